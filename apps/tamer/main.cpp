@@ -1,0 +1,6 @@
+#include "engine/log/log.hpp"
+
+int main() {
+    engine::Log::Info("Tamer starting");
+    return 0;
+}

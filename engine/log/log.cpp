@@ -1,0 +1,103 @@
+#include "engine/log/log.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::ofstream file;
+    LogLevel stderrLevel = LogLevel::Info;
+    std::vector<LogCapture*> captures;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+const char* LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
+void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+
+void Log::Write(LogLevel level, std::string_view message) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (level >= s.stderrLevel) {
+        fmt::print(stderr, "[{}] {}\n", LevelName(level), message);
+    }
+    if (s.file.is_open()) {
+        s.file << '[' << LevelName(level) << "] " << message << '\n';
+        s.file.flush();
+    }
+    for (auto* capture : s.captures) capture->Add(level, message);
+}
+
+bool Log::OpenFile(const std::filesystem::path& path) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    if (s.file.is_open()) s.file.close();
+    s.file.open(path, std::ios::app);
+    return s.file.is_open();
+}
+
+void Log::CloseFile() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file.is_open()) s.file.close();
+}
+
+void Log::SetStderrLevel(LogLevel level) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.stderrLevel = level;
+}
+
+LogCapture::LogCapture() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.captures.push_back(this);
+}
+
+LogCapture::~LogCapture() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.captures.erase(std::remove(s.captures.begin(), s.captures.end(), this), s.captures.end());
+}
+
+void LogCapture::Add(LogLevel level, std::string_view message) { lines_.push_back({level, std::string(message)}); }
+
+std::vector<LogLine> LogCapture::Lines() const {
+    std::lock_guard lock(State().mutex);
+    return lines_;
+}
+
+int LogCapture::Count(std::string_view text) const {
+    std::lock_guard lock(State().mutex);
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                          [&](const LogLine& l) { return l.message.find(text) != std::string::npos; }));
+}
+
+void LogCapture::Clear() {
+    std::lock_guard lock(State().mutex);
+    lines_.clear();
+}
+
+}  // namespace engine
