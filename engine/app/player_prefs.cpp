@@ -1,0 +1,217 @@
+#include "engine/app/player_prefs.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <variant>
+
+#include "engine/app/atomic_file.hpp"
+#include "engine/app/data_folder.hpp"
+#include "engine/log/log.hpp"
+
+namespace engine {
+namespace {
+
+using Value = std::variant<int, float, std::string>;
+using Json = nlohmann::json;
+
+constexpr int kFormatVersion = 1;
+
+struct PrefsState {
+    bool loaded = false;
+    bool dirty = false;
+    // Set when a bad file could not be moved aside: saving would overwrite it, so saving is refused.
+    bool saveBlocked = false;
+    std::filesystem::path path;
+    std::map<std::string, Value, std::less<>> values;
+};
+
+PrefsState& State() {
+    static PrefsState state;
+    return state;
+}
+
+bool ParseValues(const std::string& text, std::map<std::string, Value, std::less<>>& out, std::string& reason) {
+    Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        reason = "not valid JSON";
+        return false;
+    }
+    if (!doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) {
+        reason = "no \"values\" object";
+        return false;
+    }
+    for (const auto& [key, entry] : doc["values"].items()) {
+        if (!entry.is_object() || entry.size() != 1) {
+            reason = "entry \"" + key + "\" is not one typed value";
+            return false;
+        }
+        const auto& [type, value] = *entry.items().begin();
+        if (type == "int" && value.is_number_integer() && value.get<int64_t>() >= INT32_MIN &&
+            value.get<int64_t>() <= INT32_MAX) {
+            out[key] = static_cast<int>(value.get<int64_t>());
+        } else if (type == "float" && value.is_number()) {
+            out[key] = value.get<float>();
+        } else if (type == "string" && value.is_string()) {
+            out[key] = value.get<std::string>();
+        } else {
+            reason = "entry \"" + key + "\" has a bad " + type + " value";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Renames a bad settings file to "<name>.corrupt-<time>" so nothing is lost, and reports whether that worked.
+bool MoveAside(const std::filesystem::path& path, std::filesystem::path& aside) {
+    auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix = ".corrupt-" + std::to_string(stamp) + (attempt ? "-" + std::to_string(attempt) : "");
+        aside = path;
+        aside += suffix;
+        std::error_code ec;
+        if (std::filesystem::exists(aside, ec)) continue;
+        std::filesystem::rename(path, aside, ec);
+        return !ec;
+    }
+    return false;
+}
+
+void EnsureLoaded() {
+    auto& s = State();
+    if (s.loaded) return;
+    s.loaded = true;
+    s.dirty = false;
+    s.saveBlocked = false;
+    s.values.clear();
+    s.path = PlayerPrefs::FilePath();
+    AtomicFile::RemoveLeftovers(s.path);
+
+    std::error_code ec;
+    if (!std::filesystem::exists(s.path, ec)) return;
+    std::string reason;
+    auto text = AtomicFile::Read(s.path, &reason);
+    std::map<std::string, Value, std::less<>> values;
+    if (text && ParseValues(*text, values, reason)) {
+        s.values = std::move(values);
+        return;
+    }
+    std::filesystem::path aside;
+    if (MoveAside(s.path, aside)) {
+        Log::Warning("Settings file {} is unreadable ({}); moved it to {} and using default settings.", s.path.string(),
+                     reason, aside.filename().string());
+    } else {
+        s.saveBlocked = true;
+        Log::Error(
+            "Settings file {} is unreadable ({}) and could not be moved aside; using default settings and "
+            "not saving over it.",
+            s.path.string(), reason);
+    }
+}
+
+template <typename T>
+const T* Find(std::string_view key) {
+    EnsureLoaded();
+    auto& values = State().values;
+    auto it = values.find(key);
+    if (it == values.end()) return nullptr;
+    return std::get_if<T>(&it->second);
+}
+
+void Put(std::string_view key, Value value) {
+    EnsureLoaded();
+    auto& s = State();
+    auto it = s.values.find(key);
+    if (it != s.values.end()) {
+        if (it->second == value) return;
+        it->second = std::move(value);
+    } else {
+        s.values.emplace(std::string(key), std::move(value));
+    }
+    s.dirty = true;
+}
+
+}  // namespace
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    const int* v = Find<int>(key);
+    return v ? *v : defaultValue;
+}
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    const float* v = Find<float>(key);
+    return v ? *v : defaultValue;
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    const std::string* v = Find<std::string>(key);
+    return v ? *v : std::string(defaultValue);
+}
+
+void PlayerPrefs::SetInt(std::string_view key, int value) { Put(key, value); }
+
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        Log::Warning("Setting \"{}\" not changed: {} cannot be stored.", key, value);
+        return;
+    }
+    Put(key, value);
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+
+bool PlayerPrefs::HasKey(std::string_view key) {
+    EnsureLoaded();
+    return State().values.find(key) != State().values.end();
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    EnsureLoaded();
+    auto& s = State();
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return;
+    s.values.erase(it);
+    s.dirty = true;
+}
+
+void PlayerPrefs::DeleteAll() {
+    EnsureLoaded();
+    auto& s = State();
+    if (s.values.empty()) return;
+    s.values.clear();
+    s.dirty = true;
+}
+
+bool PlayerPrefs::Save() {
+    EnsureLoaded();
+    auto& s = State();
+    if (!s.dirty) return true;
+    if (s.saveBlocked) {
+        Log::Error("Settings not saved: {} could not be moved aside earlier.", s.path.string());
+        return false;
+    }
+    Json values = Json::object();
+    for (const auto& [key, value] : s.values) {
+        if (const int* i = std::get_if<int>(&value)) {
+            values[key] = {{"int", *i}};
+        } else if (const float* f = std::get_if<float>(&value)) {
+            values[key] = {{"float", *f}};
+        } else {
+            values[key] = {{"string", std::get<std::string>(value)}};
+        }
+    }
+    Json doc = {{"format", kFormatVersion}, {"values", std::move(values)}};
+    // Invalid UTF-8 in a key or value is replaced rather than failing the whole save.
+    std::string text = doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    if (!AtomicFile::Write(s.path, text)) return false;
+    s.dirty = false;
+    return true;
+}
+
+std::filesystem::path PlayerPrefs::FilePath() { return DataFolder::Path() / "settings.json"; }
+
+void PlayerPrefs::ResetForTests() { State() = PrefsState{}; }
+
+}  // namespace engine

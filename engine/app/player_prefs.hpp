@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Stored settings: int, float and string values by key, kept in memory and written to one JSON file in the data
+// folder by Save (atomically). The file is read on first use. A key holds one value; setting it with another type
+// replaces it, and reading it as another type gives the default.
+class PlayerPrefs {
+public:
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    static void SetInt(std::string_view key, int value);
+    // A NaN or infinite value cannot be stored in the file; it is refused with a log line and the key keeps its
+    // value.
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    // Writes the file now when anything changed since the last save; false (logged) when it could not be written.
+    static bool Save();
+
+    // The settings file: "settings.json" in the data folder.
+    static std::filesystem::path FilePath();
+    // Forgets the values in memory without saving, so the next call reads the file again (as a restart would).
+    static void ResetForTests();
+};
+
+}  // namespace engine
