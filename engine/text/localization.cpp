@@ -1,0 +1,187 @@
+#include "engine/text/localization.hpp"
+
+#include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/app/atomic_file.hpp"
+#include "engine/app/player_prefs.hpp"
+#include "engine/log/log.hpp"
+
+namespace engine {
+namespace {
+
+struct Language {
+    LanguageInfo info;
+    std::map<std::string, std::string, std::less<>> terms;
+};
+
+struct LocalizationState {
+    bool loaded = false;
+    std::vector<Language> languages;
+    std::vector<LanguageInfo> infos;
+    int current = -1;
+};
+
+LocalizationState& State() {
+    static LocalizationState state;
+    return state;
+}
+
+void Note(std::string* error, bool& ok, const std::string& problem) {
+    Log::Error("{}", problem);
+    if (ok && error != nullptr) *error = problem;
+    ok = false;
+}
+
+int FindLanguage(std::string_view nameOrCode) {
+    const auto& languages = State().languages;
+    for (size_t i = 0; i < languages.size(); ++i) {
+        if (languages[i].info.code == nameOrCode || languages[i].info.name == nameOrCode) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void ChooseStartLanguage() {
+    auto& s = State();
+    s.current = -1;
+    if (s.languages.empty()) return;
+    std::string stored = PlayerPrefs::GetString(Localization::kLanguageSetting);
+    if (!stored.empty()) {
+        s.current = FindLanguage(stored);
+        if (s.current < 0) Log::Warning("Stored language \"{}\" has no texts; using the default.", stored);
+    }
+    if (s.current < 0) s.current = FindLanguage(Localization::kDefaultLanguageCode);
+    if (s.current < 0) s.current = 0;
+}
+
+void EnsureLoaded() {
+    auto& s = State();
+    if (s.loaded) return;
+    Localization::Load(Localization::DefaultFolder());
+}
+
+}  // namespace
+
+bool Localization::Load(const std::filesystem::path& folder, std::string* error) {
+    auto& s = State();
+    s = LocalizationState{};
+    s.loaded = true;
+    bool ok = true;
+
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        if (it->path().extension() == ".json") files.push_back(it->path());
+    }
+    if (files.empty()) Note(error, ok, "No localisation files in " + folder.string());
+    std::sort(files.begin(), files.end());
+
+    for (const auto& file : files) {
+        std::string reason;
+        auto text = AtomicFile::Read(file, &reason);
+        if (!text) {
+            Note(error, ok, file.string() + ": " + reason);
+            continue;
+        }
+        auto doc = nlohmann::json::parse(*text, nullptr, false);
+        if (doc.is_discarded() || !doc.is_object()) {
+            Note(error, ok, file.string() + ": not a JSON object");
+            continue;
+        }
+        if (!doc.contains("language") || !doc["language"].is_string() || doc["language"].get<std::string>().empty()) {
+            Note(error, ok, file.string() + ": field \"language\" must be the language's name");
+            continue;
+        }
+        if (!doc.contains("terms") || !doc["terms"].is_object()) {
+            Note(error, ok, file.string() + ": field \"terms\" must be an object");
+            continue;
+        }
+        Language language;
+        language.info = {doc["language"].get<std::string>(), file.stem().string()};
+        for (const auto& [term, value] : doc["terms"].items()) {
+            if (!value.is_string()) {
+                Note(error, ok, file.string() + ": term \"" + term + "\" is not a text");
+                continue;
+            }
+            language.terms.emplace(term, value.get<std::string>());
+        }
+        s.languages.push_back(std::move(language));
+    }
+    for (const auto& language : s.languages) s.infos.push_back(language.info);
+    ChooseStartLanguage();
+    return ok;
+}
+
+std::filesystem::path Localization::DefaultFolder() {
+    return std::filesystem::path(TAMER_CONTENT_DIR) / "localization";
+}
+
+const std::string* Localization::FindText(std::string_view term) {
+    EnsureLoaded();
+    auto& s = State();
+    if (s.current < 0) return nullptr;
+    const auto& terms = s.languages[static_cast<size_t>(s.current)].terms;
+    auto it = terms.find(term);
+    // An empty text counts as missing, so an untranslated term shows up as such.
+    if (it == terms.end() || it->second.empty()) return nullptr;
+    return &it->second;
+}
+
+std::string Localization::GetText(std::string_view term) {
+    if (const std::string* text = FindText(term)) return *text;
+    std::string missing(kMissingPrefix);
+    missing += term;
+    return missing;
+}
+
+std::string Localization::CurrentLanguage() {
+    EnsureLoaded();
+    auto& s = State();
+    return s.current < 0 ? std::string() : s.languages[static_cast<size_t>(s.current)].info.name;
+}
+
+std::string Localization::CurrentLanguageCode() {
+    EnsureLoaded();
+    auto& s = State();
+    return s.current < 0 ? std::string() : s.languages[static_cast<size_t>(s.current)].info.code;
+}
+
+const std::vector<LanguageInfo>& Localization::Languages() {
+    EnsureLoaded();
+    return State().infos;
+}
+
+int Localization::GetLanguageIndex(std::string_view nameOrCode) {
+    EnsureLoaded();
+    return FindLanguage(nameOrCode);
+}
+
+std::string Localization::LanguageCodeOf(std::string_view languageName) {
+    EnsureLoaded();
+    for (const auto& language : State().languages) {
+        if (language.info.name == languageName) return language.info.code;
+    }
+    return {};
+}
+
+bool Localization::SetLanguage(std::string_view languageNameOrCode, bool persist) {
+    EnsureLoaded();
+    int index = FindLanguage(languageNameOrCode);
+    if (index < 0) {
+        Log::Warning("Language \"{}\" has no texts; the language stays {}.", languageNameOrCode, CurrentLanguage());
+        return false;
+    }
+    auto& s = State();
+    s.current = index;
+    if (persist) {
+        PlayerPrefs::SetString(kLanguageSetting, s.languages[static_cast<size_t>(index)].info.code);
+        PlayerPrefs::Save();
+    }
+    return true;
+}
+
+void Localization::ResetForTests() { State() = LocalizationState{}; }
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include "engine/text/localization.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/app/data_folder.hpp"
+#include "engine/app/player_prefs.hpp"
+#include "engine/log/log.hpp"
+#include "engine/text/format.hpp"
+#include "tests/engine/app/temp_folder.hpp"
+
+namespace engine {
+namespace {
+
+using testing::TempFolder;
+using testing::WriteRaw;
+
+struct LocalizedTexts : ::testing::Test {
+    void SetUp() override {
+        DataFolder::SetOverride(data.path());
+        PlayerPrefs::ResetForTests();
+        Localization::ResetForTests();
+    }
+    void TearDown() override {
+        Localization::ResetForTests();
+        PlayerPrefs::ResetForTests();
+        DataFolder::ResetForTests();
+    }
+    void Restart() {
+        PlayerPrefs::ResetForTests();
+        Localization::ResetForTests();
+    }
+    TempFolder data;
+};
+
+TEST_F(LocalizedTexts, ShippedLanguagesLoadCleanly) {
+    std::string error;
+    EXPECT_TRUE(Localization::Load(Localization::DefaultFolder(), &error)) << error;
+    ASSERT_EQ(Localization::Languages().size(), 2u);
+    EXPECT_EQ(Localization::LanguageCodeOf("Korean"), "ko");
+    EXPECT_EQ(Localization::LanguageCodeOf("English"), "en");
+    EXPECT_EQ(Localization::LanguageCodeOf("Klingon"), "");
+}
+
+TEST_F(LocalizedTexts, KoreanByDefault) {
+    EXPECT_EQ(Localization::CurrentLanguageCode(), "ko");
+    EXPECT_EQ(Localization::CurrentLanguage(), "Korean");
+    EXPECT_EQ(Format(Localization::GetText("UIConst_Grade_01"), 3), "3등급");
+}
+
+TEST_F(LocalizedTexts, MissingTermReadsItsNameWithPrefix) {
+    EXPECT_EQ(Localization::GetText("Item_Name_nothing"), "M_Item_Name_nothing");
+    EXPECT_EQ(Localization::GetText(""), "M_");
+    EXPECT_EQ(Localization::FindText("Item_Name_nothing"), nullptr);
+}
+
+TEST_F(LocalizedTexts, MissingInTheCurrentLanguageDoesNotBorrowAnother) {
+    TempFolder content;
+    WriteRaw(content.path() / "ko.json", R"({"language":"Korean","terms":{"OnlyKorean":"한국어만","Blank":""}})");
+    WriteRaw(content.path() / "en.json", R"({"language":"English","terms":{"Blank":""}})");
+    ASSERT_TRUE(Localization::Load(content.path()));
+    EXPECT_EQ(Localization::GetText("OnlyKorean"), "한국어만");
+    ASSERT_TRUE(Localization::SetLanguage("English", false));
+    EXPECT_EQ(Localization::GetText("OnlyKorean"), "M_OnlyKorean");
+    // An empty text counts as missing, so an untranslated term stays visible.
+    EXPECT_EQ(Localization::GetText("Blank"), "M_Blank");
+}
+
+TEST_F(LocalizedTexts, ChosenLanguagePersistsAcrossRestarts) {
+    ASSERT_TRUE(Localization::SetLanguage("English"));
+    EXPECT_EQ(Localization::CurrentLanguageCode(), "en");
+    EXPECT_EQ(Localization::GetText("UIConst_Grade_01"), "Grade {0}");
+    Restart();
+    EXPECT_EQ(Localization::CurrentLanguageCode(), "en");
+    EXPECT_EQ(Localization::CurrentLanguage(), "English");
+
+    ASSERT_TRUE(Localization::SetLanguage("ko", false));  // not kept
+    Restart();
+    EXPECT_EQ(Localization::CurrentLanguageCode(), "en");
+}
+
+TEST_F(LocalizedTexts, UnknownLanguageIsRefused) {
+    LogCapture log;
+    EXPECT_FALSE(Localization::SetLanguage("Klingon"));
+    EXPECT_TRUE(log.Contains("Klingon"));
+    EXPECT_EQ(Localization::CurrentLanguageCode(), "ko");
+    EXPECT_FALSE(PlayerPrefs::HasKey(Localization::kLanguageSetting));
+}
+
+TEST_F(LocalizedTexts, StoredUnknownLanguageFallsBackToKorean) {
+    PlayerPrefs::SetString(Localization::kLanguageSetting, "xx");
+    LogCapture log;
+    EXPECT_EQ(Localization::CurrentLanguageCode(), "ko");
+    EXPECT_TRUE(log.Contains("\"xx\""));
+}
+
+TEST_F(LocalizedTexts, BadFilesAreNamedAndSkipped) {
+    TempFolder content;
+    WriteRaw(content.path() / "ko.json", R"({"language":"Korean","terms":{"Good":"좋음","Bad":5}})");
+    WriteRaw(content.path() / "en.json", R"({"language":"English","terms":{)");
+    WriteRaw(content.path() / "fr.json", R"({"terms":{}})");
+    WriteRaw(content.path() / "notes.txt", "ignored");
+    LogCapture log;
+    std::string error;
+    EXPECT_FALSE(Localization::Load(content.path(), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(log.Contains("term \"Bad\""));
+    EXPECT_TRUE(log.Contains("en.json"));
+    EXPECT_TRUE(log.Contains("fr.json"));
+    ASSERT_EQ(Localization::Languages().size(), 1u);
+    EXPECT_EQ(Localization::GetText("Good"), "좋음");
+    EXPECT_EQ(Localization::GetText("Bad"), "M_Bad");
+}
+
+TEST_F(LocalizedTexts, NoFilesStillAnswersWithTheFallback) {
+    TempFolder empty;
+    EXPECT_FALSE(Localization::Load(empty.path()));
+    EXPECT_EQ(Localization::GetText("Anything"), "M_Anything");
+    EXPECT_EQ(Localization::CurrentLanguageCode(), "");
+}
+
+}  // namespace
+}  // namespace engine
