@@ -47,7 +47,9 @@ bool ParseValues(const std::string& text, std::map<std::string, Value, std::less
             reason = "entry \"" + key + "\" is not one typed value";
             return false;
         }
-        const auto& [type, value] = *entry.items().begin();
+        auto only = entry.begin();
+        const std::string& type = only.key();
+        const Json& value = only.value();
         if (type == "int" && value.is_number_integer() && value.get<int64_t>() >= INT32_MIN &&
             value.get<int64_t>() <= INT32_MAX) {
             out[key] = static_cast<int>(value.get<int64_t>());

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <regex>
+#include <cstdio>
 
 #include "engine/log/log.hpp"
 #include "tests/engine/app/temp_folder.hpp"
@@ -27,7 +27,10 @@ struct ApplicationCalls : ::testing::Test {
 };
 
 TEST_F(ApplicationCalls, VersionIsTheProjectVersion) {
-    EXPECT_TRUE(std::regex_match(Application::version(), std::regex(R"(\d+\.\d+\.\d+)"))) << Application::version();
+    std::string version = Application::version();
+    int major = -1, minor = -1, patch = -1;
+    char tail = 0;
+    EXPECT_EQ(std::sscanf(version.c_str(), "%d.%d.%d%c", &major, &minor, &patch, &tail), 3) << version;
     EXPECT_NE(Application::version(), "0.0.0");
 }
 
