@@ -78,9 +78,7 @@ DateTime Split(std::chrono::system_clock::time_point t) {
 
 double Clock::GameTime() { return Game().Now(); }
 std::chrono::system_clock::time_point Clock::UtcNow() { return Wall().UtcNow(); }
-double Clock::UtcNowSeconds() {
-    return std::chrono::duration<double>(UtcNow().time_since_epoch()).count();
-}
+double Clock::UtcNowSeconds() { return std::chrono::duration<double>(UtcNow().time_since_epoch()).count(); }
 DateTime Clock::UtcDateTime() { return ToUtc(UtcNow()); }
 DateTime Clock::LocalNow() { return ToLocal(UtcNow()); }
 DateTime Clock::ToUtc(std::chrono::system_clock::time_point t) { return Split(t); }

@@ -49,9 +49,7 @@ void Component::StopAllCoroutines() {
     if (routineCount_ > 0) World::Get().StopAllRoutines(this);
 }
 
-void Component::Invoke(const std::string& methodName, float time) {
-    InvokeRepeating(methodName, time, 0.0f);
-}
+void Component::Invoke(const std::string& methodName, float time) { InvokeRepeating(methodName, time, 0.0f); }
 
 void Component::InvokeRepeating(const std::string& methodName, float time, float repeatRate) {
     if (!enabledInWorld_) {

@@ -22,12 +22,11 @@ public:
     static void Register(std::string name) {
         static_assert(std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>,
                       "registered components need a default constructor");
-        Add(std::move(name), std::type_index(typeid(T)),
-            []() -> std::unique_ptr<Component> {
-                auto c = std::make_unique<T>();
-                SetFactory(*c, []() -> Component* { return new T(); });
-                return c;
-            });
+        Add(std::move(name), std::type_index(typeid(T)), []() -> std::unique_ptr<Component> {
+            auto c = std::make_unique<T>();
+            SetFactory(*c, []() -> Component* { return new T(); });
+            return c;
+        });
     }
     // Null when no type has this name.
     static std::unique_ptr<Component> Create(std::string_view name);
@@ -53,7 +52,5 @@ struct ComponentRegistrar {
 
 }  // namespace engine
 
-#define TAMER_REGISTER_COMPONENT(T)                                            \
-    static const ::engine::registry_detail::ComponentRegistrar tamerRegistrar_##T { \
-        static_cast<T*>(nullptr), #T                                           \
-    }
+#define TAMER_REGISTER_COMPONENT(T) \
+    static const ::engine::registry_detail::ComponentRegistrar tamerRegistrar_##T { static_cast<T*>(nullptr), #T }

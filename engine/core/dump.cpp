@@ -33,12 +33,23 @@ public:
         for (const PersistentCall& c : v.persistentCalls()) {
             std::string arg;
             switch (c.argument.kind) {
-                case ArgKind::None: break;
-                case ArgKind::Int: arg = std::to_string(c.argument.intValue); break;
-                case ArgKind::Float: arg = Num(c.argument.floatValue); break;
-                case ArgKind::Bool: arg = c.argument.boolValue ? "true" : "false"; break;
-                case ArgKind::String: arg = "\"" + c.argument.stringValue + "\""; break;
-                case ArgKind::Object: arg = Describe(c.argument.objectValue.GetObject()); break;
+                case ArgKind::None:
+                    break;
+                case ArgKind::Int:
+                    arg = std::to_string(c.argument.intValue);
+                    break;
+                case ArgKind::Float:
+                    arg = Num(c.argument.floatValue);
+                    break;
+                case ArgKind::Bool:
+                    arg = c.argument.boolValue ? "true" : "false";
+                    break;
+                case ArgKind::String:
+                    arg = "\"" + c.argument.stringValue + "\"";
+                    break;
+                case ArgKind::Object:
+                    arg = Describe(c.argument.objectValue.GetObject());
+                    break;
             }
             if (c.passEventArgument) arg = "<event value>";
             Line("->", fmt::format("{}.{}({})", Describe(c.target.GetObject()), c.method, arg));

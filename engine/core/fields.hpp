@@ -68,16 +68,15 @@ public:
 
     // Narrow integers go through int32.
     template <typename I>
-        requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, int32_t> &&
-                 !std::is_same_v<I, int64_t> && sizeof(I) <= 4)
-    void Field(const char* name, I& v) {
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, int32_t> &&
+             !std::is_same_v<I, int64_t> && sizeof(I) <= 4) void Field(const char* name, I& v) {
         int32_t tmp = static_cast<int32_t>(v);
         Field(name, tmp);
         v = static_cast<I>(tmp);
     }
     // Enums as their integer value.
     template <typename E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Field(const char* name, E& v) {
         int32_t tmp = static_cast<int32_t>(v);
         Field(name, tmp);
@@ -89,7 +88,7 @@ public:
     }
     // A struct with its own `void VisitFields(FieldVisitor&)`.
     template <typename S>
-        requires requires(S& s, FieldVisitor& v) { s.VisitFields(v); }
+    requires requires(S& s, FieldVisitor& v) { s.VisitFields(v); }
     void Field(const char* name, S& s) {
         Struct(name, [&s](FieldVisitor& v) { s.VisitFields(v); });
     }

@@ -16,8 +16,8 @@ struct FrameLoopSettings {
 
 // What one frame did.
 struct FrameStats {
-    double wallDelta = 0.0;       // as measured
-    double frameDelta = 0.0;      // unscaled delta used for the frame, after stall drop and clamp
+    double wallDelta = 0.0;   // as measured
+    double frameDelta = 0.0;  // unscaled delta used for the frame, after stall drop and clamp
     int fixedSteps = 0;
     double droppedSeconds = 0.0;  // wall or simulation time not simulated (stall, clamp, catch-up cap)
     bool stalled = false;

@@ -31,7 +31,8 @@ GameObject* CopyTree(const GameObject* original, Scene& scene, Transform* parent
     copies.reserve(sources.size());
     for (GameObject* src : sources) {
         Transform* dstParent = parent;
-        if (src != original) dstParent = static_cast<GameObject*>(remap.at(src->transform()->parent()->gameObject()))->transform();
+        if (src != original)
+            dstParent = static_cast<GameObject*>(remap.at(src->transform()->parent()->gameObject()))->transform();
         GameObject* dst = scene.CreateGameObject(src->name, dstParent);
         dst->lifecycleSuspended_ = true;
         dst->layer = src->layer;

@@ -38,10 +38,14 @@ std::optional<Color> Color::ParseHex(std::string_view text) {
         for (size_t k = 0; k < 2; ++k) {
             char ch = text[i + k];
             int digit;
-            if (ch >= '0' && ch <= '9') digit = ch - '0';
-            else if (ch >= 'a' && ch <= 'f') digit = ch - 'a' + 10;
-            else if (ch >= 'A' && ch <= 'F') digit = ch - 'A' + 10;
-            else return std::nullopt;
+            if (ch >= '0' && ch <= '9')
+                digit = ch - '0';
+            else if (ch >= 'a' && ch <= 'f')
+                digit = ch - 'a' + 10;
+            else if (ch >= 'A' && ch <= 'F')
+                digit = ch - 'A' + 10;
+            else
+                return std::nullopt;
             v = v * 16 + digit;
         }
         bytes[i / 2] = static_cast<uint8_t>(v);

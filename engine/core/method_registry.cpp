@@ -23,12 +23,18 @@ const MethodEntry* FindOn(Object* obj, const std::vector<MethodEntry>& entries) 
 
 const char* ArgKindName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "none";
-        case ArgKind::Int: return "int";
-        case ArgKind::Float: return "float";
-        case ArgKind::String: return "string";
-        case ArgKind::Bool: return "bool";
-        case ArgKind::Object: return "object";
+        case ArgKind::None:
+            return "none";
+        case ArgKind::Int:
+            return "int";
+        case ArgKind::Float:
+            return "float";
+        case ArgKind::String:
+            return "string";
+        case ArgKind::Bool:
+            return "bool";
+        case ArgKind::Object:
+            return "object";
     }
     return "?";
 }
@@ -36,12 +42,18 @@ const char* ArgKindName(ArgKind kind) {
 bool MethodArgument::operator==(const MethodArgument& o) const {
     if (kind != o.kind) return false;
     switch (kind) {
-        case ArgKind::None: return true;
-        case ArgKind::Int: return intValue == o.intValue;
-        case ArgKind::Float: return floatValue == o.floatValue;
-        case ArgKind::String: return stringValue == o.stringValue;
-        case ArgKind::Bool: return boolValue == o.boolValue;
-        case ArgKind::Object: return objectValue.GetObject() == o.objectValue.GetObject();
+        case ArgKind::None:
+            return true;
+        case ArgKind::Int:
+            return intValue == o.intValue;
+        case ArgKind::Float:
+            return floatValue == o.floatValue;
+        case ArgKind::String:
+            return stringValue == o.stringValue;
+        case ArgKind::Bool:
+            return boolValue == o.boolValue;
+        case ArgKind::Object:
+            return objectValue.GetObject() == o.objectValue.GetObject();
     }
     return false;
 }

@@ -25,9 +25,24 @@ struct MethodArgument {
     Ref<Object> objectValue;
 
     static MethodArgument None() { return {}; }
-    static MethodArgument Int(int32_t v) { MethodArgument a; a.kind = ArgKind::Int; a.intValue = v; return a; }
-    static MethodArgument Float(float v) { MethodArgument a; a.kind = ArgKind::Float; a.floatValue = v; return a; }
-    static MethodArgument Bool(bool v) { MethodArgument a; a.kind = ArgKind::Bool; a.boolValue = v; return a; }
+    static MethodArgument Int(int32_t v) {
+        MethodArgument a;
+        a.kind = ArgKind::Int;
+        a.intValue = v;
+        return a;
+    }
+    static MethodArgument Float(float v) {
+        MethodArgument a;
+        a.kind = ArgKind::Float;
+        a.floatValue = v;
+        return a;
+    }
+    static MethodArgument Bool(bool v) {
+        MethodArgument a;
+        a.kind = ArgKind::Bool;
+        a.boolValue = v;
+        return a;
+    }
     static MethodArgument String(std::string v) {
         MethodArgument a;
         a.kind = ArgKind::String;
@@ -75,20 +90,17 @@ public:
     }
     template <typename T>
     static void Register(std::string name, void (T::*m)(std::string)) {
-        Add(Make<T>(std::move(name), ArgKind::String,
-                    [m](T* t, const MethodArgument& a) { (t->*m)(a.stringValue); }));
+        Add(Make<T>(std::move(name), ArgKind::String, [m](T* t, const MethodArgument& a) { (t->*m)(a.stringValue); }));
     }
     template <typename T>
     static void Register(std::string name, void (T::*m)(const std::string&)) {
-        Add(Make<T>(std::move(name), ArgKind::String,
-                    [m](T* t, const MethodArgument& a) { (t->*m)(a.stringValue); }));
+        Add(Make<T>(std::move(name), ArgKind::String, [m](T* t, const MethodArgument& a) { (t->*m)(a.stringValue); }));
     }
     template <typename T, typename O>
-        requires std::is_base_of_v<Object, O>
+    requires std::is_base_of_v<Object, O>
     static void Register(std::string name, void (T::*m)(O*)) {
-        Add(Make<T>(std::move(name), ArgKind::Object, [m](T* t, const MethodArgument& a) {
-            (t->*m)(dynamic_cast<O*>(a.objectValue.get()));
-        }));
+        Add(Make<T>(std::move(name), ArgKind::Object,
+                    [m](T* t, const MethodArgument& a) { (t->*m)(dynamic_cast<O*>(a.objectValue.get())); }));
     }
 
     // The method of this name that applies to the target: for a component, registered on its class (or a base);

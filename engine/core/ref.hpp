@@ -47,8 +47,8 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* obj) : RefBase(static_cast<const Object*>(obj)) {}
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : RefBase(static_cast<const Object*>(static_cast<T*>(o.get()))) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o)
+        : RefBase(static_cast<const Object*>(static_cast<T*>(o.get()))) {}
 
     Ref& operator=(T* obj) {
         Set(obj);

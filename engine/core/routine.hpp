@@ -100,13 +100,9 @@ struct WaitAwaiter {
 }  // namespace routine_detail
 
 // Waits for this many seconds of scaled game time (Time::time()); resumes in a later frame, never the same one.
-inline routine_detail::WaitAwaiter WaitSeconds(double seconds) {
-    return {Routine::WaitKind::Seconds, seconds, {}};
-}
+inline routine_detail::WaitAwaiter WaitSeconds(double seconds) { return {Routine::WaitKind::Seconds, seconds, {}}; }
 // Waits for this many seconds of unscaled time (ignores the time scale).
-inline routine_detail::WaitAwaiter WaitRealtime(double seconds) {
-    return {Routine::WaitKind::Realtime, seconds, {}};
-}
+inline routine_detail::WaitAwaiter WaitRealtime(double seconds) { return {Routine::WaitKind::Realtime, seconds, {}}; }
 // Resumes in the next frame.
 inline routine_detail::WaitAwaiter NextFrame() { return {Routine::WaitKind::NextFrame, 0.0, {}}; }
 // Resumes in the first later frame in which the predicate holds.

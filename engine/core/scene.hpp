@@ -95,7 +95,7 @@ private:
     bool live_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     size_t holes_ = 0;
-    std::vector<Transform*> roots_;                     // sibling order
+    std::vector<Transform*> roots_;  // sibling order
     std::vector<std::pair<std::type_index, void*>> services_;
     std::vector<FrameSystem*> systems_;
     std::vector<OwnedPtr> owned_;

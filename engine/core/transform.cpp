@@ -18,8 +18,8 @@ const Transform::World2D& Transform::World() const {
     if (!dirty_) return world_;
     float rad = localEuler_.z * Mathf::Deg2Rad;
     float cs = std::cos(rad), sn = std::sin(rad);
-    float lxA = cs * localScale_.x, lxB = sn * localScale_.x;    // local x axis
-    float lyA = -sn * localScale_.y, lyB = cs * localScale_.y;   // local y axis
+    float lxA = cs * localScale_.x, lxB = sn * localScale_.x;   // local x axis
+    float lyA = -sn * localScale_.y, lyB = cs * localScale_.y;  // local y axis
     if (parent_) {
         const World2D& p = parent_->World();
         world_.a = p.a * lxA + p.c * lxB;

@@ -30,9 +30,9 @@ HeadlessWorld::~HeadlessWorld() { ResetEngineForTests(); }
 
 engine::FrameStats HeadlessWorld::StepDelta(double wallDelta) {
     clock_.Advance(wallDelta);
-    wall_.Set(engine::ManualWallClock::FromEpochSeconds(kDefaultUtcStart) +
-              std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                  std::chrono::duration<double>(clock_.Now())));
+    wall_.Set(
+        engine::ManualWallClock::FromEpochSeconds(kDefaultUtcStart) +
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(clock_.Now())));
     return loop_.Step(wallDelta);
 }
 

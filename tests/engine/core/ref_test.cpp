@@ -1,7 +1,8 @@
+#include "engine/core/ref.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.hpp"
-#include "engine/core/ref.hpp"
 #include "engine/core/transform.hpp"
 #include "tests/support/headless_world.hpp"
 
