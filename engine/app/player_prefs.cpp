@@ -23,6 +23,8 @@ struct PrefsState {
     bool dirty = false;
     // Set when a bad file could not be moved aside: saving would overwrite it, so saving is refused.
     bool saveBlocked = false;
+    bool everWritten = false;
+    double lastWrite = 0;
     std::filesystem::path path;
     std::map<std::string, Value, std::less<>> values;
 };
@@ -210,6 +212,16 @@ bool PlayerPrefs::Save() {
     if (!AtomicFile::Write(s.path, text)) return false;
     s.dirty = false;
     return true;
+}
+
+bool PlayerPrefs::AutoSave(double nowSeconds, double minInterval) {
+    auto& s = State();
+    if (!s.loaded || !s.dirty) return true;
+    if (s.everWritten && nowSeconds - s.lastWrite < minInterval) return true;
+    // A failed write waits for the interval as well rather than retrying every frame.
+    s.everWritten = true;
+    s.lastWrite = nowSeconds;
+    return Save();
 }
 
 std::filesystem::path PlayerPrefs::FilePath() { return DataFolder::Path() / "settings.json"; }

@@ -24,6 +24,10 @@ public:
     static void DeleteAll();
     // Writes the file now when anything changed since the last save; false (logged) when it could not be written.
     static bool Save();
+    // Called by the frame loop every frame with its real-time clock: saves when something changed and at least
+    // `minInterval` seconds have passed since the last write, so changes survive a process that is killed, while a
+    // slider dragged every frame does not write every frame. The loop still calls Save when quitting.
+    static bool AutoSave(double nowSeconds, double minInterval = 1.0);
 
     // The settings file: "settings.json" in the data folder.
     static std::filesystem::path FilePath();

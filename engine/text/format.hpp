@@ -18,6 +18,8 @@ public:
     template <std::unsigned_integral T>
     requires(!std::same_as<T, bool>) FormatArg(T value) : kind_(Kind::UInt), uint_(value) {}
     FormatArg(bool value) : kind_(Kind::Bool), int_(value ? 1 : 0) {}
+    // A character is shown as itself, not as its code.
+    FormatArg(const char& value) : kind_(Kind::Text), text_(&value, 1) {}
     FormatArg(float value) : kind_(Kind::Float), double_(value) {}
     FormatArg(double value) : kind_(Kind::Double), double_(value) {}
     FormatArg(std::string_view value) : kind_(Kind::Text), text_(value) {}

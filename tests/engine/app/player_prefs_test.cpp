@@ -194,5 +194,29 @@ TEST_F(StoredSettings, SaveCreatesTheDataFolder) {
     EXPECT_TRUE(std::filesystem::exists(temp.path() / "fresh" / "data" / "settings.json"));
 }
 
+TEST_F(StoredSettings, AutoSaveWritesChangesWithoutAnExplicitSave) {
+    PlayerPrefs::SetInt("MoveIndex", 1);
+    EXPECT_TRUE(PlayerPrefs::AutoSave(10.0));
+    ASSERT_TRUE(std::filesystem::exists(PlayerPrefs::FilePath()));
+    auto written = std::filesystem::last_write_time(PlayerPrefs::FilePath());
+
+    PlayerPrefs::SetFloat("BGSound", 0.5f);
+    EXPECT_TRUE(PlayerPrefs::AutoSave(10.5));  // too soon: waits
+    EXPECT_EQ(std::filesystem::last_write_time(PlayerPrefs::FilePath()), written);
+    PlayerPrefs::SetFloat("BGSound", 0.4f);
+    EXPECT_TRUE(PlayerPrefs::AutoSave(11.0));
+
+    Restart();  // as if the process had been killed
+    EXPECT_EQ(PlayerPrefs::GetInt("MoveIndex"), 1);
+    EXPECT_EQ(PlayerPrefs::GetFloat("BGSound"), 0.4f);
+}
+
+TEST_F(StoredSettings, AutoSaveWithoutChangesWritesNothing) {
+    EXPECT_TRUE(PlayerPrefs::AutoSave(0.0));
+    EXPECT_EQ(PlayerPrefs::GetInt("x", 3), 3);
+    EXPECT_TRUE(PlayerPrefs::AutoSave(5.0));
+    EXPECT_FALSE(std::filesystem::exists(PlayerPrefs::FilePath()));
+}
+
 }  // namespace
 }  // namespace engine

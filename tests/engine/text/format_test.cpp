@@ -134,6 +134,7 @@ TEST(CompositeFormat, ItemsAlignmentAndBraces) {
         {"{x}", Format("{x}", 1)},
         {"{-1}", Format("{-1}", 1)},
         {"True False", Format("{0} {1}", true, false)},
+        {"a-z", Format("{0}-{1}", 'a', 'z')},
         {"text", Format("{0:F2}", "text")},  // texts ignore number formats
         {"문자 5개", Format("문자 {0}개", 5)},
         {"no items", Format("no items")},
