@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace engine {
 namespace {
@@ -163,6 +164,21 @@ TEST(CompositeFormat, RoundingHelpers) {
         EXPECT_EQ(RoundHalfAwayFromZero(c.value, c.digits), c.away) << c.value << " " << c.digits;
     }
     EXPECT_TRUE(std::isnan(RoundHalfToEven(std::nan(""))));
+}
+
+TEST(CompositeFormat, ArbitraryPatternsNeverBreak) {
+    // Format texts come from content files: any mix of braces, pattern characters and digits must give some text.
+    const std::string alphabet = "{}{}0123456789,:.-#%'\\\"FNDEGfx; a한";
+    std::mt19937 random(20240601);
+    std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(0, 24);
+    const FormatArg args[] = {1234567, -0.005, 2.675f, "text", std::numeric_limits<int64_t>::min(), 1e300, -0.0};
+    for (int i = 0; i < 5000; ++i) {
+        std::string format;
+        for (int n = length(random); n > 0; --n) format += alphabet[pick(random)];
+        std::string out = FormatComposite(format, args);
+        EXPECT_LT(out.size(), format.size() * 400 + 1000) << format;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace engine {
 namespace {
 
@@ -131,6 +133,22 @@ TEST(RichTextParse, NamedColours) {
     EXPECT_EQ(NamedRichTextColor("grey"), NamedRichTextColor("gray"));
     EXPECT_FALSE(NamedRichTextColor("").has_value());
     EXPECT_FALSE(NamedRichTextColor("#FFFFFF").has_value());
+}
+
+TEST(RichTextParse, ArbitraryTextKeepsEveryCharacterOutsideTags) {
+    const std::string pieces[] = {"<",   ">",  "/", "b",  "i",        "color", "size", "=",        "#FFBB00",
+                                  "red", "12", "x", "한", "</Color>", "<b>",   "</b>", "<size=3>", " "};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+    for (int i = 0; i < 3000; ++i) {
+        std::string text;
+        for (int n = 0; n < 12; ++n) text += pieces[pick(random)];
+        std::string visible = StripRichText(text);
+        EXPECT_LE(visible.size(), text.size());
+        for (const auto& run : ParseRichText(text)) EXPECT_FALSE(run.text.empty());
+        std::string escaped = EscapeRichText(text);
+        EXPECT_EQ(StripRichText(escaped), escaped) << text;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace engine {
@@ -120,6 +121,29 @@ TEST(Utf16Text, MalformedBytesReadAsReplacements) {
     std::string out;
     AppendUtf8(out, 0xD800);
     EXPECT_EQ(out, "\xEF\xBF\xBD");
+}
+
+TEST(Utf16Text, TruncationOfArbitraryBytesIsAWholePrefix) {
+    std::mt19937 random(99);
+    std::uniform_int_distribution<int> byte(0, 255);
+    const std::string samples[] = {"a", "한", kEmoji, "\xC3\xA9"};
+    for (int i = 0; i < 2000; ++i) {
+        std::string text;
+        for (int n = 0; n < 10; ++n) {
+            int r = byte(random);
+            text += r < 64 ? std::string(1, static_cast<char>(byte(random))) : samples[static_cast<size_t>(r % 4)];
+        }
+        size_t total = Utf16Length(text);
+        for (size_t max = 0; max <= total + 1; ++max) {
+            std::string cut = TruncateUtf16(text, max);
+            ASSERT_EQ(text.compare(0, cut.size(), cut), 0);
+            EXPECT_LE(Utf16Length(cut), max);
+            EXPECT_GE(Utf16Length(cut) + 1, std::min(max, total));  // at most one pair's second unit left unused
+            size_t offset = 0;
+            while (offset < cut.size()) DecodeUtf8(cut, offset);
+            EXPECT_EQ(offset, cut.size());
+        }
+    }
 }
 
 }  // namespace
