@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/nav/nav_mesh_world.hpp"
+
+namespace engine {
+
+enum class ObstacleAvoidanceType {
+    NoObstacleAvoidance = 0,
+    LowQualityObstacleAvoidance = 1,
+    MedQualityObstacleAvoidance = 2,
+    GoodQualityObstacleAvoidance = 3,
+    HighQualityObstacleAvoidance = 4
+};
+
+// Walks its object over the scene's navigation mesh, in navigation space (y up). A destination is planned at the
+// navigation world's next step (pathPending until then); the agent then follows the path's corners, speeding up
+// and slowing down with `acceleration`, braking towards the end when `autoBraking`, and stops `stoppingDistance`
+// short of the end. It turns its y rotation towards its motion at `angularSpeed`.
+// Agents do not steer around each other: the avoidance settings are kept for callers but have no effect.
+class NavMeshAgent final : public Component {
+public:
+    float speed = 3.5f;
+    float angularSpeed = 120.0f;
+    float acceleration = 8.0f;
+    float stoppingDistance = 0.0f;
+    bool autoBraking = true;
+    float radius = 0.5f;
+    float height = 2.0f;
+    ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::NoObstacleAvoidance;
+    int avoidancePriority = 50;
+    bool autoRepath = true;
+    int areaMask = NavMeshWorld::AllAreas;
+    // While set the agent keeps its path but slows to a halt.
+    bool isStopped = false;
+
+    ~NavMeshAgent() override;
+
+    const Vector3& destination() const { return destination_; }
+    // False (nothing changes) when the agent is not on a navigation mesh.
+    bool SetDestination(const Vector3& target);
+    Vector3 velocity() const { return velocity_; }
+    void SetVelocity(const Vector3& v);
+
+    bool hasPath() const { return hasPath_; }
+    bool pathPending() const { return pathPending_; }
+    bool isPathStale() const { return false; }
+    bool isOnNavMesh() const { return place_.mesh != nullptr; }
+    NavMeshPathStatus pathStatus() const { return path_.status; }
+    // Along the path from the agent to the end; 0 without a path.
+    float remainingDistance() const { return remainingDistance_; }
+    const NavMeshPath& path() const { return path_; }
+    // The corner the agent is heading for (its own position without a path).
+    Vector3 steeringTarget() const;
+
+    // Moves the agent onto the mesh at the point (the nearest mesh point) and drops its path; refused (false,
+    // nothing changes) when the point is not on or near a mesh.
+    bool Warp(const Vector3& position);
+    void ResetPath();
+    // Plans from the agent's position without moving; false (path untouched) when no path can be planned.
+    bool CalculatePath(const Vector3& target, NavMeshPath& path) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void VisitFields(FieldVisitor& v) override;
+
+private:
+    friend class NavMeshWorld;
+    void Step(float dt);
+    void TryPlace();
+    void Plan();
+    void UpdateRemaining(const Vector3& position);
+
+    NavMeshWorld* world_ = nullptr;
+    NavMeshWorld::Place place_;
+    uint64_t placedMeshVersion_ = ~uint64_t(0);
+    Vector3 lastWritten_;
+    bool hasWritten_ = false;
+    bool warnedOffMesh_ = false;
+
+    Vector3 destination_;
+    Vector3 velocity_;
+    NavMeshPath path_;
+    size_t corner_ = 0;
+    bool hasPath_ = false;
+    bool pathPending_ = false;
+    float remainingDistance_ = 0;
+};
+
+}  // namespace engine
