@@ -39,7 +39,8 @@ private:
 std::string ObjectLabel(const json& o) {
     std::string label = "object";
     if (o.is_object()) {
-        if (auto it = o.find("id"); it != o.end() && it->is_number_integer()) label += " " + std::to_string(it->get<int>());
+        if (auto it = o.find("id"); it != o.end() && it->is_number_integer())
+            label += " " + std::to_string(it->get<int>());
         if (auto it = o.find("name"); it != o.end() && it->is_string() && !it->get<std::string>().empty())
             label += " \"" + it->get<std::string>() + "\"";
     }
@@ -171,13 +172,27 @@ json WriteProperties(const TiledProperties& props) {
         json j;
         j["name"] = p.name;
         switch (p.type) {
-            case TiledPropertyType::String: j["type"] = "string", j["value"] = p.text; break;
-            case TiledPropertyType::File: j["type"] = "file", j["value"] = p.text; break;
-            case TiledPropertyType::Int: j["type"] = "int", j["value"] = p.intValue; break;
-            case TiledPropertyType::Object: j["type"] = "object", j["value"] = p.intValue; break;
-            case TiledPropertyType::Float: j["type"] = "float", j["value"] = p.floatValue; break;
-            case TiledPropertyType::Bool: j["type"] = "bool", j["value"] = p.boolValue; break;
-            case TiledPropertyType::Color: j["type"] = "color", j["value"] = FormatColor(p.color); break;
+            case TiledPropertyType::String:
+                j["type"] = "string", j["value"] = p.text;
+                break;
+            case TiledPropertyType::File:
+                j["type"] = "file", j["value"] = p.text;
+                break;
+            case TiledPropertyType::Int:
+                j["type"] = "int", j["value"] = p.intValue;
+                break;
+            case TiledPropertyType::Object:
+                j["type"] = "object", j["value"] = p.intValue;
+                break;
+            case TiledPropertyType::Float:
+                j["type"] = "float", j["value"] = p.floatValue;
+                break;
+            case TiledPropertyType::Bool:
+                j["type"] = "bool", j["value"] = p.boolValue;
+                break;
+            case TiledPropertyType::Color:
+                j["type"] = "color", j["value"] = FormatColor(p.color);
+                break;
         }
         list.push_back(std::move(j));
     }
@@ -205,7 +220,8 @@ std::filesystem::path ResolveInside(const std::filesystem::path& base, const std
                                     const std::filesystem::path& root, const Where& w, const char* what) {
     std::filesystem::path rel(relative);
     if (relative.empty()) w.Fail(fmt::format("{} path is empty", what));
-    if (rel.is_absolute() || rel.has_root_name()) w.Fail(fmt::format("{} path \"{}\" must be relative", what, relative));
+    if (rel.is_absolute() || rel.has_root_name())
+        w.Fail(fmt::format("{} path \"{}\" must be relative", what, relative));
     auto full = (base / rel).lexically_normal();
     auto r = root.lexically_normal();
     auto inside = full.lexically_relative(r);
@@ -341,7 +357,8 @@ TiledLayer ParseLayer(const json& l, const Where& mw, bool infinite, int mapW, i
         const json* sub = Member(l, "layers");
         if (sub) {
             if (!sub->is_array()) w.Fail("\"layers\" must be an array");
-            for (const auto& s : *sub) layer.layers.push_back(ParseLayer(s, w, infinite, mapW, mapH, objectIds, layerIds));
+            for (const auto& s : *sub)
+                layer.layers.push_back(ParseLayer(s, w, infinite, mapW, mapH, objectIds, layerIds));
         }
     } else {
         w.Fail(fmt::format("unknown layer type \"{}\"", type));
@@ -544,13 +561,26 @@ json WriteObject(const TiledObject& o) {
         return a;
     };
     switch (o.shape) {
-        case TiledObjectShape::Point: j["point"] = true; break;
-        case TiledObjectShape::Ellipse: j["ellipse"] = true; break;
-        case TiledObjectShape::Polygon: j["polygon"] = points(); break;
-        case TiledObjectShape::Polyline: j["polyline"] = points(); break;
-        case TiledObjectShape::Tile: j["gid"] = o.gid.raw; break;
-        case TiledObjectShape::Text: j["text"] = {{"text", o.text}, {"wrap", true}}; break;
-        case TiledObjectShape::Rectangle: break;
+        case TiledObjectShape::Point:
+            j["point"] = true;
+            break;
+        case TiledObjectShape::Ellipse:
+            j["ellipse"] = true;
+            break;
+        case TiledObjectShape::Polygon:
+            j["polygon"] = points();
+            break;
+        case TiledObjectShape::Polyline:
+            j["polyline"] = points();
+            break;
+        case TiledObjectShape::Tile:
+            j["gid"] = o.gid.raw;
+            break;
+        case TiledObjectShape::Text:
+            j["text"] = {{"text", o.text}, {"wrap", true}};
+            break;
+        case TiledObjectShape::Rectangle:
+            break;
     }
     if (!o.properties.items.empty()) j["properties"] = WriteProperties(o.properties);
     return j;
@@ -575,7 +605,10 @@ json WriteLayer(const TiledLayer& l, bool infinite) {
             if (infinite) {
                 json chunks = json::array();
                 for (const auto& c : l.chunks)
-                    chunks.push_back({{"x", c.x}, {"y", c.y}, {"width", c.width}, {"height", c.height},
+                    chunks.push_back({{"x", c.x},
+                                      {"y", c.y},
+                                      {"width", c.width},
+                                      {"height", c.height},
                                       {"data", WriteGids(c.data)}});
                 j["chunks"] = std::move(chunks);
             } else {

@@ -89,8 +89,8 @@ TileGid TiledLayer::TileAt(int column, int row) const {
     if (!chunks.empty()) {
         for (const auto& c : chunks) {
             if (column >= c.x && column < c.x + c.width && row >= c.y && row < c.y + c.height) {
-                size_t i = static_cast<size_t>(row - c.y) * static_cast<size_t>(c.width) +
-                           static_cast<size_t>(column - c.x);
+                size_t i =
+                    static_cast<size_t>(row - c.y) * static_cast<size_t>(c.width) + static_cast<size_t>(column - c.x);
                 return i < c.data.size() ? c.data[i] : TileGid{};
             }
         }

@@ -90,7 +90,7 @@ struct TiledTileset {
     int tilewidth = 0, tileheight = 0;
     int tilecount = 0, columns = 0;
     int margin = 0, spacing = 0;
-    std::string image;   // as written (relative to the tileset file)
+    std::string image;      // as written (relative to the tileset file)
     std::string imagePath;  // resolved against the folder of the file that names it
     int imagewidth = 0, imageheight = 0;
     std::vector<TiledTileInfo> tiles;

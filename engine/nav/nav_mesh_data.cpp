@@ -224,8 +224,7 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshSources& sources, c
         if (error) *error = std::move(text);
         return nullptr;
     };
-    if (!(settings.cellSize > 0.01f) || !(settings.tileSize >= settings.cellSize * 8) ||
-        !(settings.agentRadius >= 0)) {
+    if (!(settings.cellSize > 0.01f) || !(settings.tileSize >= settings.cellSize * 8) || !(settings.agentRadius >= 0)) {
         return setError("navigation build settings are out of range");
     }
     std::vector<Triangle> ground = TrianglesOf(sources.walkable);

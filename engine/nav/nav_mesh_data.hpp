@@ -19,9 +19,9 @@ struct NavMeshSources {
 };
 
 struct NavMeshBuildSettings {
-    float cellSize = 0.15f;    // world units per voxel across the plane
-    float agentRadius = 0.3f;  // the mesh keeps this far from obstacles and edges
-    float tileSize = 24.0f;    // world units per tile side
+    float cellSize = 0.2f;       // world units per voxel across the plane
+    float agentRadius = 0.4f;    // the mesh keeps this far from obstacles and edges
+    float tileSize = 24.0f;      // world units per tile side
     float minRegionArea = 1.0f;  // islands smaller than this (square units) are dropped
 };
 

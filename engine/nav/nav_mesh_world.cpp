@@ -154,7 +154,8 @@ bool NavMeshWorld::PlanPath(const Place& from, const Vector3& target, int areaMa
     }
     float straight[kMaxCorners * 3];
     int corners = 0;
-    if (dtStatusFailed(q->findStraightPath(start, end, polys, count, straight, nullptr, nullptr, &corners, kMaxCorners)) ||
+    if (dtStatusFailed(
+            q->findStraightPath(start, end, polys, count, straight, nullptr, nullptr, &corners, kMaxCorners)) ||
         corners == 0) {
         return false;
     }
@@ -220,8 +221,8 @@ bool NavMeshWorld::Raycast(const Vector3& start, const Vector3& end, NavMeshHit&
     float normal[3] = {0, 0, 0};
     dtPolyRef visited[kMaxPathPolys];
     int nvisited = 0;
-    if (dtStatusFailed(place.mesh->query()->raycast(place.ref, s, e, &filter, &t, normal, visited, &nvisited,
-                                                     kMaxPathPolys))) {
+    if (dtStatusFailed(
+            place.mesh->query()->raycast(place.ref, s, e, &filter, &t, normal, visited, &nvisited, kMaxPathPolys))) {
         hit.position = start;
         hit.hit = true;
         return true;

@@ -216,8 +216,7 @@ int PhysicsWorld2D::OverlapCircle(Vector2 point, float radius, std::span<Collide
     return static_cast<int>(n);
 }
 
-std::vector<RaycastHit2D> PhysicsWorld2D::RaycastAll(Vector2 origin, Vector2 direction, float distance,
-                                                     int layerMask) {
+std::vector<RaycastHit2D> PhysicsWorld2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
     if (!Finite(origin) || !Finite(direction) || direction.sqrMagnitude() <= 0 || std::isnan(distance) ||
         distance < 0) {
         return {};
@@ -226,8 +225,8 @@ std::vector<RaycastHit2D> PhysicsWorld2D::RaycastAll(Vector2 origin, Vector2 dir
     if (!std::isfinite(distance)) {
         // Long enough to leave every collider behind.
         float reach = 0;
-        for (Vector2 corner : {extent_.min, extent_.max, Vector2{extent_.min.x, extent_.max.y},
-                               Vector2{extent_.max.x, extent_.min.y}})
+        for (Vector2 corner :
+             {extent_.min, extent_.max, Vector2{extent_.min.x, extent_.max.y}, Vector2{extent_.max.x, extent_.min.y}})
             reach = std::max(reach, Vector2::Distance(origin, corner));
         distance = reach + 1;
     }
@@ -285,7 +284,8 @@ void PhysicsWorld2D::MoveBody(Rigidbody2D& body, Vector2 target) {
         float minExtent = INFINITY;
         for (auto* c : solid) {
             const Shape2D& s = proxies_[c->proxy_].shape;
-            minExtent = std::min(minExtent, s.kind == Shape2D::Kind::Circle ? s.radius : std::min(s.halfSize.x, s.halfSize.y));
+            minExtent =
+                std::min(minExtent, s.kind == Shape2D::Kind::Circle ? s.radius : std::min(s.halfSize.x, s.halfSize.y));
         }
         // Small steps so a body cannot jump over a thin wall.
         float step = std::max(0.02f, minExtent * 0.5f);
@@ -360,7 +360,8 @@ void PhysicsWorld2D::Dispatch(const std::vector<Contact>& contacts, bool enter) 
     };
     std::vector<Event> events;
     events.reserve(contacts.size());
-    for (const auto& ct : contacts) events.push_back({ct.a, ct.b, Ref<Collider2D>(ct.a), Ref<Collider2D>(ct.b), ct.seqA, ct.seqB});
+    for (const auto& ct : contacts)
+        events.push_back({ct.a, ct.b, Ref<Collider2D>(ct.a), Ref<Collider2D>(ct.b), ct.seqA, ct.seqB});
     const Collider2D* removing = removing_;
     auto alive = [&](Collider2D* raw, const Ref<Collider2D>& ref) { return raw == removing || ref.get() == raw; };
     for (const auto& e : events) {

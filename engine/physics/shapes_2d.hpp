@@ -31,7 +31,8 @@ struct Shape2D {
     static Shape2D Circle(Vector2 c, float r) { return {Kind::Circle, c, r, {}}; }
     static Shape2D Box(Vector2 c, Vector2 half) { return {Kind::Box, c, 0, half}; }
     Aabb2D bounds() const {
-        return kind == Kind::Circle ? Aabb2D::FromCenter(center, {radius, radius}) : Aabb2D::FromCenter(center, halfSize);
+        return kind == Kind::Circle ? Aabb2D::FromCenter(center, {radius, radius})
+                                    : Aabb2D::FromCenter(center, halfSize);
     }
 };
 

@@ -1,0 +1,240 @@
+#include "engine/nav/nav_mesh_agent.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/fields.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/log/log.hpp"
+
+namespace engine {
+
+namespace {
+
+float PlaneDistance(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelta) {
+    Vector3 d = target - current;
+    float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (len <= maxDelta || len == 0) return target;
+    return current + d * (maxDelta / len);
+}
+
+constexpr float kArriveEpsilon = 1e-3f;
+
+}  // namespace
+
+NavMeshAgent::~NavMeshAgent() {
+    if (world_) world_->RemoveAgent(this);
+}
+
+void NavMeshAgent::OnEnable() {
+    if (Scene* s = scene()) {
+        if (auto* w = NavMeshWorld::Get(*s)) {
+            w->AddAgent(this);
+            TryPlace();
+        }
+    }
+}
+
+void NavMeshAgent::OnDisable() {
+    ResetPath();
+    velocity_ = {};
+    if (world_) world_->RemoveAgent(this);
+}
+
+void NavMeshAgent::TryPlace() {
+    if (!world_) return;
+    Vector3 pos = transform()->position();
+    NavMeshWorld::Place p;
+    if (world_->FindPlace(pos, world_->snapDistance, areaMask, p)) {
+        place_ = p;
+    } else {
+        place_ = {};
+        if (!warnedOffMesh_ && !world_->meshes().empty()) {
+            warnedOffMesh_ = true;
+            Log::Warning("Navigation agent \"{}\" is not on a navigation mesh at ({}, {}).", name(), pos.x, pos.z);
+        }
+    }
+    placedMeshVersion_ = world_->meshVersion();
+    lastWritten_ = pos;
+    hasWritten_ = true;
+}
+
+bool NavMeshAgent::SetDestination(const Vector3& target) {
+    if (!world_ || !Finite(target)) return false;
+    if (!place_.mesh && placedMeshVersion_ != world_->meshVersion()) TryPlace();
+    if (!place_.mesh) return false;
+    destination_ = target;
+    pathPending_ = true;
+    return true;
+}
+
+void NavMeshAgent::SetVelocity(const Vector3& v) {
+    if (Finite(v)) velocity_ = {v.x, 0, v.z};
+}
+
+Vector3 NavMeshAgent::steeringTarget() const {
+    if (hasPath_ && corner_ < path_.corners.size()) return path_.corners[corner_];
+    return transform() ? transform()->position() : Vector3{};
+}
+
+bool NavMeshAgent::Warp(const Vector3& position) {
+    if (!world_ || !Finite(position)) return false;
+    NavMeshWorld::Place p;
+    if (!world_->FindPlace(position, world_->snapDistance, areaMask, p)) return false;
+    place_ = p;
+    placedMeshVersion_ = world_->meshVersion();
+    ResetPath();
+    velocity_ = {};
+    Vector3 at{p.point.x, position.y, p.point.z};
+    transform()->SetPosition(at);
+    lastWritten_ = at;
+    hasWritten_ = true;
+    return true;
+}
+
+void NavMeshAgent::ResetPath() {
+    path_.corners.clear();
+    path_.status = NavMeshPathStatus::PathComplete;
+    hasPath_ = false;
+    pathPending_ = false;
+    corner_ = 0;
+    remainingDistance_ = 0;
+}
+
+bool NavMeshAgent::CalculatePath(const Vector3& target, NavMeshPath& path) const {
+    if (!world_ || !place_.mesh) return false;
+    NavMeshPath planned;
+    if (!world_->PlanPath(place_, target, areaMask, planned)) return false;
+    path = std::move(planned);
+    return true;
+}
+
+void NavMeshAgent::Plan() {
+    pathPending_ = false;
+    NavMeshPath planned;
+    if (world_->PlanPath(place_, destination_, areaMask, planned) && !planned.corners.empty()) {
+        path_ = std::move(planned);
+        hasPath_ = true;
+        corner_ = path_.corners.size() > 1 ? 1 : 0;
+    } else {
+        path_.corners.clear();
+        path_.status = NavMeshPathStatus::PathInvalid;
+        hasPath_ = false;
+        corner_ = 0;
+    }
+}
+
+void NavMeshAgent::UpdateRemaining(const Vector3& position) {
+    if (!hasPath_ || corner_ >= path_.corners.size()) {
+        remainingDistance_ = 0;
+        return;
+    }
+    float d = PlaneDistance(position, path_.corners[corner_]);
+    for (size_t i = corner_ + 1; i < path_.corners.size(); ++i)
+        d += PlaneDistance(path_.corners[i - 1], path_.corners[i]);
+    remainingDistance_ = d;
+}
+
+void NavMeshAgent::Step(float dt) {
+    Transform* t = transform();
+    if (!world_ || !t) return;
+    Vector3 pos = t->position();
+    // Moved by someone else, or the meshes changed: find the agent's place again.
+    if (placedMeshVersion_ != world_->meshVersion() || !hasWritten_ || std::fabs(pos.x - lastWritten_.x) > 1e-4f ||
+        std::fabs(pos.z - lastWritten_.z) > 1e-4f) {
+        TryPlace();
+    }
+    if (!place_.mesh) {
+        velocity_ = {};
+        if (pathPending_) {
+            pathPending_ = false;
+            hasPath_ = false;
+            path_.corners.clear();
+            path_.status = NavMeshPathStatus::PathInvalid;
+        }
+        return;
+    }
+    if (pathPending_) Plan();
+
+    Vector3 here = place_.point;
+    const bool last = hasPath_ && corner_ + 1 >= path_.corners.size();
+    Vector3 desired{};
+    bool arrived = false;
+    if (hasPath_ && !isStopped) {
+        float reach = std::max(0.05f, std::hypot(velocity_.x, velocity_.z) * dt);
+        while (corner_ + 1 < path_.corners.size() && PlaneDistance(here, path_.corners[corner_]) <= reach) ++corner_;
+        UpdateRemaining(here);
+        if (remainingDistance_ <= stoppingDistance + kArriveEpsilon) {
+            arrived = true;
+        } else {
+            Vector3 to = path_.corners[corner_] - here;
+            float len = std::hypot(to.x, to.z);
+            float maxSpeed = std::max(0.0f, speed);
+            if (autoBraking && acceleration > 0) {
+                float brake = std::max(0.0f, remainingDistance_ - stoppingDistance);
+                maxSpeed = std::min(maxSpeed, std::sqrt(2 * acceleration * brake));
+            }
+            if (len > 0) desired = Vector3{to.x / len, 0, to.z / len} * maxSpeed;
+        }
+    }
+    if (arrived) {
+        velocity_ = {};
+    } else if (acceleration > 0) {
+        velocity_ = MoveTowards(velocity_, desired, acceleration * dt);
+    } else {
+        velocity_ = desired;
+    }
+
+    Vector3 step = velocity_ * dt;
+    float stepLen = std::hypot(step.x, step.z);
+    if (stepLen > 0) {
+        if (hasPath_ && !isStopped && (last || corner_ + 1 >= path_.corners.size())) {
+            // Do not run past the end (less the stopping distance).
+            float room = std::max(0.0f, remainingDistance_ - stoppingDistance);
+            if (stepLen > room) step = step * (room / stepLen);
+        }
+        Vector3 before = place_.point;
+        world_->MoveAlongSurface(place_, before + step, areaMask);
+        Vector3 moved = place_.point - before;
+        if (dt > 0) velocity_ = Vector3{moved.x / dt, 0, moved.z / dt};
+        Vector3 at{place_.point.x, pos.y, place_.point.z};
+        t->SetPosition(at);
+        lastWritten_ = at;
+        hasWritten_ = true;
+        if (angularSpeed > 0 && (moved.x != 0 || moved.z != 0)) {
+            Vector3 euler = t->eulerAngles();
+            float yaw = std::atan2(moved.x, moved.z) * Mathf::Rad2Deg;
+            float turn = std::clamp(Mathf::DeltaAngle(euler.y, yaw), -angularSpeed * dt, angularSpeed * dt);
+            t->SetEulerAngles({euler.x, euler.y + turn, euler.z});
+        }
+    }
+    UpdateRemaining(place_.point);
+    if (hasPath_ && !isStopped && corner_ + 1 >= path_.corners.size() &&
+        remainingDistance_ <= stoppingDistance + kArriveEpsilon) {
+        velocity_ = {};
+    }
+}
+
+void NavMeshAgent::VisitFields(FieldVisitor& v) {
+    Component::VisitFields(v);
+    v.Field("speed", speed);
+    v.Field("angularSpeed", angularSpeed);
+    v.Field("acceleration", acceleration);
+    v.Field("stoppingDistance", stoppingDistance);
+    v.Field("autoBraking", autoBraking);
+    v.Field("radius", radius);
+    v.Field("height", height);
+    v.Field("obstacleAvoidanceType", obstacleAvoidanceType);
+    v.Field("avoidancePriority", avoidancePriority);
+    v.Field("autoRepath", autoRepath);
+    v.Field("areaMask", areaMask);
+    v.Field("isStopped", isStopped);
+}
+
+}  // namespace engine
