@@ -65,8 +65,10 @@ public:
 
     void Field(const char* n, bool& v) override {
         if (const json* j = Lookup(n)) {
-            if (j->is_boolean()) v = j->get<bool>();
-            else Error(n, "expected true or false");
+            if (j->is_boolean())
+                v = j->get<bool>();
+            else
+                Error(n, "expected true or false");
         }
     }
     void Field(const char* n, int32_t& v) override {
@@ -74,61 +76,78 @@ public:
             int64_t x;
             if (Integer(*j, x) && x >= std::numeric_limits<int32_t>::min() && x <= std::numeric_limits<int32_t>::max())
                 v = static_cast<int32_t>(x);
-            else Error(n, "expected a 32-bit integer");
+            else
+                Error(n, "expected a 32-bit integer");
         }
     }
     void Field(const char* n, int64_t& v) override {
         if (const json* j = Lookup(n)) {
             int64_t x;
-            if (Integer(*j, x)) v = x;
-            else Error(n, "expected an integer");
+            if (Integer(*j, x))
+                v = x;
+            else
+                Error(n, "expected an integer");
         }
     }
     void Field(const char* n, float& v) override {
         if (const json* j = Lookup(n)) {
-            if (j->is_number()) v = j->get<float>();
-            else Error(n, "expected a number");
+            if (j->is_number())
+                v = j->get<float>();
+            else
+                Error(n, "expected a number");
         }
     }
     void Field(const char* n, double& v) override {
         if (const json* j = Lookup(n)) {
-            if (j->is_number()) v = j->get<double>();
-            else Error(n, "expected a number");
+            if (j->is_number())
+                v = j->get<double>();
+            else
+                Error(n, "expected a number");
         }
     }
     void Field(const char* n, std::string& v) override {
         if (const json* j = Lookup(n)) {
-            if (j->is_string()) v = j->get<std::string>();
-            else Error(n, "expected a string");
+            if (j->is_string())
+                v = j->get<std::string>();
+            else
+                Error(n, "expected a string");
         }
     }
     void Field(const char* n, Vector2& v) override {
         if (const json* j = Lookup(n)) {
             float f[3];
-            if (Numbers(*j, 2, 2, f)) v = {f[0], f[1]};
-            else Error(n, "expected [x, y]");
+            if (Numbers(*j, 2, 2, f))
+                v = {f[0], f[1]};
+            else
+                Error(n, "expected [x, y]");
         }
     }
     void Field(const char* n, Vector3& v) override {
         if (const json* j = Lookup(n)) {
             float f[3] = {0, 0, 0};
-            if (Numbers(*j, 2, 3, f)) v = {f[0], f[1], f[2]};
-            else Error(n, "expected [x, y] or [x, y, z]");
+            if (Numbers(*j, 2, 3, f))
+                v = {f[0], f[1], f[2]};
+            else
+                Error(n, "expected [x, y] or [x, y, z]");
         }
     }
     void Field(const char* n, Color& v) override {
         if (const json* j = Lookup(n)) {
             if (j->is_string()) {
-                if (auto c = Color::ParseHex(j->get<std::string>())) v = *c;
-                else Error(n, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+                if (auto c = Color::ParseHex(j->get<std::string>()))
+                    v = *c;
+                else
+                    Error(n, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
                 return;
             }
             float f[4] = {0, 0, 0, 1};
             if (j->is_array() && (j->size() == 3 || j->size() == 4)) {
                 bool ok = true;
                 for (size_t i = 0; i < j->size(); ++i) {
-                    if (!(*j)[i].is_number()) ok = false;
-                    else f[i] = (*j)[i].get<float>();
+                    if (!(*j)[i].is_number())
+                        ok = false;
+                    else
+                        f[i] = (*j)[i].get<float>();
                 }
                 if (ok) {
                     v = {f[0], f[1], f[2], f[3]};
@@ -339,13 +358,16 @@ private:
         return false;
     }
     bool ReadArgument(const json& a, MethodArgument& out) {
-        if (a.is_boolean()) out = MethodArgument::Bool(a.get<bool>());
+        if (a.is_boolean())
+            out = MethodArgument::Bool(a.get<bool>());
         else if (a.is_number_integer()) {
             int64_t x = a.get<int64_t>();
             if (x < INT32_MIN || x > INT32_MAX) return false;
             out = MethodArgument::Int(static_cast<int32_t>(x));
-        } else if (a.is_number()) out = MethodArgument::Float(a.get<float>());
-        else if (a.is_string()) out = MethodArgument::String(a.get<std::string>());
+        } else if (a.is_number())
+            out = MethodArgument::Float(a.get<float>());
+        else if (a.is_string())
+            out = MethodArgument::String(a.get<std::string>());
         else if (a.is_object() && a.size() == 1 && a.contains("int") && a["int"].is_number_integer())
             out = MethodArgument::Int(a["int"].get<int32_t>());
         else if (a.is_object() && a.size() == 1 && a.contains("float") && a["float"].is_number())
@@ -390,16 +412,22 @@ GameObject* BuildObject(const json& node, Scene& scene, Transform* parent, const
         if (key == "name") {
             if (!v.is_string()) ctx.Error(path, "name", "expected a string");
         } else if (key == "active") {
-            if (v.is_boolean()) go->SetActive(v.get<bool>());
-            else ctx.Error(path, "active", "expected true or false");
+            if (v.is_boolean())
+                go->SetActive(v.get<bool>());
+            else
+                ctx.Error(path, "active", "expected true or false");
         } else if (key == "tag") {
-            if (v.is_string()) go->tag = v.get<std::string>();
-            else ctx.Error(path, "tag", "expected a string");
+            if (v.is_string())
+                go->tag = v.get<std::string>();
+            else
+                ctx.Error(path, "tag", "expected a string");
         } else if (key == "layer") {
             if (v.is_string()) {
                 int layer = LayerMask::NameToLayer(v.get<std::string>());
-                if (layer >= 0) go->layer = layer;
-                else ctx.Error(path, "layer", "no layer is named '" + v.get<std::string>() + "'");
+                if (layer >= 0)
+                    go->layer = layer;
+                else
+                    ctx.Error(path, "layer", "no layer is named '" + v.get<std::string>() + "'");
             } else if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < 32) {
                 go->layer = v.get<int>();
             } else {
@@ -429,8 +457,10 @@ GameObject* BuildObject(const json& node, Scene& scene, Transform* parent, const
                 for (auto f = c.begin(); f != c.end(); ++f) {
                     if (f.key() == "type") continue;
                     if (f.key() == "enabled") {
-                        if (f->is_boolean()) raw->SetEnabled(f->get<bool>());
-                        else ctx.Error(path, type + ".enabled", "expected true or false");
+                        if (f->is_boolean())
+                            raw->SetEnabled(f->get<bool>());
+                        else
+                            ctx.Error(path, type + ".enabled", "expected true or false");
                     } else if (f.key() == "fields") {
                         pending.push_back(PendingFields{raw, &*f, path, type});
                     } else {

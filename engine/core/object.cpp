@@ -85,7 +85,10 @@ void Object::DontDestroyOnLoad(GameObject* obj) {
     Scene& persistent = SceneManager::GetPersistentScene();
     GameObject* rootObj = root->gameObject();
     if (rootObj->scene() == &persistent) return;
-    persistent.AdoptObjectTree(rootObj, *rootObj->scene());
+    Scene& from = *rootObj->scene();
+    from.RemoveRoot(root);
+    persistent.AdoptObjectTree(rootObj, from);
+    persistent.InsertRoot(root, persistent.rootCount());
 }
 
 }  // namespace engine

@@ -1,3 +1,5 @@
+#include "engine/core/instantiate.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "engine/core/component_registry.hpp"
 #include "engine/core/events.hpp"
 #include "engine/core/fields.hpp"
-#include "engine/core/instantiate.hpp"
 #include "engine/core/transform.hpp"
 #include "tests/support/headless_world.hpp"
 

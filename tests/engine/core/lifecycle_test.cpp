@@ -66,8 +66,8 @@ TEST_F(LifecycleCore, ObjectCreatedDuringUpdateWakesAtOnceAndStartsBeforeItsFirs
     EXPECT_EQ(g_log, (std::vector<std::string>{"spawner.Update", "new.Awake", "new.OnEnable", "spawned"}));
     g_log.clear();
     world.Step();
-    EXPECT_EQ(g_log,
-              (std::vector<std::string>{"new.Start", "new.FixedUpdate", "spawner.Update", "new.Update", "new.LateUpdate"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"new.Start", "new.FixedUpdate", "spawner.Update", "new.Update",
+                                               "new.LateUpdate"}));
 }
 
 TEST_F(LifecycleCore, ComponentAddedAtRunTimeJoinsTheCycle) {
@@ -122,9 +122,9 @@ TEST_F(LifecycleCore, DestroyRunsAtFrameEndChildrenFirst) {
     Object::Destroy(parent);
     EXPECT_TRUE(g_log.empty());
     world.Step();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"p.FixedUpdate", "c.FixedUpdate", "p.Update", "c.Update",
-                                               "p.LateUpdate", "c.LateUpdate", "c.OnDisable", "c.OnDestroy",
-                                               "p.OnDisable", "p.OnDestroy"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"p.FixedUpdate", "c.FixedUpdate", "p.Update", "c.Update", "p.LateUpdate",
+                                        "c.LateUpdate", "c.OnDisable", "c.OnDestroy", "p.OnDisable", "p.OnDestroy"}));
     EXPECT_EQ(world.scene().liveObjectCount(), 0u);
 }
 
@@ -144,8 +144,8 @@ TEST_F(LifecycleCore, DestroyingAComponentKeepsItsObject) {
     g_log.clear();
     Object::Destroy(r);
     world.Step();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable",
-                                               "a.OnDestroy"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
     EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
     EXPECT_EQ(go->componentCount(), 1u);
 }
@@ -170,7 +170,7 @@ TEST_F(LifecycleCore, UpdateOrderFollowsCreationOrder) {
     world.Step();
     g_log.clear();
     world.Step();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"1.FixedUpdate", "3.FixedUpdate", "2.FixedUpdate", "1.Update",
-                                               "3.Update", "2.Update", "1.LateUpdate", "3.LateUpdate",
-                                               "2.LateUpdate"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"1.FixedUpdate", "3.FixedUpdate", "2.FixedUpdate", "1.Update", "3.Update",
+                                        "2.Update", "1.LateUpdate", "3.LateUpdate", "2.LateUpdate"}));
 }

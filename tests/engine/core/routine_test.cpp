@@ -1,10 +1,11 @@
+#include "engine/core/routine.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.hpp"
-#include "engine/core/routine.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "tests/support/headless_world.hpp"
