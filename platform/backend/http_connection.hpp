@@ -1,0 +1,47 @@
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// Where the service is: "http://HOST:PORT" parsed.
+struct ServiceAddress {
+    std::string host;
+    uint16_t port = 0;
+    // Absent when the text is not an http URL with a host and a port.
+    static std::optional<ServiceAddress> Parse(std::string_view url);
+};
+
+struct HttpReply {
+    int status = 0;
+    std::string body;
+};
+
+// One kept-alive HTTP/1.1 connection, used from a single thread at a time. A call reconnects when the kept
+// connection was closed by the service meanwhile. Every call is bounded by a timeout.
+class HttpConnection {
+public:
+    explicit HttpConnection(ServiceAddress address, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    ~HttpConnection();
+
+    // POST path with the JSON body and an optional bearer token. Absent when the service could not be reached,
+    // timed out, or answered with something that is not HTTP (error says which).
+    std::optional<HttpReply> Post(const std::string& path, const std::string& body, const std::string& token,
+                                  std::string& error);
+    void Close();
+
+private:
+    std::optional<HttpReply> Attempt(const std::string& path, const std::string& body, const std::string& token,
+                                     std::string& error, bool& retryable);
+    ServiceAddress address_;
+    std::chrono::milliseconds timeout_;
+    boost::asio::io_context io_;
+    std::optional<boost::beast::tcp_stream> stream_;
+};
+
+}  // namespace platform

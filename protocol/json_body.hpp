@@ -1,0 +1,20 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+namespace protocol {
+
+enum class BodyProblem { None, Malformed, TooDeep, NonFinite };
+
+struct ParsedBody {
+    nlohmann::json value;
+    BodyProblem problem = BodyProblem::None;
+    bool Ok() const { return problem == BodyProblem::None; }
+};
+
+// Parses a JSON text received from the other side: refuses malformed text, nesting deeper than
+// kMaxJsonDepth and numbers that are not finite (such as 1e999). Never throws.
+ParsedBody ParseBody(std::string_view text);
+
+}  // namespace protocol

@@ -1,0 +1,339 @@
+#include "server/accounts/accounts_module.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/log/log.hpp"
+#include "protocol/error_codes.hpp"
+#include "protocol/identity_token.hpp"
+#include "protocol/names.hpp"
+#include "protocol/operations.hpp"
+#include "server/accounts/secrets.hpp"
+#include "server/params.hpp"
+#include "server/service.hpp"
+
+namespace server {
+
+namespace status = protocol::status;
+namespace error = protocol::error;
+namespace op = protocol::op;
+using nlohmann::json;
+using protocol::Answer;
+
+namespace {
+
+constexpr std::string_view kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts(
+    id INTEGER PRIMARY KEY,
+    inDate TEXT NOT NULL UNIQUE,
+    login_id TEXT UNIQUE,
+    password_hash TEXT,
+    federation_id TEXT UNIQUE,
+    nickname TEXT UNIQUE COLLATE NOCASE,
+    is_operator INTEGER NOT NULL DEFAULT 0,
+    blocked INTEGER NOT NULL DEFAULT 0,
+    block_reason TEXT NOT NULL DEFAULT '',
+    certy_ban INTEGER NOT NULL DEFAULT 0,
+    certy_ban_message TEXT NOT NULL DEFAULT '',
+    created_at TEXT NOT NULL,
+    last_login TEXT
+);
+CREATE TABLE IF NOT EXISTS grants(
+    grant_id TEXT PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    access_hash TEXT NOT NULL UNIQUE,
+    access_expires INTEGER NOT NULL,
+    refresh_hash TEXT NOT NULL UNIQUE,
+    refresh_expires INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS grants_account ON grants(account_id);
+)sql";
+
+// Most grants an account keeps (devices signed in at once); the oldest go first.
+constexpr int kMaxGrantsPerAccount = 8;
+constexpr std::size_t kMaxPasswordBytes = 128;
+constexpr std::size_t kMinPasswordBytes = 6;
+
+struct AccountRow {
+    int64_t id = 0;
+    std::string key;
+    std::string passwordHash;
+    bool blocked = false;
+    std::string blockReason;
+};
+
+Answer BlockedAnswer(std::string_view reason) {
+    // The game shows the error code on its ban panel, so it carries the operator's reason when there is one.
+    return Answer::Error(status::kForbidden, reason.empty() ? error::kBlockedUser : reason,
+                         std::string(protocol::kBlockedUserMessage));
+}
+
+std::optional<AccountRow> ReadAccount(sqlite::Connection& db, std::string_view sql, std::string_view value) {
+    auto q = db.Cached(sql);
+    q->Bind(1, value);
+    if (!q->Step()) return std::nullopt;
+    AccountRow row;
+    row.id = q->Int64(0);
+    row.key = q->Text(1);
+    row.passwordHash = q->Text(2);
+    row.blocked = q->Int64(3) != 0;
+    row.blockReason = q->Text(4);
+    return row;
+}
+
+constexpr std::string_view kByLogin =
+    "SELECT id, inDate, COALESCE(password_hash, ''), blocked, block_reason FROM accounts WHERE login_id = ?";
+constexpr std::string_view kByFederation =
+    "SELECT id, inDate, COALESCE(password_hash, ''), blocked, block_reason FROM accounts WHERE federation_id = ?";
+constexpr std::string_view kByKey =
+    "SELECT id, inDate, COALESCE(password_hash, ''), blocked, block_reason FROM accounts WHERE inDate = ?";
+
+void ValidatePassword(std::string_view password) {
+    if (password.size() < kMinPasswordBytes || password.size() > kMaxPasswordBytes) {
+        throw Refusal(status::kBadRequest, error::kBadParameter,
+                      fmt::format("password must have {} to {} bytes", kMinPasswordBytes, kMaxPasswordBytes));
+    }
+}
+
+}  // namespace
+
+void AccountsModule::Register(Service& service) {
+    context_ = &service.context();
+    service.store().Migrate(kSchema);
+    EnsureOperators();
+    context_->authenticator = this;
+    auto& r = service.router();
+    r.Register(op::kSignInFederation, Access::Public, [this](const Call& c) { return SignInFederation(c); });
+    r.Register(op::kSignUp, Access::Public, [this](const Call& c) { return SignUp(c); });
+    r.Register(op::kSignIn, Access::Public, [this](const Call& c) { return SignIn(c); });
+    r.Register(op::kSignInToken, Access::Public, [this](const Call& c) { return SignInWithRefreshToken(c); });
+    r.Register(op::kRefreshToken, Access::Public, [this](const Call& c) { return SignInWithRefreshToken(c); });
+    r.Register(op::kLogout, Access::Account, [this](const Call& c) { return Logout(c); });
+    r.Register(op::kUserInfo, Access::Account, [this](const Call& c) { return UserInfo(c); });
+    r.Register(op::kNicknameCheck, Access::Account, [this](const Call& c) { return NicknameCheck(c); });
+    r.Register(op::kNicknameUpdate, Access::Account, [this](const Call& c) { return NicknameUpdate(c); });
+    r.Register(op::kOperatorBlock, Access::Operator, [this](const Call& c) { return Block(c); });
+}
+
+void AccountsModule::EnsureOperators() {
+    for (const auto& [id, hash] : context_->settings.operators) {
+        if (!protocol::IsLoginId(id) || hash.rfind("$argon2id$", 0) != 0) {
+            engine::Log::Error("Operator {} is skipped: it needs a valid id and an Argon2id hash", id);
+            continue;
+        }
+        context_->store.Write([&](sqlite::Connection& db) {
+            auto update = db.Cached("UPDATE accounts SET password_hash = ?, is_operator = 1 WHERE login_id = ?");
+            update->Bind(1, hash).Bind(2, id).Run();
+            if (db.Changes() > 0) return;
+            auto insert = db.Cached(
+                "INSERT INTO accounts(inDate, login_id, password_hash, is_operator, created_at) VALUES(?, ?, ?, 1, ?)");
+            insert->Bind(1, context_->ids.Next()).Bind(2, id).Bind(3, hash);
+            insert->Bind(4, FormatUtc(context_->clock.Now())).Run();
+        });
+    }
+}
+
+std::variant<Session, Answer> AccountsModule::Check(std::string_view token) {
+    if (token.size() > 256) return Answer::Error(status::kUnauthorized, error::kUnauthorized, "invalid session token");
+    std::string hash = HashToken(token);
+    int64_t now = UnixSeconds(context_->clock.Now());
+    return context_->store.Read([&](sqlite::Connection& db) -> std::variant<Session, Answer> {
+        auto q = db.Cached(
+            "SELECT g.grant_id, g.access_expires, a.id, a.inDate, COALESCE(a.nickname, ''), a.is_operator, "
+            "a.blocked, a.block_reason FROM grants g JOIN accounts a ON a.id = g.account_id WHERE g.access_hash = ?");
+        q->Bind(1, hash);
+        if (!q->Step()) return Answer::Error(status::kUnauthorized, error::kUnauthorized, "invalid session token");
+        if (q->Int64(1) < now) return Answer::Error(status::kUnauthorized, error::kUnauthorized, "session expired");
+        if (q->Int64(6) != 0) return BlockedAnswer(q->TextView(7));
+        Session s;
+        s.grantId = q->Text(0);
+        s.accountId = q->Int64(2);
+        s.accountKey = q->Text(3);
+        s.nickname = q->Text(4);
+        s.isOperator = q->Int64(5) != 0;
+        return s;
+    });
+}
+
+Answer AccountsModule::Grant(int64_t accountId, int statusCode) {
+    std::string access = NewSessionToken();
+    std::string refresh = NewSessionToken();
+    auto now = context_->clock.Now();
+    int64_t nowUnix = UnixSeconds(now);
+    std::string grantId = context_->ids.Next();
+    std::string key = context_->store.Write([&](sqlite::Connection& db) {
+        // Expired grants and grants beyond the per-account limit go.
+        auto prune = db.Cached("DELETE FROM grants WHERE account_id = ? AND refresh_expires < ?");
+        prune->Bind(1, accountId).Bind(2, nowUnix).Run();
+        auto excess = db.Cached(
+            "DELETE FROM grants WHERE grant_id IN (SELECT grant_id FROM grants WHERE account_id = ? "
+            "ORDER BY grant_id DESC LIMIT -1 OFFSET ?)");
+        excess->Bind(1, accountId).Bind(2, kMaxGrantsPerAccount - 1).Run();
+        auto insert = db.Cached(
+            "INSERT INTO grants(grant_id, account_id, access_hash, access_expires, refresh_hash, refresh_expires) "
+            "VALUES(?, ?, ?, ?, ?, ?)");
+        insert->Bind(1, grantId).Bind(2, accountId).Bind(3, HashToken(access));
+        insert->Bind(4, nowUnix + context_->settings.accessTokenSeconds).Bind(5, HashToken(refresh));
+        insert->Bind(6, nowUnix + context_->settings.refreshTokenSeconds).Run();
+        auto touch = db.Cached("UPDATE accounts SET last_login = ? WHERE id = ?");
+        touch->Bind(1, FormatUtc(now)).Bind(2, accountId).Run();
+        auto k = db.Cached("SELECT inDate FROM accounts WHERE id = ?");
+        k->Bind(1, accountId);
+        return k->Step() ? k->Text(0) : std::string();
+    });
+    return Answer::Success({{"access_token", access}, {"refresh_token", refresh}, {"gamerInDate", key}}, statusCode);
+}
+
+Answer AccountsModule::SignInFederation(const Call& call) {
+    std::string token = RequireString(call.body, "token", 4096);
+    if (context_->settings.identityKey.empty()) {
+        return Answer::Error(status::kUnavailable, error::kUnavailable, "federated sign-in is not configured");
+    }
+    auto claims =
+        protocol::VerifyIdentityToken(token, context_->settings.identityKey, UnixSeconds(context_->clock.Now()));
+    if (!claims) return Answer::Error(status::kUnauthorized, error::kUnauthorized, "invalid identity token");
+    std::string federationId = "gpgs:" + claims->playerId;
+    bool created = false;
+    auto account = context_->store.Write([&](sqlite::Connection& db) {
+        auto found = ReadAccount(db, kByFederation, federationId);
+        if (found) return *found;
+        auto insert = db.Cached("INSERT INTO accounts(inDate, federation_id, created_at) VALUES(?, ?, ?)");
+        insert->Bind(1, context_->ids.Next()).Bind(2, federationId).Bind(3, FormatUtc(context_->clock.Now())).Run();
+        created = true;
+        return *ReadAccount(db, kByFederation, federationId);
+    });
+    if (account.blocked) return BlockedAnswer(account.blockReason);
+    return Grant(account.id, created ? status::kCreated : status::kOk);
+}
+
+Answer AccountsModule::SignUp(const Call& call) {
+    std::string id = RequireString(call.body, "id", 64);
+    std::string password = RequireString(call.body, "password", kMaxPasswordBytes);
+    if (!protocol::IsLoginId(id)) return Answer::Error(status::kBadRequest, error::kBadParameter, "id is not valid");
+    ValidatePassword(password);
+    std::string hash = HashPassword(password, context_->settings.passwordCost);
+    if (hash.empty()) return Answer::Error(status::kUnavailable, error::kUnavailable, "cannot hash the password now");
+    std::optional<int64_t> accountId = context_->store.Write([&](sqlite::Connection& db) -> std::optional<int64_t> {
+        if (ReadAccount(db, kByLogin, id)) return std::nullopt;
+        auto insert = db.Cached("INSERT INTO accounts(inDate, login_id, password_hash, created_at) VALUES(?, ?, ?, ?)");
+        insert->Bind(1, context_->ids.Next()).Bind(2, id).Bind(3, hash).Bind(4, FormatUtc(context_->clock.Now()));
+        insert->Run();
+        return db.LastInsertRowId();
+    });
+    if (!accountId) return Answer::Error(status::kConflict, error::kDuplicated, "id already exists");
+    return Grant(*accountId, status::kCreated);
+}
+
+Answer AccountsModule::SignIn(const Call& call) {
+    std::string id = RequireString(call.body, "id", 64);
+    std::string password = RequireString(call.body, "password", kMaxPasswordBytes);
+    auto account = context_->store.Read([&](sqlite::Connection& db) { return ReadAccount(db, kByLogin, id); });
+    if (!account || !VerifyPassword(account->passwordHash, password)) {
+        return Answer::Error(status::kUnauthorized, error::kUnauthorized, "bad id or password");
+    }
+    if (account->blocked) return BlockedAnswer(account->blockReason);
+    return Grant(account->id, status::kOk);
+}
+
+Answer AccountsModule::SignInWithRefreshToken(const Call& call) {
+    std::string refresh = RequireString(call.body, "refresh_token", 256);
+    std::string hash = HashToken(refresh);
+    int64_t now = UnixSeconds(context_->clock.Now());
+    // The used refresh token is spent: its grant is replaced by a new one.
+    auto account = context_->store.Write([&](sqlite::Connection& db) -> std::optional<AccountRow> {
+        auto q = db.Cached("SELECT account_id, refresh_expires FROM grants WHERE refresh_hash = ?");
+        q->Bind(1, hash);
+        if (!q->Step()) return std::nullopt;
+        int64_t accountId = q->Int64(0);
+        bool expired = q->Int64(1) < now;
+        auto drop = db.Cached("DELETE FROM grants WHERE refresh_hash = ?");
+        drop->Bind(1, hash).Run();
+        if (expired) return std::nullopt;
+        auto a = db.Cached("SELECT inDate FROM accounts WHERE id = ?");
+        a->Bind(1, accountId);
+        if (!a->Step()) return std::nullopt;
+        return ReadAccount(db, kByKey, a->TextView(0));
+    });
+    if (!account) return Answer::Error(status::kUnauthorized, error::kUnauthorized, "invalid refresh token");
+    if (account->blocked) return BlockedAnswer(account->blockReason);
+    return Grant(account->id, status::kOk);
+}
+
+Answer AccountsModule::Logout(const Call& call) {
+    context_->store.Write([&](sqlite::Connection& db) {
+        auto drop = db.Cached("DELETE FROM grants WHERE grant_id = ?");
+        drop->Bind(1, call.session->grantId).Run();
+    });
+    return Answer::Success();
+}
+
+Answer AccountsModule::UserInfo(const Call& call) {
+    const Session& s = *call.session;
+    return context_->store.Read([&](sqlite::Connection& db) {
+        auto q = db.Cached("SELECT nickname, login_id IS NOT NULL, created_at FROM accounts WHERE id = ?");
+        q->Bind(1, s.accountId);
+        if (!q->Step()) return Answer::Error(status::kNotFound, error::kNotFound, "account not found");
+        json row = {{"nickname", q->IsNull(0) ? json(nullptr) : json(q->Text(0))},
+                    {"inDate", s.accountKey},
+                    {"gamerId", s.accountKey},
+                    {"subscriptionType", q->Int64(1) ? "customSignUp" : "google"},
+                    {"countryCode", "KR"},
+                    {"createdAt", q->Text(2)}};
+        return Answer::Success({{"row", std::move(row)}});
+    });
+}
+
+Answer AccountsModule::NicknameCheck(const Call& call) {
+    std::string nickname = RequireString(call.body, "nickname", 256);
+    if (!protocol::IsValidNickname(nickname)) {
+        return Answer::Error(status::kBadRequest, error::kBadParameter, "nickname is not valid");
+    }
+    bool taken = context_->store.Read([&](sqlite::Connection& db) {
+        auto q = db.Cached("SELECT id FROM accounts WHERE nickname = ? AND id <> ?");
+        q->Bind(1, nickname).Bind(2, call.session->accountId);
+        return q->Step();
+    });
+    if (taken) return Answer::Error(status::kConflict, error::kDuplicated, "nickname is already in use");
+    return Answer::Success();
+}
+
+Answer AccountsModule::NicknameUpdate(const Call& call) {
+    std::string nickname = RequireString(call.body, "nickname", 256);
+    if (!protocol::IsValidNickname(nickname)) {
+        return Answer::Error(status::kBadRequest, error::kBadParameter, "nickname is not valid");
+    }
+    bool updated = context_->store.Write([&](sqlite::Connection& db) {
+        auto taken = db.Cached("SELECT id FROM accounts WHERE nickname = ? AND id <> ?");
+        taken->Bind(1, nickname).Bind(2, call.session->accountId);
+        if (taken->Step()) return false;
+        auto q = db.Cached("UPDATE accounts SET nickname = ? WHERE id = ?");
+        q->Bind(1, nickname).Bind(2, call.session->accountId).Run();
+        return true;
+    });
+    if (!updated) return Answer::Error(status::kConflict, error::kDuplicated, "nickname is already in use");
+    return Answer::Success();
+}
+
+Answer AccountsModule::Block(const Call& call) {
+    std::string key = RequireString(call.body, "inDate", 64);
+    bool blocked = OptionalBool(call.body, "blocked", true);
+    std::string reason = OptionalString(call.body, "reason", 200).value_or("");
+    bool found = context_->store.Write([&](sqlite::Connection& db) {
+        auto q = db.Cached("UPDATE accounts SET blocked = ?, block_reason = ? WHERE inDate = ?");
+        q->Bind(1, blocked ? 1 : 0).Bind(2, reason).Bind(3, key).Run();
+        return db.Changes() > 0;
+    });
+    if (!found) return Answer::Error(status::kNotFound, error::kNotFound, "account not found");
+    engine::Log::Info("Account {} {}", key, blocked ? "blocked" : "unblocked");
+    return Answer::Success();
+}
+
+std::optional<std::string> AccountsModule::AccountKeyByNickname(std::string_view nickname) {
+    return context_->store.Read([&](sqlite::Connection& db) -> std::optional<std::string> {
+        auto q = db.Cached("SELECT inDate FROM accounts WHERE nickname = ?");
+        q->Bind(1, nickname);
+        if (!q->Step()) return std::nullopt;
+        return q->Text(0);
+    });
+}
+
+}  // namespace server

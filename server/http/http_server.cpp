@@ -1,0 +1,244 @@
+#include "server/http/http_server.hpp"
+
+#include <array>
+#include <boost/asio/strand.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
+#include <optional>
+#include <set>
+
+#include "engine/log/log.hpp"
+#include "protocol/error_codes.hpp"
+#include "protocol/operations.hpp"
+#include "server/router.hpp"
+
+namespace server {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
+class HttpSession;
+
+namespace {
+std::string_view View(beast::string_view s) { return {s.data(), s.size()}; }
+}  // namespace
+
+struct HttpServer::Shared {
+    Shared(asio::io_context& io, Router& r) : io(io), router(r), acceptor(asio::make_strand(io)) {}
+    asio::io_context& io;
+    Router& router;
+    tcp::acceptor acceptor;
+    std::mutex mutex;
+    std::map<std::string, UpgradeHandler, std::less<>> upgrades;
+    std::set<std::weak_ptr<HttpSession>, std::owner_less<std::weak_ptr<HttpSession>>> sessions;
+    std::atomic<bool> stopped{false};
+    std::chrono::seconds idleTimeout{60};
+};
+
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+public:
+    HttpSession(tcp::socket&& socket, std::shared_ptr<HttpServer::Shared> shared)
+        : stream_(std::move(socket)), shared_(std::move(shared)) {}
+
+    void Start() {
+        asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->Read(); });
+    }
+
+    void Close() {
+        if (upgraded_) return;
+        asio::post(stream_.get_executor(), [self = shared_from_this()] {
+            beast::error_code ec;
+            self->stream_.socket().shutdown(tcp::socket::shutdown_both, ec);
+            self->stream_.close();
+        });
+    }
+
+private:
+    void Read() {
+        parser_.emplace();
+        parser_->body_limit(protocol::kMaxRequestBytes);
+        parser_->header_limit(static_cast<std::uint32_t>(protocol::kMaxHeaderBytes));
+        stream_.expires_after(shared_->idleTimeout);
+        http::async_read(stream_, buffer_, *parser_,
+                         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+    }
+
+    void OnRead(beast::error_code ec) {
+        if (ec == http::error::end_of_stream || ec == beast::error::timeout || ec == asio::error::operation_aborted ||
+            ec == asio::error::connection_reset || ec == asio::error::eof) {
+            return Shutdown();
+        }
+        if (ec == http::error::body_limit) {
+            return Refuse(protocol::status::kPayloadTooLarge, protocol::error::kRequestTooLarge,
+                          "the request body is too large");
+        }
+        if (ec == http::error::header_limit) {
+            return Refuse(protocol::status::kPayloadTooLarge, protocol::error::kRequestTooLarge,
+                          "the request header is too large");
+        }
+        if (ec) {
+            return Refuse(protocol::status::kBadRequest, protocol::error::kMalformedJson, "malformed HTTP request");
+        }
+        HttpRequest request = parser_->release();
+        parser_.reset();
+
+        if (beast::websocket::is_upgrade(request)) {
+            std::string_view target = View(request.target());
+            UpgradeHandler handler;
+            {
+                std::lock_guard lock(shared_->mutex);
+                auto it = shared_->upgrades.find(target.substr(0, target.find('?')));
+                if (it != shared_->upgrades.end()) handler = it->second;
+            }
+            if (!handler) {
+                keepAlive_ = false;
+                return Send(protocol::Answer::Error(protocol::status::kNotFound, protocol::error::kUnknownOperation,
+                                                    "no such upgrade path"),
+                            request.version());
+            }
+            stream_.expires_never();
+            upgraded_ = true;
+            handler(std::move(stream_), std::move(request));
+            return;
+        }
+
+        keepAlive_ = request.keep_alive();
+        auto answer = shared_->router.Handle(View(request.method_string()), View(request.target()),
+                                             View(request[http::field::authorization]), request.body());
+        Send(answer, request.version());
+    }
+
+    void Refuse(int status, std::string_view code, std::string_view message) {
+        // The rest of the request was not read, so the connection cannot be reused; what the client still sends
+        // is read and dropped for a moment so that it gets to read the refusal.
+        keepAlive_ = false;
+        drain_ = true;
+        Send(protocol::Answer::Error(status, code, message), 11);
+    }
+
+    void Send(const protocol::Answer& answer, unsigned version) {
+        response_.emplace(static_cast<http::status>(answer.status), version);
+        response_->set(http::field::content_type, "application/json");
+        response_->keep_alive(keepAlive_);
+        response_->body() = answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        response_->prepare_payload();
+        stream_.expires_after(shared_->idleTimeout);
+        http::async_write(stream_, *response_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            self->response_.reset();
+            if (!ec && self->drain_) return self->Drain();
+            if (ec || !self->keepAlive_ || self->shared_->stopped) return self->Shutdown();
+            self->Read();
+        });
+    }
+
+    void Drain() {
+        beast::error_code ignored;
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        stream_.expires_after(std::chrono::seconds(2));
+        DrainMore();
+    }
+
+    void DrainMore() {
+        stream_.async_read_some(asio::buffer(scratch_),
+                                [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                    self->drained_ += n;
+                                    if (ec || self->drained_ > kMaxDrainBytes) {
+                                        beast::error_code ignored;
+                                        self->stream_.socket().close(ignored);
+                                        return;
+                                    }
+                                    self->DrainMore();
+                                });
+    }
+
+    void Shutdown() {
+        beast::error_code ec;
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+    }
+
+    beast::tcp_stream stream_;
+    beast::flat_buffer buffer_;
+    std::shared_ptr<HttpServer::Shared> shared_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+    std::optional<http::response<http::string_body>> response_;
+    bool keepAlive_ = true;
+    bool drain_ = false;
+    static constexpr std::size_t kMaxDrainBytes = 8 * 1024 * 1024;
+    std::size_t drained_ = 0;
+    std::array<char, 16 * 1024> scratch_{};
+    std::atomic<bool> upgraded_{false};
+};
+
+namespace {
+void AcceptLoop(std::shared_ptr<HttpServer::Shared> shared);
+}
+
+HttpServer::HttpServer(asio::io_context& io, Router& router) : shared_(std::make_shared<Shared>(io, router)) {}
+
+HttpServer::~HttpServer() { Stop(); }
+
+uint16_t HttpServer::Listen(const std::string& address, uint16_t port) {
+    shared_->idleTimeout = idleTimeout;
+    tcp::endpoint endpoint(asio::ip::make_address(address), port);
+    auto& acceptor = shared_->acceptor;
+    acceptor.open(endpoint.protocol());
+    acceptor.set_option(asio::socket_base::reuse_address(true));
+    acceptor.bind(endpoint);
+    acceptor.listen(asio::socket_base::max_listen_connections);
+    uint16_t bound = acceptor.local_endpoint().port();
+    AcceptLoop(shared_);
+    return bound;
+}
+
+void HttpServer::SetUpgradeHandler(const std::string& path, UpgradeHandler handler) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->upgrades[path] = std::move(handler);
+}
+
+namespace {
+void AcceptLoop(std::shared_ptr<HttpServer::Shared> shared) {
+    auto& acceptor = shared->acceptor;
+    acceptor.async_accept(asio::make_strand(shared->io), [shared](beast::error_code ec, tcp::socket socket) {
+        if (shared->stopped) return;
+        if (!ec) {
+            beast::error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
+            auto session = std::make_shared<HttpSession>(std::move(socket), shared);
+            {
+                std::lock_guard lock(shared->mutex);
+                for (auto it = shared->sessions.begin(); it != shared->sessions.end();) {
+                    it = it->expired() ? shared->sessions.erase(it) : std::next(it);
+                }
+                shared->sessions.insert(session);
+            }
+            session->Start();
+        } else if (ec == asio::error::operation_aborted) {
+            return;
+        } else {
+            engine::Log::Warning("Accepting a connection failed: {}", ec.message());
+        }
+        AcceptLoop(shared);
+    });
+}
+}  // namespace
+
+void HttpServer::Stop() {
+    if (shared_->stopped.exchange(true)) return;
+    asio::post(shared_->acceptor.get_executor(), [shared = shared_] {
+        beast::error_code ec;
+        shared->acceptor.close(ec);
+    });
+    std::lock_guard lock(shared_->mutex);
+    for (auto& weak : shared_->sessions) {
+        if (auto session = weak.lock()) session->Close();
+    }
+    shared_->sessions.clear();
+}
+
+}  // namespace server

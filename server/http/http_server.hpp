@@ -1,0 +1,47 @@
+#pragma once
+
+#include <atomic>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace server {
+
+class Router;
+
+using HttpRequest = boost::beast::http::request<boost::beast::http::string_body>;
+// Receives a WebSocket upgrade request together with its connection; the handler owns both from then on
+// (typically: websocket::stream over the tcp_stream, then async_accept(request)).
+using UpgradeHandler = std::function<void(boost::beast::tcp_stream&& stream, HttpRequest&& request)>;
+
+// HTTP/1.1 listener: reads requests (size-limited), answers through the router, keeps connections alive, and
+// hands WebSocket upgrade requests for registered paths to their handler.
+class HttpServer {
+public:
+    HttpServer(boost::asio::io_context& io, Router& router);
+    ~HttpServer();
+
+    // Binds and starts accepting; answers the bound port (useful with port 0).
+    uint16_t Listen(const std::string& address, uint16_t port);
+    void SetUpgradeHandler(const std::string& path, UpgradeHandler handler);
+    // Stops accepting and closes every open HTTP connection.
+    void Stop();
+
+    std::chrono::seconds idleTimeout{60};
+
+    struct Shared;
+
+private:
+    std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace server

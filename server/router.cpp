@@ -1,0 +1,116 @@
+#include "server/router.hpp"
+
+#include <fmt/format.h>
+
+#include <mutex>
+#include <stdexcept>
+
+#include "engine/log/log.hpp"
+#include "protocol/error_codes.hpp"
+#include "protocol/json_body.hpp"
+#include "protocol/operations.hpp"
+#include "server/service_context.hpp"
+#include "server/store/sqlite.hpp"
+
+namespace server {
+
+namespace status = protocol::status;
+namespace error = protocol::error;
+using protocol::Answer;
+
+void Router::Register(std::string_view operation, Access access, Handler handler) {
+    std::unique_lock lock(mutex_);
+    auto [it, added] = entries_.emplace(std::string(operation), Entry{access, std::move(handler)});
+    if (!added) throw std::logic_error(fmt::format("Operation {} is registered twice", operation));
+}
+
+bool Router::Has(std::string_view operation) const {
+    std::shared_lock lock(mutex_);
+    return entries_.find(operation) != entries_.end();
+}
+
+std::string_view BearerToken(std::string_view authorization) {
+    constexpr std::string_view scheme = "Bearer ";
+    if (authorization.size() <= scheme.size() || authorization.substr(0, scheme.size()) != scheme) return {};
+    return authorization.substr(scheme.size());
+}
+
+Answer Router::Handle(std::string_view method, std::string_view target, std::string_view authorization,
+                      std::string_view body) {
+    auto query = target.find('?');
+    if (query != std::string_view::npos) target = target.substr(0, query);
+    if (target.substr(0, protocol::kApiPrefix.size()) != protocol::kApiPrefix) {
+        return Answer::Error(status::kNotFound, error::kUnknownOperation, "no such path");
+    }
+    std::string_view operation = target.substr(protocol::kApiPrefix.size());
+    if (!Has(operation)) {
+        return Answer::Error(status::kNotFound, error::kUnknownOperation, "unknown operation");
+    }
+    if (method != "POST") {
+        return Answer::Error(status::kMethodNotAllowed, error::kMethodNotAllowed, "operations are called with POST");
+    }
+    nlohmann::json parsed = nlohmann::json::object();
+    bool blank = body.find_first_not_of(" \t\r\n") == std::string_view::npos;
+    if (!blank) {
+        auto result = protocol::ParseBody(body);
+        switch (result.problem) {
+            case protocol::BodyProblem::Malformed:
+                return Answer::Error(status::kBadRequest, error::kMalformedJson, "the body is not valid JSON");
+            case protocol::BodyProblem::TooDeep:
+                return Answer::Error(status::kBadRequest, error::kMalformedJson, "the body is nested too deeply");
+            case protocol::BodyProblem::NonFinite:
+                return Answer::Error(status::kBadRequest, error::kNonFiniteNumber,
+                                     "the body holds a number that is not finite");
+            case protocol::BodyProblem::None:
+                break;
+        }
+        parsed = std::move(result.value);
+    }
+    if (!parsed.is_object()) {
+        return Answer::Error(status::kBadRequest, error::kBadParameter, "the body must be a JSON object");
+    }
+    return Dispatch(operation, authorization, parsed);
+}
+
+Answer Router::Dispatch(std::string_view operation, std::string_view authorization, const nlohmann::json& body) {
+    Entry entry;
+    {
+        std::shared_lock lock(mutex_);
+        auto it = entries_.find(operation);
+        if (it == entries_.end()) {
+            return Answer::Error(status::kNotFound, error::kUnknownOperation, "unknown operation");
+        }
+        entry = it->second;
+    }
+    std::optional<Session> session;
+    if (entry.access != Access::Public) {
+        std::string_view token = BearerToken(authorization);
+        if (token.empty()) return Answer::Error(status::kUnauthorized, error::kUnauthorized, "no session token");
+        if (!context_.authenticator) {
+            return Answer::Error(status::kUnavailable, error::kUnavailable, "sessions are not available");
+        }
+        auto checked = context_.authenticator->Check(token);
+        if (auto* refused = std::get_if<Answer>(&checked)) return *refused;
+        session = std::move(std::get<Session>(checked));
+        if (entry.access == Access::Operator && !session->isOperator) {
+            return Answer::Error(status::kForbidden, error::kForbidden, "only operators may do this");
+        }
+    }
+    Call call{operation, body, session ? &*session : nullptr, context_};
+    try {
+        return entry.handler(call);
+    } catch (const Refusal& refusal) {
+        return refusal.answer();
+    } catch (const nlohmann::json::exception& e) {
+        return Answer::Error(status::kBadRequest, error::kBadParameter, e.what());
+    } catch (const sqlite::Error& e) {
+        engine::Log::Error("Operation {} failed in the store: {}", operation, e.what());
+        if (e.IsBusy()) return Answer::Error(status::kUnavailable, error::kUnavailable, "the store is busy");
+        return Answer::Error(status::kInternalError, error::kInternal, "the store failed");
+    } catch (const std::exception& e) {
+        engine::Log::Error("Operation {} failed: {}", operation, e.what());
+        return Answer::Error(status::kInternalError, error::kInternal, "internal error");
+    }
+}
+
+}  // namespace server

@@ -1,0 +1,71 @@
+#include "server/service.hpp"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "engine/log/log.hpp"
+
+namespace server {
+
+Service::Service(ServiceSettings settings, const Clock* clock)
+    : settings_(std::move(settings)),
+      clock_(clock ? *clock : systemClock_),
+      ids_(clock_),
+      store_(std::make_unique<Store>(settings_.database)),
+      context_{settings_, clock_, ids_, *store_},
+      router_(context_),
+      io_(settings_.ioThreads) {
+    if (settings_.contentDir.empty()) settings_.contentDir = DefaultBackendContentDir();
+    http_.emplace(io_, router_);
+}
+
+Service::~Service() {
+    Stop();
+    http_.reset();
+}
+
+void Service::AddModule(std::unique_ptr<Module> module) {
+    if (running_) throw std::logic_error("Modules are added before the service starts");
+    module->Register(*this);
+    modules_.push_back(std::move(module));
+}
+
+void Service::SetUpgradeHandler(const std::string& path, UpgradeHandler handler) {
+    http_->SetUpgradeHandler(path, std::move(handler));
+}
+
+uint16_t Service::Start() {
+    if (running_) return port_;
+    port_ = http_->Listen(settings_.listenAddress, settings_.port);
+    running_ = true;
+    for (int i = 0; i < settings_.ioThreads; ++i) {
+        threads_.emplace_back([this] {
+            for (;;) {
+                try {
+                    io_.run();
+                    return;
+                } catch (const std::exception& e) {
+                    engine::Log::Error("I/O thread caught: {}", e.what());
+                }
+            }
+        });
+    }
+    engine::Log::Info("Backend service listening on {}:{}", settings_.listenAddress, port_);
+    return port_;
+}
+
+void Service::Stop() {
+    if (!running_) return;
+    running_ = false;
+    http_->Stop();
+    for (auto& m : modules_) m->Stop();
+    io_.stop();
+    for (auto& t : threads_) t.join();
+    threads_.clear();
+    engine::Log::Info("Backend service stopped");
+}
+
+std::string Service::Url() const { return fmt::format("http://{}:{}", settings_.listenAddress, port_); }
+
+}  // namespace server

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/clock.hpp"
+#include "server/http/http_server.hpp"
+#include "server/module.hpp"
+#include "server/router.hpp"
+#include "server/service_context.hpp"
+#include "server/settings.hpp"
+#include "server/store/store.hpp"
+
+namespace server {
+
+// The game backend service: settings, store, modules, router and the HTTP listener on a pool of I/O threads.
+// Usage: construct, AddModule(...) for each module (or AddDefaultModules()), Start(), ..., Stop().
+class Service {
+public:
+    explicit Service(ServiceSettings settings, const Clock* clock = nullptr);
+    ~Service();
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
+
+    // Registers the module at once (schema and operations); call before Start.
+    void AddModule(std::unique_ptr<Module> module);
+    // Accounts and sessions, data tables, server time and events, and every feature module.
+    void AddDefaultModules();
+
+    // Binds the listener and starts the I/O threads; answers the bound port.
+    uint16_t Start();
+    void Stop();
+    bool Running() const { return running_; }
+    uint16_t port() const { return port_; }
+    // "http://127.0.0.1:PORT"
+    std::string Url() const;
+
+    ServiceContext& context() { return context_; }
+    Router& router() { return router_; }
+    Store& store() { return *store_; }
+    const ServiceSettings& settings() const { return settings_; }
+    boost::asio::io_context& io() { return io_; }
+    void SetUpgradeHandler(const std::string& path, UpgradeHandler handler);
+
+    // The module of the given type, or null.
+    template <typename M>
+    M* FindModule() {
+        for (auto& m : modules_) {
+            if (auto* found = dynamic_cast<M*>(m.get())) return found;
+        }
+        return nullptr;
+    }
+
+private:
+    ServiceSettings settings_;
+    SystemClock systemClock_;
+    const Clock& clock_;
+    IdGenerator ids_;
+    std::unique_ptr<Store> store_;
+    ServiceContext context_;
+    Router router_;
+    std::vector<std::unique_ptr<Module>> modules_;
+    // Declared after the modules: destroyed first, so pending handlers never outlive the modules they use.
+    boost::asio::io_context io_;
+    std::optional<HttpServer> http_;
+    std::vector<std::thread> threads_;
+    bool running_ = false;
+    uint16_t port_ = 0;
+};
+
+}  // namespace server

@@ -1,0 +1,37 @@
+#include "server/settings.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace server {
+
+std::filesystem::path DefaultBackendContentDir() { return std::filesystem::path(TAMER_CONTENT_DIR) / "backend"; }
+
+std::optional<std::string> ServiceSettings::MergeFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return "Cannot read settings file " + file.string();
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return "Settings file " + file.string() + " is not a JSON object";
+    try {
+        if (j.contains("listenAddress")) listenAddress = j.at("listenAddress").get<std::string>();
+        if (j.contains("port")) port = j.at("port").get<uint16_t>();
+        if (j.contains("database")) database = j.at("database").get<std::string>();
+        if (j.contains("contentDir")) contentDir = j.at("contentDir").get<std::string>();
+        if (j.contains("identityKey")) identityKey = j.at("identityKey").get<std::string>();
+        if (j.contains("operators")) operators = j.at("operators").get<std::map<std::string, std::string>>();
+        if (j.contains("ioThreads")) ioThreads = j.at("ioThreads").get<int>();
+        if (j.contains("accessTokenSeconds")) accessTokenSeconds = j.at("accessTokenSeconds").get<int64_t>();
+        if (j.contains("refreshTokenSeconds")) refreshTokenSeconds = j.at("refreshTokenSeconds").get<int64_t>();
+    } catch (const nlohmann::json::exception& e) {
+        return "Settings file " + file.string() + ": " + e.what();
+    }
+    if (ioThreads < 1 || ioThreads > 256) return "Settings file " + file.string() + ": ioThreads out of range";
+    return std::nullopt;
+}
+
+void ServiceSettings::MergeEnvironment() {
+    if (const char* key = std::getenv("TAMER_IDENTITY_KEY"); key && *key) identityKey = key;
+}
+
+}  // namespace server

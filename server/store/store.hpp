@@ -1,0 +1,103 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+#include "server/store/sqlite.hpp"
+
+namespace server {
+
+// The service's SQLite database. Writes run on one store thread that commits the writes waiting at that moment
+// together (group commit): each write is its own savepoint, so a write that throws is undone alone and its
+// exception reaches its caller. Reads run on a small pool of read connections (WAL lets them run beside writes).
+class Store {
+public:
+    struct Options {
+        int readConnections = 8;
+        int maxBatch = 256;
+    };
+    explicit Store(const std::filesystem::path& path);
+    Store(const std::filesystem::path& path, Options options);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+    // Runs schema SQL at once on the write connection (before the service starts serving).
+    void Migrate(std::string_view sql);
+
+    // Runs fn(connection) inside the current commit batch and returns its result once committed. Never call
+    // Write from inside a Write.
+    template <typename F>
+    auto Write(F&& fn) -> std::invoke_result_t<F&, sqlite::Connection&> {
+        using R = std::invoke_result_t<F&, sqlite::Connection&>;
+        if constexpr (std::is_void_v<R>) {
+            Submit([&fn](sqlite::Connection& db) { fn(db); });
+        } else {
+            std::optional<R> result;
+            Submit([&fn, &result](sqlite::Connection& db) { result.emplace(fn(db)); });
+            return std::move(*result);
+        }
+    }
+
+    // Runs fn(connection) on a read connection of the pool.
+    template <typename F>
+    auto Read(F&& fn) -> std::invoke_result_t<F&, sqlite::Connection&> {
+        Lease lease(*this);
+        return fn(*lease.db);
+    }
+
+    // Number of commits and of writes committed so far (for measurements).
+    uint64_t Commits() const;
+    uint64_t WritesCommitted() const;
+
+private:
+    struct Job {
+        std::function<void(sqlite::Connection&)> work;
+        std::promise<void> done;
+    };
+    struct Lease {
+        explicit Lease(Store& s);
+        ~Lease();
+        Store& store;
+        sqlite::Connection* db;
+    };
+
+    void Submit(std::function<void(sqlite::Connection&)> work);
+    void WriterLoop();
+    sqlite::Connection* AcquireReader();
+    void ReleaseReader(sqlite::Connection* db);
+
+    std::filesystem::path path_;
+    Options options_;
+    std::unique_ptr<sqlite::Connection> writer_;
+
+    std::mutex jobsMutex_;
+    std::condition_variable jobsReady_;
+    std::deque<Job*> jobs_;
+    bool stopping_ = false;
+    uint64_t commits_ = 0;
+    uint64_t writesCommitted_ = 0;
+    mutable std::mutex statsMutex_;
+
+    std::mutex readersMutex_;
+    std::condition_variable readerFree_;
+    std::vector<std::unique_ptr<sqlite::Connection>> readers_;
+    std::vector<sqlite::Connection*> freeReaders_;
+
+    std::thread writerThread_;
+};
+
+}  // namespace server

@@ -1,0 +1,192 @@
+#include "server/tables/table_rows.hpp"
+
+#include <fmt/format.h>
+
+#include "protocol/error_codes.hpp"
+#include "protocol/operations.hpp"
+#include "protocol/typed_value.hpp"
+#include "server/service_context.hpp"
+
+namespace server {
+
+namespace status = protocol::status;
+namespace error = protocol::error;
+using nlohmann::json;
+
+namespace {
+
+constexpr std::string_view kSelect = "SELECT tbl, inDate, owner, updated_at, data FROM table_rows ";
+
+RowRecord ReadRecord(const sqlite::Statement& q) {
+    RowRecord r;
+    r.table = q.Text(0);
+    r.inDate = q.Text(1);
+    r.owner = q.Text(2);
+    r.updatedAt = q.Text(3);
+    r.columns = json::parse(q.TextView(4), nullptr, false);
+    if (!r.columns.is_object()) r.columns = json::object();
+    return r;
+}
+
+std::string Dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+bool IsServiceColumn(std::string_view name) {
+    return name == "inDate" || name == "updatedAt" || name == "owner_inDate";
+}
+
+}  // namespace
+
+json RowRecord::Typed() const {
+    json row = protocol::ToTypedRow(columns);
+    row["inDate"] = protocol::ToTyped(inDate);
+    row["updatedAt"] = protocol::ToTyped(updatedAt);
+    row["owner_inDate"] = protocol::ToTyped(owner);
+    return row;
+}
+
+const TableDef& TableRows::Require(std::string_view table) const {
+    const TableDef* def = catalog_.Find(table);
+    if (!def) throw Refusal(status::kNotFound, error::kTableNotFound, fmt::format("table {} does not exist", table));
+    if (!def->enabled) {
+        throw Refusal(status::kPreconditionFailed, error::kTableDisabled, fmt::format("table {} is disabled", table));
+    }
+    return *def;
+}
+
+void TableRows::CheckColumns(const json& columns) {
+    if (!columns.is_object()) throw Refusal(status::kBadRequest, error::kBadParameter, "columns must be an object");
+    for (const auto& [name, value] : columns.items()) {
+        if (!protocol::IsIdentifier(name) || IsServiceColumn(name)) {
+            throw Refusal(status::kBadRequest, error::kBadParameter, fmt::format("column {} is not allowed", name));
+        }
+        if (!protocol::AllNumbersFinite(value)) {
+            throw Refusal(status::kBadRequest, error::kNonFiniteNumber, fmt::format("column {} is not finite", name));
+        }
+    }
+}
+
+void TableRows::CheckSize(const std::string& data) const {
+    if (data.size() > protocol::kMaxRowBytes) {
+        throw Refusal(status::kPayloadTooLarge, error::kRowTooLarge, "the row is over 400 KB");
+    }
+}
+
+std::optional<RowRecord> TableRows::Get(sqlite::Connection& db, std::string_view table, std::string_view inDate) const {
+    auto q = db.Cached(std::string(kSelect) + "WHERE inDate = ? AND tbl = ?");
+    q->Bind(1, inDate).Bind(2, table);
+    if (!q->Step()) return std::nullopt;
+    return ReadRecord(*q);
+}
+
+std::vector<RowRecord> TableRows::ListByOwner(sqlite::Connection& db, std::string_view table, std::string_view owner,
+                                              int limit, bool byUpdate) const {
+    auto q = db.Cached(std::string(kSelect) +
+                       (byUpdate ? "WHERE tbl = ? AND owner = ? ORDER BY updated_at DESC, id DESC LIMIT ?"
+                                 : "WHERE tbl = ? AND owner = ? ORDER BY id DESC LIMIT ?"));
+    q->Bind(1, table).Bind(2, owner).Bind(3, limit);
+    std::vector<RowRecord> rows;
+    while (q->Step()) rows.push_back(ReadRecord(*q));
+    return rows;
+}
+
+std::vector<RowRecord> TableRows::FindByColumn(sqlite::Connection& db, std::string_view table, std::string_view owner,
+                                               std::string_view column, const json& value, int limit) const {
+    if (!protocol::IsIdentifier(column)) {
+        throw Refusal(status::kBadRequest, error::kBadParameter, "column is not a valid name");
+    }
+    auto q = db.Cached(std::string(kSelect) +
+                       "WHERE tbl = ? AND owner = ? AND json_extract(data, ?) = ? ORDER BY id DESC LIMIT ?");
+    q->Bind(1, table).Bind(2, owner).Bind(3, fmt::format("$.\"{}\"", column));
+    if (value.is_string()) {
+        q->Bind(4, value.get_ref<const std::string&>());
+    } else if (value.is_boolean()) {
+        q->Bind(4, value.get<bool>() ? 1 : 0);
+    } else if (value.is_number_integer()) {
+        q->Bind(4, value.get<int64_t>());
+    } else if (value.is_number_float() && protocol::AllNumbersFinite(value)) {
+        q->Bind(4, value.get<double>());
+    } else {
+        throw Refusal(status::kBadRequest, error::kBadParameter, "value must be a string, number or boolean");
+    }
+    q->Bind(5, limit);
+    std::vector<RowRecord> rows;
+    while (q->Step()) rows.push_back(ReadRecord(*q));
+    return rows;
+}
+
+std::string TableRows::Insert(sqlite::Connection& db, std::string_view table, std::string_view owner,
+                              json columns) const {
+    const TableDef& def = Require(table);
+    CheckColumns(columns);
+    if (def.certification) {
+        if (!ListByOwner(db, table, owner, 1, false).empty()) {
+            throw Refusal(status::kConflict, error::kDuplicated, "the account already has its certification row");
+        }
+        ApplyCertification(db, owner, columns);
+    }
+    std::string data = Dump(columns);
+    CheckSize(data);
+    std::string inDate = context_.ids.Next();
+    std::string now = FormatUtc(context_.clock.Now());
+    auto q =
+        db.Cached("INSERT INTO table_rows(tbl, inDate, owner, created_at, updated_at, data) VALUES(?, ?, ?, ?, ?, ?)");
+    q->Bind(1, table).Bind(2, inDate).Bind(3, owner).Bind(4, now).Bind(5, now).Bind(6, data).Run();
+    return inDate;
+}
+
+void TableRows::Update(sqlite::Connection& db, std::string_view table, std::string_view inDate, std::string_view owner,
+                       const json& columns) const {
+    const TableDef& def = Require(table);
+    CheckColumns(columns);
+    auto row = Get(db, table, inDate);
+    if (!row) throw Refusal(status::kNotFound, error::kRowNotFound, "no such row");
+    if (row->owner != owner) throw Refusal(status::kForbidden, error::kForbidden, "the row belongs to another account");
+    json incoming = columns;
+    if (def.certification) ApplyCertification(db, owner, incoming);
+    for (auto& [name, value] : incoming.items()) row->columns[name] = value;
+    std::string data = Dump(row->columns);
+    CheckSize(data);
+    auto q = db.Cached("UPDATE table_rows SET data = ?, updated_at = ? WHERE inDate = ? AND tbl = ?");
+    q->Bind(1, data).Bind(2, FormatUtc(context_.clock.Now())).Bind(3, inDate).Bind(4, table).Run();
+}
+
+void TableRows::Delete(sqlite::Connection& db, std::string_view table, std::string_view inDate,
+                       std::string_view owner) const {
+    Require(table);
+    auto row = Get(db, table, inDate);
+    if (!row) throw Refusal(status::kNotFound, error::kRowNotFound, "no such row");
+    if (row->owner != owner) throw Refusal(status::kForbidden, error::kForbidden, "the row belongs to another account");
+    auto q = db.Cached("DELETE FROM table_rows WHERE inDate = ? AND tbl = ?");
+    q->Bind(1, inDate).Bind(2, table).Run();
+}
+
+void TableRows::Seed(sqlite::Connection& db, const SeedRow& row) const {
+    std::string now = FormatUtc(context_.clock.Now());
+    auto q = db.Cached(
+        "INSERT OR IGNORE INTO table_rows(tbl, inDate, owner, created_at, updated_at, data) VALUES(?, ?, '', ?, ?, ?)");
+    q->Bind(1, row.table).Bind(2, row.inDate).Bind(3, now).Bind(4, now).Bind(5, Dump(row.columns)).Run();
+}
+
+void TableRows::ApplyCertification(sqlite::Connection& db, std::string_view owner, json& columns) const {
+    auto lock = db.Cached("SELECT certy_ban, certy_ban_message FROM accounts WHERE inDate = ?");
+    lock->Bind(1, owner);
+    bool banned = false;
+    std::string message;
+    if (lock->Step()) {
+        banned = lock->Int64(0) != 0;
+        message = lock->Text(1);
+    }
+    if (banned) throw Refusal(status::kUnauthorized, error::kUnauthorized, "the account is locked");
+    auto it = columns.find("CertyString");
+    if (it == columns.end()) return;
+    if (!it->is_string()) throw Refusal(status::kBadRequest, error::kBadParameter, "CertyString must be a string");
+    if (it->get_ref<const std::string&>().empty()) return;
+    // Only the device id comes from the client; the lock flags are the service's.
+    auto given = json::parse(it->get_ref<const std::string&>(), nullptr, false);
+    if (!given.is_object() || !given.contains("guid") || !given["guid"].is_string()) {
+        throw Refusal(status::kBadRequest, error::kBadParameter, "CertyString needs a guid");
+    }
+    *it = Dump(json{{"guid", given["guid"]}, {"ban", banned}, {"banMessage", message}});
+}
+
+}  // namespace server

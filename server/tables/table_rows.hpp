@@ -1,0 +1,69 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/call.hpp"
+#include "server/store/sqlite.hpp"
+#include "server/tables/table_catalog.hpp"
+
+namespace server {
+
+class ServiceContext;
+
+// One stored row: plain column values plus the service columns.
+struct RowRecord {
+    std::string table;
+    std::string inDate;
+    std::string owner;  // account key; empty for shared rows
+    std::string updatedAt;
+    nlohmann::json columns = nlohmann::json::object();
+
+    // The row as the service answers it: every column typed, plus "inDate", "updatedAt", "owner_inDate".
+    nlohmann::json Typed() const;
+};
+
+// Rows of the data tables, for the tables module and for other modules (rankings read score rows through it).
+// Methods taking a connection run inside the caller's Store::Read or Store::Write; refusals are thrown as
+// Refusal (404 unknown table, 412 disabled table, 413 row over 400 KB, 400 bad columns, 403 not the owner).
+class TableRows {
+public:
+    explicit TableRows(ServiceContext& context) : context_(context) {}
+
+    TableCatalog& catalog() { return catalog_; }
+    // The table, refusing unknown (404) and disabled (412) ones.
+    const TableDef& Require(std::string_view table) const;
+
+    std::optional<RowRecord> Get(sqlite::Connection& db, std::string_view table, std::string_view inDate) const;
+    // Newest first: by row id (insert order), or by last update when byUpdate is set.
+    std::vector<RowRecord> ListByOwner(sqlite::Connection& db, std::string_view table, std::string_view owner,
+                                       int limit, bool byUpdate) const;
+    std::vector<RowRecord> FindByColumn(sqlite::Connection& db, std::string_view table, std::string_view owner,
+                                        std::string_view column, const nlohmann::json& value, int limit) const;
+
+    // Validates the columns (names, types, size) and writes; the owner must own the row for updates and deletes.
+    std::string Insert(sqlite::Connection& db, std::string_view table, std::string_view owner,
+                       nlohmann::json columns) const;
+    void Update(sqlite::Connection& db, std::string_view table, std::string_view inDate, std::string_view owner,
+                const nlohmann::json& columns) const;
+    void Delete(sqlite::Connection& db, std::string_view table, std::string_view inDate, std::string_view owner) const;
+
+    // Writes a row with a fixed id when no row has it (seed rows).
+    void Seed(sqlite::Connection& db, const SeedRow& row) const;
+
+    // Validates client column values: identifiers, no service column names, finite numbers.
+    static void CheckColumns(const nlohmann::json& columns);
+
+private:
+    // Applies the certification rule to a write of the account_certy table.
+    void ApplyCertification(sqlite::Connection& db, std::string_view owner, nlohmann::json& columns) const;
+    void CheckSize(const std::string& data) const;
+
+    ServiceContext& context_;
+    TableCatalog catalog_;
+};
+
+}  // namespace server

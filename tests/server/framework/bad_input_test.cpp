@@ -1,0 +1,162 @@
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "protocol/error_codes.hpp"
+#include "protocol/operations.hpp"
+#include "server/service.hpp"
+#include "tests/support/backend_service_fixture.hpp"
+
+using nlohmann::json;
+using test_support::BackendService;
+namespace op = protocol::op;
+
+namespace {
+
+class BadInputTest : public ::testing::Test {
+protected:
+    BackendService backend;
+    test_support::TestAccount player = backend.SignUp("player");
+
+    void ExpectStillServing() {
+        auto reply = backend.Post(op::kUserInfo, {}, player.accessToken);
+        EXPECT_EQ(reply.status, 200);
+    }
+};
+
+}  // namespace
+
+TEST_F(BadInputTest, MalformedBodiesAreRefusedWithClearCodes) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int status;
+        std::string_view code;
+    };
+    std::string deep(200, '[');
+    deep += std::string(200, ']');
+    const Case cases[] = {
+        {"truncated", R"({"table": "characters")", 400, protocol::error::kMalformedJson},
+        {"not json", "hello", 400, protocol::error::kMalformedJson},
+        {"trailing garbage", R"({"a":1} x)", 400, protocol::error::kMalformedJson},
+        {"nested too deeply", deep, 400, protocol::error::kMalformedJson},
+        {"infinite number", R"({"table":"characters","columns":{"Gold":1e999}})", 400,
+         protocol::error::kNonFiniteNumber},
+        {"negative infinite number", R"({"table":"characters","columns":{"Gold":-1e400}})", 400,
+         protocol::error::kNonFiniteNumber},
+        {"NaN literal", R"({"table":"characters","columns":{"Gold":NaN}})", 400, protocol::error::kMalformedJson},
+        {"not an object", R"([1,2,3])", 400, protocol::error::kBadParameter},
+        {"wrong field type", R"({"table":5,"columns":{}})", 400, protocol::error::kBadParameter},
+        {"invalid UTF-8", "{\"table\":\"characters\",\"columns\":{\"a\":\"\xff\xfe\"}}", 400,
+         protocol::error::kMalformedJson},
+    };
+    for (const auto& c : cases) {
+        auto reply = backend.PostText(op::kTableInsert, c.text, player.accessToken);
+        EXPECT_EQ(reply.status, c.status) << c.what;
+        EXPECT_EQ(reply.errorCode(), c.code) << c.what;
+        EXPECT_FALSE(reply.message().empty()) << c.what;
+    }
+    ExpectStillServing();
+}
+
+TEST_F(BadInputTest, UnknownOperationsAndMethodsAreRefused) {
+    auto unknown = backend.Post("no.such.operation", {}, player.accessToken);
+    EXPECT_EQ(unknown.status, 404);
+    EXPECT_EQ(unknown.errorCode(), protocol::error::kUnknownOperation);
+    auto get = backend.Raw("GET /api/auth.userInfo HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_NE(get.find("405"), std::string::npos) << get;
+    auto path = backend.Raw("POST /elsewhere HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    EXPECT_NE(path.find("404"), std::string::npos) << path;
+    ExpectStillServing();
+}
+
+TEST_F(BadInputTest, OversizedBodiesAndHeadersAreRefusedAnd413) {
+    std::string big =
+        R"({"table":"characters","columns":{"a":")" + std::string(protocol::kMaxRequestBytes, 'x') + "\"}}";
+    auto reply = backend.PostText(op::kTableInsert, big, player.accessToken);
+    EXPECT_EQ(reply.status, 413);
+    EXPECT_EQ(reply.errorCode(), protocol::error::kRequestTooLarge);
+
+    std::string header = "POST /api/server.time HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(20000, 'h') +
+                         "\r\nContent-Length: 0\r\n\r\n";
+    EXPECT_NE(backend.Raw(header).find("413"), std::string::npos);
+    // A body announced larger than the limit is refused before it is read.
+    std::string announced = "POST /api/server.time HTTP/1.1\r\nHost: x\r\nContent-Length: 999999999\r\n\r\n{";
+    EXPECT_NE(backend.Raw(announced).find("413"), std::string::npos);
+    EXPECT_NE(backend.Raw("garbage\r\n\r\n").find("400"), std::string::npos);
+    ExpectStillServing();
+}
+
+TEST_F(BadInputTest, SessionTokensAreCheckedOnEveryCall) {
+    const std::string tokens[] = {"", "made-up", std::string(5000, 'a'), player.refreshToken};
+    for (const auto& token : tokens) {
+        auto reply = backend.Post(op::kTableMine, {{"table", "characters"}}, token);
+        EXPECT_EQ(reply.status, 401) << token.substr(0, 20);
+        EXPECT_EQ(reply.errorCode(), protocol::error::kUnauthorized);
+    }
+    auto scheme = backend.Raw("POST /api/auth.userInfo HTTP/1.1\r\nHost: x\r\nAuthorization: Basic " +
+                              player.accessToken + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    EXPECT_NE(scheme.find("401"), std::string::npos);
+    ExpectStillServing();
+}
+
+TEST(ServiceFramework, ModuleOperationsAreRoutedWithTheirAccess) {
+    test_support::BackendServiceOptions options;
+    options.addModules = [](server::Service& s) {
+        s.AddDefaultModules();
+        s.router().Register("test.echo", server::Access::Account, [](const server::Call& call) {
+            return protocol::Answer::Success({{"echo", call.body}, {"who", call.session->accountKey}});
+        });
+        s.router().Register("test.open", server::Access::Public, [](const server::Call& call) {
+            return protocol::Answer::Success({{"signedIn", call.session != nullptr}});
+        });
+        s.router().Register("test.ops", server::Access::Operator,
+                            [](const server::Call&) { return protocol::Answer::Success(); });
+        s.router().Register("test.throws", server::Access::Public,
+                            [](const server::Call&) -> protocol::Answer { throw std::runtime_error("boom"); });
+        s.router().Register("test.refuses", server::Access::Public, [](const server::Call&) -> protocol::Answer {
+            throw server::Refusal(409, "Custom", "refused on purpose");
+        });
+    };
+    BackendService backend(options);
+    auto a = backend.SignUp("mod");
+    auto echo = backend.Post("test.echo", {{"x", 1}}, a.accessToken);
+    EXPECT_EQ(echo.status, 200);
+    EXPECT_EQ(echo.body["echo"]["x"], 1);
+    EXPECT_EQ(echo.body["who"], a.key);
+    EXPECT_EQ(backend.Post("test.echo", {{"x", 1}}).status, 401);
+    EXPECT_EQ(backend.Post("test.open").body["signedIn"], false);
+    EXPECT_EQ(backend.Post("test.ops", {}, a.accessToken).status, 403);
+    EXPECT_EQ(backend.Post("test.ops", {}, backend.Operator().accessToken).status, 200);
+    auto thrown = backend.Post("test.throws");
+    EXPECT_EQ(thrown.status, 500);
+    EXPECT_EQ(thrown.errorCode(), protocol::error::kInternal);
+    auto refused = backend.Post("test.refuses");
+    EXPECT_EQ(refused.status, 409);
+    EXPECT_EQ(refused.errorCode(), "Custom");
+    EXPECT_THROW(backend.service().router().Register("test.open", server::Access::Public, {}), std::logic_error);
+}
+
+TEST(ServiceFramework, UpgradeRequestsReachTheRegisteredHandler) {
+    std::promise<std::string> seen;
+    test_support::BackendServiceOptions options;
+    options.addModules = [&](server::Service& s) {
+        s.AddDefaultModules();
+        s.SetUpgradeHandler("/realtime", [&](boost::beast::tcp_stream&& stream, server::HttpRequest&& request) {
+            seen.set_value(std::string(request.target()));
+            boost::beast::error_code ec;
+            stream.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_both, ec);
+        });
+    };
+    BackendService backend(options);
+    const std::string upgrade =
+        "GET {} HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+    auto other = backend.Raw(fmt::format(fmt::runtime(upgrade), "/elsewhere"));
+    EXPECT_NE(other.find("404"), std::string::npos);
+    backend.Raw(fmt::format(fmt::runtime(upgrade), "/realtime?x=1"));
+    auto future = seen.get_future();
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(future.get(), "/realtime?x=1");
+}

@@ -1,0 +1,103 @@
+#include "server/store/store.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct TempDb {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tamer-store-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path path = dir / "t.db";
+    TempDb() { std::filesystem::create_directories(dir); }
+    ~TempDb() { std::filesystem::remove_all(dir); }
+};
+
+}  // namespace
+
+TEST(StoreWrites, AFailingWriteIsUndoneAloneWhileItsBatchCommits) {
+    TempDb temp;
+    server::Store store(temp.path);
+    store.Migrate("CREATE TABLE t(v INTEGER UNIQUE)");
+    std::atomic<int> failures{0};
+    std::vector<std::thread> writers;
+    for (int i = 0; i < 16; ++i) {
+        writers.emplace_back([&, i] {
+            try {
+                store.Write([&](server::sqlite::Connection& db) {
+                    auto q = db.Cached("INSERT INTO t(v) VALUES(?)");
+                    q->Bind(1, i % 2 == 0 ? i : 1000 + i).Run();
+                    // Odd writers insert a second row and then fail: both rows must vanish.
+                    if (i % 2 == 1) throw std::runtime_error("fail");
+                });
+            } catch (const std::runtime_error&) {
+                ++failures;
+            }
+        });
+    }
+    for (auto& t : writers) t.join();
+    EXPECT_EQ(failures, 8);
+    int count = store.Read([](server::sqlite::Connection& db) {
+        auto q = db.Cached("SELECT COUNT(*), MAX(v) FROM t");
+        q->Step();
+        EXPECT_LT(q->Int64(1), 1000);
+        return static_cast<int>(q->Int64(0));
+    });
+    EXPECT_EQ(count, 8);
+    EXPECT_LE(store.Commits(), 16u);
+}
+
+TEST(StoreWrites, ConstraintErrorsReachTheCaller) {
+    TempDb temp;
+    server::Store store(temp.path);
+    store.Migrate("CREATE TABLE t(v INTEGER UNIQUE)");
+    auto insert = [&](int v) {
+        store.Write([&](server::sqlite::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, v).Run(); });
+    };
+    insert(1);
+    try {
+        insert(1);
+        FAIL() << "expected a constraint error";
+    } catch (const server::sqlite::Error& e) {
+        EXPECT_TRUE(e.IsConstraint());
+    }
+    EXPECT_EQ(store.WritesCommitted(), 2u);  // the schema and the first insert
+}
+
+TEST(StoreWrites, ValuesAreBoundNotSpliced) {
+    TempDb temp;
+    server::Store store(temp.path);
+    store.Migrate("CREATE TABLE t(s TEXT)");
+    const std::string nasty = "x'); DROP TABLE t; --";
+    store.Write([&](server::sqlite::Connection& db) { db.Cached("INSERT INTO t(s) VALUES(?)")->Bind(1, nasty).Run(); });
+    auto back = store.Read([](server::sqlite::Connection& db) {
+        auto q = db.Cached("SELECT s FROM t");
+        return q->Step() ? q->Text(0) : std::string();
+    });
+    EXPECT_EQ(back, nasty);
+}
+
+TEST(StoreWrites, DataSurvivesReopeningInWalMode) {
+    TempDb temp;
+    {
+        server::Store store(temp.path);
+        store.Migrate("CREATE TABLE t(v INTEGER)");
+        store.Write([](server::sqlite::Connection& db) { db.Exec("INSERT INTO t VALUES(42)"); });
+    }
+    server::Store store(temp.path);
+    auto mode = store.Read([](server::sqlite::Connection& db) {
+        auto q = db.Cached("PRAGMA journal_mode");
+        return q->Step() ? q->Text(0) : std::string();
+    });
+    EXPECT_EQ(mode, "wal");
+    auto v = store.Read([](server::sqlite::Connection& db) {
+        auto q = db.Cached("SELECT v FROM t");
+        return q->Step() ? q->Int64(0) : -1;
+    });
+    EXPECT_EQ(v, 42);
+}
