@@ -51,7 +51,7 @@ public:
     // Reads `node` (a JSON object) into whatever `visit` lists; unknown names are errors.
     void ReadObject(const json& node, const std::function<void(FieldVisitor&)>& visit) {
         if (!node.is_object()) {
-            Error("", "expected an object of fields");
+            ErrorAt("fields", "expected an object of fields");
             return;
         }
         Frame frame;
@@ -60,7 +60,7 @@ public:
         visit(*this);
         frames_.pop_back();
         for (auto it = node.begin(); it != node.end(); ++it)
-            if (!frame.seen.count(it.key())) Error(it.key(), "unknown field");
+            if (!frame.seen.count(it.key())) ErrorAt(it.key(), "unknown field");
     }
 
     void Field(const char* n, bool& v) override {
@@ -312,6 +312,7 @@ private:
         return it == f.node->end() ? nullptr : &*it;
     }
     std::string Name(const char* n) const {
+        if (frames_.empty()) return n;
         const Frame& f = *frames_.back();
         if (f.element && std::string_view(n) == kElement) return f.label;
         return f.label.empty() ? std::string(n) : f.label + "." + n;
