@@ -538,10 +538,32 @@ json WriteTilesetBody(const TiledTileset& ts) {
     return t;
 }
 
-json WriteGids(const std::vector<TileGid>& gids) {
-    json a = json::array();
-    for (const auto& g : gids) a.push_back(g.raw);
-    return a;
+// Tile data is written one row per line, as Tiled does, instead of one number per line: the arrays are put in as
+// placeholders and spliced into the text afterwards.
+struct GidRows {
+    std::vector<std::string> texts;
+};
+thread_local GidRows* gidRows = nullptr;
+
+json WriteGids(const std::vector<TileGid>& gids, int width) {
+    std::string text = "[";
+    for (size_t i = 0; i < gids.size(); ++i) {
+        if (i) text += (width > 0 && i % static_cast<size_t>(width) == 0) ? ",\n" : ",";
+        text += std::to_string(gids[i].raw);
+    }
+    text += "]";
+    if (!gidRows) return json::parse(text);
+    gidRows->texts.push_back(std::move(text));
+    return "@@gids" + std::to_string(gidRows->texts.size() - 1) + "@@";
+}
+
+std::string SpliceGids(std::string out, const GidRows& rows) {
+    for (size_t i = rows.texts.size(); i-- > 0;) {
+        std::string key = "\"@@gids" + std::to_string(i) + "@@\"";
+        auto pos = out.find(key);
+        if (pos != std::string::npos) out.replace(pos, key.size(), rows.texts[i]);
+    }
+    return out;
 }
 
 json WriteObject(const TiledObject& o) {
@@ -609,10 +631,10 @@ json WriteLayer(const TiledLayer& l, bool infinite) {
                                       {"y", c.y},
                                       {"width", c.width},
                                       {"height", c.height},
-                                      {"data", WriteGids(c.data)}});
+                                      {"data", WriteGids(c.data, c.width)}});
                 j["chunks"] = std::move(chunks);
             } else {
-                j["data"] = WriteGids(l.data);
+                j["data"] = WriteGids(l.data, l.width);
             }
             break;
         case TiledLayerType::Object: {
@@ -650,6 +672,11 @@ std::string WriteTiledTilesetJson(const TiledTileset& ts) {
 }
 
 std::string WriteTiledMapJson(const TiledMap& map) {
+    GidRows rows;
+    gidRows = &rows;
+    struct Reset {
+        ~Reset() { gidRows = nullptr; }
+    } reset;
     json m;
     m["compressionlevel"] = -1;
     if (map.backgroundcolor) m["backgroundcolor"] = FormatColor(*map.backgroundcolor);
@@ -682,7 +709,7 @@ std::string WriteTiledMapJson(const TiledMap& map) {
     m["type"] = "map";
     m["version"] = map.version;
     m["width"] = map.width;
-    return m.dump(1) + "\n";
+    return SpliceGids(m.dump(1), rows) + "\n";
 }
 
 }  // namespace engine

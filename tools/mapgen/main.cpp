@@ -1,0 +1,423 @@
+// Generates the sample maps (town, field, dungeon room) and their tileset under content/maps, deterministically:
+// the same program writes the same bytes. Usage: tamer-mapgen [output folder]
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/map/tiled_format.hpp"
+#include "engine/map/tiled_map.hpp"
+#include "tools/mapgen/png_writer.hpp"
+
+using namespace engine;
+using mapgen::Image;
+
+namespace {
+
+constexpr int kTile = 16;
+constexpr int kColumns = 8;
+
+enum Tile : uint32_t {
+    Grass = 1,
+    Flowers,
+    Dirt,
+    Sand,
+    Water,
+    Plaza,
+    Planks,
+    DungeonFloor,
+    StoneWall,
+    Tree,
+    HouseWall,
+    Roof,
+    DungeonWall,
+    Fence,
+    Rock,
+    Bush,
+};
+const char* kTileTypes[] = {"grass",        "flowers",       "dirt",       "sand", "water",      "plaza",
+                            "planks",       "dungeon_floor", "stone_wall", "tree", "house_wall", "roof",
+                            "dungeon_wall", "fence",         "rock",       "bush"};
+
+uint32_t Hash(uint32_t x, uint32_t y, uint32_t salt) {
+    uint32_t h = x * 374761393u + y * 668265263u + salt * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return h ^ (h >> 16);
+}
+
+uint32_t Shade(uint32_t rgb, int delta) {
+    auto ch = [&](int s) {
+        int v = static_cast<int>((rgb >> s) & 0xFF) + delta;
+        return static_cast<uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+    };
+    return (ch(16) << 16) | (ch(8) << 8) | ch(0);
+}
+
+// Draws tile `id` (0-based) into its cell of the sheet.
+void DrawTile(Image& img, int id) {
+    int ox = (id % kColumns) * kTile, oy = (id / kColumns) * kTile;
+    for (int y = 0; y < kTile; ++y) {
+        for (int x = 0; x < kTile; ++x) {
+            uint32_t n = Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), static_cast<uint32_t>(id));
+            int noise = static_cast<int>(n % 21) - 10;
+            uint32_t c = 0;
+            bool edge = x == 0 || y == 0 || x == kTile - 1 || y == kTile - 1;
+            int dx = x - 8, dy = y - 8;
+            switch (id + 1) {
+                case Grass:
+                    c = Shade(0x4f9d3a, noise);
+                    break;
+                case Flowers:
+                    c = Shade(0x4f9d3a, noise);
+                    if (n % 11 == 0) c = (n & 1) ? 0xf2e14c : 0xe8567a;
+                    break;
+                case Dirt:
+                    c = Shade(0x9c7447, noise);
+                    break;
+                case Sand:
+                    c = Shade(0xdcc98b, noise / 2);
+                    break;
+                case Water:
+                    c = Shade(((x + y / 3) % 6 == 0) ? 0x6fb4e8 : 0x3b7fc4, noise / 3);
+                    break;
+                case Plaza:
+                    c = (x % 8 == 0 || y % 8 == 0) ? 0x8a8a86 : Shade(0xb9b7ae, noise / 2);
+                    break;
+                case Planks:
+                    c = (y % 4 == 0) ? 0x6b4421 : Shade(0xa8743f, noise / 2);
+                    break;
+                case DungeonFloor:
+                    c = (x % 8 == 0 || y % 8 == 0) ? 0x2e2b33 : Shade(0x4a4652, noise / 2);
+                    break;
+                case StoneWall:
+                    c = (y % 5 == 0 || (x + (y / 5) * 4) % 8 == 0) ? 0x4d4d4d : Shade(0x7d7d78, noise);
+                    break;
+                case Tree:
+                    c = Shade(0x4f9d3a, noise);
+                    if (dx * dx + dy * dy < 40) c = Shade(0x2a6b2a, noise);
+                    if (x >= 7 && x <= 8 && y >= 12) c = 0x5c3b1e;
+                    break;
+                case HouseWall:
+                    c = edge ? 0x5b3a22 : Shade(0xd8c7a3, noise / 2);
+                    break;
+                case Roof:
+                    c = (y % 4 == 0) ? 0x7a2b22 : Shade(0xb2473a, noise / 2);
+                    break;
+                case DungeonWall:
+                    c = (y % 4 == 0 || (x + (y / 4) * 3) % 6 == 0) ? 0x1d1b22 : Shade(0x3a3642, noise);
+                    break;
+                case Fence:
+                    c = Shade(0x4f9d3a, noise);
+                    if (y == 5 || y == 10 || x % 8 == 2) c = 0x8b5a2b;
+                    break;
+                case Rock:
+                    c = Shade(0x4f9d3a, noise);
+                    if (dx * dx + 2 * dy * dy < 45) c = Shade(0x8d8d8d, noise);
+                    break;
+                case Bush:
+                    c = Shade(0x4f9d3a, noise);
+                    if (dx * dx + dy * dy < 30) c = Shade(0x3c8a33, noise);
+                    break;
+            }
+            img.Set(ox + x, oy + y, c);
+        }
+    }
+}
+
+TiledTileset MakeTileset() {
+    TiledTileset ts;
+    ts.name = "tiles";
+    ts.tilewidth = ts.tileheight = kTile;
+    ts.tilecount = 16;
+    ts.columns = kColumns;
+    ts.image = "tiles.png";
+    ts.imagewidth = kColumns * kTile;
+    ts.imageheight = 2 * kTile;
+    for (int i = 0; i < 16; ++i) {
+        TiledTileInfo info;
+        info.id = i;
+        info.type = kTileTypes[i];
+        ts.tiles.push_back(std::move(info));
+    }
+    return ts;
+}
+
+// A map under construction: tile layers filled by rectangles, object layers by helpers.
+struct MapMaker {
+    TiledMap map;
+    int nextObject = 1;
+
+    MapMaker(int w, int h, float originX, float originY) {
+        map.width = w;
+        map.height = h;
+        map.tilewidth = map.tileheight = kTile;
+        map.properties.SetFloat("originX", originX);
+        map.properties.SetFloat("originY", originY);
+        map.properties.SetFloat("pixelsPerUnit", kTile);
+        TiledTileset ref;
+        ref.firstgid = 1;
+        ref.source = "tiles.tsj";
+        map.tilesets.push_back(ref);
+        // Layers are handed out by reference while more are added.
+        map.layers.reserve(32);
+    }
+    TiledLayer& Layer(const std::string& name, TiledLayerType kind) {
+        if (map.layers.size() == map.layers.capacity()) std::abort();
+        TiledLayer l;
+        l.id = map.nextlayerid++;
+        l.name = name;
+        l.kind = kind;
+        if (kind == TiledLayerType::Tile) {
+            l.width = map.width;
+            l.height = map.height;
+            l.data.assign(static_cast<size_t>(map.width) * static_cast<size_t>(map.height), TileGid{});
+        } else {
+            l.objects.reserve(64);  // objects too are handed out by reference
+        }
+        map.layers.push_back(std::move(l));
+        return map.layers.back();
+    }
+    void Fill(TiledLayer& l, int x0, int y0, int w, int h, uint32_t gid) {
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                if (x >= 0 && y >= 0 && x < map.width && y < map.height)
+                    l.data[static_cast<size_t>(y) * map.width + x] = TileGid{gid};
+    }
+    void Border(TiledLayer& l, uint32_t gid) {
+        Fill(l, 0, 0, map.width, 1, gid);
+        Fill(l, 0, map.height - 1, map.width, 1, gid);
+        Fill(l, 0, 0, 1, map.height, gid);
+        Fill(l, map.width - 1, 0, 1, map.height, gid);
+    }
+    // Objects in tile units (x right, y down from the map's top-left corner).
+    TiledObject& Add(TiledLayer& l, const std::string& name, const std::string& type, TiledObjectShape shape, double x,
+                     double y, double w = 0, double h = 0) {
+        if (l.objects.size() == l.objects.capacity()) std::abort();
+        TiledObject o;
+        o.id = nextObject++;
+        o.name = name;
+        o.type = type;
+        o.shape = shape;
+        o.x = x * kTile;
+        o.y = y * kTile;
+        o.width = w * kTile;
+        o.height = h * kTile;
+        l.objects.push_back(std::move(o));
+        map.nextobjectid = nextObject;
+        return l.objects.back();
+    }
+    TiledObject& Point(TiledLayer& l, const std::string& name, const std::string& type, double x, double y) {
+        return Add(l, name, type, TiledObjectShape::Point, x, y);
+    }
+    // Lays a house: walls on the walls layer, a roof on the roof layer, a door gap at the bottom middle.
+    void House(TiledLayer& walls, TiledLayer& roofs, TiledLayer& roofObjects, int x, int y, int w, int h, int id) {
+        Fill(walls, x, y, w, h, HouseWall);
+        Fill(walls, x + w / 2, y + h - 1, 1, 1, 0);
+        Fill(roofs, x, y, w, h - 1, Roof);
+        auto& r = Add(roofObjects, "roof_" + std::to_string(id), "MapRoofCollider", TiledObjectShape::Rectangle, x, y,
+                      w, h - 1);
+        r.properties.SetInt("roofId", id);
+    }
+};
+
+TiledColor Rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) { return {r, g, b, a}; }
+
+void MapEventProperties(TiledMap& map, int index, bool field, TiledColor darkness, int weather) {
+    map.properties.SetInt("MapIndex", index);
+    map.properties.SetBool("isFieldMap", field);
+    map.properties.SetColor("darknessColor", darkness);
+    map.properties.SetColor("playerLightColor", Rgba(0, 0, 0, 0));
+    map.properties.SetInt("weatherType", weather);
+}
+
+TiledMap Town() {
+    // One 100-unit map chunk of the open world: x -250..-150, y 150..250.
+    MapMaker m(100, 100, -250, 150);
+    MapEventProperties(m.map, 45, false, Rgba(60, 60, 60, 160), 0);
+    m.map.properties.SetString("mapName", "town");
+    auto& ground = m.Layer("ground", TiledLayerType::Tile);
+    m.Fill(ground, 0, 0, 100, 100, Grass);
+    m.Fill(ground, 35, 35, 30, 30, Plaza);
+    m.Fill(ground, 47, 0, 6, 100, Dirt);
+    m.Fill(ground, 0, 47, 100, 6, Dirt);
+    for (int i = 0; i < 60; ++i)
+        m.Fill(ground, static_cast<int>(Hash(i, 1, 7) % 100), static_cast<int>(Hash(i, 2, 7) % 100), 1, 1, Flowers);
+    auto& walls = m.Layer("walls", TiledLayerType::Tile);
+    m.Border(walls, StoneWall);
+    m.Fill(walls, 47, 0, 6, 1, 0);   // north gate
+    m.Fill(walls, 99, 47, 1, 6, 0);  // east gate
+    m.Fill(walls, 10, 70, 14, 10, Water);
+    auto& roofs = m.Layer("roofs", TiledLayerType::Tile);
+    auto& roofObjects = m.Layer("roof_areas", TiledLayerType::Object);
+    int id = 1;
+    for (int hx : {12, 25, 68, 80})
+        for (int hy : {12, 25}) m.House(walls, roofs, roofObjects, hx, hy, 8, 7, id++);
+    m.House(walls, roofs, roofObjects, 70, 70, 12, 9, id++);
+    for (int i = 0; i < 14; ++i) m.Fill(walls, 2 + i * 7, 92, 1, 1, Tree);
+
+    auto& npcs = m.Layer("npcs", TiledLayerType::Object);
+    struct Npc {
+        const char* name;
+        int key;
+        double x, y;
+    };
+    for (const Npc& n : {Npc{"shop_keeper", 1, 45, 40}, Npc{"stat_trainer", 2, 55, 40}, Npc{"save_point", 3, 50, 58},
+                         Npc{"ferryman", 6, 20, 68}}) {
+        auto& o = m.Point(npcs, n.name, "npc", n.x, n.y);
+        o.properties.SetInt("npcIntKey", n.key);
+    }
+    auto& spawners = m.Layer("spawners", TiledLayerType::Object);
+    auto& fixed = m.Add(spawners, "town_center", "UCE_Area_FixedSpawner", TiledObjectShape::Rectangle, 30, 30, 40, 40);
+    fixed.properties.SetString("SpawnNpcSpawnInfos", "1,2,3");
+    auto& citizens = m.Add(spawners, "citizens_square", "CitizenSpawner", TiledObjectShape::Ellipse, 42, 42, 16, 16);
+    citizens.properties.SetInt("maxCount", 6);
+    citizens.properties.SetBool("spawnHome", false);
+    citizens.properties.SetFloat("randomMoveProb", 50);
+    citizens.properties.SetFloat("homeMoveProb", 25);
+    citizens.properties.SetFloat("squareMoveProb", 25);
+    citizens.properties.SetFloat("homeRandomRange", 2);
+    citizens.properties.SetFloat("squareRandomRange", 4);
+    auto& home = m.Point(spawners, "citizens_home", "route", 16, 30);
+    auto& square = m.Point(spawners, "citizens_square_point", "route", 50, 50);
+    citizens.properties.SetObject("homePos", home.id);
+    citizens.properties.SetObject("squarePos", square.id);
+    citizens.properties.SetFile("template", "../templates/Citizen.json");
+
+    auto& portals = m.Layer("portals", TiledLayerType::Object);
+    auto& toField = m.Add(portals, "to_field", "PropPortal", TiledObjectShape::Rectangle, 97, 47, 3, 6);
+    toField.properties.SetInt("targetFieldIntKey", 1);
+    toField.properties.SetBool("useButton", false);
+    toField.properties.SetBool("usePosition", false);
+    auto& lights = m.Layer("lights", TiledLayerType::Object);
+    for (int i = 0; i < 4; ++i) {
+        auto& l = m.Point(lights, "lamp_" + std::to_string(i), "MapLight", 36 + (i % 2) * 28, 36 + (i / 2) * 28);
+        l.properties.SetColor("color", Rgba(255, 214, 140, 200));
+        l.properties.SetFloat("size", 6);
+    }
+    auto& points = m.Layer("points", TiledLayerType::Object);
+    m.Point(points, "spawn", "SpawnPosition", 50, 50);
+    return m.map;
+}
+
+TiledMap Field() {
+    // A field map beside the open world: x 300..400, y 0..100.
+    MapMaker m(100, 100, 300, 0);
+    MapEventProperties(m.map, 1, true, Rgba(40, 50, 70, 140), 1);
+    m.map.properties.SetString("mapName", "field");
+    auto& ground = m.Layer("ground", TiledLayerType::Tile);
+    m.Fill(ground, 0, 0, 100, 100, Grass);
+    m.Fill(ground, 0, 47, 100, 5, Dirt);
+    for (int i = 0; i < 150; ++i)
+        m.Fill(ground, static_cast<int>(Hash(i, 3, 9) % 100), static_cast<int>(Hash(i, 4, 9) % 100), 1, 1, Flowers);
+    auto& walls = m.Layer("walls", TiledLayerType::Tile);
+    m.Border(walls, Tree);
+    m.Fill(walls, 0, 47, 1, 5, 0);  // west exit
+    m.Fill(walls, 60, 10, 18, 12, Water);
+    m.Fill(ground, 58, 8, 22, 16, Sand);
+    for (int i = 0; i < 40; ++i) {
+        int x = 3 + static_cast<int>(Hash(i, 5, 11) % 94), y = 3 + static_cast<int>(Hash(i, 6, 11) % 94);
+        if (y >= 45 && y <= 53) continue;  // keep the road clear
+        m.Fill(walls, x, y, 1 + static_cast<int>(Hash(i, 7, 11) % 3), 1, (i % 3 == 0) ? Rock : Tree);
+    }
+    m.Fill(walls, 20, 70, 25, 1, Fence);
+
+    auto& spawners = m.Layer("spawners", TiledLayerType::Object);
+    struct Mob {
+        const char* name;
+        double x, y, r;
+        int key;
+        bool boss;
+    };
+    for (const Mob& s : {Mob{"slimes", 20, 25, 6, 101, false}, Mob{"wolves", 45, 25, 7, 102, false},
+                         Mob{"beetles", 25, 80, 6, 103, false}, Mob{"boars", 75, 75, 8, 104, false},
+                         Mob{"king_slime", 85, 40, 4, 150, true}}) {
+        auto& o = m.Add(spawners, s.name, "UCE_Area_MobSpawner", TiledObjectShape::Ellipse, s.x - s.r, s.y - s.r,
+                        2 * s.r, 2 * s.r);
+        o.properties.SetBool("isBoss", s.boss);
+        o.properties.SetBool("IsCenterSpawn", s.boss);
+        o.properties.SetFloat("spawnSizeRate", 1.0);
+        o.properties.SetFloat("spawnCountRate", 0.5);
+        o.properties.SetFloat("respawnTimeRate", s.boss ? 20.0 : 4.0);
+        o.properties.SetInt("customMonsterIntKey", s.key);
+    }
+    auto& props = m.Layer("prop_spawners", TiledLayerType::Object);
+    for (int i = 0; i < 4; ++i) {
+        auto& p = m.Add(props, "herbs_" + std::to_string(i), "UCE_Area_PropSpawner", TiledObjectShape::Rectangle,
+                        10 + i * 22, 58, 10, 10);
+        p.properties.SetInt("mapPropType", 9 + i);  // all_1 .. all_4
+    }
+    auto& portals = m.Layer("portals", TiledLayerType::Object);
+    auto& home = m.Add(portals, "to_town", "PropPortal", TiledObjectShape::Rectangle, 0, 47, 2, 5);
+    home.properties.SetBool("useButton", true);
+    home.properties.SetBool("usePosition", true);
+    home.properties.SetFloat("targetPosX", -151.5);
+    home.properties.SetFloat("targetPosY", 200);
+    auto& dungeon = m.Add(portals, "to_dungeon", "PropPortal", TiledObjectShape::Rectangle, 92, 90, 3, 3);
+    dungeon.properties.SetInt("targetFieldIntKey", 100);
+    dungeon.properties.SetBool("useButton", true);
+    dungeon.properties.SetBool("usePosition", false);
+    auto& areas = m.Layer("areas", TiledLayerType::Object);
+    auto& glade = m.Add(areas, "glade", "MusicArea", TiledObjectShape::Polygon, 30, 30);
+    glade.points = {{0, 0}, {10 * kTile, 0}, {14 * kTile, 8 * kTile}, {4 * kTile, 10 * kTile}};
+    glade.properties.SetInt("mapBGMType", 5);
+    auto& points = m.Layer("points", TiledLayerType::Object);
+    m.Point(points, "spawn", "SpawnPosition", 4, 49.5);
+    return m.map;
+}
+
+TiledMap DungeonRoom() {
+    // A dungeon room far from the other maps: x 1000..1030, y 0..20.
+    MapMaker m(30, 20, 1000, 0);
+    MapEventProperties(m.map, 100, false, Rgba(10, 8, 20, 220), 0);
+    m.map.properties.SetString("mapName", "dungeon_room");
+    auto& ground = m.Layer("ground", TiledLayerType::Tile);
+    m.Fill(ground, 0, 0, 30, 20, DungeonFloor);
+    auto& walls = m.Layer("walls", TiledLayerType::Tile);
+    m.Border(walls, DungeonWall);
+    for (int x : {8, 21})
+        for (int y : {6, 13}) m.Fill(walls, x, y, 2, 2, DungeonWall);
+    auto& spawners = m.Layer("spawners", TiledLayerType::Object);
+    auto& boss = m.Add(spawners, "dungeon_spawner", "UCE_Area_MobSpawner", TiledObjectShape::Ellipse, 19, 7, 6, 6);
+    boss.properties.SetBool("isBoss", false);
+    boss.properties.SetBool("IsCenterSpawn", true);
+    boss.properties.SetFloat("spawnSizeRate", 1.0);
+    boss.properties.SetFloat("spawnCountRate", 0.34);
+    boss.properties.SetFloat("respawnTimeRate", 0);
+    auto& portals = m.Layer("portals", TiledLayerType::Object);
+    auto& exit = m.Add(portals, "exit", "PropPortal", TiledObjectShape::Rectangle, 2, 8, 2, 4);
+    exit.properties.SetBool("useButton", true);
+    exit.properties.SetBool("usePosition", true);
+    exit.properties.SetFloat("targetPosX", 392);
+    exit.properties.SetFloat("targetPosY", 8.5);
+    auto& lights = m.Layer("lights", TiledLayerType::Object);
+    for (int i = 0; i < 2; ++i) {
+        auto& l = m.Point(lights, "torch_" + std::to_string(i), "MapLight", 6 + i * 18, 2);
+        l.properties.SetColor("color", Rgba(255, 150, 60, 255));
+        l.properties.SetFloat("size", 4);
+    }
+    auto& points = m.Layer("points", TiledLayerType::Object);
+    m.Point(points, "spawn", "SpawnPosition", 5, 10);
+    return m.map;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path out =
+        argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::path(TAMER_CONTENT_DIR) / "maps";
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    Image sheet(kColumns * kTile, 2 * kTile);
+    for (int i = 0; i < 16; ++i) DrawTile(sheet, i);
+    bool ok = mapgen::WriteFile(out / "tiles.png", mapgen::EncodePng(sheet));
+    ok = mapgen::WriteFile(out / "tiles.tsj", WriteTiledTilesetJson(MakeTileset())) && ok;
+    ok = mapgen::WriteFile(out / "town.tmj", WriteTiledMapJson(Town())) && ok;
+    ok = mapgen::WriteFile(out / "field.tmj", WriteTiledMapJson(Field())) && ok;
+    ok = mapgen::WriteFile(out / "dungeon_room.tmj", WriteTiledMapJson(DungeonRoom())) && ok;
+    if (!ok) {
+        std::fprintf(stderr, "Could not write the sample maps to %s\n", out.string().c_str());
+        return 1;
+    }
+    std::printf("Wrote the sample maps to %s\n", out.string().c_str());
+    return 0;
+}
