@@ -1,6 +1,98 @@
+#include <chrono>
+#include <cstdio>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "apps/tamer/app_window.hpp"
+#include "apps/tamer/options.hpp"
+#include "engine/app/application.hpp"
+#include "engine/app/data_folder.hpp"
+#include "engine/app/player_prefs.hpp"
+#include "engine/core/clock.hpp"
+#include "engine/core/frame_loop.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/log/log.hpp"
 
-int main() {
-    engine::Log::Info("Tamer starting");
-    return 0;
+namespace {
+
+constexpr double kHeadlessFrameDelta = 1.0 / 60.0;
+// Frame rate used in a window when the game set no target of its own.
+constexpr int kDefaultFrameRate = 60;
+
+bool KeepRunning(const tamer_app::Options& options, const engine::FrameLoop& loop) {
+    if (engine::Application::quitRequested()) return false;
+    return !options.frames || loop.framesRun() < *options.frames;
+}
+
+void RunHeadless(const tamer_app::Options& options, engine::FrameLoop& loop) {
+    // Turbo: frames of a fixed delta as fast as possible, with game time following simulated time.
+    engine::ManualClock clock(engine::Clock::GameTime());
+    engine::Clock::SetGameClock(&clock);
+    while (KeepRunning(options, loop)) {
+        clock.Advance(kHeadlessFrameDelta);
+        loop.Step(kHeadlessFrameDelta);
+        engine::PlayerPrefs::AutoSave(engine::Clock::GameTime());
+    }
+    engine::Clock::SetGameClock(nullptr);
+}
+
+bool RunWindowed(const tamer_app::Options& options, engine::FrameLoop& loop) {
+    tamer_app::AppWindow window;
+    if (!window.Open("Tamer", engine::Screen::kHeadlessWidth, engine::Screen::kHeadlessHeight)) return false;
+    using Steady = std::chrono::steady_clock;
+    Steady::time_point next = Steady::now();
+    while (KeepRunning(options, loop)) {
+        if (!window.PumpEvents()) break;
+        loop.Tick();
+        window.PresentBlank();
+        engine::PlayerPrefs::AutoSave(engine::Clock::GameTime());
+        int fps = engine::Application::targetFrameRate();
+        if (fps <= 0) fps = kDefaultFrameRate;
+        next += std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(1.0 / fps));
+        Steady::time_point now = Steady::now();
+        // After a long stall start pacing afresh instead of rushing to catch up.
+        if (next < now - std::chrono::milliseconds(100)) next = now;
+        std::this_thread::sleep_until(next);
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    tamer_app::Options options;
+    tamer_app::ParseResult parsed = tamer_app::ParseOptions(args, options);
+    std::string_view program = argc > 0 ? argv[0] : "tamer";
+    if (!parsed.ok) {
+        std::fprintf(stderr, "tamer: %s\n%s", parsed.error.c_str(), tamer_app::Usage(program).c_str());
+        return 2;
+    }
+
+    if (!options.dataDir.empty()) engine::DataFolder::SetOverride(options.dataDir);
+    if (!engine::DataFolder::Ensure()) return 1;
+    if (!engine::Log::OpenFile(engine::DataFolder::Path() / "tamer.log"))
+        engine::Log::Warning("The log file in '{}' could not be opened.", engine::DataFolder::Path().string());
+    engine::Log::Info("Tamer {} starting{}.", engine::Application::version(), options.headless ? " headless" : "");
+
+    if (options.seed) engine::Random::InitState(*options.seed);
+    engine::Application::SetHeadless(options.headless);
+    engine::SceneManager::GetActiveScene();
+
+    engine::FrameLoop loop;
+    bool ok = true;
+    if (options.headless)
+        RunHeadless(options, loop);
+    else
+        ok = RunWindowed(options, loop);
+
+    engine::SceneManager::SendApplicationQuit();
+    engine::PlayerPrefs::Save();
+    engine::SceneManager::UnloadAll();
+    engine::Log::Info("Tamer stopped after {} frames.", loop.framesRun());
+    engine::Log::CloseFile();
+    if (!ok) return 1;
+    return engine::Application::exitCode();
 }

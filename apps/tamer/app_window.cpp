@@ -1,0 +1,65 @@
+#include "apps/tamer/app_window.hpp"
+
+#include <SDL.h>
+
+#include "engine/app/application.hpp"
+#include "engine/log/log.hpp"
+
+namespace tamer_app {
+
+AppWindow::~AppWindow() { Close(); }
+
+bool AppWindow::Open(const std::string& title, int width, int height) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        engine::Log::Error("SDL could not start: {}", SDL_GetError());
+        return false;
+    }
+    sdlStarted_ = true;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        engine::Log::Error("The window could not be opened: {}", SDL_GetError());
+        Close();
+        return false;
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    engine::Screen::SetSize(w, h);
+    return true;
+}
+
+void AppWindow::Close() {
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (sdlStarted_) SDL_Quit();
+    sdlStarted_ = false;
+}
+
+bool AppWindow::PumpEvents() {
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    engine::Screen::SetSize(e.window.data1, e.window.data2);
+                break;
+            default:
+                break;
+        }
+    }
+    return open;
+}
+
+void AppWindow::PresentBlank() {
+    if (!window_) return;
+    if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_UpdateWindowSurface(window_);
+    }
+}
+
+}  // namespace tamer_app

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace tamer_app {
+
+// The game's one SDL window and its event pump. Drawing belongs to the renderer, which takes window().
+class AppWindow {
+public:
+    AppWindow() = default;
+    ~AppWindow();
+    AppWindow(const AppWindow&) = delete;
+    AppWindow& operator=(const AppWindow&) = delete;
+
+    // False (logged) when SDL or the window cannot be set up.
+    bool Open(const std::string& title, int width, int height);
+    void Close();
+    // Handles pending window events; false once the window was closed (or the session asked to quit).
+    bool PumpEvents();
+    // Clears the window while nothing draws into it yet.
+    void PresentBlank();
+
+    SDL_Window* window() const { return window_; }
+    bool isOpen() const { return window_ != nullptr; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    bool sdlStarted_ = false;
+};
+
+}  // namespace tamer_app

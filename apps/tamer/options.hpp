@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamer_app {
+
+// The command line of the game.
+struct Options {
+    bool headless = false;
+    std::optional<int64_t> frames;  // run this many frames, then exit 0
+    std::string dataDir;            // empty: the default data folder
+    std::optional<uint32_t> seed;
+};
+
+struct ParseResult {
+    bool ok = false;
+    std::string error;  // what was wrong, for the usage message
+};
+
+// Options are listed once in options.cpp (kOptions): name, value placeholder, help text and how to store the value.
+// Adding an option means adding a field above and one entry there.
+ParseResult ParseOptions(const std::vector<std::string_view>& args, Options& out);
+std::string Usage(std::string_view program);
+
+}  // namespace tamer_app
