@@ -238,3 +238,9 @@ void NavMeshAgent::VisitFields(FieldVisitor& v) {
 }
 
 }  // namespace engine
+
+#include "engine/core/component_registry.hpp"
+
+namespace engine {
+void RegisterNavComponents() { ComponentRegistry::Register<NavMeshAgent>("NavMeshAgent"); }
+}  // namespace engine

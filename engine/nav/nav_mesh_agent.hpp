@@ -89,3 +89,8 @@ private:
 };
 
 }  // namespace engine
+
+namespace engine {
+// Registers NavMeshAgent by type name for templates.
+void RegisterNavComponents();
+}  // namespace engine

@@ -426,3 +426,13 @@ void Physics2D::SyncTransforms() {
 }
 
 }  // namespace engine
+
+#include "engine/core/component_registry.hpp"
+
+namespace engine {
+void RegisterPhysicsComponents() {
+    ComponentRegistry::Register<CircleCollider2D>("CircleCollider2D");
+    ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D");
+    ComponentRegistry::Register<Rigidbody2D>("Rigidbody2D");
+}
+}  // namespace engine

@@ -127,3 +127,8 @@ struct Physics2D {
 };
 
 }  // namespace engine
+
+namespace engine {
+// Registers CircleCollider2D, BoxCollider2D and Rigidbody2D by type name for templates.
+void RegisterPhysicsComponents();
+}  // namespace engine

@@ -4,7 +4,9 @@
 #include <array>
 #include <random>
 
+#include "engine/core/component_registry.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/instantiate.hpp"
 #include "engine/core/layer_mask.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
@@ -183,4 +185,21 @@ TEST(PhysicsRaycast, LinecastStartingInsideAndLongSegmentsAcrossManyCells) {
     EXPECT_FLOAT_EQ(hits[0].distance, 0);
     EXPECT_EQ(hits[1].collider->gameObject()->name, "end");
     EXPECT_TRUE(Physics2D::LinecastAll({5, -5}, {300, 290}).empty());
+}
+
+TEST(PhysicsOverlap, CopiesKeepShapeAndJoinTheWorld) {
+    HeadlessWorld w;
+    RegisterPhysicsComponents();
+    auto* c = Circle(w, "orig", {0, 0}, 1.5f);
+    c->SetOffset({0, 1});
+    c->isTrigger = true;
+    GameObject* copy = Instantiate(c->gameObject(), Vector3{20, 0, 0});
+    auto* cc = copy->GetComponent<CircleCollider2D>();
+    ASSERT_TRUE(cc);
+    EXPECT_FLOAT_EQ(cc->radius(), 1.5f);
+    EXPECT_EQ(cc->offset(), Vector2(0, 1));
+    EXPECT_TRUE(cc->isTrigger);
+    std::array<Collider2D*, 4> buf{};
+    EXPECT_EQ(Physics2D::OverlapCircle({20, 2.4f}, 0.1f, buf), 1);
+    EXPECT_TRUE(ComponentRegistry::IsRegistered("BoxCollider2D"));
 }
