@@ -15,7 +15,41 @@ Store::Store(const std::filesystem::path& path, Options options) : path_(path), 
             throw sqlite::Error(SQLITE_CORRUPT, "Database " + path_.string() + " failed its integrity check");
         }
     }
-    writerThread_ = std::thread([this] { WriterLoop(); });
+    writer_->Exec("PRAGMA wal_autocheckpoint=0");
+    // Report the WAL size after each commit to the checkpoint thread.
+    sqlite3_wal_hook(
+        writer_->raw(),
+        [](void* self, sqlite3*, const char*, int pages) -> int {
+            auto* store = static_cast<Store*>(self);
+            if (pages >= store->options_.checkpointPages) {
+                {
+                    std::lock_guard lock(store->checkpointMutex_);
+                    store->checkpointDue_ = true;
+                }
+                store->checkpointWanted_.notify_one();
+            }
+            return SQLITE_OK;
+        },
+        this);
+    checkpointThread_ = std::thread([this] { CheckpointLoop(); });
+}
+
+void Store::CheckpointLoop() {
+    std::unique_ptr<sqlite::Connection> db;
+    for (;;) {
+        {
+            std::unique_lock lock(checkpointMutex_);
+            checkpointWanted_.wait(lock, [this] { return checkpointDue_ || checkpointStopping_; });
+            if (checkpointStopping_) return;
+            checkpointDue_ = false;
+        }
+        try {
+            if (!db) db = std::make_unique<sqlite::Connection>(path_);
+            db->Exec("PRAGMA wal_checkpoint(PASSIVE)");
+        } catch (const sqlite::Error& e) {
+            engine::Log::Warning("Checkpoint of {} failed: {}", path_.string(), e.what());
+        }
+    }
 }
 
 Store::~Store() {
@@ -23,8 +57,16 @@ Store::~Store() {
         std::lock_guard lock(jobsMutex_);
         stopping_ = true;
     }
-    jobsReady_.notify_all();
-    if (writerThread_.joinable()) writerThread_.join();
+    {
+        std::unique_lock lock(jobsMutex_);
+        idle_.wait(lock, [this] { return !leaderActive_; });
+    }
+    {
+        std::lock_guard lock(checkpointMutex_);
+        checkpointStopping_ = true;
+    }
+    checkpointWanted_.notify_all();
+    if (checkpointThread_.joinable()) checkpointThread_.join();
     readers_.clear();
     writer_.reset();
 }
@@ -34,72 +76,75 @@ void Store::Migrate(std::string_view sql) {
 }
 
 void Store::Submit(std::function<void(sqlite::Connection&)> work) {
-    Job job{std::move(work), {}};
-    auto done = job.done.get_future();
-    {
-        std::lock_guard lock(jobsMutex_);
-        if (stopping_) throw sqlite::Error(SQLITE_MISUSE, "The store is closed");
-        jobs_.push_back(&job);
+    Job job;
+    job.work = std::move(work);
+    std::unique_lock lock(jobsMutex_);
+    if (stopping_) throw sqlite::Error(SQLITE_MISUSE, "The store is closed");
+    jobs_.push_back(&job);
+    // The first writer to arrive while nobody commits leads: it commits every write queued at that moment in one
+    // transaction, then hands the lead to the first writer that queued meanwhile. The others wait their turn.
+    if (!leaderActive_) {
+        leaderActive_ = true;
+        job.lead = true;
     }
-    jobsReady_.notify_one();
-    done.get();
+    job.wake.wait(lock, [&job] { return job.finished || job.lead; });
+    if (!job.finished) {
+        std::vector<Job*> batch;
+        while (!jobs_.empty() && static_cast<int>(batch.size()) < options_.maxBatch) {
+            batch.push_back(jobs_.front());
+            jobs_.pop_front();
+        }
+        lock.unlock();
+        CommitBatch(batch);
+        lock.lock();
+        for (Job* j : batch) {
+            j->finished = true;
+            if (j != &job) j->wake.notify_one();
+        }
+        if (jobs_.empty()) {
+            leaderActive_ = false;
+            idle_.notify_all();
+        } else {
+            jobs_.front()->lead = true;
+            jobs_.front()->wake.notify_one();
+        }
+    }
+    lock.unlock();
+    if (job.error) std::rethrow_exception(job.error);
 }
 
-void Store::WriterLoop() {
-    std::vector<Job*> batch;
-    std::vector<std::exception_ptr> errors;
-    for (;;) {
-        {
-            std::unique_lock lock(jobsMutex_);
-            jobsReady_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (jobs_.empty()) return;
-            while (!jobs_.empty() && static_cast<int>(batch.size()) < options_.maxBatch) {
-                batch.push_back(jobs_.front());
-                jobs_.pop_front();
-            }
-        }
-        errors.assign(batch.size(), nullptr);
-        std::exception_ptr batchError;
-        try {
-            writer_->Exec("BEGIN IMMEDIATE");
-            for (std::size_t i = 0; i < batch.size(); ++i) {
-                writer_->Exec("SAVEPOINT job");
-                try {
-                    batch[i]->work(*writer_);
-                    writer_->Exec("RELEASE job");
-                } catch (...) {
-                    errors[i] = std::current_exception();
-                    writer_->Exec("ROLLBACK TO job");
-                    writer_->Exec("RELEASE job");
-                }
-            }
-            writer_->Exec("COMMIT");
-        } catch (...) {
-            batchError = std::current_exception();
+void Store::CommitBatch(std::vector<Job*>& batch) {
+    std::exception_ptr batchError;
+    try {
+        writer_->Exec("BEGIN IMMEDIATE");
+        for (Job* job : batch) {
+            writer_->Exec("SAVEPOINT job");
             try {
-                writer_->Exec("ROLLBACK");
+                job->work(*writer_);
+                writer_->Exec("RELEASE job");
             } catch (...) {
-            }
-            engine::Log::Error("Store commit failed for {}", path_.string());
-        }
-        uint64_t committed = 0;
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            if (errors[i]) {
-                batch[i]->done.set_exception(errors[i]);
-            } else if (batchError) {
-                batch[i]->done.set_exception(batchError);
-            } else {
-                ++committed;
-                batch[i]->done.set_value();
+                job->error = std::current_exception();
+                writer_->Exec("ROLLBACK TO job");
+                writer_->Exec("RELEASE job");
             }
         }
-        {
-            std::lock_guard lock(statsMutex_);
-            if (!batchError) ++commits_;
-            writesCommitted_ += committed;
+        writer_->Exec("COMMIT");
+    } catch (...) {
+        batchError = std::current_exception();
+        try {
+            writer_->Exec("ROLLBACK");
+        } catch (...) {
         }
-        batch.clear();
+        engine::Log::Error("Store commit failed for {}", path_.string());
     }
+    uint64_t committed = 0;
+    for (Job* job : batch) {
+        if (batchError && !job->error) job->error = batchError;
+        if (!job->error) ++committed;
+    }
+    std::lock_guard lock(statsMutex_);
+    if (!batchError) ++commits_;
+    writesCommitted_ += committed;
 }
 
 uint64_t Store::Commits() const {

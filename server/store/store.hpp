@@ -5,7 +5,6 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,14 +17,17 @@
 
 namespace server {
 
-// The service's SQLite database. Writes run on one store thread that commits the writes waiting at that moment
-// together (group commit): each write is its own savepoint, so a write that throws is undone alone and its
-// exception reaches its caller. Reads run on a small pool of read connections (WAL lets them run beside writes).
+// The service's SQLite database. Writes are committed in groups (group commit): the first writer to arrive
+// commits its write together with every write that queued up meanwhile, on the one write connection; each write
+// is its own savepoint, so a write that throws is undone alone and its exception reaches its caller. Reads run on a
+// small pool of read connections (WAL lets them run beside writes).
 class Store {
 public:
     struct Options {
         int readConnections = 8;
         int maxBatch = 256;
+        // WAL size (pages) after which the checkpoint thread copies it back.
+        int checkpointPages = 1000;
     };
     explicit Store(const std::filesystem::path& path);
     Store(const std::filesystem::path& path, Options options);
@@ -64,9 +66,13 @@ public:
     uint64_t WritesCommitted() const;
 
 private:
+    // A queued write; its flags are guarded by jobsMutex_ (error is written by the leader before finished).
     struct Job {
         std::function<void(sqlite::Connection&)> work;
-        std::promise<void> done;
+        std::condition_variable wake;
+        bool lead = false;
+        bool finished = false;
+        std::exception_ptr error;
     };
     struct Lease {
         explicit Lease(Store& s);
@@ -76,7 +82,8 @@ private:
     };
 
     void Submit(std::function<void(sqlite::Connection&)> work);
-    void WriterLoop();
+    void CommitBatch(std::vector<Job*>& batch);
+    void CheckpointLoop();
     sqlite::Connection* AcquireReader();
     void ReleaseReader(sqlite::Connection* db);
 
@@ -85,8 +92,9 @@ private:
     std::unique_ptr<sqlite::Connection> writer_;
 
     std::mutex jobsMutex_;
-    std::condition_variable jobsReady_;
+    std::condition_variable idle_;
     std::deque<Job*> jobs_;
+    bool leaderActive_ = false;
     bool stopping_ = false;
     uint64_t commits_ = 0;
     uint64_t writesCommitted_ = 0;
@@ -97,7 +105,13 @@ private:
     std::vector<std::unique_ptr<sqlite::Connection>> readers_;
     std::vector<sqlite::Connection*> freeReaders_;
 
-    std::thread writerThread_;
+    // Checkpoints run on their own thread and connection, so commits never wait for the WAL to be copied back
+    // (and synced) into the database file.
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWanted_;
+    bool checkpointDue_ = false;
+    bool checkpointStopping_ = false;
+    std::thread checkpointThread_;
 };
 
 }  // namespace server

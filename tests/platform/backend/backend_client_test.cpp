@@ -25,13 +25,14 @@ protected:
     test_support::BackendService backend;
     std::unique_ptr<BackendClient> client = backend.Client();
 
-    // Polls frame by frame until the client has nothing queued (bounded).
+    // Polls frame by frame until the client has nothing queued (gives up after 20 s of waiting on the network).
     int PollUntilIdle() {
         int frames = 0;
-        while (client->PendingDeferred() > 0 && frames < 5000) {
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (client->PendingDeferred() > 0 && std::chrono::steady_clock::now() < giveUp) {
             client->Poll();
             ++frames;
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return frames;
     }
