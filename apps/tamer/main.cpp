@@ -1,5 +1,7 @@
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/log/log.hpp"
+#include "server/embedded_service.hpp"
 
 namespace {
 
@@ -81,6 +84,20 @@ int main(int argc, char** argv) {
     engine::Application::SetHeadless(options.headless);
     engine::SceneManager::GetActiveScene();
 
+    // The backend service: the one named by --server, or our own on loopback with its data in the data folder.
+    std::unique_ptr<server::EmbeddedService> embeddedBackend;
+    std::string backendUrl = options.serverUrl;
+    if (backendUrl.empty()) {
+        std::string error;
+        embeddedBackend = server::EmbeddedService::Start(engine::DataFolder::Path(), error);
+        if (embeddedBackend) {
+            backendUrl = embeddedBackend->Url();
+        } else {
+            engine::Log::Error("{}", error);
+        }
+    }
+    engine::Log::Info("Backend service at {}", backendUrl.empty() ? "(none)" : backendUrl);
+
     engine::FrameLoop loop;
     bool ok = true;
     if (options.headless)
@@ -91,6 +108,7 @@ int main(int argc, char** argv) {
     engine::SceneManager::SendApplicationQuit();
     engine::PlayerPrefs::Save();
     engine::SceneManager::UnloadAll();
+    embeddedBackend.reset();
     engine::Log::Info("Tamer stopped after {} frames.", loop.framesRun());
     engine::Log::CloseFile();
     if (!ok) return 1;

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/backend/http_connection.hpp"
+
 namespace tamer_app {
 namespace {
 
@@ -48,6 +50,12 @@ const OptionSpec kOptions[] = {
          uint32_t s = 0;
          if (!ParseNumber(v, s)) return false;
          o.seed = s;
+         return true;
+     }},
+    {"--server", "URL", "use the backend service at URL (http://HOST:PORT) instead of starting one",
+     [](Options& o, std::string_view v) {
+         if (!platform::ServiceAddress::Parse(v)) return false;
+         o.serverUrl = std::string(v);
          return true;
      }},
 };
