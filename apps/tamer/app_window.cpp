@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/app/application.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/log/log.hpp"
 
 namespace tamer_app {

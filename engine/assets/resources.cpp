@@ -49,19 +49,22 @@ void AddBuiltins() {
     ResourceState& s = State();
     if (s.builtinsAdded) return;
     s.builtinsAdded = true;
-    Resources::RegisterLoader<TextAsset>({".txt", ".json", ".tmj", ".csv"}, [](const LoadContext& c) {
-        auto text = ReadFile(c.file);
-        if (!text) return std::unique_ptr<TextAsset>();
-        return std::make_unique<TextAsset>(TextAsset{c.path, std::move(*text)});
-    });
-    Resources::RegisterLoader<GameObjectTemplate>({".json"}, [](const LoadContext& c) {
-        auto text = ReadFile(c.file);
-        if (!text) return std::unique_ptr<GameObjectTemplate>();
-        std::vector<std::string> errors;
-        auto t = GameObjectTemplate::FromText(*text, c.path, errors, Resources::strict());
-        for (const std::string& e : errors) Log::Error("{}", e);
-        return t;
-    });
+    // Loaders registered by others for these types are kept.
+    if (!s.loaders.count(std::type_index(typeid(TextAsset))))
+        Resources::RegisterLoader<TextAsset>({".txt", ".json", ".tmj", ".csv"}, [](const LoadContext& c) {
+            auto text = ReadFile(c.file);
+            if (!text) return std::unique_ptr<TextAsset>();
+            return std::make_unique<TextAsset>(TextAsset{c.path, std::move(*text)});
+        });
+    if (!s.loaders.count(std::type_index(typeid(GameObjectTemplate))))
+        Resources::RegisterLoader<GameObjectTemplate>({".json"}, [](const LoadContext& c) {
+            auto text = ReadFile(c.file);
+            if (!text) return std::unique_ptr<GameObjectTemplate>();
+            std::vector<std::string> errors;
+            auto t = GameObjectTemplate::FromText(*text, c.path, errors, Resources::strict());
+            for (const std::string& e : errors) Log::Error("{}", e);
+            return t;
+        });
 }
 
 // Normalises a content path: '/' separated, no empty or "." parts. Empty when it must be refused.

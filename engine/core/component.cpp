@@ -6,6 +6,7 @@
 
 #include "engine/core/component_registry.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
@@ -32,9 +33,18 @@ void Component::SetEnabled(bool value) {
     if (gameObject_) World::Get().Refresh(this);
 }
 
+// Routines and invokes may start from Awake on (before OnEnable has run), as long as the component is about to be
+// or is active and enabled.
+bool Component::CanRun() const {
+    if (enabledInWorld_) return true;
+    GameObject* go = gameObject_;
+    return go && enabled_ && awoken_ && !destroyedCalled_ && !go->destroying_ && !go->lifecycleSuspended_ &&
+           go->activeInHierarchy() && go->scene() && go->scene()->isLive();
+}
+
 RoutineHandle Component::StartCoroutine(Routine routine) {
     if (!routine.valid()) return {};
-    if (!enabledInWorld_) {
+    if (!CanRun()) {
         Log::Warning("Routine not started on '{}': the component is not active and enabled.", GetName());
         return {};
     }
@@ -52,7 +62,7 @@ void Component::StopAllCoroutines() {
 void Component::Invoke(const std::string& methodName, float time) { InvokeRepeating(methodName, time, 0.0f); }
 
 void Component::InvokeRepeating(const std::string& methodName, float time, float repeatRate) {
-    if (!enabledInWorld_) {
+    if (!CanRun()) {
         Log::Warning("Invoke of '{}' not scheduled on '{}': the component is not active and enabled.", methodName,
                      GetName());
         return;

@@ -86,6 +86,8 @@ public:
     std::string TypeName() const;
 
 private:
+    bool CanRun() const;
+
     friend class GameObject;
     friend class World;
     friend class Scene;

@@ -65,13 +65,24 @@ Object* Object::Resolve(uint32_t index, uint32_t generation) {
     return s.generation == generation ? s.object : nullptr;
 }
 
+namespace {
+// Template prototypes live in holding scenes and are only removed with their template.
+bool IsPrototype(Object* obj) {
+    GameObject* go = dynamic_cast<GameObject*>(obj);
+    if (auto* c = dynamic_cast<Component*>(obj)) go = c->gameObject();
+    if (!go || !go->scene() || go->scene()->isLive()) return false;
+    Log::Error("'{}' belongs to a template and cannot be destroyed; destroy a copy instead.", go->name);
+    return true;
+}
+}  // namespace
+
 void Object::Destroy(Object* obj, float delaySeconds) {
-    if (!obj) return;
+    if (!obj || IsPrototype(obj)) return;
     World::Get().QueueDestroy(obj, delaySeconds);
 }
 
 void Object::DestroyImmediate(Object* obj) {
-    if (!obj) return;
+    if (!obj || IsPrototype(obj)) return;
     World::Get().DestroyNow(obj);
 }
 

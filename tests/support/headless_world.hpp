@@ -9,6 +9,9 @@
 
 namespace tamer_test {
 
+// A game clock moved by hand (HeadlessWorld moves its own by each frame's delta).
+using SteppedClock = engine::ManualClock;
+
 // A fresh headless world for one test: an empty active scene, time at zero, a stepped game clock and wall clock
 // (both moved by each frame's delta), and the shared random source seeded. Everything is reset again on exit.
 class HeadlessWorld {

@@ -171,3 +171,22 @@ TEST(RoutineCore, RefusedOnInactiveObject) {
     EXPECT_FALSE(s->StartCoroutine(s->Ticks(2)));
     EXPECT_TRUE(s->marks.empty());
 }
+
+namespace {
+struct EagerStarter : Component {
+    std::vector<std::string> marks;
+    Routine Run() {
+        marks.push_back("run");
+        co_await NextFrame();
+        marks.push_back("next");
+    }
+    void Awake() override { StartCoroutine(Run()); }
+};
+}  // namespace
+
+TEST(RoutineCore, MayStartFromAwake) {
+    HeadlessWorld world;
+    auto* s = world.Create("A")->AddComponent<EagerStarter>();
+    world.Step();
+    EXPECT_EQ(s->marks, (std::vector<std::string>{"run", "next"}));
+}
