@@ -28,7 +28,7 @@ std::string MonsterPortalItemInfo::GetDescription() const {
 const std::string& ScriptableObjectNonAlloc::name() const {
     bool blank = std::all_of(cachedName.begin(), cachedName.end(),
                              [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
-    if (blank) cachedName = assetName_;
+    if (blank) cachedName = assetName;
     return cachedName;
 }
 

@@ -64,15 +64,12 @@ class ScriptableObjectNonAlloc {
 public:
     virtual ~ScriptableObjectNonAlloc() = default;
 
-    // The cached name; fetched again when the cache is empty or only white space.
+    // The cached name; fetched again from assetName when the cache is empty or only white space.
     const std::string& name() const;
+
     // The name the asset was loaded under.
-    void SetAssetName(std::string assetName) { assetName_ = std::move(assetName); }
-
+    std::string assetName;
     mutable std::string cachedName;
-
-private:
-    std::string assetName_;
 };
 
 // Base of the item tables (content, shop).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -23,7 +24,10 @@ enum class ItemType : int32_t {
     monsterPortal = 12,
 };
 
-inline constexpr int kItemTypeCount = 13;
+inline constexpr size_t kItemTypeCount = 13;
+inline constexpr std::string_view kItemTypeNames[kItemTypeCount] = {
+    "content",     "weapon",          "armor",   "costume",     "monster",     "shop",         "monsterCard",
+    "missionItem", "mainMissionItem", "trainer", "collectTool", "dungeonItem", "monsterPortal"};
 
 std::string_view ItemTypeName(ItemType type);
 // The value of a name such as "weapon"; empty for an unknown name.

@@ -26,6 +26,8 @@ enum class AnimationType : int32_t {
 };
 
 inline constexpr int kAnimationTypeCount = 7;
+inline constexpr std::string_view kAnimationTypeNames[kAnimationTypeCount + 1] = {
+    "idle", "move", "attack1", "attack2", "attack3", "hit", "death", "max"};
 std::string_view AnimationTypeName(AnimationType type);
 
 // The sprite set of one character look (player costumes, monsters, NPCs, citizens, skill animations). Loaded from
@@ -48,9 +50,10 @@ public:
     // `max` or when even the idle row is empty.
     const SpriteRef* GetSprite(AnimationType animationType, float normalisedTime) const;
 
-    // A sprite set by content path ("tables/CharacterSprites/Tamer"), loaded through the engine's resources and
-    // kept; null (logged) when missing or bad.
-    static const ScriptableCharacterSprites* Load(std::string_view path);
+    // A sprite set by content path ("tables/CharacterSprites/Tamer"), read through the engine's resources on first
+    // use and kept. Null when it is missing or bad; the problems go to `problems`, or to the log when none is given.
+    static const ScriptableCharacterSprites* Load(std::string_view path, ContentProblems* problems = nullptr);
+    static void ResetForTests();
     // Reads one sprite set; problems name the file and field.
     static std::unique_ptr<ScriptableCharacterSprites> FromText(std::string_view text, const std::string& file,
                                                                 ContentProblems& problems);

@@ -2,6 +2,7 @@
 
 #include "engine/log/log.hpp"
 #include "game/data/content_problems.hpp"
+#include "game/data/scriptable_character_sprites.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_dialogue.hpp"
@@ -128,7 +129,10 @@ std::shared_ptr<const ArmorInfo> ScriptableArmor::GetArmorInfoShared(int32_t ind
 const ArmorInfo* ScriptableArmor::GetArmorInfo(int32_t index) const { return GetArmorInfoShared(index).get(); }
 
 ScriptableCostume& ScriptableCostume::Instance() { return CostumeSlot().Get(); }
-void ScriptableCostume::ResetForTests() { CostumeSlot().Reset(); }
+void ScriptableCostume::ResetForTests() {
+    CostumeSlot().Reset();
+    ScriptableCharacterSprites::ResetForTests();
+}
 
 std::shared_ptr<const CostumeInfo> ScriptableCostume::GetCostumeInfoShared(int32_t index) const {
     for (const auto& c : costumeInfos)
