@@ -1,8 +1,23 @@
 #include "game/data/json_field.hpp"
 
-#include "engine/assets/resources.hpp"
-
 namespace game {
+namespace {
+
+// A relative content path with no "..", no absolute start and no backslashes; the sprite loader resolves it inside
+// the content folder later.
+bool IsContentRelative(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+    if (path.find('\0') != std::string_view::npos || (path.size() >= 2 && path[1] == ':')) return false;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        if (path.substr(0, slash) == "..") return false;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return true;
+}
+
+}  // namespace
 
 bool JsonField<SpriteRef>::Read(const nlohmann::json& j, SpriteRef& out, std::string& why) {
     if (!j.is_string()) {
@@ -11,8 +26,7 @@ bool JsonField<SpriteRef>::Read(const nlohmann::json& j, SpriteRef& out, std::st
     }
     std::string ref = j.get<std::string>();
     if (!ref.empty()) {
-        std::string file = ref.substr(0, ref.find('#'));
-        if (!engine::Resources::ResolvePath(file)) {
+        if (!IsContentRelative(std::string_view(ref).substr(0, ref.find('#')))) {
             why = "must name a sprite inside the content folder";
             return false;
         }
