@@ -1,0 +1,131 @@
+#pragma once
+
+#include "protocol/realtime_frames.hpp"
+#include "server/realtime/chat_channels.hpp"
+#include "server/realtime/flood_guard.hpp"
+#include "server/realtime/presence_channels.hpp"
+#include "server/realtime/realtime_backend.hpp"
+#include "server/realtime/word_filter.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace server::realtime {
+
+struct RealtimeSettings {
+    ChatChannelRules chat;
+    PresenceRules presence;
+    FloodRules flood;
+    std::vector<std::string> filterWords;
+    // What the chat channel list names as the channels' server.
+    std::string serverAddress = "127.0.0.1";
+    int32_t serverPort = 0;
+    // A signed-in session's token is checked again when it sends after this long, so a revoked one stops.
+    std::chrono::seconds tokenRecheck{30};
+    // Refused frames in a row before the connection is closed.
+    int maxBadFrames = 20;
+    int maxFailedSignIns = 5;
+    std::size_t maxBlocksPerAccount = 500;
+};
+
+// Where a session's outgoing frames go: send queues one text (never blocks), close ends the connection.
+struct RealtimeSink {
+    std::function<void(std::shared_ptr<const std::string>)> send;
+    std::function<void()> close;
+};
+
+// The realtime chat module and presence bus, independent of the transport: a connection opens a session, hands
+// it every received text and closes it. The sender of everything relayed is the session's signed-in account.
+// Thread-safe: connections on several I/O threads call it at once.
+class RealtimeService {
+public:
+    using NowFn = std::function<RealtimeTime()>;
+
+    RealtimeService(RealtimeSettings settings, RealtimeAccounts& accounts, RealtimeRecords& records,
+                    NowFn now = [] { return std::chrono::steady_clock::now(); });
+    ~RealtimeService();
+    RealtimeService(const RealtimeService&) = delete;
+    RealtimeService& operator=(const RealtimeService&) = delete;
+
+    SessionId Open(RealtimeSink sink);
+    void Receive(SessionId session, std::string_view text);
+    void Close(SessionId session);
+
+    std::size_t SessionCount() const;
+    // Frames relayed so far (chat lines, whispers and presence messages delivered to receivers).
+    uint64_t DeliveredCount() const { return delivered_.load(); }
+
+private:
+    struct Session {
+        SessionId id = 0;
+        RealtimeSink sink;
+        bool signedIn = false;
+        RealtimeIdentity identity;
+        std::string token;
+        RealtimeTime verifiedAt{};
+        int badFrames = 0;
+        int failedSignIns = 0;
+        bool filterOn = false;
+        std::string replacement = "*";
+        FloodGuard flood;
+        bool open = true;
+    };
+    using SessionPtr = std::shared_ptr<Session>;
+    using Lock = std::unique_lock<std::mutex>;
+    struct BlockEntry {
+        std::set<std::string> blocked;
+        int sessions = 0;
+    };
+
+    void Dispatch(Lock& lock, const SessionPtr& session, const protocol::realtime::Frame& frame);
+    void HandleAuth(Lock& lock, const SessionPtr& session, const protocol::realtime::Frame& frame);
+    void HandleChannelList(Lock& lock, const SessionPtr& session, const protocol::realtime::Frame& frame);
+    void HandleJoin(Lock& lock, const SessionPtr& session, const protocol::realtime::Frame& frame);
+    void HandleLeave(Lock& lock, const SessionPtr& session, const protocol::realtime::Frame& frame);
+    void HandleChat(Lock& lock, const SessionPtr& session, const protocol::realtime::Frame& frame);
+    void HandleWhisper(Lock& lock, const SessionPtr& session, const protocol::realtime::Frame& frame);
+    void HandleFilter(Lock& lock, const SessionPtr& session, const protocol::realtime::Frame& frame);
+    void HandleBlock(Lock& lock, const SessionPtr& session, const protocol::realtime::Frame& frame);
+    void HandleBlockList(Lock& lock, const SessionPtr& session, const protocol::realtime::Frame& frame);
+    void HandleReport(Lock& lock, const SessionPtr& session, const protocol::realtime::Frame& frame);
+    void HandleNotify(Lock& lock, const SessionPtr& session, const protocol::realtime::Frame& frame);
+    void HandlePresence(Lock& lock, const SessionPtr& session, const protocol::realtime::Frame& frame);
+
+    // Refuses a frame; closes the connection after too many in a row.
+    void Refuse(Session& session, const protocol::realtime::Frame* frame, std::string_view code,
+                std::string_view message);
+    void SendAnswer(Session& session, const protocol::realtime::Answer& answer);
+    void SendFrame(const Session& session, std::shared_ptr<const std::string> text);
+    bool Blocks(const std::string& accountId, const std::string& senderId) const;
+    void LeaveChatChannel(Session& session, bool sendToSelf);
+    void Detach(Session& session);
+    // Plain text for relay: rich-text tags are made inert, texts of a stream envelope one by one.
+    static std::string EscapeChatText(std::string_view text);
+
+    RealtimeSettings settings_;
+    RealtimeAccounts& accounts_;
+    RealtimeRecords& records_;
+    NowFn now_;
+    WordFilter filter_;
+
+    // One lock over all of the state below; account and record calls are made with it released.
+    mutable std::mutex mutex_;
+    std::atomic<SessionId> nextSession_{1};
+    std::map<SessionId, SessionPtr> sessions_;
+    std::multimap<std::string, SessionId, std::less<>> byNickname_;
+    std::map<std::string, BlockEntry, std::less<>> blocks_;
+    ChatChannelRegistry chat_;
+    PresenceRegistry presence_;
+    uint64_t channelIds_ = 0;
+    std::atomic<uint64_t> delivered_{0};
+};
+
+}  // namespace server::realtime

@@ -1,0 +1,135 @@
+#include "server/realtime/realtime_socket.hpp"
+
+#include "engine/log/log.hpp"
+#include "protocol/realtime_frames.hpp"
+
+#include <boost/asio/bind_executor.hpp>
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/websocket.hpp>
+
+namespace server::realtime {
+
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+
+RealtimeSocket::RealtimeSocket(beast::tcp_stream&& stream, RealtimeService& service)
+    : ws_(std::move(stream)), service_(service) {}
+
+RealtimeSocket::~RealtimeSocket() { Finish(); }
+
+void RealtimeSocket::Configure() {
+    beast::get_lowest_layer(ws_).expires_never();
+    ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    ws_.read_message_max(protocol::realtime::kMaxFrameBytes);
+    ws_.text(true);
+}
+
+void RealtimeSocket::Start(Request upgrade) {
+    Configure();
+    auto self = shared_from_this();
+    auto req = std::make_shared<Request>(std::move(upgrade));
+    ws_.async_accept(*req, [self, req](beast::error_code ec) { self->OnAccept(ec); });
+}
+
+void RealtimeSocket::Start() {
+    auto self = shared_from_this();
+    boost::asio::dispatch(ws_.get_executor(), [self] {
+        self->Configure();
+        self->ws_.async_accept([self](beast::error_code ec) { self->OnAccept(ec); });
+    });
+}
+
+void RealtimeSocket::OnAccept(beast::error_code ec) {
+    if (ec) return;
+    std::weak_ptr<RealtimeSocket> weak = weak_from_this();
+    RealtimeSink sink;
+    sink.send = [weak](std::shared_ptr<const std::string> text) {
+        if (auto self = weak.lock()) {
+            boost::asio::post(self->ws_.get_executor(), [self, text = std::move(text)]() mutable {
+                self->Send(std::move(text));
+            });
+        }
+    };
+    sink.close = [weak] {
+        if (auto self = weak.lock()) {
+            boost::asio::post(self->ws_.get_executor(), [self] { self->Shutdown(); });
+        }
+    };
+    session_ = service_.Open(std::move(sink));
+    Read();
+}
+
+void RealtimeSocket::Read() {
+    ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t bytes) {
+        self->OnRead(ec, bytes);
+    });
+}
+
+void RealtimeSocket::OnRead(beast::error_code ec, std::size_t) {
+    if (ec) {
+        if (ec == websocket::error::message_too_big) {
+            engine::Log::Warning("Realtime connection closed: a frame was larger than {} bytes.",
+                                 protocol::realtime::kMaxFrameBytes);
+        }
+        Finish();
+        return;
+    }
+    if (!ws_.got_text()) {
+        service_.Receive(session_, "binary frames are not read");
+    } else {
+        service_.Receive(session_, beast::buffers_to_string(buffer_.data()));
+    }
+    buffer_.consume(buffer_.size());
+    if (!closing_) Read();
+}
+
+void RealtimeSocket::Send(std::shared_ptr<const std::string> text) {
+    if (closing_ || finished_) return;
+    if (queue_.size() >= kMaxQueuedFrames) {
+        engine::Log::Warning("Realtime connection closed: the peer is not reading its frames.");
+        queue_.clear();
+        closing_ = true;
+        Finish();
+        beast::get_lowest_layer(ws_).close();
+        return;
+    }
+    queue_.push_back(std::move(text));
+    if (queue_.size() == 1) Write();
+}
+
+void RealtimeSocket::Write() {
+    ws_.async_write(boost::asio::buffer(*queue_.front()),
+                    [self = shared_from_this()](beast::error_code ec, std::size_t bytes) { self->OnWrite(ec, bytes); });
+}
+
+void RealtimeSocket::OnWrite(beast::error_code ec, std::size_t) {
+    if (ec) {
+        queue_.clear();
+        Finish();
+        return;
+    }
+    queue_.pop_front();
+    if (!queue_.empty()) {
+        Write();
+    } else if (closing_) {
+        Shutdown();
+    }
+}
+
+void RealtimeSocket::Shutdown() {
+    closing_ = true;
+    if (!queue_.empty()) return;  // the close follows the last write
+    if (finished_) return;
+    Finish();
+    ws_.async_close(websocket::close_code::policy_error, [self = shared_from_this()](beast::error_code) {});
+}
+
+void RealtimeSocket::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (session_ != 0) service_.Close(session_);
+}
+
+}  // namespace server::realtime

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "server/realtime/realtime_service.hpp"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/websocket/stream.hpp>
+
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace server::realtime {
+
+// One realtime WebSocket connection: reads frames into the service, writes what the service sends, one at a time.
+class RealtimeSocket : public std::enable_shared_from_this<RealtimeSocket> {
+public:
+    using Request = boost::beast::http::request<boost::beast::http::string_body>;
+
+    RealtimeSocket(boost::beast::tcp_stream&& stream, RealtimeService& service);
+    ~RealtimeSocket();
+
+    // Accepts the upgrade request that the HTTP listener has already read.
+    void Start(Request upgrade);
+    // Reads the handshake itself (a listener of its own).
+    void Start();
+
+    // Frames waiting beyond this mean the peer does not read; the connection is closed.
+    static constexpr std::size_t kMaxQueuedFrames = 4096;
+
+private:
+    void Configure();
+    void OnAccept(boost::beast::error_code ec);
+    void Read();
+    void OnRead(boost::beast::error_code ec, std::size_t bytes);
+    void Send(std::shared_ptr<const std::string> text);
+    void Write();
+    void OnWrite(boost::beast::error_code ec, std::size_t bytes);
+    void Shutdown();
+    void Finish();
+
+    boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
+    RealtimeService& service_;
+    SessionId session_ = 0;
+    boost::beast::flat_buffer buffer_;
+    std::deque<std::shared_ptr<const std::string>> queue_;
+    bool closing_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace server::realtime
