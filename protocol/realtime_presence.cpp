@@ -130,7 +130,8 @@ std::optional<ChattSyncInfo> ChattSyncInfo::FromStream(const ChattStreamJson& st
     info.MonsterSlot2_Level = ints[10];
     info.Damage = *damage;
     info.Level = ints[12];
-    info.Speed = static_cast<float>(ints[13]) * 0.01f;
+    // Divided rather than multiplied by 0.01, so a speed read back writes the same text again.
+    info.Speed = static_cast<float>(ints[13]) / 100.0f;
     return info;
 }
 
