@@ -1,0 +1,116 @@
+#include "protocol/realtime_frames.hpp"
+#include "server/realtime/realtime_listener.hpp"
+#include "server/realtime/realtime_service.hpp"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <gtest/gtest.h>
+
+using namespace server::realtime;
+namespace rt = protocol::realtime;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using boost::asio::ip::tcp;
+using nlohmann::json;
+
+namespace {
+
+class OneAccount : public RealtimeAccounts {
+public:
+    std::optional<RealtimeIdentity> VerifyToken(std::string_view token) override {
+        if (token != "tok") return std::nullopt;
+        return RealtimeIdentity{"acc-1", "amy", false};
+    }
+    std::optional<std::string> AccountIdByNickname(std::string_view) override { return std::nullopt; }
+    std::optional<std::string> NicknameOf(std::string_view) override { return std::nullopt; }
+};
+
+// A plain blocking WebSocket peer, to send what the game's client never would.
+class RawPeer {
+public:
+    explicit RawPeer(uint16_t port) : ws_(io_) {
+        tcp::resolver resolver(io_);
+        boost::asio::connect(ws_.next_layer(), resolver.resolve("127.0.0.1", std::to_string(port)));
+        ws_.handshake("127.0.0.1", std::string(rt::kPath));
+    }
+    void Send(const std::string& text, bool binary = false) {
+        ws_.binary(binary);
+        ws_.write(boost::asio::buffer(text));
+    }
+    json Read() {
+        beast::flat_buffer buffer;
+        ws_.read(buffer);
+        return json::parse(beast::buffers_to_string(buffer.data()));
+    }
+    // True when the service closed the connection.
+    bool Closed() {
+        beast::flat_buffer buffer;
+        beast::error_code ec;
+        ws_.read(buffer, ec);
+        return ec == websocket::error::closed || ec == boost::asio::error::eof ||
+               ec == boost::asio::error::connection_reset;
+    }
+
+private:
+    boost::asio::io_context io_;
+    websocket::stream<tcp::socket> ws_;
+};
+
+class RealtimeSocketTest : public ::testing::Test {
+protected:
+    static RealtimeSettings Settings() {
+        RealtimeSettings s;
+        s.maxBadFrames = 3;
+        return s;
+    }
+    OneAccount accounts;
+    MemoryRealtimeRecords records;
+    RealtimeService service{Settings(), accounts, records};
+    RealtimeListener listener{service, "127.0.0.1", 0};
+};
+
+}  // namespace
+
+TEST_F(RealtimeSocketTest, MalformedFramesGetAnErrorAndTheConnectionStays) {
+    RawPeer peer(listener.port());
+    peer.Send(rt::AuthRequest{"tok"}.ToJson(1).dump());
+    EXPECT_TRUE(peer.Read()["ok"].get<bool>());
+    struct Case {
+        std::string text;
+        bool binary;
+        std::string_view code;
+    };
+    const Case cases[] = {
+        {"{not json", false, rt::code::kBadFrame},
+        {R"({"op":"chat","kind":0,"text":"x","n":-1e400})", false, rt::code::kBadFrame},
+        {R"({"op":"teleport","id":4})", false, rt::code::kUnknownOp},
+        {R"({"op":"join","kind":9,"group":"g","channel":"c"})", false, rt::code::kInvalidValue},
+        {"binary", true, rt::code::kBadFrame},
+    };
+    for (const auto& c : cases) {
+        peer.Send(c.text, c.binary);
+        json answer = peer.Read();
+        EXPECT_FALSE(answer["ok"].get<bool>()) << c.text;
+        EXPECT_EQ(answer["code"], c.code) << c.text;
+        peer.Send(rt::BareRequest(rt::op::kPresenceList, 2).dump());
+        EXPECT_TRUE(peer.Read()["ok"].get<bool>()) << c.text;
+    }
+}
+
+TEST_F(RealtimeSocketTest, AbusivePeersAreDisconnected) {
+    RawPeer flood(listener.port());
+    for (int i = 0; i < 3; ++i) flood.Send("garbage");
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(flood.Read()["ok"].get<bool>());
+    EXPECT_TRUE(flood.Closed());
+
+    RawPeer huge(listener.port());
+    huge.Send(std::string(rt::kMaxFrameBytes + 1, 'x'));
+    EXPECT_TRUE(huge.Closed());
+
+    // The service still serves others.
+    RawPeer next(listener.port());
+    next.Send(rt::AuthRequest{"tok"}.ToJson(1).dump());
+    EXPECT_TRUE(next.Read()["ok"].get<bool>());
+}
