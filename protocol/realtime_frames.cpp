@@ -38,9 +38,7 @@ ErrorRecord ReadError(FieldReader& reader, const json& body) {
     return record;
 }
 
-ChannelKind ReadKind(FieldReader& reader) {
-    return static_cast<ChannelKind>(reader.Int("kind", 0, 1));
-}
+ChannelKind ReadKind(FieldReader& reader) { return static_cast<ChannelKind>(reader.Int("kind", 0, 1)); }
 
 json Request(std::string_view opName, int64_t id) { return json{{"op", opName}, {"id", id}}; }
 
@@ -257,8 +255,7 @@ json ChannelListRequest::ToJson(int64_t id) const {
 
 std::optional<ChannelListRequest> ChannelListRequest::FromJson(const Frame& frame, std::string& error) {
     FieldReader r(frame.body);
-    return Finish<ChannelListRequest>(r, error,
-                                      [&] { return ChannelListRequest{r.String("group", kMaxNameBytes)}; });
+    return Finish<ChannelListRequest>(r, error, [&] { return ChannelListRequest{r.String("group", kMaxNameBytes)}; });
 }
 
 json JoinRequest::ToJson(int64_t id) const {
@@ -413,8 +410,8 @@ std::optional<PresencePublishRequest> PresencePublishRequest::FromJson(const Fra
 }
 
 json JoinedEvent::ToJson() const {
-    return json{{"op", op::kJoined},    {"kind", static_cast<int32_t>(kind)}, {"channel", channel},
-                {"nickname", nickname}, {"remote", remote},                   {"error", ErrorJson(error)}};
+    return json{{"op", op::kJoined}, {"kind", static_cast<int32_t>(kind)}, {"channel", channel}, {"nickname", nickname},
+                {"remote", remote},  {"error", ErrorJson(error)}};
 }
 
 std::optional<JoinedEvent> JoinedEvent::FromJson(const Frame& frame, std::string& error) {
@@ -431,8 +428,8 @@ std::optional<JoinedEvent> JoinedEvent::FromJson(const Frame& frame, std::string
 }
 
 json LeftEvent::ToJson() const {
-    return json{{"op", op::kLeft},      {"kind", static_cast<int32_t>(kind)}, {"channel", channel},
-                {"nickname", nickname}, {"remote", remote},                   {"error", ErrorJson(error)}};
+    return json{{"op", op::kLeft},  {"kind", static_cast<int32_t>(kind)}, {"channel", channel}, {"nickname", nickname},
+                {"remote", remote}, {"error", ErrorJson(error)}};
 }
 
 std::optional<LeftEvent> LeftEvent::FromJson(const Frame& frame, std::string& error) {
@@ -449,8 +446,8 @@ std::optional<LeftEvent> LeftEvent::FromJson(const Frame& frame, std::string& er
 }
 
 json ChatEvent::ToJson() const {
-    return json{{"op", op::kChat}, {"kind", static_cast<int32_t>(kind)}, {"channel", channel},
-                {"from", from},    {"message", message},                 {"error", ErrorJson(error)}};
+    return json{{"op", op::kChat},    {"kind", static_cast<int32_t>(kind)}, {"channel", channel}, {"from", from},
+                {"message", message}, {"error", ErrorJson(error)}};
 }
 
 std::optional<ChatEvent> ChatEvent::FromJson(const Frame& frame, std::string& error) {

@@ -1,11 +1,10 @@
 #include "protocol/realtime_presence.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace protocol::realtime {
 

@@ -1,9 +1,5 @@
 #pragma once
 
-#include "platform/realtime/realtime_connection.hpp"
-#include "platform/realtime/realtime_result.hpp"
-#include "protocol/realtime_frames.hpp"
-
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -11,6 +7,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/realtime/realtime_connection.hpp"
+#include "platform/realtime/realtime_result.hpp"
+#include "protocol/realtime_frames.hpp"
 
 namespace platform {
 

@@ -1,7 +1,5 @@
 #include "platform/realtime/realtime_connection.hpp"
 
-#include "engine/log/log.hpp"
-
 #include <boost/asio/connect.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -9,6 +7,8 @@
 #include <boost/asio/post.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
+
+#include "engine/log/log.hpp"
 
 namespace platform {
 
@@ -117,19 +117,20 @@ private:
         ws_ = std::make_unique<Socket>(io_);
         resolver_ = std::make_unique<tcp::resolver>(io_);
         auto self = this;
-        resolver_->async_resolve(
-            endpoint_.host, std::to_string(endpoint_.port),
-            [self, g, token](beast::error_code ec, tcp::resolver::results_type results) {
-                if (g != self->generation_) return;
-                if (ec) return self->Fail("resolve: " + ec.message(), true);
-                beast::get_lowest_layer(*self->ws_).expires_after(std::chrono::seconds(10));
-                beast::get_lowest_layer(*self->ws_).async_connect(
-                    results, [self, g, token](beast::error_code ec2, const tcp::endpoint&) {
-                        if (g != self->generation_) return;
-                        if (ec2) return self->Fail("connect: " + ec2.message(), true);
-                        self->Handshake(g, token);
-                    });
-            });
+        resolver_->async_resolve(endpoint_.host, std::to_string(endpoint_.port),
+                                 [self, g, token](beast::error_code ec, tcp::resolver::results_type results) {
+                                     if (g != self->generation_) return;
+                                     if (ec) return self->Fail("resolve: " + ec.message(), true);
+                                     beast::get_lowest_layer(*self->ws_).expires_after(std::chrono::seconds(10));
+                                     beast::get_lowest_layer(*self->ws_)
+                                         .async_connect(results,
+                                                        [self, g, token](beast::error_code ec2, const tcp::endpoint&) {
+                                                            if (g != self->generation_) return;
+                                                            if (ec2)
+                                                                return self->Fail("connect: " + ec2.message(), true);
+                                                            self->Handshake(g, token);
+                                                        });
+                                 });
     }
 
     void Handshake(uint64_t g, const std::string& token) {
@@ -147,7 +148,8 @@ private:
             int64_t id = self->nextId_++;
             self->pending_[id] = Pending{std::string(rt::op::kAuth),
                                          [self, g](const rt::Answer& answer) { self->OnSignedIn(g, answer); }};
-            self->writes_.push_front(std::make_shared<const std::string>(rt::Serialize(rt::AuthRequest{token}.ToJson(id))));
+            self->writes_.push_front(
+                std::make_shared<const std::string>(rt::Serialize(rt::AuthRequest{token}.ToJson(id))));
             if (!self->writing_) self->Write(g);
         });
     }
@@ -231,7 +233,7 @@ private:
         }
         Item item;
         item.frame = std::move(*frame);
-        std::string_view op = item.frame.op;
+        std::string op = item.frame.op;
         if (op == rt::op::kAnswer) op = item.frame.body.value("for", "");
         Push(op.rfind("p_", 0) == 0 ? Inbox::Presence : Inbox::Chat, item);
     }

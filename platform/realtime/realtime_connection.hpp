@@ -1,9 +1,5 @@
 #pragma once
 
-#include "protocol/realtime_frames.hpp"
-
-#include <nlohmann/json.hpp>
-
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -13,8 +9,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+
+#include "protocol/realtime_frames.hpp"
 
 namespace platform {
 

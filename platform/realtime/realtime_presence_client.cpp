@@ -103,8 +103,8 @@ void RealtimePresenceClient::RequestChannelList() {
     connection_.Request(rt::BareRequest(rt::op::kPresenceList, 0), [this, alive, connection](const rt::Answer& a) {
         connection->Defer(Inbox::Presence, [this, alive, a] {
             if (alive.expired() || !attached_) return;
-            if (!a.ok) return listener_.OnError(a.code == rt::code::kDisconnected ? kConnectionError : kRefused,
-                                                a.message);
+            if (!a.ok)
+                return listener_.OnError(a.code == rt::code::kDisconnected ? kConnectionError : kRefused, a.message);
             std::string error;
             auto channels = rt::ReadPresenceChannels(a.result, error);
             if (!channels) return listener_.OnError(kRefused, error);

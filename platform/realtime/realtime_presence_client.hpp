@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/realtime/realtime_connection.hpp"
-#include "protocol/realtime_frames.hpp"
-
 #include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/realtime/realtime_connection.hpp"
+#include "protocol/realtime_frames.hpp"
 
 namespace platform {
 

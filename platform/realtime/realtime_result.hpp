@@ -1,10 +1,9 @@
 #pragma once
 
-#include "protocol/realtime_frames.hpp"
-
 #include <nlohmann/json.hpp>
-
 #include <string>
+
+#include "protocol/realtime_frames.hpp"
 
 namespace platform {
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "protocol/realtime_frames.hpp"
-#include "server/realtime/recent_log.hpp"
-
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -11,6 +8,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "protocol/realtime_frames.hpp"
+#include "server/realtime/recent_log.hpp"
 
 namespace server::realtime {
 

@@ -10,8 +10,8 @@ std::vector<protocol::realtime::PresenceChannelInfo> PresenceRegistry::List() co
     std::vector<protocol::realtime::PresenceChannelInfo> out;
     out.reserve(channels_.size());
     for (const auto& [number, members] : channels_) {
-        out.push_back({protocol::realtime::PresenceChannelName(std::to_string(number)),
-                       static_cast<int32_t>(members.size())});
+        out.push_back(
+            {protocol::realtime::PresenceChannelName(std::to_string(number)), static_cast<int32_t>(members.size())});
     }
     return out;
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "protocol/realtime_frames.hpp"
-#include "server/realtime/chat_channels.hpp"
-
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "protocol/realtime_frames.hpp"
+#include "server/realtime/chat_channels.hpp"
 
 namespace server::realtime {
 

@@ -1,16 +1,15 @@
 #include "server/realtime/realtime_listener.hpp"
 
-#include "server/realtime/realtime_socket.hpp"
-
 #include <boost/asio/strand.hpp>
+
+#include "server/realtime/realtime_socket.hpp"
 
 namespace server::realtime {
 
 namespace asio = boost::asio;
 using asio::ip::tcp;
 
-RealtimeListener::RealtimeListener(RealtimeService& service, const std::string& address, uint16_t port,
-                                   int threads)
+RealtimeListener::RealtimeListener(RealtimeService& service, const std::string& address, uint16_t port, int threads)
     : service_(service), acceptor_(io_) {
     tcp::endpoint endpoint(asio::ip::make_address(address), port);
     acceptor_.open(endpoint.protocol());

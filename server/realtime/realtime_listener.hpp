@@ -1,14 +1,13 @@
 #pragma once
 
-#include "server/realtime/realtime_service.hpp"
-
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
-
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "server/realtime/realtime_service.hpp"
 
 namespace server::realtime {
 

@@ -39,6 +39,22 @@ SessionId RealtimeService::Open(RealtimeSink sink) {
     return session->id;
 }
 
+void RealtimeService::CloseAll() {
+    std::vector<SessionPtr> all;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& [id, session] : sessions_) all.push_back(session);
+        for (auto& session : all) Detach(*session);
+    }
+    for (auto& session : all) session->sink.close();
+}
+
+void RealtimeService::SetServerEndpoint(std::string address, int32_t port) {
+    std::lock_guard lock(mutex_);
+    settings_.serverAddress = std::move(address);
+    settings_.serverPort = port;
+}
+
 std::size_t RealtimeService::SessionCount() const {
     std::lock_guard lock(mutex_);
     return sessions_.size();
@@ -71,9 +87,8 @@ void RealtimeService::Receive(SessionId id, std::string_view text) {
         }
         session->verifiedAt = now_();
         if (identity->nickname != session->identity.nickname) {
-            for (auto n = byNickname_.find(session->identity.nickname); n != byNickname_.end() &&
-                                                                         n->first == session->identity.nickname;
-                 ++n) {
+            for (auto n = byNickname_.find(session->identity.nickname);
+                 n != byNickname_.end() && n->first == session->identity.nickname; ++n) {
                 if (n->second == session->id) {
                     byNickname_.erase(n);
                     break;
@@ -140,15 +155,24 @@ void RealtimeService::Dispatch(Lock& lock, const SessionPtr& session, const rt::
     const std::string& op = frame.op;
     if (op == rt::op::kAuth) return HandleAuth(lock, session, frame);
     if (!session->signedIn) {
-        static const std::set<std::string_view> kKnown{
-            rt::op::kChannelList, rt::op::kJoin,          rt::op::kLeave,        rt::op::kChat,
-            rt::op::kWhisper,     rt::op::kFilter,        rt::op::kBlock,        rt::op::kUnblock,
-            rt::op::kIsBlocked,   rt::op::kBlockList,     rt::op::kReport,       rt::op::kNotify,
-            rt::op::kPresenceList, rt::op::kPresenceSubscribe, rt::op::kPresenceUnsubscribe,
-            rt::op::kPresencePublish};
+        static const std::set<std::string_view> kKnown{rt::op::kChannelList,
+                                                       rt::op::kJoin,
+                                                       rt::op::kLeave,
+                                                       rt::op::kChat,
+                                                       rt::op::kWhisper,
+                                                       rt::op::kFilter,
+                                                       rt::op::kBlock,
+                                                       rt::op::kUnblock,
+                                                       rt::op::kIsBlocked,
+                                                       rt::op::kBlockList,
+                                                       rt::op::kReport,
+                                                       rt::op::kNotify,
+                                                       rt::op::kPresenceList,
+                                                       rt::op::kPresenceSubscribe,
+                                                       rt::op::kPresenceUnsubscribe,
+                                                       rt::op::kPresencePublish};
         bool known = kKnown.count(op) > 0;
-        return Refuse(*session, &frame, known ? rt::code::kUnauthorized : rt::code::kUnknownOp,
-                      "sign in first");
+        return Refuse(*session, &frame, known ? rt::code::kUnauthorized : rt::code::kUnknownOp, "sign in first");
     }
     if (op == rt::op::kChannelList) return HandleChannelList(lock, session, frame);
     if (op == rt::op::kJoin) return HandleJoin(lock, session, frame);
@@ -181,13 +205,17 @@ void RealtimeService::HandleAuth(Lock& lock, const SessionPtr& session, const rt
     if (!session->open) return;
 
     if (!identity) {
-        SendAnswer(*session,
-                   rt::Answer::Error(frame.id, frame.op, rt::code::kUnauthorized, "the token is not valid"));
+        SendAnswer(*session, rt::Answer::Error(frame.id, frame.op, rt::code::kUnauthorized, "the token is not valid"));
         if (++session->failedSignIns >= settings_.maxFailedSignIns) {
             Detach(*session);
             session->sink.close();
         }
         return;
+    }
+    if (identity->nickname.empty()) {
+        // Everything relayed is named by its sender's nickname.
+        return SendAnswer(
+            *session, rt::Answer::Error(frame.id, frame.op, rt::code::kForbidden, "choose a nickname before chatting"));
     }
     session->signedIn = true;
     session->badFrames = 0;
@@ -197,9 +225,9 @@ void RealtimeService::HandleAuth(Lock& lock, const SessionPtr& session, const rt
     byNickname_.emplace(identity->nickname, session->id);
     auto& entry = blocks_[identity->accountId];
     if (entry.sessions++ == 0) entry.blocked = std::set<std::string>(blocked.begin(), blocked.end());
-    SendAnswer(*session, rt::Answer::Success(frame.id, frame.op,
-                                             json{{"accountId", identity->accountId},
-                                                  {"nickname", identity->nickname}}));
+    SendAnswer(*session,
+               rt::Answer::Success(frame.id, frame.op,
+                                   json{{"accountId", identity->accountId}, {"nickname", identity->nickname}}));
 }
 
 void RealtimeService::HandleChannelList(Lock&, const SessionPtr& session, const rt::Frame& frame) {
@@ -433,7 +461,8 @@ void RealtimeService::HandleBlock(Lock& lock, const SessionPtr& session, const r
         return SendAnswer(*session, rt::Answer::Error(frame.id, frame.op, rt::code::kLimit, "the block list is full"));
     }
     if (!blocking && !present) {
-        return SendAnswer(*session, rt::Answer::Error(frame.id, frame.op, rt::code::kNotFound, "the user is not blocked"));
+        return SendAnswer(*session,
+                          rt::Answer::Error(frame.id, frame.op, rt::code::kNotFound, "the user is not blocked"));
     }
     if (blocking) {
         entry.blocked.insert(*target);
@@ -527,7 +556,8 @@ void RealtimeService::HandlePresence(Lock&, const SessionPtr& session, const rt:
             return SendAnswer(*session,
                               rt::Answer::Error(frame.id, frame.op, rt::code::kNotJoined, "not subscribed there"));
         }
-        auto text = Text(rt::PresenceMessageEvent{request->channel, session->identity.nickname, request->text}.ToJson());
+        auto text =
+            Text(rt::PresenceMessageEvent{request->channel, session->identity.nickname, request->text}.ToJson());
         for (SessionId member : presence_.Members(request->channel)) {
             if (member == session->id) continue;
             auto it = sessions_.find(member);

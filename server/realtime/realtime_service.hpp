@@ -1,12 +1,5 @@
 #pragma once
 
-#include "protocol/realtime_frames.hpp"
-#include "server/realtime/chat_channels.hpp"
-#include "server/realtime/flood_guard.hpp"
-#include "server/realtime/presence_channels.hpp"
-#include "server/realtime/realtime_backend.hpp"
-#include "server/realtime/word_filter.hpp"
-
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -17,6 +10,13 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "protocol/realtime_frames.hpp"
+#include "server/realtime/chat_channels.hpp"
+#include "server/realtime/flood_guard.hpp"
+#include "server/realtime/presence_channels.hpp"
+#include "server/realtime/realtime_backend.hpp"
+#include "server/realtime/word_filter.hpp"
 
 namespace server::realtime {
 
@@ -49,8 +49,9 @@ class RealtimeService {
 public:
     using NowFn = std::function<RealtimeTime()>;
 
-    RealtimeService(RealtimeSettings settings, RealtimeAccounts& accounts, RealtimeRecords& records,
-                    NowFn now = [] { return std::chrono::steady_clock::now(); });
+    RealtimeService(
+        RealtimeSettings settings, RealtimeAccounts& accounts, RealtimeRecords& records,
+        NowFn now = [] { return std::chrono::steady_clock::now(); });
     ~RealtimeService();
     RealtimeService(const RealtimeService&) = delete;
     RealtimeService& operator=(const RealtimeService&) = delete;
@@ -58,6 +59,11 @@ public:
     SessionId Open(RealtimeSink sink);
     void Receive(SessionId session, std::string_view text);
     void Close(SessionId session);
+
+    // Ends every connection (the service is stopping).
+    void CloseAll();
+    // What the chat channel list names as the channels' server.
+    void SetServerEndpoint(std::string address, int32_t port);
 
     std::size_t SessionCount() const;
     // Frames relayed so far (chat lines, whispers and presence messages delivered to receivers).

@@ -1,13 +1,13 @@
 #include "server/realtime/realtime_socket.hpp"
 
-#include "engine/log/log.hpp"
-#include "protocol/realtime_frames.hpp"
-
 #include <boost/asio/bind_executor.hpp>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/websocket.hpp>
+
+#include "engine/log/log.hpp"
+#include "protocol/realtime_frames.hpp"
 
 namespace server::realtime {
 
@@ -47,9 +47,8 @@ void RealtimeSocket::OnAccept(beast::error_code ec) {
     RealtimeSink sink;
     sink.send = [weak](std::shared_ptr<const std::string> text) {
         if (auto self = weak.lock()) {
-            boost::asio::post(self->ws_.get_executor(), [self, text = std::move(text)]() mutable {
-                self->Send(std::move(text));
-            });
+            boost::asio::post(self->ws_.get_executor(),
+                              [self, text = std::move(text)]() mutable { self->Send(std::move(text)); });
         }
     };
     sink.close = [weak] {
@@ -62,9 +61,8 @@ void RealtimeSocket::OnAccept(beast::error_code ec) {
 }
 
 void RealtimeSocket::Read() {
-    ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t bytes) {
-        self->OnRead(ec, bytes);
-    });
+    ws_.async_read(buffer_,
+                   [self = shared_from_this()](beast::error_code ec, std::size_t bytes) { self->OnRead(ec, bytes); });
 }
 
 void RealtimeSocket::OnRead(beast::error_code ec, std::size_t) {

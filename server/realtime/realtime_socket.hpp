@@ -1,17 +1,16 @@
 #pragma once
 
-#include "server/realtime/realtime_service.hpp"
-
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/websocket/stream.hpp>
-
 #include <deque>
 #include <memory>
 #include <string>
+
+#include "server/realtime/realtime_service.hpp"
 
 namespace server::realtime {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "protocol/realtime_frames.hpp"
-
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include "protocol/realtime_frames.hpp"
 
 namespace server::realtime {
 

@@ -37,8 +37,8 @@ std::string WordFilter::Apply(std::string_view text, std::string_view replacemen
             if (IsContinuationByte(text[at])) continue;
             std::size_t end = at + word.size();
             if (end < text.size() && IsContinuationByte(text[end])) continue;
-            std::fill(hidden.begin() + static_cast<std::ptrdiff_t>(at), hidden.begin() + static_cast<std::ptrdiff_t>(end),
-                      true);
+            std::fill(hidden.begin() + static_cast<std::ptrdiff_t>(at),
+                      hidden.begin() + static_cast<std::ptrdiff_t>(end), true);
             any = true;
         }
     }

@@ -1,14 +1,14 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
 #include "platform/realtime/realtime_chat_client.hpp"
 #include "platform/realtime/realtime_connection.hpp"
 #include "platform/realtime/realtime_presence_client.hpp"
 #include "protocol/realtime_presence.hpp"
 #include "server/realtime/realtime_listener.hpp"
 #include "server/realtime/realtime_service.hpp"
-
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 using namespace platform;
 namespace rt = protocol::realtime;
@@ -219,7 +219,10 @@ struct PresenceSide : PresenceListener {
         connected = false;
         ++disconnects;
     }
-    void OnChannels(const std::vector<rt::PresenceChannelInfo>& c) override { channels = c; ++channelAnswers; }
+    void OnChannels(const std::vector<rt::PresenceChannelInfo>& c) override {
+        channels = c;
+        ++channelAnswers;
+    }
     void OnSubscribed(const std::string& c) override { subscribed.push_back(c); }
     void OnUnSubscribed(const std::string& c) override { unsubscribed.push_back(c); }
     void OnPublicMessage(const PresenceMessageInfo& info, const std::string& text) override {

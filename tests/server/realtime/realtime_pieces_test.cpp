@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+
 #include "protocol/realtime_presence.hpp"
 #include "server/realtime/chat_channels.hpp"
 #include "server/realtime/flood_guard.hpp"
 #include "server/realtime/presence_channels.hpp"
 #include "server/realtime/recent_log.hpp"
 #include "server/realtime/word_filter.hpp"
-
-#include <gtest/gtest.h>
 
 using namespace server::realtime;
 using namespace std::chrono_literals;

@@ -1,9 +1,9 @@
-#include "protocol/realtime_frames.hpp"
-#include "protocol/realtime_presence.hpp"
-
 #include <gtest/gtest.h>
 
 #include <locale>
+
+#include "protocol/realtime_frames.hpp"
+#include "protocol/realtime_presence.hpp"
 
 using namespace protocol::realtime;
 using nlohmann::json;
@@ -47,9 +47,9 @@ TEST(RealtimeProtocol, RequestsRoundTrip) {
     EXPECT_EQ(report.reason, "spam!");
     EXPECT_EQ(report.details, "details here");
     EXPECT_EQ(RoundTrip<NotifyRequest>(NotifyRequest{"{\"saveType\":0}"}.ToJson(1)).message, "{\"saveType\":0}");
-    EXPECT_EQ(RoundTrip<PresenceChannelRequest>(PresenceChannelRequest{"QRN_0"}.ToJson(op::kPresenceSubscribe, 1))
-                  .channel,
-              "QRN_0");
+    EXPECT_EQ(
+        RoundTrip<PresenceChannelRequest>(PresenceChannelRequest{"QRN_0"}.ToJson(op::kPresenceSubscribe, 1)).channel,
+        "QRN_0");
     auto publish = RoundTrip<PresencePublishRequest>(PresencePublishRequest{"QRN_2", "x"}.ToJson(0));
     EXPECT_EQ(publish.channel, "QRN_2");
     EXPECT_EQ(publish.text, "x");
@@ -145,8 +145,8 @@ TEST(RealtimeProtocol, FieldsAreRangeChecked) {
         EXPECT_EQ(ChatRequest::FromJson(*frame, error).has_value(), c.ok) << c.text;
     }
     std::string error;
-    auto frame = ParseFrame(
-        json{{"op", "whisper"}, {"to", std::string(kMaxNameBytes + 1, 'n')}, {"text", "x"}}.dump(), error);
+    auto frame =
+        ParseFrame(json{{"op", "whisper"}, {"to", std::string(kMaxNameBytes + 1, 'n')}, {"text", "x"}}.dump(), error);
     ASSERT_TRUE(frame);
     EXPECT_FALSE(WhisperRequest::FromJson(*frame, error));
     frame = ParseFrame(json{{"op", "filter"}, {"use", true}, {"replacement", "*****"}}.dump(), error);

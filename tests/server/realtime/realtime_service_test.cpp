@@ -1,9 +1,10 @@
-#include "protocol/realtime_frames.hpp"
 #include "server/realtime/realtime_service.hpp"
 
 #include <gtest/gtest.h>
 
 #include <deque>
+
+#include "protocol/realtime_frames.hpp"
 
 using namespace server::realtime;
 namespace rt = protocol::realtime;
@@ -219,9 +220,9 @@ TEST_F(RealtimeServiceTest, RichTextFromPlayersIsMadeInert) {
     JoinFirstChannel(*amy);
     amy->frames.clear();
     // The "<" inside the packed record is written as a JSON escape; it is caught after decoding.
-    Send(*amy, rt::ChatRequest{rt::ChannelKind::Public,
-                               R"({"stream":["0","-1","1","\u003ccolor=red>x</color>"]})"}
-                   .ToJson(0));
+    Send(
+        *amy,
+        rt::ChatRequest{rt::ChannelKind::Public, R"({"stream":["0","-1","1","\u003ccolor=red>x</color>"]})"}.ToJson(0));
     auto chats = Take(*amy, rt::op::kChat);
     ASSERT_EQ(chats.size(), 1u);
     std::string message = chats[0]["message"];
@@ -345,7 +346,10 @@ TEST_F(RealtimeServiceTest, NothingButSignInBeforeSigningIn) {
 TEST_F(RealtimeServiceTest, BadFramesAreRefusedAndTheConnectionStaysUp) {
     auto amy = SignIn("tok-amy");
     const std::string cases[] = {
-        "{", "[]", R"({"op":"fly","id":1})", R"({"op":"chat","kind":0,"text":1e999})",
+        "{",
+        "[]",
+        R"({"op":"fly","id":1})",
+        R"({"op":"chat","kind":0,"text":1e999})",
         R"({"op":"whisper","to":"","text":"x"})",
     };
     for (const auto& text : cases) {
@@ -382,7 +386,8 @@ TEST_F(RealtimeServiceTest, ARevokedTokenEndsTheSession) {
 }
 
 TEST_F(RealtimeServiceTest, PresencePlayersHearEachOther) {
-    const std::string state = R"({"stream":["3","2","1","-41","17","2","1001","305","12","-1","1","15234","58","320"]})";
+    const std::string state =
+        R"({"stream":["3","2","1","-41","17","2","1001","305","12","-1","1","15234","58","320"]})";
     auto amy = SignIn("tok-amy");
     auto bob = SignIn("tok-bob");
     Send(*amy, rt::BareRequest(rt::op::kPresenceList, 1));

@@ -1,12 +1,13 @@
-#include "protocol/realtime_frames.hpp"
-#include "server/realtime/realtime_listener.hpp"
-#include "server/realtime/realtime_service.hpp"
+#include <gtest/gtest.h>
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
-#include <gtest/gtest.h>
+
+#include "protocol/realtime_frames.hpp"
+#include "server/realtime/realtime_listener.hpp"
+#include "server/realtime/realtime_service.hpp"
 
 using namespace server::realtime;
 namespace rt = protocol::realtime;
