@@ -6,51 +6,15 @@
 #include "platform/realtime/realtime_chat_client.hpp"
 #include "platform/realtime/realtime_connection.hpp"
 #include "platform/realtime/realtime_presence_client.hpp"
+#include "protocol/operations.hpp"
 #include "protocol/realtime_presence.hpp"
-#include "server/realtime/realtime_listener.hpp"
-#include "server/realtime/realtime_service.hpp"
+#include "server/realtime/realtime_module.hpp"
+#include "tests/support/backend_service_fixture.hpp"
 
 using namespace platform;
 namespace rt = protocol::realtime;
-namespace srt = server::realtime;
 
 namespace {
-
-class TestAccounts : public srt::RealtimeAccounts {
-public:
-    TestAccounts() {
-        Add("tok-amy", "acc-amy", "amy");
-        Add("tok-bob", "acc-bob", "bob");
-        Add("tok-op", "acc-op", "operator", true);
-    }
-    void Add(const std::string& token, const std::string& id, const std::string& nickname, bool op = false) {
-        std::lock_guard lock(mutex);
-        byToken[token] = {id, nickname, op};
-        nicknames[nickname] = id;
-    }
-    std::optional<srt::RealtimeIdentity> VerifyToken(std::string_view token) override {
-        std::lock_guard lock(mutex);
-        auto it = byToken.find(std::string(token));
-        if (it == byToken.end()) return std::nullopt;
-        return it->second;
-    }
-    std::optional<std::string> AccountIdByNickname(std::string_view nickname) override {
-        std::lock_guard lock(mutex);
-        auto it = nicknames.find(std::string(nickname));
-        if (it == nicknames.end()) return std::nullopt;
-        return it->second;
-    }
-    std::optional<std::string> NicknameOf(std::string_view accountId) override {
-        std::lock_guard lock(mutex);
-        for (auto& [nick, id] : nicknames) {
-            if (id == accountId) return nick;
-        }
-        return std::nullopt;
-    }
-    std::mutex mutex;
-    std::map<std::string, srt::RealtimeIdentity> byToken;
-    std::map<std::string, std::string> nicknames;
-};
 
 // Waits for network I/O: polls until the condition holds or ten seconds pass.
 template <typename Poll, typename Pred>
@@ -64,20 +28,29 @@ bool PollUntil(Poll poll, Pred pred) {
     return false;
 }
 
+// The real service on a loopback port, with players amy and bob and an operator named "운영자".
 class RealtimeClientTest : public ::testing::Test {
 protected:
+    RealtimeClientTest() {
+        amyToken = backend.Player("amy-id", "amy").accessToken;
+        bobToken = backend.Player("bob-id", "bob").accessToken;
+        opToken = backend.Operator().accessToken;
+        auto reply = backend.Post(protocol::op::kNicknameUpdate, {{"nickname", "운영자"}}, opToken);
+        EXPECT_EQ(reply.status, 200) << reply.body.dump();
+    }
+
     RealtimeEndpoint Endpoint(std::string token) {
         RealtimeEndpoint e;
-        e.port = listener.port();
+        e.port = backend.port();
         e.token = [token] { return token; };
         e.requestTimeout = std::chrono::seconds(5);
         return e;
     }
 
-    TestAccounts accounts;
-    srt::MemoryRealtimeRecords records;
-    srt::RealtimeService service{srt::RealtimeSettings{}, accounts, records};
-    srt::RealtimeListener listener{service, "127.0.0.1", 0};
+    test_support::BackendService backend;
+    std::string amyToken;
+    std::string bobToken;
+    std::string opToken;
 };
 
 struct ChatSide {
@@ -125,8 +98,8 @@ struct ChatSide {
 }  // namespace
 
 TEST_F(RealtimeClientTest, TwoPlayersExchangeLinesWhispersBlocksAndNotices) {
-    ChatSide amy(Endpoint("tok-amy"));
-    ChatSide bob(Endpoint("tok-bob"));
+    ChatSide amy(Endpoint(amyToken));
+    ChatSide bob(Endpoint(bobToken));
     auto pollBoth = [&] {
         amy.chat.Poll();
         bob.chat.Poll();
@@ -169,7 +142,7 @@ TEST_F(RealtimeClientTest, TwoPlayersExchangeLinesWhispersBlocksAndNotices) {
     RealtimeResult refused = amy.chat.SendNotification(R"({"saveType":3,"msg":""})");
     EXPECT_FALSE(refused.success);
     EXPECT_EQ(refused.statusCode, "403");
-    ChatSide op(Endpoint("tok-op"));
+    ChatSide op(Endpoint(opToken));
     RealtimeResult sent = op.chat.SendNotification(R"({"saveType":0,"msg":"점검"})");
     EXPECT_TRUE(sent.success) << sent.message;
     ASSERT_TRUE(PollUntil(pollBoth, [&] { return !amy.notices.empty() && !bob.notices.empty(); }));
@@ -177,12 +150,12 @@ TEST_F(RealtimeClientTest, TwoPlayersExchangeLinesWhispersBlocksAndNotices) {
     EXPECT_EQ(bob.notices[0], R"({"saveType":0,"msg":"점검"})");
 
     RealtimeResult report = amy.chat.ReportUser("bob", "abuse", "bad words in chat");
-    EXPECT_TRUE(report.success);
-    EXPECT_EQ(records.Reports().size(), 1u);
+    EXPECT_TRUE(report.success) << report.message;
+    EXPECT_FALSE(amy.chat.ReportUser("nobody", "abuse", "bad words in chat").success);
 }
 
 TEST_F(RealtimeClientTest, LeavingAndResettingTellTheChatManager) {
-    ChatSide amy(Endpoint("tok-amy"));
+    ChatSide amy(Endpoint(amyToken));
     amy.JoinFirst();
     amy.chat.LeaveChannel(rt::ChannelKind::Public);
     ASSERT_TRUE(PollUntil([&] { amy.chat.Poll(); }, [&] { return !amy.left.empty(); }));
@@ -198,7 +171,27 @@ TEST_F(RealtimeClientTest, LeavingAndResettingTellTheChatManager) {
     EXPECT_TRUE(amy.chat.IsConnected(rt::ChannelKind::Public));
 }
 
-TEST_F(RealtimeClientTest, ARefusedTokenFailsCallsAndTellsPresence) {
+TEST_F(RealtimeClientTest, ALoggedOutTokenNoLongerSignsIn) {
+    auto reply = backend.Post(protocol::op::kLogout, nlohmann::json::object(), bobToken);
+    ASSERT_EQ(reply.status, 200) << reply.body.dump();
+    ChatSide bob(Endpoint(bobToken));
+    EXPECT_FALSE(bob.chat.IsUserBlocked("amy"));
+    EXPECT_EQ(bob.connection.status(), RealtimeConnection::Status::Disconnected);
+}
+
+TEST_F(RealtimeClientTest, ABlockSurvivesANewSession) {
+    {
+        ChatSide amy(Endpoint(amyToken));
+        std::optional<bool> blocked;
+        amy.chat.BlockUser("bob", [&](bool ok) { blocked = ok; });
+        ASSERT_TRUE(PollUntil([&] { amy.chat.Poll(); }, [&] { return blocked.has_value(); }));
+        EXPECT_TRUE(*blocked);
+    }
+    ChatSide again(Endpoint(amyToken));
+    EXPECT_EQ(again.chat.GetBlockedUserList(), std::vector<std::string>{"bob"});
+}
+
+TEST_F(RealtimeClientTest, ARefusedTokenFailsCalls) {
     ChatSide nobody(Endpoint("bad-token"));
     std::optional<RealtimeResult> answer;
     nobody.chat.GetGroupChannelList("한국채널", [&](const RealtimeResult& r) { answer = r; });
@@ -244,8 +237,8 @@ struct PresenceSide : PresenceListener {
 }  // namespace
 
 TEST_F(RealtimeClientTest, TwoPresenceClientsSeeEachOthersStream) {
-    PresenceSide amy(Endpoint("tok-amy"));
-    PresenceSide bob(Endpoint("tok-bob"));
+    PresenceSide amy(Endpoint(amyToken));
+    PresenceSide bob(Endpoint(bobToken));
     auto service = [&] {
         amy.client.Service();
         bob.client.Service();
@@ -308,10 +301,20 @@ TEST_F(RealtimeClientTest, TwoPresenceClientsSeeEachOthersStream) {
 }
 
 TEST_F(RealtimeClientTest, PresenceHearsOfALostConnection) {
-    PresenceSide amy(Endpoint("tok-amy"));
+    PresenceSide amy(Endpoint(amyToken));
     amy.client.Connect();
     ASSERT_TRUE(PollUntil([&] { amy.client.Service(); }, [&] { return amy.connected; }));
     amy.connection.Reset();
     ASSERT_TRUE(PollUntil([&] { amy.client.Service(); }, [&] { return amy.disconnects == 1; }));
     EXPECT_FALSE(amy.client.IsConnected());
+}
+
+TEST_F(RealtimeClientTest, TheServiceFiltersItsWordListForWhoAsks) {
+    ChatSide amy(Endpoint(amyToken));
+    amy.chat.SetFilterReplacementChar("*");
+    amy.chat.SetFilterUse(true);
+    amy.JoinFirst();
+    ASSERT_TRUE(amy.chat.SendToChannel(rt::ChannelKind::Public, "what the shit"));
+    ASSERT_TRUE(PollUntil([&] { amy.chat.Poll(); }, [&] { return !amy.lines.empty(); }));
+    EXPECT_EQ(amy.lines[0].message, "what the ****");
 }

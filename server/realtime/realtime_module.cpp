@@ -1,0 +1,158 @@
+#include "server/realtime/realtime_module.hpp"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/log/log.hpp"
+#include "protocol/realtime_frames.hpp"
+#include "server/accounts/accounts_module.hpp"
+#include "server/realtime/realtime_socket.hpp"
+#include "server/service.hpp"
+
+namespace server {
+
+using realtime::RealtimeIdentity;
+
+class RealtimeModule::Accounts final : public realtime::RealtimeAccounts {
+public:
+    explicit Accounts(Service& service) : service_(service) {}
+
+    std::optional<RealtimeIdentity> VerifyToken(std::string_view token) override {
+        auto* authenticator = service_.context().authenticator;
+        if (!authenticator) return std::nullopt;
+        auto checked = authenticator->Check(token);
+        const auto* session = std::get_if<Session>(&checked);
+        if (!session) return std::nullopt;
+        return RealtimeIdentity{session->accountKey, session->nickname, session->isOperator};
+    }
+
+    std::optional<std::string> AccountIdByNickname(std::string_view nickname) override {
+        auto* accounts = service_.FindModule<AccountsModule>();
+        if (!accounts) return std::nullopt;
+        return accounts->AccountKeyByNickname(nickname);
+    }
+
+    std::optional<std::string> NicknameOf(std::string_view accountKey) override {
+        return service_.store().Read([&](sqlite::Connection& db) -> std::optional<std::string> {
+            auto q = db.Cached("SELECT nickname FROM accounts WHERE inDate = ?");
+            q->Bind(1, accountKey);
+            if (!q->Step() || q->IsNull(0)) return std::nullopt;
+            return q->Text(0);
+        });
+    }
+
+private:
+    Service& service_;
+};
+
+class RealtimeModule::Records final : public realtime::RealtimeRecords {
+public:
+    explicit Records(Service& service) : service_(service) {}
+
+    std::vector<std::string> LoadBlocks(std::string_view accountKey) override {
+        return service_.store().Read([&](sqlite::Connection& db) {
+            std::vector<std::string> out;
+            auto q = db.Cached("SELECT blocked_key FROM chat_blocks WHERE account_key = ? ORDER BY blocked_key");
+            q->Bind(1, accountKey);
+            while (q->Step()) out.push_back(q->Text(0));
+            return out;
+        });
+    }
+
+    void AddBlock(std::string_view accountKey, std::string_view blockedKey) override {
+        service_.store().Write([&](sqlite::Connection& db) {
+            auto q = db.Cached("INSERT OR IGNORE INTO chat_blocks(account_key, blocked_key) VALUES(?, ?)");
+            q->Bind(1, accountKey);
+            q->Bind(2, blockedKey);
+            q->Step();
+        });
+    }
+
+    void RemoveBlock(std::string_view accountKey, std::string_view blockedKey) override {
+        service_.store().Write([&](sqlite::Connection& db) {
+            auto q = db.Cached("DELETE FROM chat_blocks WHERE account_key = ? AND blocked_key = ?");
+            q->Bind(1, accountKey);
+            q->Bind(2, blockedKey);
+            q->Step();
+        });
+    }
+
+    void AddReport(const realtime::ChatReport& report) override {
+        std::string at = FormatUtc(service_.context().clock.Now());
+        service_.store().Write([&](sqlite::Connection& db) {
+            auto q = db.Cached(
+                "INSERT INTO chat_reports(reporter_key, target_key, reason, details, reported_at) "
+                "VALUES(?, ?, ?, ?, ?)");
+            q->Bind(1, report.reporterId);
+            q->Bind(2, report.targetId);
+            q->Bind(3, report.reason);
+            q->Bind(4, report.details);
+            q->Bind(5, at);
+            q->Step();
+        });
+    }
+
+private:
+    Service& service_;
+};
+
+RealtimeModule::RealtimeModule(realtime::RealtimeSettings settings) : settings_(std::move(settings)) {}
+
+RealtimeModule::~RealtimeModule() = default;
+
+namespace {
+
+// The chat word filter's list: {"words": [...]} in the backend content folder, when the file is there.
+std::vector<std::string> LoadFilterWords(const std::filesystem::path& file) {
+    std::vector<std::string> words;
+    std::ifstream in(file);
+    if (!in) return words;
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("words") || !j["words"].is_array()) {
+        engine::Log::Error("{}: the chat word list must be an object with a list \"words\".", file.string());
+        return words;
+    }
+    for (const auto& w : j["words"]) {
+        if (w.is_string() && !w.get<std::string>().empty()) words.push_back(w.get<std::string>());
+    }
+    return words;
+}
+
+}  // namespace
+
+void RealtimeModule::Register(Service& service) {
+    service_ = &service;
+    service.store().Migrate(R"(
+CREATE TABLE IF NOT EXISTS chat_blocks(
+    account_key TEXT NOT NULL,
+    blocked_key TEXT NOT NULL,
+    PRIMARY KEY(account_key, blocked_key)
+);
+CREATE TABLE IF NOT EXISTS chat_reports(
+    id INTEGER PRIMARY KEY,
+    reporter_key TEXT NOT NULL,
+    target_key TEXT NOT NULL,
+    reason TEXT NOT NULL,
+    details TEXT NOT NULL,
+    reported_at TEXT NOT NULL
+);
+)");
+    if (settings_.filterWords.empty() && !service.settings().contentDir.empty()) {
+        settings_.filterWords = LoadFilterWords(service.settings().contentDir / "chat_words.json");
+    }
+    settings_.serverAddress = service.settings().listenAddress;
+    accounts_ = std::make_unique<Accounts>(service);
+    records_ = std::make_unique<Records>(service);
+    realtime_ = std::make_unique<realtime::RealtimeService>(settings_, *accounts_, *records_);
+    service.SetUpgradeHandler(
+        std::string(protocol::realtime::kPath), [this](boost::beast::tcp_stream&& stream, HttpRequest&& request) {
+            realtime_->SetServerEndpoint(service_->settings().listenAddress, service_->port());
+            std::make_shared<realtime::RealtimeSocket>(std::move(stream), *realtime_)->Start(std::move(request));
+        });
+}
+
+void RealtimeModule::Stop() {
+    if (realtime_) realtime_->CloseAll();
+}
+
+}  // namespace server
