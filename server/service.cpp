@@ -37,6 +37,7 @@ void Service::SetUpgradeHandler(const std::string& path, UpgradeHandler handler)
 
 uint16_t Service::Start() {
     if (running_) return port_;
+    http_->idleTimeout = std::chrono::seconds(settings_.idleTimeoutSeconds);
     port_ = http_->Listen(settings_.listenAddress, settings_.port);
     running_ = true;
     for (int i = 0; i < settings_.ioThreads; ++i) {

@@ -21,12 +21,14 @@ std::optional<std::string> ServiceSettings::MergeFile(const std::filesystem::pat
         if (j.contains("identityKey")) identityKey = j.at("identityKey").get<std::string>();
         if (j.contains("operators")) operators = j.at("operators").get<std::map<std::string, std::string>>();
         if (j.contains("ioThreads")) ioThreads = j.at("ioThreads").get<int>();
+        if (j.contains("idleTimeoutSeconds")) idleTimeoutSeconds = j.at("idleTimeoutSeconds").get<int>();
         if (j.contains("accessTokenSeconds")) accessTokenSeconds = j.at("accessTokenSeconds").get<int64_t>();
         if (j.contains("refreshTokenSeconds")) refreshTokenSeconds = j.at("refreshTokenSeconds").get<int64_t>();
     } catch (const nlohmann::json::exception& e) {
         return "Settings file " + file.string() + ": " + e.what();
     }
     if (ioThreads < 1 || ioThreads > 256) return "Settings file " + file.string() + ": ioThreads out of range";
+    if (idleTimeoutSeconds < 1) return "Settings file " + file.string() + ": idleTimeoutSeconds must be positive";
     return std::nullopt;
 }
 

@@ -26,6 +26,8 @@ struct ServiceSettings {
     // (as printed by `tamer-server --hash-password`). Created or updated when the service starts.
     std::map<std::string, std::string> operators;
     int ioThreads = 8;
+    // A kept-alive connection with no request for this long is closed by the service.
+    int idleTimeoutSeconds = 60;
     int64_t accessTokenSeconds = 24 * 3600;
     int64_t refreshTokenSeconds = 30 * 24 * 3600;
     PasswordCost passwordCost = PasswordCost::Interactive;

@@ -53,6 +53,7 @@ public:
                 if (ec || stop_) return;
                 boost::asio::streambuf request;
                 boost::asio::read_until(socket, request, "\r\n\r\n", ec);
+                ++connections_;
                 boost::asio::write(socket, boost::asio::buffer(reply_), ec);
             }
         });
@@ -65,6 +66,7 @@ public:
         thread_.join();
     }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    int connections() const { return connections_; }
 
 private:
     std::string reply_;
@@ -72,6 +74,7 @@ private:
     boost::asio::ip::tcp::acceptor acceptor_{io_};
     uint16_t port_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<int> connections_{0};
     std::thread thread_;
 };
 
@@ -219,4 +222,16 @@ TEST(BackendMainThreadQueue, ActionsMayEnqueueWhileTheQueueRuns) {
     other.join();
     queue.RunAll();
     EXPECT_EQ(order.back(), 4);
+}
+
+TEST(BackendClientWire, AKeptConnectionClosedByTheServiceIsReopenedForTheNextCall) {
+    // The canned service promises keep-alive but closes each connection after its answer, as an idle timeout does.
+    CannedServer canned("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: keep-alive\r\n\r\n{}");
+    BackendClient client;
+    client.Initialize({canned.url(), {}, std::chrono::seconds(5)});
+    for (int i = 0; i < 3; ++i) {
+        auto r = client.GetServerTime();
+        EXPECT_TRUE(r.success) << i << " " << r.ToString();
+    }
+    EXPECT_EQ(canned.connections(), 3);
 }
