@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "game/data/equip_info.hpp"
+#include "game/data/scriptable_character_sprites.hpp"
 #include "game/data/skill_table_info.hpp"
 
 namespace game {
-
-class ScriptableCharacterSprites;
 
 // A costume: the wearer's look, animation timings, anchors and skills, with stats by grade and level.
 class CostumeInfo : public EquipInfo {
@@ -35,6 +34,11 @@ public:
     ItemType GetItemType() const override { return ItemType::costume; }
     std::optional<StatValues> GetAttachStat(int32_t level) const override;
     std::optional<StatValues> GetHasStat(int32_t level) const override;
+
+    // The wearer's animation for an attack on a prop: attack2 or attack3 when chosen, else attack1.
+    AnimationType PropAttackAnimationType() const;
+    // The summon-stone skill's animation: attack1..attack3 when chosen, else the skill's own.
+    AnimationType SummonStoneSkillAnimationType(AnimationType skillOwn) const;
 };
 
 }  // namespace game

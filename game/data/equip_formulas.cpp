@@ -201,4 +201,28 @@ std::optional<StatValues> CostumeInfo::GetHasStat(int32_t level) const {
     return ScriptableCostume::GetHasStat(grade, level);
 }
 
+AnimationType CostumeInfo::PropAttackAnimationType() const {
+    switch (propAttackAnimationIndex) {
+        case 2:
+            return AnimationType::attack2;
+        case 3:
+            return AnimationType::attack3;
+        default:
+            return AnimationType::attack1;
+    }
+}
+
+AnimationType CostumeInfo::SummonStoneSkillAnimationType(AnimationType skillOwn) const {
+    switch (summonStoneSkillAnimationIndex) {
+        case 1:
+            return AnimationType::attack1;
+        case 2:
+            return AnimationType::attack2;
+        case 3:
+            return AnimationType::attack3;
+        default:
+            return skillOwn;
+    }
+}
+
 }  // namespace game

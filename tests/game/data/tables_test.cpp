@@ -57,6 +57,27 @@ TEST_F(EquipTables, CostumeRecordsCarryTheirSpriteSetAndTimings) {
     EXPECT_EQ(ScriptableCostume::Instance().GetCostumeInfo(999), nullptr);
 }
 
+TEST(CostumeAnimations, PropAttackAndSummonStoneChoices) {
+    game::CostumeInfo c;
+    const struct {
+        int index;
+        game::AnimationType prop, stone;
+    } cases[] = {
+        {0, game::AnimationType::attack1, game::AnimationType::hit},
+        {1, game::AnimationType::attack1, game::AnimationType::attack1},
+        {2, game::AnimationType::attack2, game::AnimationType::attack2},
+        {3, game::AnimationType::attack3, game::AnimationType::attack3},
+        {4, game::AnimationType::attack1, game::AnimationType::hit},
+        {-1, game::AnimationType::attack1, game::AnimationType::hit},
+    };
+    for (const auto& k : cases) {
+        c.propAttackAnimationIndex = k.index;
+        c.summonStoneSkillAnimationIndex = k.index;
+        EXPECT_EQ(c.PropAttackAnimationType(), k.prop) << k.index;
+        EXPECT_EQ(c.SummonStoneSkillAnimationType(game::AnimationType::hit), k.stone) << k.index;
+    }
+}
+
 TEST_F(EquipTables, RepeatedCostumeIndexAnswersTheEarlierEntry) {
     ScriptableCostume table;
     auto first = std::make_shared<game::CostumeInfo>();
