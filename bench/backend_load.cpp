@@ -1,5 +1,6 @@
-// Bounded load test of the backend service on loopback: many clients sign in (federated, as the game does) and
-// keep writing and reading rows for a fixed time. Prints requests, failures, latency, rows lost and memory.
+// Bounded load test of the backend service on loopback: many clients sign in (federated, as the game does), join
+// a public chat channel and, for a fixed time, keep writing and reading rows and chatting. Prints requests,
+// failures, latency, rows and chat lines lost, and memory.
 // TAMER_LOAD_CLIENTS (default 500) and TAMER_LOAD_SECONDS (default 60) change the size.
 
 #include <fmt/format.h>
@@ -11,12 +12,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include "platform/backend/backend_client.hpp"
+#include "platform/realtime/realtime_chat_client.hpp"
+#include "platform/realtime/realtime_connection.hpp"
 #include "protocol/identity_token.hpp"
 #include "protocol/typed_value.hpp"
 #include "server/service.hpp"
@@ -37,6 +42,8 @@ long ResidentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+namespace rt = protocol::realtime;
+
 struct ClientFigures {
     std::vector<double> latenciesMs;
     int64_t requests = 0;
@@ -44,9 +51,19 @@ struct ClientFigures {
     int64_t rowsWritten = 0;
     int64_t rowsFound = 0;
     std::string firstError;
+    bool joined = false;
+    std::string channel;
+    int64_t linesSent = 0;
+    int64_t linesRefused = 0;
+    // Lines received per channel (own lines come back too).
+    std::map<std::string, int64_t> linesReceived;
 };
 
-void RunClient(int index, const std::string& url, const std::string& key, Steady::time_point start,
+// Chat lines start once every client has joined (or after a while), so every member hears every line.
+std::atomic<int> clientsJoined{0};
+std::atomic<int> clientsDone{0};
+
+void RunClient(int index, const std::string& url, const std::string& key, int clients, Steady::time_point start,
                Steady::time_point end, ClientFigures& out) {
     std::mt19937 random(static_cast<uint32_t>(index) * 7919u + 1u);
     platform::BackendClient client;
@@ -68,25 +85,116 @@ void RunClient(int index, const std::string& url, const std::string& key, Steady
     protocol::IdentityClaims claims{fmt::format("load-{}", index), "", now.count(), now.count() + 3600};
     if (!timed([&] { return client.SignInFederation(protocol::SignIdentityToken(claims, key)); }).success) return;
     timed([&] { return client.UpdateNickname(fmt::format("load{}", index)); });
+
+    platform::RealtimeEndpoint endpoint;
+    endpoint.port = platform::ServiceAddress::Parse(url)->port;
+    endpoint.token = [&client] { return client.AccessToken(); };
+    endpoint.requestTimeout = std::chrono::seconds(30);
+    platform::RealtimeConnection connection(endpoint);
+    platform::RealtimeChatClient chat(connection);
+    const std::string nickname = fmt::format("load{}", index);
+    chat.onChat = [&](const rt::ChatEvent& e) {
+        if (!e.error.IsSuccess()) {
+            if (e.from == nickname || e.from.empty()) ++out.linesRefused;
+            return;
+        }
+        if (e.message.rfind("line ", 0) == 0) ++out.linesReceived[e.channel];
+    };
+    bool joinRefused = false;
+    chat.onJoinChannel = [&](const rt::JoinedEvent& e) {
+        if (e.remote) return;
+        if (e.error.IsSuccess()) {
+            out.joined = true;
+            out.channel = e.channel;
+        } else {
+            joinRefused = true;
+        }
+    };
+    // As the chat manager does: ask for the channels and join one with room; a channel that filled up meanwhile
+    // refuses the join, and the list is asked for again.
+    auto joinGiveUp = Steady::now() + std::chrono::seconds(30);
+    while (!out.joined && Steady::now() < joinGiveUp) {
+        std::optional<platform::RealtimeResult> list;
+        chat.GetGroupChannelList("한국채널", [&](const platform::RealtimeResult& r) { list = r; });
+        while (!list && Steady::now() < joinGiveUp) {
+            chat.Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!list || !list->success || !list->json.contains("rows")) break;
+        const nlohmann::json* pick = nullptr;
+        for (const auto& row : list->json["rows"]) {
+            if (row.value("joinedUserCount", 0) < row.value("maxUserCount", 0)) {
+                pick = &row;
+                break;
+            }
+        }
+        if (!pick) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100 + random() % 200));
+            continue;
+        }
+        rt::ErrorRecord error;
+        joinRefused = false;
+        chat.JoinChannel(rt::ChannelKind::Public, pick->value("serverAddress", std::string()), 0, "한국채널",
+                         pick->value("inDate", std::string()), error);
+        if (!error.IsSuccess()) break;
+        while (!out.joined && !joinRefused && Steady::now() < joinGiveUp) {
+            chat.Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    if (!out.joined) {
+        ++out.failures;
+        if (out.firstError.empty()) out.firstError = "could not join a chat channel";
+    }
+    if (out.joined) ++clientsJoined;
+    auto chatFrom = Steady::now() + std::chrono::seconds(15);
+
     std::string firstRow;
     int step = 0;
+    auto nextRow = Steady::now();
+    auto nextLine = Steady::now() + std::chrono::milliseconds(random() % 3000);
     while (Steady::now() < end) {
-        auto inserted = timed([&] {
-            return client.InsertRow("account_save_info", {{"Level", step}, {"saveData", std::string(200, 's')}});
-        });
-        if (inserted.success) {
-            ++out.rowsWritten;
-            if (firstRow.empty() && inserted.json.contains("inDate")) firstRow = inserted.json["inDate"];
+        chat.Poll();
+        auto now = Steady::now();
+        if (now >= nextRow) {
+            auto inserted = timed([&] {
+                return client.InsertRow("account_save_info", {{"Level", step}, {"saveData", std::string(200, 's')}});
+            });
+            if (inserted.success) {
+                ++out.rowsWritten;
+                if (firstRow.empty() && inserted.json.contains("inDate")) firstRow = inserted.json["inDate"];
+            }
+            if (step % 5 == 4) timed([&] { return client.GetMyRows("account_save_info", 10); });
+            if (step % 7 == 6 && !firstRow.empty()) {
+                timed([&] { return client.UpdateRow("account_save_info", firstRow, {{"Level", step}}); });
+            }
+            ++step;
+            nextRow = now + std::chrono::milliseconds(700 + random() % 600);
         }
-        if (step % 5 == 4) timed([&] { return client.GetMyRows("account_save_info", 10); });
-        if (step % 7 == 6 && !firstRow.empty()) {
-            timed([&] { return client.UpdateRow("account_save_info", firstRow, {{"Level", step}}); });
+        bool everyoneIn = clientsJoined.load() >= clients || now >= chatFrom;
+        if (out.joined && everyoneIn && now >= nextLine && now + std::chrono::seconds(5) < end) {
+            if (chat.SendToChannel(rt::ChannelKind::Public, fmt::format("line {} {}", index, out.linesSent))) {
+                ++out.linesSent;
+            } else {
+                ++out.linesRefused;
+            }
+            nextLine = now + std::chrono::milliseconds(2500 + random() % 1000);
         }
-        ++step;
-        std::this_thread::sleep_for(std::chrono::milliseconds(700 + random() % 600));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     auto mine = timed([&] { return client.GetMyRows("account_save_info", 100); });
     if (mine.success && mine.json.contains("rows")) out.rowsFound = static_cast<int64_t>(mine.json["rows"].size());
+    // Lines still on their way are read before leaving; every client stays until all have stopped sending.
+    ++clientsDone;
+    auto drainUntil = Steady::now() + std::chrono::seconds(10);
+    while (Steady::now() < drainUntil && clientsDone.load() < clients) {
+        chat.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    for (int i = 0; i < 20; ++i) {
+        chat.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 }  // namespace
@@ -111,7 +219,8 @@ int main() {
     std::vector<std::thread> threads;
     threads.reserve(figures.size());
     for (int i = 0; i < clients; ++i) {
-        threads.emplace_back(RunClient, i, service.Url(), settings.identityKey, start, end, std::ref(figures[i]));
+        threads.emplace_back(RunClient, i, service.Url(), settings.identityKey, clients, start, end,
+                             std::ref(figures[i]));
     }
     std::vector<long> memory;
     while (Steady::now() < end) {
@@ -134,6 +243,23 @@ int main() {
         lost += std::max<int64_t>(0, std::min<int64_t>(f.rowsWritten, 100) - f.rowsFound);
         if (firstError.empty()) firstError = f.firstError;
     }
+    // Every member of a channel must have heard every line sent in it.
+    std::map<std::string, int64_t> sentPerChannel;
+    int64_t joined = 0, linesSent = 0, linesRefused = 0, linesLost = 0, linesDelivered = 0;
+    for (const auto& f : figures) {
+        if (!f.joined) continue;
+        ++joined;
+        sentPerChannel[f.channel] += f.linesSent;
+        linesSent += f.linesSent;
+        linesRefused += f.linesRefused;
+    }
+    for (const auto& f : figures) {
+        if (!f.joined) continue;
+        int64_t expected = sentPerChannel[f.channel];
+        int64_t got = f.linesReceived.count(f.channel) ? f.linesReceived.at(f.channel) : 0;
+        linesDelivered += got;
+        linesLost += std::max<int64_t>(0, expected - got);
+    }
     std::sort(all.begin(), all.end());
     auto pct = [&](double p) { return all.empty() ? 0.0 : all[static_cast<std::size_t>(p * (all.size() - 1))]; };
     fmt::print("backend load: {} clients for {:.0f} s\n", clients, elapsed);
@@ -141,6 +267,8 @@ int main() {
     fmt::print("  requests             {} ({:.0f}/s)\n", requests, requests / elapsed);
     fmt::print("  failed requests      {}{}\n", failures, firstError.empty() ? "" : "  first: " + firstError);
     fmt::print("  rows written         {} ({:.0f}/s), lost {}\n", written, written / elapsed, lost);
+    fmt::print("  chat                 {} joined in {} channels; {} lines sent, {} deliveries, {} lost, {} refused\n",
+               joined, sentPerChannel.size(), linesSent, linesDelivered, linesLost, linesRefused);
     fmt::print("  latency ms           p50 {:.2f}  p99 {:.2f}  max {:.2f}\n", pct(0.5), pct(0.99), pct(1.0));
     fmt::print("  group commit         {} writes in {} commits\n", service.store().WritesCommitted(),
                service.store().Commits());
@@ -150,5 +278,5 @@ int main() {
     }
     service.Stop();
     std::filesystem::remove_all(dir);
-    return failures == 0 && lost == 0 ? 0 : 1;
+    return failures == 0 && lost == 0 && linesLost == 0 && linesRefused == 0 && joined == clients ? 0 : 1;
 }
