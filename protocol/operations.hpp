@@ -40,6 +40,8 @@ inline constexpr std::string_view kNicknameUpdate = "auth.nicknameUpdate";
 // Operator-only account actions.
 inline constexpr std::string_view kOperatorBlock = "operator.block";
 inline constexpr std::string_view kOperatorCertyBan = "operator.certyBan";
+inline constexpr std::string_view kOperatorPostSend = "operator.postSend";
+inline constexpr std::string_view kOperatorNoticeSend = "operator.noticeSend";
 
 // Data tables.
 inline constexpr std::string_view kTableMine = "table.mine";

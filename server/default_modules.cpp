@@ -1,4 +1,5 @@
 #include "server/accounts/accounts_module.hpp"
+#include "server/features/feature_modules.hpp"
 #include "server/info/info_module.hpp"
 #include "server/realtime/realtime_module.hpp"
 #include "server/service.hpp"
@@ -12,6 +13,7 @@ void Service::AddDefaultModules() {
     AddModule(std::make_unique<InfoModule>());
     AddModule(std::make_unique<RealtimeModule>());
     // Feature modules register here, one line each.
+    AddFeatureModules(*this);
 }
 
 }  // namespace server

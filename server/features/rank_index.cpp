@@ -9,18 +9,17 @@ RankIndex::RankIndex(std::size_t blockSize) : blockSize_(std::max<std::size_t>(b
 void RankIndex::Build(const std::vector<RankedAccount>& bestFirst) {
     blocks_.clear();
     members_.clear();
-    memberIds_.clear();
+    accounts_.clear();
     count_ = 0;
 
     std::vector<Item> items;
     items.reserve(bestFirst.size());
     for (const RankedAccount& entry : bestFirst) {
-        const uint32_t member = MemberOf(entry.account);
-        Member& m = members_[member];
+        Member& m = MemberOf(entry.account);
         if (m.ranked) continue;  // the first (best) row of an account wins
         m.key = Key{entry.score, entry.seq};
         m.ranked = true;
-        items.push_back(Item{m.key, member});
+        items.push_back(Item{m.key, m.id});
     }
     if (!std::is_sorted(items.begin(), items.end(), [](const Item& a, const Item& b) { return Better(a.key, b.key); })) {
         std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return Better(a.key, b.key); });
@@ -35,21 +34,20 @@ void RankIndex::Build(const std::vector<RankedAccount>& bestFirst) {
 }
 
 void RankIndex::Set(std::string_view account, int64_t score, uint64_t seq) {
-    const uint32_t member = MemberOf(account);
-    Member& m = members_[member];
+    Member& m = MemberOf(account);
     if (m.ranked) {
         if (m.key.score == score && m.key.seq == seq) return;
         Remove(m.key);
     }
     m.key = Key{score, seq};
     m.ranked = true;
-    Insert(m.key, member);
+    Insert(m.key, m.id);
 }
 
 bool RankIndex::Erase(std::string_view account) {
-    const auto found = memberIds_.find(account);
-    if (found == memberIds_.end()) return false;
-    Member& m = members_[found->second];
+    const auto found = members_.find(account);
+    if (found == members_.end()) return false;
+    Member& m = found->second;
     if (!m.ranked) return false;
     Remove(m.key);
     m.ranked = false;
@@ -57,9 +55,9 @@ bool RankIndex::Erase(std::string_view account) {
 }
 
 std::optional<int64_t> RankIndex::RankOf(std::string_view account) const {
-    const auto found = memberIds_.find(account);
-    if (found == memberIds_.end()) return std::nullopt;
-    const Member& m = members_[found->second];
+    const auto found = members_.find(account);
+    if (found == members_.end()) return std::nullopt;
+    const Member& m = found->second;
     if (!m.ranked) return std::nullopt;
     const std::size_t block = BlockFor(m.key);
     return CountBefore(block) + static_cast<int64_t>(PositionIn(block, m.key)) + 1;
@@ -68,8 +66,8 @@ std::optional<int64_t> RankIndex::RankOf(std::string_view account) const {
 std::optional<RankedAccount> RankIndex::Find(std::string_view account) const {
     const auto rank = RankOf(account);
     if (!rank) return std::nullopt;
-    const Member& m = members_[memberIds_.find(account)->second];
-    return RankedAccount{m.account, m.key.score, m.key.seq, *rank};
+    const Member& m = members_.find(account)->second;
+    return RankedAccount{accounts_[m.id], m.key.score, m.key.seq, *rank};
 }
 
 std::vector<RankedAccount> RankIndex::Slice(int64_t firstRank, std::size_t limit) const {
@@ -174,18 +172,16 @@ std::pair<std::size_t, std::size_t> RankIndex::Locate(int64_t index) const {
     return {pos, static_cast<std::size_t>(remaining)};
 }
 
-uint32_t RankIndex::MemberOf(std::string_view account) {
-    const auto found = memberIds_.find(account);
-    if (found != memberIds_.end()) return found->second;
-    const auto id = static_cast<uint32_t>(members_.size());
-    members_.push_back(Member{std::string(account), Key{}, false});
-    memberIds_.emplace(std::string(account), id);
-    return id;
+RankIndex::Member& RankIndex::MemberOf(std::string_view account) {
+    const auto found = members_.find(account);
+    if (found != members_.end()) return found->second;
+    const auto id = static_cast<uint32_t>(accounts_.size());
+    accounts_.emplace_back(account);
+    return members_.emplace(std::string(account), Member{id, Key{}, false}).first->second;
 }
 
 RankedAccount RankIndex::Describe(const Item& item, int64_t rank) const {
-    const Member& m = members_[item.member];
-    return RankedAccount{m.account, item.key.score, item.key.seq, rank};
+    return RankedAccount{accounts_[item.member], item.key.score, item.key.seq, rank};
 }
 
 RankWindow GapWindow(int64_t rank, std::size_t total, int gap) {

@@ -57,8 +57,9 @@ private:
         Key key;
         uint32_t member = 0;
     };
+    // Kept in the map node itself, so that a rank read touches no other array before the blocks.
     struct Member {
-        std::string account;
+        uint32_t id = 0;
         Key key;
         bool ranked = false;
     };
@@ -76,7 +77,7 @@ private:
     int64_t CountBefore(std::size_t block) const;
     // Block holding the entry at 0-based position `index`, and the position inside it.
     std::pair<std::size_t, std::size_t> Locate(int64_t index) const;
-    uint32_t MemberOf(std::string_view account);
+    Member& MemberOf(std::string_view account);
     RankedAccount Describe(const Item& item, int64_t rank) const;
 
     std::size_t blockSize_;
@@ -84,8 +85,8 @@ private:
     std::vector<std::vector<Item>> blocks_;
     std::vector<Key> lastKeys_;     // last (worst) key of each block, searched without touching the blocks
     std::vector<int64_t> fenwick_;  // 1-based Fenwick tree over the block sizes
-    std::vector<Member> members_;
-    std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>> memberIds_;
+    std::vector<std::string> accounts_;  // by member id
+    std::unordered_map<std::string, Member, TextHash, std::equal_to<>> members_;
 };
 
 // The ranks around `rank` for a gap: `gap` ranks above and below it, cut at the first and the last rank.

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "server/store/sqlite.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace server {
+
+// What the feature modules show of an account: its key (the id other accounts see), nickname and last sign-in.
+struct AccountSummary {
+    std::string key;
+    std::string nickname;
+    std::string lastLogin;  // UTC date-time text; empty when never signed in
+};
+
+std::optional<AccountSummary> AccountByKey(sqlite::Connection& db, std::string_view key);
+// Exact (case-sensitive) nickname match.
+std::optional<AccountSummary> AccountByNickname(sqlite::Connection& db, std::string_view nickname);
+// The accounts of the given keys that exist, by key.
+std::unordered_map<std::string, AccountSummary> AccountsByKeys(sqlite::Connection& db,
+                                                               const std::vector<std::string>& keys);
+
+}  // namespace server

@@ -1,0 +1,237 @@
+#include "server/features/rankings.hpp"
+
+#include "engine/log/log.hpp"
+#include "protocol/error_codes.hpp"
+#include "protocol/operations.hpp"
+#include "protocol/typed_value.hpp"
+#include "server/features/account_lookup.hpp"
+#include "server/params.hpp"
+#include "server/service.hpp"
+#include "server/tables/table_rows.hpp"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+
+namespace server {
+
+using nlohmann::json;
+using protocol::Answer;
+namespace status = protocol::status;
+namespace error = protocol::error;
+
+struct RankingsModule::Ranking {
+    RankingDefinition definition;
+    mutable std::shared_mutex mutex;
+    RankIndex index;
+};
+
+std::vector<RankingDefinition> LoadRankingDefinitions(const std::filesystem::path& file) {
+    std::error_code missing;
+    if (!std::filesystem::exists(file, missing)) {
+        engine::Log::Warning("No rankings file {}; the service has no rankings", file.string());
+        return {};
+    }
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error(fmt::format("Cannot read rankings file {}", file.string()));
+    const json doc = json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("rankings") || !doc["rankings"].is_array()) {
+        throw std::runtime_error(fmt::format("Rankings file {} has no \"rankings\" list", file.string()));
+    }
+    std::vector<RankingDefinition> out;
+    std::set<std::string> seen;
+    int row = 0;
+    for (const json& entry : doc["rankings"]) {
+        auto text = [&](const char* field) {
+            if (!entry.is_object() || !entry.contains(field) || !entry[field].is_string() ||
+                !protocol::IsIdentifier(entry[field].get<std::string>())) {
+                throw std::runtime_error(
+                    fmt::format("Rankings file {}, entry {}: field {} must be a name", file.string(), row, field));
+            }
+            return entry[field].get<std::string>();
+        };
+        RankingDefinition def{text("uuid"), text("table"), text("column")};
+        if (!seen.insert(def.uuid).second) {
+            throw std::runtime_error(
+                fmt::format("Rankings file {}, entry {}: uuid {} is listed twice", file.string(), row, def.uuid));
+        }
+        out.push_back(std::move(def));
+        ++row;
+    }
+    return out;
+}
+
+RankingsModule::RankingsModule(std::vector<RankingDefinition> definitions) {
+    for (RankingDefinition& def : definitions) {
+        auto ranking = std::make_unique<Ranking>();
+        ranking->definition = std::move(def);
+        std::string uuid = ranking->definition.uuid;
+        rankings_.emplace(std::move(uuid), std::move(ranking));
+    }
+}
+
+RankingsModule::~RankingsModule() = default;
+
+RankingsModule::Ranking* RankingsModule::Find(std::string_view uuid) const {
+    const auto it = rankings_.find(uuid);
+    return it == rankings_.end() ? nullptr : it->second.get();
+}
+
+namespace {
+
+constexpr std::string_view kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS feature_rank_scores (
+    ranking TEXT NOT NULL,
+    account TEXT NOT NULL,
+    score INTEGER NOT NULL,
+    seq INTEGER NOT NULL,
+    PRIMARY KEY (ranking, account)
+) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS feature_rank_scores_order ON feature_rank_scores (ranking, score DESC, seq);
+)sql";
+
+json RankRow(const RankedAccount& entry, const std::string& nickname) {
+    return json{{"rank", protocol::ToTyped(entry.rank)},
+                {"score", protocol::ToTyped(entry.score)},
+                {"gamerInDate", protocol::ToTyped(entry.account)},
+                {"nickname", protocol::ToTyped(nickname)}};
+}
+
+// Rows of an answer with each account's current nickname (the service's, never what a client wrote in a row).
+json RankRows(sqlite::Connection& db, const std::vector<RankedAccount>& entries) {
+    std::vector<std::string> keys;
+    keys.reserve(entries.size());
+    for (const RankedAccount& e : entries) keys.push_back(e.account);
+    const auto accounts = AccountsByKeys(db, keys);
+    json rows = json::array();
+    for (const RankedAccount& e : entries) {
+        const auto it = accounts.find(e.account);
+        rows.push_back(RankRow(e, it == accounts.end() ? std::string() : it->second.nickname));
+    }
+    return rows;
+}
+
+}  // namespace
+
+void RankingsModule::Register(Service& service) {
+    Store& store = service.store();
+    store.Migrate(kSchema);
+
+    uint64_t maxSeq = 0;
+    for (auto& [uuid, ranking] : rankings_) {
+        std::vector<RankedAccount> rows;
+        store.Read([&](sqlite::Connection& db) {
+            auto q = db.Cached(
+                "SELECT account, score, seq FROM feature_rank_scores WHERE ranking = ?1 ORDER BY score DESC, seq");
+            q->Bind(1, std::string_view(uuid));
+            while (q->Step()) {
+                rows.push_back(RankedAccount{q->Text(0), q->Int64(1), static_cast<uint64_t>(q->Int64(2)), 0});
+                maxSeq = std::max(maxSeq, rows.back().seq);
+            }
+        });
+        ranking->index.Build(rows);
+    }
+    nextSeq_ = maxSeq + 1;
+
+    Router& router = service.router();
+
+    router.Register(protocol::op::kRankUpdate, Access::Account, [this](const Call& call) {
+        const std::string uuid = RequireIdentifier(call.body, "rank");
+        Ranking* ranking = Find(uuid);
+        if (!ranking) throw Refusal(status::kNotFound, error::kNotFound, "rank not found");
+        const std::string table = RequireIdentifier(call.body, "table");
+        if (table != ranking->definition.table) {
+            throw Refusal(status::kBadRequest, error::kBadParameter,
+                          fmt::format("the ranking reads its scores from table {}", ranking->definition.table));
+        }
+        const std::string rowId = RequireString(call.body, "inDate", protocol::kMaxIdentifierLength);
+        const json& fields = RequireObject(call.body, "columns");
+        const std::string& column = ranking->definition.column;
+        if (fields.contains(column) && !fields[column].is_number_integer()) {
+            throw Refusal(status::kBadRequest, error::kBadParameter, fmt::format("{} must be an integer", column));
+        }
+        const std::string& account = call.session->accountKey;
+
+        struct Written {
+            int64_t score;
+            uint64_t seq;
+        };
+        const Written written = call.context.store.Write([&](sqlite::Connection& db) {
+            // The score is what the account's own row holds after the update, so it cannot differ from the row.
+            call.context.tables->Update(db, table, rowId, account, fields);
+            const auto row = call.context.tables->Get(db, table, rowId);
+            const auto score = row ? protocol::ReadInt64(row->Typed(), column) : std::nullopt;
+            if (!score) {
+                throw Refusal(status::kBadRequest, error::kBadParameter,
+                              fmt::format("the row has no integer column {}", column));
+            }
+            // An unchanged score keeps its place among equal scores.
+            uint64_t seq = 0;
+            {
+                auto q = db.Cached("SELECT score, seq FROM feature_rank_scores WHERE ranking = ?1 AND account = ?2");
+                q->Bind(1, std::string_view(uuid)).Bind(2, std::string_view(account));
+                if (q->Step() && q->Int64(0) == *score) seq = static_cast<uint64_t>(q->Int64(1));
+            }
+            if (seq == 0) seq = nextSeq_++;
+            auto up = db.Cached(
+                "INSERT INTO feature_rank_scores (ranking, account, score, seq) VALUES (?1, ?2, ?3, ?4) "
+                "ON CONFLICT (ranking, account) DO UPDATE SET score = excluded.score, seq = excluded.seq");
+            up->Bind(1, std::string_view(uuid))
+                .Bind(2, std::string_view(account))
+                .Bind(3, *score)
+                .Bind(4, static_cast<int64_t>(seq));
+            up->Run();
+            return Written{*score, seq};
+        });
+
+        {
+            std::unique_lock lock(ranking->mutex);
+            // Two updates of one account may commit in one order and arrive here in the other: keep the later.
+            const auto current = ranking->index.Find(account);
+            if (!current || current->seq <= written.seq) ranking->index.Set(account, written.score, written.seq);
+        }
+        return Answer::Success();
+    });
+
+    router.Register(protocol::op::kRankMine, Access::Account, [this](const Call& call) {
+        Ranking* ranking = Find(RequireIdentifier(call.body, "rank"));
+        if (!ranking) throw Refusal(status::kNotFound, error::kNotFound, "rank not found");
+        const int gap = static_cast<int>(OptionalInt(call.body, "gap", 0, 0, kMaxGap));
+
+        std::vector<RankedAccount> entries;
+        std::size_t total = 0;
+        {
+            std::shared_lock lock(ranking->mutex);
+            total = ranking->index.Count();
+            const auto mine = ranking->index.Find(call.session->accountKey);
+            if (!mine) throw Refusal(status::kNotFound, error::kNotFound, "userRank not found");
+            // A gap of 0 answers the account's own row alone.
+            const RankWindow window = GapWindow(mine->rank, total, gap);
+            entries = ranking->index.Slice(window.firstRank, window.count);
+        }
+        json rows = call.context.store.Read([&](sqlite::Connection& db) { return RankRows(db, entries); });
+        return Answer::Success(json{{"rows", std::move(rows)}, {"totalCount", total}});
+    });
+
+    router.Register(protocol::op::kRankTop, Access::Account, [this](const Call& call) {
+        Ranking* ranking = Find(RequireIdentifier(call.body, "rank"));
+        if (!ranking) throw Refusal(status::kNotFound, error::kNotFound, "rank not found");
+        const auto limit = static_cast<std::size_t>(
+            OptionalInt(call.body, "limit", protocol::kDefaultRowsPerRead, 1, protocol::kMaxRowsPerRead));
+        std::vector<RankedAccount> entries;
+        std::size_t total = 0;
+        {
+            std::shared_lock lock(ranking->mutex);
+            total = ranking->index.Count();
+            entries = ranking->index.Slice(1, limit);
+        }
+        json rows = call.context.store.Read([&](sqlite::Connection& db) { return RankRows(db, entries); });
+        return Answer::Success(json{{"rows", std::move(rows)}, {"totalCount", total}});
+    });
+}
+
+}  // namespace server

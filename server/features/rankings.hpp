@@ -1,0 +1,51 @@
+#pragma once
+
+#include "server/features/rank_index.hpp"
+#include "server/module.hpp"
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <vector>
+
+namespace server {
+
+// One ranking of the service: its id (what the game calls the ranking's key), the data table whose rows hold
+// each account's score, and the column of that row that is the score.
+struct RankingDefinition {
+    std::string uuid;
+    std::string table;
+    std::string column;
+};
+
+// Reads the rankings file ({"rankings": [{"uuid", "table", "column"}, ...]}); a missing file means no rankings.
+// Throws std::runtime_error naming the file and the entry when it is unreadable or an entry is bad.
+std::vector<RankingDefinition> LoadRankingDefinitions(const std::filesystem::path& file);
+
+// Rankings: score update from the account's own row of the ranking's table, the account's rank with the number
+// of ranked accounts (alone or with the ranks around it), and the top of a ranking. Scores are kept in the store
+// and in one order-statistic index per ranking, rebuilt from the store at start.
+class RankingsModule final : public Module {
+public:
+    explicit RankingsModule(std::vector<RankingDefinition> definitions);
+    ~RankingsModule() override;
+
+    std::string_view Name() const override { return "rankings"; }
+    void Register(Service& service) override;
+
+    // Largest gap the rank-with-neighbours read accepts (ranks above and below the account).
+    static constexpr int kMaxGap = 49;
+
+private:
+    struct Ranking;
+    Ranking* Find(std::string_view uuid) const;
+
+    std::map<std::string, std::unique_ptr<Ranking>, std::less<>> rankings_;
+    std::atomic<uint64_t> nextSeq_{1};
+};
+
+}  // namespace server
