@@ -2,12 +2,6 @@
 // call costs, the figure with the target of at most 2 between the two sizes), on the bare index, and, for
 // comparison, by counting rows in SQLite; prints the 1,000,000 / 10,000 ratio of each.
 
-#include "platform/backend/backend_client.hpp"
-#include "protocol/operations.hpp"
-#include "server/features/rank_index.hpp"
-#include "server/service.hpp"
-#include "server/store/sqlite.hpp"
-
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
@@ -19,6 +13,12 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "platform/backend/backend_client.hpp"
+#include "protocol/operations.hpp"
+#include "server/features/rank_index.hpp"
+#include "server/service.hpp"
+#include "server/store/sqlite.hpp"
 
 namespace {
 
@@ -82,7 +82,8 @@ struct RankedService {
         client->UpdateNickname("benchplayer");
         const auto row = client->InsertRow(kTable, {{"NickName", "benchplayer"}, {"Overall", 1'000'000}});
         const std::string inDate = row.json.value("inDate", std::string());
-        const auto updated = client->UpdateRankScore(kRank, kTable, inDate, {{"NickName", "benchplayer"}, {"Overall", 1'000'000}});
+        const auto updated =
+            client->UpdateRankScore(kRank, kTable, inDate, {{"NickName", "benchplayer"}, {"Overall", 1'000'000}});
         if (!updated.success) std::fprintf(stderr, "score update failed: %s\n", updated.ToString().c_str());
     }
 
@@ -135,8 +136,8 @@ void BM_IndexRankOf(benchmark::State& state) {
     std::vector<server::RankedAccount> rows;
     std::mt19937_64 random(7);
     for (int64_t i = 0; i < players; ++i) {
-        rows.push_back({fmt::format("bench-{}", i), static_cast<int64_t>(random() % 2'000'000),
-                        static_cast<uint64_t>(i + 1), 0});
+        rows.push_back(
+            {fmt::format("bench-{}", i), static_cast<int64_t>(random() % 2'000'000), static_cast<uint64_t>(i + 1), 0});
     }
     server::RankIndex index;
     index.Build(rows);
@@ -182,8 +183,8 @@ int main(int argc, char** argv) {
         const auto small = timeOf(name, kSmall);
         const auto large = timeOf(name, kLarge);
         if (!small || !large) continue;
-        std::printf("%s: %.3f at 10,000 and %.3f at 1,000,000 ranked players (%s); ratio %.2f\n", name, *small,
-                    *large, std::string_view(name) == "BM_IndexRankOf" ? "ns" : "us", *large / *small);
+        std::printf("%s: %.3f at 10,000 and %.3f at 1,000,000 ranked players (%s); ratio %.2f\n", name, *small, *large,
+                    std::string_view(name) == "BM_IndexRankOf" ? "ns" : "us", *large / *small);
         if (std::string_view(name) == "BM_ServiceRankOfMe") {
             std::printf("  target ratio <= 2 through the service: %s\n", *large / *small <= 2.0 ? "met" : "NOT met");
         }

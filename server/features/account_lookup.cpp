@@ -4,8 +4,7 @@ namespace server {
 
 namespace {
 AccountSummary Read(sqlite::Statement& q) {
-    return AccountSummary{q.Text(0), q.IsNull(1) ? std::string() : q.Text(1),
-                          q.IsNull(2) ? std::string() : q.Text(2)};
+    return AccountSummary{q.Text(0), q.IsNull(1) ? std::string() : q.Text(1), q.IsNull(2) ? std::string() : q.Text(2)};
 }
 }  // namespace
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "server/store/sqlite.hpp"
-
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "server/store/sqlite.hpp"
 
 namespace server {
 

@@ -1,14 +1,13 @@
 #include "server/features/cloud_saves.hpp"
 
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
 #include "protocol/error_codes.hpp"
 #include "protocol/operations.hpp"
 #include "server/params.hpp"
 #include "server/service.hpp"
-
-#include <nlohmann/json.hpp>
-
-#include <optional>
-#include <string>
 
 namespace server {
 
@@ -38,7 +37,8 @@ void CloudSavesModule::Register(Service& service) {
     router.Register(protocol::op::kCloudSave, Access::Account, [](const Call& call) {
         const std::string name = RequireIdentifier(call.body, "name");
         const auto* data = call.body.contains("data") ? &call.body["data"] : nullptr;
-        if (!data || !data->is_string()) throw Refusal(status::kBadRequest, error::kBadParameter, "data must be a text");
+        if (!data || !data->is_string())
+            throw Refusal(status::kBadRequest, error::kBadParameter, "data must be a text");
         const std::string& text = data->get_ref<const std::string&>();
         if (text.size() > kMaxSaveBytes) {
             throw Refusal(status::kPayloadTooLarge, error::kRowTooLarge, "the saved game is larger than 1 MB");

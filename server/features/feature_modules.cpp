@@ -1,5 +1,7 @@
 #include "server/features/feature_modules.hpp"
 
+#include <memory>
+
 #include "server/features/cloud_saves.hpp"
 #include "server/features/game_logs.hpp"
 #include "server/features/guilds.hpp"
@@ -8,8 +10,6 @@
 #include "server/features/rankings.hpp"
 #include "server/features/user_lookup.hpp"
 #include "server/service.hpp"
-
-#include <memory>
 
 namespace server {
 

@@ -1,12 +1,13 @@
 #include "server/features/game_logs.hpp"
 
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
 #include "protocol/error_codes.hpp"
 #include "protocol/operations.hpp"
 #include "server/params.hpp"
 #include "server/service.hpp"
-
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 namespace server {
 

@@ -1,5 +1,12 @@
 #include "server/features/guilds.hpp"
 
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "protocol/error_codes.hpp"
 #include "protocol/names.hpp"
 #include "protocol/operations.hpp"
@@ -8,13 +15,6 @@
 #include "server/features/guild_rules.hpp"
 #include "server/params.hpp"
 #include "server/service.hpp"
-
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
-
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace server {
 
@@ -134,7 +134,8 @@ json GuildTyped(sqlite::Connection& db, const GuildRecord& g) {
     };
     json viceList = json::array();
     for (const std::string& v : vices) {
-        viceList.push_back(json{{"M", json{{"nickname", protocol::ToTyped(nick(v))}, {"inDate", protocol::ToTyped(v)}}}});
+        viceList.push_back(
+            json{{"M", json{{"nickname", protocol::ToTyped(nick(v))}, {"inDate", protocol::ToTyped(v)}}}});
     }
     json out = json::object();
     for (const auto& [key, value] : g.extra.items()) out[key] = protocol::ToTyped(value);
@@ -164,7 +165,7 @@ json RequireExtraFields(const json& body) {
     if (fields.size() > static_cast<std::size_t>(GuildsModule::kMaxExtraFields)) {
         throw Refusal(status::kBadRequest, error::kBadParameter, "fields has too many entries");
     }
-    static const char* const kReserved[] = {"guildName", "inDate",         "memberCount",   "masterNickname",
+    static const char* const kReserved[] = {"guildName",    "inDate",     "memberCount",   "masterNickname",
                                             "masterInDate", "goodsCount", "viceMemberList"};
     for (const auto& [key, value] : fields.items()) {
         if (!protocol::IsIdentifier(key)) throw Refusal(status::kBadRequest, error::kBadParameter, "bad field name");
@@ -175,7 +176,8 @@ json RequireExtraFields(const json& body) {
         }
         const bool shortText = value.is_string() && value.get_ref<const std::string&>().size() <= 256;
         if (!value.is_number() && !value.is_boolean() && !shortText) {
-            throw Refusal(status::kBadRequest, error::kBadParameter, fmt::format("{} must be a number or a short text", key));
+            throw Refusal(status::kBadRequest, error::kBadParameter,
+                          fmt::format("{} must be a number or a short text", key));
         }
     }
     return fields;

@@ -1,11 +1,11 @@
 #include "server/features/notices.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "protocol/operations.hpp"
 #include "protocol/typed_value.hpp"
 #include "server/params.hpp"
 #include "server/service.hpp"
-
-#include <nlohmann/json.hpp>
 
 namespace server {
 
@@ -58,7 +58,8 @@ void NoticesModule::Register(Service& service) {
         const std::string id = call.context.ids.Next();
         const std::string now = FormatUtc(call.context.clock.Now());
         call.context.store.Write([&](sqlite::Connection& db) {
-            auto q = db.Cached("INSERT INTO feature_notices (id, title, content, author, posted) VALUES (?1, ?2, ?3, ?4, ?5)");
+            auto q = db.Cached(
+                "INSERT INTO feature_notices (id, title, content, author, posted) VALUES (?1, ?2, ?3, ?4, ?5)");
             q->Bind(1, std::string_view(id))
                 .Bind(2, std::string_view(title))
                 .Bind(3, std::string_view(content))

@@ -1,15 +1,14 @@
 #include "server/features/posts.hpp"
 
+#include <chrono>
+#include <nlohmann/json.hpp>
+
 #include "protocol/error_codes.hpp"
 #include "protocol/operations.hpp"
 #include "protocol/typed_value.hpp"
 #include "server/features/account_lookup.hpp"
 #include "server/params.hpp"
 #include "server/service.hpp"
-
-#include <nlohmann/json.hpp>
-
-#include <chrono>
 
 namespace server {
 
@@ -70,8 +69,9 @@ void PostsModule::Register(Service& service) {
         const int64_t now = UnixSeconds(call.context.clock.Now());
         const int64_t limit = OptionalInt(call.body, "limit", kMaxListed, 1, kMaxListed);
         json posts = call.context.store.Read([&](sqlite::Connection& db) {
-            auto q = db.Cached(std::string("SELECT p.id, p.title, p.content, p.expires, p.sent, p.item_name, p.item_count ") +
-                               std::string(kVisible) + " ORDER BY p.id DESC LIMIT ?3");
+            auto q = db.Cached(
+                std::string("SELECT p.id, p.title, p.content, p.expires, p.sent, p.item_name, p.item_count ") +
+                std::string(kVisible) + " ORDER BY p.id DESC LIMIT ?3");
             q->Bind(1, std::string_view(call.session->accountKey)).Bind(2, now).Bind(3, limit);
             json out = json::array();
             while (q->Step()) {
@@ -95,8 +95,8 @@ void PostsModule::Register(Service& service) {
         json reward = call.context.store.Write([&](sqlite::Connection& db) {
             json out;
             {
-                auto q = db.Cached(
-                    "SELECT receiver, expires_unix, item_name, item_count FROM feature_posts WHERE id = ?1");
+                auto q =
+                    db.Cached("SELECT receiver, expires_unix, item_name, item_count FROM feature_posts WHERE id = ?1");
                 q->Bind(1, std::string_view(id));
                 if (!q->Step() || (!q->IsNull(0) && q->Text(0) != account)) {
                     throw Refusal(status::kNotFound, error::kNotFound, "post not found");
@@ -107,7 +107,9 @@ void PostsModule::Register(Service& service) {
             auto r = db.Cached(
                 "INSERT INTO feature_post_receipts (post, account, received) VALUES (?1, ?2, ?3) "
                 "ON CONFLICT (post, account) DO NOTHING");
-            r->Bind(1, std::string_view(id)).Bind(2, std::string_view(account)).Bind(3, std::string_view(FormatUtc(now)));
+            r->Bind(1, std::string_view(id))
+                .Bind(2, std::string_view(account))
+                .Bind(3, std::string_view(FormatUtc(now)));
             r->Run();
             if (db.Changes() == 0) throw Refusal(status::kConflict, error::kDuplicated, "post already received");
             return out;
@@ -124,7 +126,8 @@ void PostsModule::Register(Service& service) {
         const std::string content = RequireString(call.body, "content", kMaxContentBytes);
         const auto itemName = OptionalString(call.body, "itemName", protocol::kMaxIdentifierLength);
         const int64_t itemCount = OptionalInt(call.body, "itemCount", 0, 0, kMaxItemCount);
-        if (itemName && itemName->empty()) throw Refusal(status::kBadRequest, error::kBadParameter, "itemName is empty");
+        if (itemName && itemName->empty())
+            throw Refusal(status::kBadRequest, error::kBadParameter, "itemName is empty");
         if (itemName.has_value() != (itemCount > 0)) {
             throw Refusal(status::kBadRequest, error::kBadParameter, "a reward needs both itemName and itemCount");
         }
@@ -145,9 +148,15 @@ void PostsModule::Register(Service& service) {
                 "INSERT INTO feature_posts (id, receiver, title, content, item_name, item_count, sent, expires, "
                 "expires_unix, author) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
             q->Bind(1, std::string_view(id));
-            if (receiver) q->Bind(2, std::string_view(*receiver)); else q->BindNull(2);
+            if (receiver)
+                q->Bind(2, std::string_view(*receiver));
+            else
+                q->BindNull(2);
             q->Bind(3, std::string_view(title)).Bind(4, std::string_view(content));
-            if (itemName) q->Bind(5, std::string_view(*itemName)); else q->BindNull(5);
+            if (itemName)
+                q->Bind(5, std::string_view(*itemName));
+            else
+                q->BindNull(5);
             q->Bind(6, itemCount)
                 .Bind(7, std::string_view(FormatUtc(now)))
                 .Bind(8, std::string_view(FormatUtc(expires)))

@@ -21,7 +21,8 @@ void RankIndex::Build(const std::vector<RankedAccount>& bestFirst) {
         m.ranked = true;
         items.push_back(Item{m.key, m.id});
     }
-    if (!std::is_sorted(items.begin(), items.end(), [](const Item& a, const Item& b) { return Better(a.key, b.key); })) {
+    if (!std::is_sorted(items.begin(), items.end(),
+                        [](const Item& a, const Item& b) { return Better(a.key, b.key); })) {
         std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return Better(a.key, b.key); });
     }
     for (std::size_t i = 0; i < items.size(); i += blockSize_) {
@@ -86,15 +87,16 @@ std::vector<RankedAccount> RankIndex::Slice(int64_t firstRank, std::size_t limit
 
 std::size_t RankIndex::BlockFor(const Key& key) const {
     // The first block whose worst entry is not better than the key is the one that holds (or would hold) it.
-    const auto it = std::partition_point(lastKeys_.begin(), lastKeys_.end(),
-                                         [&](const Key& last) { return Better(last, key); });
+    const auto it =
+        std::partition_point(lastKeys_.begin(), lastKeys_.end(), [&](const Key& last) { return Better(last, key); });
     const std::size_t block = static_cast<std::size_t>(it - lastKeys_.begin());
     return std::min(block, blocks_.empty() ? 0 : blocks_.size() - 1);
 }
 
 std::size_t RankIndex::PositionIn(std::size_t block, const Key& key) const {
     const std::vector<Item>& items = blocks_[block];
-    const auto it = std::partition_point(items.begin(), items.end(), [&](const Item& item) { return Better(item.key, key); });
+    const auto it =
+        std::partition_point(items.begin(), items.end(), [&](const Item& item) { return Better(item.key, key); });
     return static_cast<std::size_t>(it - items.begin());
 }
 

@@ -83,8 +83,8 @@ private:
     std::size_t blockSize_;
     std::size_t count_ = 0;
     std::vector<std::vector<Item>> blocks_;
-    std::vector<Key> lastKeys_;     // last (worst) key of each block, searched without touching the blocks
-    std::vector<int64_t> fenwick_;  // 1-based Fenwick tree over the block sizes
+    std::vector<Key> lastKeys_;          // last (worst) key of each block, searched without touching the blocks
+    std::vector<int64_t> fenwick_;       // 1-based Fenwick tree over the block sizes
     std::vector<std::string> accounts_;  // by member id
     std::unordered_map<std::string, Member, TextHash, std::equal_to<>> members_;
 };

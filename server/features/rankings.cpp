@@ -1,5 +1,13 @@
 #include "server/features/rankings.hpp"
 
+#include <fmt/format.h>
+
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <stdexcept>
+
 #include "engine/log/log.hpp"
 #include "protocol/error_codes.hpp"
 #include "protocol/operations.hpp"
@@ -8,14 +16,6 @@
 #include "server/params.hpp"
 #include "server/service.hpp"
 #include "server/tables/table_rows.hpp"
-
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <mutex>
-#include <set>
-#include <stdexcept>
 
 namespace server {
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "server/features/rank_index.hpp"
-#include "server/module.hpp"
-
 #include <atomic>
 #include <filesystem>
 #include <map>
@@ -11,6 +8,9 @@
 #include <shared_mutex>
 #include <string>
 #include <vector>
+
+#include "server/features/rank_index.hpp"
+#include "server/module.hpp"
 
 namespace server {
 

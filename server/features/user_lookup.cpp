@@ -1,12 +1,12 @@
 #include "server/features/user_lookup.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "protocol/error_codes.hpp"
 #include "protocol/operations.hpp"
 #include "server/features/account_lookup.hpp"
 #include "server/params.hpp"
 #include "server/service.hpp"
-
-#include <nlohmann/json.hpp>
 
 namespace server {
 

@@ -1,13 +1,13 @@
-#include "platform/backend/backend_client.hpp"
-#include "tests/support/backend_service_fixture.hpp"
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+
+#include "platform/backend/backend_client.hpp"
+#include "tests/support/backend_service_fixture.hpp"
 
 namespace {
 
@@ -21,8 +21,12 @@ std::unique_ptr<platform::BackendClient> NamedClient(test_support::BackendServic
     return client;
 }
 
-std::string S(const json& typed) { return typed.is_object() && typed.contains("S") ? typed["S"].get<std::string>() : ""; }
-std::string N(const json& typed) { return typed.is_object() && typed.contains("N") ? typed["N"].get<std::string>() : ""; }
+std::string S(const json& typed) {
+    return typed.is_object() && typed.contains("S") ? typed["S"].get<std::string>() : "";
+}
+std::string N(const json& typed) {
+    return typed.is_object() && typed.contains("N") ? typed["N"].get<std::string>() : "";
+}
 
 TEST(FeatureCalls, RankingCallsReportFirstPlayAndRanks) {
     test_support::BackendService service;
@@ -35,8 +39,9 @@ TEST(FeatureCalls, RankingCallsReportFirstPlayAndRanks) {
 
     const auto row = client->InsertRow("ranking_damage_race", {{"NickName", "alpha"}, {"Overall", 0}});
     ASSERT_TRUE(row.success) << row.ToString();
-    const auto update = client->UpdateRankScore("account_damage_race", "ranking_damage_race",
-                                                row.json["inDate"].get<std::string>(), {{"NickName", "alpha"}, {"Overall", 12345}});
+    const auto update =
+        client->UpdateRankScore("account_damage_race", "ranking_damage_race", row.json["inDate"].get<std::string>(),
+                                {{"NickName", "alpha"}, {"Overall", 12345}});
     ASSERT_TRUE(update.success) << update.ToString();
 
     const auto mine = client->GetMyRank("account_damage_race");
@@ -81,13 +86,18 @@ TEST(FeatureCalls, PostNoticeLookupLogAndCloudCalls) {
     test_support::BackendService service;
     auto player = NamedClient(service, "alpha");
     auto op = service.Operator();
-    ASSERT_EQ(service.Post(protocol::op::kOperatorPostSend,
-                           {{"title", "Gift"}, {"content", "for you"}, {"itemName", "Gem"}, {"itemCount", 10}, {"expireDays", 3}},
-                           op.accessToken)
-                  .status,
-              200);
-    ASSERT_EQ(service.Post(protocol::op::kOperatorNoticeSend, {{"title", "Notice"}, {"content", "text"}}, op.accessToken).status,
-              200);
+    ASSERT_EQ(
+        service
+            .Post(
+                protocol::op::kOperatorPostSend,
+                {{"title", "Gift"}, {"content", "for you"}, {"itemName", "Gem"}, {"itemCount", 10}, {"expireDays", 3}},
+                op.accessToken)
+            .status,
+        200);
+    ASSERT_EQ(
+        service.Post(protocol::op::kOperatorNoticeSend, {{"title", "Notice"}, {"content", "text"}}, op.accessToken)
+            .status,
+        200);
 
     const auto posts = player->GetPostList();
     ASSERT_TRUE(posts.success);

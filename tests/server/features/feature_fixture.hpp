@@ -1,14 +1,14 @@
 #pragma once
 
-#include "protocol/operations.hpp"
-#include "tests/support/backend_service_fixture.hpp"
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+
+#include "protocol/operations.hpp"
+#include "tests/support/backend_service_fixture.hpp"
 
 namespace feature_tests {
 
@@ -43,7 +43,10 @@ public:
         std::string& row = rows_[who.key + "/" + table];
         if (row.empty()) row = InsertScoreRow(who, table, score);
         return Call(who, protocol::op::kRankUpdate,
-                    {{"rank", rank}, {"table", table}, {"inDate", row}, {"columns", {{"NickName", who.id}, {"Overall", score}}}});
+                    {{"rank", rank},
+                     {"table", table},
+                     {"inDate", row},
+                     {"columns", {{"NickName", who.id}, {"Overall", score}}}});
     }
 
 private:

@@ -33,16 +33,26 @@ TEST(GuildRules, MatrixOfActionsByActorAndTarget) {
         GuildRuling expected;
     };
     const Case cases[] = {
-        {GuildAction::NominateMaster, M, V, Ok},       {GuildAction::NominateMaster, M, P, Wrong},
-        {GuildAction::NominateMaster, V, P, No},       {GuildAction::NominateMaster, V, V, No},
-        {GuildAction::NominateMaster, P, V, No},       {GuildAction::NominateViceMaster, M, P, Ok},
-        {GuildAction::NominateViceMaster, M, V, Wrong}, {GuildAction::NominateViceMaster, V, P, No},
-        {GuildAction::NominateViceMaster, P, P, No},   {GuildAction::ReleaseViceMaster, M, V, Ok},
-        {GuildAction::ReleaseViceMaster, M, P, Wrong}, {GuildAction::ReleaseViceMaster, V, V, No},
-        {GuildAction::ReleaseViceMaster, P, V, No},    {GuildAction::Expel, M, V, Ok},
-        {GuildAction::Expel, M, P, Ok},                {GuildAction::Expel, V, P, Ok},
-        {GuildAction::Expel, V, V, No},                {GuildAction::Expel, V, M, No},
-        {GuildAction::Expel, P, P, No},                {GuildAction::Expel, P, M, No},
+        {GuildAction::NominateMaster, M, V, Ok},
+        {GuildAction::NominateMaster, M, P, Wrong},
+        {GuildAction::NominateMaster, V, P, No},
+        {GuildAction::NominateMaster, V, V, No},
+        {GuildAction::NominateMaster, P, V, No},
+        {GuildAction::NominateViceMaster, M, P, Ok},
+        {GuildAction::NominateViceMaster, M, V, Wrong},
+        {GuildAction::NominateViceMaster, V, P, No},
+        {GuildAction::NominateViceMaster, P, P, No},
+        {GuildAction::ReleaseViceMaster, M, V, Ok},
+        {GuildAction::ReleaseViceMaster, M, P, Wrong},
+        {GuildAction::ReleaseViceMaster, V, V, No},
+        {GuildAction::ReleaseViceMaster, P, V, No},
+        {GuildAction::Expel, M, V, Ok},
+        {GuildAction::Expel, M, P, Ok},
+        {GuildAction::Expel, V, P, Ok},
+        {GuildAction::Expel, V, V, No},
+        {GuildAction::Expel, V, M, No},
+        {GuildAction::Expel, P, P, No},
+        {GuildAction::Expel, P, M, No},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(JudgeGuildAction(c.action, c.actor, c.target, false), c.expected)

@@ -1,11 +1,11 @@
-#include "server/features/guilds.hpp"
-#include "tests/server/features/feature_fixture.hpp"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
+
+#include "server/features/guilds.hpp"
+#include "tests/server/features/feature_fixture.hpp"
 
 namespace {
 
@@ -27,7 +27,9 @@ struct GuildWorld {
 
     GuildWorld() {
         auto created = s.Call(master, op::kGuildCreate,
-                              {{"guildName", "Wolves"}, {"goodsCount", 3}, {"fields", {{"value_01", 1}, {"value_02", 0}, {"value_03", 0}}}});
+                              {{"guildName", "Wolves"},
+                               {"goodsCount", 3},
+                               {"fields", {{"value_01", 1}, {"value_02", 0}, {"value_03", 0}}}});
         EXPECT_EQ(created.status, 200) << created.body.dump();
         guild = created.body.value("inDate", std::string());
         for (TestAccount* p : {&vice, &member, &member2}) Join(*p);
@@ -190,14 +192,17 @@ TEST(GuildService, AuthorisationMatrix) {
         {op::kGuildReject, "member", "outsider", 403},
     };
     GuildWorld w;
-    std::map<std::string, TestAccount*> people = {{"master", &w.master}, {"vice", &w.vice}, {"member", &w.member},
-                                                  {"member2", &w.member2}, {"outsider", &w.outsider}};
+    std::map<std::string, TestAccount*> people = {{"master", &w.master},
+                                                  {"vice", &w.vice},
+                                                  {"member", &w.member},
+                                                  {"member2", &w.member2},
+                                                  {"outsider", &w.outsider}};
     ASSERT_EQ(w.s.Call(w.outsider, op::kGuildApply, {{"guildInDate", w.guild}}).status, 200);
     const auto before = w.Positions();
     for (const Case& c : cases) {
         auto reply = w.s.Call(*people[c.actor], c.operation, {{"gamerInDate", people[c.target]->key}});
-        EXPECT_EQ(reply.status, c.status) << c.operation << " by " << c.actor << " on " << c.target << ": "
-                                          << reply.body.dump();
+        EXPECT_EQ(reply.status, c.status)
+            << c.operation << " by " << c.actor << " on " << c.target << ": " << reply.body.dump();
     }
     EXPECT_EQ(w.s.Call(w.member, op::kGuildApplicants).status, 403);
     // Nothing refused changed the guild, and the refused approval left the request waiting.

@@ -1,8 +1,8 @@
-#include "tests/server/features/feature_fixture.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "tests/server/features/feature_fixture.hpp"
 
 namespace {
 

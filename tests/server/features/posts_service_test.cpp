@@ -1,12 +1,12 @@
-#include "tests/server/features/feature_fixture.hpp"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
-#include <string>
+
+#include "tests/server/features/feature_fixture.hpp"
 
 namespace {
 
@@ -16,7 +16,8 @@ using feature_tests::TypedText;
 namespace op = protocol::op;
 
 json RewardPost(const std::string& title) {
-    return {{"title", title}, {"content", "body of " + title}, {"itemName", "Ruby"}, {"itemCount", 50}, {"expireDays", 7}};
+    return {
+        {"title", title}, {"content", "body of " + title}, {"itemName", "Ruby"}, {"itemCount", 50}, {"expireDays", 7}};
 }
 
 std::vector<std::string> Titles(const json& answer) {
@@ -97,7 +98,13 @@ TEST(PostService, OnlyOperatorsSendAndPostsToOneAccountStayItsOwn) {
         int status;
     };
     const Case cases[] = {
-        {"unknown receiver", [] { json j = RewardPost("x"); j["receiverNickname"] = "nobody"; return j; }(), 404},
+        {"unknown receiver",
+         [] {
+             json j = RewardPost("x");
+             j["receiverNickname"] = "nobody";
+             return j;
+         }(),
+         404},
         {"item without count", {{"title", "x"}, {"content", "y"}, {"itemName", "Ruby"}, {"expireDays", 1}}, 400},
         {"count without item", {{"title", "x"}, {"content", "y"}, {"itemCount", 3}, {"expireDays", 1}}, 400},
         {"no expiry", {{"title", "x"}, {"content", "y"}}, 400},
@@ -114,9 +121,9 @@ TEST(PostService, ExpiredPostsAreNeitherListedNorReceived) {
     options.configure = [](server::ServiceSettings& settings) { settings.accessTokenSeconds = 7 * 24 * 3600; };
     FeatureService s(options);
     auto a = s.Player("alpha");
-    const std::string id = s.Call(s.Operator(), op::kOperatorPostSend,
-                                  {{"title", "Soon"}, {"content", "gone"}, {"expireDays", 1}})
-                               .body["inDate"];
+    const std::string id =
+        s.Call(s.Operator(), op::kOperatorPostSend, {{"title", "Soon"}, {"content", "gone"}, {"expireDays", 1}})
+            .body["inDate"];
     clock.Advance(std::chrono::hours(23));
     EXPECT_EQ(s.Call(a, op::kPostList).body["fromAdmin"].size(), 1u);
     clock.Advance(std::chrono::hours(2));

@@ -91,7 +91,8 @@ TEST(RankIndex, EraseRemovesOnlyThatAccount) {
 
 TEST(RankIndex, BuildFromStoredRowsMatchesIncrementalInserts) {
     std::vector<RankedAccount> rows;
-    for (int i = 0; i < 1000; ++i) rows.push_back({"b" + std::to_string(i), 5000 - i * 3 % 977, static_cast<uint64_t>(i), 0});
+    for (int i = 0; i < 1000; ++i)
+        rows.push_back({"b" + std::to_string(i), 5000 - i * 3 % 977, static_cast<uint64_t>(i), 0});
     RankIndex built(16);
     built.Build(rows);
     Model model;

@@ -1,10 +1,10 @@
-#include "tests/server/features/feature_fixture.hpp"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/server/features/feature_fixture.hpp"
 
 namespace {
 
@@ -81,11 +81,15 @@ TEST(RankingService, RefusesOthersRowsWrongTablesAndBadScores) {
         {"a table the ranking does not read",
          {{"rank", kPvp}, {"table", kRaceTable}, {"inDate", rowOfA}, {"columns", {{"Overall", 5}}}},
          400},
-        {"a text score", {{"rank", kPvp}, {"table", kPvpTable}, {"inDate", rowOfA}, {"columns", {{"Overall", "5"}}}}, 400},
+        {"a text score",
+         {{"rank", kPvp}, {"table", kPvpTable}, {"inDate", rowOfA}, {"columns", {{"Overall", "5"}}}},
+         400},
         {"a fractional score",
          {{"rank", kPvp}, {"table", kPvpTable}, {"inDate", rowOfA}, {"columns", {{"Overall", 5.5}}}},
          400},
-        {"an unknown ranking", {{"rank", "nope"}, {"table", kPvpTable}, {"inDate", rowOfA}, {"columns", json::object()}}, 404},
+        {"an unknown ranking",
+         {{"rank", "nope"}, {"table", kPvpTable}, {"inDate", rowOfA}, {"columns", json::object()}},
+         404},
         {"no row id", {{"rank", kPvp}, {"table", kPvpTable}, {"columns", json::object()}}, 400},
     };
     for (const Case& c : cases) {

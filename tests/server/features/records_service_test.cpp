@@ -1,8 +1,8 @@
-#include "tests/server/features/feature_fixture.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "tests/server/features/feature_fixture.hpp"
 
 namespace {
 
@@ -39,7 +39,9 @@ TEST(PurchaseRecordService, RowIsWrittenAndPrivateToItsAccount) {
     FeatureService s;
     auto a = s.Player("alpha");
     auto b = s.Player("bravo");
-    const json columns = {{"ProductId", "gem_100"}, {"ProductName", "Gems 100"}, {"ProductDesc", "receipt-text"},
+    const json columns = {{"ProductId", "gem_100"},
+                          {"ProductName", "Gems 100"},
+                          {"ProductDesc", "receipt-text"},
                           {"ProductPrice", "1,200"}};
     auto inserted = s.Call(a, op::kTableInsert, {{"table", "account_purchase"}, {"columns", columns}});
     ASSERT_LT(inserted.status, 300) << inserted.body.dump();
