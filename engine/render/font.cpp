@@ -11,7 +11,7 @@
 
 #include "engine/log/log.hpp"
 #include "engine/render/texture.hpp"
-#include "engine/render/utf8.hpp"
+#include "engine/text/utf.hpp"
 
 namespace engine {
 
@@ -117,7 +117,7 @@ public:
     void RequestCharactersInTexture(std::string_view text, int size, FontStyle style) override {
         CharacterInfo info;
         for (size_t pos = 0; pos < text.size();) {
-            char32_t c = render_detail::NextCodePoint(text, pos);
+            char32_t c = DecodeUtf8(text, pos);
             GetCharacterInfo(c, info, size, style);
         }
     }

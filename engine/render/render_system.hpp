@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "engine/core/frame_system.hpp"
+#include "engine/render/font.hpp"
 #include "engine/render/lighting.hpp"
 #include "engine/render/render_backend.hpp"
 
 namespace engine {
 
 class Camera;
-class Font;
 class Light2D;
 class Renderer;
 class Scene;

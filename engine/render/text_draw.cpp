@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/render/utf8.hpp"
+#include "engine/text/utf.hpp"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ void DrawTextLayout(RenderBackend& backend, const TextLayout& layout, Vector2 or
         Color c = g.color * tint;
         if (c.a <= 0.0f) continue;
         label.clear();
-        render_detail::AppendUtf8(label, g.info.index);
+        AppendUtf8(label, g.info.index);
         DrawQuad quad;
         quad.texture = g.info.texture;
         quad.source = g.info.uv;

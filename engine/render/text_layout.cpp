@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/utf8.hpp"
+#include "engine/text/utf.hpp"
 
 namespace engine {
 
@@ -45,7 +45,7 @@ TextLayout LayoutText(Font& font, std::span<const TextRun> runs, const TextLayou
         lastSize = run.size;
         font.RequestCharactersInTexture(run.text, run.size, run.style);
         for (size_t pos = 0; pos < run.text.size();) {
-            char32_t c = render_detail::NextCodePoint(run.text, pos);
+            char32_t c = DecodeUtf8(run.text, pos);
             if (c == U'\r') continue;
             if (c == U'\n') {
                 closeLine(run.size);
