@@ -12,6 +12,9 @@ AudioSystem::AudioSystem(AudioBackend& backend) : backend_(backend) {}
 
 AudioSystem::~AudioSystem() {
     for (AudioSource* s : sources_) s->system_ = nullptr;
+    // Scenes still loaded must not keep a pointer to a system that is gone.
+    DetachScene(SceneManager::GetActiveScene());
+    DetachScene(SceneManager::GetPersistentScene());
 }
 
 void AudioSystem::AttachScene(Scene& scene) {

@@ -26,6 +26,7 @@ public:
     const AudioMixer& mixer() const { return mixer_; }
 
     // Makes this the scene's audio service and frame system.
+    // The system should outlive the scenes it serves; when it goes first, it leaves the loaded scenes.
     void AttachScene(Scene& scene);
     void DetachScene(Scene& scene);
 

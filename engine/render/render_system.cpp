@@ -34,6 +34,9 @@ RenderSystem::RenderSystem(RenderBackend& backend, std::unique_ptr<Font> font)
 }
 
 RenderSystem::~RenderSystem() {
+    // Scenes still loaded must not keep a pointer to a system that is gone.
+    DetachScene(SceneManager::GetActiveScene());
+    DetachScene(SceneManager::GetPersistentScene());
     for (Renderer* r : renderers_) r->system_ = nullptr;
     for (Camera* c : cameras_) c->system_ = nullptr;
     for (Light2D* l : lights_) l->system_ = nullptr;

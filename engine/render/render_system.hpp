@@ -55,6 +55,7 @@ public:
     // The font of world text and UI text.
     Font& defaultFont() { return *font_; }
 
+    // The system should outlive the scenes it serves; when it goes first, it leaves the loaded scenes.
     void AttachScene(Scene& scene);
     void DetachScene(Scene& scene);
 
