@@ -71,6 +71,8 @@ std::filesystem::path FindFontFile(std::string_view family) {
         }
         FcPatternDestroy(pattern);
     }
+    // Looked up once per start; letting fontconfig go keeps its caches from outliving the lookup.
+    FcFini();
     return found;
 }
 
