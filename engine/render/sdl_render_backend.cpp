@@ -41,23 +41,36 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateWindowed(const WindowO
         if (error) *error = SDL_GetError();
         return nullptr;
     }
-    std::unique_ptr<SdlRenderBackend> backend(new SdlRenderBackend());
-    backend->ownsVideo_ = true;
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    backend->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options.width, options.height, flags);
-    if (!backend->window_) {
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, flags);
+    if (!window) {
         if (error) *error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    Uint32 rendererFlags = SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED | rendererFlags);
-    if (!backend->renderer_) {
-        backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE | rendererFlags);
+    auto backend = CreateForWindow(window, options.vsync, error);
+    if (!backend) {
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
     }
+    backend->ownsWindow_ = true;
+    backend->ownsVideo_ = true;
+    return backend;
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateForWindow(SDL_Window* window, bool vsync,
+                                                                    std::string* error) {
+    std::unique_ptr<SdlRenderBackend> backend(new SdlRenderBackend());
+    backend->window_ = window;
+    Uint32 rendererFlags = SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    backend->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | rendererFlags);
+    if (!backend->renderer_) backend->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | rendererFlags);
     if (!backend->renderer_) {
         if (error) *error = SDL_GetError();
+        backend->window_ = nullptr;
         return nullptr;
     }
     SDL_RendererInfo info{};
@@ -86,7 +99,7 @@ SdlRenderBackend::~SdlRenderBackend() {
     for (auto& [id, cached] : textures_) SDL_DestroyTexture(cached.texture);
     if (layer_) SDL_DestroyTexture(layer_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_ && ownsWindow_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

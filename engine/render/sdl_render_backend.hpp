@@ -27,6 +27,9 @@ public:
     };
     static std::unique_ptr<SdlRenderBackend> CreateWindowed(const WindowOptions& options, std::string* error = nullptr);
     static std::unique_ptr<SdlRenderBackend> CreateOffscreen(int width, int height, std::string* error = nullptr);
+    // Draws into a window made elsewhere (not owned; it must outlive the backend).
+    static std::unique_ptr<SdlRenderBackend> CreateForWindow(SDL_Window* window, bool vsync,
+                                                             std::string* error = nullptr);
     ~SdlRenderBackend() override;
 
     std::string_view name() const override { return window_ ? "sdl" : "sdl-offscreen"; }
@@ -65,6 +68,7 @@ private:
     };
 
     SDL_Window* window_ = nullptr;
+    bool ownsWindow_ = false;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     bool ownsVideo_ = false;

@@ -1,0 +1,312 @@
+// Draws the placeholder sprite sheets (content/sprites) and sounds (content/sounds) used until real art exists.
+// Deterministic: the same program writes the same files. Usage: tamer-spritegen [content folder]
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/image.hpp"
+
+using engine::Image;
+
+namespace {
+
+constexpr int kFrame = 32;
+constexpr float kPi = 3.14159265f;
+
+// Animation rows of an actor, in the order of its animation types.
+struct Row {
+    const char* name;
+    int frames;
+};
+constexpr Row kActorRows[] = {{"idle", 4},    {"move", 4}, {"attack1", 4}, {"attack2", 4},
+                              {"attack3", 4}, {"hit", 2},  {"death", 4}};
+
+uint32_t Rgb(uint32_t rgb, uint8_t alpha = 255) { return (rgb << 8) | alpha; }
+
+void Fill(Image& img, int x0, int y0, int w, int h, uint32_t rgba) {
+    for (int y = y0; y < y0 + h; ++y) {
+        for (int x = x0; x < x0 + w; ++x) img.SetPixel(x, y, rgba);
+    }
+}
+
+void Ellipse(Image& img, float cx, float cy, float rx, float ry, uint32_t rgba) {
+    for (int y = static_cast<int>(cy - ry) - 1; y <= static_cast<int>(cy + ry) + 1; ++y) {
+        for (int x = static_cast<int>(cx - rx) - 1; x <= static_cast<int>(cx + rx) + 1; ++x) {
+            float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
+            if (dx * dx + dy * dy <= 1.0f) img.SetPixel(x, y, rgba);
+        }
+    }
+}
+
+void Line(Image& img, float x0, float y0, float x1, float y1, uint32_t rgba) {
+    int steps = static_cast<int>(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0))) + 1;
+    for (int i = 0; i <= steps; ++i) {
+        float t = static_cast<float>(i) / steps;
+        img.SetPixel(static_cast<int>(x0 + (x1 - x0) * t), static_cast<int>(y0 + (y1 - y0) * t), rgba);
+    }
+}
+
+// A dark one-pixel outline around everything drawn in the cell.
+void Outline(Image& img, int ox, int oy, int w, int h) {
+    Image copy = img;
+    for (int y = oy; y < oy + h; ++y) {
+        for (int x = ox; x < ox + w; ++x) {
+            if ((copy.GetPixel(x, y) & 0xFF) != 0) continue;
+            bool edge = false;
+            for (int d = 0; d < 4 && !edge; ++d) {
+                int nx = x + (d == 0) - (d == 1), ny = y + (d == 2) - (d == 3);
+                if (nx >= ox && ny >= oy && nx < ox + w && ny < oy + h && (copy.GetPixel(nx, ny) & 0xFF) != 0) {
+                    edge = true;
+                }
+            }
+            if (edge) img.SetPixel(x, y, Rgb(0x1A1420));
+        }
+    }
+}
+
+// Turns the cell into a flash of its shape (hit frames).
+void Tint(Image& img, int ox, int oy, uint32_t rgb, float amount) {
+    for (int y = oy; y < oy + kFrame; ++y) {
+        for (int x = ox; x < ox + kFrame; ++x) {
+            uint32_t p = img.GetPixel(x, y);
+            if ((p & 0xFF) == 0) continue;
+            auto mix = [&](int shift) {
+                float a = static_cast<float>((p >> (shift + 8)) & 0xFF), b = static_cast<float>((rgb >> shift) & 0xFF);
+                return static_cast<uint32_t>(a + (b - a) * amount) & 0xFF;
+            };
+            img.SetPixel(x, y, (mix(16) << 24) | (mix(8) << 16) | (mix(0) << 8) | (p & 0xFF));
+        }
+    }
+}
+
+struct Palette {
+    uint32_t body, trim, skin, hair;
+};
+
+// A small person: legs that step while moving, an arm that swings a stick when attacking, a fall when dying.
+void DrawPerson(Image& img, int ox, int oy, const Row& row, int frame, const Palette& pal) {
+    std::string kind = row.name;
+    float phase = static_cast<float>(frame) / row.frames;
+    float bob = kind == "idle" ? (frame % 2 == 0 ? 0.0f : 1.0f) : 0.0f;
+    if (kind == "death") {
+        // Sinks and lies down over the row.
+        float fall = phase;
+        int bodyH = static_cast<int>(12 * (1.0f - fall * 0.6f));
+        Fill(img, ox + 9, oy + 28 - bodyH, 14, bodyH, Rgb(pal.body));
+        Ellipse(img, ox + 16 + fall * 8, oy + 26 - bodyH - 4 * (1 - fall), 5, 5, Rgb(pal.skin));
+        Outline(img, ox, oy, kFrame, kFrame);
+        return;
+    }
+    float step = kind == "move" ? std::sin(phase * 2 * kPi) * 3.0f : 0.0f;
+    Fill(img, ox + 12, oy + 22, 3, static_cast<int>(7 + step), Rgb(pal.trim));
+    Fill(img, ox + 17, oy + 22, 3, static_cast<int>(7 - step), Rgb(pal.trim));
+    Fill(img, ox + 10, oy + 12 + static_cast<int>(bob), 12, 11, Rgb(pal.body));
+    Fill(img, ox + 10, oy + 19 + static_cast<int>(bob), 12, 2, Rgb(pal.trim));
+    Ellipse(img, ox + 16, oy + 8 + bob, 5.5f, 5.5f, Rgb(pal.skin));
+    Fill(img, ox + 11, oy + 2 + static_cast<int>(bob), 10, 3, Rgb(pal.hair));
+    img.SetPixel(ox + 18, oy + 8 + static_cast<int>(bob), Rgb(0x1A1420));
+    if (kind.rfind("attack", 0) == 0) {
+        int style = kind.back() - '1';
+        float swing = (phase - 0.5f) * (style == 2 ? 3.0f : 2.0f);
+        float len = style == 1 ? 14.0f : 11.0f;
+        float angle = -0.8f + swing;
+        Line(img, ox + 21, oy + 15, ox + 21 + std::cos(angle) * len, oy + 15 + std::sin(angle) * len,
+             Rgb(style == 0 ? 0xD8D8E0 : (style == 1 ? 0xE0B040 : 0x80C0FF)));
+    } else {
+        Fill(img, ox + 22, oy + 13 + static_cast<int>(bob), 2, 7, Rgb(pal.skin));
+    }
+    Outline(img, ox, oy, kFrame, kFrame);
+    if (kind == "hit") Tint(img, ox, oy, 0xFF4040, frame == 0 ? 0.6f : 0.3f);
+}
+
+// A round blob that squashes while idle, hops while moving and stretches when it bites.
+void DrawBlob(Image& img, int ox, int oy, const Row& row, int frame, uint32_t color) {
+    std::string kind = row.name;
+    float phase = static_cast<float>(frame) / row.frames;
+    float rx = 10, ry = 8, lift = 0;
+    if (kind == "idle") ry += std::sin(phase * 2 * kPi);
+    if (kind == "move") lift = std::fabs(std::sin(phase * 2 * kPi)) * 4;
+    if (kind.rfind("attack", 0) == 0) {
+        rx += std::sin(phase * kPi) * 3;
+        ry -= std::sin(phase * kPi) * 2;
+    }
+    if (kind == "death") {
+        ry = 8 * (1 - phase * 0.8f);
+        rx = 10 + phase * 4;
+    }
+    float cy = 29 - ry - lift;
+    Ellipse(img, ox + 16, oy + cy, rx, ry, Rgb(color));
+    Ellipse(img, ox + 12, oy + cy - ry * 0.4f, 2.5f, 2, Rgb(0xFFFFFF, 200));
+    if (kind != "death") {
+        img.SetPixel(ox + 13, oy + static_cast<int>(cy), Rgb(0x1A1420));
+        img.SetPixel(ox + 19, oy + static_cast<int>(cy), Rgb(0x1A1420));
+    }
+    Outline(img, ox, oy, kFrame, kFrame);
+    if (kind == "hit") Tint(img, ox, oy, 0xFFFFFF, frame == 0 ? 0.7f : 0.35f);
+}
+
+bool Save(const Image& img, const std::filesystem::path& file) {
+    std::filesystem::create_directories(file.parent_path());
+    std::string error;
+    if (!img.SavePng(file, &error)) {
+        std::fprintf(stderr, "tamer-spritegen: %s: %s\n", file.string().c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool WriteJson(const nlohmann::json& doc, const std::filesystem::path& file) {
+    std::ofstream out(file, std::ios::binary);
+    out << doc.dump(1) << "\n";
+    return static_cast<bool>(out);
+}
+
+template <typename DrawFrame>
+bool ActorSheet(const std::filesystem::path& folder, const std::string& name, DrawFrame draw) {
+    int rows = static_cast<int>(std::size(kActorRows));
+    Image img(kFrame * 4, kFrame * rows);
+    nlohmann::json frames = nlohmann::json::array();
+    nlohmann::json animations = nlohmann::json::object();
+    for (int r = 0; r < rows; ++r) {
+        const Row& row = kActorRows[r];
+        nlohmann::json list = nlohmann::json::array();
+        for (int f = 0; f < row.frames; ++f) {
+            draw(img, f * kFrame, r * kFrame, row, f);
+            std::string frameName = std::string(row.name) + "_" + std::to_string(f);
+            frames.push_back({{"name", frameName},
+                              {"rect", {f * kFrame, r * kFrame, kFrame, kFrame}},
+                              {"pivot", {0.5, 0.08}}});
+            list.push_back(frameName);
+        }
+        animations[row.name] = list;
+    }
+    nlohmann::json doc = {{"image", name + ".png"},
+                          {"pixelsPerUnit", 32},
+                          {"filter", "point"},
+                          {"frames", frames},
+                          {"animations", animations}};
+    return Save(img, folder / (name + ".png")) && WriteJson(doc, folder / (name + ".json"));
+}
+
+// Shadow, a sliced speech bubble, a target marker and a light glow.
+bool CommonSheet(const std::filesystem::path& folder) {
+    Image img(64, 32);
+    Ellipse(img, 16, 8, 12, 5, Rgb(0x000000, 90));
+    // Bubble: a rounded white box with a dark rim, border 6 texels on each side.
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 32; x < 56; ++x) {
+            int lx = x - 32, ly = y;
+            auto inside = [](int px, int py) {
+                int cx = px < 5 ? 5 : (px > 18 ? 18 : px), cy = py < 5 ? 5 : (py > 18 ? 18 : py);
+                int dx = px - cx, dy = py - cy;
+                return dx * dx + dy * dy <= 25;
+            };
+            if (!inside(lx, ly)) continue;
+            bool rim = !inside(lx - 1, ly) || !inside(lx + 1, ly) || !inside(lx, ly - 1) || !inside(lx, ly + 1);
+            img.SetPixel(x, y, rim ? Rgb(0x302838) : Rgb(0xFFFFFF, 240));
+        }
+    }
+    for (int i = 0; i < 12; ++i) {
+        float a = i * kPi / 6;
+        img.SetPixel(16 + static_cast<int>(std::cos(a) * 6), 24 + static_cast<int>(std::sin(a) * 3), Rgb(0xFF3030));
+    }
+    Ellipse(img, 60, 28, 3.5f, 3.5f, Rgb(0xFFF0C0, 160));
+    nlohmann::json frames = nlohmann::json::array({
+        {{"name", "shadow"}, {"rect", {0, 0, 32, 16}}, {"pivot", {0.5, 0.5}}},
+        {{"name", "bubble"}, {"rect", {32, 0, 24, 24}}, {"border", {6, 6, 6, 6}}},
+        {{"name", "target_marker"}, {"rect", {0, 16, 32, 16}}},
+        {{"name", "glow"}, {"rect", {56, 24, 8, 8}}},
+    });
+    nlohmann::json doc = {{"image", "common.png"}, {"pixelsPerUnit", 32}, {"frames", frames}};
+    return Save(img, folder / "common.png") && WriteJson(doc, folder / "common.json");
+}
+
+// Mono 16-bit PCM at 11025 Hz.
+bool WriteWav(const std::filesystem::path& file, const std::vector<int16_t>& samples) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.put(static_cast<char>(v >> (8 * i)));
+    };
+    auto put16 = [&](uint16_t v) {
+        out.put(static_cast<char>(v));
+        out.put(static_cast<char>(v >> 8));
+    };
+    uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    put32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(11025);
+    put32(11025 * 2);
+    put16(2);
+    put16(16);
+    out.write("data", 4);
+    put32(bytes);
+    for (int16_t s : samples) put16(static_cast<uint16_t>(s));
+    return static_cast<bool>(out);
+}
+
+std::vector<int16_t> Tone(float seconds, float startHz, float endHz, float volume, float decay) {
+    std::vector<int16_t> out(static_cast<size_t>(seconds * 11025));
+    float phase = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        float t = static_cast<float>(i) / out.size();
+        phase += 2 * kPi * (startHz + (endHz - startHz) * t) / 11025;
+        float env = std::exp(-decay * t) * std::min(1.0f, t * 50);
+        out[i] = static_cast<int16_t>(std::sin(phase) * env * volume * 32767);
+    }
+    return out;
+}
+
+// A slow loop of soft chords, for music players to cross-fade.
+std::vector<int16_t> Pad(float seconds, const std::vector<float>& roots) {
+    std::vector<int16_t> out(static_cast<size_t>(seconds * 11025));
+    for (size_t i = 0; i < out.size(); ++i) {
+        float time = static_cast<float>(i) / 11025;
+        size_t chord = static_cast<size_t>(time / (seconds / roots.size())) % roots.size();
+        float root = roots[chord];
+        float v = 0;
+        for (float k : {1.0f, 1.25f, 1.5f}) v += std::sin(2 * kPi * root * k * time);
+        float edge = std::min(1.0f, std::min(time, seconds - time) * 4);
+        out[i] = static_cast<int16_t>(v / 3 * 0.18f * edge * 32767);
+    }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path content = argc > 1 ? argv[1] : TAMER_CONTENT_DIR;
+    std::filesystem::path sprites = content / "sprites";
+    std::filesystem::path characters = sprites / "characters";
+    std::filesystem::create_directories(characters);
+    bool ok = true;
+    ok &= ActorSheet(characters, "hero", [](Image& img, int x, int y, const Row& row, int f) {
+        DrawPerson(img, x, y, row, f, {0x3060C0, 0x283050, 0xF0C8A0, 0x704020});
+    });
+    ok &= ActorSheet(characters, "villager", [](Image& img, int x, int y, const Row& row, int f) {
+        DrawPerson(img, x, y, row, f, {0x40A060, 0x705030, 0xE8C098, 0x303030});
+    });
+    ok &= ActorSheet(characters, "slime", [](Image& img, int x, int y, const Row& row, int f) {
+        DrawBlob(img, x, y, row, f, 0x60C850);
+    });
+    ok &= ActorSheet(characters, "bat_blob", [](Image& img, int x, int y, const Row& row, int f) {
+        DrawBlob(img, x, y, row, f, 0x9060D0);
+    });
+    ok &= CommonSheet(sprites);
+    std::filesystem::path sounds = content / "sounds";
+    ok &= WriteWav(sounds / "click.wav", Tone(0.06f, 1400, 900, 0.5f, 6));
+    ok &= WriteWav(sounds / "hit.wav", Tone(0.15f, 300, 90, 0.7f, 5));
+    ok &= WriteWav(sounds / "bgm" / "field.wav", Pad(2.0f, {220.0f, 196.0f, 174.6f, 196.0f}));
+    if (!ok) return 1;
+    std::printf("Placeholder sprites and sounds written under %s\n", content.string().c_str());
+    return 0;
+}
