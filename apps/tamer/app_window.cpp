@@ -5,6 +5,7 @@
 #include "engine/app/application.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/log/log.hpp"
+#include "engine/render/sdl_input.hpp"
 
 namespace tamer_app {
 
@@ -40,6 +41,7 @@ bool AppWindow::PumpEvents() {
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
+        engine::QueueSdlInputEvent(e);
         switch (e.type) {
             case SDL_QUIT:
                 open = false;

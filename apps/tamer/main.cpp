@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "apps/tamer/app_window.hpp"
+#include "apps/tamer/field_preview.hpp"
+#include "apps/tamer/media.hpp"
 #include "apps/tamer/options.hpp"
 #include "engine/app/application.hpp"
 #include "engine/app/data_folder.hpp"
@@ -15,6 +17,7 @@
 #include "engine/core/frame_loop.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
 #include "server/embedded_service.hpp"
 
@@ -29,27 +32,57 @@ bool KeepRunning(const tamer_app::Options& options, const engine::FrameLoop& loo
     return !options.frames || loop.framesRun() < *options.frames;
 }
 
-void RunHeadless(const tamer_app::Options& options, engine::FrameLoop& loop) {
+std::unique_ptr<tamer_app::Media> StartMedia(SDL_Window* window, const tamer_app::Options& options) {
+    auto media = tamer_app::Media::Create(window, !options.screenshot.empty());
+    if (!media) return nullptr;
+    media->AttachToScenes();
+    engine::Scene& scene = engine::SceneManager::GetActiveScene();
+    if (scene.rootCount() == 0) tamer_app::BuildFieldPreview(scene);
+    return media;
+}
+
+// Input for the coming frame, and the screenshot request when it is the last one.
+void BeforeFrame(const tamer_app::Options& options, const engine::FrameLoop& loop, tamer_app::Media& media,
+                 double delta) {
+    engine::Input::BeginFrame(static_cast<float>(delta));
+    bool last = !options.frames || loop.framesRun() + 1 >= *options.frames;
+    if (!options.screenshot.empty() && last) media.RequestScreenshot();
+}
+
+bool FinishMedia(const tamer_app::Options& options, tamer_app::Media& media) {
+    return options.screenshot.empty() || media.SaveScreenshot(options.screenshot);
+}
+
+bool RunHeadless(const tamer_app::Options& options, engine::FrameLoop& loop) {
+    auto media = StartMedia(nullptr, options);
+    if (!media) return false;
     // Turbo: frames of a fixed delta as fast as possible, with game time following simulated time.
     engine::ManualClock clock(engine::Clock::GameTime());
     engine::Clock::SetGameClock(&clock);
     while (KeepRunning(options, loop)) {
         clock.Advance(kHeadlessFrameDelta);
+        BeforeFrame(options, loop, *media, kHeadlessFrameDelta);
         loop.Step(kHeadlessFrameDelta);
         engine::PlayerPrefs::AutoSave(engine::Clock::GameTime());
     }
     engine::Clock::SetGameClock(nullptr);
+    return FinishMedia(options, *media);
 }
 
 bool RunWindowed(const tamer_app::Options& options, engine::FrameLoop& loop) {
     tamer_app::AppWindow window;
     if (!window.Open("Tamer", engine::Screen::kHeadlessWidth, engine::Screen::kHeadlessHeight)) return false;
+    auto media = StartMedia(window.window(), options);
+    if (!media) return false;
     using Steady = std::chrono::steady_clock;
     Steady::time_point next = Steady::now();
+    Steady::time_point last = next;
     while (KeepRunning(options, loop)) {
         if (!window.PumpEvents()) break;
+        Steady::time_point frameStart = Steady::now();
+        BeforeFrame(options, loop, *media, std::chrono::duration<double>(frameStart - last).count());
+        last = frameStart;
         loop.Tick();
-        window.PresentBlank();
         engine::PlayerPrefs::AutoSave(engine::Clock::GameTime());
         int fps = engine::Application::targetFrameRate();
         if (fps <= 0) fps = kDefaultFrameRate;
@@ -59,7 +92,7 @@ bool RunWindowed(const tamer_app::Options& options, engine::FrameLoop& loop) {
         if (next < now - std::chrono::milliseconds(100)) next = now;
         std::this_thread::sleep_until(next);
     }
-    return true;
+    return FinishMedia(options, *media);
 }
 
 }  // namespace
@@ -101,7 +134,7 @@ int main(int argc, char** argv) {
     engine::FrameLoop loop;
     bool ok = true;
     if (options.headless)
-        RunHeadless(options, loop);
+        ok = RunHeadless(options, loop);
     else
         ok = RunWindowed(options, loop);
 

@@ -45,6 +45,12 @@ const OptionSpec kOptions[] = {
          o.dataDir = std::string(v);
          return true;
      }},
+    {"--screenshot", "FILE", "write the last frame as a PNG file (with --frames)",
+     [](Options& o, std::string_view v) {
+         if (v.empty()) return false;
+         o.screenshot = std::string(v);
+         return true;
+     }},
     {"--seed", "N", "seed of the random source (0..4294967295)",
      [](Options& o, std::string_view v) {
          uint32_t s = 0;

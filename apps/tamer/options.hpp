@@ -14,7 +14,8 @@ struct Options {
     std::optional<int64_t> frames;  // run this many frames, then exit 0
     std::string dataDir;            // empty: the default data folder
     std::optional<uint32_t> seed;
-    std::string serverUrl;  // empty: the backend service runs inside the game
+    std::string serverUrl;   // empty: the backend service runs inside the game
+    std::string screenshot;  // write the last frame here as PNG
 };
 
 struct ParseResult {

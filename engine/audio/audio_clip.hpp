@@ -44,6 +44,8 @@ private:
 
 // The loader for AudioClip (".wav", ".ogg") in Resources. Safe to call more than once.
 void RegisterAudioLoaders();
+// The AudioSource component by type name for templates, and the clip loader. Safe to call more than once.
+void RegisterAudioComponents();
 // A clip by content path ("sounds/click"); null when missing, logged once per path.
 AudioClip* LoadAudioClip(std::string_view path);
 void ResetMissingAudioClipsForTests();

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_system.hpp"
+#include "engine/core/component_registry.hpp"
 #include "engine/core/fields.hpp"
 #include "engine/core/scene.hpp"
 
@@ -117,6 +118,11 @@ void AudioSource::VisitFields(FieldVisitor& v) {
     v.Field("playOnAwake", playOnAwake);
     v.Field("mute", mute);
     v.Field("outputAudioMixerGroup", outputAudioMixerGroup);
+}
+
+void RegisterAudioComponents() {
+    if (!ComponentRegistry::IsRegistered("AudioSource")) ComponentRegistry::Register<AudioSource>("AudioSource");
+    RegisterAudioLoaders();
 }
 
 }  // namespace engine

@@ -56,7 +56,8 @@ public:
             channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
             if (channel < 0) return 0;
         }
-        if (static_cast<size_t>(channel) >= channelVoice_.size()) channelVoice_.resize(static_cast<size_t>(channel) + 1, 0);
+        if (static_cast<size_t>(channel) >= channelVoice_.size())
+            channelVoice_.resize(static_cast<size_t>(channel) + 1, 0);
         Mix_Volume(channel, ToVolume(gain));
         uint64_t voice = nextVoice_++;
         channelVoice_[static_cast<size_t>(channel)] = voice;
@@ -95,7 +96,8 @@ public:
         for (auto it = voices_.begin(); it != voices_.end();) {
             if (Channel(it->first) < 0 || !Mix_Playing(it->second.channel)) {
                 int ch = it->second.channel;
-                if (ch >= 0 && static_cast<size_t>(ch) < channelVoice_.size() && channelVoice_[static_cast<size_t>(ch)] == it->first) {
+                if (ch >= 0 && static_cast<size_t>(ch) < channelVoice_.size() &&
+                    channelVoice_[static_cast<size_t>(ch)] == it->first) {
                     channelVoice_[static_cast<size_t>(ch)] = 0;
                 }
                 it = voices_.erase(it);
@@ -118,7 +120,8 @@ private:
         auto it = voices_.find(voice);
         if (it == voices_.end()) return -1;
         int ch = it->second.channel;
-        if (ch < 0 || static_cast<size_t>(ch) >= channelVoice_.size() || channelVoice_[static_cast<size_t>(ch)] != voice) {
+        if (ch < 0 || static_cast<size_t>(ch) >= channelVoice_.size() ||
+            channelVoice_[static_cast<size_t>(ch)] != voice) {
             return -1;
         }
         return ch;

@@ -113,7 +113,9 @@ struct FrameMarks {
     std::bitset<kKeyCodeCount> deferred;
     std::vector<int> fingersBegun;
     std::vector<int> fingersDeferred;
-    bool Has(const std::vector<int>& list, int id) const { return std::find(list.begin(), list.end(), id) != list.end(); }
+    bool Has(const std::vector<int>& list, int id) const {
+        return std::find(list.begin(), list.end(), id) != list.end();
+    }
 };
 
 void Press(State& s, FrameMarks& marks, KeyCode key) {

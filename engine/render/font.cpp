@@ -126,8 +126,8 @@ public:
 
     bool GetCharacterInfo(char32_t c, CharacterInfo& info, int size, FontStyle style) override {
         size = std::clamp(size, 1, 512);
-        uint64_t key = (static_cast<uint64_t>(c) << 16) | (static_cast<uint64_t>(size) << 2) |
-                       static_cast<uint64_t>(style);
+        uint64_t key =
+            (static_cast<uint64_t>(c) << 16) | (static_cast<uint64_t>(size) << 2) | static_cast<uint64_t>(style);
         auto it = glyphs_.find(key);
         if (it != glyphs_.end()) {
             if (!it->second) return false;

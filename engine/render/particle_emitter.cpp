@@ -94,8 +94,8 @@ void ParticleEmitter::Update() { Simulate(Time::deltaTime()); }
 bool ParticleEmitter::GetBounds(Rect& bounds) const {
     Vector3 pos = transform()->position();
     float speed = std::max(Vector2(velocityMin).magnitude(), Vector2(velocityMax).magnitude());
-    float travel = speed * lifetimeMax + swayAmplitude * lifetimeMax + 0.5f * gravity.magnitude() * lifetimeMax *
-                                                                            lifetimeMax;
+    float travel =
+        speed * lifetimeMax + swayAmplitude * lifetimeMax + 0.5f * gravity.magnitude() * lifetimeMax * lifetimeMax;
     float hw = shapeSize.x * 0.5f + travel, hh = shapeSize.y * 0.5f + travel;
     bounds = Rect(pos.x - hw, pos.y - hh, hw * 2.0f, hh * 2.0f);
     return true;

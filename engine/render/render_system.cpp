@@ -154,7 +154,8 @@ void RenderSystem::DrawFrame() {
     if (Screen::width() != w || Screen::height() != h) Screen::SetSize(w, h);
     backend_.BeginFrame();
     std::vector<Camera*> ordered = cameras_;
-    std::stable_sort(ordered.begin(), ordered.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     lastDrawn_.clear();
     for (Camera* camera : ordered) {
         if (camera->isActiveAndEnabled()) DrawCamera(*camera);
@@ -264,7 +265,8 @@ void RenderSystem::DrawLights(const Rect& view, const PixelRect& area, float ppu
             float t = static_cast<float>(i) / kLightSegments;
             float offset = -span + 2.0f * span * t;
             float factor = 1.0f;
-            if (spot && std::fabs(offset) > half) factor = fade > 0.0f ? 1.0f - (std::fabs(offset) - half) / fade : 0.0f;
+            if (spot && std::fabs(offset) > half)
+                factor = fade > 0.0f ? 1.0f - (std::fabs(offset) - half) / fade : 0.0f;
             factor = Mathf::Clamp01(factor);
             float rad = (facing + offset) * Mathf::Deg2Rad;
             float cs = std::cos(rad), sn = std::sin(rad);

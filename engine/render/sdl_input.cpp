@@ -160,7 +160,7 @@ void QueueSdlInputEvent(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
-            out.type = e.type == SDL_FINGERDOWN   ? InputEvent::Type::TouchDown
+            out.type = e.type == SDL_FINGERDOWN ? InputEvent::Type::TouchDown
                        : e.type == SDL_FINGERUP ? InputEvent::Type::TouchUp
                                                 : InputEvent::Type::TouchMove;
             out.fingerId = FingerId(e.tfinger.fingerId, e.type == SDL_FINGERUP);

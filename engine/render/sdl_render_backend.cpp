@@ -81,8 +81,8 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateForWindow(SDL_Window* 
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int width, int height, std::string* error) {
     std::unique_ptr<SdlRenderBackend> backend(new SdlRenderBackend());
-    backend->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
-                                                       SDL_PIXELFORMAT_RGBA32);
+    backend->surface_ =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
     if (!backend->surface_) {
         if (error) *error = SDL_GetError();
         return nullptr;
@@ -126,8 +126,8 @@ SDL_Texture* SdlRenderBackend::Upload(const Texture2D& texture) {
         cached.texture = nullptr;
     }
     if (!cached.texture) {
-        cached.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                           texture.width(), texture.height());
+        cached.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(),
+                                           texture.height());
         if (!cached.texture) {
             Log::Error("Texture {} could not be created: {}", texture.name(), SDL_GetError());
             textures_.erase(texture.id());

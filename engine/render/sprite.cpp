@@ -1,10 +1,9 @@
 #include "engine/render/sprite.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/assets/resources.hpp"
@@ -299,8 +298,6 @@ const Sprite* LoadSprite(std::string_view reference) {
     return found ? found : PlaceholderSprite(reference);
 }
 
-void ResetSpritePlaceholdersForTests() {
-    Placeholders().sprites.clear();
-}
+void ResetSpritePlaceholdersForTests() { Placeholders().sprites.clear(); }
 
 }  // namespace engine

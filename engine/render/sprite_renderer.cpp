@@ -114,10 +114,12 @@ void SpriteRenderer::Draw(RenderContext& context) {
                 int sr = fy ? 2 - row : row;
                 DrawQuad quad;
                 quad.texture = sprite->texture;
-                quad.source = Rect(srcCols[sc], srcRows[sr], srcCols[sc + 1] - srcCols[sc], srcRows[sr + 1] - srcRows[sr]);
-                quad.dest = Rect(dstCols[col], dstRows[row], dstCols[col + 1] - dstCols[col],
-                                 dstRows[row + 1] - dstRows[row]);
-                if (quad.source.width <= 0 || quad.source.height <= 0 || quad.dest.width <= 0 || quad.dest.height <= 0) {
+                quad.source =
+                    Rect(srcCols[sc], srcRows[sr], srcCols[sc + 1] - srcCols[sc], srcRows[sr + 1] - srcRows[sr]);
+                quad.dest =
+                    Rect(dstCols[col], dstRows[row], dstCols[col + 1] - dstCols[col], dstRows[row + 1] - dstRows[row]);
+                if (quad.source.width <= 0 || quad.source.height <= 0 || quad.dest.width <= 0 ||
+                    quad.dest.height <= 0) {
                     continue;
                 }
                 quad.flipX = fx;

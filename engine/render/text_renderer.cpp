@@ -22,9 +22,9 @@ std::vector<TextRun> RichTextRuns(std::string_view text, Color baseColor, int ba
     for (const RichTextRun& r : ParseRichText(text)) {
         TextRun run;
         run.text = r.text;
-        run.color = r.style.color ? Color::FromRGBA32(r.style.color->r, r.style.color->g, r.style.color->b,
-                                                      r.style.color->a)
-                                  : baseColor;
+        run.color = r.style.color
+                        ? Color::FromRGBA32(r.style.color->r, r.style.color->g, r.style.color->b, r.style.color->a)
+                        : baseColor;
         run.size = r.style.size ? std::max(1, static_cast<int>(std::lround(*r.style.size))) : baseSize;
         bool bold = baseBold || r.style.bold;
         bool italic = baseItalic || r.style.italic;
@@ -73,7 +73,7 @@ Rect TextRenderer::WorldRect() {
     Vector2 size = GetWorldSize();
     Vector3 pos = transform()->position();
     int a = static_cast<int>(anchor);
-    float fx = (a % 3) * 0.5f;       // 0 left, 0.5 centre, 1 right
+    float fx = (a % 3) * 0.5f;         // 0 left, 0.5 centre, 1 right
     float fy = 1.0f - (a / 3) * 0.5f;  // 1 upper, 0.5 middle, 0 lower
     return Rect(pos.x - size.x * fx, pos.y - size.y * fy, size.x, size.y);
 }

@@ -55,8 +55,9 @@ void TilemapRenderer::SetLayer(const TiledMap* map, const TiledLayer* layer) {
         }
         tilesets_.push_back(entry);
     }
-    std::sort(tilesets_.begin(), tilesets_.end(),
-              [](const TilesetTexture& a, const TilesetTexture& b) { return a.tileset->firstgid < b.tileset->firstgid; });
+    std::sort(tilesets_.begin(), tilesets_.end(), [](const TilesetTexture& a, const TilesetTexture& b) {
+        return a.tileset->firstgid < b.tileset->firstgid;
+    });
 }
 
 const TilemapRenderer::TilesetTexture* TilemapRenderer::Find(TileGid gid, int& local) const {
@@ -126,9 +127,11 @@ void TilemapRenderer::Draw(RenderContext& context) {
             // The cell's bottom-left corner in output pixels; the tile stands on it.
             Vector2 bottomLeft = context.WorldToPixel(
                 {static_cast<float>(ox + col * tw / ppu), static_cast<float>(top - (row + 1) * th / ppu)});
+            // Whole output pixels, so neighbouring tiles share their edges and never sample past their cell.
+            float x0 = std::round(bottomLeft.x), x1 = std::round(bottomLeft.x + set.tilewidth * scale);
+            float y1 = std::round(bottomLeft.y), y0 = std::round(bottomLeft.y - set.tileheight * scale);
             DrawQuad quad;
-            quad.dest = Rect(bottomLeft.x, bottomLeft.y - set.tileheight * scale, set.tilewidth * scale,
-                             set.tileheight * scale);
+            quad.dest = Rect(x0, y0, x1 - x0, y1 - y0);
             quad.color = tint;
             if (gid.flipDiagonal()) {
                 // Tiled flips the diagonal first, then x, then y: the same as a quarter turn of the source flipped

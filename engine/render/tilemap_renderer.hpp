@@ -40,7 +40,7 @@ private:
     const TiledMap* map_ = nullptr;
     const TiledLayer* layer_ = nullptr;
     MapWorldFrame frame_;
-    std::vector<TilesetTexture> tilesets_;  // by ascending firstgid
+    std::vector<TilesetTexture> tilesets_;                 // by ascending firstgid
     std::vector<std::unique_ptr<Texture2D>> ownTextures_;  // images outside the content folder
 };
 

@@ -1,11 +1,10 @@
 // Draws the placeholder sprite sheets (content/sprites) and sounds (content/sounds) used until real art exists.
 // Deterministic: the same program writes the same files. Usage: tamer-spritegen [content folder]
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -178,15 +177,14 @@ bool ActorSheet(const std::filesystem::path& folder, const std::string& name, Dr
         for (int f = 0; f < row.frames; ++f) {
             draw(img, f * kFrame, r * kFrame, row, f);
             std::string frameName = std::string(row.name) + "_" + std::to_string(f);
-            frames.push_back({{"name", frameName},
-                              {"rect", {f * kFrame, r * kFrame, kFrame, kFrame}},
-                              {"pivot", {0.5, 0.08}}});
+            frames.push_back(
+                {{"name", frameName}, {"rect", {f * kFrame, r * kFrame, kFrame, kFrame}}, {"pivot", {0.5, 0.08}}});
             list.push_back(frameName);
         }
         animations[row.name] = list;
     }
     nlohmann::json doc = {{"image", name + ".png"},
-                          {"pixelsPerUnit", 32},
+                          {"pixelsPerUnit", 16},
                           {"filter", "point"},
                           {"frames", frames},
                           {"animations", animations}};
@@ -222,7 +220,7 @@ bool CommonSheet(const std::filesystem::path& folder) {
         {{"name", "target_marker"}, {"rect", {0, 16, 32, 16}}},
         {{"name", "glow"}, {"rect", {56, 24, 8, 8}}},
     });
-    nlohmann::json doc = {{"image", "common.png"}, {"pixelsPerUnit", 32}, {"frames", frames}};
+    nlohmann::json doc = {{"image", "common.png"}, {"pixelsPerUnit", 16}, {"frames", frames}};
     return Save(img, folder / "common.png") && WriteJson(doc, folder / "common.json");
 }
 
@@ -295,12 +293,10 @@ int main(int argc, char** argv) {
     ok &= ActorSheet(characters, "villager", [](Image& img, int x, int y, const Row& row, int f) {
         DrawPerson(img, x, y, row, f, {0x40A060, 0x705030, 0xE8C098, 0x303030});
     });
-    ok &= ActorSheet(characters, "slime", [](Image& img, int x, int y, const Row& row, int f) {
-        DrawBlob(img, x, y, row, f, 0x60C850);
-    });
-    ok &= ActorSheet(characters, "bat_blob", [](Image& img, int x, int y, const Row& row, int f) {
-        DrawBlob(img, x, y, row, f, 0x9060D0);
-    });
+    ok &= ActorSheet(characters, "slime",
+                     [](Image& img, int x, int y, const Row& row, int f) { DrawBlob(img, x, y, row, f, 0x60C850); });
+    ok &= ActorSheet(characters, "bat_blob",
+                     [](Image& img, int x, int y, const Row& row, int f) { DrawBlob(img, x, y, row, f, 0x9060D0); });
     ok &= CommonSheet(sprites);
     std::filesystem::path sounds = content / "sounds";
     ok &= WriteWav(sounds / "click.wav", Tone(0.06f, 1400, 900, 0.5f, 6));

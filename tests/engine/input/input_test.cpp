@@ -1,6 +1,7 @@
+#include "engine/input/input.hpp"
+
 #include <gtest/gtest.h>
 
-#include "engine/input/input.hpp"
 #include "engine/input/scripted_input_device.hpp"
 
 using namespace engine;

@@ -1,7 +1,8 @@
+#include "engine/render/camera.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/app/application.hpp"
-#include "engine/render/camera.hpp"
 #include "tests/engine/render/render_fixture.hpp"
 
 using namespace engine;

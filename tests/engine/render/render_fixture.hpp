@@ -15,8 +15,7 @@ namespace render_test {
 
 // A headless world with a headless backend of the given size and a render system attached to its scene.
 struct HeadlessRenderWorld {
-    explicit HeadlessRenderWorld(int width = 400, int height = 300)
-        : backend(width, height), system(backend) {
+    explicit HeadlessRenderWorld(int width = 400, int height = 300) : backend(width, height), system(backend) {
         system.AttachScene(world.scene());
     }
 

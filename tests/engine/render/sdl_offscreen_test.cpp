@@ -77,8 +77,8 @@ TEST(SdlOffscreenDrawing, LightingLayerDarkensAndLightsBrighten) {
     backend->BeginFrame();
     backend->FillRect(PixelRect{0, 0, 100, 100}, Color(1, 1, 1, 1));
     backend->BeginLayer(Color(0.25f, 0.25f, 0.25f, 1));
-    Vertex tri[3] = {{{50, 0}, Color(1, 1, 1, 1), {}}, {{100, 100}, Color(1, 1, 1, 1), {}},
-                     {{0, 100}, Color(1, 1, 1, 1), {}}};
+    Vertex tri[3] = {
+        {{50, 0}, Color(1, 1, 1, 1), {}}, {{100, 100}, Color(1, 1, 1, 1), {}}, {{0, 100}, Color(1, 1, 1, 1), {}}};
     const int indices[3] = {0, 1, 2};
     backend->DrawGeometry(nullptr, tri, indices, BlendMode::Additive, "light");
     backend->EndLayer(PixelRect{0, 0, 100, 100}, BlendMode::Multiply);
@@ -86,8 +86,8 @@ TEST(SdlOffscreenDrawing, LightingLayerDarkensAndLightsBrighten) {
     backend->EndFrame();
     std::optional<Image> frame = backend->TakeCapture();
     ASSERT_TRUE(frame);
-    EXPECT_NEAR(At(*frame, 2, 2).r, 64, 2);    // outside the light: darkened to a quarter
-    EXPECT_EQ(At(*frame, 50, 90).r, 255);      // inside: lit back to full
+    EXPECT_NEAR(At(*frame, 2, 2).r, 64, 2);  // outside the light: darkened to a quarter
+    EXPECT_EQ(At(*frame, 50, 90).r, 255);    // inside: lit back to full
 }
 
 TEST(SdlOffscreenDrawing, UnusedTexturesAreLetGo) {

@@ -16,9 +16,9 @@ TEST(HeadlessTextMetrics, FixedAdvancesAreTheSameEverywhere) {
         float width;
     };
     const Case cases[] = {
-        {"abc", 20, 30},         // narrow: half the size each
-        {"안녕", 20, 40},        // Hangul: the full size each
-        {"HP 100", 32, 96},      // space included
+        {"abc", 20, 30},     // narrow: half the size each
+        {"안녕", 20, 40},    // Hangul: the full size each
+        {"HP 100", 32, 96},  // space included
         {"레벨 5", 24, 24 * 2 + 12 + 12},
         {"", 16, 0},
         {"A\u00A0B", 10, 15},
@@ -77,8 +77,8 @@ TEST(HeadlessTextMetrics, AlignmentPlacesShorterLines) {
 }
 
 TEST(HeadlessTextMetrics, RichTextColoursSizesAndStyles) {
-    std::vector<TextRun> runs = RichTextRuns("Lv <color=#FF0000>5</color> <SIZE=40><b>보스</b></size>",
-                                             Color::white(), 20, FontStyle::Normal);
+    std::vector<TextRun> runs =
+        RichTextRuns("Lv <color=#FF0000>5</color> <SIZE=40><b>보스</b></size>", Color::white(), 20, FontStyle::Normal);
     ASSERT_EQ(runs.size(), 4u);
     EXPECT_EQ(runs[0].text, "Lv ");
     EXPECT_EQ(runs[0].color, Color::white());

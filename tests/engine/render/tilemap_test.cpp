@@ -71,8 +71,8 @@ TEST(TilemapDrawing, TilesLandOnTheirCellsWithSourcesAndFlips) {
     TiledMap map = SmallMap(4, 4, (content.root / "maps/tiles.png").string());
     TiledLayer& layer = map.layers[0];
     layer.data.assign(16, TileGid{0});
-    layer.data[0] = TileGid{6};                                                  // row 0 (top), column 0: local 5
-    layer.data[15] = TileGid{2 | TileGid::kFlipHorizontal};                      // bottom-right
+    layer.data[0] = TileGid{6};                                                    // row 0 (top), column 0: local 5
+    layer.data[15] = TileGid{2 | TileGid::kFlipHorizontal};                        // bottom-right
     layer.data[5] = TileGid{3 | TileGid::kFlipDiagonal | TileGid::kFlipVertical};  // row 1, column 1
     w.AddCamera(2, {2, 2, -10});  // the whole 4 x 4 map fills the 64 x 64 output
     GameObject* root = w.world.Create("map");
