@@ -132,17 +132,37 @@ void AccountsModule::EnsureOperators() {
     }
 }
 
+void AccountsModule::InvalidateSessions(int64_t accountId) {
+    std::lock_guard lock(cacheMutex_);
+    ++cacheGeneration_;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        it = it->second.session.accountId == accountId ? cache_.erase(it) : std::next(it);
+    }
+}
+
 std::variant<Session, Answer> AccountsModule::Check(std::string_view token) {
     if (token.size() > 256) return Answer::Error(status::kUnauthorized, error::kUnauthorized, "invalid session token");
     std::string hash = HashToken(token);
     int64_t now = UnixSeconds(context_->clock.Now());
-    return context_->store.Read([&](sqlite::Connection& db) -> std::variant<Session, Answer> {
+    uint64_t generation = 0;
+    {
+        std::lock_guard lock(cacheMutex_);
+        auto it = cache_.find(hash);
+        if (it != cache_.end()) {
+            if (it->second.accessExpires >= now) return it->second.session;
+            cache_.erase(it);
+        }
+        generation = cacheGeneration_;
+    }
+    int64_t expires = 0;
+    auto checked = context_->store.Read([&](sqlite::Connection& db) -> std::variant<Session, Answer> {
         auto q = db.Cached(
             "SELECT g.grant_id, g.access_expires, a.id, a.inDate, COALESCE(a.nickname, ''), a.is_operator, "
             "a.blocked, a.block_reason FROM grants g JOIN accounts a ON a.id = g.account_id WHERE g.access_hash = ?");
         q->Bind(1, hash);
         if (!q->Step()) return Answer::Error(status::kUnauthorized, error::kUnauthorized, "invalid session token");
-        if (q->Int64(1) < now) return Answer::Error(status::kUnauthorized, error::kUnauthorized, "session expired");
+        expires = q->Int64(1);
+        if (expires < now) return Answer::Error(status::kUnauthorized, error::kUnauthorized, "session expired");
         if (q->Int64(6) != 0) return BlockedAnswer(q->TextView(7));
         Session s;
         s.grantId = q->Text(0);
@@ -152,6 +172,13 @@ std::variant<Session, Answer> AccountsModule::Check(std::string_view token) {
         s.isOperator = q->Int64(5) != 0;
         return s;
     });
+    if (auto* session = std::get_if<Session>(&checked)) {
+        std::lock_guard lock(cacheMutex_);
+        constexpr std::size_t kMaxCachedSessions = 100000;
+        if (cache_.size() >= kMaxCachedSessions) cache_.clear();
+        if (generation == cacheGeneration_) cache_[hash] = CachedSession{*session, expires};
+    }
+    return checked;
 }
 
 Answer AccountsModule::Grant(int64_t accountId, int statusCode) {
@@ -180,6 +207,7 @@ Answer AccountsModule::Grant(int64_t accountId, int statusCode) {
         k->Bind(1, accountId);
         return k->Step() ? k->Text(0) : std::string();
     });
+    InvalidateSessions(accountId);
     return Answer::Success({{"access_token", access}, {"refresh_token", refresh}, {"gamerInDate", key}}, statusCode);
 }
 
@@ -239,11 +267,13 @@ Answer AccountsModule::SignInWithRefreshToken(const Call& call) {
     std::string hash = HashToken(refresh);
     int64_t now = UnixSeconds(context_->clock.Now());
     // The used refresh token is spent: its grant is replaced by a new one.
+    int64_t spentFor = 0;
     auto account = context_->store.Write([&](sqlite::Connection& db) -> std::optional<AccountRow> {
         auto q = db.Cached("SELECT account_id, refresh_expires FROM grants WHERE refresh_hash = ?");
         q->Bind(1, hash);
         if (!q->Step()) return std::nullopt;
         int64_t accountId = q->Int64(0);
+        spentFor = accountId;
         bool expired = q->Int64(1) < now;
         auto drop = db.Cached("DELETE FROM grants WHERE refresh_hash = ?");
         drop->Bind(1, hash).Run();
@@ -253,6 +283,7 @@ Answer AccountsModule::SignInWithRefreshToken(const Call& call) {
         if (!a->Step()) return std::nullopt;
         return ReadAccount(db, kByKey, a->TextView(0));
     });
+    if (spentFor) InvalidateSessions(spentFor);
     if (!account) return Answer::Error(status::kUnauthorized, error::kUnauthorized, "invalid refresh token");
     if (account->blocked) return BlockedAnswer(account->blockReason);
     return Grant(account->id, status::kOk);
@@ -263,6 +294,7 @@ Answer AccountsModule::Logout(const Call& call) {
         auto drop = db.Cached("DELETE FROM grants WHERE grant_id = ?");
         drop->Bind(1, call.session->grantId).Run();
     });
+    InvalidateSessions(call.session->accountId);
     return Answer::Success();
 }
 
@@ -309,6 +341,7 @@ Answer AccountsModule::NicknameUpdate(const Call& call) {
         q->Bind(1, nickname).Bind(2, call.session->accountId).Run();
         return true;
     });
+    InvalidateSessions(call.session->accountId);
     if (!updated) return Answer::Error(status::kConflict, error::kDuplicated, "nickname is already in use");
     return Answer::Success();
 }
@@ -317,12 +350,16 @@ Answer AccountsModule::Block(const Call& call) {
     std::string key = RequireString(call.body, "inDate", 64);
     bool blocked = OptionalBool(call.body, "blocked", true);
     std::string reason = OptionalString(call.body, "reason", 200).value_or("");
-    bool found = context_->store.Write([&](sqlite::Connection& db) {
+    std::optional<int64_t> accountId = context_->store.Write([&](sqlite::Connection& db) -> std::optional<int64_t> {
         auto q = db.Cached("UPDATE accounts SET blocked = ?, block_reason = ? WHERE inDate = ?");
         q->Bind(1, blocked ? 1 : 0).Bind(2, reason).Bind(3, key).Run();
-        return db.Changes() > 0;
+        if (db.Changes() == 0) return std::nullopt;
+        auto id = db.Cached("SELECT id FROM accounts WHERE inDate = ?");
+        id->Bind(1, key);
+        return id->Step() ? std::optional<int64_t>(id->Int64(0)) : std::nullopt;
     });
-    if (!found) return Answer::Error(status::kNotFound, error::kNotFound, "account not found");
+    if (!accountId) return Answer::Error(status::kNotFound, error::kNotFound, "account not found");
+    InvalidateSessions(*accountId);
     engine::Log::Info("Account {} {}", key, blocked ? "blocked" : "unblocked");
     return Answer::Success();
 }

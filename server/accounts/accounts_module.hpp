@@ -1,8 +1,10 @@
 #pragma once
 
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "server/call.hpp"
 #include "server/module.hpp"
@@ -25,6 +27,10 @@ public:
     // The account key of the account with this nickname, for lookups by other modules.
     std::optional<std::string> AccountKeyByNickname(std::string_view nickname);
 
+    // Drops what the session check remembers of the account; call after changing its grants, nickname or
+    // blocked state in the store.
+    void InvalidateSessions(int64_t accountId);
+
 private:
     protocol::Answer SignInFederation(const Call& call);
     protocol::Answer SignUp(const Call& call);
@@ -41,6 +47,17 @@ private:
     void EnsureOperators();
 
     ServiceContext* context_ = nullptr;
+
+    // Sessions checked recently, by token hash, so that most calls need no read of the store. Entries are
+    // dropped whenever the account changes; the generation keeps a check that read the store before such a
+    // change from remembering what it read.
+    struct CachedSession {
+        Session session;
+        int64_t accessExpires = 0;
+    };
+    std::mutex cacheMutex_;
+    std::unordered_map<std::string, CachedSession> cache_;
+    uint64_t cacheGeneration_ = 0;
 };
 
 }  // namespace server

@@ -116,19 +116,19 @@ void Store::Submit(std::function<void(sqlite::Connection&)> work) {
 void Store::CommitBatch(std::vector<Job*>& batch) {
     std::exception_ptr batchError;
     try {
-        writer_->Exec("BEGIN IMMEDIATE");
+        writer_->Cached("BEGIN IMMEDIATE")->Run();
         for (Job* job : batch) {
-            writer_->Exec("SAVEPOINT job");
+            writer_->Cached("SAVEPOINT job")->Run();
             try {
                 job->work(*writer_);
-                writer_->Exec("RELEASE job");
+                writer_->Cached("RELEASE job")->Run();
             } catch (...) {
                 job->error = std::current_exception();
-                writer_->Exec("ROLLBACK TO job");
-                writer_->Exec("RELEASE job");
+                writer_->Cached("ROLLBACK TO job")->Run();
+                writer_->Cached("RELEASE job")->Run();
             }
         }
-        writer_->Exec("COMMIT");
+        writer_->Cached("COMMIT")->Run();
     } catch (...) {
         batchError = std::current_exception();
         try {

@@ -156,6 +156,8 @@ TEST_F(AccountsTest, BlockedUsersAreRefusedWith403BlockedUser) {
     auto player = backend.SignUp("ivan");
     auto fed = backend.Post(op::kSignInFederation, {{"token", backend.IdentityToken("gp-ivan")}});
     auto ops = backend.Operator();
+    // A session used just before the block is refused just after it.
+    EXPECT_EQ(backend.Post(op::kUserInfo, {}, player.accessToken).status, 200);
     EXPECT_EQ(
         backend.Post(op::kOperatorBlock, {{"inDate", player.key}, {"reason", "cheating"}}, ops.accessToken).status,
         200);
@@ -209,4 +211,25 @@ TEST(AccountsClock, ExpiredAccessTokensAreRefused) {
     EXPECT_EQ(reply.errorCode(), protocol::error::kUnauthorized);
     // The refresh token still gives a new session.
     EXPECT_EQ(backend.Post(op::kRefreshToken, {{"refresh_token", a.refreshToken}}).status, 200);
+}
+
+TEST_F(AccountsTest, SessionChecksSeeEveryChangeOfTheAccountAtOnce) {
+    auto a = backend.SignUp("mona");
+    auto& check = *backend.service().context().authenticator;
+    for (int i = 0; i < 2; ++i) {
+        auto s = check.Check(a.accessToken);
+        ASSERT_TRUE(std::holds_alternative<server::Session>(s));
+        EXPECT_EQ(std::get<server::Session>(s).nickname, "");
+    }
+    ASSERT_EQ(backend.Post(op::kNicknameUpdate, {{"nickname", "Mona"}}, a.accessToken).status, 200);
+    EXPECT_EQ(std::get<server::Session>(check.Check(a.accessToken)).nickname, "Mona");
+    auto refreshed = backend.Post(op::kRefreshToken, {{"refresh_token", a.refreshToken}});
+    ASSERT_EQ(refreshed.status, 200);
+    auto old = check.Check(a.accessToken);
+    ASSERT_TRUE(std::holds_alternative<protocol::Answer>(old));
+    EXPECT_EQ(std::get<protocol::Answer>(old).status, 401);
+    std::string fresh = refreshed.body["access_token"];
+    EXPECT_TRUE(std::holds_alternative<server::Session>(check.Check(fresh)));
+    ASSERT_EQ(backend.Post(op::kLogout, {}, fresh).status, 200);
+    EXPECT_TRUE(std::holds_alternative<protocol::Answer>(check.Check(fresh)));
 }
