@@ -25,6 +25,8 @@ public:
     virtual bool IsPlaying(uint64_t voice) const = 0;
     // Once per frame with the unscaled frame time.
     virtual void Update(float unscaledDeltaTime) = 0;
+    // True once after the output devices changed (one was added or removed) since the last call.
+    virtual bool TakeConfigurationChange() { return false; }
 };
 
 // Voices that play in time with the frames but make no sound: headless runs, and machines without audio.

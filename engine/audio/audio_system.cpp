@@ -48,8 +48,23 @@ void AudioSystem::Update(double) {
     Step(Time::unscaledDeltaTime());
 }
 
+int AudioSystem::AddConfigurationChangedListener(ConfigurationListener listener) {
+    listeners_.emplace_back(nextListener_, std::move(listener));
+    return nextListener_++;
+}
+
+void AudioSystem::RemoveConfigurationChangedListener(int id) {
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void AudioSystem::NotifyConfigurationChanged(bool deviceWasChanged) {
+    auto listeners = listeners_;
+    for (auto& [id, listener] : listeners) listener(deviceWasChanged);
+}
+
 void AudioSystem::Step(float unscaledDeltaTime) {
     backend_.Update(unscaledDeltaTime);
+    if (backend_.TakeConfigurationChange()) NotifyConfigurationChanged(true);
     std::vector<AudioSource*> sources = sources_;
     for (AudioSource* s : sources) {
         s->RefreshGains();

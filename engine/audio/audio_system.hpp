@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/audio/audio_backend.hpp"
@@ -35,6 +36,12 @@ public:
     // Advances the backend by this much unscaled time and refreshes the gains (Update does this).
     void Step(float unscaledDeltaTime);
 
+    // Called (on the main thread, at the next frame) when the audio output devices change.
+    using ConfigurationListener = std::function<void(bool deviceWasChanged)>;
+    int AddConfigurationChangedListener(ConfigurationListener listener);
+    void RemoveConfigurationChangedListener(int id);
+    void NotifyConfigurationChanged(bool deviceWasChanged);
+
     // Sources with voices, kept by the sources themselves.
     void Track(AudioSource* source);
     void Untrack(AudioSource* source);
@@ -45,6 +52,8 @@ private:
     AudioMixer mixer_;
     std::vector<AudioSource*> sources_;
     int64_t lastFrame_ = -1;
+    std::vector<std::pair<int, ConfigurationListener>> listeners_;
+    int nextListener_ = 1;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +21,7 @@ class SdlAudioBackend final : public AudioBackend {
 public:
     ~SdlAudioBackend() override {
         if (!opened_) return;
+        SDL_DelEventWatch(&SdlAudioBackend::WatchEvents, this);
         Mix_HaltChannel(-1);
         for (auto& [id, chunk] : chunks_) Mix_FreeChunk(chunk);
         Mix_CloseAudio();
@@ -37,6 +39,7 @@ public:
             return false;
         }
         opened_ = true;
+        SDL_AddEventWatch(&SdlAudioBackend::WatchEvents, this);
         Mix_AllocateChannels(kInitialChannels);
         channelVoice_.assign(kInitialChannels, 0);
         return true;
@@ -107,7 +110,18 @@ public:
         }
     }
 
+    bool TakeConfigurationChange() override { return devicesChanged_.exchange(false); }
+
 private:
+    // Output devices coming and going; SDL may call this from another thread.
+    static int WatchEvents(void* self, SDL_Event* event) {
+        if ((event->type == SDL_AUDIODEVICEADDED || event->type == SDL_AUDIODEVICEREMOVED) &&
+            !event->adevice.iscapture) {
+            static_cast<SdlAudioBackend*>(self)->devicesChanged_ = true;
+        }
+        return 0;
+    }
+
     struct VoiceInfo {
         int channel;
     };
@@ -138,6 +152,7 @@ private:
     }
 
     bool opened_ = false;
+    std::atomic<bool> devicesChanged_{false};
     std::vector<uint64_t> channelVoice_;
     std::unordered_map<uint64_t, VoiceInfo> voices_;
     std::unordered_map<uint64_t, Mix_Chunk*> chunks_;

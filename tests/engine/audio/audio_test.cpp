@@ -287,3 +287,32 @@ TEST(SilentAudio, ClipFilesAreCheckedWhenRead) {
     EXPECT_EQ(clip->channels(), 2);
     EXPECT_EQ(clip->frequency(), 22050);
 }
+
+TEST(SilentAudio, DeviceChangesReachTheListenersOnce) {
+    class ChangingBackend final : public AudioBackend {
+    public:
+        std::string_view name() const override { return "changing"; }
+        bool isSilent() const override { return true; }
+        uint64_t Play(const AudioClip&, float, bool) override { return 0; }
+        void SetGain(uint64_t, float) override {}
+        void SetPaused(uint64_t, bool) override {}
+        void Stop(uint64_t) override {}
+        bool IsPlaying(uint64_t) const override { return false; }
+        void Update(float) override {}
+        bool TakeConfigurationChange() override { return std::exchange(changed, false); }
+        bool changed = false;
+    } backend;
+    AudioSystem audio(backend);
+    std::vector<bool> calls;
+    int id = audio.AddConfigurationChangedListener([&](bool changed) { calls.push_back(changed); });
+    audio.Step(0.1f);
+    EXPECT_TRUE(calls.empty());
+    backend.changed = true;
+    audio.Step(0.1f);
+    audio.Step(0.1f);
+    EXPECT_EQ(calls, (std::vector<bool>{true}));
+    audio.RemoveConfigurationChangedListener(id);
+    backend.changed = true;
+    audio.Step(0.1f);
+    EXPECT_EQ(calls.size(), 1u);
+}
