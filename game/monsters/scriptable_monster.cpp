@@ -42,6 +42,41 @@ std::unique_ptr<MonsterCardItemInfo> ScriptableMonster::GetMonsterCardItemInfo(i
     return r;
 }
 
+StatValues ScriptableMonster::GetCardStats(const MonsterInfo& info, bool onWeapon) {
+    const double factor = info.cardCastSkill ? static_cast<double>(0.6f) : 1.0;
+    const int32_t m = info.grade + 1;
+    StatValues s;
+    switch (onWeapon ? info.cardWeaponType : info.cardArmorType) {
+        case CardStatType::attackPercent:
+            s.attackPercent = m * (onWeapon ? 0.2 : 0.08) * factor;
+            break;
+        case CardStatType::healthPercent:
+            s.healthMaxPercent = m * (onWeapon ? 0.16 : 0.4) * factor;
+            break;
+        case CardStatType::recoveryPercent:
+            s.healthRecoveryPercent = m * 0.04 * factor;
+            break;
+        case CardStatType::moveSpeedPercent:
+            s.moveSpeedPercent = static_cast<float>(factor) * (static_cast<float>(m) * 0.02f);
+            break;
+        case CardStatType::criticalProb:
+            s.criticalProb = static_cast<float>(factor) * (static_cast<float>(m) * 0.01f);
+            break;
+        case CardStatType::cooldownPercent:
+            s.cooldownPercent = static_cast<float>(factor) * (static_cast<float>(m) * 0.02f);
+            break;
+        default:
+            break;
+    }
+    return s;
+}
+
+StatValues ScriptableMonster::GetCardGradeBonus(int32_t grade, bool) {
+    StatValues s;
+    s.attackPercent = (grade + 1) * 0.005;
+    return s;
+}
+
 void ScriptableMonster::ResetForTests() { Slot().reset(); }
 
 }  // namespace game

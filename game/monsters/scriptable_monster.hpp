@@ -5,17 +5,48 @@
 #include <string>
 #include <unordered_map>
 
+#include "game/core/entity/entity_types.hpp"
 #include "game/data/item_info.hpp"
 #include "game/data/sprite_ref.hpp"
+#include "game/data/stat_values.hpp"
 
 namespace game {
 
-// A monster definition (the fields item lookups read).
+class ScriptableCharacterSprites;
+class ScriptableSkill;
+
+// The stat a monster card gives on a weapon or on armour.
+enum class CardStatType : int32_t {
+    none = 0,
+    attackPercent = 1,
+    healthPercent = 2,
+    recoveryPercent = 3,
+    moveSpeedPercent = 4,
+    criticalProb = 5,
+    cooldownPercent = 6
+};
+
+// A monster definition (the fields item lookups, actors and card bonuses read).
 struct MonsterInfo {
     int32_t intKey = 0;
-    bool enableSummon = false;
+    const ScriptableCharacterSprites* spriteData = nullptr;
     std::string monsterName;  // name key; the display name is the text of "Monster_Name_" + monsterName
     SpriteRef portait;
+    ElementType atkElementType = ElementType::normal;
+    ElementType defElementType = ElementType::normal;
+    int32_t grade = 0;
+    int32_t tier = 0;
+    float idleTime = 1;
+    float moveTime = 1;
+    float hitTime = 1;
+    float deathTime = 1;
+    float namePivotY = 0;
+    bool flipX = false;
+    float bottomEffectSize = 1;
+    bool enableSummon = false;
+    CardStatType cardWeaponType = CardStatType::none;
+    CardStatType cardArmorType = CardStatType::none;
+    const ScriptableSkill* cardCastSkill = nullptr;
 
     std::string GetName() const;
 };
@@ -33,6 +64,11 @@ public:
     // New records per call; null when no monster has the index.
     std::unique_ptr<MonsterItemInfo> GetMonsterItemInfo(int32_t index) const;
     std::unique_ptr<MonsterCardItemInfo> GetMonsterCardItemInfo(int32_t index) const;
+
+    // The bonus of a monster's card fitted to a weapon (onWeapon) or to armour.
+    static StatValues GetCardStats(const MonsterInfo& info, bool onWeapon);
+    // The bonus every owned card of that grade adds, on either kind of equipment.
+    static StatValues GetCardGradeBonus(int32_t grade, bool onWeapon);
 
     static void ResetForTests();
 };

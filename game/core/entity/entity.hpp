@@ -1,0 +1,221 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
+#include "game/core/entity/entity_types.hpp"
+#include "game/core/stand_ins/skill_stand_ins.hpp"
+#include "game/data/scriptable_character_sprites.hpp"
+#include "game/data/skill_table_info.hpp"
+
+namespace engine {
+class CircleCollider2D;
+class Transform;
+class GameObject;
+}  // namespace engine
+
+namespace game {
+
+class AnimationController;
+class CostumeInfo;
+class DamageEffectController;
+class HealthPointProgressBar;
+class NavMeshAgent2D;
+class Player;
+class SpeechBubbleController;
+class SpriteRenderer;
+class TextMesh;
+struct MonsterInfo;
+enum class StageType : int32_t;
+
+// The base of every actor that stands in the world (players, monsters, summons, spirits, NPCs). Far from the local
+// player an actor only keeps its agent's speed up to date; within 25 units it runs its control, buffs, state,
+// facing, regeneration, animation, bubble and health bar.
+class Entity : public engine::Component {
+public:
+    static constexpr double MAX_DAMAGE = 1e18;
+    static constexpr double MAX_TOTAL_DAMAGE = 1e19;
+    static constexpr double healthBarHideDelay = 3.0;
+    static constexpr float maxPlayerInsideDistance = 25.0f;
+    static constexpr float SleepBuffAddDamageRate = 2.0f;
+    static constexpr int32_t BindSkillIntKey = 97;
+    static constexpr float MaxMoveSpeed = 10.0f;
+    static constexpr float baseMoveSpeed = 2.0f;
+    static constexpr double baseAttackAddPercent = 1.0;
+    static constexpr float baseCooldownPercent = 1.0f;
+
+    engine::Ref<NavMeshAgent2D> agent;
+    engine::Ref<AnimationController> animationController;
+    engine::Ref<engine::Transform> animationTransform;
+    engine::Ref<engine::CircleCollider2D> collider;
+    EntityState _state = EntityState::IDLE;
+    std::vector<SkillSlot> skills;
+    std::vector<AnimationType> skillAnimationTypes;
+    engine::Ref<HealthPointProgressBar> UIHealthBar;
+    engine::Vector2 NonTargetSkillPosition;
+    ElementType attackElement = ElementType::normal;
+    ElementType defenceElement = ElementType::normal;
+    int32_t grade = 0;
+    int32_t tier = 0;
+    BattleModeType battleModeType = BattleModeType::None;
+    engine::Ref<SpeechBubbleController> speechBubbleController;
+    engine::Ref<Entity> _target;
+    engine::Ref<DamageEffectController> damageEffectController;
+    bool attackAnimationTrigger = false;
+    bool cancelSkill = false;
+    int32_t currentSkill = 0;
+    int32_t attackingSkill = -1;
+    std::chrono::system_clock::time_point lastHitTime;
+    bool healthBarShown = false;
+    engine::Ref<engine::GameObject> obj_emoji;
+    engine::Ref<SpriteRenderer> sp_emoji;
+    engine::Ref<engine::Transform> _effectMount;
+    engine::Ref<engine::Transform> bottomEffectMount;
+    engine::Ref<engine::Transform> damageEffectControllerPos;
+    engine::Ref<engine::Transform> namePosTransform;
+    engine::Ref<TextMesh> nameOverlay;
+    engine::Vector2 lookDirection = engine::Vector2::left();
+    engine::Ref<engine::Transform> trans_effectSize;
+    bool isPlayerInside = false;
+    bool isInit = false;
+    float recoverTimer = 0;
+    bool nameOverlayActive = false;
+    std::vector<Buff> buffs;
+    engine::Ref<Entity> spawnSpirit;
+    double nextActionTime = 0;
+    int32_t level = 1;
+    double baseHealthMax = 100;
+    double Health = 0;
+    double lastHealthMax = 1;
+    double baseAttack = 1;
+
+    Entity();
+
+    void Awake() override;
+
+    // Virtual operations, in their slot order.
+    virtual bool EventDied() { return false; }
+    virtual engine::Transform* effectMount() const;
+    virtual void Initalize();
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+    virtual bool IsPlayerInsideRange() const { return isPlayerInside; }
+    virtual void RefreshPlayerInside();
+    virtual void UpdateSpeechBubble();
+    virtual bool UpdatePropAttackAnimation() { return false; }
+    virtual EntityState UpdateState() = 0;
+    virtual void UpdateControl() = 0;
+    virtual void UpdateNameOverlay() {}
+    virtual void Recover();
+    virtual void OnDeath();
+    virtual int32_t GetSkillIndex(const ScriptableSkill* skill) const;
+    virtual void OnSkillCastFinished(SkillSlot&) {}
+    virtual bool Revive();
+    virtual bool CanAttack(const Entity* other) const { return other && other->Health > 0; }
+    virtual void OnHit(Entity* attacker);
+    virtual void UpdateHealthBar();
+    virtual void DestroyObject();
+    virtual bool IsLocalPlayerParty() const { return false; }
+    virtual bool IsLocalPlayerTeam() const { return false; }
+    virtual bool IsLocalPlayer() const { return false; }
+    virtual void WarpPosition(engine::Vector2 position);
+    virtual void InitializeFromMonster(const MonsterInfo& info, engine::Vector2 position);
+    // The actor's shown name, empty here; the object's own name stays `gameObject()->name`.
+    const std::string& GetName() const override;
+    virtual void SetBattleMode(BattleModeType mode, bool force);
+    virtual bool IsAutoMode() const { return false; }
+    virtual engine::Vector3 GetAutoCenter() const { return {}; }
+    virtual void ClearCoolDownTime(float seconds);
+    virtual void DelayNextAction() {}
+    virtual double HealthMax();
+    virtual double HealthMaxPercent() const;
+    virtual double HealthRecovery() const { return 0; }
+    virtual double HealthRecoveryPercent() const { return 1; }
+    virtual double Attack() const { return baseAttack; }
+    virtual double AttackAddPercent() const;
+    virtual double Damage() const { return Attack() * AttackAddPercent(); }
+    virtual float CriticalProb() const;
+    virtual float MoveSpeed() const;
+    virtual float CooldownPercent() const;
+
+    // The engine's per-frame step.
+    void Update() override;
+
+    static int32_t SkillLayer(const Entity* caster, bool inverse);
+    static int32_t SkillLayerPlayer();
+    static int32_t SkillLayerMonster();
+    EntityState state() const { return _state; }
+    void stateChange(EntityState next) {
+        if (_state != next) _state = next;
+    }
+    Entity* target() const { return _target.get(); }
+    void SetTarget(Entity* t) { _target = t; }
+    engine::Transform* cachedTransform() const { return transform(); }
+    bool IsMoving() const;
+    bool EventMoveEnd() const { return _state == EntityState::MOVING && !IsMoving(); }
+    void ResetHealth();
+    void ResetHpMp(StageType) { ResetHealth(); }
+    static bool CheckPlayerInsideDistance(const Player* player, engine::Vector3 position);
+    bool HasSkills() const { return !skills.empty(); }
+    void SetSkills(const std::vector<SkillTableInfo>& table, int32_t level, bool allSkills, bool maxLevel,
+                   bool noSpawnSpirit, const CostumeInfo* costume);
+    engine::Vector3 GetHitPosition() const;
+    void CmdSetTarget(Entity* t) {
+        if (t) _target = t;
+    }
+    void CmdClearTarget() { _target = nullptr; }
+    SkillSlot* FindSkill(const ScriptableSkill* skill);
+    SkillSlot* FindSkill(int32_t intKey);
+    SkillSlot* FindSkillSlot(int32_t intKey) { return FindSkill(intKey); }
+    int32_t FindSkillSlotIndex(int32_t intKey) const;
+    static bool CheckEnableTarget(const Entity* entity);
+    void InitilizeSpeechBubble();
+    void ShowSpeechBubble(const std::string& text, bool gradual, float seconds);
+    float GetHealthRate();
+    bool EventStunOrSleepState() const;
+    int32_t FindStunBuffIndex() const;
+    int32_t FindSleepBuffIndex() const;
+    int32_t FindIllusionBuffIndex() const;
+    static void PublishHealthChanged(Entity* actor);
+    void ShowHealthBar();
+    void SetHealthBarVisible(bool show);
+    void RefreshHealthBar();
+    double RescaleHealth(double newMax);
+    float GetCurrentSkillCastRange() const;
+    float AddElementRate() const;
+    // Ends the running cast early; it costs the full cooldown.
+    void CancelCastSkill();
+    void ClearBuffs() { buffs.clear(); }
+    // Removes the buffs whose time has run out, newest first.
+    void UpdateBuffs();
+    void UpdateAnimation();
+    void ResetAnimationStates();
+
+    // State-machine events.
+    bool EventSkillRequest() const { return currentSkill >= 0 && currentSkill < static_cast<int32_t>(skills.size()); }
+    bool EventCastTimeElapsed() const;
+    bool EventAttackTimeElapsed() const;
+    bool EventTargetMissing() const { return !_target; }
+    bool EventTargetDied() const { return _target && _target->Health <= 0; }
+    bool EventTargetAlive() const { return _target && _target->Health > 0; }
+    bool EventTargetTooFar() const;
+
+protected:
+    // The local player's place, if there is a local player.
+    static const Player* LocalPlayer();
+    // Scale of the name anchor for actors drawn at another size (monsters).
+    virtual float AnchorScaleRate() const { return 1.0f; }
+    // Whether this actor takes no minimap entry.
+    virtual bool SkipsMinimap() const { return false; }
+    // Actors with summons of their own drop them with their buffs.
+    virtual void ClearOwnSummons() {}
+};
+
+}  // namespace game

@@ -1,0 +1,312 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
+#include "game/core/entity/entity.hpp"
+#include "game/core/player/player_records.hpp"
+#include "game/core/stand_ins/mission_stand_ins.hpp"
+#include "game/core/stand_ins/monster_stand_ins.hpp"
+#include "game/core/stand_ins/service_stand_ins.hpp"
+#include "game/data/stat_values.hpp"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class AutoSelectTarget;
+class CostumeInfo;
+class Light2D;
+class OtherPlayer;
+class PropBox;
+class ScriptableSkill;
+class TargetMarker;
+class TextMesh;
+
+// A player's character with its whole progress record. One instance is the local player (`localPlayer`); the
+// others show other people's characters. Operations change the record in memory; saving is asked of the save
+// store through `PlayerLocalSave` and `PlayerServerSave`.
+class Player : public Entity {
+public:
+    static engine::Ref<Player> localPlayer;
+    static constexpr engine::Vector3 g_CreatePosision{-748, 807, 0};
+    static constexpr engine::Vector3 g_DefaultPosition{-192, 209, 0};
+    static constexpr int32_t g_CreateFieldIntKey = 1;
+    static constexpr std::array<int32_t, 6> autoSkillSlotIndexes{0, 1, 2, 4, 5, 6};
+    static constexpr std::array<int32_t, 7> mainMissionKeys{104, 108, 107, 109, 51, 92, 106};
+    static std::vector<int32_t> cachedMainMissionItemIndexes;
+    static constexpr std::array<int32_t, 2> seasonPassIntKeys{2001, 2002};
+
+    static constexpr const char* levelUpEffectPath = "Effects/Common/CommonEffect_LevelUp";
+    static constexpr float playerInsideCheckTime = 1.0f;
+    static constexpr int32_t damageRaceDungeonIndex = 1;
+    static constexpr int32_t pvpDungeonIndex = 2;
+    static constexpr int32_t summonDungeonIndex = 3;
+    static constexpr int32_t trainerDungeonIndex = 4;
+    static constexpr int32_t dailyRewardIndex = 10;
+    static constexpr float monsterItemSlotCooldown = 1.0f;
+    static constexpr float useSummonStoneTargetDelay = 1.0f;
+    static constexpr double npcSellPriceRate = 0.1;
+    static constexpr int32_t mainMissionSlotIndex = 0;
+    static constexpr int32_t startMainMissionKey = 1;
+    static constexpr float autoMoveDelaySecond = 2.0f;
+    static constexpr float missionPointBubbleTime = 3.8f;
+    static constexpr double offlineEnchantStonePerMinute = 0.1;
+    static constexpr double offlineExpRate = 3.0;
+    static constexpr int32_t offlineMaxMinutes = 480;
+    static constexpr int32_t offlineMinMinutes = 10;
+    static constexpr int32_t maxNearPlayerCount = 21;
+    static constexpr int32_t loopQuestCount = 2;
+    static constexpr int32_t SeaonPass_Daily_MonsterCountSeconds = 1;
+    static constexpr int32_t SeaonPass_Daily_MonsterGoalValue = 2000;
+    static constexpr int32_t summonStoneSkillIndex = 3;
+    static constexpr int32_t classSkillStartIndex = 4;
+    static constexpr int32_t levelToStatPoint = 3;
+    static constexpr int32_t resetStatPointPrice = 10;
+    static constexpr int32_t levelUpReward = 10;
+    static constexpr float reattachDelayTime = 5.0f;
+    static constexpr int32_t attachSummonMaxCount = 2;
+    static constexpr int32_t maxSummonAmount = 99999;
+    static constexpr int32_t summonStoneSkillIntKey = 4;
+    static constexpr int32_t forcedSummonTargetIntKey = 1;
+    static constexpr int32_t summonForcedSkillOnlyIntKey = 3;
+    static constexpr int32_t summonDefenceIntKey = 2;
+    static constexpr double cardSkillInterval = 0.5;
+    static constexpr double refusedMovementMessageInterval = 1.0;
+    static constexpr float gachaLogDelay = 10.0f;
+    static constexpr float propBoxCheckInterval = 0.5f;
+
+    static constexpr double statAttackBase = 1.0;
+    static constexpr double statAttackPerLevel = 1.2;
+    static constexpr double statHealthMaxBase = 150;
+    static constexpr double statHealthMaxPerLevel = 10;
+    static constexpr double statHealthRecoveryBase = 1.0;
+    static constexpr double statHealthRecoveryPerLevel = 1.0;
+    static constexpr double levelHealthMaxPerLevel = 2.5;
+    static constexpr double levelHealthRecoveryPerLevel = 0.1;
+    static constexpr float bonusMoveSpeed = 2.5f;
+
+    bool isWarpPosition = false;
+    int32_t Advance = 0;
+    int32_t PropCount = 0;
+    int32_t PostRewardCount = 0;
+    int32_t TamerGrade = 0;
+    int64_t experience = 0;
+    double gold = 0;
+    int64_t _bmGem = 0;
+    int64_t _freeGem = 0;
+    int64_t ruby = 0;
+    int64_t enchantStone = 0;
+    bool pendingMoveSetsClickMove = false;
+    bool _isClickMove = false;
+    bool isMovedPlayer_RefreshBGM = false;
+    bool skipNextMoveInput = false;
+    engine::Ref<TargetMarker> targetMarker;
+    std::vector<int32_t> currentChunkIndexes;
+    double nextBindEscapeTime = 0;
+    double nextCardSkillTime = 0;
+    std::deque<const ScriptableSkill*> cardSkillQueue;
+    bool _successLocalPlayerInitialize = false;
+    engine::Vector2 pendingDestination;
+    bool hasPendingDestination = false;
+    engine::Vector3 pendingVelocity;
+    bool hasPendingVelocity = false;
+    int32_t queuedSkillIndex = -1;
+    engine::Ref<AutoSelectTarget> autoSelectTarget;
+    float playerInsideCheckDelta = 0;
+    bool isCheckPlayerInsideFrame = false;
+    engine::Vector2 JoyStickMoveDirection;
+    int32_t AttachArmorIndex = 0;
+    std::vector<ArmorSlot> armors;
+    StatValues cachedArmorStat;
+    std::vector<ContentResourceSlot> ContentResources;
+    int32_t AttachCostumeIndex = 0;
+    std::vector<CostumeSlot> costumes;
+    StatValues cachedCostumeStat;
+    float costumeSpeedRate = 1;
+    const CostumeInfo* attachedCostumeInfo = nullptr;
+    std::vector<DungeonSlot> dungeons;
+    std::chrono::system_clock::time_point lastPvpPlayTime{};
+    int32_t AttachEquipIndex = 0;
+    std::vector<EquipmentSlot> equipments;
+    StatValues cachedWeaponStat;
+    int32_t gachaLogWeaponCount = 0;
+    int32_t gachaLogArmorCount = 0;
+    float gachaLogTimer = 0;
+    std::array<double, 3> monsterItemSlotCooldowns{};
+    int32_t selectMonsterItemStoneIndex = 0;
+    std::vector<ContentResourceSlot> notSaveContentResources;
+    std::vector<ContentResourceSlot> monsterPortalResources;
+    EmojiType currentEmoji = EmojiType::none;
+    std::vector<SummonStoneResult> pendingSummonStoneResults;
+    int32_t TotalPayValue = 0;
+    int32_t UseTotalPayValue = 0;
+    int32_t gachaLevel = 0;
+    int32_t gachaExp = 0;
+    std::vector<PackageSlot> packages;
+    engine::Ref<engine::GameObject> obj_missionPointSupporter;
+    engine::Ref<engine::Transform> trans_missionPointSupporter;
+    engine::Ref<TextMesh> txt_missionPointSupporter;
+    std::vector<ProgressMissionSlot> progressMissions;
+    std::vector<CompletedMissionSlot> completedMissions;
+    StatValues cachedMissionRelicStat;
+    int32_t missionRelicCount = 0;
+    bool missionPointBubbleShown = false;
+    float missionPointBubbleElapsed = 0;
+    double nextAutoMoveTime = 0;
+    int32_t KeepAliveCount = 20;
+    bool ItemNotiOnOff = true;
+    bool PlayerChatOn = true;
+    std::string serverName;
+    int32_t LastUptMin = 0;
+    std::vector<engine::Ref<OtherPlayer>> partyMembers;
+    std::vector<engine::Ref<OtherPlayer>> nearChatPlayers;
+    int32_t insidePartyMemberCount = 0;
+    std::vector<PartyInviteRequest> pendingPartyInvites;
+    int32_t respawnKey = 0;
+    double propBoxBlockedUntil = 0;
+    std::vector<engine::Ref<PropBox>> recentPropBoxes;
+    float propBoxCheckTimer = 0;
+    float propAttackTimer = 0;
+    std::vector<QuestSlot> quests;
+    bool initQuestsAccepted = false;
+    std::vector<SeasonPassSlot> seasonPassList;
+    int32_t pendingKillCount = 0;
+    std::chrono::system_clock::time_point nextKillReportTime{};
+    std::vector<SkillSlot> UseOptionSkill;
+    int32_t _selectSkillPage = 0;
+    int32_t pendingSkillIndex = -1;
+    engine::Ref<Light2D> playerLight;
+    int32_t StatLevel_Attack = 0;
+    int32_t StatLevel_HealthMax = 0;
+    int32_t StatLevel_HealthRecovery = 0;
+    StatValues cachedAllEquipment;
+    StatValues cachedPlayerLevelStat;
+    int32_t _bonusSkillLearnLevel = 0;
+    std::vector<SummonSlot> summons;
+    std::vector<AttachSummonSlot> attachSummons;
+    std::array<engine::Ref<Summon>, 2> spawnSummons;
+    std::array<double, 2> attachSummonReattachTimes{};
+    int32_t summonMaxLevelIndex = 0;
+
+    Player();
+
+    bool isLocalPlayer() const { return localPlayer.get() == this; }
+    bool successLocalPlayerInitialize() const { return _successLocalPlayerInitialize; }
+    int64_t gem() const { return _bmGem + _freeGem; }
+    bool isClickMove() const { return _isClickMove; }
+
+    // Entity operations this character replaces.
+    void Initalize() override;
+    void Start() override;
+    void OnDestroy() override;
+    void LateUpdate() override;
+    bool IsPlayerInsideRange() const override { return isLocalPlayer() || isPlayerInside; }
+    void RefreshPlayerInside() override;
+    bool UpdatePropAttackAnimation() override;
+    EntityState UpdateState() override;
+    void UpdateControl() override;
+    void UpdateNameOverlay() override;
+    bool IsLocalPlayer() const override { return true; }
+    const std::string& GetName() const override;
+
+    void PlayerLocalSave(SaveTiming delay);
+    void PlayerServerSave();
+    engine::Color GetPlayerLightColor() const;
+    void SetPlayerLightColor(engine::Color color);
+    void OnStartLocalPlayer();
+    void UpdateMissionPointBubble();
+
+    // Stats: stat points, level, the equipment sums, buffs and the stage mode.
+    static int32_t EffectiveStatLevel(int32_t level) { return level + level / 100; }
+    static double GetStatAttack(int32_t level);
+    static double GetStatHealthMax(int32_t level);
+    static double GetStatHealthRecovery(int32_t level);
+    double GetStatAttack() const { return GetStatAttack(StatLevel_Attack); }
+    double GetStatHealthMax() const { return GetStatHealthMax(StatLevel_HealthMax); }
+    double GetStatHealthRecovery() const { return GetStatHealthRecovery(StatLevel_HealthRecovery); }
+    double Attack() const override;
+    double AttackAddPercent_NonBuff() const;
+    double AttackAddPercent() const override;
+    double Damage() const override { return Attack() * AttackAddPercent(); }
+    virtual double Damage_NonBuff() const { return Attack() * AttackAddPercent_NonBuff(); }
+    double Damage_Server() const;
+    virtual double HealthMaxPercent_NonBuff() const;
+    double HealthMaxPercent() const override;
+    double HealthMax() override;
+    virtual double HealthMax_OnlyHealth() const;
+    double HealthMax_Server() const;
+    double HealthRecoveryPercent() const override;
+    double HealthRecovery() const override;
+    double HealthRecovery_Server() const;
+    virtual float CriticalProb_NonBuff() const { return cachedAllEquipment.criticalProb; }
+    float CriticalProb() const override;
+    virtual float MoveSpeed_NonBuff() const;
+    float MoveSpeed() const override;
+    float CooldownPercent_NonBuff() const;
+    float CooldownPercent() const override;
+    double AddExpPercent_NonBuff() const;
+    virtual double AddExpPercent() const;
+    virtual int32_t AddSummonStone() const;
+    virtual int32_t BonusSkillLearnLevel() const { return _bonusSkillLearnLevel; }
+    int32_t GetOverall() const;
+
+    void ResetCachedWeaponStat();
+    void ResetCachedArmorStat();
+    void ResetCachedCostumeStat();
+    void ResetCachedMissionRelicStat();
+    StatValues SumEquipmentStat() const;
+    void CacheStatWeaponRefresh();
+    void CacheStatArmorRefresh();
+    void CacheStatCostumeRefresh();
+    void CacheStatMissionRelicRefresh();
+    void CacheStatAllRefresh();
+    void CacheStatPlayerLeveRefresh();
+
+    // Equipment records and the worn costume.
+    EquipmentSlot* GetEquipmentSlot(int32_t key);
+    ArmorSlot* GetArmorSlot(int32_t key);
+    CostumeSlot* GetCostumeSlot(int32_t key);
+    virtual void InitializeFromCostume(const CostumeInfo& costume);
+    void ChangeSkills(const CostumeInfo& costume, int32_t level);
+
+    // Operations of the other player roles that this character calls; each acts as its role says once built.
+    ProgressMissionSlot* GetMainMissionSlot();
+    bool MissionAccept(int32_t missionItemKey, ProgressMissionSlot* target);
+    void RefreshProgressMissionObject_moveMission() {}
+    void RefreshPackageRepeatInvoke() {}
+    void TryGetOfflineReward() {}
+    void GoToHome();
+    void PruneRecentPropBoxes() {}
+    void QuestExcute(QuestType kind, QuestGoalType goal, int32_t amount);
+    void QuestExuteLevel(QuestType kind);
+    bool SeasonPass_MonsterKill(int32_t kills);
+    void LateUpdate_Emoji() {}
+    void OnLateUpdate_TargetMarker() {}
+    void OnLateUpdate_GachaLog() {}
+    int64_t GetNeedExperience() const;
+    void ClearSummons() {}
+
+    // What the quest and season pass reports received (until those roles land).
+    int32_t reportedKills = 0;
+    int32_t questReports = 0;
+    int32_t seasonPassKillReports = 0;
+
+protected:
+    void ClearOwnSummons() override { ClearSummons(); }
+
+private:
+    void ReportKills();
+    void ApplyCardSkillQueue();
+};
+
+}  // namespace game

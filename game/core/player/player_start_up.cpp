@@ -1,0 +1,68 @@
+#include "engine/core/transform.hpp"
+#include "game/core/player/player.hpp"
+#include "game/core/stand_ins/stage_stand_ins.hpp"
+#include "game/core/stand_ins/ui_stand_ins.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/panel/observer/observer_messages.hpp"
+
+namespace game {
+
+void Player::OnStartLocalPlayer() {
+    if (!isLocalPlayer()) return;
+
+    CacheStatAllRefresh();
+    CacheStatPlayerLeveRefresh();
+
+    // The HUD draws its first values from these.
+    ObserverManager& hub = ObserverManager::Instance();
+    hub.Notify(GoldMessage(gold, 0));
+    hub.Notify(GemMessage(gem(), 0, false, {}));
+    hub.Notify(PlayerHealthMessage(Health, HealthMax()));
+    hub.Notify(PlayerLevelMessage(level));
+    hub.Notify(PlayerExpMessage(static_cast<double>(experience), static_cast<double>(GetNeedExperience())));
+
+    RefreshPackageRepeatInvoke();
+    TryGetOfflineReward();
+    if (GameUIManager* ui = GameUIManager::Instance(); ui && ui->playerController) ui->playerController->Open();
+
+    propBoxBlockedUntil = GameUtil::GetElapsedSeconds() + 300.0;
+    recentPropBoxes.clear();
+    ResetHealth();
+    RefreshProgressMissionObject_moveMission();
+
+    MapCustomColliderController::Instance().ResetAllMapInfo();
+    UIDailyReward::TryOpen();
+    StageManager& stage = StageManager::Instance();
+    stage.Initialize();
+
+    ScriptableMissionItem& items = ScriptableMissionItem::Instance();
+    if (ProgressMissionSlot* main = GetMainMissionSlot()) {
+        const BaseMissionItemInfo* item = items.Find(main->IntKey);
+        if (!item) {
+            const MainMissionInfo* last = MainMissionInfo::GetLastMainMission();
+            if (last && !last->missionIntKeys.empty()) {
+                MissionAccept(last->missionIntKeys.front(), main);
+                item = items.Find(last->missionIntKeys.front());
+            }
+        }
+        if (item && item->missionIntKey >= 5) {
+            const engine::Vector3 here = transform()->position();
+            if (MapCustomColliderController::Instance().IsStageMap(here))
+                stage.EnterStageField(here, false);
+            else
+                GoToHome();
+        } else {
+            stage.EnterDefaultField(g_CreateFieldIntKey, true, true);
+        }
+    } else {
+        stage.EnterDefaultField(g_CreateFieldIntKey, true, true);
+    }
+
+    for (size_t i = progressMissions.size(); i-- > 1;) {
+        if (i < progressMissions.size() && !items.Find(progressMissions[i].IntKey))
+            progressMissions.erase(progressMissions.begin() + static_cast<long>(i));
+    }
+    _successLocalPlayerInitialize = true;
+}
+
+}  // namespace game

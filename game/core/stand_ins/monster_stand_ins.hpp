@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/ref.hpp"
+#include "game/core/entity/entity.hpp"
+
+namespace game {
+
+class Player;
+struct MonsterInfo;
+
+// Stand-ins for the monster and summon actors and the owned-monster records until monsters land: enough for the
+// player record and the actor rules that tell monsters and summons apart.
+class Monster : public Entity {
+public:
+    float scaleRate = 1.0f;
+    EntityState UpdateState() override { return _state; }
+    void UpdateControl() override {}
+
+protected:
+    float AnchorScaleRate() const override { return scaleRate; }
+};
+
+class Summon : public Entity {
+public:
+    engine::Ref<Player> owner;
+    const MonsterInfo* monsterInfo = nullptr;
+
+    EntityState UpdateState() override { return _state; }
+    void UpdateControl() override {}
+    // Whether the owner is the local player.
+    bool IsLocalPlayer() const override;
+    int32_t GetIntKey() const;
+    void ResetSummonSkills(int32_t skillLevel) {
+        lastSkillLevel = skillLevel;
+        ++skillResets;
+    }
+    int32_t lastSkillLevel = 0;
+    int skillResets = 0;
+
+protected:
+    bool SkipsMinimap() const override { return true; }
+};
+
+struct SummonSlot {
+    int32_t intKey = 0;
+    int32_t amount = 0;
+    int32_t level = 0;
+    int64_t exp = 0;
+    int32_t itemAmount = 0;
+    int32_t advance = 0;
+};
+
+struct AttachSummonSlot {
+    int32_t SlotIndex = 0;
+    int32_t Value = 0;
+    double CooldownEnd = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+
+namespace game {
+
+// Stand-in for the 2D navigation agent until the stage's agent (a proxy over the navigation mesh) lands: it
+// walks in a straight line to its destination at its speed, and every point counts as on the mesh.
+class NavMeshAgent2D : public engine::Component {
+public:
+    float speed() const { return speed_; }
+    void SetSpeed(float v) { speed_ = v; }
+    float stoppingDistance() const { return stoppingDistance_; }
+    void SetStoppingDistance(float v) { stoppingDistance_ = v; }
+    engine::Vector2 velocity() const { return velocity_; }
+    void SetVelocity(engine::Vector2 v) { velocity_ = v; }
+    engine::Vector2 destination() const { return destination_; }
+    void SetDestination(engine::Vector2 target);
+    bool hasPath() const { return hasPath_; }
+    bool pathPending() const { return false; }
+    bool isOnNavMesh() const { return true; }
+    float remainingDistance() const;
+    void ResetPath();
+    // Places the agent and its object at the point.
+    bool Warp(engine::Vector2 position);
+
+    void Update() override;
+
+private:
+    float speed_ = 3.5f;
+    float stoppingDistance_ = 0;
+    engine::Vector2 velocity_;
+    engine::Vector2 destination_;
+    bool hasPath_ = false;
+};
+
+}  // namespace game

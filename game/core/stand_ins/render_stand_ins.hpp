@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "game/data/sprite_ref.hpp"
+
+namespace game {
+
+// Headless stand-ins for the engine's sprite renderer, world text and 2D light until drawing lands. They keep
+// only the state the game code writes and reads; the enabled flag is the component's own.
+class SpriteRenderer : public engine::Component {
+public:
+    const SpriteRef* sprite = nullptr;
+    engine::Color color = engine::Color::white();
+    bool flipX = false;
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+};
+
+class TextMesh : public engine::Component {
+public:
+    std::string text;
+    engine::Color color = engine::Color::white();
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+};
+
+class Light2D : public engine::Component {
+public:
+    engine::Color color = engine::Color::white();
+};
+
+}  // namespace game

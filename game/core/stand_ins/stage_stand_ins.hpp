@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/core/math.hpp"
+
+namespace game {
+
+class Entity;
+
+// The kind of the current stage; stage and field are the open world, the others dungeons.
+enum class StageType : int32_t { stage = 0, field = 1, damage_race = 2, pvp = 3, summon = 4, trainer = 5 };
+
+// Stand-in for the stage manager until stage loading lands: the current stage kind and a record of the field
+// entries asked for.
+class StageManager {
+public:
+    StageType currentStageType = StageType::field;
+    int initializeCount = 0;
+    int dungeonHealthRefreshes = 0;
+    struct Entry {
+        bool stageField = false;
+        int32_t fieldIntKey = 0;
+        engine::Vector3 position;
+        bool forced = false;
+        bool showMessage = false;
+    };
+    std::optional<Entry> lastEntry;
+
+    static StageManager& Instance();
+    static void ResetForTests();
+
+    bool IsDamageRaceMode() const { return currentStageType == StageType::damage_race; }
+    bool IsPvpMode() const { return currentStageType == StageType::pvp; }
+    bool IsDefaultMode() const { return currentStageType == StageType::stage || currentStageType == StageType::field; }
+    bool IsAutoModeStage() const { return !IsDefaultMode(); }
+    void Initialize() { ++initializeCount; }
+    void RefreshDungeonMonsterHealth() { ++dungeonHealthRefreshes; }
+    // Whether the player was moved.
+    bool EnterStageField(engine::Vector3 position, bool forced);
+    bool EnterDefaultField(int32_t fieldIntKey, bool forced, bool showMessage);
+};
+
+// Stand-in for the map collider controller: which points lie on the stage map (a rectangle set by tests).
+class MapCustomColliderController {
+public:
+    engine::Rect stageMapArea;
+    int resetCount = 0;
+
+    static MapCustomColliderController& Instance();
+    static void ResetForTests();
+
+    bool IsStageMap(engine::Vector3 position) const { return stageMapArea.Contains(engine::Vector2(position)); }
+    void ResetAllMapInfo() { ++resetCount; }
+};
+
+}  // namespace game

@@ -1,0 +1,118 @@
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "engine/assets/game_object_template.hpp"
+#include "engine/assets/resources.hpp"
+#include "game/core/player/player.hpp"
+#include "game/core/stand_ins/mission_stand_ins.hpp"
+#include "game/core/stand_ins/monster_stand_ins.hpp"
+#include "game/core/stand_ins/service_stand_ins.hpp"
+#include "game/core/stand_ins/stage_stand_ins.hpp"
+#include "game/core/stand_ins/town_stand_ins.hpp"
+#include "game/core/stand_ins/ui_stand_ins.hpp"
+#include "game/monsters/scriptable_monster.hpp"
+
+namespace game {
+namespace {
+
+template <typename T>
+std::unique_ptr<T>& SlotOf() {
+    static std::unique_ptr<T> instance;
+    return instance;
+}
+
+template <typename T>
+T& InstanceOf() {
+    auto& slot = SlotOf<T>();
+    if (!slot) slot = std::make_unique<T>();
+    return *slot;
+}
+
+GameUIManager*& UiRoot() {
+    static GameUIManager* root = nullptr;
+    return root;
+}
+
+}  // namespace
+
+void SpeechBubbleController::ShowSpeechBubble(const std::string& text_, Entity* speaker, bool gradual_, float seconds_) {
+    text = text_;
+    this->speaker = speaker;
+    gradual = gradual_;
+    seconds = seconds_ > 0 ? seconds_ : 2.5f;
+    if (Message) Message->text = text_;
+}
+
+StageManager& StageManager::Instance() { return InstanceOf<StageManager>(); }
+void StageManager::ResetForTests() { SlotOf<StageManager>().reset(); }
+
+bool StageManager::EnterStageField(engine::Vector3 position, bool forced) {
+    lastEntry = Entry{true, 0, position, forced, false};
+    currentStageType = StageType::stage;
+    return true;
+}
+
+bool StageManager::EnterDefaultField(int32_t fieldIntKey, bool forced, bool showMessage) {
+    lastEntry = Entry{false, fieldIntKey, {}, forced, showMessage};
+    currentStageType = StageType::field;
+    return true;
+}
+
+MapCustomColliderController& MapCustomColliderController::Instance() {
+    return InstanceOf<MapCustomColliderController>();
+}
+void MapCustomColliderController::ResetForTests() { SlotOf<MapCustomColliderController>().reset(); }
+
+void UIMinimapController::OnAddItem(Entity* entity) {
+    if (entity == Player::localPlayer.get()) return;
+    if (std::find(items.begin(), items.end(), entity) == items.end()) items.push_back(entity);
+}
+
+void UIMinimapController::OnRemoveItem(Entity* entity) { std::erase(items, entity); }
+
+GameUIManager* GameUIManager::Instance() { return UiRoot(); }
+void GameUIManager::SetInstance(GameUIManager* manager) { UiRoot() = manager; }
+
+int UIDailyReward::tryOpenCount = 0;
+
+ResourceCache& ResourceCache::Instance() { return InstanceOf<ResourceCache>(); }
+
+const engine::GameObjectTemplate* ResourceCache::Load(std::string_view path) {
+    std::string full = "templates/" + std::string(path);
+    auto file = engine::Resources::ResolvePath(full + ".json");
+    if (!file || !std::filesystem::exists(*file)) return nullptr;
+    return engine::Resources::Load<engine::GameObjectTemplate>(full);
+}
+
+bool UICameraOff::CameraOff = false;
+SaveTiming UICameraOff::AutoSaveLevel = SaveTiming::None;
+
+LocalDatabase& LocalDatabase::Instance() { return InstanceOf<LocalDatabase>(); }
+void LocalDatabase::ResetForTests() { SlotOf<LocalDatabase>().reset(); }
+void LocalDatabase::LocalSave(Player&) { ++localSaves; }
+void LocalDatabase::ServerSave(Player&) { ++serverSaves; }
+
+BackEndServerManager& BackEndServerManager::instance() { return InstanceOf<BackEndServerManager>(); }
+void BackEndServerManager::ResetForTests() { SlotOf<BackEndServerManager>().reset(); }
+
+bool Summon::IsLocalPlayer() const { return owner && owner.get() == Player::localPlayer.get(); }
+int32_t Summon::GetIntKey() const { return monsterInfo ? monsterInfo->intKey : -1; }
+
+ScriptableMissionItem& ScriptableMissionItem::Instance() { return InstanceOf<ScriptableMissionItem>(); }
+void ScriptableMissionItem::ResetForTests() {
+    SlotOf<ScriptableMissionItem>().reset();
+    MainMissionInfo::mainInfos().clear();
+}
+
+std::vector<MainMissionInfo>& MainMissionInfo::mainInfos() {
+    static std::vector<MainMissionInfo> infos;
+    return infos;
+}
+
+const MainMissionInfo* MainMissionInfo::GetLastMainMission() {
+    auto& infos = mainInfos();
+    return infos.empty() ? nullptr : &infos.back();
+}
+
+}  // namespace game

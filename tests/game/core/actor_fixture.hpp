@@ -1,0 +1,82 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "game/core/entity/entity.hpp"
+#include "game/core/player/player.hpp"
+#include "game/core/stand_ins/mission_stand_ins.hpp"
+#include "game/core/stand_ins/service_stand_ins.hpp"
+#include "game/core/stand_ins/stage_stand_ins.hpp"
+#include "game/core/stand_ins/ui_stand_ins.hpp"
+#include "game/data/scriptable_costume.hpp"
+#include "game/data/scriptable_equip.hpp"
+#include "game/monsters/scriptable_monster.hpp"
+#include "game/panel/observer/observer_manager.hpp"
+#include "tests/support/headless_world.hpp"
+
+namespace actors_test {
+
+// An actor that counts its control steps.
+class TestActor : public game::Entity {
+public:
+    int controlSteps = 0;
+    game::EntityState nextState = game::EntityState::IDLE;
+    game::EntityState UpdateState() override { return nextState; }
+    void UpdateControl() override { ++controlSteps; }
+};
+
+inline void ResetGameState() {
+    game::Player::localPlayer = nullptr;
+    game::ObserverManager::ResetForTests();
+    game::StageManager::ResetForTests();
+    game::MapCustomColliderController::ResetForTests();
+    game::LocalDatabase::ResetForTests();
+    game::BackEndServerManager::ResetForTests();
+    game::UICameraOff::ResetForTests();
+    game::GameUIManager::ResetForTests();
+    game::ScriptableMissionItem::ResetForTests();
+    game::ScriptableSkill::ResetForTests();
+    game::ScriptableWeapon::ResetForTests();
+    game::ScriptableArmor::ResetForTests();
+    game::ScriptableCostume::ResetForTests();
+    game::ScriptableMonster::ResetForTests();
+    game::UIDailyReward::tryOpenCount = 0;
+}
+
+// A headless world with the game's shared state reset before and after.
+class ActorTest : public ::testing::Test {
+protected:
+    explicit ActorTest(double frameDelta = tamer_test::HeadlessWorld::kDefaultFrameDelta) {
+        ResetGameState();
+        world = std::make_unique<tamer_test::HeadlessWorld>(frameDelta);
+    }
+    ~ActorTest() override {
+        world.reset();
+        ResetGameState();
+    }
+
+    // The local player at a position; it starts on the next frame.
+    game::Player* MakeLocalPlayer(engine::Vector2 at = {}, const char* name = "Tamer") {
+        engine::GameObject* go = world->Create(name);
+        go->transform()->SetPosition({at.x, at.y, 0});
+        auto* p = go->AddComponent<game::Player>();
+        game::Player::localPlayer = p;
+        return p;
+    }
+
+    template <typename T = TestActor>
+    T* MakeActor(engine::Vector2 at, const char* name = "Actor") {
+        engine::GameObject* go = world->Create(name);
+        go->transform()->SetPosition({at.x, at.y, 0});
+        return go->AddComponent<T>();
+    }
+
+    std::unique_ptr<tamer_test::HeadlessWorld> world;
+};
+
+}  // namespace actors_test

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.hpp"
+#include "game/core/stand_ins/render_stand_ins.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/core/stand_ins/skill_stand_ins.hpp"
+#include "game/panel/observer/observer_messages.hpp"
+#include "tests/game/core/actor_fixture.hpp"
+
+namespace {
+
+using namespace game;
+
+// Records the start-up announcements in the order they arrive.
+struct Hud {
+    std::vector<std::string> seen;
+    void Gold(const GoldMessage& m) { seen.push_back("gold " + std::to_string(static_cast<int>(m.total))); }
+    void Gem(const GemMessage& m) { seen.push_back("gem " + std::to_string(m.total)); }
+    void Health(const PlayerHealthMessage& m) {
+        seen.push_back("health " + std::to_string(static_cast<int>(m.health)) + "/" +
+                       std::to_string(static_cast<int>(m.healthMax)));
+    }
+    void Level(const PlayerLevelMessage& m) { seen.push_back("level " + std::to_string(m.level)); }
+    void Exp(const PlayerExpMessage& m) {
+        seen.push_back("exp " + std::to_string(static_cast<int>(m.exp)) + "/" +
+                       std::to_string(static_cast<int64_t>(m.needExp)));
+    }
+    void Listen() {
+        auto& hub = ObserverManager::Instance();
+        hub.AddObserver<GoldMessage>(ObserverCallback(this, &Hud::Gold));
+        hub.AddObserver<GemMessage>(ObserverCallback(this, &Hud::Gem));
+        hub.AddObserver<PlayerHealthMessage>(ObserverCallback(this, &Hud::Health));
+        hub.AddObserver<PlayerLevelMessage>(ObserverCallback(this, &Hud::Level));
+        hub.AddObserver<PlayerExpMessage>(ObserverCallback(this, &Hud::Exp));
+    }
+};
+
+class PlayerCoreTest : public actors_test::ActorTest {};
+
+TEST_F(PlayerCoreTest, StartUpAnnouncesTheRecordInOrder) {
+    Hud hud;
+    hud.Listen();
+    Player* p = MakeLocalPlayer();
+    p->gold = 1200;
+    p->_bmGem = 30;
+    p->_freeGem = 12;
+    p->level = 3;
+    p->experience = 40;
+    world->Step();
+    const std::string need = std::to_string(GameUtil::GetNeedExperienceByLevel(3));
+    EXPECT_EQ(hud.seen, (std::vector<std::string>{"gold 1200", "gem 42", "health 157/157", "level 3", "exp 40/" + need}));
+    EXPECT_TRUE(p->successLocalPlayerInitialize());
+    EXPECT_DOUBLE_EQ(p->Health, 157.5);
+    EXPECT_EQ(StageManager::Instance().initializeCount, 1);
+    EXPECT_EQ(MapCustomColliderController::Instance().resetCount, 1);
+    EXPECT_EQ(UIDailyReward::tryOpenCount, 1);
+}
+
+TEST_F(PlayerCoreTest, AnotherPlayerObjectRunsNoLocalStartUp) {
+    Hud hud;
+    MakeLocalPlayer();
+    auto* other = MakeActor<Player>({5, 5}, "Other");
+    world->Step();
+    hud.Listen();
+    other->OnStartLocalPlayer();
+    EXPECT_TRUE(hud.seen.empty());
+    EXPECT_FALSE(other->successLocalPlayerInitialize());
+}
+
+TEST_F(PlayerCoreTest, EntryFieldFollowsTheMainMission) {
+    struct Case {
+        const char* what;
+        int missionIntKey;  // of the main entry's item; 0 for no main entry
+        bool onStageMap;
+        bool expectStage;
+        bool expectHome;
+    };
+    const Case cases[] = {
+        {"no main mission", 0, false, false, false},
+        {"early main mission", 4, true, false, false},
+        {"later mission on a stage map", 5, true, true, false},
+        {"later mission off the stage map", 7, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        actors_test::ResetGameState();
+        ScriptableMissionItem::Instance().dict[900] = {c.missionIntKey, 900};
+        MapCustomColliderController::Instance().stageMapArea = c.onStageMap ? engine::Rect(0, 0, 50, 50)
+                                                                            : engine::Rect(100, 100, 1, 1);
+        Player* p = MakeLocalPlayer({10, 10});
+        if (c.missionIntKey > 0) p->progressMissions.push_back({900, 0});
+        world->Step();
+        const auto& entry = StageManager::Instance().lastEntry;
+        if (c.expectHome) {
+            EXPECT_FALSE(entry.has_value());
+            EXPECT_EQ(engine::Vector2(p->transform()->position()), engine::Vector2(Player::g_DefaultPosition));
+        } else {
+            ASSERT_TRUE(entry.has_value());
+            EXPECT_EQ(entry->stageField, c.expectStage);
+            if (c.expectStage) {
+                EXPECT_FALSE(entry->forced);
+                EXPECT_EQ(entry->position, engine::Vector3(10, 10, 0));
+            } else {
+                EXPECT_EQ(entry->fieldIntKey, Player::g_CreateFieldIntKey);
+                EXPECT_TRUE(entry->forced);
+                EXPECT_TRUE(entry->showMessage);
+            }
+        }
+        engine::Object::DestroyImmediate(p->gameObject());
+    }
+}
+
+TEST_F(PlayerCoreTest, StartUpRepairsMissionsMissingFromTheTable) {
+    ScriptableMissionItem::Instance().dict[31] = {6, 31};
+    ScriptableMissionItem::Instance().dict[40] = {2, 40};
+    MainMissionInfo::mainInfos().push_back({1, {31, 32}});
+    Player* p = MakeLocalPlayer();
+    p->progressMissions = {{777, 3}, {40, 1}, {555, 0}, {41, 2}};
+    world->Step();
+    ASSERT_EQ(p->progressMissions.size(), 2u);
+    EXPECT_EQ(p->progressMissions[0].IntKey, 31);  // the main entry takes the last main mission's first item
+    EXPECT_EQ(p->progressMissions[1].IntKey, 40);
+}
+
+TEST_F(PlayerCoreTest, MissingMainMissionWithoutAMainLineEntersTheDefaultField) {
+    Player* p = MakeLocalPlayer();
+    p->progressMissions = {{777, 3}};
+    world->Step();
+    ASSERT_TRUE(StageManager::Instance().lastEntry.has_value());
+    EXPECT_EQ(StageManager::Instance().lastEntry->fieldIntKey, Player::g_CreateFieldIntKey);
+    EXPECT_TRUE(p->successLocalPlayerInitialize());
+}
+
+TEST_F(PlayerCoreTest, DestroyingTheLocalPlayerClearsIt) {
+    Player* p = MakeLocalPlayer();
+    world->Step();
+    ASSERT_EQ(Player::localPlayer.get(), p);
+    engine::Object::Destroy(p->gameObject());
+    world->Step();
+    EXPECT_FALSE(Player::localPlayer);
+}
+
+TEST_F(PlayerCoreTest, NameOverlayIsSetOnceAndShortened) {
+    struct Case {
+        std::string nickname;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"Abcdef", "Abcdef"},
+        {"Abcdefg", "Abcde.."},
+        {"테이머의모험가", "테이머의모.."},
+        {"Ab\xF0\x9F\x98\x80xyz", "Ab\xF0\x9F\x98\x80x.."},  // the emoji counts two units and stays whole
+        {"Abcd\xF0\x9F\x98\x80xyz", "Abcd.."},
+    };
+    for (const Case& c : cases) {
+        actors_test::ResetGameState();
+        BackEndServerManager::instance().MyNickName = c.nickname;
+        Player* p = MakeLocalPlayer();
+        p->nameOverlay = p->gameObject()->AddComponent<TextMesh>();
+        world->StepSeconds(1.1);
+        EXPECT_EQ(p->nameOverlay->text, c.shown) << c.nickname;
+        EXPECT_EQ(p->nameOverlay->color, engine::Color::FromRGBA32(255, 187, 0, 255));
+        BackEndServerManager::instance().MyNickName = "Changed";
+        world->Step();
+        EXPECT_EQ(p->nameOverlay->text, c.shown);
+        engine::Object::DestroyImmediate(p->gameObject());
+    }
+}
+
+TEST_F(PlayerCoreTest, CardSkillsApplyHalfASecondApartOldestFirst) {
+    Player* p = MakeLocalPlayer();
+    world->Step();
+    ScriptableSkill a, b, c;
+    p->cardSkillQueue = {&a, &b, &c};
+    std::vector<int> order;
+    for (int frame = 0; frame < 90; ++frame) {
+        world->Step();
+        if (a.applyCount == 1 && order.empty()) order.push_back(frame);
+        if (b.applyCount == 1 && order.size() == 1) order.push_back(frame);
+        if (c.applyCount == 1 && order.size() == 2) order.push_back(frame);
+    }
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_NEAR((order[1] - order[0]) / 60.0, 0.5, 0.02);
+    EXPECT_NEAR((order[2] - order[1]) / 60.0, 0.5, 0.02);
+    EXPECT_EQ(a.applyCount + b.applyCount + c.applyCount, 3);
+}
+
+TEST_F(PlayerCoreTest, KillsAreReportedEverySecondAndTheSeasonPassOnlyWithKills) {
+    Player* p = MakeLocalPlayer();
+    world->Step();
+    const int reportsBefore = p->questReports;
+    world->StepSeconds(1.05);
+    EXPECT_EQ(p->questReports - reportsBefore, 2);  // achieve and loop kill, with a count of 0
+    EXPECT_EQ(p->seasonPassKillReports, 0);
+
+    p->pendingKillCount = 3;
+    world->StepSeconds(1.05);
+    EXPECT_EQ(p->reportedKills, 6);
+    EXPECT_EQ(p->seasonPassKillReports, 1);
+    EXPECT_EQ(p->pendingKillCount, 0);
+}
+
+TEST_F(PlayerCoreTest, SaveRequestsGoToTheStoreOrTheIdleScreen) {
+    Player* p = MakeLocalPlayer();
+    p->PlayerLocalSave(SaveTiming::Second_5);
+    EXPECT_EQ(UICameraOff::AutoSaveLevel, SaveTiming::Second_5);
+    EXPECT_EQ(LocalDatabase::Instance().localSaves, 0);
+    p->PlayerLocalSave(SaveTiming::Force);
+    EXPECT_EQ(UICameraOff::AutoSaveLevel, SaveTiming::None);
+    EXPECT_EQ(LocalDatabase::Instance().localSaves, 1);
+    p->PlayerServerSave();
+    EXPECT_EQ(LocalDatabase::Instance().serverSaves, 1);
+}
+
+TEST_F(PlayerCoreTest, LightFollowsItsAlpha) {
+    Player* p = MakeLocalPlayer();
+    EXPECT_EQ(p->GetPlayerLightColor(), engine::Color(0, 0, 0, 0));
+    p->SetPlayerLightColor({1, 1, 1, 1});  // no light: nothing
+    auto* light = p->gameObject()->AddComponent<Light2D>();
+    p->playerLight = light;
+    p->SetPlayerLightColor({1, 0.5f, 0, 0});
+    EXPECT_FALSE(light->enabled());
+    p->SetPlayerLightColor({1, 0.5f, 0, 0.5f});
+    EXPECT_TRUE(light->enabled());
+    EXPECT_EQ(p->GetPlayerLightColor(), engine::Color(1, 0.5f, 0, 0.5f));
+}
+
+TEST_F(PlayerCoreTest, ConstructionDefaults) {
+    Player* p = MakeLocalPlayer();
+    EXPECT_EQ(p->queuedSkillIndex, -1);
+    EXPECT_EQ(p->pendingSkillIndex, -1);
+    EXPECT_EQ(p->KeepAliveCount, 20);
+    EXPECT_TRUE(p->ItemNotiOnOff);
+    EXPECT_TRUE(p->PlayerChatOn);
+    EXPECT_FLOAT_EQ(p->costumeSpeedRate, 1);
+    EXPECT_EQ(p->lastPvpPlayTime.time_since_epoch().count(), 0);
+    EXPECT_EQ(p->battleModeType, BattleModeType::AllSkill);
+    EXPECT_TRUE(p->damageEffectController);
+    EXPECT_TRUE(p->autoSelectTarget);
+    EXPECT_EQ(p->lookDirection, engine::Vector2::left());
+    EXPECT_TRUE(p->IsLocalPlayer());
+}
+
+TEST_F(PlayerCoreTest, PropAttackPlaysTheCostumesAttackRow) {
+    Player* p = MakeLocalPlayer();
+    world->Step();
+    p->propAttackTimer = 0.5f;
+    EXPECT_TRUE(p->UpdatePropAttackAnimation());
+    EXPECT_TRUE(p->attackAnimationTrigger);
+    EXPECT_LT(p->propAttackTimer, 0.5f);
+    // A cast that starts cuts the prop attack.
+    EXPECT_FALSE(p->UpdatePropAttackAnimation());
+    EXPECT_EQ(p->propAttackTimer, 0);
+}
+
+}  // namespace
