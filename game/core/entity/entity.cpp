@@ -13,6 +13,7 @@
 #include "engine/log/log.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "game/core/animation/animation_controller.hpp"
+#include "game/core/entity/entity_system.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/combat_display_stand_ins.hpp"
 #include "game/core/stand_ins/monster_stand_ins.hpp"
@@ -78,21 +79,30 @@ void Entity::Initalize() {
     }
 }
 
-void Entity::Start() { ResetHealth(); }
+void Entity::Start() {
+    ResetHealth();
+    started_ = true;
+}
 
 void Entity::OnEnable() {
+    if (EntitySystem* system = EntitySystem::Get()) system->Add(this);
     if (animationController) animationController->StartFadeInAnimation();
     GameUIManager* ui = GameUIManager::Instance();
     if (ui && ui->minimapController && !SkipsMinimap()) ui->minimapController->OnAddItem(this);
 }
 
 void Entity::OnDisable() {
+    if (system_) system_->Remove(this);
     GameUIManager* ui = GameUIManager::Instance();
     if (ui && ui->minimapController) ui->minimapController->OnRemoveItem(this);
 }
 
-void Entity::Update() {
+void Entity::RefreshAgentSpeed() {
     if (agent) agent->SetSpeed(MoveSpeed());
+}
+
+void Entity::FrameUpdate() {
+    RefreshAgentSpeed();
     if (!IsPlayerInsideRange()) return;
 
     UpdateControl();
@@ -116,9 +126,7 @@ void Entity::Update() {
     recoverTimer += engine::Time::deltaTime();
 }
 
-void Entity::LateUpdate() {
-    const Player* local = LocalPlayer();
-    if (local && local->isCheckPlayerInsideFrame) RefreshPlayerInside();
+void Entity::FrameLateUpdate() {
     if (IsPlayerInsideRange()) {
         UpdateAnimation();
         UpdateSpeechBubble();

@@ -24,6 +24,7 @@ namespace game {
 class AnimationController;
 class CostumeInfo;
 class DamageEffectController;
+class EntitySystem;
 class HealthPointProgressBar;
 class NavMeshAgent2D;
 class Player;
@@ -105,7 +106,8 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
-    void LateUpdate() override;
+    // The late per-frame step: animation, bubble and health bar while inside the local player's range.
+    virtual void FrameLateUpdate();
     virtual bool IsPlayerInsideRange() const { return isPlayerInside; }
     virtual void RefreshPlayerInside();
     virtual void UpdateSpeechBubble();
@@ -145,8 +147,11 @@ public:
     virtual float MoveSpeed() const;
     virtual float CooldownPercent() const;
 
-    // The engine's per-frame step.
-    void Update() override;
+    // The per-frame step: the agent's speed, then within range control, buffs, state, facing, name, damage texts
+    // and regeneration. The entity system calls it every frame for actors near the local player.
+    void FrameUpdate();
+    // Brings the agent's speed in line with MoveSpeed.
+    void RefreshAgentSpeed();
 
     static int32_t SkillLayer(const Entity* caster, bool inverse);
     static int32_t SkillLayerPlayer();
@@ -208,6 +213,8 @@ public:
     bool EventTargetTooFar() const;
 
 protected:
+    friend class EntitySystem;
+
     // The local player's place, if there is a local player.
     static const Player* LocalPlayer();
     // Scale of the name anchor for actors drawn at another size (monsters).
@@ -216,6 +223,10 @@ protected:
     virtual bool SkipsMinimap() const { return false; }
     // Actors with summons of their own drop them with their buffs.
     virtual void ClearOwnSummons() {}
+
+private:
+    EntitySystem* system_ = nullptr;
+    bool started_ = false;
 };
 
 }  // namespace game

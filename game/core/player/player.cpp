@@ -46,8 +46,8 @@ void Player::OnDestroy() {
     if (isLocalPlayer()) localPlayer = nullptr;
 }
 
-void Player::LateUpdate() {
-    Entity::LateUpdate();
+void Player::FrameLateUpdate() {
+    Entity::FrameLateUpdate();
     if (!IsPlayerInsideRange()) return;
     if (autoSelectTarget) autoSelectTarget->OnLateUpdate();
     const float dt = engine::Time::deltaTime();

@@ -209,7 +209,7 @@ public:
     void Initalize() override;
     void Start() override;
     void OnDestroy() override;
-    void LateUpdate() override;
+    void FrameLateUpdate() override;
     bool IsPlayerInsideRange() const override { return isLocalPlayer() || isPlayerInside; }
     void RefreshPlayerInside() override;
     bool UpdatePropAttackAnimation() override;

@@ -2,15 +2,49 @@
 
 #include <algorithm>
 
-#include "engine/core/time.hpp"
+#include <memory>
+#include <vector>
+
+#include "engine/core/frame_system.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 
 namespace game {
 
+// Steps the walking agents; agents leave the list when they arrive or stop.
+class AgentStepper final : public engine::FrameSystem {
+public:
+    std::vector<engine::Ref<NavMeshAgent2D>> walking;
+
+    static AgentStepper& Get() {
+        engine::Scene& scene = engine::SceneManager::GetPersistentScene();
+        if (auto* s = scene.GetService<AgentStepper>()) return *s;
+        auto* s = scene.AdoptSystem(std::make_unique<AgentStepper>());
+        scene.SetService<AgentStepper>(s);
+        return *s;
+    }
+    void Update(double dt) override {
+        for (size_t i = 0; i < walking.size(); ++i)
+            if (NavMeshAgent2D* a = walking[i].get(); a && a->isActiveAndEnabled()) a->Step(static_cast<float>(dt));
+        std::erase_if(walking, [](const engine::Ref<NavMeshAgent2D>& a) {
+            if (a && a->hasPath()) return false;
+            if (a) a->queued_ = false;
+            return true;
+        });
+    }
+};
+
 void NavMeshAgent2D::SetDestination(engine::Vector2 target) {
     destination_ = target;
     hasPath_ = true;
+    if (!queued_) {
+        queued_ = true;
+        AgentStepper::Get().walking.push_back(this);
+    }
 }
+
+void NavMeshAgent2D::OnDisable() { ResetPath(); }
 
 float NavMeshAgent2D::remainingDistance() const {
     if (!hasPath_) return 0;
@@ -29,9 +63,8 @@ bool NavMeshAgent2D::Warp(engine::Vector2 position) {
     return true;
 }
 
-void NavMeshAgent2D::Update() {
+void NavMeshAgent2D::Step(float dt) {
     if (!hasPath_) return;
-    float dt = engine::Time::deltaTime();
     engine::Vector3 p = transform()->position();
     engine::Vector2 here(p);
     engine::Vector2 to = destination_ - here;

@@ -5,8 +5,11 @@
 
 namespace game {
 
+class AgentStepper;
+
 // Stand-in for the 2D navigation agent until the stage's agent (a proxy over the navigation mesh) lands: it
-// walks in a straight line to its destination at its speed, and every point counts as on the mesh.
+// walks in a straight line to its destination at its speed, and every point counts as on the mesh. Agents with a
+// path are stepped after the components' update; idle ones cost nothing.
 class NavMeshAgent2D : public engine::Component {
 public:
     float speed() const { return speed_; }
@@ -25,7 +28,9 @@ public:
     // Places the agent and its object at the point.
     bool Warp(engine::Vector2 position);
 
-    void Update() override;
+    void OnDisable() override;
+    // One walking step of the frame's length.
+    void Step(float dt);
 
 private:
     float speed_ = 3.5f;
@@ -33,6 +38,8 @@ private:
     engine::Vector2 velocity_;
     engine::Vector2 destination_;
     bool hasPath_ = false;
+    bool queued_ = false;
+    friend class AgentStepper;
 };
 
 }  // namespace game

@@ -79,11 +79,16 @@ int UIDailyReward::tryOpenCount = 0;
 ResourceCache& ResourceCache::Instance() { return InstanceOf<ResourceCache>(); }
 
 const engine::GameObjectTemplate* ResourceCache::Load(std::string_view path) {
+    // A path without an asset is remembered as such.
+    auto [it, fresh] = cache_.try_emplace(std::string(path), nullptr);
+    if (!fresh) return it->second;
     std::string full = "templates/" + std::string(path);
     auto file = engine::Resources::ResolvePath(full + ".json");
-    if (!file || !std::filesystem::exists(*file)) return nullptr;
-    return engine::Resources::Load<engine::GameObjectTemplate>(full);
+    if (file && std::filesystem::exists(*file)) it->second = engine::Resources::Load<engine::GameObjectTemplate>(full);
+    return it->second;
 }
+
+void ResourceCache::ResetForTests() { SlotOf<ResourceCache>().reset(); }
 
 bool UICameraOff::CameraOff = false;
 SaveTiming UICameraOff::AutoSaveLevel = SaveTiming::None;

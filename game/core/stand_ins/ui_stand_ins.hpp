@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -48,7 +49,11 @@ public:
 class ResourceCache {
 public:
     static ResourceCache& Instance();
+    static void ResetForTests();
     const engine::GameObjectTemplate* Load(std::string_view path);
+
+private:
+    std::unordered_map<std::string, const engine::GameObjectTemplate*> cache_;
 };
 
 }  // namespace game

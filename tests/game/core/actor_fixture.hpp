@@ -46,6 +46,7 @@ inline void ResetGameState() {
     game::ScriptableCostume::ResetForTests();
     game::ScriptableMonster::ResetForTests();
     game::UIDailyReward::tryOpenCount = 0;
+    game::ResourceCache::ResetForTests();
 }
 
 // A headless world with the game's shared state reset before and after.

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/frame_system.hpp"
+#include "engine/core/ref.hpp"
+
+namespace game {
+
+class Entity;
+class Player;
+
+// Steps the actors of every loaded scene. Actors near the local player get their per-frame and late steps every
+// frame; far ones are touched only on the check frame, about once a second, when every actor tests its distance
+// and has its agent's speed brought up to date. So a crowd of far actors costs the frame next to nothing.
+// One per process, in the scene kept across loads; actors register while enabled.
+class EntitySystem final : public engine::FrameSystem {
+public:
+    ~EntitySystem() override;
+
+    // The system, made on first use; null while no scene can hold it.
+    static EntitySystem* Get();
+
+    void Add(Entity* entity);
+    void Remove(Entity* entity);
+    size_t entityCount() const { return all_.size() - holes_; }
+    size_t insideCount() const;
+
+    void Update(double dt) override;
+    void LateUpdate(double dt) override;
+
+private:
+    void RebuildInside();
+    void Compact();
+
+    // Entries are cleared (not erased) while a pass runs, and compacted after it.
+    std::vector<Entity*> all_;
+    std::vector<Entity*> inside_;
+    size_t holes_ = 0;
+    int passDepth_ = 0;
+    // Followed through a Ref, so a new local player at an old one's address still counts as new.
+    engine::Ref<Player> lastLocal_;
+};
+
+}  // namespace game
