@@ -35,7 +35,8 @@ public:
     int steps = 0;
     EntityState UpdateState() override { return IsMoving() ? EntityState::MOVING : EntityState::IDLE; }
     void UpdateControl() override {
-        if (++steps % 90 == 0 && agent) agent->SetDestination(home + engine::Vector2(steps % 180 == 0 ? 2.0f : -2.0f, 1));
+        if (++steps % 90 == 0 && agent)
+            agent->SetDestination(home + engine::Vector2(steps % 180 == 0 ? 2.0f : -2.0f, 1));
     }
     double HealthRecovery() const override { return 1; }
 };
@@ -43,7 +44,8 @@ public:
 ScriptableCharacterSprites MakeSprites() {
     ScriptableCharacterSprites s;
     for (int t = 0; t < kAnimationTypeCount; ++t)
-        for (int i = 0; i < 4; ++i) s.spriteInfos[static_cast<size_t>(t)].sprites.push_back({"actor#" + std::to_string(i)});
+        for (int i = 0; i < 4; ++i)
+            s.spriteInfos[static_cast<size_t>(t)].sprites.push_back({"actor#" + std::to_string(i)});
     return s;
 }
 

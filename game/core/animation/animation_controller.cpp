@@ -22,7 +22,7 @@ struct Timing {
     bool loop;
 };
 constexpr Timing kTimings[kAnimationTypeCount] = {
-    {AnimationType::idle, 1.0f, true},     {AnimationType::move, 0.5f, true},    {AnimationType::attack1, 1.0f, false},
+    {AnimationType::idle, 1.0f, true},     {AnimationType::move, 0.5f, true},     {AnimationType::attack1, 1.0f, false},
     {AnimationType::attack2, 1.0f, false}, {AnimationType::attack3, 1.0f, false}, {AnimationType::hit, 0.3f, false},
     {AnimationType::death, 0.5f, false},
 };
@@ -70,8 +70,8 @@ void AnimationController::Initialize(Entity* owner) {
 
     if (!_shadowAnimation) {
         if (const engine::GameObjectTemplate* tmpl = ResourceCache::Instance().Load(shadowPath)) {
-            engine::Transform* parent = owner && owner->bottomEffectMount ? owner->bottomEffectMount.get()
-                                                                           : transform()->parent();
+            engine::Transform* parent =
+                owner && owner->bottomEffectMount ? owner->bottomEffectMount.get() : transform()->parent();
             engine::GameObject* copy = engine::Instantiate(*tmpl, parent);
             if (copy) {
                 _shadowAnimation = copy;

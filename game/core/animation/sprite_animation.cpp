@@ -138,7 +138,8 @@ void SpriteAnimationList::SetFirstSprite(int32_t i) {
 }
 
 void SpriteAnimationList::SetLastSprite(int32_t i) {
-    if (SpriteAnimationInfo* info = Entry(i)) info->Show(rendererComponent.get(), static_cast<int32_t>(info->sprites.size()) - 1);
+    if (SpriteAnimationInfo* info = Entry(i))
+        info->Show(rendererComponent.get(), static_cast<int32_t>(info->sprites.size()) - 1);
 }
 
 void SpriteAnimationList::SetOnFinished(int32_t i, std::function<void()> callback) {

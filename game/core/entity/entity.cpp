@@ -373,7 +373,7 @@ void Entity::SetSkills(const std::vector<SkillTableInfo>& table, int32_t forLeve
             const ScriptableSkill* skill = ScriptableSkill::Find(key);
             if (!skill) continue;
             int32_t index = key == Player::summonStoneSkillIntKey ? costume->summonStoneSkillAnimationIndex
-                                                                   : costume->forcedSummonTargetAnimationIndex;
+                                                                  : costume->forcedSummonTargetAnimationIndex;
             add(*skill, AttackOfIndex(index, skill->animationType));
         }
     }
@@ -555,8 +555,8 @@ void Entity::UpdateAnimation() {
 
     ac->ChangeDirection(lookDirection == engine::Vector2::left() ? engine::Vector3(0, 0, 0)
                                                                  : engine::Vector3(0, 180, 0));
-    const bool force = (!UpdatePropAttackAnimation() && cancelSkill) || attackAnimationTrigger ||
-                       ac->State(AnimationType::death);
+    const bool force =
+        (!UpdatePropAttackAnimation() && cancelSkill) || attackAnimationTrigger || ac->State(AnimationType::death);
     ac->ChangeAnimation(force);
     attackAnimationTrigger = false;
     ac->OnUpdate();

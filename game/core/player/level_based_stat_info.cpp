@@ -17,7 +17,8 @@ int64_t LevelBasedLong::GetValue(int32_t level) const {
     constexpr int64_t hi = std::numeric_limits<int64_t>::max();
     constexpr int64_t lo = std::numeric_limits<int64_t>::min();
     int64_t product = 0;
-    if (__builtin_mul_overflow(bonusPerLevel, static_cast<int64_t>(level), &product)) return bonusPerLevel > 0 ? hi : lo;
+    if (__builtin_mul_overflow(bonusPerLevel, static_cast<int64_t>(level), &product))
+        return bonusPerLevel > 0 ? hi : lo;
     int64_t sum = 0;
     if (__builtin_add_overflow(baseValue, product, &sum)) return product > 0 ? hi : lo;
     return sum;

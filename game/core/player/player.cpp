@@ -24,8 +24,9 @@ void Player::Initalize() {
     Entity::Initalize();
     if (!damageEffectController) {
         engine::GameObject* holder = scene()->CreateGameObject("DamageController", transform());
-        engine::Vector3 at = damageEffectControllerPos ? damageEffectControllerPos->position() + engine::Vector3(0, 0.4f)
-                                                       : transform()->position();
+        engine::Vector3 at = damageEffectControllerPos
+                                 ? damageEffectControllerPos->position() + engine::Vector3(0, 0.4f)
+                                 : transform()->position();
         holder->transform()->SetPosition(at);
         damageEffectController = holder->AddComponent<DamageEffectController>();
     }
@@ -153,7 +154,9 @@ void Player::PlayerLocalSave(SaveTiming delay) {
 
 void Player::PlayerServerSave() { LocalDatabase::Instance().ServerSave(*this); }
 
-engine::Color Player::GetPlayerLightColor() const { return playerLight ? playerLight->color : engine::Color(0, 0, 0, 0); }
+engine::Color Player::GetPlayerLightColor() const {
+    return playerLight ? playerLight->color : engine::Color(0, 0, 0, 0);
+}
 
 void Player::SetPlayerLightColor(engine::Color color) {
     if (!playerLight) return;

@@ -42,9 +42,7 @@ void AddCards(StatValues& cache, const Slot& slot, bool onWeapon, bool attached)
 
 }  // namespace
 
-double Player::GetStatAttack(int32_t level) {
-    return EffectiveStatLevel(level) * statAttackPerLevel + statAttackBase;
-}
+double Player::GetStatAttack(int32_t level) { return EffectiveStatLevel(level) * statAttackPerLevel + statAttackBase; }
 double Player::GetStatHealthMax(int32_t level) {
     return EffectiveStatLevel(level) * statHealthMaxPerLevel + statHealthMaxBase;
 }
@@ -68,7 +66,9 @@ double Player::AttackAddPercent() const {
     return (sum + 1) * AttackAddPercent_NonBuff();
 }
 
-double Player::Damage_Server() const { return AttackAddPercent_NonBuff() * (cachedAllEquipment.attack + GetStatAttack()); }
+double Player::Damage_Server() const {
+    return AttackAddPercent_NonBuff() * (cachedAllEquipment.attack + GetStatAttack());
+}
 
 double Player::HealthMaxPercent_NonBuff() const {
     return cachedAllEquipment.healthMaxPercent + 1 + cachedPlayerLevelStat.healthMaxPercent;
@@ -86,7 +86,8 @@ double Player::HealthMax() {
     if (stage.IsDamageRaceMode()) {
         max = (cachedAllEquipment.healthMax + statHealthMaxBase + cachedPlayerLevelStat.healthMax) * HealthMaxPercent();
     } else {
-        max = (cachedAllEquipment.healthMax + GetStatHealthMax() + cachedPlayerLevelStat.healthMax) * HealthMaxPercent();
+        max =
+            (cachedAllEquipment.healthMax + GetStatHealthMax() + cachedPlayerLevelStat.healthMax) * HealthMaxPercent();
         if (stage.IsPvpMode()) max *= 10;
     }
     return RescaleHealth(max);
@@ -163,7 +164,8 @@ int32_t Player::AddSummonStone() const {
 }
 
 int32_t Player::GetOverall() const {
-    const float levels = static_cast<float>(StatLevel_Attack + 3 * level) + 0.5f * static_cast<float>(StatLevel_HealthMax) +
+    const float levels = static_cast<float>(StatLevel_Attack + 3 * level) +
+                         0.5f * static_cast<float>(StatLevel_HealthMax) +
                          0.3f * static_cast<float>(StatLevel_HealthRecovery);
     const double total = 2 * AttackAddPercent() + static_cast<double>(levels);
     return std::max(1, engine::TruncToInt32(total));

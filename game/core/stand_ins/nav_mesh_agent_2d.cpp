@@ -1,7 +1,6 @@
 #include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
 
 #include <algorithm>
-
 #include <memory>
 #include <vector>
 

@@ -36,7 +36,8 @@ GameUIManager*& UiRoot() {
 
 }  // namespace
 
-void SpeechBubbleController::ShowSpeechBubble(const std::string& text_, Entity* speaker, bool gradual_, float seconds_) {
+void SpeechBubbleController::ShowSpeechBubble(const std::string& text_, Entity* speaker, bool gradual_,
+                                              float seconds_) {
     text = text_;
     this->speaker = speaker;
     gradual = gradual_;

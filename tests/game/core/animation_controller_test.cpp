@@ -1,10 +1,11 @@
+#include "game/core/animation/animation_controller.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
-#include "game/core/animation/animation_controller.hpp"
 #include "game/core/stand_ins/render_stand_ins.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 

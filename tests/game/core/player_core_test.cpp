@@ -5,8 +5,8 @@
 
 #include "engine/core/clock.hpp"
 #include "game/core/stand_ins/render_stand_ins.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/core/stand_ins/skill_stand_ins.hpp"
+#include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 
@@ -51,7 +51,8 @@ TEST_F(PlayerCoreTest, StartUpAnnouncesTheRecordInOrder) {
     p->experience = 40;
     world->Step();
     const std::string need = std::to_string(GameUtil::GetNeedExperienceByLevel(3));
-    EXPECT_EQ(hud.seen, (std::vector<std::string>{"gold 1200", "gem 42", "health 157/157", "level 3", "exp 40/" + need}));
+    EXPECT_EQ(hud.seen,
+              (std::vector<std::string>{"gold 1200", "gem 42", "health 157/157", "level 3", "exp 40/" + need}));
     EXPECT_TRUE(p->successLocalPlayerInitialize());
     EXPECT_DOUBLE_EQ(p->Health, 157.5);
     EXPECT_EQ(StageManager::Instance().initializeCount, 1);
@@ -88,8 +89,8 @@ TEST_F(PlayerCoreTest, EntryFieldFollowsTheMainMission) {
         SCOPED_TRACE(c.what);
         actors_test::ResetGameState();
         ScriptableMissionItem::Instance().dict[900] = {c.missionIntKey, 900};
-        MapCustomColliderController::Instance().stageMapArea = c.onStageMap ? engine::Rect(0, 0, 50, 50)
-                                                                            : engine::Rect(100, 100, 1, 1);
+        MapCustomColliderController::Instance().stageMapArea =
+            c.onStageMap ? engine::Rect(0, 0, 50, 50) : engine::Rect(100, 100, 1, 1);
         Player* p = MakeLocalPlayer({10, 10});
         if (c.missionIntKey > 0) p->progressMissions.push_back({900, 0});
         world->Step();

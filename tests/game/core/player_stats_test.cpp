@@ -87,9 +87,9 @@ TEST_F(PlayerStatsTest, StatPointsGainAnExtraLevelPerFullHundred) {
         double healthMax;
         double recovery;
     };
-    for (const Case& c : {Case{0, 0, 1.0, 150, 1.0}, Case{99, 99, 119.8, 1140, 100}, Case{100, 101, 122.2, 1160, 102},
-                          Case{199, 200, 241.0, 2150, 201}, Case{200, 202, 243.4, 2170, 203},
-                          Case{250, 252, 303.4, 2670, 253}}) {
+    for (const Case& c :
+         {Case{0, 0, 1.0, 150, 1.0}, Case{99, 99, 119.8, 1140, 100}, Case{100, 101, 122.2, 1160, 102},
+          Case{199, 200, 241.0, 2150, 201}, Case{200, 202, 243.4, 2170, 203}, Case{250, 252, 303.4, 2670, 253}}) {
         EXPECT_EQ(Player::EffectiveStatLevel(c.statLevel), c.effective);
         EXPECT_NEAR(Player::GetStatAttack(c.statLevel), c.attack, 1e-9) << c.statLevel;
         EXPECT_DOUBLE_EQ(Player::GetStatHealthMax(c.statLevel), c.healthMax) << c.statLevel;

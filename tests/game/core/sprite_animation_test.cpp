@@ -1,10 +1,11 @@
+#include "game/core/animation/sprite_animation.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/time.hpp"
-#include "game/core/animation/sprite_animation.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 
 namespace {

@@ -1,3 +1,5 @@
+#include "game/panel/observer/observer_manager.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
-#include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "tests/support/headless_world.hpp"
 

@@ -1,11 +1,12 @@
+#include "game/panel/observer/observer_messages.hpp"
+
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
-#include <typeindex>
+#include <type_traits>
+#include <utility>
 
 #include "game/panel/observer/observer_manager.hpp"
-#include "game/panel/observer/observer_messages.hpp"
 
 namespace {
 
@@ -66,11 +67,6 @@ TEST(ObserverMessageFields, ArgumentsLandInTheNamedFields) {
     HealthRecoveryStatLevelMessage level(8);
     const IntValueMessage& base = level;
     EXPECT_EQ(base.value, 8);
-}
-
-template <typename... T>
-std::set<std::type_index> KeysOf() {
-    return {std::type_index(typeid(T))...};
 }
 
 struct Counter {
