@@ -20,12 +20,15 @@ void HeadlessRenderBackend::BeginFrame() {
 
 void HeadlessRenderBackend::SetClip(std::optional<PixelRect>) {}
 
-void HeadlessRenderBackend::Add(DrawCall call) {
+void HeadlessRenderBackend::Add(DrawCall call) { current_.push_back(std::move(call)); }
+
+bool HeadlessRenderBackend::Count() {
     ++currentCount_;
-    if (recording_) current_.push_back(std::move(call));
+    return recording_;
 }
 
 void HeadlessRenderBackend::FillRect(const PixelRect& rect, Color color) {
+    if (!Count()) return;
     DrawCall call;
     call.kind = DrawCall::Kind::Fill;
     call.dest = Rect(static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.width),
@@ -36,6 +39,7 @@ void HeadlessRenderBackend::FillRect(const PixelRect& rect, Color color) {
 }
 
 void HeadlessRenderBackend::Draw(const DrawQuad& quad) {
+    if (!Count()) return;
     DrawCall call;
     call.kind = DrawCall::Kind::Quad;
     if (quad.texture) call.texture = quad.texture->name();
@@ -52,6 +56,7 @@ void HeadlessRenderBackend::Draw(const DrawQuad& quad) {
 
 void HeadlessRenderBackend::DrawGeometry(const Texture2D* texture, std::span<const Vertex> vertices,
                                          std::span<const int>, BlendMode blend, std::string_view label) {
+    if (!Count()) return;
     DrawCall call;
     call.kind = DrawCall::Kind::Geometry;
     if (texture) call.texture = texture->name();
@@ -73,6 +78,7 @@ void HeadlessRenderBackend::DrawGeometry(const Texture2D* texture, std::span<con
 }
 
 void HeadlessRenderBackend::BeginLayer(Color clearColor) {
+    if (!Count()) return;
     DrawCall call;
     call.kind = DrawCall::Kind::BeginLayer;
     call.color = clearColor;
@@ -80,6 +86,7 @@ void HeadlessRenderBackend::BeginLayer(Color clearColor) {
 }
 
 void HeadlessRenderBackend::EndLayer(const PixelRect& area, BlendMode blend) {
+    if (!Count()) return;
     DrawCall call;
     call.kind = DrawCall::Kind::EndLayer;
     call.dest = Rect(static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.width),

@@ -59,6 +59,8 @@ public:
 
 private:
     void Add(DrawCall call);
+    // Counts a call; true when it is to be kept.
+    bool Count();
 
     int width_;
     int height_;

@@ -169,15 +169,8 @@ void RenderSystem::DrawFrame() {
 }
 
 void RenderSystem::CollectVisible(const Camera& camera, const Rect& view, std::vector<Renderer*>& out) {
-    struct Keyed {
-        int layer;
-        int32_t order;
-        float y;
-        int id;
-        Renderer* renderer;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(renderers_.size());
+    std::vector<SortKey>& keyed = sortScratch_;
+    keyed.clear();
     for (Renderer* r : renderers_) {
         ++stats_.renderersConsidered;
         if (!r->isActiveAndEnabled()) continue;
@@ -193,14 +186,14 @@ void RenderSystem::CollectVisible(const Camera& camera, const Rect& view, std::v
         keyed.push_back({SortingLayerIndex(r->sortingLayerName), r->sortingOrder, camera.ySort ? r->SortingY() : 0.0f,
                          r->GetInstanceID(), r});
     }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    std::sort(keyed.begin(), keyed.end(), [](const SortKey& a, const SortKey& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         if (a.y != b.y) return a.y > b.y;  // higher up the screen is farther away: drawn first
         return a.id < b.id;
     });
     out.clear();
-    for (const Keyed& k : keyed) out.push_back(k.renderer);
+    for (const SortKey& k : keyed) out.push_back(k.renderer);
 }
 
 void RenderSystem::DrawCamera(Camera& camera) {

@@ -106,6 +106,14 @@ private:
     std::vector<Renderer*> renderers_;
     std::vector<Light2D*> lights_;
     std::vector<ScreenLayer*> screenLayers_;
+    struct SortKey {
+        int layer;
+        int32_t order;
+        float y;
+        int id;
+        Renderer* renderer;
+    };
+    std::vector<SortKey> sortScratch_;
     std::vector<Renderer*> scratch_;
     std::vector<std::pair<const Camera*, std::vector<Renderer*>>> lastDrawn_;
     int64_t lastRenderedFrame_ = -1;

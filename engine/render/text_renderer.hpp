@@ -42,13 +42,14 @@ public:
     const TextLayout& GetLayout();
     // Laid-out size in world units at the object's scale.
     Vector2 GetWorldSize();
+    // The font that measures and draws this text: its own, else the render system's (null without either).
+    Font* ActiveFont() const;
 
     bool GetBounds(Rect& bounds) const override;
     void Draw(RenderContext& context) override;
     void VisitFields(FieldVisitor& v) override;
 
 private:
-    Font* ActiveFont() const;
     // World scale of one layout pixel (x, y).
     Vector2 PixelScale() const;
     Rect WorldRect();
