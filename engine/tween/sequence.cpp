@@ -161,7 +161,7 @@ bool Sequence::Drive(double from, double to, bool fresh, bool fire, uint32_t ser
                 continue;
             }
             Tween& t = *e.tween;
-            if (!t.IsActive()) continue;
+            if (t.killed_) continue;
             double start = e.at + t.delay_;
             double total = t.TotalDuration();
             double end = start + total;
@@ -182,7 +182,7 @@ bool Sequence::Drive(double from, double to, bool fresh, bool fire, uint32_t ser
                 continue;
             }
             Tween& t = *e.tween;
-            if (!t.IsActive() || !t.startedUp()) continue;
+            if (t.killed_ || !t.startedUp()) continue;
             double start = e.at + t.delay_;
             double total = t.TotalDuration();
             double end = start + total;
@@ -198,11 +198,11 @@ bool Sequence::Drive(double from, double to, bool fresh, bool fire, uint32_t ser
 void Sequence::ResetEntries(bool toEnd) {
     if (toEnd) {
         for (Entry& e : entries_)
-            if (e.tween && e.tween->IsActive()) e.tween->MoveTo(e.tween->TotalDuration(), false, true);
+            if (e.tween && !e.tween->killed_) e.tween->MoveTo(e.tween->TotalDuration(), false, true);
     } else {
         for (size_t i = entries_.size(); i-- > 0;) {
             Entry& e = entries_[i];
-            if (e.tween && e.tween->IsActive() && e.tween->startedUp()) e.tween->MoveTo(0.0, false, false);
+            if (e.tween && !e.tween->killed_ && e.tween->startedUp()) e.tween->MoveTo(0.0, false, false);
         }
     }
 }

@@ -32,7 +32,8 @@ public:
     Tween(const Tween&) = delete;
     Tween& operator=(const Tween&) = delete;
 
-    bool IsActive() const { return !killed_; }
+    // False once killed, and as soon as its target is destroyed.
+    bool IsActive() const { return !killed_ && TargetAlive(); }
     bool IsPlaying() const { return isPlaying_ && !killed_; }
     bool IsComplete() const { return isComplete_; }
     bool IsBackwards() const { return isBackwards_; }

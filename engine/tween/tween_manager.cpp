@@ -51,6 +51,9 @@ void TweenManager::Update(double dt) {
 }
 
 void TweenManager::Compact() {
+    // A tween whose target went while it was not stepped still ends through its kill callback.
+    for (auto& t : tweens_)
+        if (!t->killed_ && !t->TargetAlive()) t->KillNow(true);
     std::erase_if(tweens_, [](const std::shared_ptr<Tween>& t) { return !t->IsActive() || t->IsNested(); });
     for (auto& t : added_)
         if (t->IsActive() && !t->IsNested()) tweens_.push_back(std::move(t));
