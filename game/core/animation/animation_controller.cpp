@@ -58,6 +58,7 @@ void AnimationController::Initialize(Entity* owner) {
     }
     baseAlpha = _spriteRender->color.a;
     cachedTransform = transform();
+    if (!SpriteData && !spriteDataPath.empty()) SpriteData = ScriptableCharacterSprites::Load(spriteDataPath);
     if (!SpriteData || !AnyRow(*SpriteData)) {
         engine::Log::Error("skillAnimationError : " + name());
         return;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
@@ -39,6 +40,8 @@ public:
 
     bool isInitialized = false;
     const ScriptableCharacterSprites* SpriteData = nullptr;
+    // Where a template names the sprite set; loaded by Initialize when SpriteData is not set.
+    std::string spriteDataPath;
     engine::Ref<engine::Transform> cachedTransform;
     engine::Ref<SpriteRenderer> _spriteRender;
     engine::Ref<SpriteRenderer> _hitSpriteRender;
@@ -86,6 +89,7 @@ public:
     void UpdateFrame();
     void UpdateFade();
     void UpdateHitColor();
+    void VisitFields(engine::FieldVisitor& v) override;
 
     // The state flag of a type.
     bool& State(AnimationType type) { return States[static_cast<int>(type)]; }

@@ -28,6 +28,7 @@ struct SpriteAnimationInfo {
     // Seconds per frame: the play time over the frame count (0 for an empty row).
     void ComputeChangeTime();
     void Show(SpriteRenderer* renderer, int32_t frame) const;
+    void VisitFields(engine::FieldVisitor& v);
 };
 
 // Plays one row of sprites on a renderer, from its editor settings when enabled.
@@ -59,6 +60,7 @@ public:
 
     void OnEnable() override;
     void FixedUpdate() override;
+    void VisitFields(engine::FieldVisitor& v) override;
 };
 
 // Several rows on one renderer, one playing at a time: the breakable props' animation.
@@ -80,6 +82,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void FixedUpdate() override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     SpriteAnimationInfo* Entry(int32_t i);

@@ -98,6 +98,7 @@ public:
     Entity();
 
     void Awake() override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
     // Virtual operations, in their slot order.
     virtual bool EventDied() { return false; }

@@ -207,6 +207,7 @@ public:
 
     // Entity operations this character replaces.
     void Initalize() override;
+    void VisitFields(engine::FieldVisitor& v) override;
     void Start() override;
     void OnDestroy() override;
     void FrameLateUpdate() override;
