@@ -389,3 +389,47 @@ TEST_F(EntityRulesTest, DeathClearsBuffsTargetAndPath) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace game;
+
+class EntityAnimationTest : public actors_test::ActorTest {};
+
+TEST_F(EntityAnimationTest, AttackPhaseChoosesTheSkillsRowAndTiming) {
+    ScriptableCharacterSprites sprites;
+    for (int t : {0, 1, 2, 6}) sprites.spriteInfos[static_cast<size_t>(t)].sprites = {{"a"}, {"b"}};
+    MakeLocalPlayer({0, 0});
+    auto* e = MakeActor<actors_test::TestActor>({1, 0});
+    engine::GameObject* body = world->Create("Body", e->transform());
+    body->AddComponent<SpriteRenderer>();
+    auto* ac = body->AddComponent<AnimationController>();
+    ac->SpriteData = &sprites;
+    e->animationController = ac;
+    ac->Initialize(e);
+    world->StepSeconds(1.1);
+
+    ScriptableSkill slash;
+    slash._intKey = 80;
+    slash.castTime = 0.3f;
+    slash.attackTime = 0.9f;
+    SkillSlot slot(slash);
+    slot.level = 1;
+    slot.attackTimeEnd = GameUtil::GetElapsedSeconds() + 5;
+    e->skills = {slot};
+    e->skillAnimationTypes = {AnimationType::attack3};  // no such row: attack1 plays
+    e->attackAnimationTrigger = true;
+    e->lookDirection = engine::Vector2::right();
+    world->Step();
+    EXPECT_EQ(ac->currentAnimationType, static_cast<int>(AnimationType::attack1));
+    EXPECT_FLOAT_EQ(ac->animationTimes[static_cast<size_t>(AnimationType::attack1)].playTime, 1.2f);
+    EXPECT_FALSE(e->attackAnimationTrigger);
+    EXPECT_FLOAT_EQ(ac->lastDirectionY, 180);
+
+    // A dead actor shows its death row at once.
+    e->nextState = EntityState::DEAD;
+    world->Step();
+    EXPECT_EQ(ac->currentAnimationType, static_cast<int>(AnimationType::death));
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/core/animation/animation_controller.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/skill_stand_ins.hpp"
 #include "game/core/stand_ins/stage_stand_ins.hpp"
@@ -9,6 +10,7 @@
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/panel/observer/observer_messages.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 
 namespace {
@@ -242,6 +244,29 @@ TEST_F(PlayerStatsTest, CostumeStatsAndLook) {
     EXPECT_NEAR(player->cachedCostumeStat.healthMaxPercent, 0.32 + 0.032, 1e-9);
     EXPECT_EQ(player->attachedCostumeInfo, costume);
     EXPECT_FLOAT_EQ(player->MoveSpeed(), 1.2f * 4.5f);
+}
+
+TEST_F(PlayerStatsTest, WornCostumeIsAnnouncedWithItsLook) {
+    ScriptableCharacterSprites look;
+    look.spriteInfos[0].sprites = {{"tamer#idle"}};
+    CostumeInfo* costume = AddCostume(6, 1);
+    costume->spriteData = &look;
+    engine::GameObject* body = world->Create("Body", player->transform());
+    body->AddComponent<SpriteRenderer>();
+    player->animationController = body->AddComponent<AnimationController>();
+    struct Panel {
+        const CostumeInfo* worn = nullptr;
+        void On(const AttachCostumeMessage& m) { worn = m.costumeInfo; }
+    } panel;
+    ObserverManager::Instance().AddObserver<AttachCostumeMessage>(ObserverCallback(&panel, &Panel::On));
+    CostumeSlot slot;
+    slot.Index = 6;
+    slot.Level = 1;
+    player->costumes.push_back(slot);
+    player->AttachCostumeIndex = 6;
+    player->CacheStatCostumeRefresh();
+    EXPECT_EQ(panel.worn, costume);
+    EXPECT_EQ(player->animationController->SpriteData, &look);
 }
 
 TEST_F(PlayerStatsTest, BuffsCountOnlyInTheFullForms) {
