@@ -12,7 +12,10 @@
 #include "engine/app/player_prefs.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/text/localization.hpp"
+#include "game/core/stand_ins/monster_stand_ins.hpp"
+#include "tests/support/headless_world.hpp"
 
 namespace {
 using game::GameUtil;
@@ -271,6 +274,19 @@ TEST(GameUtilLookup, KindsWithoutItemRecordsAnswerNone) {
     for (auto kind : {game::ItemType::missionItem, game::ItemType::mainMissionItem, game::ItemType::trainer,
                       game::ItemType::collectTool, game::ItemType::dungeonItem})
         EXPECT_EQ(GameUtil::GetItemInfo(kind, 1), nullptr);
+}
+
+TEST(GameUtilGeometry, DistanceBetweenEntitiesIgnoresHeight) {
+    tamer_test::HeadlessWorld world;
+    engine::GameObject* a = world.Create("a");
+    engine::GameObject* b = world.Create("b");
+    a->transform()->SetPosition({1, 2, 5});
+    b->transform()->SetPosition({4, 6, -3});
+    game::Entity* ea = a->AddComponent<game::Monster>();
+    game::Entity* eb = b->AddComponent<game::Monster>();
+    EXPECT_FLOAT_EQ(GameUtil::GetDistance(ea, eb), 5.0f);
+    EXPECT_FLOAT_EQ(GameUtil::GetDistance(eb, ea), 5.0f);
+    EXPECT_TRUE(std::isinf(GameUtil::GetDistance(ea, nullptr)));
 }
 
 TEST(GameUtilInput, PointerOverUIAsksTheEventSystem) {
