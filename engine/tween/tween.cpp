@@ -138,7 +138,8 @@ void Tween::MoveTo(double position, bool fire, bool towardEnd) {
     }
 
     const double total = TotalDuration();
-    if (!(position > 0.0)) position = 0.0;
+    if (std::isinf(position) && position > 0.0 && std::isfinite(total)) position = total;
+    if (!(position > 0.0) || !std::isfinite(position)) position = 0.0;
     if (position > total) position = total;
     if (duration_ > 0.0) {
         double nearest = std::round(position / duration_) * duration_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,9 @@ TEST(TweenPlay, GotoShowsThatTimeAndPausesUnlessAsked) {
     world.Step(2);
     EXPECT_FLOAT_EQ(value, 7.5f) << "playing on from there, the delay skipped";
     tween.Goto(-3.0);
+    EXPECT_FLOAT_EQ(value, 0.0f);
+    tween.Goto(1.0);
+    tween.Goto(std::nan(""));
     EXPECT_FLOAT_EQ(value, 0.0f);
     tween.Goto(99.0);
     EXPECT_FLOAT_EQ(value, 10.0f);
