@@ -1,0 +1,61 @@
+#include "engine/ui/graphic.hpp"
+
+#include <algorithm>
+
+#include "engine/core/fields.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace engine::ui {
+
+RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+
+Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
+
+void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha) {
+    Color current = tintColor();
+    if (!useAlpha) target.a = current.a;
+    tintFrom_ = current;
+    tintTo_ = target;
+    fadeRealtime_ = ignoreTimeScale;
+    fadeStart_ = ignoreTimeScale ? Time::unscaledTime() : Time::time();
+    fadeDuration_ = std::max(0.0f, duration);
+}
+
+Color Graphic::tintColor() const {
+    if (fadeDuration_ <= 0.0f) return tintTo_;
+    double now = fadeRealtime_ ? Time::unscaledTime() : Time::time();
+    float t = static_cast<float>((now - fadeStart_) / fadeDuration_);
+    if (t >= 1.0f) return tintTo_;
+    return Color::Lerp(tintFrom_, tintTo_, t);
+}
+
+Color Graphic::drawColor() const { return color * tintColor(); }
+
+bool Graphic::IsRaycastLocationValid(Vector2) const { return true; }
+
+void Graphic::VisitFields(FieldVisitor& v) {
+    Component::VisitFields(v);
+    v.Field("color", color);
+    v.Field("raycastTarget", raycastTarget);
+}
+
+RectTransform* RectMask2D::rectTransform() const { return GetComponent<RectTransform>(); }
+
+Rect RectMask2D::ScreenRect() const {
+    RectTransform* rt = rectTransform();
+    if (!rt) return {};
+    auto c = rt->GetWorldCorners();
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector3& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+}  // namespace engine::ui

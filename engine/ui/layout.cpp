@@ -1,0 +1,103 @@
+#include "engine/ui/layout.hpp"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace engine::ui {
+
+namespace {
+bool Live(const void* iface, const Component* c) { return iface && c && c->isActiveAndEnabled(); }
+
+template <typename F>
+float GetLayoutProperty(const RectTransform& rect, F&& property, float defaultValue) {
+    float value = defaultValue;
+    int maxPriority = INT_MIN;
+    GameObject* go = rect.gameObject();
+    for (size_t i = 0; i < go->componentCount(); ++i) {
+        Component* c = go->GetComponentAt(i);
+        auto* e = dynamic_cast<ILayoutElement*>(c);
+        if (!Live(e, c)) continue;
+        int priority = e->layoutPriority();
+        if (priority < maxPriority) continue;
+        float prop = property(*e);
+        if (prop < 0.0f) continue;
+        if (priority > maxPriority) {
+            value = prop;
+            maxPriority = priority;
+        } else if (prop > value) {
+            value = prop;
+        }
+    }
+    return value;
+}
+
+RectTransform* RectOf(Transform* t) { return t->gameObject()->GetComponent<RectTransform>(); }
+
+void Calculate(RectTransform& rect, int axis) {
+    GameObject* go = rect.gameObject();
+    if (!go->activeInHierarchy()) return;
+    for (Transform* child : rect.transform()->children())
+        if (RectTransform* rt = RectOf(child)) Calculate(*rt, axis);
+    for (size_t i = 0; i < go->componentCount(); ++i) {
+        Component* c = go->GetComponentAt(i);
+        auto* e = dynamic_cast<ILayoutElement*>(c);
+        if (!Live(e, c)) continue;
+        if (axis == 0)
+            e->CalculateLayoutInputHorizontal();
+        else
+            e->CalculateLayoutInputVertical();
+    }
+}
+
+void Control(RectTransform& rect, int axis) {
+    GameObject* go = rect.gameObject();
+    if (!go->activeInHierarchy()) return;
+    // Self controllers size the rectangle before groups place children inside it.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < go->componentCount(); ++i) {
+            Component* c = go->GetComponentAt(i);
+            auto* ctl = dynamic_cast<ILayoutController*>(c);
+            if (!Live(ctl, c)) continue;
+            bool self = dynamic_cast<ILayoutSelfController*>(c) != nullptr;
+            if (self != (pass == 0)) continue;
+            if (axis == 0)
+                ctl->SetLayoutHorizontal();
+            else
+                ctl->SetLayoutVertical();
+        }
+    }
+    // Children may be added or removed by a controller; walk a copy.
+    std::vector<Transform*> children = rect.transform()->children();
+    for (Transform* child : children)
+        if (RectTransform* rt = RectOf(child)) Control(*rt, axis);
+}
+}  // namespace
+
+float LayoutUtility::GetMinSize(const RectTransform& rect, int axis) {
+    return GetLayoutProperty(
+        rect, [axis](const ILayoutElement& e) { return axis == 0 ? e.minWidth() : e.minHeight(); }, 0.0f);
+}
+
+float LayoutUtility::GetPreferredSize(const RectTransform& rect, int axis) {
+    float preferred = GetLayoutProperty(
+        rect, [axis](const ILayoutElement& e) { return axis == 0 ? e.preferredWidth() : e.preferredHeight(); }, 0.0f);
+    return std::max(GetMinSize(rect, axis), preferred);
+}
+
+float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
+    return GetLayoutProperty(
+        rect, [axis](const ILayoutElement& e) { return axis == 0 ? e.flexibleWidth() : e.flexibleHeight(); }, 0.0f);
+}
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
+    for (int axis = 0; axis < 2; ++axis) {
+        Calculate(root, axis);
+        Control(root, axis);
+    }
+}
+
+}  // namespace engine::ui

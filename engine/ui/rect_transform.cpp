@@ -1,0 +1,215 @@
+#include "engine/ui/rect_transform.hpp"
+
+#include "engine/core/fields.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+
+namespace engine::ui {
+
+namespace {
+float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+
+int ParentId(const Transform* t) {
+    const Transform* p = t ? t->parent() : nullptr;
+    return p ? p->gameObject()->GetInstanceID() : 0;
+}
+}  // namespace
+
+RectTransform* RectTransform::parentRect() const {
+    Transform* t = transform();
+    Transform* p = t ? t->parent() : nullptr;
+    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::rect() const {
+    Vector2 parentSize;
+    if (const RectTransform* p = parentRect()) parentSize = p->rect().size();
+    Vector2 size = Vector2::Scale(anchorMax_ - anchorMin_, parentSize) + sizeDelta_;
+    return Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
+}
+
+Vector2 RectTransform::AnchorReference(const RectTransform* parent) const {
+    if (!parent) return {};
+    Rect pr = parent->rect();
+    Vector2 anchorPivot(anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
+                        anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y);
+    return pr.position() + Vector2::Scale(anchorPivot, pr.size());
+}
+
+void RectTransform::SyncFromTransform() const {
+    Transform* t = transform();
+    if (!applied_ || !t) return;
+    Vector2 local = t->localPosition();
+    int parentId = ParentId(t);
+    if (parentId == writtenParentId_) {
+        if (local == writtenLocal_) return;
+        anchoredPosition_ = local - writtenReference_;
+        writtenLocal_ = local;
+        return;
+    }
+    // A new parent: an unchanged localPosition means the local values were kept, so the anchored position is kept
+    // too; a changed one means the world position was kept and the anchored position follows from it.
+    if (local == writtenLocal_) {
+        const_cast<RectTransform*>(this)->Apply(true);
+        return;
+    }
+    writtenReference_ = AnchorReference(parentRect());
+    writtenParentId_ = parentId;
+    anchoredPosition_ = local - writtenReference_;
+    writtenLocal_ = local;
+}
+
+void RectTransform::Apply(bool sizeChanged) {
+    Transform* t = transform();
+    if (!t) return;
+    Vector2 reference = AnchorReference(parentRect());
+    Vector3 local = t->localPosition();
+    Vector3 wanted(reference.x + anchoredPosition_.x, reference.y + anchoredPosition_.y, local.z);
+    if (!(wanted == local)) t->SetLocalPosition(wanted);
+    writtenLocal_ = Vector2(wanted);
+    writtenReference_ = reference;
+    writtenParentId_ = ParentId(t);
+    applied_ = true;
+    if (!sizeChanged) return;
+    for (Transform* child : t->children()) {
+        if (auto* rt = child->gameObject()->GetComponent<RectTransform>()) {
+            rt->SyncFromTransform();
+            rt->Apply(true);
+        }
+    }
+}
+
+void RectTransform::ForceUpdateRectTransforms() {
+    SyncFromTransform();
+    Apply(true);
+}
+
+void RectTransform::Awake() { ForceUpdateRectTransforms(); }
+
+Vector2 RectTransform::anchoredPosition() const {
+    SyncFromTransform();
+    return anchoredPosition_;
+}
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+    SyncFromTransform();
+    if (anchorMin_ == v) return;
+    anchorMin_ = v;
+    Apply(true);
+}
+
+void RectTransform::SetAnchorMax(Vector2 v) {
+    SyncFromTransform();
+    if (anchorMax_ == v) return;
+    anchorMax_ = v;
+    Apply(true);
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    SyncFromTransform();
+    if (anchorMin_ == min && anchorMax_ == max) return;
+    anchorMin_ = min;
+    anchorMax_ = max;
+    Apply(true);
+}
+
+void RectTransform::SetPivot(Vector2 v) {
+    SyncFromTransform();
+    if (pivot_ == v) return;
+    pivot_ = v;
+    Apply(true);
+}
+
+void RectTransform::SetSizeDelta(Vector2 v) {
+    SyncFromTransform();
+    if (sizeDelta_ == v && applied_) return;
+    sizeDelta_ = v;
+    Apply(true);
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+    SyncFromTransform();
+    if (anchoredPosition_ == v && applied_) return;
+    anchoredPosition_ = v;
+    Apply(false);
+}
+
+Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Vector2::Scale(sizeDelta_, pivot_); }
+
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition() + Vector2::Scale(sizeDelta_, Vector2::one() - pivot_);
+}
+
+void RectTransform::SetOffsetMin(Vector2 v) {
+    SyncFromTransform();
+    Vector2 offset = v - offsetMin();
+    sizeDelta_ -= offset;
+    anchoredPosition_ += Vector2::Scale(offset, Vector2::one() - pivot_);
+    Apply(true);
+}
+
+void RectTransform::SetOffsetMax(Vector2 v) {
+    SyncFromTransform();
+    Vector2 offset = v - offsetMax();
+    sizeDelta_ += offset;
+    anchoredPosition_ += Vector2::Scale(offset, pivot_);
+    Apply(true);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    SyncFromTransform();
+    int a = static_cast<int>(axis);
+    Vector2 parentSize;
+    if (const RectTransform* p = parentRect()) parentSize = p->rect().size();
+    Vector2 sd = sizeDelta_;
+    At(sd, a) = size - At(parentSize, a) * (At(anchorMax_, a) - At(anchorMin_, a));
+    if (sd == sizeDelta_) return;
+    sizeDelta_ = sd;
+    Apply(true);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+    SyncFromTransform();
+    int a = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+    bool end = edge == Edge::Top || edge == Edge::Right;
+    float anchor = end ? 1.0f : 0.0f;
+    At(anchorMin_, a) = anchor;
+    At(anchorMax_, a) = anchor;
+    At(sizeDelta_, a) = size;
+    At(anchoredPosition_, a) = end ? -inset - size * (1.0f - At(pivot_, a)) : inset + size * At(pivot_, a);
+    Apply(true);
+}
+
+void RectTransform::Stretch() {
+    SyncFromTransform();
+    anchorMin_ = Vector2::zero();
+    anchorMax_ = Vector2::one();
+    sizeDelta_ = Vector2::zero();
+    anchoredPosition_ = Vector2::zero();
+    Apply(true);
+}
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
+    Rect r = rect();
+    return {Vector3(r.xMin(), r.yMin()), Vector3(r.xMin(), r.yMax()), Vector3(r.xMax(), r.yMax()),
+            Vector3(r.xMax(), r.yMin())};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    auto corners = GetLocalCorners();
+    if (Transform* t = transform())
+        for (auto& c : corners) c = t->TransformPoint(c);
+    return corners;
+}
+
+void RectTransform::VisitFields(FieldVisitor& v) {
+    Component::VisitFields(v);
+    SyncFromTransform();
+    v.Field("anchorMin", anchorMin_);
+    v.Field("anchorMax", anchorMax_);
+    v.Field("pivot", pivot_);
+    v.Field("sizeDelta", sizeDelta_);
+    v.Field("anchoredPosition", anchoredPosition_);
+}
+
+}  // namespace engine::ui

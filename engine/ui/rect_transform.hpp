@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+
+namespace engine::ui {
+
+// The rectangle of a UI element, laid out against its parent's rectangle. Anchors (fractions of the parent's
+// rectangle) fix the reference the element hangs from; sizeDelta is the size beyond the anchors' spread;
+// anchoredPosition places the pivot relative to the anchor reference. The object's Transform localPosition is
+// kept equal to that pivot in the parent's local space, so Transform maths, scale and rotation apply unchanged.
+// Units are canvas units with y up.
+class RectTransform final : public Component {
+public:
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+    enum class Edge { Left, Right, Top, Bottom };
+
+    Vector2 anchorMin() const { return anchorMin_; }
+    Vector2 anchorMax() const { return anchorMax_; }
+    Vector2 pivot() const { return pivot_; }
+    Vector2 sizeDelta() const { return sizeDelta_; }
+    Vector2 anchoredPosition() const;
+
+    void SetAnchorMin(Vector2 v);
+    void SetAnchorMax(Vector2 v);
+    void SetAnchors(Vector2 min, Vector2 max);
+    void SetPivot(Vector2 v);
+    void SetSizeDelta(Vector2 v);
+    void SetAnchoredPosition(Vector2 v);
+
+    // Lower-left and upper-right corners relative to the anchors' corners.
+    Vector2 offsetMin() const;
+    Vector2 offsetMax() const;
+    void SetOffsetMin(Vector2 v);
+    void SetOffsetMax(Vector2 v);
+
+    // The rectangle in local space: position is the lower-left corner relative to the pivot.
+    Rect rect() const;
+    Vector2 size() const { return rect().size(); }
+
+    // Keeps the anchors and makes the rectangle this wide or tall.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Anchors the element to one edge of the parent, inset from it, with the given size along that axis.
+    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+    // Anchors and offsets that make the element fill its parent.
+    void Stretch();
+
+    // World (screen for a canvas) corners: lower-left, upper-left, upper-right, lower-right.
+    std::array<Vector3, 4> GetWorldCorners() const;
+    std::array<Vector3, 4> GetLocalCorners() const;
+
+    // The RectTransform of the parent object, or null at the top of a UI tree.
+    RectTransform* parentRect() const;
+
+    // Writes the Transform from the stored values and refreshes the children whose rectangles depend on this one.
+    void ForceUpdateRectTransforms();
+
+    void Awake() override;
+    void VisitFields(FieldVisitor& v) override;
+
+private:
+    Vector2 AnchorReference(const RectTransform* parent) const;
+    // Picks up a localPosition written straight to the Transform (tweens, SetParent).
+    void SyncFromTransform() const;
+    void Apply(bool sizeChanged);
+
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 sizeDelta_{100.0f, 100.0f};
+    mutable Vector2 anchoredPosition_;
+
+    // What Apply last wrote and against which parent, to tell outside writes apart.
+    mutable Vector2 writtenLocal_;
+    mutable Vector2 writtenReference_;
+    mutable int writtenParentId_ = 0;
+    mutable bool applied_ = false;
+};
+
+}  // namespace engine::ui

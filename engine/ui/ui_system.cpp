@@ -1,0 +1,129 @@
+#include "engine/ui/ui_system.hpp"
+
+#include <algorithm>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/font.hpp"
+#include "engine/render/render_backend.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_draw.hpp"
+
+namespace engine::ui {
+
+UISystem::UISystem() : eventSystem_(std::make_unique<EventSystem>(*this)) {}
+UISystem::~UISystem() = default;
+
+UISystem& UISystem::Install(Scene& scene) {
+    if (UISystem* existing = scene.GetService<UISystem>()) return *existing;
+    UISystem* ui = scene.AdoptSystem(std::make_unique<UISystem>());
+    scene.SetService<UISystem>(ui);
+    return *ui;
+}
+
+UISystem* UISystem::Of(const Scene* scene) { return scene ? scene->GetService<UISystem>() : nullptr; }
+
+Font& UISystem::font() {
+    if (font_) return *font_;
+    if (!fallbackFont_) fallbackFont_ = std::make_unique<FixedAdvanceFont>();
+    return *fallbackFont_;
+}
+
+void UISystem::SetScreenSize(Vector2 pixels) {
+    screenSize_ = Vector2(std::max(1.0f, pixels.x), std::max(1.0f, pixels.y));
+    ApplyScreen();
+}
+
+void UISystem::RegisterCanvas(Canvas* canvas) {
+    for (const Ref<Canvas>& c : canvases_)
+        if (c.get() == canvas) return;
+    canvases_.emplace_back(canvas);
+    if (canvas->isRootCanvas()) {
+        auto* scaler = canvas->GetComponent<CanvasScaler>();
+        canvas->ApplyScreen(screenSize_, scaler ? scaler->ComputeScaleFactor(screenSize_) : 1.0f);
+    }
+}
+
+void UISystem::UnregisterCanvas(Canvas* canvas) {
+    canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
+                                   [canvas](const Ref<Canvas>& c) { return !c || c.get() == canvas; }),
+                    canvases_.end());
+}
+
+std::vector<Canvas*> UISystem::RootCanvasesInOrder() const {
+    std::vector<Canvas*> roots;
+    for (const Ref<Canvas>& c : canvases_)
+        if (c && c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c.get());
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return roots;
+}
+
+void UISystem::ApplyScreen() {
+    for (Canvas* c : RootCanvasesInOrder()) {
+        auto* scaler = c->GetComponent<CanvasScaler>();
+        c->ApplyScreen(screenSize_, scaler && scaler->enabled() ? scaler->ComputeScaleFactor(screenSize_) : 1.0f);
+    }
+}
+
+void UISystem::Layout() {
+    for (Canvas* c : RootCanvasesInOrder())
+        if (RectTransform* rt = c->rectTransform()) LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
+}
+
+void UISystem::ForceUpdateCanvases() {
+    ApplyScreen();
+    Layout();
+}
+
+void UISystem::Update(double) { ApplyScreen(); }
+
+void UISystem::LateUpdate(double) { Layout(); }
+
+namespace {
+void DrawTree(Transform* t, UiDrawContext& ctx) {
+    GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy()) return;
+    float savedAlpha = ctx.alpha();
+    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        ctx.SetAlpha(g->ignoreParentGroups ? g->alpha : ctx.alpha() * g->alpha);
+    }
+    if (ctx.alpha() <= 0.0f) {
+        ctx.SetAlpha(savedAlpha);
+        return;
+    }
+    std::optional<Rect> savedClip = ctx.clip();
+    bool clipped = false;
+    for (RectMask2D* m : go->GetComponents<RectMask2D>()) {
+        if (!m->enabled()) continue;
+        ctx.PushClip(m->ScreenRect());
+        clipped = true;
+    }
+    bool hidden = clipped && ctx.clip() && (ctx.clip()->width <= 0.0f || ctx.clip()->height <= 0.0f);
+    if (!hidden) {
+        for (Graphic* g : go->GetComponents<Graphic>())
+            if (g->enabled()) g->Draw(ctx);
+        for (Transform* child : t->children()) DrawTree(child, ctx);
+    }
+    if (clipped) ctx.PopClip(savedClip);
+    ctx.SetAlpha(savedAlpha);
+}
+}  // namespace
+
+void UISystem::DrawCanvases() {
+    if (!backend_) return;
+    UiDrawContext ctx(*backend_, font(), static_cast<float>(backend_->outputHeight()));
+    for (Canvas* c : RootCanvasesInOrder()) DrawTree(c->transform(), ctx);
+}
+
+void UISystem::Render() {
+    if (drawInRender) DrawCanvases();
+}
+
+}  // namespace engine::ui
