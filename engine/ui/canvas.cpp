@@ -11,11 +11,14 @@
 
 namespace engine::ui {
 
-RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Canvas::rectTransform() const { return RectTransform::Of(gameObject()); }
 
 bool Canvas::isRootCanvas() const {
-    Transform* p = transform()->parent();
-    return !p || !p->gameObject()->GetComponentInParent<Canvas>();
+    for (Transform* p = transform()->parent(); p; p = p->parent()) {
+        RectTransform* rt = RectTransform::Of(p->gameObject());
+        if (rt ? rt->parts().canvas != nullptr : p->gameObject()->GetComponent<Canvas>() != nullptr) return false;
+    }
+    return true;
 }
 
 UISystem* Canvas::system() const {
@@ -82,7 +85,10 @@ namespace {
 template <typename F>
 void ForEachGroup(const GameObject& obj, F&& f) {
     for (Transform* t = obj.transform(); t; t = t->parent()) {
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
+        RectTransform* rt = RectTransform::Of(t->gameObject());
+        std::vector<CanvasGroup*> found;
+        if (!rt) found = t->gameObject()->GetComponents<CanvasGroup>();
+        for (CanvasGroup* g : rt ? rt->parts().groups : found) {
             if (!g->enabled()) continue;
             if (!f(*g)) return;
             if (g->ignoreParentGroups) return;

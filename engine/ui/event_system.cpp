@@ -26,22 +26,23 @@ namespace {
 void CollectHits(Transform* t, Vector2 pos, bool blocks, std::vector<RaycastResult>& out, int& order) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
-    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
+    RectTransform* self = RectTransform::Of(go);
+    if (!self) return;
+    const UiParts& parts = self->parts();
+    for (CanvasGroup* g : parts.groups) {
         if (!g->enabled()) continue;
         blocks = g->ignoreParentGroups ? g->blocksRaycasts : (blocks && g->blocksRaycasts);
     }
-    for (RectMask2D* m : go->GetComponents<RectMask2D>()) {
+    for (RectMask2D* m : parts.masks) {
         if (!m->enabled()) continue;
         Rect r = m->ScreenRect();
         if (!(pos.x >= r.xMin() && pos.x <= r.xMax() && pos.y >= r.yMin() && pos.y <= r.yMax())) return;
     }
     if (blocks) {
-        for (Graphic* g : go->GetComponents<Graphic>()) {
+        for (Graphic* g : parts.graphics) {
             if (!g->enabled() || !g->raycastTarget) continue;
-            RectTransform* rt = g->rectTransform();
-            if (!rt) continue;
             Vector3 local = t->InverseTransformPoint(Vector3(pos.x, pos.y, 0.0f));
-            Rect r = rt->rect();
+            Rect r = self->rect();
             if (local.x < r.xMin() || local.x > r.xMax() || local.y < r.yMin() || local.y > r.yMax()) continue;
             if (!g->IsRaycastLocationValid(pos)) continue;
             out.push_back(RaycastResult{Ref<GameObject>(go), order});

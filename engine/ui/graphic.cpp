@@ -5,14 +5,21 @@
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 namespace engine::ui {
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }
 
-Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    for (Transform* t = transform(); t; t = t->parent()) {
+        RectTransform* rt = RectTransform::Of(t->gameObject());
+        if (Canvas* c = rt ? rt->parts().canvas : t->gameObject()->GetComponent<Canvas>()) return c;
+    }
+    return nullptr;
+}
 
 void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha) {
     Color current = tintColor();
@@ -42,7 +49,7 @@ void Graphic::VisitFields(FieldVisitor& v) {
     v.Field("raycastTarget", raycastTarget);
 }
 
-RectTransform* RectMask2D::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* RectMask2D::rectTransform() const { return RectTransform::Of(gameObject()); }
 
 Rect RectMask2D::ScreenRect() const {
     RectTransform* rt = rectTransform();

@@ -16,11 +16,9 @@ template <typename F>
 float GetLayoutProperty(const RectTransform& rect, F&& property, float defaultValue) {
     float value = defaultValue;
     int maxPriority = INT_MIN;
-    GameObject* go = rect.gameObject();
-    for (size_t i = 0; i < go->componentCount(); ++i) {
-        Component* c = go->GetComponentAt(i);
-        auto* e = dynamic_cast<ILayoutElement*>(c);
-        if (!Live(e, c)) continue;
+    for (const UiParts::Element& part : rect.parts().layoutElements) {
+        ILayoutElement* e = part.element;
+        if (!Live(e, part.component)) continue;
         int priority = e->layoutPriority();
         if (priority < maxPriority) continue;
         float prop = property(*e);
@@ -35,21 +33,21 @@ float GetLayoutProperty(const RectTransform& rect, F&& property, float defaultVa
     return value;
 }
 
-RectTransform* RectOf(Transform* t) { return t->gameObject()->GetComponent<RectTransform>(); }
+RectTransform* RectOf(Transform* t) { return RectTransform::Of(t->gameObject()); }
 
 void Calculate(RectTransform& rect, int axis) {
     GameObject* go = rect.gameObject();
     if (!go->activeInHierarchy()) return;
     for (Transform* child : rect.transform()->children())
         if (RectTransform* rt = RectOf(child)) Calculate(*rt, axis);
-    for (size_t i = 0; i < go->componentCount(); ++i) {
-        Component* c = go->GetComponentAt(i);
-        auto* e = dynamic_cast<ILayoutElement*>(c);
-        if (!Live(e, c)) continue;
+    // Copied: a calculation may add components (and so rebuild the parts).
+    std::vector<UiParts::Element> elements = rect.parts().layoutElements;
+    for (const UiParts::Element& part : elements) {
+        if (!Live(part.element, part.component)) continue;
         if (axis == 0)
-            e->CalculateLayoutInputHorizontal();
+            part.element->CalculateLayoutInputHorizontal();
         else
-            e->CalculateLayoutInputVertical();
+            part.element->CalculateLayoutInputVertical();
     }
 }
 
@@ -57,17 +55,14 @@ void Control(RectTransform& rect, int axis) {
     GameObject* go = rect.gameObject();
     if (!go->activeInHierarchy()) return;
     // Self controllers size the rectangle before groups place children inside it.
+    std::vector<UiParts::Controller> controllers = rect.parts().controllers;
     for (int pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0; i < go->componentCount(); ++i) {
-            Component* c = go->GetComponentAt(i);
-            auto* ctl = dynamic_cast<ILayoutController*>(c);
-            if (!Live(ctl, c)) continue;
-            bool self = dynamic_cast<ILayoutSelfController*>(c) != nullptr;
-            if (self != (pass == 0)) continue;
+        for (const UiParts::Controller& part : controllers) {
+            if (part.self != (pass == 0) || !Live(part.controller, part.component)) continue;
             if (axis == 0)
-                ctl->SetLayoutHorizontal();
+                part.controller->SetLayoutHorizontal();
             else
-                ctl->SetLayoutVertical();
+                part.controller->SetLayoutVertical();
         }
     }
     // Children may be added or removed by a controller; walk a copy.

@@ -22,7 +22,7 @@ void RectOffset::VisitFields(FieldVisitor& v) {
     v.Field("bottom", bottom);
 }
 
-RectTransform* LayoutGroup::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* LayoutGroup::rectTransform() const { return RectTransform::Of(gameObject()); }
 
 std::vector<RectTransform*> LayoutGroup::rectChildren() const {
     std::vector<RectTransform*> out;
@@ -36,14 +36,11 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
     for (Transform* child : transform()->children()) {
         GameObject* go = child->gameObject();
         if (!go->activeInHierarchy()) continue;
-        auto* rt = go->GetComponent<RectTransform>();
+        RectTransform* rt = RectTransform::Of(go);
         if (!rt) continue;
         bool ignored = false;
-        for (size_t i = 0; i < go->componentCount(); ++i) {
-            Component* c = go->GetComponentAt(i);
-            auto* ig = dynamic_cast<ILayoutIgnorer*>(c);
-            if (ig && c->isActiveAndEnabled() && ig->ignoreLayout()) ignored = true;
-        }
+        for (const UiParts::Ignorer& part : rt->parts().ignorers)
+            if (part.component->isActiveAndEnabled() && part.ignorer->ignoreLayout()) ignored = true;
         if (!ignored) children_.emplace_back(rt);
     }
 }

@@ -1,8 +1,13 @@
 #include "engine/ui/rect_transform.hpp"
 
+#include <typeinfo>
+
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/layout.hpp"
 
 namespace engine::ui {
 
@@ -18,7 +23,50 @@ int ParentId(const Transform* t) {
 RectTransform* RectTransform::parentRect() const {
     Transform* t = transform();
     Transform* p = t ? t->parent() : nullptr;
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    int id = p->gameObject()->GetInstanceID();
+    if (id == parentRectFor_) {
+        if (RectTransform* cached = parentRect_.get()) return cached;
+    }
+    RectTransform* cached = Of(p->gameObject());
+    parentRect_ = cached;
+    parentRectFor_ = id;
+    return cached;
+}
+
+RectTransform* RectTransform::Of(const GameObject* go) {
+    if (!go) return nullptr;
+    // The RectTransform comes right after the Transform on objects made as UI objects.
+    if (go->componentCount() > 1) {
+        Component* c = go->GetComponentAt(1);
+        if (c && typeid(*c) == typeid(RectTransform) && !c->IsDestroyed()) return static_cast<RectTransform*>(c);
+    }
+    return go->GetComponent<RectTransform>();
+}
+
+const UiParts& RectTransform::parts() const {
+    GameObject* go = gameObject();
+    size_t count = go->componentCount();
+    Component* last = count ? go->GetComponentAt(count - 1) : nullptr;
+    int lastId = last ? last->GetInstanceID() : 0;
+    if (partsValid_ && count == partsCount_ && lastId == partsLastId_) return parts_;
+    parts_ = UiParts{};
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = go->GetComponentAt(i);
+        if (!c || c->IsDestroyed()) continue;
+        if (auto* e = dynamic_cast<ILayoutElement*>(c)) parts_.layoutElements.push_back({c, e});
+        if (auto* ctl = dynamic_cast<ILayoutController*>(c))
+            parts_.controllers.push_back({c, ctl, dynamic_cast<ILayoutSelfController*>(c) != nullptr});
+        if (auto* ig = dynamic_cast<ILayoutIgnorer*>(c)) parts_.ignorers.push_back({c, ig});
+        if (auto* g = dynamic_cast<Graphic*>(c)) parts_.graphics.push_back(g);
+        if (auto* g = dynamic_cast<CanvasGroup*>(c)) parts_.groups.push_back(g);
+        if (auto* m = dynamic_cast<RectMask2D*>(c)) parts_.masks.push_back(m);
+        if (auto* cv = dynamic_cast<Canvas*>(c); cv && !parts_.canvas) parts_.canvas = cv;
+    }
+    partsCount_ = count;
+    partsLastId_ = lastId;
+    partsValid_ = true;
+    return parts_;
 }
 
 Rect RectTransform::rect() const {
@@ -72,7 +120,7 @@ void RectTransform::Apply(bool sizeChanged) {
     applied_ = true;
     if (!sizeChanged) return;
     for (Transform* child : t->children()) {
-        if (auto* rt = child->gameObject()->GetComponent<RectTransform>()) {
+        if (auto* rt = Of(child->gameObject())) {
             rt->SyncFromTransform();
             rt->Apply(true);
         }

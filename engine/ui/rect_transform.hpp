@@ -2,11 +2,46 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
 
 namespace engine::ui {
+
+class Canvas;
+class CanvasGroup;
+class Graphic;
+class ILayoutController;
+class ILayoutElement;
+class ILayoutIgnorer;
+class RectMask2D;
+
+// The UI components of one object sorted by role, so that the per-frame passes (layout, drawing, pointer hits)
+// need no type tests. Rebuilt whenever the object's components change; entries may be disabled (check before use).
+struct UiParts {
+    struct Element {
+        Component* component;
+        ILayoutElement* element;
+    };
+    struct Controller {
+        Component* component;
+        ILayoutController* controller;
+        bool self;  // sizes its own rectangle (a content size fitter)
+    };
+    struct Ignorer {
+        Component* component;
+        ILayoutIgnorer* ignorer;
+    };
+    std::vector<Element> layoutElements;
+    std::vector<Controller> controllers;
+    std::vector<Ignorer> ignorers;
+    std::vector<Graphic*> graphics;
+    std::vector<CanvasGroup*> groups;
+    std::vector<RectMask2D*> masks;
+    Canvas* canvas = nullptr;
+};
 
 // The rectangle of a UI element, laid out against its parent's rectangle. Anchors (fractions of the parent's
 // rectangle) fix the reference the element hangs from; sizeDelta is the size beyond the anchors' spread;
@@ -54,6 +89,10 @@ public:
 
     // The RectTransform of the parent object, or null at the top of a UI tree.
     RectTransform* parentRect() const;
+    // The UI components on this object.
+    const UiParts& parts() const;
+    // The RectTransform of a child or any object, or null (answered from the parts cache of UI objects).
+    static RectTransform* Of(const GameObject* go);
 
     // Writes the Transform from the stored values and refreshes the children whose rectangles depend on this one.
     void ForceUpdateRectTransforms();
@@ -78,6 +117,15 @@ private:
     mutable Vector2 writtenReference_;
     mutable int writtenParentId_ = 0;
     mutable bool applied_ = false;
+
+    // The parent's RectTransform, for the parent it was looked up under.
+    mutable Ref<RectTransform> parentRect_;
+    mutable int parentRectFor_ = -1;
+    // The parts of this object and the component list they were sorted from (count, newest component's id).
+    mutable UiParts parts_;
+    mutable size_t partsCount_ = 0;
+    mutable int partsLastId_ = 0;
+    mutable bool partsValid_ = false;
 };
 
 }  // namespace engine::ui

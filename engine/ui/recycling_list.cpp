@@ -104,7 +104,8 @@ void RecyclingListBase::EnsureViews(size_t wanted) {
         GameObject* view = Instantiate(tmpl, s->content->transform());
         if (!view) return;
         view->name = tmpl->name + " " + std::to_string(views_.size());
-        views_.push_back(View{Ref<GameObject>(view), -1});
+        views_.push_back(View{Ref<GameObject>(view), Ref<RectTransform>(RectTransform::Of(view)),
+                              Ref<Component>(RowComponent(*view)), -1});
     }
 }
 
@@ -193,12 +194,12 @@ void RecyclingListBase::Refresh() {
         GameObject* go = v.object.get();
         int32_t line = cell / columns;
         int32_t column = cell % columns;
-        if (auto* rt = go->GetComponent<RectTransform>()) {
+        if (RectTransform* rt = v.rect.get()) {
             rt->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, line * pitch, rowHeight_);
             rt->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left, column * (cellWidth + spacing), cellWidth);
         }
         if (!fresh) continue;
-        Component* row = RowComponent(*go);
+        Component* row = v.row.get();
         if (cell < count) {
             if (!go->activeSelf()) go->SetActive(true);
             if (row) Fill(*row, cell);

@@ -81,6 +81,8 @@ protected:
 private:
     struct View {
         Ref<GameObject> object;
+        Ref<RectTransform> rect;
+        Ref<Component> row;
         int32_t item = -1;
     };
     void EnsureViews(size_t wanted);

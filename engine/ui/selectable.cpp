@@ -21,7 +21,7 @@ void ColorBlock::VisitFields(FieldVisitor& v) {
     v.Field("fadeDuration", fadeDuration);
 }
 
-RectTransform* Selectable::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Selectable::rectTransform() const { return RectTransform::Of(gameObject()); }
 
 EventSystem* Selectable::eventSystem() const {
     UISystem* ui = UISystem::Of(scene());

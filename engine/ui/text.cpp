@@ -39,9 +39,13 @@ Font& Text::font() const {
 }
 
 float Text::CanvasScale() const {
-    Canvas* c = canvas();
-    while (c && !c->isRootCanvas()) c = c->transform()->parent()->gameObject()->GetComponentInParent<Canvas>();
-    float s = c ? c->scaleFactor() : 1.0f;
+    // The root canvas carries the scale.
+    Canvas* found = nullptr;
+    for (Transform* t = transform(); t; t = t->parent()) {
+        RectTransform* rt = RectTransform::Of(t->gameObject());
+        if (Canvas* c = rt ? rt->parts().canvas : t->gameObject()->GetComponent<Canvas>()) found = c;
+    }
+    float s = found ? found->scaleFactor() : 1.0f;
     return s > 0.0f ? s : 1.0f;
 }
 

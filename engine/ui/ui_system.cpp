@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/application.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
@@ -17,7 +18,18 @@
 namespace engine::ui {
 
 UISystem::UISystem() : eventSystem_(std::make_unique<EventSystem>(*this)) {}
-UISystem::~UISystem() = default;
+
+UISystem::~UISystem() {
+    if (renderSystem_) renderSystem_->RemoveScreenLayer(this);
+}
+
+void UISystem::AttachRenderSystem(RenderSystem& render) {
+    if (renderSystem_) renderSystem_->RemoveScreenLayer(this);
+    renderSystem_ = &render;
+    backend_ = &render.backend();
+    font_ = &render.defaultFont();
+    render.AddScreenLayer(this);
+}
 
 UISystem& UISystem::Install(Scene& scene) {
     if (UISystem* existing = scene.GetService<UISystem>()) return *existing;
@@ -35,6 +47,7 @@ Font& UISystem::font() {
 }
 
 void UISystem::SetScreenSize(Vector2 pixels) {
+    explicitSize_ = true;
     screenSize_ = Vector2(std::max(1.0f, pixels.x), std::max(1.0f, pixels.y));
     ApplyScreen();
 }
@@ -65,6 +78,12 @@ std::vector<Canvas*> UISystem::RootCanvasesInOrder() const {
 }
 
 void UISystem::ApplyScreen() {
+    if (!explicitSize_) {
+        Vector2 size = backend_ ? Vector2(static_cast<float>(backend_->outputWidth()),
+                                          static_cast<float>(backend_->outputHeight()))
+                                : Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+        screenSize_ = Vector2(std::max(1.0f, size.x), std::max(1.0f, size.y));
+    }
     for (Canvas* c : RootCanvasesInOrder()) {
         auto* scaler = c->GetComponent<CanvasScaler>();
         c->ApplyScreen(screenSize_, scaler && scaler->enabled() ? scaler->ComputeScaleFactor(screenSize_) : 1.0f);
@@ -89,8 +108,11 @@ namespace {
 void DrawTree(Transform* t, UiDrawContext& ctx) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
+    RectTransform* rt = RectTransform::Of(go);
+    if (!rt) return;
+    const UiParts& parts = rt->parts();
     float savedAlpha = ctx.alpha();
-    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
+    for (CanvasGroup* g : parts.groups) {
         if (!g->enabled()) continue;
         ctx.SetAlpha(g->ignoreParentGroups ? g->alpha : ctx.alpha() * g->alpha);
     }
@@ -100,14 +122,16 @@ void DrawTree(Transform* t, UiDrawContext& ctx) {
     }
     std::optional<Rect> savedClip = ctx.clip();
     bool clipped = false;
-    for (RectMask2D* m : go->GetComponents<RectMask2D>()) {
+    for (RectMask2D* m : parts.masks) {
         if (!m->enabled()) continue;
         ctx.PushClip(m->ScreenRect());
         clipped = true;
     }
     bool hidden = clipped && ctx.clip() && (ctx.clip()->width <= 0.0f || ctx.clip()->height <= 0.0f);
     if (!hidden) {
-        for (Graphic* g : go->GetComponents<Graphic>())
+        // Copied: the parts may be rebuilt if drawing adds a component.
+        std::vector<Graphic*> graphics = parts.graphics;
+        for (Graphic* g : graphics)
             if (g->enabled()) g->Draw(ctx);
         for (Transform* child : t->children()) DrawTree(child, ctx);
     }
@@ -117,13 +141,16 @@ void DrawTree(Transform* t, UiDrawContext& ctx) {
 }  // namespace
 
 void UISystem::DrawCanvases() {
-    if (!backend_) return;
-    UiDrawContext ctx(*backend_, font(), static_cast<float>(backend_->outputHeight()));
+    if (backend_) DrawCanvasesTo(*backend_);
+}
+
+void UISystem::DrawCanvasesTo(RenderBackend& backend) {
+    UiDrawContext ctx(backend, font(), static_cast<float>(backend.outputHeight()));
     for (Canvas* c : RootCanvasesInOrder()) DrawTree(c->transform(), ctx);
 }
 
 void UISystem::Render() {
-    if (drawInRender) DrawCanvases();
+    if (!renderSystem_) DrawCanvases();
 }
 
 }  // namespace engine::ui

@@ -6,11 +6,13 @@
 #include "engine/core/frame_system.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/render/render_system.hpp"
 
 namespace engine {
 class Scene;
 class Font;
 class RenderBackend;
+class RenderSystem;
 }  // namespace engine
 
 namespace engine::ui {
@@ -22,7 +24,7 @@ class TextInputService;
 // Runs the UI of one scene: sizes the canvases to the screen, lays them out after the components' LateUpdate,
 // draws them over the world, and owns the event system that routes pointer and text input to widgets.
 // Register it with `UISystem::Install(scene)`; components find it through the scene's services.
-class UISystem final : public FrameSystem {
+class UISystem final : public FrameSystem, public ScreenLayer {
 public:
     UISystem();
     ~UISystem() override;
@@ -31,7 +33,11 @@ public:
     static UISystem& Install(Scene& scene);
     static UISystem* Of(const Scene* scene);
 
-    // Pixels of the window (or the headless output) the canvases cover.
+    // Draws the canvases as the render system's screen layer (over the world), with its backend and font. The
+    // render system must outlive this system.
+    void AttachRenderSystem(RenderSystem& render);
+
+    // Pixels the canvases cover. Until set, the render backend's output size, else the Screen's size.
     void SetScreenSize(Vector2 pixels);
     Vector2 screenSize() const { return screenSize_; }
 
@@ -57,19 +63,22 @@ public:
     void ForceUpdateCanvases();
     // Draws every canvas through the backend (without BeginFrame/EndFrame).
     void DrawCanvases();
+    void DrawCanvasesTo(RenderBackend& backend);
 
     void Update(double dt) override;
     void LateUpdate(double dt) override;
+    // Without a render system, draws through the backend given by SetRenderBackend, if any.
     void Render() override;
-
-    // Whether Render() draws; the application turns this off when it draws the UI itself after the world.
-    bool drawInRender = true;
+    int screenOrder() const override { return 100; }
+    void DrawScreen(RenderBackend& backend) override { DrawCanvasesTo(backend); }
 
 private:
     void ApplyScreen();
     void Layout();
 
     Vector2 screenSize_{1280.0f, 720.0f};
+    bool explicitSize_ = false;
+    RenderSystem* renderSystem_ = nullptr;
     RenderBackend* backend_ = nullptr;
     Font* font_ = nullptr;
     std::unique_ptr<Font> fallbackFont_;
