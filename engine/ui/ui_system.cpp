@@ -6,6 +6,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/input/input.hpp"
 #include "engine/render/font.hpp"
 #include "engine/render/render_backend.hpp"
 #include "engine/ui/canvas.hpp"
@@ -21,6 +22,13 @@ UISystem::UISystem() : eventSystem_(std::make_unique<EventSystem>(*this)) {}
 
 UISystem::~UISystem() {
     if (renderSystem_) renderSystem_->RemoveScreenLayer(this);
+    if (answersPointerOverUI_) Input::SetPointerOverUIHook(nullptr);
+}
+
+void UISystem::AnswerPointerOverUI() {
+    answersPointerOverUI_ = true;
+    Input::SetPointerOverUIHook(
+        [this](int, Vector2 screenPosition) { return eventSystem_->RaycastTop(screenPosition) != nullptr; });
 }
 
 void UISystem::AttachRenderSystem(RenderSystem& render) {

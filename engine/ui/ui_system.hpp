@@ -53,6 +53,8 @@ public:
     TextInputService* textInputService() const { return textInput_; }
 
     EventSystem& eventSystem() { return *eventSystem_; }
+    // Makes Input::IsPointerOverUI answer whether a point is over this system's UI (until this system goes).
+    void AnswerPointerOverUI();
 
     void RegisterCanvas(Canvas* canvas);
     void UnregisterCanvas(Canvas* canvas);
@@ -78,6 +80,7 @@ private:
 
     Vector2 screenSize_{1280.0f, 720.0f};
     bool explicitSize_ = false;
+    bool answersPointerOverUI_ = false;
     RenderSystem* renderSystem_ = nullptr;
     RenderBackend* backend_ = nullptr;
     Font* font_ = nullptr;

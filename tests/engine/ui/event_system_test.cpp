@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/input.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/scroll_rect.hpp"
@@ -168,6 +169,22 @@ TEST_F(EventRoutingTest, TopmostIsTheLastDrawnAndLaterCanvasesAreOnTop) {
     auto hits = events().RaycastAll(p);
     ASSERT_GE(hits.size(), 2u);
     EXPECT_EQ(hits.back().gameObject.get(), full->gameObject());
+}
+
+TEST_F(EventRoutingTest, InputAsksTheUiWhetherThePointerIsOverIt) {
+    ui->AnswerPointerOverUI();
+    auto moveTo = [](Vector2 p) {
+        InputEvent move;
+        move.type = InputEvent::Type::MouseMove;
+        move.position = p;
+        Input::QueueEvent(move);
+        Input::BeginFrame(0.016f);
+    };
+    moveTo(CentreOf(left->gameObject()));
+    EXPECT_TRUE(Input::IsPointerOverUI());
+    moveTo({5, 5});
+    EXPECT_FALSE(Input::IsPointerOverUI());
+    Input::ResetForTests();
 }
 
 }  // namespace

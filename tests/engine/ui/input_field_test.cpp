@@ -41,6 +41,12 @@ protected:
         other = Controls::CreateButton(root(), "Other", "other");
         Controls::Place(other->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 40}, {0, -100});
     }
+    // The recorders here go before the world does, and the field ends its edit when the world is torn down.
+    ~InputFieldTest() override {
+        ui->SetTextInputService(nullptr);
+        input->onEndEdit.RemoveAllListeners();
+        input->onValueChanged.RemoveAllListeners();
+    }
     Text* shown() { return input->textComponent.get(); }
 
     RecordingTextInput platform;
