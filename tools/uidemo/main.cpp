@@ -1,5 +1,5 @@
 // Shows the sample popup in a window (or headless), for looking at the UI toolkit and taking screenshots.
-//   tamer-uidemo [--headless] [--frames N] [--scroll-to ROW] [--type TEXT] [--open-dropdown]
+//   tamer-uidemo [--headless] [--size WxH] [--frames N] [--scroll-to ROW] [--type TEXT] [--open-dropdown]
 //                [--screenshot FILE.png] [--dump]
 // --type and --open-dropdown act as a player would (through the event system) before the first frame.
 #include <SDL.h>
@@ -41,6 +41,8 @@ struct Options {
     std::optional<int> scrollTo;
     std::optional<std::string> type;
     bool openDropdown = false;
+    int width = 1280;
+    int height = 720;
     std::string screenshot;
 };
 
@@ -64,6 +66,9 @@ bool Parse(int argc, char** argv, Options& o) {
             const char* v = next();
             if (!v) return false;
             o.type = v;
+        } else if (a == "--size") {
+            const char* v = next();
+            if (!v || std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0) return false;
         } else if (a == "--open-dropdown") {
             o.openDropdown = true;
         } else if (a == "--screenshot") {
@@ -82,10 +87,11 @@ bool Parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) {
-        std::fprintf(stderr,
-                     "usage: %s [--headless] [--frames N] [--scroll-to ROW] [--type TEXT] [--open-dropdown] "
-                     "[--screenshot FILE.png] [--dump]\n",
-                     argc > 0 ? argv[0] : "tamer-uidemo");
+        std::fprintf(
+            stderr,
+            "usage: %s [--headless] [--size WxH] [--frames N] [--scroll-to ROW] [--type TEXT] [--open-dropdown] "
+            "[--screenshot FILE.png] [--dump]\n",
+            argc > 0 ? argv[0] : "tamer-uidemo");
         return 2;
     }
     // A screenshot is taken once the layout has settled.
@@ -94,12 +100,12 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::RenderBackend> backend;
     engine::SdlRenderBackend* window = nullptr;
     if (options.headless) {
-        backend = std::make_unique<engine::HeadlessRenderBackend>(1280, 720);
+        backend = std::make_unique<engine::HeadlessRenderBackend>(options.width, options.height);
     } else {
         engine::SdlRenderBackend::WindowOptions wo;
         wo.title = "Tamer UI";
-        wo.width = 1280;
-        wo.height = 720;
+        wo.width = options.width;
+        wo.height = options.height;
         wo.resizable = true;
         std::string error;
         auto sdl = engine::SdlRenderBackend::CreateWindowed(wo, &error);
