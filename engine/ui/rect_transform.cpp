@@ -1,5 +1,6 @@
 #include "engine/ui/rect_transform.hpp"
 
+#include <cmath>
 #include <typeinfo>
 
 #include "engine/core/fields.hpp"
@@ -258,6 +259,25 @@ void RectTransform::VisitFields(FieldVisitor& v) {
     v.Field("pivot", pivot_);
     v.Field("sizeDelta", sizeDelta_);
     v.Field("anchoredPosition", anchoredPosition_);
+}
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+                                                              Vector2& local) {
+    Transform* t = rect.transform();
+    if (!t) return false;
+    Vector3 s = t->lossyScale();
+    if (s.x == 0.0f || s.y == 0.0f) return false;
+    Vector3 p = t->InverseTransformPoint(Vector3(screenPoint.x, screenPoint.y, 0.0f));
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    local = Vector2(p.x, p.y);
+    return true;
+}
+
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint) {
+    Vector2 local;
+    if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, local)) return false;
+    Rect r = rect.rect();
+    return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
 }
 
 }  // namespace engine::ui

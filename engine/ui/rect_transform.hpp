@@ -128,4 +128,12 @@ private:
     mutable bool partsValid_ = false;
 };
 
+// Screen points (pixels, origin lower-left) against UI rectangles, for controls that follow a touch.
+struct RectTransformUtility {
+    // The point in the rectangle's local space (relative to its pivot); false when the rectangle's transform
+    // cannot be inverted (a zero scale).
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint, Vector2& local);
+    static bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint);
+};
+
 }  // namespace engine::ui

@@ -130,4 +130,17 @@ TEST_F(RectTransformTest, ResizingTheWindowRescalesTheUi) {
     ExpectNear(Vector2(c[0]), {2360, 1340});
 }
 
+TEST_F(RectTransformTest, ScreenPointsConvertToTheRectanglesLocalSpace) {
+    GameObject* pad = Make("Pad");
+    auto* rt = Controls::Place(pad, {0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 100}, {300, 200});
+    pad->transform()->SetLocalScale({2, 2, 1});
+    Vector2 local;
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, {340, 180}, local));
+    ExpectNear(local, {20, -10});
+    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*rt, {500, 300}));
+    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*rt, {501, 300}));
+    pad->transform()->SetLocalScale({0, 0, 1});
+    EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, {340, 180}, local));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/instantiate.hpp"
 #include "engine/core/method_registry.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/graphic.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
@@ -70,6 +71,25 @@ TEST_F(WidgetTest, SliderFollowsThePointerWithinItsRange) {
     slider->SetInteractable(false);
     events().Click({110 + 100, 110});
     EXPECT_EQ(slider->value(), 0.0f);
+}
+
+TEST_F(WidgetTest, ButtonTintFollowsItsState) {
+    Button* button = Controls::CreateButton(root(), "Tinted", "t");
+    button->colors.fadeDuration = 0.0f;
+    Graphic* g = button->targetGraphic.get();
+    ASSERT_NE(g, nullptr);
+    Vector2 p = CentreOf(button->gameObject());
+    EXPECT_EQ(g->tintColor(), button->colors.normalColor);
+    events().PointerMove(p);
+    EXPECT_EQ(g->tintColor(), button->colors.highlightedColor);
+    events().PointerDown(p);
+    EXPECT_EQ(g->tintColor(), button->colors.pressedColor);
+    events().PointerUp(p);
+    // Pressed last, the button is now the selected object.
+    EXPECT_EQ(g->tintColor(), button->colors.selectedColor);
+    button->SetInteractable(false);
+    EXPECT_EQ(g->tintColor(), button->colors.disabledColor);
+    EXPECT_EQ(g->drawColor(), button->GetComponent<Graphic>()->color * button->colors.disabledColor);
 }
 
 // A popup as a screen builds it: the tree made in code, typed members for its parts, its button bound to a
