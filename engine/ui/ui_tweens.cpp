@@ -1,0 +1,44 @@
+#include "engine/ui/ui_tweens.hpp"
+
+#include "engine/tween/tweens.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace engine::ui {
+
+// The setters may hold the raw component: a bound tween never calls them once its target is gone.
+TweenHandle UiTweens::AnchorPos(RectTransform* rect, Vector2 end, float duration) {
+    if (!rect) return {};
+    return Tweens::To<Vector2>(
+        rect, [rect] { return rect->anchoredPosition(); }, [rect](Vector2 v) { rect->SetAnchoredPosition(v); }, end,
+        duration);
+}
+
+TweenHandle UiTweens::SizeDelta(RectTransform* rect, Vector2 end, float duration) {
+    if (!rect) return {};
+    return Tweens::To<Vector2>(
+        rect, [rect] { return rect->sizeDelta(); }, [rect](Vector2 v) { rect->SetSizeDelta(v); }, end, duration);
+}
+
+TweenHandle UiTweens::Color(Graphic* graphic, engine::Color end, float duration) {
+    if (!graphic) return {};
+    return Tweens::To<engine::Color>(
+        graphic, [graphic] { return graphic->color; }, [graphic](engine::Color c) { graphic->color = c; }, end,
+        duration);
+}
+
+TweenHandle UiTweens::Fade(Graphic* graphic, float endAlpha, float duration) {
+    if (!graphic) return {};
+    return Tweens::Fade(
+        graphic, [graphic] { return graphic->color; }, [graphic](engine::Color c) { graphic->color = c; }, endAlpha,
+        duration);
+}
+
+TweenHandle UiTweens::Fade(CanvasGroup* group, float endAlpha, float duration) {
+    if (!group) return {};
+    return Tweens::To<float>(
+        group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, endAlpha, duration);
+}
+
+}  // namespace engine::ui
