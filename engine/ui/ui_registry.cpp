@@ -13,6 +13,7 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
+#include "engine/ui/ui_tweens.hpp"
 
 namespace engine::ui {
 
@@ -43,6 +44,7 @@ void RegisterUiComponents() {
     Add<GridLayoutGroup>("GridLayoutGroup");
     Add<ContentSizeFitter>("ContentSizeFitter");
     Add<LayoutElement>("LayoutElement");
+    RegisterUiTweenBindings();
 }
 
 }  // namespace engine::ui

@@ -1,5 +1,7 @@
 #include "engine/ui/ui_tweens.hpp"
 
+#include "engine/core/game_object.hpp"
+#include "engine/tween/tween_bindings.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
@@ -39,6 +41,36 @@ TweenHandle UiTweens::Fade(CanvasGroup* group, float endAlpha, float duration) {
     if (!group) return {};
     return Tweens::To<float>(
         group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, endAlpha, duration);
+}
+
+void RegisterUiTweenBindings() {
+    TweenBindings::AddColor([](GameObject& go) {
+        TweenProperty<engine::Color> p;
+        if (auto* g = go.GetComponent<Graphic>()) {
+            p.owner = g;
+            p.get = [g] { return g->color; };
+            p.set = [g](engine::Color c) { g->color = c; };
+        }
+        return p;
+    });
+    TweenBindings::AddAlpha([](GameObject& go) {
+        TweenProperty<float> p;
+        if (auto* group = go.GetComponent<CanvasGroup>()) {
+            p.owner = group;
+            p.get = [group] { return group->alpha; };
+            p.set = [group](float a) { group->alpha = a; };
+        }
+        return p;
+    });
+    TweenBindings::AddAnchoredPosition([](GameObject& go) {
+        TweenProperty<Vector2> p;
+        if (RectTransform* rt = RectTransform::Of(&go)) {
+            p.owner = rt;
+            p.get = [rt] { return rt->anchoredPosition(); };
+            p.set = [rt](Vector2 v) { rt->SetAnchoredPosition(v); };
+        }
+        return p;
+    });
 }
 
 }  // namespace engine::ui

@@ -20,4 +20,8 @@ struct UiTweens {
     static TweenHandle Fade(CanvasGroup* group, float endAlpha, float duration);
 };
 
+// Lets authored tween animations find UI properties: the colour of an image or text, the alpha of a canvas group,
+// the anchored position of a UI rectangle. Called by RegisterUiComponents.
+void RegisterUiTweenBindings();
+
 }  // namespace engine::ui

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/tween/ease.hpp"
+#include "engine/tween/tween_animation.hpp"
+#include "engine/tween/tween_bindings.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/ui_registry.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
 
 using namespace engine;
@@ -43,6 +46,31 @@ TEST_F(UiTweensTest, TweenDiesWithTheComponentItMoves) {
     Object::Destroy(img->gameObject());
     world.Step(120);
     EXPECT_FALSE(UiTweens::AnchorPos(nullptr, {}, 1.0f));
+}
+
+TEST_F(UiTweensTest, AuthoredAnimationsFindUiProperties) {
+    RegisterUiComponents();
+    Image* img = Controls::CreateImage(root(), "Animated", Color::white());
+    auto* group = img->gameObject()->AddComponent<CanvasGroup>();
+    img->rectTransform()->SetAnchoredPosition({0, 0});
+    auto* move = img->gameObject()->AddComponent<TweenAnimation>();
+    move->animationType = TweenAnimationType::AnchoredPosition;
+    move->endValueV2 = {40, 10};
+    move->duration = 0.5f;
+    auto* fade = img->gameObject()->AddComponent<TweenAnimation>();
+    fade->animationType = TweenAnimationType::Fade;
+    fade->endValueFloat = 0.0f;
+    fade->duration = 0.5f;
+    auto* tint = img->gameObject()->AddComponent<TweenAnimation>();
+    tint->animationType = TweenAnimationType::Color;
+    tint->endValueColor = Color(1, 0, 0, 1);
+    tint->duration = 0.5f;
+    world.StepSeconds(1.0);
+    EXPECT_EQ(img->rectTransform()->anchoredPosition(), Vector2(40, 10));
+    // The canvas group's own alpha is the one faded.
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    EXPECT_EQ(img->color, Color(1, 0, 0, 1));
+    TweenBindings::ResetForTests();
 }
 
 }  // namespace
