@@ -69,6 +69,11 @@ TEST(GuildService, CreatedGuildReadsBackEveryWay) {
     EXPECT_EQ(w.s.Call(w.outsider, op::kGuildByName, {{"guildName", "wolves"}}).status, 404);
     EXPECT_EQ(w.s.Call(w.outsider, op::kGuildById, {{"guildInDate", "nope"}}).status, 404);
     EXPECT_EQ(w.s.Call(w.outsider, op::kGuildMine).status, 404);
+    EXPECT_EQ(w.s.Call(w.outsider, op::kGuildMembers, {{"guildInDate", "nope"}}).status, 404);
+    EXPECT_EQ(w.s.Call(w.outsider, op::kGuildApplicants).status, 404);
+    for (int count : {0, server::GuildsModule::kMaxRandomGuilds + 1}) {
+        EXPECT_EQ(w.s.Call(w.outsider, op::kGuildRandom, {{"count", count}}).status, 400) << count;
+    }
 
     auto random = w.s.Call(w.outsider, op::kGuildRandom, {{"count", 8}});
     ASSERT_EQ(random.body["rows"].size(), 1u);
@@ -132,6 +137,22 @@ TEST(GuildService, JoinRequestFlow) {
     EXPECT_EQ(w.s.Call(w.vice, op::kGuildApprove, {{"gamerInDate", newcomer.key}}).status, 200);
     EXPECT_EQ(w.Positions()["newcomer"], "member");
     EXPECT_TRUE(w.s.Call(w.vice, op::kGuildApplicants).body["rows"].empty());
+}
+
+// Joining one guild withdraws the account's other join requests, so no second guild can take it in.
+TEST(GuildService, JoiningOneGuildWithdrawsTheOtherRequests) {
+    FeatureService s;
+    auto a = s.Player("founderA");
+    auto b = s.Player("founderB");
+    auto applicant = s.Player("applicant");
+    const std::string guildA = s.Call(a, op::kGuildCreate, {{"guildName", "Alpha"}}).body["inDate"];
+    const std::string guildB = s.Call(b, op::kGuildCreate, {{"guildName", "Bravo"}}).body["inDate"];
+    ASSERT_EQ(s.Call(applicant, op::kGuildApply, {{"guildInDate", guildA}}).status, 200);
+    ASSERT_EQ(s.Call(applicant, op::kGuildApply, {{"guildInDate", guildB}}).status, 200);
+    ASSERT_EQ(s.Call(a, op::kGuildApprove, {{"gamerInDate", applicant.key}}).status, 200);
+    EXPECT_TRUE(s.Call(b, op::kGuildApplicants).body["rows"].empty());
+    EXPECT_EQ(s.Call(b, op::kGuildApprove, {{"gamerInDate", applicant.key}}).status, 404);
+    EXPECT_EQ(TypedText(s.Call(applicant, op::kGuildMine).body["guild"], "inDate"), guildA);
 }
 
 TEST(GuildService, ApplyingIsLimitedByPendingRequestsAndRoom) {

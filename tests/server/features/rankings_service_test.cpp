@@ -34,9 +34,11 @@ TEST(RankingService, FirstPlayIsUserRankNotFound) {
         EXPECT_NE(reply.message().find("userRank not found"), std::string::npos) << reply.body.dump();
     }
     // An unknown ranking is another 404, one the game does not take for a first play.
-    auto unknown = s.Call(a, op::kRankMine, {{"rank", "no_such_ranking"}});
-    EXPECT_EQ(unknown.status, 404);
-    EXPECT_EQ(unknown.message().find("userRank not found"), std::string::npos);
+    for (std::string_view operation : {op::kRankMine, op::kRankTop}) {
+        auto unknown = s.Call(a, operation, {{"rank", "no_such_ranking"}});
+        EXPECT_EQ(unknown.status, 404) << operation;
+        EXPECT_EQ(unknown.message().find("userRank not found"), std::string::npos) << operation;
+    }
 }
 
 TEST(RankingService, ScoreComesFromTheUpdatedOwnRow) {
