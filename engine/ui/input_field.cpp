@@ -179,11 +179,14 @@ void InputField::OnKey(const KeyEventData& data) {
         case UiKey::KeypadEnter:
             DeactivateInputField();
             break;
-        case UiKey::Escape:
+        case UiKey::Escape: {
+            bool changed = text_ != original_;
             text_ = original_;
             caret_ = text_.size();
+            if (changed) onValueChanged.Invoke(text_);
             DeactivateInputField();
             break;
+        }
         default:
             break;
     }

@@ -96,6 +96,7 @@ TEST_F(InputFieldTest, ReturnEndsEditingAndEscapeRestoresTheText) {
     events().KeyDown({UiKey::Escape});
     EXPECT_EQ(input->text(), "keep!");
     EXPECT_EQ(ended.back(), "keep!");
+    EXPECT_EQ(changes.back(), "keep!");
 }
 
 TEST_F(InputFieldTest, CharacterLimitCountsUtf16UnitsAndRefusesWholeCharacters) {
