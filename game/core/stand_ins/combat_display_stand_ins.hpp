@@ -4,12 +4,13 @@
 
 #include "engine/core/component.hpp"
 #include "game/core/entity/entity_types.hpp"
+#include "game/skills/targeting/auto_select_target.hpp"
 
 namespace game {
 
 class Entity;
 
-// Stand-ins for the health bar, the damage texts, the automatic targeting and the target marker until the skill
+// Stand-ins for the health bar, the damage texts, and the target marker until the skill
 // effects land: they keep what actors hand them.
 class HealthPointProgressBar : public engine::Component {
 public:
@@ -30,14 +31,6 @@ public:
     void Initialize(Entity* owner_) { owner = owner_; }
     void OnUpdate() { ++updates; }
     bool IsActiveUIDamageText() const { return activeText; }
-    Entity* owner = nullptr;
-};
-
-class AutoSelectTarget : public engine::Component {
-public:
-    int lateUpdates = 0;
-    void Initialize(Entity* owner_) { owner = owner_; }
-    void OnLateUpdate() { ++lateUpdates; }
     Entity* owner = nullptr;
 };
 

@@ -14,6 +14,7 @@
 #include "game/data/costume_info.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_messages.hpp"
+#include "game/skills/kinds/target_damage_skill.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 
 namespace {
@@ -207,7 +208,7 @@ TEST_F(EntityRulesTest, CancellingACastCostsItsFullCooldown) {
 }
 
 TEST_F(EntityRulesTest, CastRangeAddsBothRadii) {
-    auto* skill = AddSkill(70);
+    auto* skill = AddSkill<TargetDamageSkill>(70);
     skill->castRange = 3;
     auto* e = MakeActor({0, 0});
     auto* foe = MakeActor({10, 0}, "Foe");

@@ -174,7 +174,11 @@ TEST_F(PlayerCoreTest, NameOverlayIsSetOnceAndShortened) {
 TEST_F(PlayerCoreTest, CardSkillsApplyHalfASecondApartOldestFirst) {
     Player* p = MakeLocalPlayer();
     world->Step();
-    ScriptableSkill a, b, c;
+    struct CountingSkill : ScriptableSkill {
+        mutable int applyCount = 0;
+        void ApplySkill(Entity*, int32_t, Entity*) const override { ++applyCount; }
+    };
+    CountingSkill a, b, c;
     p->cardSkillQueue = {&a, &b, &c};
     std::vector<int> order;
     for (int frame = 0; frame < 90; ++frame) {

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/skills/definitions/scriptable_skill.hpp"
+
+namespace game {
+
+// A timed change of an entity's stats or state, handed out by buff skill kinds.
+class BuffSkill : public BonusSkill {
+public:
+    bool TargetCast = false;
+    bool IgnoreBuffCancle = false;
+    LevelBasedFloat buffTime{60, 0};
+    const BuffSkill* prevBuff = nullptr;
+    std::string effectPath;
+    bool isSleepBuff = false;
+    bool isStunBuff = false;
+    bool isIllusionBuff = false;
+    bool spawnBuff = false;
+    float spawnSkillTick = 10;
+    float spawnCastingTime = 1;
+    std::vector<const ScriptableSkill*> spawnSkills;
+
+    bool IsSelfCentered() const override { return !TargetCast; }
+    void Read(SkillDefinitionReader& r) override;
+    void Link(SkillDefinitionReader& r) override;
+};
+
+// One active buff or debuff on an entity.
+class Buff {
+public:
+    int32_t buffIntKey = 0;
+    std::string name;
+    std::string image;
+    bool isDebuff = false;
+    int32_t level = 1;
+    double buffTimeEnd = 0;
+    double skillApplyTick = 0;
+    float buffMaxTime = 0;
+    const LevelBasedStatInfo* statInfo = nullptr;
+    const BuffSkill* data = nullptr;
+
+    explicit Buff(const BuffSkill& skill) : Buff(skill, false, 1) {}
+    Buff(const BuffSkill& skill, bool isDebuff, int32_t level);
+
+    double attack() const;
+    double attackPercent() const;
+    double healthMaxPercent() const;
+    double addExpPercent() const;
+    float criticalProb() const;
+    float moveSpeedPercent() const;
+    float cooldownPercent() const;
+    float addElementRate() const;
+    int32_t addSummonStone() const;
+    bool isSleepBuff() const { return data && data->isSleepBuff; }
+    bool isStunBuff() const { return data && data->isStunBuff; }
+    bool isIllusionBuff() const { return data && data->isIllusionBuff; }
+    float BuffTimeRemaining() const;
+    bool IsEndingSoon() const;
+    float NextTickRemaining() const;
+};
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#include "game/skills/definitions/damage_skill.hpp"
+
+#include "game/core/entity/entity.hpp"
+#include "game/skills/definitions/buff.hpp"
+
+namespace game {
+
+void DamageSkill::ApplyLinkSkills(Entity* caster, Entity* target, int32_t level) const {
+    if (linkSkills.empty() || !caster || caster->Health <= 0) return;
+    for (const ScriptableSkill* link : linkSkills) {
+        if (!link) continue;
+        if (auto* buff = dynamic_cast<const BuffSkill*>(link); buff && buff->TargetCast) {
+            if (target) target->AddOrRefreshBuff(Buff(*buff, buff->TargetCast, level), false);
+        }
+    }
+}
+
+void DamageSkill::Read(SkillDefinitionReader& r) {
+    ScriptableSkill::Read(r);
+    r.Field("damage", damage);
+    r.Field("HitDiv", HitDiv);
+    r.Field("CriticalOverHitCount", CriticalOverHitCount);
+    if (HitDiv < 1) r.Problem("HitDiv", "must be 1 or more");
+}
+
+void DamageSkill::Link(SkillDefinitionReader& r) {
+    ScriptableSkill::Link(r);
+    r.RefList("linkSkills", linkSkills);
+}
+
+void HealSkill::Read(SkillDefinitionReader& r) {
+    ScriptableSkill::Read(r);
+    r.Field("healsHealth", healsHealth);
+    r.Field("effectPath", effectPath);
+    r.Field("HitDiv", HitDiv);
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/skills/definitions/scriptable_skill.hpp"
+
+namespace game {
+
+// The base of the damage kinds: the level-scaled damage factor, the hit division and the skills that ride on
+// every hit.
+class DamageSkill : public ScriptableSkill {
+public:
+    LevelBasedFloat damage{1, 0};
+    int32_t HitDiv = 1;
+    std::vector<const ScriptableSkill*> linkSkills;
+    int32_t CriticalOverHitCount = 0;
+
+    // Applies the linked skills to one victim of a hit.
+    void ApplyLinkSkills(Entity* caster, Entity* target, int32_t level) const;
+    void Read(SkillDefinitionReader& r) override;
+    void Link(SkillDefinitionReader& r) override;
+};
+
+// The base of the heal kinds.
+class HealSkill : public ScriptableSkill {
+public:
+    float healsHealth = 0;
+    std::string effectPath;
+    int32_t HitDiv = 1;
+
+    bool IsSelfCentered() const override { return true; }
+    void Read(SkillDefinitionReader& r) override;
+};
+
+// Spawns a spirit beside its caster; only its kind is known here.
+class SpawnSpiritSkill : public ScriptableSkill {};
+
+}  // namespace game
