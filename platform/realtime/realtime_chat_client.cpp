@@ -46,7 +46,11 @@ void RealtimeChatClient::SendFilter() {
 }
 
 void RealtimeChatClient::Poll() {
-    for (auto& item : connection_.Drain(Inbox::Chat)) {
+    // A handler may poll again; it then drains into a list of its own.
+    std::vector<Item> items;
+    items.swap(drained_);
+    connection_.Drain(Inbox::Chat, items);
+    for (auto& item : items) {
         switch (item.kind) {
             case Item::Kind::Callback:
                 item.callback();
@@ -67,6 +71,8 @@ void RealtimeChatClient::Poll() {
                 break;
         }
     }
+    items.clear();
+    if (drained_.empty()) drained_.swap(items);
 }
 
 void RealtimeChatClient::Dispatch(const rt::Frame& frame) {
@@ -243,6 +249,20 @@ RealtimeResult RealtimeChatClient::ReportUser(std::string_view nickname, std::st
                                               std::string_view details) {
     return RealtimeResult::From(connection_.Call(
         rt::ReportRequest{std::string(nickname), std::string(reason), std::string(details)}.ToJson(0)));
+}
+
+void RealtimeChatClient::EnqueueReportUser(std::string_view nickname, std::string_view reason, std::string_view details,
+                                           std::function<void(const RealtimeResult&)> done) {
+    std::weak_ptr<bool> alive = alive_;
+    RealtimeConnection* connection = &connection_;
+    connection_.Request(rt::ReportRequest{std::string(nickname), std::string(reason), std::string(details)}.ToJson(0),
+                        [alive, connection, done = std::move(done)](const rt::Answer& answer) {
+                            if (alive.expired()) return;
+                            RealtimeResult result = RealtimeResult::From(answer);
+                            connection->Defer(Inbox::Chat, [alive, done, result] {
+                                if (!alive.expired() && done) done(result);
+                            });
+                        });
 }
 
 RealtimeResult RealtimeChatClient::SendNotification(std::string_view message) {

@@ -57,6 +57,9 @@ public:
     bool IsUserBlocked(std::string_view nickname);
     std::vector<std::string> GetBlockedUserList();
     RealtimeResult ReportUser(std::string_view nickname, std::string_view reason, std::string_view details);
+    // The same without waiting: the result reaches done in a later Poll.
+    void EnqueueReportUser(std::string_view nickname, std::string_view reason, std::string_view details,
+                           std::function<void(const RealtimeResult&)> done);
     // Refused unless the signed-in account is an operator.
     RealtimeResult SendNotification(std::string_view message);
 
@@ -75,6 +78,7 @@ private:
     void Dispatch(const protocol::realtime::Frame& frame);
 
     RealtimeConnection& connection_;
+    std::vector<RealtimeConnection::Item> drained_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::atomic<bool> joinedPublic_{false};
     // Main thread: whether the handlers were last told of joining (a lost connection then reads as leaving).

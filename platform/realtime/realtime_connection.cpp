@@ -71,12 +71,11 @@ public:
         });
     }
 
-    std::deque<Item> Drain(Inbox inbox) {
+    void Drain(Inbox inbox, std::vector<Item>& out) {
+        out.clear();
         std::lock_guard lock(inboxMutex_);
         auto& box = inbox == Inbox::Chat ? chatInbox_ : presenceInbox_;
-        std::deque<Item> out;
-        out.swap(box);
-        return out;
+        if (!box.empty()) out.swap(box);
     }
 
     Status status() const { return status_.load(); }
@@ -135,6 +134,9 @@ private:
 
     void Handshake(uint64_t g, const std::string& token) {
         beast::get_lowest_layer(*ws_).expires_never();
+        // Frames are small and each should go out at once.
+        beast::error_code ignored;
+        beast::get_lowest_layer(*ws_).socket().set_option(tcp::no_delay(true), ignored);
         ws_->set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
         ws_->read_message_max(rt::kMaxFrameBytes * 8);
         ws_->text(true);
@@ -300,8 +302,8 @@ private:
 
     std::mutex inboxMutex_;
     std::function<void(const Item&)> observers_[2];
-    std::deque<Item> chatInbox_;
-    std::deque<Item> presenceInbox_;
+    std::vector<Item> chatInbox_;
+    std::vector<Item> presenceInbox_;
 };
 
 RealtimeConnection::RealtimeConnection(RealtimeEndpoint endpoint) : impl_(std::make_unique<Impl>(std::move(endpoint))) {
@@ -335,7 +337,7 @@ rt::Answer RealtimeConnection::Call(json frame) {
     return future.get();
 }
 
-std::deque<RealtimeConnection::Item> RealtimeConnection::Drain(Inbox inbox) { return impl_->Drain(inbox); }
+void RealtimeConnection::Drain(Inbox inbox, std::vector<Item>& out) { impl_->Drain(inbox, out); }
 std::string RealtimeConnection::AccountId() const { return impl_->AccountId(); }
 std::string RealtimeConnection::Nickname() const { return impl_->Nickname(); }
 void RealtimeConnection::SetObserver(Inbox inbox, std::function<void(const Item&)> observer) {

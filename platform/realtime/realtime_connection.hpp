@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "protocol/realtime_frames.hpp"
 
@@ -64,7 +65,8 @@ public:
     // The same, with the answer handed to a callback on the network thread.
     void Request(nlohmann::json frame, std::function<void(const protocol::realtime::Answer&)> done);
 
-    std::deque<Item> Drain(Inbox inbox);
+    // Moves what the inbox holds into out (emptied first); cheap when there is nothing.
+    void Drain(Inbox inbox, std::vector<Item>& out);
 
     // The account and nickname of the signed-in session (empty before).
     std::string AccountId() const;

@@ -57,7 +57,11 @@ void RealtimePresenceClient::Disconnect() {
 bool RealtimePresenceClient::IsConnected() const { return attached_ && !connectPending_ && connection_.IsReady(); }
 
 void RealtimePresenceClient::Service() {
-    for (auto& item : connection_.Drain(Inbox::Presence)) {
+    // A handler may poll again; it then drains into a list of its own.
+    std::vector<Item> items;
+    items.swap(drained_);
+    connection_.Drain(Inbox::Presence, items);
+    for (auto& item : items) {
         switch (item.kind) {
             case Item::Kind::Callback:
                 item.callback();
@@ -83,6 +87,8 @@ void RealtimePresenceClient::Service() {
                 break;
         }
     }
+    items.clear();
+    if (drained_.empty()) drained_.swap(items);
 }
 
 void RealtimePresenceClient::Dispatch(const rt::Frame& frame) {

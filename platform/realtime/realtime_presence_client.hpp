@@ -64,6 +64,7 @@ private:
     void Dispatch(const protocol::realtime::Frame& frame);
 
     RealtimeConnection& connection_;
+    std::vector<RealtimeConnection::Item> drained_;
     PresenceListener& listener_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::atomic<bool> attached_{false};

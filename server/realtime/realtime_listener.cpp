@@ -38,6 +38,8 @@ void RealtimeListener::Stop() {
 void RealtimeListener::Accept() {
     acceptor_.async_accept(asio::make_strand(io_), [this](boost::system::error_code ec, tcp::socket socket) {
         if (ec) return;
+        boost::system::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
         std::make_shared<RealtimeSocket>(boost::beast::tcp_stream(std::move(socket)), service_)->Start();
         Accept();
     });

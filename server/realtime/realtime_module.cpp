@@ -1,5 +1,8 @@
 #include "server/realtime/realtime_module.hpp"
 
+#include <algorithm>
+#include <boost/asio/strand.hpp>
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -96,9 +99,10 @@ private:
     Service& service_;
 };
 
-RealtimeModule::RealtimeModule(realtime::RealtimeSettings settings) : settings_(std::move(settings)) {}
+RealtimeModule::RealtimeModule(realtime::RealtimeSettings settings, int ioThreads)
+    : settings_(std::move(settings)), ioThreads_(ioThreads) {}
 
-RealtimeModule::~RealtimeModule() = default;
+RealtimeModule::~RealtimeModule() { Stop(); }
 
 namespace {
 
@@ -144,15 +148,34 @@ CREATE TABLE IF NOT EXISTS chat_reports(
     accounts_ = std::make_unique<Accounts>(service);
     records_ = std::make_unique<Records>(service);
     realtime_ = std::make_unique<realtime::RealtimeService>(settings_, *accounts_, *records_);
+    if (ioThreads_ <= 0) ioThreads_ = std::max(1, service.settings().ioThreads);
+    work_.emplace(boost::asio::make_work_guard(*io_));
+    for (int i = 0; i < ioThreads_; ++i) threads_.emplace_back([this] { io_->run(); });
     service.SetUpgradeHandler(
         std::string(protocol::realtime::kPath), [this](boost::beast::tcp_stream&& stream, HttpRequest&& request) {
+            namespace asio = boost::asio;
             realtime_->SetServerEndpoint(service_->settings().listenAddress, service_->port());
-            std::make_shared<realtime::RealtimeSocket>(std::move(stream), *realtime_)->Start(std::move(request));
+            // The connection leaves the HTTP threads (which wait on the store) for the realtime ones.
+            asio::ip::tcp::socket from = stream.release_socket();
+            boost::system::error_code ec;
+            auto protocol = from.local_endpoint(ec).protocol();
+            if (ec) return;
+            int handle = from.release(ec);
+            if (ec) return;
+            asio::ip::tcp::socket socket(asio::make_strand(*io_), protocol, handle);
+            std::make_shared<realtime::RealtimeSocket>(boost::beast::tcp_stream(std::move(socket)), *realtime_)
+                ->Start(std::move(request));
         });
 }
 
 void RealtimeModule::Stop() {
     if (realtime_) realtime_->CloseAll();
+    if (threads_.empty()) return;
+    work_.reset();
+    io_->stop();
+    for (auto& t : threads_) t.join();
+    threads_.clear();
+    io_.reset();
 }
 
 }  // namespace server

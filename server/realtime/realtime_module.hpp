@@ -1,6 +1,11 @@
 #pragma once
 
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
 #include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "server/module.hpp"
 #include "server/realtime/realtime_service.hpp"
@@ -10,10 +15,12 @@ namespace server {
 class Service;
 
 // The realtime socket of the service (chat and presence) at protocol::realtime::kPath on the service's port.
-// Block lists and reports are kept in the store; accounts come from the accounts module.
+// Block lists and reports are kept in the store; accounts come from the accounts module. Upgraded connections
+// move to threads of their own, so that HTTP calls waiting on the store never hold up chat frames.
 class RealtimeModule final : public Module {
 public:
-    explicit RealtimeModule(realtime::RealtimeSettings settings = {});
+    // ioThreads 0: as many as the service's HTTP I/O threads.
+    explicit RealtimeModule(realtime::RealtimeSettings settings = {}, int ioThreads = 0);
     ~RealtimeModule() override;
 
     std::string_view Name() const override { return "realtime"; }
@@ -27,6 +34,11 @@ private:
     class Records;
 
     realtime::RealtimeSettings settings_;
+    int ioThreads_;
+    // Reset on Stop, so that connections still held by its handlers go before the service they use.
+    std::unique_ptr<boost::asio::io_context> io_ = std::make_unique<boost::asio::io_context>();
+    std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> work_;
+    std::vector<std::thread> threads_;
     Service* service_ = nullptr;
     std::unique_ptr<Accounts> accounts_;
     std::unique_ptr<Records> records_;

@@ -46,6 +46,7 @@ void RealtimeService::CloseAll() {
         for (auto& [id, session] : sessions_) all.push_back(session);
         for (auto& session : all) Detach(*session);
     }
+    Flush();
     for (auto& session : all) session->sink.close();
 }
 
@@ -61,13 +62,17 @@ std::size_t RealtimeService::SessionCount() const {
 }
 
 void RealtimeService::Receive(SessionId id, std::string_view text) {
+    ReceiveLocked(id, text);
+    Flush();
+}
+
+void RealtimeService::ReceiveLocked(SessionId id, std::string_view text) {
+    std::string error;
+    auto frame = rt::ParseFrame(text, error);
     Lock lock(mutex_);
     auto it = sessions_.find(id);
     if (it == sessions_.end()) return;
     SessionPtr session = it->second;
-
-    std::string error;
-    auto frame = rt::ParseFrame(text, error);
     if (!frame) {
         Refuse(*session, nullptr, rt::code::kBadFrame, error);
         return;
@@ -82,7 +87,7 @@ void RealtimeService::Receive(SessionId id, std::string_view text) {
             SendAnswer(*session, rt::Answer::Error(frame->id, frame->op, rt::code::kUnauthorized,
                                                    "the session has ended; sign in again"));
             Detach(*session);
-            session->sink.close();
+            QueueClose(*session);
             return;
         }
         session->verifiedAt = now_();
@@ -103,10 +108,13 @@ void RealtimeService::Receive(SessionId id, std::string_view text) {
 }
 
 void RealtimeService::Close(SessionId id) {
-    std::lock_guard lock(mutex_);
-    auto it = sessions_.find(id);
-    if (it == sessions_.end()) return;
-    Detach(*it->second);
+    {
+        std::lock_guard lock(mutex_);
+        auto it = sessions_.find(id);
+        if (it == sessions_.end()) return;
+        Detach(*it->second);
+    }
+    Flush();
 }
 
 void RealtimeService::Detach(Session& session) {
@@ -134,7 +142,7 @@ void RealtimeService::Refuse(Session& session, const rt::Frame* frame, std::stri
     if (++session.badFrames >= settings_.maxBadFrames) {
         engine::Log::Warning("Realtime session {} closed after {} refused frames.", session.id, session.badFrames);
         Detach(session);
-        session.sink.close();
+        QueueClose(session);
     }
 }
 
@@ -143,7 +151,28 @@ void RealtimeService::SendAnswer(Session& session, const rt::Answer& answer) {
 }
 
 void RealtimeService::SendFrame(const Session& session, std::shared_ptr<const std::string> text) {
-    if (session.open) session.sink.send(std::move(text));
+    if (!session.open) return;
+    outbox_.emplace_back(std::const_pointer_cast<Session>(session.shared_from_this()), std::move(text));
+}
+
+void RealtimeService::QueueClose(const Session& session) {
+    // After the frames already queued for it, such as the refusal that explains the close.
+    outbox_.emplace_back(std::const_pointer_cast<Session>(session.shared_from_this()), nullptr);
+}
+
+void RealtimeService::Flush() {
+    std::vector<std::pair<SessionPtr, std::shared_ptr<const std::string>>> frames;
+    {
+        std::lock_guard lock(mutex_);
+        frames.swap(outbox_);
+    }
+    for (auto& [session, text] : frames) {
+        if (text) {
+            session->sink.send(std::move(text));
+        } else {
+            session->sink.close();
+        }
+    }
 }
 
 bool RealtimeService::Blocks(const std::string& accountId, const std::string& senderId) const {
@@ -208,7 +237,7 @@ void RealtimeService::HandleAuth(Lock& lock, const SessionPtr& session, const rt
         SendAnswer(*session, rt::Answer::Error(frame.id, frame.op, rt::code::kUnauthorized, "the token is not valid"));
         if (++session->failedSignIns >= settings_.maxFailedSignIns) {
             Detach(*session);
-            session->sink.close();
+            QueueClose(*session);
         }
         return;
     }

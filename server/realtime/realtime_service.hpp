@@ -70,7 +70,7 @@ public:
     uint64_t DeliveredCount() const { return delivered_.load(); }
 
 private:
-    struct Session {
+    struct Session : std::enable_shared_from_this<Session> {
         SessionId id = 0;
         RealtimeSink sink;
         bool signedIn = false;
@@ -91,6 +91,7 @@ private:
         int sessions = 0;
     };
 
+    void ReceiveLocked(SessionId session, std::string_view text);
     void Dispatch(Lock& lock, const SessionPtr& session, const protocol::realtime::Frame& frame);
     void HandleAuth(Lock& lock, const SessionPtr& session, const protocol::realtime::Frame& frame);
     void HandleChannelList(Lock& lock, const SessionPtr& session, const protocol::realtime::Frame& frame);
@@ -110,6 +111,9 @@ private:
                 std::string_view message);
     void SendAnswer(Session& session, const protocol::realtime::Answer& answer);
     void SendFrame(const Session& session, std::shared_ptr<const std::string> text);
+    void QueueClose(const Session& session);
+    // Hands the frames in the outbox to their connections; called without the lock.
+    void Flush();
     bool Blocks(const std::string& accountId, const std::string& senderId) const;
     void LeaveChatChannel(Session& session, bool sendToSelf);
     void Detach(Session& session);
@@ -124,6 +128,9 @@ private:
 
     // One lock over all of the state below; account and record calls are made with it released.
     mutable std::mutex mutex_;
+    // Frames decided under the lock and handed to their connections after it is released, so that one line's
+    // fan-out does not hold up everybody else's frames.
+    std::vector<std::pair<std::shared_ptr<Session>, std::shared_ptr<const std::string>>> outbox_;
     std::atomic<SessionId> nextSession_{1};
     std::map<SessionId, SessionPtr> sessions_;
     std::multimap<std::string, SessionId, std::less<>> byNickname_;

@@ -152,6 +152,11 @@ TEST_F(RealtimeClientTest, TwoPlayersExchangeLinesWhispersBlocksAndNotices) {
     RealtimeResult report = amy.chat.ReportUser("bob", "abuse", "bad words in chat");
     EXPECT_TRUE(report.success) << report.message;
     EXPECT_FALSE(amy.chat.ReportUser("nobody", "abuse", "bad words in chat").success);
+    std::optional<RealtimeResult> queued;
+    amy.chat.EnqueueReportUser("bob", "abuse", "again and again", [&](const RealtimeResult& r) { queued = r; });
+    EXPECT_FALSE(queued.has_value());
+    ASSERT_TRUE(PollUntil(pollBoth, [&] { return queued.has_value(); }));
+    EXPECT_TRUE(queued->success);
 }
 
 TEST_F(RealtimeClientTest, LeavingAndResettingTellTheChatManager) {
