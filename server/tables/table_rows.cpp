@@ -17,12 +17,20 @@ namespace {
 
 constexpr std::string_view kSelect = "SELECT tbl, inDate, owner, updated_at, data FROM table_rows ";
 
+// Update stamps are stored with microseconds and strictly increasing, so "newest update first" holds even for two
+// writes in one millisecond; answers show them with milliseconds as clients read them.
+std::string DisplayStamp(std::string stamp) {
+    // "2021-12-29T06:04:29.681123Z" -> "2021-12-29T06:04:29.681Z"
+    if (stamp.size() == 27 && stamp[19] == '.' && stamp.back() == 'Z') stamp.erase(23, 3);
+    return stamp;
+}
+
 RowRecord ReadRecord(const sqlite::Statement& q) {
     RowRecord r;
     r.table = q.Text(0);
     r.inDate = q.Text(1);
     r.owner = q.Text(2);
-    r.updatedAt = q.Text(3);
+    r.updatedAt = DisplayStamp(q.Text(3));
     r.columns = json::parse(q.TextView(4), nullptr, false);
     if (!r.columns.is_object()) r.columns = json::object();
     return r;
@@ -127,7 +135,7 @@ std::string TableRows::Insert(sqlite::Connection& db, std::string_view table, st
     std::string data = Dump(columns);
     CheckSize(data);
     std::string inDate = context_.ids.Next();
-    std::string now = FormatUtc(context_.clock.Now());
+    std::string now = context_.ids.Next();
     auto q =
         db.Cached("INSERT INTO table_rows(tbl, inDate, owner, created_at, updated_at, data) VALUES(?, ?, ?, ?, ?, ?)");
     q->Bind(1, table).Bind(2, inDate).Bind(3, owner).Bind(4, now).Bind(5, now).Bind(6, data).Run();
@@ -147,7 +155,7 @@ void TableRows::Update(sqlite::Connection& db, std::string_view table, std::stri
     std::string data = Dump(row->columns);
     CheckSize(data);
     auto q = db.Cached("UPDATE table_rows SET data = ?, updated_at = ? WHERE inDate = ? AND tbl = ?");
-    q->Bind(1, data).Bind(2, FormatUtc(context_.clock.Now())).Bind(3, inDate).Bind(4, table).Run();
+    q->Bind(1, data).Bind(2, context_.ids.Next()).Bind(3, inDate).Bind(4, table).Run();
 }
 
 void TableRows::Delete(sqlite::Connection& db, std::string_view table, std::string_view inDate,
@@ -161,7 +169,7 @@ void TableRows::Delete(sqlite::Connection& db, std::string_view table, std::stri
 }
 
 void TableRows::Seed(sqlite::Connection& db, const SeedRow& row) const {
-    std::string now = FormatUtc(context_.clock.Now());
+    std::string now = context_.ids.Next();
     auto q = db.Cached(
         "INSERT OR IGNORE INTO table_rows(tbl, inDate, owner, created_at, updated_at, data) VALUES(?, ?, '', ?, ?, ?)");
     q->Bind(1, row.table).Bind(2, row.inDate).Bind(3, now).Bind(4, now).Bind(5, Dump(row.columns)).Run();

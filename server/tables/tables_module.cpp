@@ -246,7 +246,7 @@ Answer TablesModule::CertyBan(const Call& call) {
             data["CertyString"] = certy.dump(-1, ' ', false, json::error_handler_t::replace);
             auto u = db.Cached("UPDATE table_rows SET data = ?, updated_at = ? WHERE inDate = ?");
             u->Bind(1, data.dump(-1, ' ', false, json::error_handler_t::replace))
-                .Bind(2, FormatUtc(context_->clock.Now()))
+                .Bind(2, context_->ids.Next())
                 .Bind(3, inDate)
                 .Run();
         }

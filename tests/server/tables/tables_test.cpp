@@ -306,3 +306,32 @@ TEST(TablesContent, DisabledTableIs412) {
     }
     std::filesystem::remove_all(content);
 }
+
+TEST(TablesStamps, UpdateInTheSameMillisecondStillCountsAsNewest) {
+    // The service clock stands still, so every write shares one timestamp.
+    server::ManualClock clock(std::chrono::system_clock::time_point(std::chrono::seconds(1700000000)));
+    test_support::BackendServiceOptions options;
+    options.clock = &clock;
+    BackendService backend(options);
+    auto bob = backend.Player("bob", "Bob");
+    auto alice = backend.Player("alice", "Alice");
+    auto insert = [&](const char* nick) {
+        auto reply = backend.Post(op::kTableInsert, {{"table", "character_indate_info"}, {"columns", {{"NickName", nick}}}},
+                                  bob.accessToken);
+        EXPECT_EQ(reply.status, 200);
+        return reply.body.value("inDate", std::string());
+    };
+    std::string first = insert("B1");
+    insert("B2");
+    backend.Post(op::kTableUpdate, {{"table", "character_indate_info"}, {"inDate", first}, {"columns", {{"x", 1}}}},
+                 bob.accessToken);
+    auto reply =
+        backend.Post(op::kTableByOwner, {{"table", "character_indate_info"}, {"owner", bob.key}}, alice.accessToken);
+    ASSERT_EQ(reply.status, 200);
+    ASSERT_EQ(reply.body["rows"].size(), 2u);
+    EXPECT_EQ(protocol::ReadS(reply.body["rows"][0], "NickName"), "B1");
+    // Answers keep the millisecond form clients parse.
+    auto stamp = protocol::ReadS(reply.body["rows"][0], "updatedAt");
+    ASSERT_TRUE(stamp.has_value());
+    EXPECT_EQ(stamp->size(), 24u) << *stamp;
+}
