@@ -5,16 +5,32 @@
 #include "engine/core/scene.hpp"
 #include "engine/log/log.hpp"
 #include "engine/map/map_world.hpp"
+#include "engine/nav/nav_mesh_agent.hpp"
+#include "engine/physics/physics_world_2d.hpp"
 #include "engine/render/headless_render_backend.hpp"
 #include "engine/render/render_components.hpp"
 #include "engine/render/sdl_render_backend.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/tween/render_tweens.hpp"
+#include "engine/tween/tween_animation.hpp"
+#include "engine/ui/ui_registry.hpp"
+#include "engine/ui/ui_tweens.hpp"
 
 namespace tamer_app {
 
 std::unique_ptr<Media> Media::Create(SDL_Window* window, bool wantPixels) {
+    // Every engine component and loader, so templates and content can name them.
     engine::RegisterRenderComponents();
+    engine::RegisterRenderLoaders();
     engine::RegisterAudioComponents();
+    engine::RegisterAudioLoaders();
     engine::RegisterMapLoader();
+    engine::RegisterPhysicsComponents();
+    engine::RegisterNavComponents();
+    engine::RegisterTweenComponents();
+    engine::AddRenderTweenBindings();
+    engine::ui::RegisterUiComponents();
+    engine::ui::RegisterUiTweenBindings();
     std::unique_ptr<Media> media(new Media());
     std::string error;
     if (window) {
