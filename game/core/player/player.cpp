@@ -11,6 +11,7 @@
 #include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/save/local_database.hpp"
 
 namespace game {
 
@@ -146,13 +147,13 @@ const std::string& Player::GetName() const {
 void Player::PlayerLocalSave(SaveTiming delay) {
     if (delay == SaveTiming::Force) {
         UICameraOff::AutoSaveLevel = SaveTiming::None;
-        LocalDatabase::Instance().LocalSave(*this);
+        LocalDatabase::LocalSave(*this);
         return;
     }
     UICameraOff::SetPlayerSave(delay);
 }
 
-void Player::PlayerServerSave() { LocalDatabase::Instance().ServerSave(*this); }
+void Player::PlayerServerSave() { LocalDatabase::ServerSave(*this); }
 
 engine::Color Player::GetPlayerLightColor() const {
     return playerLight ? playerLight->color : engine::Color(0, 0, 0, 0);

@@ -22,17 +22,6 @@ public:
     }
 };
 
-// Stand-in for the local save store until it lands: it counts the saves asked for.
-class LocalDatabase {
-public:
-    int localSaves = 0;
-    int serverSaves = 0;
-    static LocalDatabase& Instance();
-    static void ResetForTests();
-    void LocalSave(Player& player);
-    void ServerSave(Player& player);
-};
-
 // Stand-in for the backend link until it lands: the signed-in nickname.
 class BackEndServerManager {
 public:

@@ -94,10 +94,6 @@ void ResourceCache::ResetForTests() { SlotOf<ResourceCache>().reset(); }
 bool UICameraOff::CameraOff = false;
 SaveTiming UICameraOff::AutoSaveLevel = SaveTiming::None;
 
-LocalDatabase& LocalDatabase::Instance() { return InstanceOf<LocalDatabase>(); }
-void LocalDatabase::ResetForTests() { SlotOf<LocalDatabase>().reset(); }
-void LocalDatabase::LocalSave(Player&) { ++localSaves; }
-void LocalDatabase::ServerSave(Player&) { ++serverSaves; }
 
 BackEndServerManager& BackEndServerManager::instance() { return InstanceOf<BackEndServerManager>(); }
 void BackEndServerManager::ResetForTests() { SlotOf<BackEndServerManager>().reset(); }

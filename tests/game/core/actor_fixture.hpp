@@ -17,6 +17,7 @@
 #include "game/data/scriptable_equip.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/observer/observer_manager.hpp"
+#include "game/save/local_database.hpp"
 #include "tests/support/headless_world.hpp"
 
 namespace actors_test {

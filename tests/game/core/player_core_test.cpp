@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/app/data_folder.hpp"
 #include "engine/core/clock.hpp"
 #include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/core/stand_ins/skill_stand_ins.hpp"
@@ -209,15 +212,23 @@ TEST_F(PlayerCoreTest, KillsAreReportedEverySecondAndTheSeasonPassOnlyWithKills)
 }
 
 TEST_F(PlayerCoreTest, SaveRequestsGoToTheStoreOrTheIdleScreen) {
+    auto folder = std::filesystem::temp_directory_path() / ("tamer-actors-save-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    engine::DataFolder::SetOverride(folder);
+    ASSERT_TRUE(LocalDatabase::Open());
     Player* p = MakeLocalPlayer();
     p->PlayerLocalSave(SaveTiming::Second_5);
     EXPECT_EQ(UICameraOff::AutoSaveLevel, SaveTiming::Second_5);
-    EXPECT_EQ(LocalDatabase::Instance().localSaves, 0);
+    EXPECT_FALSE(LocalDatabase::CharacterExists("Tamer"));
     p->PlayerLocalSave(SaveTiming::Force);
     EXPECT_EQ(UICameraOff::AutoSaveLevel, SaveTiming::None);
-    EXPECT_EQ(LocalDatabase::Instance().localSaves, 1);
+    EXPECT_TRUE(LocalDatabase::CharacterExists("Tamer"));
+    p->level = 7;
     p->PlayerServerSave();
-    EXPECT_EQ(LocalDatabase::Instance().serverSaves, 1);
+    EXPECT_EQ(LocalDatabase::ExecuteQuery("SELECT level FROM characters").at(0).at(0), SqlValue(int64_t{7}));
+    LocalDatabase::ResetForTests();
+    engine::DataFolder::SetOverride({});
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(PlayerCoreTest, LightFollowsItsAlpha) {

@@ -1,0 +1,293 @@
+#include "game/save/local_database.hpp"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "engine/app/data_folder.hpp"
+#include "engine/core/clock.hpp"
+#include "engine/log/log.hpp"
+#include "game/save/stand_ins/quest_table.hpp"
+#include "game/save/stand_ins/server_game_data.hpp"
+
+namespace game {
+
+std::optional<std::unordered_set<int32_t>> ScriptableQuestBase::dict;
+
+std::vector<ServerLogBatch> LocalDatabase::pendingServerLogs;
+std::string LocalDatabase::databaseFileName = "android.dump";
+std::unique_ptr<SqliteDatabase> LocalDatabase::connection;
+std::optional<platform::SavedGame> LocalDatabase::cloudSaveGame;
+bool LocalDatabase::firstSavePending = true;
+LocalDatabase::LocalTime LocalDatabase::lastServerSaveTime{};
+LocalDatabase::LocalTime LocalDatabase::lastOverallLogTime{};
+platform::SavedGames* LocalDatabase::savedGames = nullptr;
+std::string LocalDatabase::signedInUserId;
+
+namespace {
+
+const char* const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS database_log (version INTEGER NOT NULL, PRIMARY KEY(version))",
+    "CREATE TABLE IF NOT EXISTS account_certify (google_id TEXT NOT NULL, PRIMARY KEY(google_id))",
+    "CREATE TABLE IF NOT EXISTS cloud_loadTime (IptTime TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS characters (name TEXT NOT NULL COLLATE NOCASE, tamerGrade INTEGER NOT NULL, "
+    "x REAL NOT NULL, y REAL NOT NULL, level INTEGER NOT NULL, experience INTEGER NOT NULL, gold REAL NOT NULL, "
+    "bmGem INTEGER NOT NULL, freeGem INTEGER NOT NULL, ruby INTEGER NOT NULL, enchantStone INTEGER NOT NULL, "
+    "stat_attack INTEGER NOT NULL, stat_healthMax INTEGER NOT NULL, stat_healthRecovery INTEGER NOT NULL, "
+    "attach_EquipIndex INTEGER NOT NULL, attach_CostumeIndex INTEGER NOT NULL, attach_PetIndex INTEGER NOT NULL, "
+    "gachaLevel INTEGER NOT NULL, gachaExp INTEGER NOT NULL, TotalPayValue INTEGER NOT NULL, "
+    "UseTotalPayValue INTEGER NOT NULL, LastUptMin INTEGER NOT NULL, respawnKey INTEGER NOT NULL, "
+    "Advance INTEGER NOT NULL, PropCount INTEGER NOT NULL, PostRewardCount INTEGER NOT NULL, PRIMARY KEY(name))",
+    "CREATE TABLE IF NOT EXISTS character_equipments (character TEXT NOT NULL, `Index` INTEGER NOT NULL, "
+    "level INTEGER NOT NULL, amount INTEGER NOT NULL, cardSlot1 INTEGER NOT NULL, cardSlot2 INTEGER NOT NULL, "
+    "PRIMARY KEY(character, `Index`))",
+    "CREATE TABLE IF NOT EXISTS character_costumes (character TEXT NOT NULL, `Index` INTEGER NOT NULL, "
+    "level INTEGER NOT NULL, amount INTEGER NOT NULL, PRIMARY KEY(character, `Index`))",
+    "CREATE TABLE IF NOT EXISTS character_armor (character TEXT NOT NULL, `Index` INTEGER NOT NULL, "
+    "level INTEGER NOT NULL, amount INTEGER NOT NULL, cardSlot1 INTEGER NOT NULL, cardSlot2 INTEGER NOT NULL, "
+    "PRIMARY KEY(character, `Index`))",
+    "CREATE TABLE IF NOT EXISTS character_attach_summons (character TEXT NOT NULL, SlotIndex INTEGER NOT NULL, "
+    "Value INTEGER NOT NULL, PRIMARY KEY(character, SlotIndex))",
+    "CREATE TABLE IF NOT EXISTS character_summons (character TEXT NOT NULL, `Index` INTEGER NOT NULL, "
+    "amount INTEGER NOT NULL, level INTEGER NOT NULL, exp INTEGER NOT NULL, itemAmount INTEGER NOT NULL, "
+    "advance INTEGER NOT NULL, PRIMARY KEY(character, `Index`))",
+    "CREATE TABLE IF NOT EXISTS character_packages (character TEXT NOT NULL, `Index` INTEGER NOT NULL, "
+    "IptTotalDay INTEGER NOT NULL, State INTEGER NOT NULL, PRIMARY KEY(character, `Index`))",
+    "CREATE TABLE IF NOT EXISTS character_dungeons (character TEXT NOT NULL, `Index` INTEGER NOT NULL, "
+    "DayNo INTEGER NOT NULL, PlayCount INTEGER NOT NULL, Score INTEGER NOT NULL, PRIMARY KEY(character, `Index`))",
+    "CREATE TABLE IF NOT EXISTS character_season_pass (character TEXT NOT NULL, IntKey INTEGER NOT NULL, "
+    "FreePassCount INTEGER NOT NULL, BMPassCount INTEGER NOT NULL, State INTEGER NOT NULL, DayNo INTEGER NOT NULL, "
+    "Progress INTEGER NOT NULL, PRIMARY KEY(character, IntKey))",
+    "CREATE TABLE IF NOT EXISTS character_quests (character TEXT NOT NULL, QuestIntKey INTEGER NOT NULL, "
+    "`Index` INTEGER NOT NULL, Progress INTEGER NOT NULL, Completed INTEGER NOT NULL, "
+    "PRIMARY KEY(character, QuestIntKey))",
+    "CREATE TABLE IF NOT EXISTS character_content_resource (character TEXT NOT NULL, `Index` INTEGER NOT NULL, "
+    "Amount INTEGER NOT NULL, PRIMARY KEY(character, `Index`))",
+    "CREATE TABLE IF NOT EXISTS character_progress_mission (character TEXT NOT NULL, IntKey INTEGER NOT NULL, "
+    "Progress INTEGER NOT NULL, PRIMARY KEY(character, IntKey))",
+    "CREATE TABLE IF NOT EXISTS character_completed_mission (character TEXT NOT NULL, Chapter INTEGER NOT NULL, "
+    "BitValue INTEGER NOT NULL, PRIMARY KEY(character, Chapter))",
+};
+
+void RunStatement(SqliteStatement& st, std::vector<SqlRow>* rows) {
+    while (st.Step()) {
+        if (!rows) continue;
+        SqlRow row;
+        int n = st.ColumnCount();
+        row.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) row.push_back(st.Column(i));
+        rows->push_back(std::move(row));
+    }
+}
+
+// Sets a damaged database file (and its log files) aside under a name that says when.
+std::filesystem::path MoveAside(const std::filesystem::path& path) {
+    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(engine::Clock::UtcNow().time_since_epoch()).count();
+    std::filesystem::path target;
+    for (int n = 0;; ++n) {
+        target = path;
+        target += fmt::format(".damaged-{}{}", stamp, n ? fmt::format("-{}", n) : "");
+        if (!std::filesystem::exists(target)) break;
+    }
+    std::error_code ec;
+    std::filesystem::rename(path, target, ec);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        auto side = path;
+        side += suffix;
+        if (!std::filesystem::exists(side)) continue;
+        auto sideTarget = target;
+        sideTarget += suffix;
+        std::error_code sideEc;
+        std::filesystem::rename(side, sideTarget, sideEc);
+    }
+    if (ec) return {};
+    return target;
+}
+
+// Opens the file and checks it; null (with the reason) when it is unreadable or damaged.
+std::unique_ptr<SqliteDatabase> OpenChecked(const std::filesystem::path& path, std::string& problem) {
+    try {
+        auto db = std::make_unique<SqliteDatabase>(path);
+        std::string check = db->IntegrityCheck();
+        if (check == "ok") return db;
+        problem = check;
+    } catch (const SqliteError& e) {
+        problem = e.what();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string FormatSaveTime(std::chrono::system_clock::time_point utc) {
+    engine::DateTime d = engine::Clock::ToUtc(utc);
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", d.year, d.month, d.day, d.hour, d.minute, d.second);
+}
+
+std::optional<std::chrono::system_clock::time_point> ParseSaveTime(const std::string& text) {
+    int y, mo, d, h, mi, s;
+    char tail;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
+        return std::nullopt;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60)
+        return std::nullopt;
+    using namespace std::chrono;
+    year_month_day ymd{year(y), month(static_cast<unsigned>(mo)), day(static_cast<unsigned>(d))};
+    if (!ymd.ok()) return std::nullopt;
+    return sys_days(ymd) + hours(h) + minutes(mi) + seconds(s);
+}
+
+std::filesystem::path LocalDatabase::GetDatabasePath() { return engine::DataFolder::Path() / databaseFileName; }
+
+std::filesystem::path LocalDatabase::GetBackupPath() {
+    auto p = GetDatabasePath();
+    p += ".backup";
+    return p;
+}
+
+bool LocalDatabase::Open() {
+    engine::DataFolder::Ensure();
+    auto path = GetDatabasePath();
+    connection.reset();
+    std::string problem;
+    std::unique_ptr<SqliteDatabase> db;
+    if (!std::filesystem::exists(path)) {
+        db = OpenChecked(path, problem);
+    } else {
+        db = OpenChecked(path, problem);
+        if (!db) {
+            auto aside = MoveAside(path);
+            engine::Log::Error("The save database {} cannot be used ({}); it was moved to {}.", path.string(), problem,
+                               aside.empty() ? std::string("(could not be moved)") : aside.string());
+            if (aside.empty()) return false;
+            std::string backupProblem;
+            auto backup =
+                std::filesystem::exists(GetBackupPath()) ? OpenChecked(GetBackupPath(), backupProblem) : nullptr;
+            if (backup) {
+                try {
+                    backup->BackupTo(path);
+                    engine::Log::Warning("The save database was restored from the last good copy {}.",
+                                         GetBackupPath().string());
+                } catch (const SqliteError& e) {
+                    engine::Log::Error("The last good copy of the save database could not be restored: {}", e.what());
+                }
+            } else {
+                engine::Log::Warning("No good copy of the save database was found; starting with no characters.");
+            }
+            backup.reset();
+            db = OpenChecked(path, problem);
+        }
+    }
+    if (!db) {
+        engine::Log::Error("The save database {} could not be opened: {}", path.string(), problem);
+        return false;
+    }
+    for (const char* sql : kSchema) db->Exec(sql);
+    connection = std::move(db);
+    engine::Log::Info("connected to database");
+    return true;
+}
+
+SqliteDatabase& LocalDatabase::Db() {
+    if (!connection) throw SqliteError(21, "the save database is not open");
+    return *connection;
+}
+
+std::vector<SqlRow> LocalDatabase::ExecuteQuery(const std::string& sql, const SqlParams& params) {
+    SqliteStatement& st = Db().Prepared(sql);
+    st.Bind(params);
+    std::vector<SqlRow> rows;
+    RunStatement(st, &rows);
+    st.Reset();
+    return rows;
+}
+
+void LocalDatabase::ExecuteNonQuery(const std::string& sql, const SqlParams& params) {
+    SqliteStatement& st = Db().Prepared(sql);
+    st.Bind(params);
+    RunStatement(st, nullptr);
+    st.Reset();
+}
+
+SqlValue LocalDatabase::ExecuteScalar(const std::string& sql, const SqlParams& params) {
+    SqliteStatement& st = Db().Prepared(sql);
+    st.Bind(params);
+    SqlValue v;
+    if (st.Step()) v = st.Column(0);
+    st.Reset();
+    return v;
+}
+
+bool LocalDatabase::RunInTransaction(const std::function<void()>& action) {
+    try {
+        Db().Exec("BEGIN IMMEDIATE");
+    } catch (const std::exception& e) {
+        engine::Log::Error("Transaction Error! {}", e.what());
+        return false;
+    }
+    try {
+        action();
+        Db().Exec("COMMIT");
+        return true;
+    } catch (const std::exception& e) {
+        try {
+            if (connection && !sqlite3_get_autocommit(connection->handle())) connection->Exec("ROLLBACK");
+        } catch (const std::exception&) {
+        }
+        engine::Log::Error("Transaction Error! {}", e.what());
+        return false;
+    }
+}
+
+bool LocalDatabase::CheckAccount() {
+    auto rows = ExecuteQuery("SELECT * FROM account_certify WHERE google_id != 'a'");
+    if (!rows.empty()) {
+        const SqlValue& v = rows.front().front();
+        return std::holds_alternative<std::string>(v) && std::get<std::string>(v) == signedInUserId;
+    }
+    ExecuteNonQuery("INSERT INTO account_certify VALUES (@google_id)", {{"google_id", signedInUserId}});
+    return true;
+}
+
+void LocalDatabase::SetCloudSaveTime(std::chrono::system_clock::time_point utc) {
+    ExecuteNonQuery("DELETE FROM cloud_loadTime WHERE IptTime != '' ");
+    ExecuteNonQuery("INSERT INTO cloud_loadTime VALUES (@IptTime)", {{"IptTime", FormatSaveTime(utc)}});
+}
+
+std::chrono::system_clock::time_point LocalDatabase::GetCloudSaveTime() {
+    auto rows = ExecuteQuery("SELECT `IptTime` FROM cloud_loadTime WHERE IptTime != '' ");
+    if (!rows.empty() && std::holds_alternative<std::string>(rows.front().front())) {
+        if (auto t = ParseSaveTime(std::get<std::string>(rows.front().front()))) return *t;
+    }
+    return std::chrono::system_clock::time_point{};
+}
+
+bool LocalDatabase::KeepBackup() {
+    if (!connection) return false;
+    try {
+        connection->BackupTo(GetBackupPath());
+        return true;
+    } catch (const SqliteError& e) {
+        engine::Log::Warning("The good copy of the save database could not be written: {}", e.what());
+        return false;
+    }
+}
+
+void LocalDatabase::ResetForTests() {
+    pendingServerLogs.clear();
+    databaseFileName = "android.dump";
+    connection.reset();
+    cloudSaveGame.reset();
+    firstSavePending = true;
+    lastServerSaveTime = {};
+    lastOverallLogTime = {};
+    savedGames = nullptr;
+    signedInUserId.clear();
+    SetPlayerTemplatesForTests({});
+    ServerGameData::ResetForTests();
+    ScriptableQuestBase::ResetForTests();
+}
+
+}  // namespace game

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/save/sqlite_database.hpp"
+#include "platform/gameservices/saved_games.hpp"
+
+namespace game {
+
+class Player;
+
+// Game log texts of one category waiting for the next server save.
+struct ServerLogBatch {
+    std::string category;
+    std::vector<std::string> entries;
+};
+
+// The save database of every character on the device ("android.dump" in the data folder), its schedule of saves,
+// and the cloud copy in the saved game "GPGSGameSave". Static state only.
+class LocalDatabase {
+public:
+    using LocalTime = std::chrono::system_clock::time_point;
+
+    static std::vector<ServerLogBatch> pendingServerLogs;
+    static std::string databaseFileName;
+    static std::unique_ptr<SqliteDatabase> connection;
+    static std::optional<platform::SavedGame> cloudSaveGame;
+    static bool firstSavePending;
+    static LocalTime lastServerSaveTime;
+    static LocalTime lastOverallLogTime;
+    // The game services' saved-game store (null when not available) and the signed-in account's identifier.
+    static platform::SavedGames* savedGames;
+    static std::string signedInUserId;
+
+    // Schema and connection. A database that cannot be opened or fails its integrity check is moved aside and
+    // replaced by the last good copy, or by an empty database; false only when no database could be opened.
+    static bool Open();
+    static std::filesystem::path GetDatabasePath();
+    static std::filesystem::path GetBackupPath();
+    static std::vector<SqlRow> ExecuteQuery(const std::string& sql, const SqlParams& params = {});
+    static void ExecuteNonQuery(const std::string& sql, const SqlParams& params = {});
+    static SqlValue ExecuteScalar(const std::string& sql, const SqlParams& params = {});
+    // True when the action and the commit succeeded; otherwise everything is rolled back, logged, and false.
+    static bool RunInTransaction(const std::function<void()>& action);
+    static bool CheckAccount();
+    static void SetCloudSaveTime(std::chrono::system_clock::time_point utc);
+    static std::chrono::system_clock::time_point GetCloudSaveTime();
+    // Copies the database to the backup file; false (logged) on failure.
+    static bool KeepBackup();
+
+    // Whole characters.
+    static std::vector<std::string> GetCharacterNames();
+    static bool CharacterExists(const std::string& name);
+    static Player* LoadCharacter(const std::string& name);
+    static void SaveCharacter(const Player& player);
+    static void InsertCharacter(const Player& player);
+    static void DeleteCharacter(const std::string& name);
+    // The player templates a loaded character is copied from ("Entities/Players"); tests may set their own.
+    static std::vector<const Player*> GetPlayerTemplates();
+    static void SetPlayerTemplatesForTests(std::vector<const Player*> templates);
+
+    // Side tables.
+    static void LoadEquipments(Player& p);
+    static void LoadCostumes(Player& p);
+    static void LoadArmors(Player& p);
+    static void LoadSummons(Player& p);
+    static void LoadAttachSummons(Player& p);
+    static void LoadPackages(Player& p);
+    static void LoadDungeons(Player& p);
+    static void LoadSeasonPass(Player& p);
+    static void LoadQuests(Player& p);
+    static void LoadContentResources(Player& p);
+    static void LoadProgressMissions(Player& p);
+    static void LoadCompletedMissions(Player& p);
+    static void SaveEquipments(const Player& p);
+    static void SaveCostumes(const Player& p);
+    static void SaveArmors(const Player& p);
+    static void SaveSummons(const Player& p);
+    static void SaveAttachSummons(const Player& p);
+    static void SavePackages(const Player& p);
+    static void SaveDungeons(const Player& p);
+    static void SaveSeasonPass(const Player& p);
+    static void SaveQuests(const Player& p);
+    static void SaveContentResources(const Player& p);
+    static void SaveProgressMissions(const Player& p);
+    static void SaveCompletedMissions(const Player& p);
+
+    // Save schedule and cloud copy. The save entries answer whether the character was written.
+    static bool LocalSave(Player& player);
+    static bool ServerSave(Player& player);
+    static void CloudSave();
+    static bool OpenCloudSave(std::function<void(bool)> callback);
+    static bool OpenSavedGame(const std::string& name, platform::SavedGames::OpenHandler callback);
+    // True when the local characters were replaced by those of the document.
+    static bool CloudLoad(const std::string& bytes);
+    static void AddServerLog(const std::string& category, const std::string& text);
+    static void FlushServerLogs(const Player& player);
+    static std::string BuildOverallLog(const Player& player);
+
+    static void ResetForTests();
+
+private:
+    static void RunServerSaveSteps(Player& player);
+    static void AfterSuccessfulSave(const Player& player);
+    static SqliteDatabase& Db();
+};
+
+// "yyyy-MM-dd HH:mm:ss" of a UTC time, and back (nullopt for text that is not such a time).
+std::string FormatSaveTime(std::chrono::system_clock::time_point utc);
+std::optional<std::chrono::system_clock::time_point> ParseSaveTime(const std::string& text);
+
+}  // namespace game

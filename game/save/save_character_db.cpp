@@ -1,0 +1,504 @@
+#include "game/save/save_character_db.hpp"
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/instantiate.hpp"
+#include "engine/core/transform.hpp"
+#include "game/core/player/player.hpp"
+#include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
+
+namespace game {
+
+using nlohmann::json;
+
+float RoundSavedCoordinate(float c) {
+    float scaled = c * 100.0f / 100.0f;
+    if (!std::isfinite(scaled)) return 0.0f;
+    // nearbyint rounds halves to the even neighbour in the default rounding mode.
+    return std::nearbyint(scaled);
+}
+
+JsonEquipmentSlot ToJson(const EquipmentSlot& s) { return {{s.Index, s.Level, s.Amount}, s.CardSlot1, s.CardSlot2}; }
+JsonArmorSlot ToJson(const ArmorSlot& s) { return {{s.Index, s.Level, s.Amount}, s.CardSlot1, s.CardSlot2}; }
+JsonCostumeSlot ToJson(const CostumeSlot& s) { return {{s.Index, s.Level, s.Amount}}; }
+JsonSummonSlot ToJson(const SummonSlot& s) { return {s.intKey, s.amount, s.level, s.exp, s.itemAmount, s.advance}; }
+JsonDungeonSlot ToJson(const DungeonSlot& s) { return {s.Index, s.DayNo, s.PlayCount, s.Score}; }
+JsonSeasonPassSlot ToJson(const SeasonPassSlot& s) {
+    return {s.IntKey, s.FreePassCount, s.BMPassCount, s.State, s.DayNo, s.Progress};
+}
+JsonQuestSlot ToJson(const QuestSlot& s) { return {s.QuestIntKey, s.Index, s.Progress, s.Completed}; }
+JsonContentResourceSlot ToJson(const ContentResourceSlot& s) { return {s.Index, s.Amount}; }
+JsonProgressMissionSlot ToJson(const ProgressMissionSlot& s) { return {s.IntKey, s.Progress}; }
+JsonCompletedMissionSlot ToJson(const CompletedMissionSlot& s) { return {s.Chapter, s.BitValue}; }
+
+EquipmentSlot ToSlot(const JsonEquipmentSlot& j) {
+    EquipmentSlot s;
+    s.Index = j.Index, s.Level = j.Level, s.Amount = j.Amount, s.CardSlot1 = j.CardSlot1, s.CardSlot2 = j.CardSlot2;
+    return s;
+}
+ArmorSlot ToSlot(const JsonArmorSlot& j) {
+    ArmorSlot s;
+    s.Index = j.Index, s.Level = j.Level, s.Amount = j.Amount, s.CardSlot1 = j.CardSlot1, s.CardSlot2 = j.CardSlot2;
+    return s;
+}
+CostumeSlot ToSlot(const JsonCostumeSlot& j) {
+    CostumeSlot s;
+    s.Index = j.Index, s.Level = j.Level, s.Amount = j.Amount;
+    return s;
+}
+SummonSlot ToSlot(const JsonSummonSlot& j) {
+    SummonSlot s;
+    s.intKey = j.intKey, s.amount = j.amount, s.level = j.level, s.exp = j.exp, s.itemAmount = j.itemAmount;
+    s.advance = j.advance;
+    return s;
+}
+DungeonSlot ToSlot(const JsonDungeonSlot& j) { return {j.Index, j.DayNo, j.PlayCount, j.Score}; }
+SeasonPassSlot ToSlot(const JsonSeasonPassSlot& j) {
+    return {j.IntKey, j.FreePassCount, j.BMPassCount, j.State, j.DayNo, j.Progress};
+}
+QuestSlot ToSlot(const JsonQuestSlot& j) { return {j.QuestIntKey, j.Index, j.Progress, j.Completed}; }
+ContentResourceSlot ToSlot(const JsonContentResourceSlot& j) { return {j.Index, j.Amount}; }
+ProgressMissionSlot ToSlot(const JsonProgressMissionSlot& j) {
+    ProgressMissionSlot s;
+    s.IntKey = j.IntKey;
+    s.Progress = j.Progress;
+    return s;
+}
+CompletedMissionSlot ToSlot(const JsonCompletedMissionSlot& j) { return {j.Chapter, j.BitValue}; }
+
+namespace {
+
+template <typename Slot, typename Twin = decltype(ToJson(std::declval<Slot>()))>
+std::optional<std::vector<Twin>> TwinsOf(const std::vector<Slot>& slots) {
+    if (slots.empty()) return std::nullopt;
+    std::vector<Twin> out;
+    out.reserve(slots.size());
+    for (const auto& s : slots) out.push_back(ToJson(s));
+    return out;
+}
+
+template <typename Slot, typename Twin>
+void RestoreList(std::vector<Slot>& list, const std::optional<std::vector<Twin>>& twins) {
+    list.clear();
+    if (!twins) return;
+    list.reserve(twins->size());
+    for (const auto& t : *twins) list.push_back(ToSlot(t));
+}
+
+// Reading: a missing field keeps its default; a field of the wrong type or out of range fails the record.
+class Reader {
+public:
+    Reader(const json& obj, std::string* error) : obj_(obj), error_(error) {}
+    bool ok() const { return ok_; }
+
+    template <typename N>
+    void Int(const char* key, N& out) {
+        if (!ok_ || !obj_.contains(key) || obj_[key].is_null()) return;
+        const json& v = obj_[key];
+        if (v.is_number_integer()) {
+            if (v.is_number_unsigned()) {
+                auto u = v.get<uint64_t>();
+                if (u > static_cast<uint64_t>(std::numeric_limits<N>::max())) return Fail(key, "out of range");
+                out = static_cast<N>(u);
+                return;
+            }
+            auto i = v.get<int64_t>();
+            if (i < std::numeric_limits<N>::min() || i > std::numeric_limits<N>::max())
+                return Fail(key, "out of range");
+            out = static_cast<N>(i);
+            return;
+        }
+        if (v.is_number_float()) {
+            double d = v.get<double>();
+            // A whole number written with a decimal point is still an integer; anything else is not.
+            if (!std::isfinite(d) || std::trunc(d) != d || d < static_cast<double>(std::numeric_limits<N>::min()) ||
+                d >= -static_cast<double>(std::numeric_limits<N>::min()))
+                return Fail(key, "not a whole number in range");
+            out = static_cast<N>(d);
+            return;
+        }
+        Fail(key, "not a number");
+    }
+    void Real(const char* key, double& out) {
+        if (!ok_ || !obj_.contains(key) || obj_[key].is_null()) return;
+        const json& v = obj_[key];
+        if (!v.is_number() || !std::isfinite(v.get<double>())) return Fail(key, "not a finite number");
+        out = v.get<double>();
+    }
+    void Real(const char* key, float& out) {
+        double d = out;
+        Real(key, d);
+        if (!ok_) return;
+        if (std::fabs(d) > std::numeric_limits<float>::max()) return Fail(key, "out of range");
+        out = static_cast<float>(d);
+    }
+    void Text(const char* key, std::string& out) {
+        if (!ok_ || !obj_.contains(key) || obj_[key].is_null()) return;
+        if (!obj_[key].is_string()) return Fail(key, "not a text");
+        out = obj_[key].get<std::string>();
+    }
+    template <typename T, typename Fn>
+    void Array(const char* key, std::optional<std::vector<T>>& out, Fn readOne) {
+        out.reset();
+        if (!ok_ || !obj_.contains(key) || obj_[key].is_null()) return;
+        const json& arr = obj_[key];
+        if (!arr.is_array()) return Fail(key, "not an array");
+        std::vector<T> items;
+        items.reserve(arr.size());
+        for (const json& e : arr) {
+            if (!e.is_object()) return Fail(key, "element is not an object");
+            Reader r(e, error_);
+            T item{};
+            readOne(r, item);
+            if (!r.ok()) return Fail(key, "bad element");
+            items.push_back(item);
+        }
+        out = std::move(items);
+    }
+    template <typename T, typename Fn>
+    void PlainArray(const char* key, std::vector<T>& out, Fn readOne) {
+        std::optional<std::vector<T>> got;
+        Array(key, got, readOne);
+        out = got ? std::move(*got) : std::vector<T>{};
+    }
+
+private:
+    void Fail(const char* key, const char* why) {
+        if (ok_ && error_ && error_->empty()) *error_ = std::string(key) + ": " + why;
+        ok_ = false;
+    }
+    const json& obj_;
+    std::string* error_;
+    bool ok_ = true;
+};
+
+template <typename T, typename Fn>
+void WriteArray(json& out, const char* key, const std::optional<std::vector<T>>& items, Fn writeOne) {
+    if (!items) return;
+    json arr = json::array();
+    for (const auto& item : *items) arr.push_back(writeOne(item));
+    out[key] = std::move(arr);
+}
+
+void ReadBase(Reader& r, JsonBaseEquipSlot& s) {
+    r.Int("Index", s.Index);
+    r.Int("Level", s.Level);
+    r.Int("Amount", s.Amount);
+}
+json WriteBase(const JsonBaseEquipSlot& s) { return {{"Index", s.Index}, {"Level", s.Level}, {"Amount", s.Amount}}; }
+template <typename WithCards>
+void ReadCards(Reader& r, WithCards& s) {
+    ReadBase(r, s);
+    r.Int("CardSlot1", s.CardSlot1);
+    r.Int("CardSlot2", s.CardSlot2);
+}
+template <typename WithCards>
+json WriteCards(const WithCards& s) {
+    json j = WriteBase(s);
+    j["CardSlot1"] = s.CardSlot1;
+    j["CardSlot2"] = s.CardSlot2;
+    return j;
+}
+
+}  // namespace
+
+SaveCharacterDB SaveCharacterDB::FromPlayer(const Player& player) {
+    SaveCharacterDB r;
+    r.name = player.gameObject()->name;
+    engine::Vector3 at = player.transform()->position();
+    r.x = RoundSavedCoordinate(at.x);
+    r.y = RoundSavedCoordinate(at.y);
+    r.tamerGrade = player.TamerGrade;
+    r.level = player.level;
+    r.experience = player.experience;
+    r.gold = player.gold;
+    r.bmGem = player._bmGem;
+    r.freeGem = player._freeGem;
+    r.ruby = player.ruby;
+    r.enchantStone = player.enchantStone;
+    r.GachaLevel = player.gachaLevel;
+    r.GachaExp = player.gachaExp;
+    r.TotalPayValue = player.TotalPayValue;
+    r.UseTotalPayValue = player.UseTotalPayValue;
+    r.LastUptMin = player.LastUptMin;
+    r.respawnKey = player.respawnKey;
+    r.Advance = player.Advance;
+    r.PropCount = player.PropCount;
+    r.PostRewardCount = player.PostRewardCount;
+    r.StatLevel_Attack = player.StatLevel_Attack;
+    r.StatLevel_HealthMax = player.StatLevel_HealthMax;
+    r.StatLevel_HealthRecovery = player.StatLevel_HealthRecovery;
+    r.AttachEquipIndex = player.AttachEquipIndex;
+    r.AttachCostumeIndex = player.AttachCostumeIndex;
+    r.AttachArmorIndex = player.AttachArmorIndex;
+    r.equipments = TwinsOf(player.equipments);
+    r.costumes = TwinsOf(player.costumes);
+    r.armors = TwinsOf(player.armors);
+    r.summons = TwinsOf(player.summons);
+    r.dungeons = TwinsOf(player.dungeons);
+    r.seasonPassList = TwinsOf(player.seasonPassList);
+    r.quests = TwinsOf(player.quests);
+    r.contentResources = TwinsOf(player.ContentResources);
+    r.progressMissions = TwinsOf(player.progressMissions);
+    r.completedMissions = TwinsOf(player.completedMissions);
+    r.attachSummons = player.attachSummons;
+    for (auto& a : r.attachSummons) a.CooldownEnd = 0;
+    r.packages = player.packages;
+    return r;
+}
+
+Player* SaveCharacterDB::ToPlayer(const SaveCharacterDB& record, const std::vector<const Player*>& templates) {
+    if (templates.empty() || !templates.front()) return nullptr;
+    engine::GameObject* go = engine::Instantiate(templates.front()->gameObject());
+    if (!go) return nullptr;
+    auto* p = go->GetComponent<Player>();
+    if (!p) {
+        engine::Object::Destroy(go);
+        return nullptr;
+    }
+    go->name = record.name;
+    float x = RoundSavedCoordinate(record.x);
+    float y = RoundSavedCoordinate(record.y);
+    p->TamerGrade = record.tamerGrade;
+    p->level = record.level;
+    p->experience = record.experience;
+    p->gold = record.gold;
+    p->_bmGem = record.bmGem;
+    p->_freeGem = record.freeGem;
+    p->ruby = record.ruby;
+    p->enchantStone = record.enchantStone;
+    p->gachaLevel = record.GachaLevel;
+    p->gachaExp = record.GachaExp;
+    p->TotalPayValue = record.TotalPayValue;
+    p->UseTotalPayValue = record.UseTotalPayValue;
+    p->LastUptMin = record.LastUptMin;
+    p->respawnKey = record.respawnKey;
+    p->Advance = record.Advance;
+    p->PropCount = record.PropCount;
+    p->PostRewardCount = record.PostRewardCount;
+    p->StatLevel_Attack = record.StatLevel_Attack;
+    p->StatLevel_HealthMax = record.StatLevel_HealthMax;
+    p->StatLevel_HealthRecovery = record.StatLevel_HealthRecovery;
+    p->AttachEquipIndex = record.AttachEquipIndex;
+    p->AttachCostumeIndex = record.AttachCostumeIndex;
+    p->AttachArmorIndex = record.AttachArmorIndex;
+    go->transform()->SetPosition({x, y, 0});
+    if (p->agent) {
+        p->agent->Warp({x, y});
+        if (!p->agent->isOnNavMesh()) p->GoToHome();
+    }
+    RestoreList(p->equipments, record.equipments);
+    RestoreList(p->costumes, record.costumes);
+    RestoreList(p->armors, record.armors);
+    RestoreList(p->summons, record.summons);
+    RestoreList(p->dungeons, record.dungeons);
+    RestoreList(p->seasonPassList, record.seasonPassList);
+    RestoreList(p->quests, record.quests);
+    RestoreList(p->ContentResources, record.contentResources);
+    RestoreList(p->progressMissions, record.progressMissions);
+    RestoreList(p->completedMissions, record.completedMissions);
+    p->attachSummons = record.attachSummons;
+    for (auto& a : p->attachSummons) a.CooldownEnd = 0;
+    p->packages = record.packages;
+    p->Health = p->HealthMax();
+    return p;
+}
+
+json SaveCharacterDB::ToJson() const {
+    json j = {{"name", name},
+              {"x", x},
+              {"y", y},
+              {"tamerGrade", tamerGrade},
+              {"level", level},
+              {"experience", experience},
+              {"gold", gold},
+              {"bmGem", bmGem},
+              {"freeGem", freeGem},
+              {"ruby", ruby},
+              {"enchantStone", enchantStone},
+              {"GachaLevel", GachaLevel},
+              {"GachaExp", GachaExp},
+              {"TotalPayValue", TotalPayValue},
+              {"UseTotalPayValue", UseTotalPayValue},
+              {"LastUptMin", LastUptMin},
+              {"respawnKey", respawnKey},
+              {"Advance", Advance},
+              {"PropCount", PropCount},
+              {"PostRewardCount", PostRewardCount},
+              {"StatLevel_Attack", StatLevel_Attack},
+              {"StatLevel_HealthMax", StatLevel_HealthMax},
+              {"StatLevel_HealthRecovery", StatLevel_HealthRecovery},
+              {"StatLevel_CriticalAttack", 0},
+              {"StatLevel_CriticalProb", 0},
+              {"AttachEquipIndex", AttachEquipIndex},
+              {"AttachCostumeIndex", AttachCostumeIndex},
+              {"AttachArmorIndex", AttachArmorIndex}};
+    json pk = json::array();
+    for (const auto& p : packages)
+        pk.push_back({{"Index", p.Index}, {"IptTotalDay", p.IptTotalDay}, {"State", p.State}});
+    j["packages"] = std::move(pk);
+    WriteArray(j, "summons", summons, [](const JsonSummonSlot& s) {
+        return json{{"intKey", s.intKey}, {"amount", s.amount},         {"level", s.level},
+                    {"exp", s.exp},       {"itemAmount", s.itemAmount}, {"advance", s.advance}};
+    });
+    json as = json::array();
+    for (const auto& a : attachSummons) as.push_back({{"SlotIndex", a.SlotIndex}, {"Value", a.Value}});
+    j["attachSummons"] = std::move(as);
+    WriteArray(j, "equipments", equipments, [](const JsonEquipmentSlot& s) { return WriteCards(s); });
+    WriteArray(j, "costumes", costumes, [](const JsonCostumeSlot& s) { return WriteBase(s); });
+    WriteArray(j, "armors", armors, [](const JsonArmorSlot& s) { return WriteCards(s); });
+    WriteArray(j, "dungeons", dungeons, [](const JsonDungeonSlot& s) {
+        return json{{"Index", s.Index}, {"DayNo", s.DayNo}, {"PlayCount", s.PlayCount}, {"Score", s.Score}};
+    });
+    WriteArray(j, "seasonPassList", seasonPassList, [](const JsonSeasonPassSlot& s) {
+        return json{{"IntKey", s.IntKey},
+                    {"FreePassCount", s.FreePassCount},
+                    {"BMPassCount", s.BMPassCount},
+                    {"State", s.State},
+                    {"DayNo", s.DayNo},
+                    {"Progress", s.Progress}};
+    });
+    WriteArray(j, "quests", quests, [](const JsonQuestSlot& s) {
+        return json{
+            {"QuestIntKey", s.QuestIntKey}, {"Index", s.Index}, {"Progress", s.Progress}, {"Completed", s.Completed}};
+    });
+    WriteArray(j, "contentResources", contentResources, [](const JsonContentResourceSlot& s) {
+        return json{{"Index", s.Index}, {"Amount", s.Amount}};
+    });
+    WriteArray(j, "completedMissions", completedMissions, [](const JsonCompletedMissionSlot& s) {
+        return json{{"Chapter", s.Chapter}, {"BitValue", s.BitValue}};
+    });
+    WriteArray(j, "progressMissions", progressMissions, [](const JsonProgressMissionSlot& s) {
+        return json{{"IntKey", s.IntKey}, {"Progress", s.Progress}};
+    });
+    return j;
+}
+
+std::optional<SaveCharacterDB> SaveCharacterDB::FromJson(const json& j, std::string* error) {
+    if (!j.is_object()) {
+        if (error) *error = "character record is not an object";
+        return std::nullopt;
+    }
+    SaveCharacterDB r;
+    Reader rd(j, error);
+    rd.Text("name", r.name);
+    rd.Real("x", r.x);
+    rd.Real("y", r.y);
+    rd.Int("tamerGrade", r.tamerGrade);
+    rd.Int("level", r.level);
+    rd.Int("experience", r.experience);
+    rd.Real("gold", r.gold);
+    rd.Int("bmGem", r.bmGem);
+    rd.Int("freeGem", r.freeGem);
+    rd.Int("ruby", r.ruby);
+    rd.Int("enchantStone", r.enchantStone);
+    rd.Int("GachaLevel", r.GachaLevel);
+    rd.Int("GachaExp", r.GachaExp);
+    rd.Int("TotalPayValue", r.TotalPayValue);
+    rd.Int("UseTotalPayValue", r.UseTotalPayValue);
+    rd.Int("LastUptMin", r.LastUptMin);
+    rd.Int("respawnKey", r.respawnKey);
+    rd.Int("Advance", r.Advance);
+    rd.Int("PropCount", r.PropCount);
+    rd.Int("PostRewardCount", r.PostRewardCount);
+    rd.Int("StatLevel_Attack", r.StatLevel_Attack);
+    rd.Int("StatLevel_HealthMax", r.StatLevel_HealthMax);
+    rd.Int("StatLevel_HealthRecovery", r.StatLevel_HealthRecovery);
+    rd.Int("AttachEquipIndex", r.AttachEquipIndex);
+    rd.Int("AttachCostumeIndex", r.AttachCostumeIndex);
+    rd.Int("AttachArmorIndex", r.AttachArmorIndex);
+    rd.PlainArray("packages", r.packages, [](Reader& e, PackageSlot& s) {
+        e.Int("Index", s.Index);
+        e.Int("IptTotalDay", s.IptTotalDay);
+        e.Int("State", s.State);
+    });
+    rd.Array("summons", r.summons, [](Reader& e, JsonSummonSlot& s) {
+        e.Int("intKey", s.intKey);
+        e.Int("amount", s.amount);
+        e.Int("level", s.level);
+        e.Int("exp", s.exp);
+        e.Int("itemAmount", s.itemAmount);
+        e.Int("advance", s.advance);
+    });
+    rd.PlainArray("attachSummons", r.attachSummons, [](Reader& e, AttachSummonSlot& s) {
+        e.Int("SlotIndex", s.SlotIndex);
+        e.Int("Value", s.Value);
+    });
+    rd.Array("equipments", r.equipments, [](Reader& e, JsonEquipmentSlot& s) { ReadCards(e, s); });
+    rd.Array("costumes", r.costumes, [](Reader& e, JsonCostumeSlot& s) { ReadBase(e, s); });
+    rd.Array("armors", r.armors, [](Reader& e, JsonArmorSlot& s) { ReadCards(e, s); });
+    rd.Array("dungeons", r.dungeons, [](Reader& e, JsonDungeonSlot& s) {
+        e.Int("Index", s.Index);
+        e.Int("DayNo", s.DayNo);
+        e.Int("PlayCount", s.PlayCount);
+        e.Int("Score", s.Score);
+    });
+    rd.Array("seasonPassList", r.seasonPassList, [](Reader& e, JsonSeasonPassSlot& s) {
+        e.Int("IntKey", s.IntKey);
+        e.Int("FreePassCount", s.FreePassCount);
+        e.Int("BMPassCount", s.BMPassCount);
+        e.Int("State", s.State);
+        e.Int("DayNo", s.DayNo);
+        e.Int("Progress", s.Progress);
+    });
+    rd.Array("quests", r.quests, [](Reader& e, JsonQuestSlot& s) {
+        e.Int("QuestIntKey", s.QuestIntKey);
+        e.Int("Index", s.Index);
+        e.Int("Progress", s.Progress);
+        e.Int("Completed", s.Completed);
+    });
+    rd.Array("contentResources", r.contentResources, [](Reader& e, JsonContentResourceSlot& s) {
+        e.Int("Index", s.Index);
+        e.Int("Amount", s.Amount);
+    });
+    rd.Array("completedMissions", r.completedMissions, [](Reader& e, JsonCompletedMissionSlot& s) {
+        e.Int("Chapter", s.Chapter);
+        e.Int("BitValue", s.BitValue);
+    });
+    rd.Array("progressMissions", r.progressMissions, [](Reader& e, JsonProgressMissionSlot& s) {
+        e.Int("IntKey", s.IntKey);
+        e.Int("Progress", s.Progress);
+    });
+    if (!rd.ok()) return std::nullopt;
+    return r;
+}
+
+std::string CloudDB::ToJsonText() const {
+    json chars = json::array();
+    for (const auto& c : Characters) chars.push_back(c.ToJson());
+    return json{{"SaveTime", SaveTime}, {"Characters", std::move(chars)}}.dump();
+}
+
+std::optional<CloudDB> CloudDB::FromJsonText(const std::string& text, std::string* error) {
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        if (error) *error = "not a JSON object";
+        return std::nullopt;
+    }
+    CloudDB db;
+    if (doc.contains("SaveTime") && !doc["SaveTime"].is_null()) {
+        if (!doc["SaveTime"].is_string()) {
+            if (error) *error = "SaveTime: not a text";
+            return std::nullopt;
+        }
+        db.SaveTime = doc["SaveTime"].get<std::string>();
+    }
+    if (doc.contains("Characters") && !doc["Characters"].is_null()) {
+        if (!doc["Characters"].is_array()) {
+            if (error) *error = "Characters: not an array";
+            return std::nullopt;
+        }
+        for (const auto& c : doc["Characters"]) {
+            auto record = SaveCharacterDB::FromJson(c, error);
+            if (!record) return std::nullopt;
+            db.Characters.push_back(std::move(*record));
+        }
+    }
+    return db;
+}
+
+}  // namespace game

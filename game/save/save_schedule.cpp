@@ -1,0 +1,224 @@
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "engine/app/player_prefs.hpp"
+#include "engine/core/clock.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/log/log.hpp"
+#include "game/core/player/player.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/save/local_database.hpp"
+#include "game/save/save_character_db.hpp"
+#include "game/save/stand_ins/server_game_data.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kCloudSaveName = "GPGSGameSave";
+
+int64_t WholeSecondsBetween(LocalDatabase::LocalTime from, LocalDatabase::LocalTime to) {
+    return std::chrono::duration_cast<std::chrono::seconds>(to - from).count();
+}
+
+bool WriteCharacter(Player& player) {
+    bool ok = LocalDatabase::RunInTransaction([&] { LocalDatabase::SaveCharacter(player); });
+    if (!ok) {
+        engine::Log::Error("The character {} was not saved; the database keeps its last good save.",
+                           player.gameObject()->name);
+    }
+    return ok;
+}
+
+}  // namespace
+
+void LocalDatabase::AfterSuccessfulSave(const Player& player) {
+    engine::PlayerPrefs::SetInt("DBCheck_PlayerLevel", player.level);
+    KeepBackup();
+}
+
+void LocalDatabase::RunServerSaveSteps(Player& player) {
+    ServerGameData::SaveCharacter(player);
+    CloudSave();
+    FlushServerLogs(player);
+}
+
+bool LocalDatabase::LocalSave(Player& player) {
+    if (!ServerGameData::CheckTime()) {
+        engine::Log::Warning("The device clock is too far from the server time; the save is skipped.");
+        return false;
+    }
+    ServerGameData::RefreshTokenIfDue();
+    player.LastUptMin = GameUtil::GetMinutesSince2021();
+    if (!WriteCharacter(player)) return false;
+    AfterSuccessfulSave(player);
+
+    if (firstSavePending) {
+        RunServerSaveSteps(player);
+        firstSavePending = false;
+        lastServerSaveTime = engine::Clock::UtcNow();
+        lastOverallLogTime = lastServerSaveTime;
+        ServerGameData::InsertGameLog("Overall", BuildOverallLog(player));
+        return true;
+    }
+    LocalTime t = engine::Clock::UtcNow();
+    int64_t s = WholeSecondsBetween(lastServerSaveTime, t);
+    int64_t l = WholeSecondsBetween(lastOverallLogTime, t);
+    if (l > 999) {
+        lastOverallLogTime = engine::Clock::UtcNow();
+        ServerGameData::InsertGameLog("Overall", BuildOverallLog(player));
+    }
+    if (s > 599) {
+        lastServerSaveTime = engine::Clock::UtcNow();
+        RunServerSaveSteps(player);
+    }
+    return true;
+}
+
+bool LocalDatabase::ServerSave(Player& player) {
+    if (!ServerGameData::CheckTime()) {
+        engine::Log::Warning("The device clock is too far from the server time; the save is skipped.");
+        return false;
+    }
+    player.LastUptMin = GameUtil::GetMinutesSince2021();
+    if (!WriteCharacter(player)) return false;
+    AfterSuccessfulSave(player);
+    RunServerSaveSteps(player);
+    return true;
+}
+
+void LocalDatabase::CloudSave() {
+    auto now = engine::Clock::UtcNow();
+    try {
+        SetCloudSaveTime(now);
+    } catch (const SqliteError& e) {
+        engine::Log::Error("The cloud save time could not be stored: {}", e.what());
+    }
+    if (!cloudSaveGame) return;
+
+    CloudDB doc;
+    doc.SaveTime = FormatSaveTime(now);
+    try {
+        for (const auto& name : GetCharacterNames()) {
+            Player* p = LoadCharacter(name);
+            if (!p) continue;
+            doc.Characters.push_back(SaveCharacterDB::FromPlayer(*p));
+            engine::Object::Destroy(p->gameObject());
+        }
+    } catch (const SqliteError& e) {
+        engine::Log::Error("The cloud copy was not written: the characters could not be read ({}).", e.what());
+        return;
+    }
+    std::string text = doc.ToJsonText();
+    if (!savedGames) return;
+    if (cloudSaveGame->isOpen) {
+        savedGames->CommitUpdate(*cloudSaveGame, text, {});
+        return;
+    }
+    OpenSavedGame(cloudSaveGame->name, [text](const platform::SavedGame* game, const std::string& error) {
+        if (!error.empty() || !game) return;
+        cloudSaveGame = *game;
+        if (savedGames) savedGames->CommitUpdate(*game, text, {});
+    });
+}
+
+bool LocalDatabase::OpenCloudSave(std::function<void(bool)> callback) {
+    return OpenSavedGame(kCloudSaveName,
+                         [callback = std::move(callback)](const platform::SavedGame* game, const std::string&) {
+                             if (game)
+                                 cloudSaveGame = *game;
+                             else
+                                 cloudSaveGame.reset();
+                             if (callback) callback(true);
+                         });
+}
+
+bool LocalDatabase::OpenSavedGame(const std::string& name, platform::SavedGames::OpenHandler callback) {
+    if (!savedGames) return false;
+    if (!callback) {
+        engine::Log::Warning("A saved game was asked for without an answer to give it to.");
+        return false;
+    }
+    savedGames->OpenWithAutomaticConflictResolution(name, std::move(callback));
+    return true;
+}
+
+bool LocalDatabase::CloudLoad(const std::string& bytes) {
+    if (!cloudSaveGame || !cloudSaveGame->isOpen) return false;
+    std::string error;
+    auto doc = CloudDB::FromJsonText(bytes, &error);
+    if (!doc) {
+        engine::Log::Error("The cloud copy is not a readable document ({}); nothing was restored.", error);
+        return false;
+    }
+    if (!doc->SaveTime.empty()) {
+        auto saved = ParseSaveTime(doc->SaveTime);
+        if (!saved) {
+            engine::Log::Error("The cloud copy has an unreadable save time \"{}\"; nothing was restored.",
+                               doc->SaveTime);
+            return false;
+        }
+        auto local = GetCloudSaveTime();
+        if (local != std::chrono::system_clock::time_point{} && local > *saved) return false;
+    }
+    if (doc->Characters.empty()) return false;
+
+    // Every character is built before anything is deleted, and the replacement is one transaction, so a bad
+    // record or a failed write leaves the local characters as they were.
+    auto templates = GetPlayerTemplates();
+    std::vector<Player*> players;
+    auto destroyAll = [&] {
+        for (Player* p : players) engine::Object::Destroy(p->gameObject());
+    };
+    for (const auto& record : doc->Characters) {
+        Player* p = SaveCharacterDB::ToPlayer(record, templates);
+        if (!p) {
+            engine::Log::Error("The cloud character {} could not be rebuilt; nothing was restored.", record.name);
+            destroyAll();
+            return false;
+        }
+        players.push_back(p);
+    }
+    bool ok = RunInTransaction([&] {
+        for (const auto& name : GetCharacterNames()) DeleteCharacter(name);
+        for (Player* p : players) SaveCharacter(*p);
+    });
+    destroyAll();
+    if (!ok) {
+        engine::Log::Error("The cloud characters could not be written; the local characters are kept.");
+        return false;
+    }
+    KeepBackup();
+    return true;
+}
+
+void LocalDatabase::AddServerLog(const std::string& category, const std::string& text) {
+    auto it = std::find_if(pendingServerLogs.begin(), pendingServerLogs.end(),
+                           [&](const ServerLogBatch& b) { return b.category == category; });
+    if (it == pendingServerLogs.end()) it = pendingServerLogs.insert(pendingServerLogs.end(), {category, {}});
+    it->entries.push_back(text);
+}
+
+void LocalDatabase::FlushServerLogs(const Player& player) {
+    if (pendingServerLogs.empty()) return;
+    for (const auto& batch : pendingServerLogs) {
+        if (batch.entries.empty()) continue;
+        std::string text;
+        for (const auto& e : batch.entries) text += e + " / ";
+        ServerGameData::InsertGameLog(batch.category, player.gameObject()->name + " : " + text);
+    }
+    pendingServerLogs.clear();
+}
+
+std::string LocalDatabase::BuildOverallLog(const Player& player) {
+    int64_t need = player.GetNeedExperience();
+    float rate = need > 0 ? static_cast<float>(static_cast<double>(player.experience) / static_cast<double>(need)) : 0;
+    rate = static_cast<float>(std::round(static_cast<double>(rate) * 100.0) / 100.0);
+    const ProgressMissionSlot* main = const_cast<Player&>(player).GetMainMissionSlot();
+    return fmt::format("lv: {} / exp: {} / mi: {} / gem: b {} , f {} / ruby: {} / tp: {},{}", player.level, rate,
+                       main ? main->IntKey : 0, player._bmGem, player._freeGem, player.ruby, player.UseTotalPayValue,
+                       player.TotalPayValue);
+}
+
+}  // namespace game
