@@ -101,7 +101,10 @@ void Player::ReportKills() {
 
 void Player::RefreshPlayerInside() {
     // The local player counts its nearby party members instead of testing its distance to itself.
-    if (isLocalPlayer()) return;
+    if (isLocalPlayer()) {
+        LateUpdate_CheckInsidePartyMember();
+        return;
+    }
     Entity::RefreshPlayerInside();
 }
 

@@ -291,6 +291,7 @@ public:
     void QuestExcute(QuestType kind, QuestGoalType goal, int32_t amount);
     void QuestExuteLevel(QuestType kind);
     bool SeasonPass_MonsterKill(int32_t kills);
+    void LateUpdate_CheckInsidePartyMember() {}
     void LateUpdate_Emoji() {}
     void OnLateUpdate_TargetMarker() {}
     void OnLateUpdate_GachaLog() {}
