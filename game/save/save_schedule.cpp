@@ -35,10 +35,12 @@ bool WriteCharacter(Player& player) {
 
 void LocalDatabase::AfterSuccessfulSave(const Player& player) {
     engine::PlayerPrefs::SetInt("DBCheck_PlayerLevel", player.level);
-    KeepBackup();
 }
 
+// The good copy is refreshed with the server copies rather than on every frequent save: a full copy of the file
+// is flushed to disk, which is too slow for the frame that asks for a quick save.
 void LocalDatabase::RunServerSaveSteps(Player& player) {
+    KeepBackup();
     ServerGameData::SaveCharacter(player);
     CloudSave();
     FlushServerLogs(player);

@@ -40,9 +40,9 @@ template <typename Slot, typename Fn>
 void UpsertAll(const char* sql, const Player& p, const std::vector<Slot>& slots, Fn bind) {
     if (slots.empty()) return;
     const std::string& name = p.gameObject()->name;
+    if (!LocalDatabase::connection) throw SqliteError(21, "the save database is not open");
+    SqliteStatement& st = LocalDatabase::connection->Prepared(sql);
     for (const auto& s : slots) {
-        SqliteStatement& st = LocalDatabase::connection ? LocalDatabase::connection->Prepared(sql)
-                                                        : throw SqliteError(21, "the save database is not open");
         st.Bind("@character", std::string_view(name));
         bind(st, s);
         while (st.Step()) {

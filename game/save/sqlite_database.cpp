@@ -32,8 +32,14 @@ void SqliteStatement::Check(int rc, const char* what) const {
 }
 
 int SqliteStatement::IndexOf(std::string_view name) const {
-    std::string key = name.starts_with('@') ? std::string(name) : "@" + std::string(name);
-    int index = sqlite3_bind_parameter_index(stmt_, key.c_str());
+    // Names are short; building them in a stack buffer keeps binding free of allocations.
+    char key[128];
+    size_t at = 0;
+    if (!name.starts_with('@')) key[at++] = '@';
+    if (name.size() + at >= sizeof key) throw SqliteError(SQLITE_RANGE, "parameter name too long");
+    name.copy(key + at, name.size());
+    key[at + name.size()] = '\0';
+    int index = sqlite3_bind_parameter_index(stmt_, key);
     if (index == 0) throw SqliteError(SQLITE_RANGE, fmt::format("no parameter {} in \"{}\"", key, sqlite3_sql(stmt_)));
     return index;
 }
