@@ -37,7 +37,7 @@ class SaveCrashTest : public SaveStoreTest {};
 TEST_F(SaveCrashTest, KilledMidSaveTheDatabaseHoldsExactlyTheLastCommittedSave) {
     Player* p = MakePlayer("Crash");
     std::mt19937 rng(20240607);
-    std::uniform_int_distribution<int> delayMicros(200, 6000);
+    std::uniform_int_distribution<int> delayMicros(0, 4000);
     constexpr int kRuns = 200;
     int runsWithSaves = 0;
     for (int run = 0; run < kRuns; ++run) {
@@ -52,13 +52,19 @@ TEST_F(SaveCrashTest, KilledMidSaveTheDatabaseHoldsExactlyTheLastCommittedSave) 
             SaveLoop(*p, fds[1]);
         }
         close(fds[1]);
+        // Wait for the first committed save, so every kill lands while the child is saving.
+        std::string out;
+        char buf[4096];
+        while (out.find('C') == std::string::npos) {
+            ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n <= 0) break;
+            out.append(buf, static_cast<size_t>(n));
+        }
         // The kill lands at a random moment; the sleep only spreads the moments, nothing waits on timing.
         usleep(static_cast<useconds_t>(delayMicros(rng)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        std::string out;
-        char buf[4096];
         for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
         close(fds[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "run " << run << " child ended by itself: " << status;
@@ -92,5 +98,5 @@ TEST_F(SaveCrashTest, KilledMidSaveTheDatabaseHoldsExactlyTheLastCommittedSave) 
         }
         LocalDatabase::ExecuteNonQuery("DELETE FROM characters");
     }
-    EXPECT_GT(runsWithSaves, kRuns / 2);
+    EXPECT_EQ(runsWithSaves, kRuns);
 }
