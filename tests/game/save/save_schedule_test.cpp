@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/app/atomic_file.hpp"
+#include "engine/log/log.hpp"
+#include "game/save/save_character_db.hpp"
+#include "tests/game/save/save_fixture.hpp"
+
+using namespace game;
+using save_test::SaveStoreTest;
+
+class SaveScheduleTest : public SaveStoreTest {
+protected:
+    void OpenCloud() {
+        LocalDatabase::savedGames = &games;
+        ASSERT_TRUE(LocalDatabase::OpenCloudSave([this](bool) { ++opened; }));
+        EXPECT_EQ(opened, 0);  // never inside the request
+        Pump();
+        ASSERT_EQ(opened, 1);
+        ASSERT_TRUE(LocalDatabase::cloudSaveGame.has_value());
+    }
+    void Pump() {
+        for (int i = 0; i < 3; ++i) games.Poll();
+    }
+    std::string CloudText() {
+        return engine::AtomicFile::Read(folder / "savedgames" / "GPGSGameSave.save").value_or("");
+    }
+    void Advance(int seconds) { wall().Advance(std::chrono::seconds(seconds)); }
+    int OverallLogs() {
+        int n = 0;
+        for (auto& [type, text] : ServerGameData::sentGameLogs) n += type == "Overall";
+        return n;
+    }
+    platform::FileSavedGames games{folder / "savedgames"};
+    int opened = 0;
+};
+
+TEST_F(SaveScheduleTest, FirstLocalSavePushesThenAtMostEveryTenMinutes) {
+    OpenCloud();
+    Player* p = MakePlayer("Hero");
+    struct Step {
+        int advance;
+        int uploads;
+        int overall;
+    };
+    const Step steps[] = {{0, 1, 1}, {5, 1, 1}, {594, 1, 1}, {1, 2, 1}, {399, 2, 1}, {1, 2, 2}, {198, 2, 2}, {2, 3, 2}};
+    for (const auto& s : steps) {
+        Advance(s.advance);
+        ASSERT_TRUE(LocalDatabase::LocalSave(*p));
+        EXPECT_EQ(ServerGameData::characterUploads, s.uploads) << "after +" << s.advance;
+        EXPECT_EQ(OverallLogs(), s.overall) << "after +" << s.advance;
+    }
+    Pump();
+    auto doc = CloudDB::FromJsonText(CloudText());
+    ASSERT_TRUE(doc.has_value());
+    ASSERT_EQ(doc->Characters.size(), 1u);
+    EXPECT_EQ(doc->Characters[0].name, "Hero");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("DBCheck_PlayerLevel"), p->level);
+}
+
+TEST_F(SaveScheduleTest, QueuedGameLogsAreSentOneBatchPerCategoryAtTheServerSave) {
+    Player* p = MakePlayer("Hero");
+    LocalDatabase::AddServerLog("UnlockEquip", "a");
+    LocalDatabase::AddServerLog("BMUnlock", "x");
+    LocalDatabase::AddServerLog("UnlockEquip", "b");
+    ASSERT_TRUE(LocalDatabase::ServerSave(*p));
+    using Log = std::pair<std::string, std::string>;
+    std::vector<Log> expected{{"UnlockEquip", "Hero : a / b / "}, {"BMUnlock", "Hero : x / "}};
+    EXPECT_EQ(ServerGameData::sentGameLogs, expected);
+    EXPECT_TRUE(LocalDatabase::pendingServerLogs.empty());
+}
+
+TEST_F(SaveScheduleTest, CloudRestoreFollowsTheSaveTimeRule) {
+    OpenCloud();
+    LocalDatabase::SetCloudSaveTime(*ParseSaveTime("2024-01-01 10:00:00"));
+    Player* p = MakePlayer("Cloudy");
+    p->level = 9;
+    auto docAt = [&](const char* time) {
+        CloudDB doc;
+        doc.SaveTime = time;
+        doc.Characters.push_back(SaveCharacterDB::FromPlayer(*p));
+        return doc.ToJsonText();
+    };
+    EXPECT_FALSE(LocalDatabase::CloudLoad(docAt("2024-01-01 09:59:59")));
+    EXPECT_FALSE(LocalDatabase::CharacterExists("Cloudy"));
+    EXPECT_FALSE(LocalDatabase::CloudLoad(docAt("not a time")));
+    EXPECT_TRUE(LocalDatabase::CloudLoad(docAt("2024-01-01 10:00:00")));
+    EXPECT_TRUE(LocalDatabase::CharacterExists("Cloudy"));
+}
+
+TEST_F(SaveScheduleTest, RestoreWithABadRecordLeavesTheLocalCharactersIntact) {
+    OpenCloud();
+    Player* local = MakePlayer("Local");
+    local->level = 30;
+    ASSERT_TRUE(LocalDatabase::ServerSave(*local));
+    std::string doc =
+        R"({"SaveTime":"","Characters":[{"name":"A","level":2},{"name":"B","level":"bad"},{"name":"C"}]})";
+    EXPECT_FALSE(LocalDatabase::CloudLoad(doc));
+    EXPECT_EQ(LocalDatabase::GetCharacterNames(), std::vector<std::string>{"Local"});
+    // No template to rebuild the characters with: refused before anything is deleted.
+    LocalDatabase::SetPlayerTemplatesForTests({nullptr});
+    EXPECT_FALSE(LocalDatabase::CloudLoad(R"({"SaveTime":"","Characters":[{"name":"A"}]})"));
+    EXPECT_EQ(LocalDatabase::GetCharacterNames(), std::vector<std::string>{"Local"});
+}
+
+TEST_F(SaveScheduleTest, RestoreFailingOnTheThirdWriteKeepsTheStateFromBefore) {
+    OpenCloud();
+    Player* local = MakePlayer("Local");
+    ASSERT_TRUE(LocalDatabase::ServerSave(*local));
+    // A trigger makes the third restored character's row fail, as a full disk would.
+    LocalDatabase::ExecuteNonQuery(
+        "CREATE TRIGGER fail_c BEFORE INSERT ON characters WHEN NEW.name = 'C' BEGIN SELECT RAISE(ABORT, 'disk'); END");
+    std::string doc = R"({"SaveTime":"","Characters":[{"name":"A"},{"name":"B"},{"name":"C"}]})";
+    EXPECT_FALSE(LocalDatabase::CloudLoad(doc));
+    EXPECT_EQ(LocalDatabase::GetCharacterNames(), std::vector<std::string>{"Local"});
+    LocalDatabase::ExecuteNonQuery("DROP TRIGGER fail_c");
+    EXPECT_TRUE(LocalDatabase::CloudLoad(doc));
+    auto names = LocalDatabase::GetCharacterNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST_F(SaveScheduleTest, AccountCheckBindsTheFirstAccountAndRefusesOthers) {
+    LocalDatabase::signedInUserId = "player-1";
+    EXPECT_TRUE(LocalDatabase::CheckAccount());
+    EXPECT_TRUE(LocalDatabase::CheckAccount());
+    LocalDatabase::signedInUserId = "player-2";
+    EXPECT_FALSE(LocalDatabase::CheckAccount());
+    EXPECT_EQ(LocalDatabase::ExecuteQuery("SELECT * FROM account_certify").size(), 1u);
+}
+
+TEST_F(SaveScheduleTest, CloudSaveTimeKeepsOneRowAndDefaultsToTheEpoch) {
+    EXPECT_EQ(LocalDatabase::GetCloudSaveTime(), std::chrono::system_clock::time_point{});
+    LocalDatabase::SetCloudSaveTime(*ParseSaveTime("2024-02-03 04:05:06"));
+    LocalDatabase::SetCloudSaveTime(*ParseSaveTime("2024-02-03 04:05:07"));
+    EXPECT_EQ(LocalDatabase::ExecuteQuery("SELECT * FROM cloud_loadTime").size(), 1u);
+    EXPECT_EQ(FormatSaveTime(LocalDatabase::GetCloudSaveTime()), "2024-02-03 04:05:07");
+}
+
+TEST_F(SaveScheduleTest, DamagedDatabaseIsSetAsideAndTheLastGoodCopyTakesOver) {
+    Player* p = MakePlayer("Hero");
+    p->level = 12;
+    ASSERT_TRUE(LocalDatabase::ServerSave(*p));
+    LocalDatabase::connection.reset();
+    {
+        std::ofstream f(folder / "android.dump", std::ios::binary | std::ios::trunc);
+        f << "this is not a database, just damaged bytes that are long enough to be read as a header........";
+    }
+    std::filesystem::remove(folder / "android.dump-wal");
+    engine::LogCapture capture;
+    ASSERT_TRUE(LocalDatabase::Open());
+    EXPECT_TRUE(LocalDatabase::CharacterExists("Hero"));
+    int damaged = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        damaged += e.path().filename().string().starts_with("android.dump.damaged-");
+    EXPECT_EQ(damaged, 1);
+    EXPECT_GE(capture.Count("moved to"), 1);
+}
+
+TEST_F(SaveScheduleTest, DamagedDatabaseWithoutAGoodCopyStartsEmpty) {
+    LocalDatabase::connection.reset();
+    {
+        std::ofstream f(folder / "android.dump", std::ios::binary | std::ios::trunc);
+        f << "garbage garbage garbage garbage garbage garbage garbage garbage garbage garbage garbage garbage!";
+    }
+    std::filesystem::remove(folder / "android.dump-wal");
+    ASSERT_TRUE(LocalDatabase::Open());
+    EXPECT_TRUE(LocalDatabase::GetCharacterNames().empty());
+}
