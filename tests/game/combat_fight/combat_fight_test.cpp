@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "game/core/player/player.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/skills/definitions/skill_slot.hpp"
+#include "game/skills/kinds/target_damage_skill.hpp"
+#include "tests/game/skills/skill_fixture.hpp"
+
+namespace {
+
+using namespace game;
+
+// The local player, recording what each blow it is credited with took.
+class FightingPlayer : public Player {
+public:
+    std::vector<double> taken;
+    double DealDamageAt(Entity* victim, Entity* attacker, int32_t key, double amount, int32_t hitCount,
+                        float angle) override {
+        taken.push_back(Player::DealDamageAt(victim, attacker, key, amount, hitCount, angle));
+        return taken.back();
+    }
+};
+
+class CombatFight : public skills_test::SkillTest {
+protected:
+    FightingPlayer* player = nullptr;
+    Monster* monster = nullptr;
+    const ScriptableSkill* strike = nullptr;
+
+    void SetUp() override {
+        std::vector<std::string> problems;
+        ASSERT_TRUE(ScriptableSkill::LoadSkills(std::string(TAMER_CONTENT_DIR) + "/skills", problems))
+            << (problems.empty() ? "" : problems[0]);
+        strike = ScriptableSkill::FindByName("PlayerStrike");
+        ASSERT_NE(strike, nullptr);
+        player = MakeFighter<FightingPlayer>({0, 0}, "Player", 0.5f, "Tamer");
+        Player::localPlayer = player;
+        monster = MakeMonster({2.0f, 0});
+        world->Step();
+        player->baseAttack = 10;
+        monster->Health = 100;
+    }
+
+    // One cast through the slot in the entity's calling order: checks, then the blow, then the cooldown.
+    bool Cast(SkillSlot& slot) {
+        engine::Vector2 destination;
+        if (!slot.CheckSelf(player, true) || !slot.CheckTarget(player) || !slot.CheckDistance(player, destination))
+            return false;
+        slot.ApplySkill(player);
+        slot.cooldownEnd = GameUtil::GetElapsedSeconds() + slot.cooldown();
+        return true;
+    }
+};
+
+TEST_F(CombatFight, TargetedSkillFollowsItsDefinitionUntilTheMonsterDiesOnce) {
+    SkillSlot slot(*strike);
+    slot.level = 1;
+    player->SetTarget(monster);
+    const auto* def = dynamic_cast<const TargetDamageSkill*>(strike);
+    ASSERT_NE(def, nullptr);
+    const double blow = player->Damage() * def->damage.GetValue(1);
+    ASSERT_GT(blow, 0);
+
+    ASSERT_TRUE(Cast(slot));
+    ASSERT_EQ(player->taken.size(), 1u);
+    EXPECT_DOUBLE_EQ(player->taken[0], blow);
+    EXPECT_DOUBLE_EQ(monster->Health, 100 - blow);
+
+    // The definition's cooldown holds the next cast back until it has passed on the game clock.
+    EXPECT_FALSE(Cast(slot));
+    world->StepSeconds(def->cooldown * 0.9);
+    EXPECT_FALSE(Cast(slot));
+    world->StepSeconds(def->cooldown * 0.15);
+    EXPECT_TRUE(Cast(slot));
+    EXPECT_EQ(player->taken.size(), 2u);
+
+    // Out of the definition's reach the cast is refused.
+    monster->transform()->SetPosition({def->castRange + 1.01f, 0, 0});
+    world->StepSeconds(def->cooldown + 0.1);
+    EXPECT_FALSE(Cast(slot));
+    monster->transform()->SetPosition({1.0f, 0, 0});
+
+    int casts = 0;
+    while (monster->Health > 0 && casts < 100) {
+        world->StepSeconds(def->cooldown + 0.05);
+        if (Cast(slot)) ++casts;
+    }
+    ASSERT_DOUBLE_EQ(monster->Health, 0);
+    // Blows past the kill take nothing: the whole of the monster's health was taken exactly once.
+    slot.ApplySkill(player);
+    player->DealDamageAt(monster, player, strike->IntKey(), blow, 1, 0);
+    double total = 0;
+    int killing = 0;
+    double left = 100;
+    for (double t : player->taken) {
+        total += t;
+        if (left > 0 && left - t <= 0) ++killing;
+        left -= t;
+    }
+    EXPECT_DOUBLE_EQ(total, 100);
+    EXPECT_EQ(killing, 1);
+    EXPECT_DOUBLE_EQ(player->taken.back(), 0);
+    EXPECT_FALSE(slot.CheckTarget(player));
+}
+
+}  // namespace
