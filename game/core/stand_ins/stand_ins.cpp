@@ -29,11 +29,6 @@ T& InstanceOf() {
     return *slot;
 }
 
-GameUIManager*& UiRoot() {
-    static GameUIManager* root = nullptr;
-    return root;
-}
-
 }  // namespace
 
 void SpeechBubbleController::ShowSpeechBubble(const std::string& text_, Entity* speaker, bool gradual_,
@@ -71,9 +66,6 @@ void UIMinimapController::OnAddItem(Entity* entity) {
 }
 
 void UIMinimapController::OnRemoveItem(Entity* entity) { std::erase(items, entity); }
-
-GameUIManager* GameUIManager::Instance() { return UiRoot(); }
-void GameUIManager::SetInstance(GameUIManager* manager) { UiRoot() = manager; }
 
 int UIDailyReward::tryOpenCount = 0;
 

@@ -1,0 +1,107 @@
+#include "game/ui/button_click_event.hpp"
+
+#include "engine/assets/game_object_template.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/instantiate.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/core/stand_ins/ui_stand_ins.hpp"
+#include "game/ui/game_ui_manager.hpp"
+
+namespace game {
+
+using engine::Vector2;
+using engine::ui::RectTransform;
+
+void ButtonClickEvent::RecenterPivot(RectTransform& rect) {
+    Vector2 pivot = rect.pivot();
+    if (pivot == CenterPivot) return;
+    Vector2 position = rect.anchoredPosition();
+    Vector2 size = rect.sizeDelta();
+    if (pivot.x != 0.5f) position.x -= (pivot.x - 0.5f) * size.x;
+    if (pivot.y != 0.5f) position.y -= (pivot.y - 0.5f) * size.y;
+    rect.SetAnchoredPosition(position);
+    rect.SetPivot(CenterPivot);
+}
+
+void ButtonClickEvent::Awake() {
+    const engine::Vector3& scale = transform()->localScale();
+    originalScale = {scale.x, scale.y};
+    if (!scaleTarget) {
+        if (auto* own = GetComponent<RectTransform>()) {
+            scaleTarget = own;
+            RecenterPivot(*own);
+        }
+    }
+    if (obj_disable) obj_disable->SetActive(false);
+}
+
+bool ButtonClickEvent::ButtonAllows() const { return !button || button->IsInteractable(); }
+
+void ButtonClickEvent::SetTargetScale(Vector2 scale) {
+    if (!scaleTarget) return;
+    engine::Transform* t = scaleTarget->transform();
+    const engine::Vector3& current = t->localScale();
+    t->SetLocalScale({scale.x, scale.y, current.z});
+}
+
+void ButtonClickEvent::OnPointerDown(engine::ui::PointerEventData&) {
+    if (isScaleChange && ButtonAllows()) SetTargetScale(scaleChangeSize);
+}
+
+void ButtonClickEvent::OnPointerUp(engine::ui::PointerEventData&) {
+    if (isScaleChange) SetTargetScale(originalScale);
+}
+
+void ButtonClickEvent::OnPointerClick(engine::ui::PointerEventData& data) {
+    if (!isPlaySound || data.button != engine::ui::PointerButton::Left) return;
+    GameUIManager* ui = GameUIManager::Instance();
+    if (ui && ButtonAllows()) ui->PlayButtonSound();
+}
+
+void ButtonClickEvent::CreateDisabledCover() {
+    auto* image = button->GetComponent<engine::ui::Image>();
+    if (!image) return;
+    engine::Transform* parent = button->transform();
+    engine::GameObject* cover = nullptr;
+    if (const engine::GameObjectTemplate* t = ResourceCache::Instance().Load(kDisabledImagePath); t && t->root())
+        cover = engine::Instantiate(t->root(), parent);
+    else
+        cover = engine::ui::Controls::CreateUIObject("BlackWhiteImage", parent);
+    auto* coverImage = cover->GetComponent<engine::ui::Image>();
+    if (!coverImage) coverImage = cover->AddComponent<engine::ui::Image>();
+    coverImage->SetSprite(engine::ui::GraySpriteOf(image->sprite()));
+    if (!image->sprite()) coverImage->color = engine::Color(0.35f, 0.35f, 0.35f, 0.75f);
+    if (auto* rect = cover->GetComponent<RectTransform>()) {
+        rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        rect->SetOffsetMin({0.0f, 0.0f});
+        rect->SetOffsetMax({0.0f, 0.0f});
+    }
+    cover->transform()->SetAsFirstSibling();
+    obj_disable = cover;
+}
+
+void ButtonClickEvent::SetButtonComponentInteractable(bool interactable) {
+    if (!button) return;
+    if (button->interactable() == interactable) return;
+    button->SetInteractable(interactable);
+    if (!obj_disable) CreateDisabledCover();
+    if (obj_disable) obj_disable->SetActive(!interactable);
+}
+
+void ButtonClickEvent::VisitFields(engine::FieldVisitor& v) {
+    Component::VisitFields(v);
+    v.Field("isPlaySound", isPlaySound);
+    v.Field("isScaleChange", isScaleChange);
+    v.Field("scaleTarget", scaleTarget);
+    v.Field("scaleChangeSize", scaleChangeSize);
+    v.Field("button", button);
+    v.Field("obj_disable", obj_disable);
+    v.Field("originalScale", originalScale);
+}
+
+}  // namespace game

@@ -1,0 +1,197 @@
+#include "game/ui/game_ui_manager.hpp"
+
+#include "engine/core/fields.hpp"
+#include "engine/core/time.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/ui/alarm_popup.hpp"
+#include "game/ui/system_message.hpp"
+
+namespace game {
+
+namespace {
+engine::Ref<GameUIManager>& InstanceSlot() {
+    static engine::Ref<GameUIManager> instance;
+    return instance;
+}
+}  // namespace
+
+GameUIManager* GameUIManager::Instance() { return InstanceSlot().get(); }
+void GameUIManager::SetInstance(GameUIManager* manager) { InstanceSlot() = manager; }
+
+engine::ui::Canvas* GameUIManager::Canvas() const { return canvas.get(); }
+engine::ui::RectTransform* GameUIManager::CanvasTransform() const { return canvasTransform.get(); }
+engine::ui::RectTransform* GameUIManager::UIRootTransform() const { return uirootTransform.get(); }
+
+void GameUIManager::SetRoots(engine::ui::Canvas* canvas_, engine::ui::RectTransform* canvasTransform_,
+                             engine::ui::RectTransform* uirootTransform_) {
+    canvas = canvas_;
+    canvasTransform = canvasTransform_;
+    uirootTransform = uirootTransform_;
+}
+
+void GameUIManager::Awake() {
+    SetInstance(this);
+    InitializePopups();
+    InitializeObservers();
+}
+
+void GameUIManager::InitializePopups() {
+    if (bottom) bottom->Initialize();
+    if (equipPopup) equipPopup->Initialize();
+    if (costumePopup) costumePopup->Initialize();
+    if (shopPopup) shopPopup->Initialize();
+    if (mixMonsterPopup) mixMonsterPopup->Initalize();
+    if (craftPopup) craftPopup->Initialize();
+    if (npcShop) npcShop->Initialize();
+    if (leftWindow) leftWindow->Initialize();
+    if (cardBoxDetailPopup) cardBoxDetailPopup->Initialize();
+    if (missionPopup) missionPopup->Initialize();
+    if (seasonPass) seasonPass->Initalize();
+    if (summonDungeonPopup) summonDungeonPopup->Initialize();
+}
+
+void GameUIManager::InitializeObservers() {
+    if (cameraOff) cameraOff->InitializeObserver();
+    if (bottom) bottom->InitializeObserver();
+    if (equipPopup) equipPopup->InitializeObserver();
+    if (costumePopup) costumePopup->InitializeObserver();
+    if (summonPopup) summonPopup->InitializeObserver();
+    if (shopPopup) shopPopup->InitializeObserver();
+    if (gachaResultPopup) gachaResultPopup->InitializeObserver();
+    if (seasonPass) seasonPass->InitializeObserver();
+    if (leftWindow) leftWindow->InitializeObserver();
+    if (missionPopup) missionPopup->InitializeObserver();
+    if (guideManager) guideManager->InitializeObserver();
+    if (topMenu) topMenu->InitializeObserver();
+}
+
+void GameUIManager::CloseAllUI() {
+    if (equipPopup) equipPopup->Close();
+    if (costumePopup) costumePopup->Close();
+    if (summonPopup) summonPopup->Close();
+    if (alarmPopup) alarmPopup->OnClickClose();
+    if (shopPopup) shopPopup->Close();
+    if (gachaResultPopup) gachaResultPopup->Close();
+    if (optionPopup) optionPopup->Close();
+    if (damageRaceDungeonPopup) damageRaceDungeonPopup->Close();
+    if (summonDungeonPopup) summonDungeonPopup->Close();
+    if (dungeonResultPopup) dungeonResultPopup->Close();
+    if (restorePackagePopup) restorePackagePopup->Close();
+    if (pvpDungeonPopup) pvpDungeonPopup->Close();
+    if (packageDetail) packageDetail->Close();
+    if (seasonPass) seasonPass->ClosePanel();
+    if (offlineRewardPopup) offlineRewardPopup->Close();
+    if (dialogue) dialogue->ExitButtonClose();
+    if (mixMonsterPopup) mixMonsterPopup->Close();
+    if (craftPopup) craftPopup->Close();
+    if (npcShop) npcShop->Close();
+    if (bottom) bottom->Close();
+    if (cardDetailPopup) cardDetailPopup->Close();
+    if (contentItemDetailPopup) contentItemDetailPopup->Close();
+    if (cardBoxDetailPopup) cardBoxDetailPopup->Close();
+    if (missionRelicDetailPopup) missionRelicDetailPopup->Close();
+    if (skillItemDetailPopup) skillItemDetailPopup->Close();
+    if (itemSettingPopup) itemSettingPopup->Close();
+    if (reviewPopup) reviewPopup->OnNoButton();
+    if (backEndSaveReward) backEndSaveReward->GetRewardButton();
+    if (dailyReward) dailyReward->OnClickClose();
+    if (missionPopup) missionPopup->Close();
+    if (dialogueDetailMissionPopup) dialogueDetailMissionPopup->Close();
+    if (equipRelicListPopup) equipRelicListPopup->Close();
+    if (skillPopup) skillPopup->OnClickClose();
+    if (partyPopup) partyPopup->Close();
+    if (fieldDungeonPopup) fieldDungeonPopup->Close();
+    if (subMissionPopup) subMissionPopup->Close();
+    if (worldMap) worldMap->Close();
+    if (UIServerInfo* info = UIServerInfo::instance().get()) info->ClosePanel();
+    if (UIEventPopup* events = UIEventPopup::instance().get()) events->ClosePanel();
+}
+
+void GameUIManager::PlayButtonSound() {
+    if (soundController) soundController->PlayButtonSound();
+}
+
+void GameUIManager::Update() { CheckNetwork(engine::Time::deltaTime()); }
+
+void GameUIManager::CheckNetwork(float deltaTime) {
+    networkCheckTimer += deltaTime;
+    if (!(networkCheckTimer > NetworkCheckInterval)) return;
+    networkCheckTimer = 0.0f;
+    if (GameUtil::IsNetworkReachable()) return;
+    if (UISystemMessage* messages = UISystemMessage::Instance())
+        messages->CreateMessagePopup(GameUtil::GetLocalizedText("Network_Error_13"));
+}
+
+void GameUIManager::VisitFields(engine::FieldVisitor& v) {
+    Component::VisitFields(v);
+    v.Field("canvas", canvas);
+    v.Field("canvasTransform", canvasTransform);
+    v.Field("uirootTransform", uirootTransform);
+    v.Field("soundController", soundController);
+    v.Field("cameraOff", cameraOff);
+    v.Field("itemPickupAlarm", itemPickupAlarm);
+    v.Field("equipPopup", equipPopup);
+    v.Field("costumePopup", costumePopup);
+    v.Field("summonPopup", summonPopup);
+    v.Field("stageStatus", stageStatus);
+    v.Field("bottom", bottom);
+    v.Field("moveMapEffect", moveMapEffect);
+    v.Field("sleepEffect", sleepEffect);
+    v.Field("alarmPopup", alarmPopup);
+    v.Field("shopPopup", shopPopup);
+    v.Field("gachaResultPopup", gachaResultPopup);
+    v.Field("optionPopup", optionPopup);
+    v.Field("damageRaceDungeonPopup", damageRaceDungeonPopup);
+    v.Field("waveDungeonPopup", waveDungeonPopup);
+    v.Field("summonDungeonPopup", summonDungeonPopup);
+    v.Field("towerDungeonPopup", towerDungeonPopup);
+    v.Field("coopTowerDungeonPopup", coopTowerDungeonPopup);
+    v.Field("dungeonResultPopup", dungeonResultPopup);
+    v.Field("dungeonMatchingPopup", dungeonMatchingPopup);
+    v.Field("restorePackagePopup", restorePackagePopup);
+    v.Field("pvpDungeonPopup", pvpDungeonPopup);
+    v.Field("guildDungeonPopup", guildDungeonPopup);
+    v.Field("advanceDungeonPopup", advanceDungeonPopup);
+    v.Field("topMenu", topMenu);
+    v.Field("packageDetail", packageDetail);
+    v.Field("seasonPass", seasonPass);
+    v.Field("offlineRewardPopup", offlineRewardPopup);
+    v.Field("mixMonsterPopup", mixMonsterPopup);
+    v.Field("pvpMatchingPopup", pvpMatchingPopup);
+    v.Field("playerController", playerController);
+    v.Field("itemSettingPopup", itemSettingPopup);
+    v.Field("leftWindow", leftWindow);
+    v.Field("partyPopup", partyPopup);
+    v.Field("dialogue", dialogue);
+    v.Field("minimapController", minimapController);
+    v.Field("craftPopup", craftPopup);
+    v.Field("commonRewardPopup", commonRewardPopup);
+    v.Field("npcShop", npcShop);
+    v.Field("cardDetailPopup", cardDetailPopup);
+    v.Field("contentItemDetailPopup", contentItemDetailPopup);
+    v.Field("cardBoxDetailPopup", cardBoxDetailPopup);
+    v.Field("missionRelicDetailPopup", missionRelicDetailPopup);
+    v.Field("skillItemDetailPopup", skillItemDetailPopup);
+    v.Field("guideDialogue", guideDialogue);
+    v.Field("guideMessage", guideMessage);
+    v.Field("reviewPopup", reviewPopup);
+    v.Field("accountSaveWarningPopup", accountSaveWarningPopup);
+    v.Field("backEndSaveReward", backEndSaveReward);
+    v.Field("dailyReward", dailyReward);
+    v.Field("missionPopup", missionPopup);
+    v.Field("dialogueDetailMissionPopup", dialogueDetailMissionPopup);
+    v.Field("guideManager", guideManager);
+    v.Field("equipRelicListPopup", equipRelicListPopup);
+    v.Field("skillPopup", skillPopup);
+    v.Field("purchaseAuth", purchaseAuth);
+    v.Field("fieldDungeonPopup", fieldDungeonPopup);
+    v.Field("subMissionPopup", subMissionPopup);
+    v.Field("monsterGetPopup", monsterGetPopup);
+    v.Field("missionSuccessPopup", missionSuccessPopup);
+    v.Field("autoMoveAlarm", autoMoveAlarm);
+    v.Field("worldMap", worldMap);
+}
+
+}  // namespace game

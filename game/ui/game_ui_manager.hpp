@@ -1,0 +1,131 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+#include "game/ui/stand_ins/absent_screens.hpp"
+
+namespace engine {
+struct Sprite;
+}
+namespace engine::ui {
+class Canvas;
+class RectTransform;
+}  // namespace engine::ui
+
+namespace game {
+
+class UIAlarmPopup;
+
+// The single owner of the in-game UI: holds every window, popup and panel of the game screen, initialises and
+// subscribes them once, closes them all on request, keeps the keyboard lock and checks the network. A reference
+// whose screen is not there reads empty, and every operation on it does nothing.
+class GameUIManager : public engine::Component {
+public:
+    static constexpr float NetworkCheckInterval = 5.0f;
+
+    static GameUIManager* Instance();
+    static bool IsInstance() { return Instance() != nullptr; }
+    static void SetInstance(GameUIManager* manager);
+    static void ResetForTests() { SetInstance(nullptr); }
+
+    engine::ui::Canvas* Canvas() const;
+    engine::ui::RectTransform* CanvasTransform() const;
+    engine::ui::RectTransform* UIRootTransform() const;
+    void SetRoots(engine::ui::Canvas* canvas, engine::ui::RectTransform* canvasTransform,
+                  engine::ui::RectTransform* uirootTransform);
+
+    engine::Ref<SoundController> soundController;
+    engine::Ref<UICameraOff> cameraOff;
+    engine::Ref<ItemPickupAlarm> itemPickupAlarm;
+    engine::Ref<UIEquipPopup> equipPopup;
+    engine::Ref<UICostumePopup> costumePopup;
+    engine::Ref<UISummonPopup> summonPopup;
+    engine::Ref<UIStageStatus> stageStatus;
+    engine::Ref<UIBottom> bottom;
+    engine::Ref<MoveMapEffect> moveMapEffect;
+    engine::Ref<SleepEffect> sleepEffect;
+    engine::Ref<UIAlarmPopup> alarmPopup;
+    engine::Ref<UIShopPopup> shopPopup;
+    engine::Ref<UIGachaResultPopup> gachaResultPopup;
+    engine::Ref<UIOption> optionPopup;
+    engine::Ref<UIDamageRaceDungeonPopup> damageRaceDungeonPopup;
+    engine::Ref<UIWaveDungeonPopup> waveDungeonPopup;
+    engine::Ref<UISummonDungeonPopup> summonDungeonPopup;
+    engine::Ref<UITowerDungeonPopup> towerDungeonPopup;
+    engine::Ref<UICoopTowerDungeonPopup> coopTowerDungeonPopup;
+    engine::Ref<UIDungeonResultPopup> dungeonResultPopup;
+    engine::Ref<UIDungeonMatchingPopup> dungeonMatchingPopup;
+    engine::Ref<UIRestorePackagePopup> restorePackagePopup;
+    engine::Ref<UIPvpDungeonPopup> pvpDungeonPopup;
+    engine::Ref<UIGuildDungeonPopup> guildDungeonPopup;
+    engine::Ref<UIAdvanceDungeonPopup> advanceDungeonPopup;
+    engine::Ref<TopMenuUI> topMenu;
+    engine::Ref<UIShopPopup_packageDetail> packageDetail;
+    engine::Ref<UISeasonPass> seasonPass;
+    engine::Ref<UIOfflineRewardPopup> offlineRewardPopup;
+    engine::Ref<UIMixMonsterPopup> mixMonsterPopup;
+    engine::Ref<UIPvpMatchingPopup> pvpMatchingPopup;
+    engine::Ref<UIPlayerController> playerController;
+    engine::Ref<UIItemSettingPopup> itemSettingPopup;
+    engine::Ref<UILeftWindow> leftWindow;
+    engine::Ref<UIPartyPopup> partyPopup;
+    engine::Ref<UIDialogue> dialogue;
+    engine::Ref<UIMinimapController> minimapController;
+    engine::Ref<UICraftPopup> craftPopup;
+    engine::Ref<UICommonRewardPopup> commonRewardPopup;
+    engine::Ref<UINpcShop> npcShop;
+    engine::Ref<UICardDetailPopup> cardDetailPopup;
+    engine::Ref<UIContentItemDetailPopup> contentItemDetailPopup;
+    engine::Ref<UICardBoxDetailPopup> cardBoxDetailPopup;
+    engine::Ref<UIMissionRelicDetailPopup> missionRelicDetailPopup;
+    engine::Ref<UISkillItemDetailPopup> skillItemDetailPopup;
+    engine::Ref<UIGuideDialogue> guideDialogue;
+    engine::Ref<UIGuideMessage> guideMessage;
+    engine::Ref<UIReviewPopup> reviewPopup;
+    engine::Ref<UIAccountSaveWarningPopup> accountSaveWarningPopup;
+    engine::Ref<BackEndSaveReward> backEndSaveReward;
+    engine::Ref<UIDailyReward> dailyReward;
+    engine::Ref<UIMissionPopup> missionPopup;
+    engine::Ref<DialogueDetailMissionPopup> dialogueDetailMissionPopup;
+    engine::Ref<UIGuideManager> guideManager;
+    engine::Ref<UIEquipRelicListPopup> equipRelicListPopup;
+    engine::Ref<UISkillPopup> skillPopup;
+    engine::Ref<UIPurchaseAuth> purchaseAuth;
+    engine::Ref<UIFieldDungeonPopup> fieldDungeonPopup;
+    engine::Ref<UISubMissionPopup> subMissionPopup;
+    engine::Ref<UIMonsterGetPopup> monsterGetPopup;
+    engine::Ref<UIMissionSuccessPopup> missionSuccessPopup;
+    engine::Ref<UIAutoMoveAlarm> autoMoveAlarm;
+    engine::Ref<UIWorldMap> worldMap;
+
+    const engine::Sprite* equipDropIconSprite = nullptr;
+    std::vector<const engine::Sprite*> monsterDropIconSprites;
+
+    bool isLockKeyboard() const { return lockKeyboard_; }
+    void SetLockKeyboard(bool lock) { lockKeyboard_ = lock; }
+
+    void CloseAllUI();
+    void PlayButtonSound();
+
+    // The creation steps, in this order, run once when the manager wakes.
+    void InitializePopups();
+    void InitializeObservers();
+
+    void Awake() override;
+    void Update() override;
+    void VisitFields(engine::FieldVisitor& v) override;
+
+    float networkCheckTimer = 0.0f;
+
+private:
+    void CheckNetwork(float deltaTime);
+
+    engine::Ref<engine::ui::Canvas> canvas;
+    engine::Ref<engine::ui::RectTransform> canvasTransform;
+    engine::Ref<engine::ui::RectTransform> uirootTransform;
+    bool lockKeyboard_ = false;
+};
+
+}  // namespace game

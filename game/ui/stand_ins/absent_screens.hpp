@@ -1,0 +1,395 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.hpp"
+
+namespace game {
+
+class Entity;
+
+// How soon the idle screen saves the local player: `None` waits the full interval.
+enum class SaveTiming : int32_t { None = 0, Second_10 = 1, Second_5 = 2, Second_1 = 3, Force = 4 };
+
+// Stand-ins for the windows, popups and panels that the UI manager holds and that later work builds. Each offers
+// the operations the manager calls, doing nothing but noting the call when a test traces them.
+class AbsentScreen : public engine::Component {
+public:
+    static void StartTrace() {
+        tracing() = true;
+        trace().clear();
+    }
+    static void StopTrace() { tracing() = false; }
+    static std::vector<std::string>& trace() {
+        static std::vector<std::string> calls;
+        return calls;
+    }
+
+protected:
+    static void Record(const char* call) {
+        if (tracing()) trace().emplace_back(call);
+    }
+
+private:
+    static bool& tracing() {
+        static bool on = false;
+        return on;
+    }
+};
+
+// The idle screen's state that other parts read.
+class UICameraOff : public AbsentScreen {
+public:
+    static bool CameraOff;
+    static SaveTiming AutoSaveLevel;
+    static void SetPlayerSave(SaveTiming timing) { AutoSaveLevel = timing; }
+    static void ResetForTests() {
+        CameraOff = false;
+        AutoSaveLevel = SaveTiming::None;
+    }
+    virtual void InitializeObserver() { Record("UICameraOff.InitializeObserver"); }
+};
+
+class UIDailyReward : public AbsentScreen {
+public:
+    static int tryOpenCount;
+    static void TryOpen() { ++tryOpenCount; }
+    virtual void OnClickClose() { Record("UIDailyReward.OnClickClose"); }
+};
+
+// Windows that keep their single instance themselves.
+class UIServerInfo : public AbsentScreen {
+public:
+    static engine::Ref<UIServerInfo>& instance() {
+        static engine::Ref<UIServerInfo> one;
+        return one;
+    }
+    virtual void ClosePanel() { Record("UIServerInfo.ClosePanel"); }
+};
+
+class UIEventPopup : public AbsentScreen {
+public:
+    static engine::Ref<UIEventPopup>& instance() {
+        static engine::Ref<UIEventPopup> one;
+        return one;
+    }
+    virtual void ClosePanel() { Record("UIEventPopup.ClosePanel"); }
+};
+
+class UIChatting : public AbsentScreen {
+public:
+    static engine::Ref<UIChatting>& instance() {
+        static engine::Ref<UIChatting> one;
+        return one;
+    }
+    // The chat strip is handed every system message; it shows nothing of it.
+    virtual void SetUISystemMessage(const std::string& text) { (void)text; }
+};
+
+class SoundController : public AbsentScreen {
+public:
+    virtual void PlayButtonSound() {}
+};
+
+class ItemPickupAlarm : public AbsentScreen {
+public:
+};
+
+class UIEquipPopup : public AbsentScreen {
+public:
+    virtual void Initialize() { Record("UIEquipPopup.Initialize"); }
+    virtual void InitializeObserver() { Record("UIEquipPopup.InitializeObserver"); }
+    virtual void Close() { Record("UIEquipPopup.Close"); }
+};
+
+class UICostumePopup : public AbsentScreen {
+public:
+    virtual void Initialize() { Record("UICostumePopup.Initialize"); }
+    virtual void InitializeObserver() { Record("UICostumePopup.InitializeObserver"); }
+    virtual void Close() { Record("UICostumePopup.Close"); }
+};
+
+class UISummonPopup : public AbsentScreen {
+public:
+    virtual void InitializeObserver() { Record("UISummonPopup.InitializeObserver"); }
+    virtual void Close() { Record("UISummonPopup.Close"); }
+};
+
+class UIStageStatus : public AbsentScreen {
+public:
+};
+
+class UIBottom : public AbsentScreen {
+public:
+    virtual void Initialize() { Record("UIBottom.Initialize"); }
+    virtual void InitializeObserver() { Record("UIBottom.InitializeObserver"); }
+    virtual void Close() { Record("UIBottom.Close"); }
+};
+
+class MoveMapEffect : public AbsentScreen {
+public:
+};
+
+class SleepEffect : public AbsentScreen {
+public:
+};
+
+class UIShopPopup : public AbsentScreen {
+public:
+    virtual void Initialize() { Record("UIShopPopup.Initialize"); }
+    virtual void InitializeObserver() { Record("UIShopPopup.InitializeObserver"); }
+    virtual void Close() { Record("UIShopPopup.Close"); }
+};
+
+class UIGachaResultPopup : public AbsentScreen {
+public:
+    virtual void InitializeObserver() { Record("UIGachaResultPopup.InitializeObserver"); }
+    virtual void Close() { Record("UIGachaResultPopup.Close"); }
+};
+
+class UIOption : public AbsentScreen {
+public:
+    virtual void Close() { Record("UIOption.Close"); }
+};
+
+class UIDamageRaceDungeonPopup : public AbsentScreen {
+public:
+    virtual void Close() { Record("UIDamageRaceDungeonPopup.Close"); }
+};
+
+class UIWaveDungeonPopup : public AbsentScreen {
+public:
+};
+
+class UISummonDungeonPopup : public AbsentScreen {
+public:
+    virtual void Initialize() { Record("UISummonDungeonPopup.Initialize"); }
+    virtual void Close() { Record("UISummonDungeonPopup.Close"); }
+};
+
+class UITowerDungeonPopup : public AbsentScreen {
+public:
+};
+
+class UICoopTowerDungeonPopup : public AbsentScreen {
+public:
+};
+
+class UIDungeonResultPopup : public AbsentScreen {
+public:
+    virtual void Close() { Record("UIDungeonResultPopup.Close"); }
+};
+
+class UIDungeonMatchingPopup : public AbsentScreen {
+public:
+};
+
+class UIRestorePackagePopup : public AbsentScreen {
+public:
+    virtual void Close() { Record("UIRestorePackagePopup.Close"); }
+};
+
+class UIPvpDungeonPopup : public AbsentScreen {
+public:
+    virtual void Close() { Record("UIPvpDungeonPopup.Close"); }
+};
+
+class UIGuildDungeonPopup : public AbsentScreen {
+public:
+};
+
+class UIAdvanceDungeonPopup : public AbsentScreen {
+public:
+};
+
+class TopMenuUI : public AbsentScreen {
+public:
+    virtual void InitializeObserver() { Record("TopMenuUI.InitializeObserver"); }
+};
+
+class UIShopPopup_packageDetail : public AbsentScreen {
+public:
+    virtual void Close() { Record("UIShopPopup_packageDetail.Close"); }
+};
+
+class UISeasonPass : public AbsentScreen {
+public:
+    virtual void Initalize() { Record("UISeasonPass.Initalize"); }
+    virtual void InitializeObserver() { Record("UISeasonPass.InitializeObserver"); }
+    virtual void ClosePanel() { Record("UISeasonPass.ClosePanel"); }
+};
+
+class UIOfflineRewardPopup : public AbsentScreen {
+public:
+    virtual void Close() { Record("UIOfflineRewardPopup.Close"); }
+};
+
+class UIMixMonsterPopup : public AbsentScreen {
+public:
+    virtual void Initalize() { Record("UIMixMonsterPopup.Initalize"); }
+    virtual void Close() { Record("UIMixMonsterPopup.Close"); }
+};
+
+class UIPvpMatchingPopup : public AbsentScreen {
+public:
+};
+
+class UIPlayerController : public AbsentScreen {
+public:
+    int openCount = 0;
+    void Open() { ++openCount; }
+};
+
+class UIItemSettingPopup : public AbsentScreen {
+public:
+    virtual void Close() { Record("UIItemSettingPopup.Close"); }
+};
+
+class UILeftWindow : public AbsentScreen {
+public:
+    virtual void Initialize() { Record("UILeftWindow.Initialize"); }
+    virtual void InitializeObserver() { Record("UILeftWindow.InitializeObserver"); }
+};
+
+class UIPartyPopup : public AbsentScreen {
+public:
+    virtual void Close() { Record("UIPartyPopup.Close"); }
+};
+
+class UIDialogue : public AbsentScreen {
+public:
+    virtual void ExitButtonClose() { Record("UIDialogue.ExitButtonClose"); }
+};
+
+class UIMinimapController : public AbsentScreen {
+public:
+    std::vector<Entity*> items;
+    void OnAddItem(Entity* entity);
+    void OnRemoveItem(Entity* entity);
+};
+
+class UICraftPopup : public AbsentScreen {
+public:
+    virtual void Initialize() { Record("UICraftPopup.Initialize"); }
+    virtual void Close() { Record("UICraftPopup.Close"); }
+};
+
+class UICommonRewardPopup : public AbsentScreen {
+public:
+};
+
+class UINpcShop : public AbsentScreen {
+public:
+    virtual void Initialize() { Record("UINpcShop.Initialize"); }
+    virtual void Close() { Record("UINpcShop.Close"); }
+};
+
+class UICardDetailPopup : public AbsentScreen {
+public:
+    virtual void Close() { Record("UICardDetailPopup.Close"); }
+};
+
+class UIContentItemDetailPopup : public AbsentScreen {
+public:
+    virtual void Close() { Record("UIContentItemDetailPopup.Close"); }
+};
+
+class UICardBoxDetailPopup : public AbsentScreen {
+public:
+    virtual void Initialize() { Record("UICardBoxDetailPopup.Initialize"); }
+    virtual void Close() { Record("UICardBoxDetailPopup.Close"); }
+};
+
+class UIMissionRelicDetailPopup : public AbsentScreen {
+public:
+    virtual void Close() { Record("UIMissionRelicDetailPopup.Close"); }
+};
+
+class UISkillItemDetailPopup : public AbsentScreen {
+public:
+    virtual void Close() { Record("UISkillItemDetailPopup.Close"); }
+};
+
+class UIGuideDialogue : public AbsentScreen {
+public:
+};
+
+class UIGuideMessage : public AbsentScreen {
+public:
+};
+
+class UIReviewPopup : public AbsentScreen {
+public:
+    virtual void OnNoButton() { Record("UIReviewPopup.OnNoButton"); }
+};
+
+class UIAccountSaveWarningPopup : public AbsentScreen {
+public:
+};
+
+class BackEndSaveReward : public AbsentScreen {
+public:
+    virtual void GetRewardButton() { Record("BackEndSaveReward.GetRewardButton"); }
+};
+
+class UIMissionPopup : public AbsentScreen {
+public:
+    virtual void Initialize() { Record("UIMissionPopup.Initialize"); }
+    virtual void InitializeObserver() { Record("UIMissionPopup.InitializeObserver"); }
+    virtual void Close() { Record("UIMissionPopup.Close"); }
+};
+
+class DialogueDetailMissionPopup : public AbsentScreen {
+public:
+    virtual void Close() { Record("DialogueDetailMissionPopup.Close"); }
+};
+
+class UIGuideManager : public AbsentScreen {
+public:
+    virtual void InitializeObserver() { Record("UIGuideManager.InitializeObserver"); }
+};
+
+class UIEquipRelicListPopup : public AbsentScreen {
+public:
+    virtual void Close() { Record("UIEquipRelicListPopup.Close"); }
+};
+
+class UISkillPopup : public AbsentScreen {
+public:
+    virtual void OnClickClose() { Record("UISkillPopup.OnClickClose"); }
+};
+
+class UIPurchaseAuth : public AbsentScreen {
+public:
+};
+
+class UIFieldDungeonPopup : public AbsentScreen {
+public:
+    virtual void Close() { Record("UIFieldDungeonPopup.Close"); }
+};
+
+class UISubMissionPopup : public AbsentScreen {
+public:
+    virtual void Close() { Record("UISubMissionPopup.Close"); }
+};
+
+class UIMonsterGetPopup : public AbsentScreen {
+public:
+};
+
+class UIMissionSuccessPopup : public AbsentScreen {
+public:
+};
+
+class UIAutoMoveAlarm : public AbsentScreen {
+public:
+};
+
+class UIWorldMap : public AbsentScreen {
+public:
+    virtual void Close() { Record("UIWorldMap.Close"); }
+};
+
+}  // namespace game

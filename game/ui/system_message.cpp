@@ -1,0 +1,224 @@
+#include "game/ui/system_message.hpp"
+
+#include "engine/core/fields.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/instantiate.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "game/ui/stand_ins/absent_screens.hpp"
+
+namespace game {
+
+namespace {
+engine::Ref<UISystemMessage>& InstanceSlot() {
+    static engine::Ref<UISystemMessage> instance;
+    return instance;
+}
+}  // namespace
+
+UISystemMessage* UISystemMessage::Instance() { return InstanceSlot().get(); }
+void UISystemMessage::ResetForTests() { InstanceSlot() = nullptr; }
+
+void UISystemMessage::Awake() {
+    InstanceSlot() = this;
+    canShowNext_ = true;
+}
+
+void UISystemMessage::CreateMessagePopup(const std::string& text, engine::Color color) {
+    if (UICameraOff::CameraOff) return;
+    if (static_cast<int>(messageQueue_.size()) > MAX_QUEUE_COUNT) messageQueue_.erase(messageQueue_.begin());
+    messageQueue_.push_back(MessageInfo{text, color});
+    ShowMessagePopup();
+}
+
+void UISystemMessage::ShowMessagePopup() {
+    if (!canShowNext_ || messageQueue_.empty()) return;
+    SystemMessagePopup* popup = nullptr;
+    if (static_cast<int>(popups_.size()) < kMaxPopups) {
+        if (!systemMessagePopup) return;
+        engine::GameObject* copy = engine::Instantiate(systemMessagePopup->gameObject(), transform());
+        copy->SetActive(true);
+        popup = copy->GetComponent<SystemMessagePopup>();
+        if (!popup) return;
+        copy->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
+        popups_.emplace_back(popup);
+    } else {
+        popup = popups_[popupCount_].get();
+        if (!popup) return;
+        popup->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
+        std::erase_if(activePopups_, [popup](const engine::Ref<SystemMessagePopup>& p) { return p.get() == popup; });
+        popup->Refresh();
+        popupCount_ = (popupCount_ + 1) % kMaxPopups;
+    }
+    const MessageInfo& next = messageQueue_.front();
+    popup->ShowMessage(next.message, next.color);
+    if (UIChatting* chat = UIChatting::instance().get()) chat->SetUISystemMessage(next.message);
+    messageQueue_.erase(messageQueue_.begin());
+    activePopups_.emplace_back(popup);
+    canShowNext_ = false;
+    for (size_t i = 0; i + 1 < activePopups_.size(); ++i)
+        if (activePopups_[i]) activePopups_[i]->SetFastMove();
+}
+
+void UISystemMessage::EndPopupMessageSizeUpAnimation() {
+    canShowNext_ = true;
+    ShowMessagePopup();
+}
+
+void UISystemMessage::DestoryPopupMessage() {
+    if (!activePopups_.empty()) activePopups_.erase(activePopups_.begin());
+    ShowMessagePopup();
+}
+
+UISystemMessage* UISystemMessage::Create(engine::Transform* parent) {
+    engine::GameObject* area = engine::ui::Controls::CreateUIObject("UISystemMessage", parent);
+    engine::ui::Controls::Place(area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 60.0f});
+    auto* messages = area->AddComponent<UISystemMessage>();
+    messages->systemMessagePopup = SystemMessagePopup::BuildTemplate(area->transform());
+    return messages;
+}
+
+void UISystemMessage::VisitFields(engine::FieldVisitor& v) {
+    Component::VisitFields(v);
+    v.Field("systemMessagePopup", systemMessagePopup);
+}
+
+SystemMessagePopup* SystemMessagePopup::BuildTemplate(engine::Transform* parent) {
+    engine::GameObject* root = engine::ui::Controls::CreateUIObject("SystemMessagePopup", parent);
+    engine::ui::Controls::Place(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {900.0f, 48.0f});
+    engine::ui::Text* label = engine::ui::Controls::CreateText(
+        root->transform(), "text", "", 30, engine::Color::white(), engine::ui::TextAnchor::MiddleCenter);
+    label->horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
+    label->raycastTarget = false;
+    auto* rect = label->rectTransform();
+    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
+    auto* popup = root->AddComponent<SystemMessagePopup>();
+    popup->text = label;
+    root->SetActive(false);
+    return popup;
+}
+
+void SystemMessagePopup::ShowMessage(const std::string& message, engine::Color color) {
+    cachedTransform = transform();
+    if (text) {
+        text->SetText(message);
+        text->color = color;
+    }
+    isFastMove = false;
+    timer = 0.0f;
+    isSizeUpEnd = false;
+    isDestroyed = false;
+    SetScale(SIZE_UP_START_SIZE);
+    SetPositionY(0.0f);
+}
+
+void SystemMessagePopup::Refresh() {
+    SIZE_UP_START_SIZE = org_SIZE_UP_START_SIZE;
+    SIZE_UP_MOVE_SPEED = org_SIZE_UP_MOVE_SPEED;
+    SIZE_UP_TIME = org_SIZE_UP_TIME;
+    SIZE_DOWN_MIN_SIZE = org_SIZE_DOWN_MIN_SIZE;
+    FADE_START_POS = org_FADE_START_POS;
+    DESTROY_POS = org_DESTROY_POS;
+    SLOW_MOVE_SPEED = org_SLOW_MOVE_SPEED;
+    FAST_MOVE_SPEED = org_FAST_MOVE_SPEED;
+    isSizeUpEnd = org_isSizeUpEnd;
+    isDestroyed = org_isDestroyed;
+    timer = org_timer;
+    isFastMove = org_isFastMove;
+    gameObject()->SetActive(true);
+}
+
+void SystemMessagePopup::Start() {
+    org_SIZE_UP_START_SIZE = SIZE_UP_START_SIZE;
+    org_SIZE_UP_MOVE_SPEED = SIZE_UP_MOVE_SPEED;
+    org_SIZE_UP_TIME = SIZE_UP_TIME;
+    org_SIZE_DOWN_MIN_SIZE = SIZE_DOWN_MIN_SIZE;
+    org_FADE_START_POS = FADE_START_POS;
+    org_DESTROY_POS = DESTROY_POS;
+    org_SLOW_MOVE_SPEED = SLOW_MOVE_SPEED;
+    org_FAST_MOVE_SPEED = FAST_MOVE_SPEED;
+    org_isSizeUpEnd = isSizeUpEnd;
+    org_isDestroyed = isDestroyed;
+    org_timer = timer;
+    org_isFastMove = isFastMove;
+}
+
+void SystemMessagePopup::Update() { Step(engine::Time::deltaTime()); }
+
+void SystemMessagePopup::Step(float dt) {
+    if (!isSizeUpEnd) {
+        timer += dt;
+        if (timer >= SIZE_UP_TIME) {
+            timer = 0.0f;
+            isSizeUpEnd = true;
+            if (UISystemMessage* owner = UISystemMessage::Instance()) owner->EndPopupMessageSizeUpAnimation();
+            SetScale(1.0f);
+            SetPositionY(SIZE_UP_MOVE_SPEED * SIZE_UP_TIME);
+        } else {
+            SetScale(SIZE_UP_START_SIZE + timer * (1.0f - SIZE_UP_START_SIZE) / SIZE_UP_TIME);
+            AddPositionY(SIZE_UP_MOVE_SPEED * dt);
+        }
+        return;
+    }
+    float y = GetPositionY();
+    if (y > DESTROY_POS) {
+        if (isDestroyed) return;
+        isDestroyed = true;
+        if (UISystemMessage* owner = UISystemMessage::Instance()) owner->DestoryPopupMessage();
+        gameObject()->SetActive(false);
+        return;
+    }
+    if (y > FADE_START_POS) SetTextAlpha(1.0f - (y - FADE_START_POS) / (DESTROY_POS - FADE_START_POS));
+    float speed = SLOW_MOVE_SPEED;
+    if (isFastMove) {
+        timer += dt;
+        if (timer >= SIZE_UP_TIME) {
+            timer = 0.0f;
+            isFastMove = false;
+        }
+        speed = FAST_MOVE_SPEED;
+    }
+    AddPositionY(speed * dt);
+    float base = DESTROY_POS - SIZE_UP_MOVE_SPEED * SIZE_UP_TIME;
+    SetScale(SIZE_DOWN_MIN_SIZE + (1.0f - SIZE_DOWN_MIN_SIZE) * (base - GetPositionY()) / base);
+}
+
+float SystemMessagePopup::GetPositionY() const {
+    if (auto* rect = GetComponent<engine::ui::RectTransform>()) return rect->anchoredPosition().y;
+    return transform()->localPosition().y;
+}
+
+float SystemMessagePopup::GetScale() const { return transform()->localScale().x; }
+
+void SystemMessagePopup::SetPositionY(float y) {
+    if (auto* rect = GetComponent<engine::ui::RectTransform>()) {
+        rect->SetAnchoredPosition({0.0f, y});
+        return;
+    }
+    transform()->SetLocalPosition({0.0f, y, 0.0f});
+}
+
+void SystemMessagePopup::SetScale(float s) { transform()->SetLocalScale({s, s, 1.0f}); }
+
+void SystemMessagePopup::SetTextAlpha(float a) {
+    if (text) text->color.a = a;
+}
+
+void SystemMessagePopup::VisitFields(engine::FieldVisitor& v) {
+    Component::VisitFields(v);
+    v.Field("SIZE_UP_START_SIZE", SIZE_UP_START_SIZE);
+    v.Field("SIZE_UP_MOVE_SPEED", SIZE_UP_MOVE_SPEED);
+    v.Field("SIZE_UP_TIME", SIZE_UP_TIME);
+    v.Field("SIZE_DOWN_MIN_SIZE", SIZE_DOWN_MIN_SIZE);
+    v.Field("FADE_START_POS", FADE_START_POS);
+    v.Field("DESTROY_POS", DESTROY_POS);
+    v.Field("SLOW_MOVE_SPEED", SLOW_MOVE_SPEED);
+    v.Field("FAST_MOVE_SPEED", FAST_MOVE_SPEED);
+    v.Field("text", text);
+}
+
+}  // namespace game

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+namespace engine::ui {
+class Text;
+}
+
+namespace game {
+
+class SystemMessagePopup;
+
+struct MessageInfo {
+    std::string message;
+    engine::Color color;
+};
+
+// One-line toast messages over the game screen, shown one after another from a queue through a pool of popups.
+// Messages are dropped while the idle screen is on.
+class UISystemMessage : public engine::Component {
+public:
+    static constexpr int MAX_QUEUE_COUNT = 10;
+    static constexpr int kMaxPopups = 11;
+    static constexpr engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+    static constexpr engine::Color kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+
+    static UISystemMessage* Instance();
+    static void ResetForTests();
+
+    // The popup template copied to make popups; kept inactive.
+    engine::Ref<SystemMessagePopup> systemMessagePopup;
+
+    void CreateMessagePopup(const std::string& text) { CreateMessagePopup(text, engine::Color::white()); }
+    void CreateMessagePopup(const std::string& text, engine::Color color);
+    void EndPopupMessageSizeUpAnimation();
+    void DestoryPopupMessage();
+    void ShowMessagePopup();
+
+    const std::vector<MessageInfo>& messageQueue() const { return messageQueue_; }
+    const std::vector<engine::Ref<SystemMessagePopup>>& activePopups() const { return activePopups_; }
+    const std::vector<engine::Ref<SystemMessagePopup>>& popups() const { return popups_; }
+    bool canShowNext() const { return canShowNext_; }
+
+    // Builds the message area under a parent with its popup template.
+    static UISystemMessage* Create(engine::Transform* parent);
+
+    void Awake() override;
+    void VisitFields(engine::FieldVisitor& v) override;
+
+private:
+    std::vector<MessageInfo> messageQueue_;
+    std::vector<engine::Ref<SystemMessagePopup>> activePopups_;
+    bool canShowNext_ = false;
+    int popupCount_ = 0;
+    std::vector<engine::Ref<SystemMessagePopup>> popups_;
+};
+
+// One on-screen message: pops up small, grows while rising a little, rises, shrinks slightly, fades and hides.
+class SystemMessagePopup : public engine::Component {
+public:
+    float SIZE_UP_START_SIZE = 0.1f;
+    float SIZE_UP_MOVE_SPEED = 100.0f;
+    float SIZE_UP_TIME = 0.15f;
+    float SIZE_DOWN_MIN_SIZE = 0.8f;
+    float FADE_START_POS = 200.0f;
+    float DESTROY_POS = 400.0f;
+    float SLOW_MOVE_SPEED = 200.0f;
+    float FAST_MOVE_SPEED = 200.0f;
+    engine::Ref<engine::ui::Text> text;
+
+    void ShowMessage(const std::string& message, engine::Color color);
+    void SetFastMove() { isFastMove = true; }
+    void Refresh();
+
+    float GetPositionY() const;
+    float GetScale() const;
+    bool isSizeUpEnd = false;
+    bool isDestroyed = false;
+    float timer = 0.0f;
+    bool isFastMove = false;
+
+    static SystemMessagePopup* BuildTemplate(engine::Transform* parent);
+
+    void Start() override;
+    void Update() override;
+    void VisitFields(engine::FieldVisitor& v) override;
+
+private:
+    void Step(float deltaTime);
+    void SetPositionY(float y);
+    void AddPositionY(float dy) { SetPositionY(GetPositionY() + dy); }
+    void SetScale(float s);
+    void SetTextAlpha(float a);
+
+    engine::Ref<engine::Transform> cachedTransform;
+    float org_SIZE_UP_START_SIZE = 0.1f;
+    float org_SIZE_UP_MOVE_SPEED = 100.0f;
+    float org_SIZE_UP_TIME = 0.15f;
+    float org_SIZE_DOWN_MIN_SIZE = 0.8f;
+    float org_FADE_START_POS = 200.0f;
+    float org_DESTROY_POS = 400.0f;
+    float org_SLOW_MOVE_SPEED = 200.0f;
+    float org_FAST_MOVE_SPEED = 200.0f;
+    bool org_isSizeUpEnd = false;
+    bool org_isDestroyed = false;
+    float org_timer = 0.0f;
+    bool org_isFastMove = false;
+};
+
+}  // namespace game

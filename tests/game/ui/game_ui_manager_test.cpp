@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/controls.hpp"
+#include "game/ui/alarm_popup.hpp"
+#include "game/ui/button_click_event.hpp"
+#include "tests/game/ui/uifw_fixture.hpp"
+
+using namespace game;
+
+namespace {
+
+class GameUIManagerTest : public uifw_test::UiFrameworkFixture {
+protected:
+    template <typename T>
+    T* Add(const char* name) {
+        return Make(name)->AddComponent<T>();
+    }
+
+    // A manager whose every reference is set; it wakes when its object is activated.
+    GameUIManager* FullManager() {
+        engine::GameObject* go = Make("GameUIManager");
+        go->SetActive(false);
+        auto* m = go->AddComponent<GameUIManager>();
+        m->soundController = Add<SoundController>("soundController");
+        m->cameraOff = Add<UICameraOff>("cameraOff");
+        m->itemPickupAlarm = Add<ItemPickupAlarm>("itemPickupAlarm");
+        m->equipPopup = Add<UIEquipPopup>("equipPopup");
+        m->costumePopup = Add<UICostumePopup>("costumePopup");
+        m->summonPopup = Add<UISummonPopup>("summonPopup");
+        m->stageStatus = Add<UIStageStatus>("stageStatus");
+        m->bottom = Add<UIBottom>("bottom");
+        m->moveMapEffect = Add<MoveMapEffect>("moveMapEffect");
+        m->sleepEffect = Add<SleepEffect>("sleepEffect");
+        m->shopPopup = Add<UIShopPopup>("shopPopup");
+        m->gachaResultPopup = Add<UIGachaResultPopup>("gachaResultPopup");
+        m->optionPopup = Add<UIOption>("optionPopup");
+        m->damageRaceDungeonPopup = Add<UIDamageRaceDungeonPopup>("damageRaceDungeonPopup");
+        m->waveDungeonPopup = Add<UIWaveDungeonPopup>("waveDungeonPopup");
+        m->summonDungeonPopup = Add<UISummonDungeonPopup>("summonDungeonPopup");
+        m->towerDungeonPopup = Add<UITowerDungeonPopup>("towerDungeonPopup");
+        m->coopTowerDungeonPopup = Add<UICoopTowerDungeonPopup>("coopTowerDungeonPopup");
+        m->dungeonResultPopup = Add<UIDungeonResultPopup>("dungeonResultPopup");
+        m->dungeonMatchingPopup = Add<UIDungeonMatchingPopup>("dungeonMatchingPopup");
+        m->restorePackagePopup = Add<UIRestorePackagePopup>("restorePackagePopup");
+        m->pvpDungeonPopup = Add<UIPvpDungeonPopup>("pvpDungeonPopup");
+        m->guildDungeonPopup = Add<UIGuildDungeonPopup>("guildDungeonPopup");
+        m->advanceDungeonPopup = Add<UIAdvanceDungeonPopup>("advanceDungeonPopup");
+        m->topMenu = Add<TopMenuUI>("topMenu");
+        m->packageDetail = Add<UIShopPopup_packageDetail>("packageDetail");
+        m->seasonPass = Add<UISeasonPass>("seasonPass");
+        m->offlineRewardPopup = Add<UIOfflineRewardPopup>("offlineRewardPopup");
+        m->mixMonsterPopup = Add<UIMixMonsterPopup>("mixMonsterPopup");
+        m->pvpMatchingPopup = Add<UIPvpMatchingPopup>("pvpMatchingPopup");
+        m->playerController = Add<UIPlayerController>("playerController");
+        m->itemSettingPopup = Add<UIItemSettingPopup>("itemSettingPopup");
+        m->leftWindow = Add<UILeftWindow>("leftWindow");
+        m->partyPopup = Add<UIPartyPopup>("partyPopup");
+        m->dialogue = Add<UIDialogue>("dialogue");
+        m->minimapController = Add<UIMinimapController>("minimapController");
+        m->craftPopup = Add<UICraftPopup>("craftPopup");
+        m->commonRewardPopup = Add<UICommonRewardPopup>("commonRewardPopup");
+        m->npcShop = Add<UINpcShop>("npcShop");
+        m->cardDetailPopup = Add<UICardDetailPopup>("cardDetailPopup");
+        m->contentItemDetailPopup = Add<UIContentItemDetailPopup>("contentItemDetailPopup");
+        m->cardBoxDetailPopup = Add<UICardBoxDetailPopup>("cardBoxDetailPopup");
+        m->missionRelicDetailPopup = Add<UIMissionRelicDetailPopup>("missionRelicDetailPopup");
+        m->skillItemDetailPopup = Add<UISkillItemDetailPopup>("skillItemDetailPopup");
+        m->guideDialogue = Add<UIGuideDialogue>("guideDialogue");
+        m->guideMessage = Add<UIGuideMessage>("guideMessage");
+        m->reviewPopup = Add<UIReviewPopup>("reviewPopup");
+        m->accountSaveWarningPopup = Add<UIAccountSaveWarningPopup>("accountSaveWarningPopup");
+        m->backEndSaveReward = Add<BackEndSaveReward>("backEndSaveReward");
+        m->dailyReward = Add<UIDailyReward>("dailyReward");
+        m->missionPopup = Add<UIMissionPopup>("missionPopup");
+        m->dialogueDetailMissionPopup = Add<DialogueDetailMissionPopup>("dialogueDetailMissionPopup");
+        m->guideManager = Add<UIGuideManager>("guideManager");
+        m->equipRelicListPopup = Add<UIEquipRelicListPopup>("equipRelicListPopup");
+        m->skillPopup = Add<UISkillPopup>("skillPopup");
+        m->purchaseAuth = Add<UIPurchaseAuth>("purchaseAuth");
+        m->fieldDungeonPopup = Add<UIFieldDungeonPopup>("fieldDungeonPopup");
+        m->subMissionPopup = Add<UISubMissionPopup>("subMissionPopup");
+        m->monsterGetPopup = Add<UIMonsterGetPopup>("monsterGetPopup");
+        m->missionSuccessPopup = Add<UIMissionSuccessPopup>("missionSuccessPopup");
+        m->autoMoveAlarm = Add<UIAutoMoveAlarm>("autoMoveAlarm");
+        m->worldMap = Add<UIWorldMap>("worldMap");
+        m->alarmPopup = UIAlarmPopup::Create(root());
+        UIServerInfo::instance() = Add<UIServerInfo>("UIServerInfo");
+        UIEventPopup::instance() = Add<UIEventPopup>("UIEventPopup");
+        return m;
+    }
+};
+
+TEST_F(GameUIManagerTest, CreationInitialisesThenSubscribesInOrder) {
+    GameUIManager* m = FullManager();
+    AbsentScreen::StartTrace();
+    m->gameObject()->SetActive(true);
+    const std::vector<std::string> expected{
+        "UIBottom.Initialize",
+        "UIEquipPopup.Initialize",
+        "UICostumePopup.Initialize",
+        "UIShopPopup.Initialize",
+        "UIMixMonsterPopup.Initalize",
+        "UICraftPopup.Initialize",
+        "UINpcShop.Initialize",
+        "UILeftWindow.Initialize",
+        "UICardBoxDetailPopup.Initialize",
+        "UIMissionPopup.Initialize",
+        "UISeasonPass.Initalize",
+        "UISummonDungeonPopup.Initialize",
+        "UICameraOff.InitializeObserver",
+        "UIBottom.InitializeObserver",
+        "UIEquipPopup.InitializeObserver",
+        "UICostumePopup.InitializeObserver",
+        "UISummonPopup.InitializeObserver",
+        "UIShopPopup.InitializeObserver",
+        "UIGachaResultPopup.InitializeObserver",
+        "UISeasonPass.InitializeObserver",
+        "UILeftWindow.InitializeObserver",
+        "UIMissionPopup.InitializeObserver",
+        "UIGuideManager.InitializeObserver",
+        "TopMenuUI.InitializeObserver",
+    };
+    EXPECT_EQ(AbsentScreen::trace(), expected);
+    EXPECT_EQ(GameUIManager::Instance(), m);
+    EXPECT_TRUE(GameUIManager::IsInstance());
+}
+
+TEST_F(GameUIManagerTest, CloseAllRunsEveryStepInOrder) {
+    GameUIManager* m = FullManager();
+    m->gameObject()->SetActive(true);
+    AbsentScreen::StartTrace();
+    m->CloseAllUI();
+    // The alarm popup (fourth) is the real one and is checked by its own tests.
+    const std::vector<std::string> expected{
+        "UIEquipPopup.Close",
+        "UICostumePopup.Close",
+        "UISummonPopup.Close",
+        "UIShopPopup.Close",
+        "UIGachaResultPopup.Close",
+        "UIOption.Close",
+        "UIDamageRaceDungeonPopup.Close",
+        "UISummonDungeonPopup.Close",
+        "UIDungeonResultPopup.Close",
+        "UIRestorePackagePopup.Close",
+        "UIPvpDungeonPopup.Close",
+        "UIShopPopup_packageDetail.Close",
+        "UISeasonPass.ClosePanel",
+        "UIOfflineRewardPopup.Close",
+        "UIDialogue.ExitButtonClose",
+        "UIMixMonsterPopup.Close",
+        "UICraftPopup.Close",
+        "UINpcShop.Close",
+        "UIBottom.Close",
+        "UICardDetailPopup.Close",
+        "UIContentItemDetailPopup.Close",
+        "UICardBoxDetailPopup.Close",
+        "UIMissionRelicDetailPopup.Close",
+        "UISkillItemDetailPopup.Close",
+        "UIItemSettingPopup.Close",
+        "UIReviewPopup.OnNoButton",
+        "BackEndSaveReward.GetRewardButton",
+        "UIDailyReward.OnClickClose",
+        "UIMissionPopup.Close",
+        "DialogueDetailMissionPopup.Close",
+        "UIEquipRelicListPopup.Close",
+        "UISkillPopup.OnClickClose",
+        "UIPartyPopup.Close",
+        "UIFieldDungeonPopup.Close",
+        "UISubMissionPopup.Close",
+        "UIWorldMap.Close",
+        "UIServerInfo.ClosePanel",
+        "UIEventPopup.ClosePanel",
+    };
+    EXPECT_EQ(AbsentScreen::trace(), expected);
+}
+
+TEST_F(GameUIManagerTest, EveryOperationOnAbsentScreensDoesNothing) {
+    auto* m = Add<GameUIManager>("GameUIManager");
+    EXPECT_EQ(GameUIManager::Instance(), m);
+    m->CloseAllUI();
+    m->PlayButtonSound();
+    m->SetLockKeyboard(true);
+    EXPECT_TRUE(m->isLockKeyboard());
+    world.Step(10);
+    EXPECT_EQ(m->Canvas(), nullptr);
+}
+
+TEST_F(GameUIManagerTest, AScreenDestroyedLaterReadsAbsent) {
+    GameUIManager* m = FullManager();
+    m->gameObject()->SetActive(true);
+    engine::Object::DestroyImmediate(m->equipPopup->gameObject());
+    EXPECT_FALSE(m->equipPopup);
+    AbsentScreen::StartTrace();
+    m->CloseAllUI();
+    EXPECT_EQ(AbsentScreen::trace().front(), "UICostumePopup.Close");
+}
+
+TEST_F(GameUIManagerTest, KeyboardLockIsAFlagWithoutCounting) {
+    auto* m = Add<GameUIManager>("GameUIManager");
+    EXPECT_FALSE(m->isLockKeyboard());
+    m->SetLockKeyboard(true);
+    m->SetLockKeyboard(true);
+    m->SetLockKeyboard(false);
+    EXPECT_FALSE(m->isLockKeyboard());
+}
+
+TEST_F(GameUIManagerTest, NetworkCheckEveryFiveSecondsShowsAMessageWhenOffline) {
+    world.SetFrameDelta(0.25);
+    bool online = false;
+    GameUtil::SetNetworkReachabilityProvider(
+        [&] { return online ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable; });
+    UISystemMessage* messages = UISystemMessage::Create(root());
+    auto* chat = Add<uifw_test::ChatProbe>("chat");
+    UIChatting::instance() = chat;
+    auto* m = Add<GameUIManager>("GameUIManager");
+    // Exactly 5.0 s does not check; the next frame does.
+    world.Step(20);
+    EXPECT_FLOAT_EQ(m->networkCheckTimer, 5.0f);
+    EXPECT_TRUE(chat->texts.empty());
+    world.Step(1);
+    EXPECT_EQ(chat->texts, std::vector<std::string>{GameUtil::GetLocalizedText("Network_Error_13")});
+    EXPECT_FLOAT_EQ(m->networkCheckTimer, 0.0f);
+    // Back online, but within 10 s of the loss the check still answers no.
+    online = true;
+    world.Step(21);
+    EXPECT_EQ(chat->texts.size(), 2u);
+    world.Step(21);
+    EXPECT_EQ(chat->texts.size(), 2u);
+    (void)messages;
+}
+
+TEST_F(GameUIManagerTest, ButtonClicksPlayTheClickSoundThroughTheManager) {
+    auto* m = Add<GameUIManager>("GameUIManager");
+    auto* sound = Add<uifw_test::SoundProbe>("sound");
+    m->soundController = sound;
+    engine::ui::Button* button = engine::ui::Controls::CreateButton(root(), "btn", "OK");
+    auto* feel = button->gameObject()->AddComponent<ButtonClickEvent>();
+    feel->button = button;
+    Click(button->gameObject());
+    EXPECT_EQ(sound->buttonSounds, 1);
+    events().Click(CentreOf(button->gameObject()), engine::ui::PointerButton::Right);
+    EXPECT_EQ(sound->buttonSounds, 1);
+    feel->SetButtonComponentInteractable(false);
+    Click(button->gameObject());
+    EXPECT_EQ(sound->buttonSounds, 1);
+}
+
+}  // namespace
