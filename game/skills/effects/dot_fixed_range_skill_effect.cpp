@@ -12,6 +12,7 @@
 #include "engine/physics/physics_world_2d.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/skills/kinds/dot_fixed_range_skill.hpp"
+#include "game/skills/targeting/target_marker.hpp"
 
 namespace game {
 namespace {
@@ -203,6 +204,8 @@ void DotFixedRangeSkillEffect::VisitFields(engine::FieldVisitor& v) {
 void RegisterSkillComponents() {
     if (!engine::ComponentRegistry::IsRegistered("DotFixedRangeSkillEffect"))
         engine::ComponentRegistry::Register<DotFixedRangeSkillEffect>("DotFixedRangeSkillEffect");
+    if (!engine::ComponentRegistry::IsRegistered("TargetMarker"))
+        engine::ComponentRegistry::Register<TargetMarker>("TargetMarker");
 }
 
 }  // namespace game
