@@ -9,6 +9,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "game/core/entity/entity_types.hpp"
+#include "game/core/stand_ins/combat_display_stand_ins.hpp"
 #include "game/core/stand_ins/skill_stand_ins.hpp"
 #include "game/data/scriptable_character_sprites.hpp"
 #include "game/data/skill_table_info.hpp"
@@ -155,6 +156,34 @@ public:
     virtual float CriticalProb() const;
     virtual float MoveSpeed() const;
     virtual float CooldownPercent() const;
+
+    // Casting, buffs and damage (entity_combat.cpp).
+    bool CastCheckSelf(const SkillSlot& slot, bool checkCooldown) const;
+    bool CastCheckTarget(const SkillSlot& slot) const;
+    bool CastCheckDistance(const SkillSlot& slot, engine::Vector2& destination) const;
+    void StartCastSkill(SkillSlot& slot, int32_t index);
+    void FinishCastSkill(SkillSlot& slot);
+    void RpcSkillCastStarted(int32_t index);
+    void RpcSkillCastFinished(SkillSlot& slot);
+    // True when a buff was added or replaced through its weaker companion.
+    bool AddOrRefreshBuff(const Buff& buff, bool refresh);
+    void RemoveBuff(int32_t index);
+    bool RemoveDeBuff();
+    bool CancelBuff();
+    int32_t GetBuffIndexByIntKey(int32_t key) const;
+    bool HasBuff(int32_t key) const { return GetBuffIndexByIntKey(key) >= 0; }
+    // Health removed from the target.
+    virtual double DealDamageAt(Entity* target, Entity* attacker, int32_t skillKey, double damage, int32_t hitCount,
+                                float delay);
+    void ShowDamage(Entity* target, Entity* attacker, int32_t skillKey, double amount, DamageEffectType type,
+                    int32_t hitCount, float delay);
+    void AddHpAt(Entity* target, double amount);
+    void AddHpAt(Entity* target, int32_t skillKey, double rate, int32_t hitCount);
+    // Damage factor of an attack element on a defence element; pairs without an advantage give 1.
+    static float GetElementDamageRate(ElementType attack, ElementType defence, float addElementRate);
+    virtual void SetDeadAutoTargetEntity(Entity*) {}
+    // Card skills won by the attached equipment after a cast (players only).
+    virtual void OnCastFinishedCardSkills(const ScriptableSkill*) {}
 
     // The per-frame step: the agent's speed, then within range control, buffs, state, facing, name, damage texts
     // and regeneration. The entity system calls it every frame for actors near the local player.

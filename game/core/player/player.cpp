@@ -129,9 +129,7 @@ bool Player::UpdatePropAttackAnimation() {
     return true;
 }
 
-EntityState Player::UpdateState() { return _state; }
 
-void Player::UpdateControl() {}
 
 void Player::UpdateNameOverlay() {
     if (!nameOverlay || nameOverlayActive) return;

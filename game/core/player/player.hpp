@@ -14,6 +14,8 @@
 #include "game/core/stand_ins/mission_stand_ins.hpp"
 #include "game/core/stand_ins/monster_stand_ins.hpp"
 #include "game/core/stand_ins/service_stand_ins.hpp"
+#include "game/data/content_info.hpp"
+#include "game/data/item_type.hpp"
 #include "game/data/stat_values.hpp"
 
 namespace engine {
@@ -31,6 +33,13 @@ class PropBox;
 class ScriptableSkill;
 class TargetMarker;
 class TextMesh;
+class ContentInfo;
+class EquipInfo;
+class ItemInfo;
+struct RecipeContentInfo;
+
+enum class StatType : int32_t { attack = 0, healthMax = 1, healthRecovery = 2 };
+enum class MonsterItemSlotType : int32_t { skillItem = 0, potion = 1, stone = 2 };
 
 // A player's character with its whole progress record. One instance is the local player (`localPlayer`); the
 // others show other people's characters. Operations change the record in memory; saving is asked of the save
@@ -297,6 +306,82 @@ public:
     void OnLateUpdate_GachaLog() {}
     int64_t GetNeedExperience() const;
     void ClearSummons() {}
+
+    // Experience, levels and stat points (player_experience.cpp).
+    static constexpr int64_t maxExp = 99999999999;
+    static constexpr int32_t totalMaxLevel = 250;
+    int32_t maxLevel() const;
+    float GetExpRate() const;
+    float GetExpRate_F2() const;
+    float GetPartyExpRate() const;
+    void AddExperience(const Monster& monster);
+    void GainExperience(int64_t amount, int32_t sourceLevel, bool shareWithSummons);
+    static int64_t GetExperienceBalance(int64_t amount, int32_t, int32_t) { return amount; }
+    static double GetLevelRewardGold() { return levelUpReward; }
+    static double GetLevelRewardGold(int32_t) { return levelUpReward; }
+    int32_t GetTotalStatPoint() const { return GetTotalStatPoint(level); }
+    static int32_t GetTotalStatPoint(int32_t level) { return level * levelToStatPoint; }
+    int32_t GetHasStatPoint() const;
+    bool StatLevelUp(StatType type) { return StatLevelUp_Default(type); }
+    bool StatLevelUp_Default(StatType type);
+    static bool StatMaxLevel(StatType) { return false; }
+    void ResetStatPoint();
+    // Opening quests once the character reaches level 10 (the quest role replaces this body).
+    void TryInitQuestAccept() { initQuestsAccepted = true; }
+
+    // Holdings: currencies, content resources and equipment records (player_inventory.cpp).
+    static constexpr int64_t contentResourceMaxAmount = 9999;
+    void AddItem(const ItemInfo* item, int32_t amount, bool paidGem, bool showReward);
+    void AddItemByType(ItemType type, int32_t key, int32_t amount, bool paidGem, bool showReward);
+    void AddContentResource(int32_t index, int64_t amount, bool removeWhenEmpty, bool paidGem, bool showReward);
+    void AddContentResource(const ContentInfo& info, int64_t amount, bool removeWhenEmpty, bool paidGem,
+                            bool showReward) {
+        AddContentResource(info.intKey, amount, removeWhenEmpty, paidGem, showReward);
+    }
+    int64_t GetContentResourceAmount(int32_t index) const;
+    void RemoveAllAomountZeroContentResource();
+    void AddGold(double amount, bool showReward);
+    void AddGem(int64_t amount, bool paidGem, bool showReward);
+    void AddRuby(int64_t amount, bool showReward);
+    void AddEnchantStone(int64_t amount, bool showReward);
+    int64_t GetItemAmount(ItemType type, int32_t key) const;
+    bool AddEquipItem(const EquipInfo* item, int32_t amount, bool notify, bool showReward);
+    BaseEquipSlot* GetEquipSlot(const EquipInfo* item);
+    BaseEquipSlot* CreateEquipSlot(const EquipInfo* item, int32_t amount);
+    // Whether the holdings pay `count` crafts of the recipe; a count below 1 pays nothing.
+    bool HasRecipeItems(const RecipeContentInfo& recipe, int32_t count) const;
+    void PayRecipeCost(const RecipeContentInfo& recipe);
+
+    // Skill use and combat (player_combat.cpp).
+    bool EventDied() override { return Health <= 0; }
+    void OnDeath() override;
+    bool Revive() override;
+    double DealDamageAt(Entity* target, Entity* attacker, int32_t skillKey, double damage, int32_t hitCount,
+                        float delay) override;
+    void OnDamageDealtToMonster(Monster& monster, double healthBefore);
+    void SetDeadAutoTargetEntity(Entity* entity) override;
+    void SetBattleMode(BattleModeType mode, bool force) override;
+    void ClearCoolDownTime(float seconds) override;
+    virtual EntityState UpdateMovingState();
+    EntityState UpdateIdleState();
+    EntityState UpdateCastingState();
+    EntityState UpdateDeadState();
+    bool TryUseSkill(int32_t skillIndex, bool ignoreState, bool showMessage);
+    bool TryUseAutoSkill(int32_t skillIndex, bool showMessage);
+    void CmdUseSkill(int32_t skillIndex, engine::Vector2 direction);
+    void ApplyPendingAction();
+    void TargetFollowRequest(engine::Vector2 point);
+    float GetCooldownMonsterItemSlot(MonsterItemSlotType kind) const;
+    void SetCooldownMonsterItemSlot(MonsterItemSlotType kind);
+    void TryUseContentItem_Potion(int32_t itemKey, bool showMessage);
+    void FinishCastSkill_applyCardSkill(const ScriptableSkill* skill, float chance);
+    bool CanMoveByInput(bool stunned);
+    void UpdateAxisMoveInput(bool stunned);
+    void UpdateSkillKeyInput();
+    void SetPropAttackAnimation() { propAttackTimer = 0.5f; }
+    bool CanPropAttack() const { return propAttackTimer <= 0; }
+    // Whether the skill keys are read (the key-pad option).
+    bool keyPadShown = true;
 
     // What the quest and season pass reports received (until those roles land).
     int32_t reportedKills = 0;

@@ -7,9 +7,15 @@
 namespace game {
 
 // Stand-ins for the mission tables until missions land: the mission item keys and the main line's last mission.
+class Monster;
+class Player;
+
 struct BaseMissionItemInfo {
     int32_t missionIntKey = 0;
     int32_t intKey = 0;
+    // Kills reported to this mission item.
+    mutable int monsterKillHooks = 0;
+    void MonsterKillHook(Player*, Monster*) const { ++monsterKillHooks; }
 };
 
 class ScriptableMissionItem {

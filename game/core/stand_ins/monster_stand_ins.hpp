@@ -15,6 +15,14 @@ struct MonsterInfo;
 class Monster : public Entity {
 public:
     float scaleRate = 1.0f;
+    int64_t rewardExperience = 0;
+    // Kill rewards handed out, and to whom last.
+    int deathRewards = 0;
+    Player* lastRewardedKiller = nullptr;
+    void OnDeathReward(Player* killer) {
+        ++deathRewards;
+        lastRewardedKiller = killer;
+    }
     EntityState UpdateState() override { return _state; }
     void UpdateControl() override {}
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 // SaveTiming and UICameraOff sit with the UI manager's screens.
 #include "game/ui/stand_ins/absent_screens.hpp"
@@ -14,6 +16,9 @@ class Player;
 class BackEndServerManager {
 public:
     std::string MyNickName;
+    double eventPlayerExp = 1;
+    // The server's event multiplier of experience.
+    double GetEventPlayerExp() const { return eventPlayerExp; }
     static BackEndServerManager& instance();
     static void ResetForTests();
 };

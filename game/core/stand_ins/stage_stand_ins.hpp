@@ -36,6 +36,12 @@ public:
     bool IsDefaultMode() const { return currentStageType == StageType::stage || currentStageType == StageType::field; }
     bool IsAutoModeStage() const { return !IsDefaultMode(); }
     void Initialize() { ++initializeCount; }
+    double localPlayerDamage = 0;
+    double damageRaceMonsterDamage = 0;
+    int deathCount = 0;
+    void AddLocalPlayerDamage(Entity*, double amount) { localPlayerDamage += amount; }
+    void AddDamageRaceMonsterDamage(double amount) { damageRaceMonsterDamage += amount; }
+    void OnDeath(Entity*) { ++deathCount; }
     void RefreshDungeonMonsterHealth() { ++dungeonHealthRefreshes; }
     // Whether the player was moved.
     bool EnterStageField(engine::Vector3 position, bool forced);

@@ -1,0 +1,258 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/random.hpp"
+#include "engine/core/transform.hpp"
+#include "game/core/entity/entity.hpp"
+#include "game/core/player/player.hpp"
+#include "game/core/stand_ins/combat_display_stand_ins.hpp"
+#include "game/core/stand_ins/monster_stand_ins.hpp"
+#include "game/core/stand_ins/stage_stand_ins.hpp"
+#include "game/missions/util/game_util.hpp"
+
+namespace game {
+namespace {
+
+constexpr double kCriticalRate = 1.5;
+constexpr float kShortestCastTime = 0.05f;
+constexpr float kShortestCooldown = 0.25f;
+
+double Now() { return GameUtil::GetElapsedSeconds(); }
+
+bool IsValidIndex(const std::vector<SkillSlot>& skills, int32_t index) {
+    return index >= 0 && index < static_cast<int32_t>(skills.size());
+}
+
+}  // namespace
+
+bool Entity::CastCheckSelf(const SkillSlot& slot, bool checkCooldown) const {
+    if (checkCooldown && slot.CooldownRemaining() != 0) return false;
+    const ScriptableSkill* skill = slot.data();
+    return skill && skill->CheckSelf(this, slot.level);
+}
+
+bool Entity::CastCheckTarget(const SkillSlot& slot) const {
+    const ScriptableSkill* skill = slot.data();
+    return skill && skill->CheckTarget(this);
+}
+
+bool Entity::CastCheckDistance(const SkillSlot& slot, engine::Vector2& destination) const {
+    const ScriptableSkill* skill = slot.data();
+    return skill && skill->CheckDistance(this, slot.level, destination);
+}
+
+void Entity::StartCastSkill(SkillSlot& slot, int32_t index) {
+    const double t = Now();
+    const float c = std::max(kShortestCastTime, slot.castTime());
+    slot.castTimeEnd = t + c;
+    slot.attackTimeEnd = t + c + slot.attackTime();
+    NonTargetSkillPosition = {};
+    RpcSkillCastStarted(index);
+    cancelSkill = false;
+}
+
+void Entity::RpcSkillCastStarted(int32_t index) {
+    attackAnimationTrigger = true;
+    currentSkill = index;
+    if (Health > 0 && IsValidIndex(skills, index)) {
+        if (const ScriptableSkill* skill = skills[static_cast<size_t>(index)].data()) skill->OnSkillCastStarted(this);
+    }
+}
+
+void Entity::RpcSkillCastFinished(SkillSlot& slot) {
+    if (Health <= 0) return;
+    if (const ScriptableSkill* skill = slot.data()) skill->OnSkillCastFinished(this);
+    OnSkillCastFinished(slot);
+}
+
+void Entity::FinishCastSkill(SkillSlot& slot) {
+    if (!CastCheckSelf(slot, false) || !CastCheckTarget(slot)) {
+        currentSkill = -1;
+        return;
+    }
+    const ScriptableSkill* skill = slot.data();
+    skill->ApplySkill(this, slot.level, nullptr);
+    RpcSkillCastFinished(slot);
+    slot.cooldownEnd = Now() + std::max(kShortestCooldown, slot.cooldown() * CooldownPercent());
+    if (!dynamic_cast<Player*>(this)) {
+        DelayNextAction();
+        return;
+    }
+    if (skill->summonForcedSkill) return;
+    OnCastFinishedCardSkills(skill);
+}
+
+bool Entity::AddOrRefreshBuff(const Buff& buff, bool refresh) {
+    if (Health <= 0) return false;
+    const BuffSkill* companionSkill = buff.data ? buff.data->prevBuff : nullptr;
+    if (companionSkill) {
+        Buff companion(*companionSkill, companionSkill->TargetCast && buff.isDebuff, buff.level);
+        const int32_t present = GetBuffIndexByIntKey(companion.buffIntKey);
+        if (refresh) {
+            if (present < 0)
+                buffs.push_back(companion);
+            else
+                buffs[static_cast<size_t>(present)] = companion;
+            for (Buff& held : buffs) {
+                if (held.data && held.data->prevBuff && held.data->prevBuff->_intKey == companion.buffIntKey) {
+                    held = buff;
+                    return true;
+                }
+            }
+        } else {
+            if (present >= 0) return false;
+            buffs.push_back(companion);
+        }
+    }
+    const int32_t index = GetBuffIndexByIntKey(buff.buffIntKey);
+    if (index < 0) {
+        buffs.push_back(buff);
+        return true;
+    }
+    // A debuff never replaces a debuff of the same key; anything else restarts with the new times.
+    if (!buff.isDebuff) buffs[static_cast<size_t>(index)] = buff;
+    return false;
+}
+
+void Entity::RemoveBuff(int32_t index) {
+    if (index >= 0 && index < static_cast<int32_t>(buffs.size())) buffs.erase(buffs.begin() + index);
+}
+
+bool Entity::RemoveDeBuff() {
+    const size_t before = buffs.size();
+    std::erase_if(buffs, [](const Buff& b) { return b.isDebuff; });
+    return buffs.size() != before;
+}
+
+bool Entity::CancelBuff() {
+    const size_t before = buffs.size();
+    std::erase_if(buffs, [](const Buff& b) { return !b.isDebuff && !(b.data && b.data->IgnoreBuffCancle); });
+    return buffs.size() != before;
+}
+
+int32_t Entity::GetBuffIndexByIntKey(int32_t key) const {
+    for (size_t i = 0; i < buffs.size(); ++i)
+        if (buffs[i].buffIntKey == key) return static_cast<int32_t>(i);
+    return -1;
+}
+
+float Entity::GetElementDamageRate(ElementType a, ElementType d, float r) {
+    using E = ElementType;
+    switch (a) {
+        case E::normal:
+            return d == E::light ? 1.25f * r : 1.0f;
+        case E::fire:
+            return d == E::grass ? 1.5f * r : d == E::earth ? 1.2f * r : 1.0f;
+        case E::water:
+            return d == E::fire ? 1.5f * r : d == E::earth ? 1.2f * r : 1.0f;
+        case E::grass:
+            return d == E::water ? 1.5f * r : d == E::earth ? 1.2f * r : 1.0f;
+        case E::earth:
+            return d == E::normal ? 1.2f * r : 1.0f;
+        case E::dark:
+            return (d == E::fire || d == E::water || d == E::grass) ? 1.25f * r : 1.0f;
+        case E::light:
+            return d == E::dark ? 1.5f * r : 1.0f;
+        default:
+            return 1.0f;
+    }
+}
+
+double Entity::DealDamageAt(Entity* target, Entity* attacker, int32_t skillKey, double damage, int32_t hitCount,
+                            float delay) {
+    if (!target || !(damage > 0) || target->Health <= 0) return 0;
+    target->HealthMax();
+
+    const float critical = CriticalProb();
+    double amount = damage;
+    DamageEffectType type = DamageEffectType::Normal;
+    if (engine::Random::value() < critical) {
+        type = DamageEffectType::Crit;
+        amount = std::min(damage * kCriticalRate, MAX_DAMAGE);
+        const auto* damageSkill = dynamic_cast<const DamageSkill*>(ScriptableSkill::Find(skillKey));
+        if (damageSkill && damageSkill->CriticalOverHitCount >= 1) {
+            int32_t extra = 1;
+            double total = amount;
+            for (int32_t i = 0; i < damageSkill->CriticalOverHitCount - 1; ++i) {
+                const bool again = engine::Random::value() < critical;
+                total += again ? damage * kCriticalRate : damage;
+                if (!again) break;
+                ++extra;
+            }
+            amount = total;
+            hitCount *= 1 + extra;
+        }
+    }
+    StageManager& stage = StageManager::Instance();
+    amount = std::min(amount, MAX_DAMAGE);
+    if (stage.IsPvpMode()) amount = std::trunc(amount);
+    if (attacker)
+        amount *= GetElementDamageRate(attacker->attackElement, target->defenceElement, attacker->AddElementRate());
+
+    double shown = 0;
+    if (FindIllusionBuffIndex() >= 0 && engine::Random::Range(0, 2) == 1) {
+        shown = 0;
+    } else {
+        shown = std::min(amount, MAX_TOTAL_DAMAGE);
+        if (shown > 0) {
+            const int32_t sleep = target->FindSleepBuffIndex();
+            if (sleep >= 0) {
+                target->RemoveBuff(sleep);
+                shown *= SleepBuffAddDamageRate;
+            }
+        }
+    }
+
+    const double removed = std::min(target->Health, shown);
+    bool spared = false;
+    if (stage.IsDefaultMode()) {
+        auto* player = dynamic_cast<Player*>(target);
+        auto* summon = dynamic_cast<Summon*>(target);
+        spared = (player && !player->isLocalPlayer()) || (summon && !summon->IsLocalPlayer());
+    }
+    if (!spared) target->Health -= removed;
+
+    target->SetBattleMode(BattleModeType::AllSkill, true);
+    if (attacker) attacker->SetBattleMode(BattleModeType::AllSkill, true);
+    if (attacker && attacker->IsLocalPlayer()) {
+        stage.AddLocalPlayerDamage(attacker, removed);
+        if (stage.IsDamageRaceMode()) stage.AddDamageRaceMonsterDamage(removed);
+    }
+    PublishHealthChanged(target);
+    ShowDamage(target, attacker, skillKey, shown, type, hitCount, delay);
+    return removed;
+}
+
+void Entity::ShowDamage(Entity* target, Entity* attacker, int32_t skillKey, double amount, DamageEffectType type,
+                        int32_t hitCount, float delay) {
+    if (!target) return;
+    hitCount = std::max(1, hitCount);
+    if (target->damageEffectController)
+        target->damageEffectController->AddDamageEffectInfo(attacker, hitCount, skillKey, amount, type, lookDirection,
+                                                            delay);
+    target->OnHit(attacker);
+    if (Health <= 0 && (dynamic_cast<Player*>(target) || dynamic_cast<Summon*>(target)))
+        target->SetDeadAutoTargetEntity(this);
+}
+
+void Entity::AddHpAt(Entity* target, double amount) {
+    if (!target || !(amount > 0) || target->Health <= 0) return;
+    target->Health = std::min(target->Health + amount, target->HealthMax());
+    PublishHealthChanged(target);
+}
+
+void Entity::AddHpAt(Entity* target, int32_t skillKey, double rate, int32_t hitCount) {
+    if (!target || !(rate > 0) || target->Health <= 0) return;
+    hitCount = std::max(1, hitCount);
+    double heal = target->HealthMax() * rate;
+    if (StageManager::Instance().IsPvpMode()) heal = std::trunc(heal);
+    if (heal > 0) target->Health = std::min(target->Health + heal, target->HealthMax());
+    if (IsLocalPlayer() || target->IsLocalPlayer()) {
+        if (target->damageEffectController)
+            target->damageEffectController->AddDamageEffectInfo(target, hitCount, skillKey, heal,
+                                                                DamageEffectType::healthHeal, lookDirection, 0);
+        target->OnHit(target);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,419 @@
+#include <algorithm>
+#include <string>
+
+#include "engine/core/random.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/input/input.hpp"
+#include "engine/log/log.hpp"
+#include "engine/text/format.hpp"
+#include "game/core/player/player.hpp"
+#include "game/core/stand_ins/combat_display_stand_ins.hpp"
+#include "game/core/stand_ins/monster_stand_ins.hpp"
+#include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
+#include "game/core/stand_ins/reward_stand_ins.hpp"
+#include "game/core/stand_ins/stage_stand_ins.hpp"
+#include "game/data/content_info.hpp"
+#include "game/data/scriptable_contents.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/monsters/scriptable_monster.hpp"
+#include "game/panel/observer/observer_manager.hpp"
+#include "game/panel/observer/observer_messages.hpp"
+
+namespace game {
+namespace {
+
+double Now() { return GameUtil::GetElapsedSeconds(); }
+
+void ShowText(const char* term) { UISystemMessage::CreateMessagePopup(GameUtil::GetLocalizedText(term)); }
+
+void ShowTextWith(const char* term, const std::string& arg) {
+    UISystemMessage::CreateMessagePopup(engine::Format(GameUtil::GetLocalizedText(term), arg));
+}
+
+std::string BuffSkillName(const Buff& buff) { return buff.data ? buff.data->name : std::string(); }
+
+void StopAgent(NavMeshAgent2D* agent) {
+    if (!agent) return;
+    agent->ResetPath();
+    agent->SetVelocity({});
+}
+
+}  // namespace
+
+EntityState Player::UpdateState() {
+    switch (_state) {
+        case EntityState::IDLE:
+            return UpdateIdleState();
+        case EntityState::MOVING:
+            return UpdateMovingState();
+        case EntityState::CASTING:
+            return UpdateCastingState();
+        case EntityState::DEAD:
+            return UpdateDeadState();
+    }
+    engine::Log::Error("invalid state:" + std::to_string(static_cast<int>(_state)));
+    return EntityState::IDLE;
+}
+
+EntityState Player::UpdateIdleState() {
+    if (EventDied()) {
+        OnDeath();
+        return EntityState::DEAD;
+    }
+    if (EventStunOrSleepState()) return EntityState::IDLE;
+    if (IsMoving()) {
+        CancelCastSkill();
+        return EntityState::MOVING;
+    }
+    if (!EventSkillRequest()) return EntityState::IDLE;
+    SkillSlot& slot = skills[static_cast<size_t>(currentSkill)];
+    engine::Vector2 destination;
+    if (!CastCheckSelf(slot, true) || !CastCheckTarget(slot) || !CastCheckDistance(slot, destination)) {
+        CancelCastSkill();
+        return EntityState::IDLE;
+    }
+    StopAgent(agent.get());
+    StartCastSkill(slot, currentSkill);
+    _isClickMove = false;
+    return EntityState::CASTING;
+}
+
+EntityState Player::UpdateMovingState() {
+    if (EventDied()) {
+        OnDeath();
+        return EntityState::DEAD;
+    }
+    if (EventMoveEnd()) return EntityState::IDLE;
+    if (EventStunOrSleepState()) {
+        StopAgent(agent.get());
+        CancelCastSkill();
+        return EntityState::IDLE;
+    }
+    if (isClickMove() || !EventSkillRequest()) return EntityState::MOVING;
+    SkillSlot& slot = skills[static_cast<size_t>(currentSkill)];
+    engine::Vector2 destination;
+    if (!CastCheckSelf(slot, true) || !CastCheckTarget(slot) || !CastCheckDistance(slot, destination))
+        return EntityState::MOVING;
+    StopAgent(agent.get());
+    StartCastSkill(slot, currentSkill);
+    return EntityState::CASTING;
+}
+
+EntityState Player::UpdateCastingState() {
+    if (EventDied()) {
+        OnDeath();
+        return EntityState::DEAD;
+    }
+    if (IsMoving()) {
+        StopAgent(agent.get());
+        return EntityState::CASTING;
+    }
+    const bool targetGone = EventTargetMissing() || EventTargetDied();
+    if (targetGone && (cancelSkill || (attackingSkill != -1 && !EventCastTimeElapsed()))) {
+        if (!EventSkillRequest()) return EntityState::IDLE;
+        const ScriptableSkill* skill = skills[static_cast<size_t>(currentSkill)].data();
+        if (!skill || !skill->CheckTarget(this)) {
+            attackingSkill = -1;
+            CancelCastSkill();
+            return EntityState::IDLE;
+        }
+    }
+    if (attackingSkill == -1) {
+        if (!EventCastTimeElapsed() && EventSkillRequest()) return EntityState::CASTING;
+        if (!EventSkillRequest()) return EntityState::IDLE;
+        SkillSlot& slot = skills[static_cast<size_t>(currentSkill)];
+        const ScriptableSkill* skill = slot.data();
+        if (EventTargetAlive() || (skill && skill->CheckTarget(this))) {
+            const int32_t casting = currentSkill;
+            FinishCastSkill(slot);
+            attackingSkill = casting;
+            return EntityState::CASTING;
+        }
+        CmdClearTarget();
+        CancelCastSkill();
+        return EntityState::IDLE;
+    }
+    if (EventSkillRequest() && !EventAttackTimeElapsed()) return EntityState::CASTING;
+    const int32_t finished = attackingSkill;
+    attackingSkill = -1;
+    CancelCastSkill();
+    if (finished >= 0 && finished < static_cast<int32_t>(skills.size())) {
+        const ScriptableSkill* skill = skills[static_cast<size_t>(finished)].data();
+        const int32_t next = skill ? GetSkillIndex(skill->nextSkill) : -1;
+        if (next >= 0 && CastCheckTarget(skills[static_cast<size_t>(next)])) {
+            TryUseSkill(next, true, true);
+            return EntityState::IDLE;
+        }
+    }
+    ApplyPendingAction();
+    return EntityState::IDLE;
+}
+
+EntityState Player::UpdateDeadState() {
+    if (!StageManager::Instance().IsDefaultMode()) return EntityState::DEAD;
+    Revive();
+    return EntityState::IDLE;
+}
+
+bool Player::TryUseSkill(int32_t skillIndex, bool ignoreState, bool showMessage) {
+    if (skillIndex < 0 || skillIndex >= static_cast<int32_t>(skills.size())) return false;
+    SkillSlot& slot = skills[static_cast<size_t>(skillIndex)];
+    if (showMessage) {
+        if (slot.IsReady()) {
+            int32_t held = FindSleepBuffIndex();
+            if (held < 0) held = FindStunBuffIndex();
+            if (held >= 0) ShowTextWith("UIConst_PlayerController_26", BuffSkillName(buffs[static_cast<size_t>(held)]));
+        } else {
+            ShowText("UIConst_PlayerController_30");
+        }
+    }
+    const bool busy =
+        (_state == EntityState::MOVING && isClickMove()) || (_state == EntityState::CASTING && !ignoreState);
+    if (busy) {
+        if (showMessage) pendingSkillIndex = skillIndex;
+        return false;
+    }
+    if (slot.level < 1 || !CastCheckSelf(slot, true) || !CastCheckTarget(slot)) return false;
+    _isClickMove = false;
+    engine::Vector2 destination;
+    if (CastCheckDistance(slot, destination)) {
+        CmdUseSkill(skillIndex, lookDirection);
+    } else if (agent) {
+        agent->SetStoppingDistance(slot.EffectiveCastRange(this, target()) * 0.8f);
+        agent->SetDestination(destination);
+        queuedSkillIndex = skillIndex;
+    }
+    return true;
+}
+
+bool Player::TryUseAutoSkill(int32_t skillIndex, bool showMessage) {
+    if (skillIndex < 0 || skillIndex >= static_cast<int32_t>(skills.size())) return false;
+    if (skills[static_cast<size_t>(skillIndex)].IsReady()) return TryUseSkill(skillIndex, false, showMessage);
+    if (showMessage) ShowText("UIConst_PlayerController_30");
+    return false;
+}
+
+void Player::CmdUseSkill(int32_t skillIndex, engine::Vector2 direction) {
+    if (skillIndex < 0 || _state == EntityState::DEAD || skillIndex >= static_cast<int32_t>(skills.size())) return;
+    const SkillSlot& slot = skills[static_cast<size_t>(skillIndex)];
+    if (slot.level < 1 || !slot.IsReady()) return;
+    currentSkill = skillIndex;
+    lookDirection = direction;
+    cancelSkill = false;
+    skipNextMoveInput = true;
+}
+
+void Player::UpdateControl() {
+    if (!isLocalPlayer() || _state == EntityState::DEAD) return;
+    const bool stunned = EventStunOrSleepState();
+    UpdateAxisMoveInput(stunned);
+    UpdateSkillKeyInput();
+    if ((_state == EntityState::IDLE || _state == EntityState::MOVING) && !stunned && queuedSkillIndex != -1) {
+        const bool valid = queuedSkillIndex >= 0 && queuedSkillIndex < static_cast<int32_t>(skills.size());
+        if (valid && CanAttack(target()) && !(_state == EntityState::MOVING && isClickMove())) {
+            SkillSlot& slot = skills[static_cast<size_t>(queuedSkillIndex)];
+            engine::Vector2 destination;
+            if (CastCheckDistance(slot, destination)) {
+                CmdUseSkill(queuedSkillIndex, lookDirection);
+            } else if (agent) {
+                agent->SetStoppingDistance(slot.EffectiveCastRange(this, target()) * 0.8f);
+                agent->SetDestination(destination);
+                return;
+            }
+        }
+        queuedSkillIndex = -1;
+    }
+    if (_state == EntityState::CASTING) StopAgent(agent.get());
+}
+
+bool Player::CanMoveByInput(bool stunned) {
+    const double now = Now();
+    if (stunned) {
+        if (now > nextBindEscapeTime) {
+            int32_t held = FindSleepBuffIndex();
+            if (held < 0) held = FindStunBuffIndex();
+            if (held >= 0) ShowTextWith("UIConst_PlayerController_27", BuffSkillName(buffs[static_cast<size_t>(held)]));
+            nextBindEscapeTime = now + refusedMovementMessageInterval;
+        }
+        return false;
+    }
+    const int32_t bind = GetBuffIndexByIntKey(BindSkillIntKey);
+    if (bind < 0) return true;
+    if (now > nextBindEscapeTime) {
+        ShowTextWith("UIConst_PlayerController_27", BuffSkillName(buffs[static_cast<size_t>(bind)]));
+        nextBindEscapeTime = now + refusedMovementMessageInterval;
+    }
+    return false;
+}
+
+void Player::UpdateAxisMoveInput(bool stunned) {
+    if (skipNextMoveInput) {
+        skipNextMoveInput = false;
+        return;
+    }
+    engine::Vector2 direction = JoyStickMoveDirection;
+    if (direction == engine::Vector2{}) {
+        direction = engine::Vector2(engine::Input::GetAxis("Horizontal"), engine::Input::GetAxis("Vertical"));
+        if (direction == engine::Vector2{}) return;
+        if (direction.magnitude() > 1) direction = direction.normalized();
+    }
+    if (!CanMoveByInput(stunned)) return;
+    StopAgent(agent.get());
+    const engine::Vector3 velocity(direction.x * MoveSpeed(), direction.y * MoveSpeed(), 0);
+    if (_state == EntityState::CASTING) {
+        pendingVelocity = velocity;
+        hasPendingVelocity = true;
+        pendingMoveSetsClickMove = true;
+    } else {
+        if (agent) agent->SetVelocity(engine::Vector2(velocity));
+        _isClickMove = true;
+    }
+    queuedSkillIndex = -1;
+}
+
+void Player::UpdateSkillKeyInput() {
+    if (!keyPadShown) return;
+    auto key = [](size_t j) { return "skill_" + std::to_string(j); };
+    bool anyPressed = false;
+    for (size_t j = 0; j < autoSkillSlotIndexes.size(); ++j)
+        anyPressed = anyPressed || engine::Input::GetActionDown(key(j));
+    if (anyPressed) {
+        _isClickMove = false;
+        for (size_t j = 0; j < autoSkillSlotIndexes.size(); ++j)
+            if (engine::Input::GetActionDown(key(j)) && TryUseAutoSkill(autoSkillSlotIndexes[j], true)) return;
+        return;
+    }
+    bool anyHeld = false;
+    for (size_t j = 0; j < autoSkillSlotIndexes.size(); ++j) anyHeld = anyHeld || engine::Input::GetAction(key(j));
+    if (!anyHeld) return;
+    _isClickMove = false;
+    for (size_t j = 0; j < autoSkillSlotIndexes.size(); ++j)
+        if (engine::Input::GetAction(key(j)) && TryUseAutoSkill(autoSkillSlotIndexes[j], false)) return;
+}
+
+void Player::ApplyPendingAction() {
+    const bool moved = hasPendingDestination || hasPendingVelocity;
+    if (hasPendingDestination) {
+        if (agent) {
+            agent->SetStoppingDistance(0);
+            agent->SetDestination(pendingDestination);
+        }
+    } else if (hasPendingVelocity) {
+        if (agent) agent->SetVelocity(engine::Vector2(pendingVelocity));
+    } else if (pendingSkillIndex != -1) {
+        const int32_t pending = pendingSkillIndex;
+        pendingSkillIndex = -1;
+        TryUseSkill(pending, true, true);
+    }
+    if (moved && pendingMoveSetsClickMove) _isClickMove = true;
+    hasPendingDestination = hasPendingVelocity = pendingMoveSetsClickMove = false;
+    pendingSkillIndex = -1;
+}
+
+void Player::TargetFollowRequest(engine::Vector2 point) {
+    if (_state != EntityState::CASTING) {
+        if (agent) {
+            agent->SetStoppingDistance(0);
+            agent->SetDestination(point);
+        }
+    } else {
+        pendingDestination = point;
+        hasPendingDestination = true;
+    }
+}
+
+void Player::ClearCoolDownTime(float seconds) {
+    Entity::ClearCoolDownTime(seconds);
+    const double now = Now();
+    for (AttachSummonSlot& slot : attachSummons) slot.CooldownEnd = now + seconds;
+}
+
+float Player::GetCooldownMonsterItemSlot(MonsterItemSlotType kind) const {
+    const double end = monsterItemSlotCooldowns[static_cast<size_t>(kind)];
+    const double now = Now();
+    return end > now ? static_cast<float>(end - now) : 0.0f;
+}
+
+void Player::SetCooldownMonsterItemSlot(MonsterItemSlotType kind) {
+    monsterItemSlotCooldowns[static_cast<size_t>(kind)] = Now() + monsterItemSlotCooldown;
+}
+
+void Player::TryUseContentItem_Potion(int32_t itemKey, bool showMessage) {
+    if (GetContentResourceAmount(itemKey) < 1) {
+        if (showMessage) ShowText("UIConst_PlayerController_07");
+        return;
+    }
+    const auto* potion = dynamic_cast<const PotionContentItem*>(ScriptableContents::GetContentInfo(itemKey));
+    if (!potion) return;
+    if (GetCooldownMonsterItemSlot(MonsterItemSlotType::potion) > 0) {
+        if (showMessage) ShowText("UIConst_Common_2");
+        return;
+    }
+    SetCooldownMonsterItemSlot(MonsterItemSlotType::potion);
+    AddHpAt(this, HealthMax() * potion->recovery);
+    for (auto& summon : spawnSummons)
+        if (summon) AddHpAt(summon.get(), summon->HealthMax() * potion->recovery);
+    AddContentResource(itemKey, -1, true, false, false);
+    ShowTextWith("UIConst_PlayerController_28", potion->GetName());
+}
+
+void Player::FinishCastSkill_applyCardSkill(const ScriptableSkill* skill, float chance) {
+    if (engine::Random::value() <= chance) cardSkillQueue.push_back(skill);
+}
+
+double Player::DealDamageAt(Entity* target, Entity* attacker, int32_t skillKey, double damage, int32_t hitCount,
+                            float delay) {
+    const double healthBefore = target ? target->Health : 0;
+    const double removed = Entity::DealDamageAt(target, attacker, skillKey, damage, hitCount, delay);
+    if (auto* monster = dynamic_cast<Monster*>(target)) {
+        // Only the hit that takes the monster from alive to dead hands out its rewards; later hits on the
+        // corpse (a second collider, area ticks, a party member's hit) grant nothing.
+        if (healthBefore > 0 && removed > 0 && monster->Health <= 0) OnDamageDealtToMonster(*monster, healthBefore);
+    }
+    return removed;
+}
+
+void Player::OnDamageDealtToMonster(Monster& monster, double) {
+    if (monster.Health > 0) return;
+    monster.OnDeathReward(this);
+    Player* local = localPlayer.get();
+    if (Health > 0 && local && (local == this || IsLocalPlayerParty())) local->AddExperience(monster);
+    if (local == this && StageManager::Instance().IsDefaultMode()) {
+        ObserverManager::Instance().Notify(KillMonsterCountMessage());
+        for (size_t i = 0; i < progressMissions.size(); ++i) {
+            const BaseMissionItemInfo* mission = progressMissions[i].MissionItemInfo();
+            if (mission) mission->MonsterKillHook(this, &monster);
+        }
+        ++pendingKillCount;
+    }
+}
+
+void Player::SetDeadAutoTargetEntity(Entity* entity) {
+    if (entity && entity == target() && autoSelectTarget) autoSelectTarget->SetDeadAutoTarget(entity);
+}
+
+void Player::SetBattleMode(BattleModeType mode, bool force) {
+    Entity::SetBattleMode(mode, force);
+    for (auto& summon : spawnSummons)
+        if (summon) summon->SetBattleMode(mode, force);
+}
+
+void Player::OnDeath() {
+    Entity::OnDeath();
+    StageManager& stage = StageManager::Instance();
+    stage.OnDeath(this);
+    if (!stage.IsDefaultMode()) return;
+    CmdClearTarget();
+    CancelCastSkill();
+    ClearBuffs();
+    ClearSummons();
+    ClearCoolDownTime(0);
+    if (isLocalPlayer()) ShowText("UIConst_Player_DefaultDeath");
+}
+
+bool Player::Revive() {
+    GoToHome();
+    return Entity::Revive();
+}
+
+}  // namespace game

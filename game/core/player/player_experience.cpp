@@ -1,0 +1,122 @@
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "game/core/player/player.hpp"
+#include "game/core/stand_ins/reward_stand_ins.hpp"
+#include "game/core/stand_ins/ui_stand_ins.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/panel/observer/observer_manager.hpp"
+#include "game/panel/observer/observer_messages.hpp"
+
+namespace game {
+
+int32_t Player::maxLevel() const {
+    if (TamerGrade >= 0 && TamerGrade <= 9) return 150 + 10 * TamerGrade;
+    return totalMaxLevel;
+}
+
+float Player::GetExpRate() const {
+    const int64_t need = GetNeedExperience();
+    if (need < 1) return 1.0f;
+    return static_cast<float>(static_cast<double>(experience) / static_cast<double>(need));
+}
+
+float Player::GetExpRate_F2() const {
+    // The default rounding mode sends halves to the even neighbour.
+    return static_cast<float>(std::nearbyint(static_cast<double>(GetExpRate()) * 100.0) / 100.0);
+}
+
+float Player::GetPartyExpRate() const {
+    const int32_t n = insidePartyMemberCount;
+    if (n < 1) return 1.0f;
+    if (n <= 6) return 1.0f - 0.1f * static_cast<float>(n);
+    return 0.4f;
+}
+
+void Player::AddExperience(const Monster& monster) {
+    const double raw = AddExpPercent() * static_cast<double>(monster.rewardExperience) *
+                       BackEndServerManager::instance().GetEventPlayerExp() * GetPartyExpRate();
+    GainExperience(engine::SaturateToInt64(std::floor(raw)), monster.level, true);
+}
+
+void Player::GainExperience(int64_t amount, int32_t sourceLevel, bool /*shareWithSummons*/) {
+    if (amount == 0) return;
+    int64_t need = GetNeedExperience();
+    const int64_t scaled = GameUtil::ReduceExpByLevelGap(level, sourceLevel, amount);
+    experience = scaled > INT64_MAX - experience ? INT64_MAX : experience + scaled;
+    if (level >= maxLevel()) experience = 0;
+
+    const int32_t oldLevel = level;
+    bool passedPostReward = false;
+    const auto& postLevels = UIPostLevelRewardSlot::postLevelRewardInfos();
+    while (experience >= need && level < maxLevel()) {
+        experience -= need;
+        level += 1;
+        if (std::find(postLevels.begin(), postLevels.end(), level) != postLevels.end()) passedPostReward = true;
+        if (level == 10) {
+            UIDailyReward::TryOpen();
+            TryInitQuestAccept();
+        }
+        need = GetNeedExperience();
+    }
+    if (level >= maxLevel()) experience = 0;
+    if (experience > maxExp - 1) experience = maxExp;
+
+    const bool local = isLocalPlayer();
+    ObserverManager& hub = ObserverManager::Instance();
+    if (level > oldLevel) {
+        CacheStatPlayerLeveRefresh();
+        if (!local) return;
+        UICommonRewardPopup::AddLevelUpInfo(level, level - oldLevel);
+        hub.Notify(PlayerLevelMessage(level));
+        hub.Notify(PlayerExpMessage(static_cast<double>(experience), static_cast<double>(need)));
+        PlayerLocalSave(SaveTiming::Second_5);
+        if (passedPostReward) TopMenuUI::SetPostAlarm(true);
+    } else if (local) {
+        hub.Notify(PlayerExpMessage(static_cast<double>(experience), static_cast<double>(need)));
+    }
+}
+
+int32_t Player::GetHasStatPoint() const {
+    return level * levelToStatPoint - (StatLevel_Attack + StatLevel_HealthMax + StatLevel_HealthRecovery);
+}
+
+bool Player::StatLevelUp_Default(StatType type) {
+    if (GetHasStatPoint() < 1) return false;
+    ObserverManager& hub = ObserverManager::Instance();
+    const bool local = isLocalPlayer();
+    switch (type) {
+        case StatType::attack:
+            ++StatLevel_Attack;
+            if (local) hub.Notify(AttackStatLevelMessage(StatLevel_Attack));
+            break;
+        case StatType::healthMax:
+            ++StatLevel_HealthMax;
+            if (local) hub.Notify(HealthMaxStatLevelMessage(StatLevel_HealthMax));
+            break;
+        case StatType::healthRecovery:
+            ++StatLevel_HealthRecovery;
+            if (local) hub.Notify(HealthRecoveryStatLevelMessage(StatLevel_HealthRecovery));
+            break;
+    }
+    hub.Notify(StatPointMessage(GetHasStatPoint()));
+    return true;
+}
+
+void Player::ResetStatPoint() {
+    if (gold < resetStatPointPrice) {
+        UISystemMessage::CreateMessagePopup(GameUtil::GetLocalizedText("UIConst_Common_1"));
+        return;
+    }
+    AddGold(-resetStatPointPrice, false);
+    StatLevel_Attack = StatLevel_HealthMax = StatLevel_HealthRecovery = 0;
+    ObserverManager& hub = ObserverManager::Instance();
+    hub.Notify(StatPointMessage(level * levelToStatPoint));
+    hub.Notify(AttackStatLevelMessage(0));
+    hub.Notify(HealthMaxStatLevelMessage(0));
+    hub.Notify(HealthRecoveryStatLevelMessage(0));
+    UISystemMessage::CreateMessagePopup(GameUtil::GetLocalizedText("UIConst_ResetStatSuccess"));
+}
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/random.hpp"
+#include "game/core/stand_ins/monster_stand_ins.hpp"
+#include "game/core/stand_ins/reward_stand_ins.hpp"
+#include "game/data/content_info.hpp"
+#include "game/data/scriptable_contents.hpp"
+#include "game/panel/observer/observer_manager.hpp"
+#include "tests/game/core/actor_fixture.hpp"
+
+namespace combat_test {
+
+// Records every message of one kind that reaches the hub.
+template <typename T>
+class Recorder {
+public:
+    Recorder() { game::ObserverManager::Instance().AddObserver<T>(game::ObserverCallback(this, &Recorder::Record)); }
+    void Record(const T& m) { received.push_back(m); }
+    std::vector<T> received;
+};
+
+class CombatTest : public actors_test::ActorTest {
+protected:
+    CombatTest() { game::UISystemMessage::ResetForTests(); }
+    ~CombatTest() override { game::UISystemMessage::ResetForTests(); }
+
+    // A content item put in the table for the test.
+    template <typename Kind = game::ContentResourceItem>
+    std::shared_ptr<Kind> AddContent(int32_t index, bool notSave = false) {
+        auto info = std::make_shared<Kind>();
+        info->intKey = index;
+        info->itemName = "Test" + std::to_string(index);
+        info->isNotSave = notSave;
+        game::ScriptableContents::Instance().dict[index] = info;
+        return info;
+    }
+};
+
+}  // namespace combat_test

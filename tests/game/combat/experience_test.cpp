@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "game/missions/util/game_util.hpp"
+#include "game/panel/observer/observer_messages.hpp"
+#include "tests/game/combat/combat_fixture.hpp"
+
+namespace {
+
+using namespace game;
+
+class ExperienceTest : public combat_test::CombatTest {
+protected:
+    ExperienceTest() { player = MakeLocalPlayer(); }
+    Player* player = nullptr;
+};
+
+TEST_F(ExperienceTest, LevelCapFollowsTheTamerGrade) {
+    struct Case {
+        int32_t grade, cap;
+    };
+    for (const Case& c : {Case{0, 150}, Case{9, 240}, Case{-1, 250}, Case{10, 250}, Case{4, 190}}) {
+        player->TamerGrade = c.grade;
+        EXPECT_EQ(player->maxLevel(), c.cap) << c.grade;
+    }
+}
+
+TEST_F(ExperienceTest, PartyFactor) {
+    struct Case {
+        int32_t members;
+        float factor;
+    };
+    for (const Case& c : {Case{0, 1}, Case{-2, 1}, Case{1, 0.9f}, Case{3, 0.7f}, Case{6, 0.4f}, Case{7, 0.4f}}) {
+        player->insidePartyMemberCount = c.members;
+        EXPECT_FLOAT_EQ(player->GetPartyExpRate(), c.factor) << c.members;
+    }
+}
+
+TEST_F(ExperienceTest, LevelGapCutsMonsterExperience) {
+    player->level = 40;
+    const int64_t need = player->GetNeedExperience();
+    struct Case {
+        int32_t sourceLevel;
+        int64_t gained;
+    };
+    for (const Case& c : {Case{20, 1}, Case{21, 15}, Case{-1, 15}}) {
+        player->experience = 0;
+        player->GainExperience(15, c.sourceLevel, false);
+        EXPECT_EQ(player->experience, c.gained) << c.sourceLevel;
+    }
+    EXPECT_EQ(player->GetNeedExperience(), need);
+}
+
+TEST_F(ExperienceTest, OneLargeGainRaisesSeveralLevelsWithOneSetOfMessages) {
+    combat_test::Recorder<PlayerLevelMessage> levels;
+    combat_test::Recorder<PlayerExpMessage> exps;
+    player->level = 8;
+    int64_t total = 0;
+    for (int l = 8; l < 12; ++l) total += GameUtil::GetNeedExperienceByLevel(l);
+    player->GainExperience(total + 3, -1, false);
+    EXPECT_EQ(player->level, 12);
+    EXPECT_EQ(player->experience, 3);
+    ASSERT_EQ(levels.received.size(), 1u);
+    EXPECT_EQ(levels.received[0].level, 12);
+    ASSERT_EQ(exps.received.size(), 1u);
+    EXPECT_DOUBLE_EQ(exps.received[0].exp, 3);
+    EXPECT_DOUBLE_EQ(exps.received[0].needExp, static_cast<double>(GameUtil::GetNeedExperienceByLevel(12)));
+    ASSERT_EQ(UICommonRewardPopup::levelUps().size(), 1u);
+    EXPECT_EQ(UICommonRewardPopup::levelUps()[0].levelsGained, 4);
+    EXPECT_EQ(UIDailyReward::tryOpenCount, 1);  // level 10 passed on the way
+    EXPECT_EQ(UICameraOff::AutoSaveLevel, SaveTiming::Second_5);
+}
+
+TEST_F(ExperienceTest, GainWithoutLevelUpSendsOnlyExperience) {
+    combat_test::Recorder<PlayerLevelMessage> levels;
+    combat_test::Recorder<PlayerExpMessage> exps;
+    player->GainExperience(1, -1, false);
+    EXPECT_TRUE(levels.received.empty());
+    ASSERT_EQ(exps.received.size(), 1u);
+    player->GainExperience(0, -1, false);
+    EXPECT_EQ(exps.received.size(), 1u);
+}
+
+TEST_F(ExperienceTest, CapDiscardsExperienceAndHugeGainsDoNotOverflow) {
+    player->level = 150;
+    player->GainExperience(1000, -1, false);
+    EXPECT_EQ(player->level, 150);
+    EXPECT_EQ(player->experience, 0);
+    player->level = 1;
+    player->GainExperience(INT64_MAX, -1, false);
+    EXPECT_EQ(player->level, 150);
+    EXPECT_EQ(player->experience, 0);
+    player->TamerGrade = -1;
+    player->level = 200;
+    player->experience = Player::maxExp - 1;
+    player->GainExperience(INT64_MAX, -1, false);
+    EXPECT_LE(player->experience, Player::maxExp);
+    EXPECT_LE(player->level, 250);
+}
+
+TEST_F(ExperienceTest, MonsterExperienceUsesEventRateAndParty) {
+    Monster* monster = MakeActor<Monster>({0, 0});
+    monster->rewardExperience = 10;
+    monster->level = 1;
+    BackEndServerManager::instance().eventPlayerExp = 2;
+    player->insidePartyMemberCount = 3;
+    player->AddExperience(*monster);
+    EXPECT_EQ(player->experience, 14);  // floor(1 x 10 x 2 x 0.7)
+}
+
+TEST_F(ExperienceTest, StatPointsSpendAndReset) {
+    combat_test::Recorder<StatPointMessage> points;
+    combat_test::Recorder<AttackStatLevelMessage> attacks;
+    player->level = 1;
+    EXPECT_EQ(player->GetHasStatPoint(), 3);
+    EXPECT_TRUE(player->StatLevelUp(StatType::attack));
+    EXPECT_TRUE(player->StatLevelUp(StatType::healthMax));
+    EXPECT_TRUE(player->StatLevelUp(StatType::healthRecovery));
+    EXPECT_FALSE(player->StatLevelUp(StatType::attack));
+    EXPECT_EQ(player->StatLevel_Attack, 1);
+    ASSERT_EQ(points.received.size(), 3u);
+    EXPECT_EQ(points.received.back().statPoint, 0);
+    ASSERT_EQ(attacks.received.size(), 1u);
+    EXPECT_EQ(attacks.received[0].value, 1);
+
+    player->gold = 9;
+    player->ResetStatPoint();
+    EXPECT_EQ(player->GetHasStatPoint(), 0);
+    EXPECT_DOUBLE_EQ(player->gold, 9);
+    ASSERT_EQ(UISystemMessage::messages().size(), 1u);
+
+    player->gold = 10;
+    player->ResetStatPoint();
+    EXPECT_EQ(player->GetHasStatPoint(), 3);
+    EXPECT_DOUBLE_EQ(player->gold, 0);
+    EXPECT_EQ(points.received.back().statPoint, 3);
+    EXPECT_EQ(attacks.received.back().value, 0);
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/input.hpp"
+#include "engine/input/scripted_input_device.hpp"
+#include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/panel/observer/observer_messages.hpp"
+#include "tests/game/combat/combat_fixture.hpp"
+
+namespace {
+
+using namespace game;
+
+class PlayerCombatTest : public combat_test::CombatTest {
+protected:
+    PlayerCombatTest() {
+        player = MakeLocalPlayer();
+        player->Health = 100;
+        player->baseHealthMax = 100;
+        StageManager::Instance().currentStageType = StageType::field;
+    }
+    Monster* MakeMonster(double health, engine::Vector2 at = {1, 0}) {
+        Monster* m = MakeActor<Monster>(at, "Monster");
+        m->Health = health;
+        m->baseHealthMax = health;
+        m->lastHealthMax = health;
+        m->rewardExperience = 5;
+        return m;
+    }
+    ScriptableSkill* AddSkill(int key, float cast, float attack, float cooldown, float range) {
+        auto s = std::make_shared<ScriptableSkill>();
+        s->_intKey = key;
+        s->castTime = cast;
+        s->attackTime = attack;
+        s->cooldown = cooldown;
+        s->castRange = range;
+        ScriptableSkill::dict()[key] = s;
+        return s.get();
+    }
+    Player* player = nullptr;
+};
+
+TEST_F(PlayerCombatTest, MonsterDiesOnceAndGrantsItsRewardsOnce) {
+    ScriptableMissionItem::Instance().dict[900] = {1, 900};
+    player->MissionAccept(900, nullptr);
+    combat_test::Recorder<KillMonsterCountMessage> kills;
+    combat_test::Recorder<PlayerExpMessage> exps;
+    Monster* monster = MakeMonster(10);
+
+    EXPECT_DOUBLE_EQ(player->DealDamageAt(monster, player, 0, 20, 1, 0), 10);
+    EXPECT_DOUBLE_EQ(player->DealDamageAt(monster, player, 0, 20, 1, 0), 0);
+    EXPECT_DOUBLE_EQ(player->DealDamageAt(monster, player, 0, 20, 1, 0), 0);
+
+    EXPECT_EQ(monster->deathRewards, 1);
+    EXPECT_EQ(exps.received.size(), 1u);
+    EXPECT_EQ(player->experience, 5);
+    EXPECT_EQ(kills.received.size(), 1u);
+    EXPECT_EQ(player->pendingKillCount, 1);
+    EXPECT_EQ(ScriptableMissionItem::Instance().Find(900)->monsterKillHooks, 1);
+}
+
+TEST_F(PlayerCombatTest, MonsterAlreadyAtZeroGrantsNothing) {
+    Monster* monster = MakeMonster(10);
+    monster->Health = 0;
+    player->DealDamageAt(monster, player, 0, 20, 1, 0);
+    EXPECT_EQ(monster->deathRewards, 0);
+    EXPECT_EQ(player->pendingKillCount, 0);
+}
+
+TEST_F(PlayerCombatTest, KillingHitLevelsUpWithMessages) {
+    combat_test::Recorder<PlayerLevelMessage> levels;
+    Monster* monster = MakeMonster(10);
+    monster->rewardExperience = GameUtil::GetNeedExperienceByLevel(1);
+    player->DealDamageAt(monster, player, 0, 50, 1, 0);
+    player->DealDamageAt(monster, player, 0, 50, 1, 0);
+    EXPECT_EQ(player->level, 2);
+    ASSERT_EQ(levels.received.size(), 1u);
+    EXPECT_EQ(levels.received[0].level, 2);
+}
+
+TEST_F(PlayerCombatTest, OutsideTheDefaultFieldKillsAreNotCounted) {
+    StageManager::Instance().currentStageType = StageType::summon;
+    Monster* monster = MakeMonster(10);
+    player->DealDamageAt(monster, player, 0, 50, 1, 0);
+    EXPECT_EQ(monster->deathRewards, 1);
+    EXPECT_EQ(player->experience, 5);
+    EXPECT_EQ(player->pendingKillCount, 0);
+}
+
+TEST_F(PlayerCombatTest, CastRunsThroughCastAndAttackPhasesThenCoolsDown) {
+    ScriptableSkill* skill = AddSkill(1, 0.5f, 0.25f, 2.0f, 3.0f);
+    SkillSlot slot(*skill);
+    slot.level = 1;
+    player->skills = {slot};
+    Monster* monster = MakeMonster(100);
+    player->SetTarget(monster);
+    world->Step();
+
+    EXPECT_TRUE(player->TryUseSkill(0, false, true));
+    world->Step();
+    EXPECT_EQ(player->state(), EntityState::CASTING);
+    world->StepSeconds(0.4);
+    EXPECT_EQ(skill->applyCount, 0);
+    world->StepSeconds(0.15);
+    EXPECT_EQ(skill->applyCount, 1);
+    EXPECT_EQ(player->state(), EntityState::CASTING);
+    world->StepSeconds(0.3);
+    EXPECT_EQ(player->state(), EntityState::IDLE);
+    EXPECT_EQ(skill->applyCount, 1);
+    // The cooldown runs from the end of the attack phase.
+    EXPECT_NEAR(player->skills[0].CooldownRemaining(), 2.0, 0.05);
+    EXPECT_FALSE(player->TryUseAutoSkill(0, true));
+    EXPECT_EQ(UISystemMessage::messages().back(), GameUtil::GetLocalizedText("UIConst_PlayerController_30"));
+    world->StepSeconds(2.1);
+    EXPECT_TRUE(player->TryUseAutoSkill(0, false));
+}
+
+TEST_F(PlayerCombatTest, FailedTargetCheckAtCastEndStartsNoCooldown) {
+    ScriptableSkill* skill = AddSkill(1, 0.2f, 0.1f, 5.0f, 3.0f);
+    SkillSlot slot(*skill);
+    slot.level = 1;
+    player->skills = {slot};
+    player->SetTarget(MakeMonster(100));
+    world->Step();
+    ASSERT_TRUE(player->TryUseSkill(0, false, false));
+    world->Step(2);
+    skill->targetCheck = false;
+    player->FinishCastSkill(player->skills[0]);
+    EXPECT_EQ(player->currentSkill, -1);
+    EXPECT_EQ(skill->applyCount, 0);
+    EXPECT_EQ(player->skills[0].CooldownRemaining(), 0);
+}
+
+TEST_F(PlayerCombatTest, CancelledCastCostsTheFullCooldown) {
+    ScriptableSkill* skill = AddSkill(1, 1.0f, 0.1f, 3.0f, 3.0f);
+    SkillSlot slot(*skill);
+    slot.level = 1;
+    player->skills = {slot};
+    player->currentSkill = 0;
+    player->StartCastSkill(player->skills[0], 0);
+    player->CancelCastSkill();
+    EXPECT_NEAR(player->skills[0].CooldownRemaining(), 3.0, 1e-3);
+    EXPECT_EQ(player->currentSkill, -1);
+    EXPECT_TRUE(player->cancelSkill);
+}
+
+TEST_F(PlayerCombatTest, OutOfRangeSkillWalksToReachFirst) {
+    ScriptableSkill* skill = AddSkill(1, 0.1f, 0.1f, 1.0f, 2.0f);
+    SkillSlot slot(*skill);
+    slot.level = 1;
+    player->skills = {slot};
+    player->agent = player->gameObject()->AddComponent<NavMeshAgent2D>();
+    player->SetTarget(MakeMonster(100, {10, 0}));
+    world->Step();
+    EXPECT_TRUE(player->TryUseSkill(0, false, false));
+    EXPECT_EQ(player->queuedSkillIndex, 0);
+    EXPECT_NEAR(player->agent->stoppingDistance(), 1.6f, 1e-4);
+    EXPECT_EQ(player->agent->destination(), engine::Vector2(10, 0));
+}
+
+TEST_F(PlayerCombatTest, SkillKeyCastsTheMappedSlot) {
+    ScriptableSkill* skill = AddSkill(1, 0.1f, 0.1f, 1.0f, 3.0f);
+    SkillSlot slot(*skill);
+    slot.level = 1;
+    player->skills = {slot};
+    player->SetTarget(MakeMonster(100));
+    world->Step();
+    engine::ScriptedInputDevice device;
+    engine::Input::SetDevice(&device);
+    engine::Input::BindAction("skill_0", {engine::KeyCode::Alpha1});
+    device.PressKey(engine::KeyCode::Alpha1);
+    world->Step(3);
+    const EntityState state = player->state();
+    engine::Input::ResetForTests();
+    EXPECT_EQ(state, EntityState::CASTING);
+}
+
+TEST_F(PlayerCombatTest, BuffChainAndDebuffRules) {
+    auto weak = std::make_shared<BuffSkill>();
+    weak->_intKey = 70;
+    weak->buffTime.baseValue = 10;
+    auto strong = std::make_shared<BuffSkill>();
+    strong->_intKey = 71;
+    strong->buffTime.baseValue = 10;
+    strong->prevBuff = weak.get();
+    ScriptableSkill::dict()[70] = weak;
+    ScriptableSkill::dict()[71] = strong;
+
+    EXPECT_TRUE(player->AddOrRefreshBuff(Buff(*strong, false, 1), false));
+    EXPECT_EQ(player->buffs.size(), 2u);
+    EXPECT_FALSE(player->AddOrRefreshBuff(Buff(*strong, false, 1), false));
+    EXPECT_TRUE(player->AddOrRefreshBuff(Buff(*strong, false, 2), true));
+    EXPECT_EQ(player->buffs.size(), 2u);
+    EXPECT_EQ(player->buffs[player->GetBuffIndexByIntKey(71)].level, 2);
+
+    auto poison = std::make_shared<BuffSkill>();
+    poison->_intKey = 80;
+    poison->buffTime.baseValue = 10;
+    ScriptableSkill::dict()[80] = poison;
+    EXPECT_TRUE(player->AddOrRefreshBuff(Buff(*poison, true, 1), false));
+    EXPECT_FALSE(player->AddOrRefreshBuff(Buff(*poison, true, 3), false));
+    EXPECT_EQ(player->buffs[player->GetBuffIndexByIntKey(80)].level, 1);
+    EXPECT_TRUE(player->RemoveDeBuff());
+    EXPECT_FALSE(player->HasBuff(80));
+    player->RemoveBuff(99);
+    EXPECT_EQ(player->buffs.size(), 2u);
+
+    player->Health = 0;
+    EXPECT_FALSE(player->AddOrRefreshBuff(Buff(*poison, true, 1), false));
+}
+
+TEST_F(PlayerCombatTest, PotionHealsCostsOneAndCoolsDown) {
+    auto potion = AddContent<PotionContentItem>(12);
+    potion->recovery = 0.3f;
+    player->AddContentResource(12, 2, true, false, false);
+    player->Health = 10;
+    player->TryUseContentItem_Potion(12, true);
+    EXPECT_DOUBLE_EQ(player->Health, 10 + player->HealthMax() * 0.3f);
+    EXPECT_EQ(player->GetContentResourceAmount(12), 1);
+    player->TryUseContentItem_Potion(12, true);
+    EXPECT_EQ(player->GetContentResourceAmount(12), 1);
+    EXPECT_EQ(UISystemMessage::messages().back(), GameUtil::GetLocalizedText("UIConst_Common_2"));
+}
+
+TEST_F(PlayerCombatTest, DeadPlayerRevivesInTheDefaultFieldOnly) {
+    player->Health = 0;
+    StageManager::Instance().currentStageType = StageType::pvp;
+    world->Step(3);
+    EXPECT_EQ(player->state(), EntityState::DEAD);
+    StageManager::Instance().currentStageType = StageType::field;
+    world->Step(2);
+    EXPECT_EQ(player->state(), EntityState::IDLE);
+    EXPECT_GT(player->Health, 0);
+}
+
+}  // namespace
