@@ -17,6 +17,7 @@
 #include "game/data/content_info.hpp"
 #include "game/data/item_type.hpp"
 #include "game/data/stat_values.hpp"
+#include "game/panel/observer/observer_messages.hpp"
 
 namespace engine {
 class GameObject;
@@ -38,7 +39,6 @@ class EquipInfo;
 class ItemInfo;
 struct RecipeContentInfo;
 
-enum class StatType : int32_t { attack = 0, healthMax = 1, healthRecovery = 2 };
 enum class MonsterItemSlotType : int32_t { skillItem = 0, potion = 1, stone = 2 };
 
 // A player's character with its whole progress record. One instance is the local player (`localPlayer`); the
