@@ -584,34 +584,4 @@ bool Entity::EventTargetTooFar() const {
     return !skills[static_cast<size_t>(currentSkill)].CheckDistance(this, destination);
 }
 
-double Entity::DealDamageAt(Entity* victim, Entity* attacker, int32_t, double amount, int32_t, float) {
-    if (!victim || amount <= 0 || victim->Health <= 0) return 0;
-    double taken = std::min(amount, victim->Health);
-    victim->Health -= taken;
-    SetBattleMode(BattleModeType::AllSkill, false);
-    victim->SetBattleMode(BattleModeType::AllSkill, false);
-    if (attacker) victim->OnHit(attacker);
-    victim->RefreshHealthBar();
-    return taken;
-}
-
-void Entity::AddHpAt(Entity* healed, int32_t, float rate, int32_t) {
-    if (!healed || rate <= 0 || healed->Health <= 0) return;
-    double max = healed->HealthMax();
-    double amount = max * static_cast<double>(rate);
-    if (amount > 0) healed->Health = std::min(max, healed->Health + amount);
-    healed->RefreshHealthBar();
-}
-
-bool Entity::AddOrRefreshBuff(const Buff& buff, bool) {
-    if (Health <= 0) return false;
-    for (Buff& held : buffs) {
-        if (held.buffIntKey != buff.buffIntKey) continue;
-        if (!buff.isDebuff) held = buff;
-        return false;
-    }
-    buffs.push_back(buff);
-    return true;
-}
-
 }  // namespace game

@@ -123,14 +123,6 @@ public:
     virtual void OnSkillCastFinished(SkillSlot&) {}
     virtual bool Revive();
     virtual bool CanAttack(const Entity* other) const { return other && other->Health > 0; }
-    // One blow credited to this entity: lowers the victim's health by at most what it has and gives what was
-    // taken. Nothing happens for an amount or a victim's health of 0 or less.
-    virtual double DealDamageAt(Entity* victim, Entity* attacker, int32_t skillKey, double amount, int32_t hitCount,
-                                float angle);
-    // Restores rate x the healed entity's maximum health, capped at the maximum.
-    void AddHpAt(Entity* healed, int32_t skillKey, float rate, int32_t hitCount);
-    // Adds a buff unless one of its key is held; a held buff that is not a debuff is replaced in place.
-    bool AddOrRefreshBuff(const Buff& buff, bool refresh);
     virtual void OnHit(Entity* attacker);
     virtual void UpdateHealthBar();
     virtual void DestroyObject();

@@ -176,10 +176,12 @@ TEST_F(DamageRuleTest, DefaultFieldSparesOtherPlayersButCountsTheLocalDamage) {
     StageManager::Instance().currentStageType = StageType::field;
     engine::GameObject* go = world->Create("Other");
     auto* other = go->AddComponent<Player>();
-    other->Health = 100;
-    other->baseHealthMax = 100;
+    // Full health at the other player's own maximum, so reading the maximum later rescales nothing.
+    other->Health = other->HealthMax();
+    other->Health = other->HealthMax();
+    const double before = other->Health;
     EXPECT_DOUBLE_EQ(local->Entity::DealDamageAt(other, local, 0, 30, 1, 0), 30);
-    EXPECT_DOUBLE_EQ(other->Health, 100);
+    EXPECT_DOUBLE_EQ(other->Health, before);
     EXPECT_DOUBLE_EQ(StageManager::Instance().localPlayerDamage, 30);
 }
 

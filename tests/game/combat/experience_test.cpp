@@ -103,8 +103,10 @@ TEST_F(ExperienceTest, MonsterExperienceUsesEventRateAndParty) {
     monster->level = 1;
     BackEndServerManager::instance().eventPlayerExp = 2;
     player->insidePartyMemberCount = 3;
+    player->level = 5;
     player->AddExperience(*monster);
-    EXPECT_EQ(player->experience, 14);  // floor(1 x 10 x 2 x 0.7)
+    // The party factor is a float: 0.7f is just under 0.7, so floor(1 x 10 x 2 x 0.7f) is 13.
+    EXPECT_EQ(player->experience, 13);
 }
 
 TEST_F(ExperienceTest, StatPointsSpendAndReset) {

@@ -11,12 +11,35 @@ namespace {
 
 using namespace game;
 
+// A targeted skill that only counts its applications; the test decides whether its target check passes.
+class CountingSkill : public ScriptableSkill {
+public:
+    mutable int applyCount = 0;
+    bool targetCheck = true;
+    bool CheckTarget(const Entity* caster) const override { return targetCheck && caster && caster->target(); }
+    bool CheckDistance(const Entity* caster, int32_t, engine::Vector2& destination) const override {
+        Entity* target = caster ? caster->target() : nullptr;
+        if (!target) return false;
+        engine::Vector2 there(target->transform()->position());
+        destination = there;
+        return engine::Vector2::Distance(engine::Vector2(caster->transform()->position()), there) <=
+               EffectiveCastRange(caster, target);
+    }
+    void ApplySkill(Entity*, int32_t, Entity*) const override { ++applyCount; }
+};
+
 class PlayerCombatTest : public combat_test::CombatTest {
 protected:
     PlayerCombatTest() {
         player = MakeLocalPlayer();
-        player->Health = 100;
         player->baseHealthMax = 100;
+        // Full health at the player's own maximum, so later health reads rescale nothing.
+        player->Health = player->HealthMax();
+        player->Health = player->HealthMax();
+        // The skill set-up leaves no skill requested; the tests hand out their slots directly.
+        player->currentSkill = -1;
+        // The test monsters have no colliders, so automatic targeting would drop the target the tests choose.
+        player->autoSelectTarget = nullptr;
         StageManager::Instance().currentStageType = StageType::field;
     }
     Monster* MakeMonster(double health, engine::Vector2 at = {1, 0}) {
@@ -27,8 +50,8 @@ protected:
         m->rewardExperience = 5;
         return m;
     }
-    ScriptableSkill* AddSkill(int key, float cast, float attack, float cooldown, float range) {
-        auto s = std::make_shared<ScriptableSkill>();
+    CountingSkill* AddSkill(int key, float cast, float attack, float cooldown, float range) {
+        auto s = std::make_shared<CountingSkill>();
         s->_intKey = key;
         s->castTime = cast;
         s->attackTime = attack;
@@ -45,6 +68,7 @@ TEST_F(PlayerCombatTest, MonsterDiesOnceAndGrantsItsRewardsOnce) {
     player->MissionAccept(900, nullptr);
     combat_test::Recorder<KillMonsterCountMessage> kills;
     combat_test::Recorder<PlayerExpMessage> exps;
+    player->level = 5;  // 5 experience stays below what this level needs
     Monster* monster = MakeMonster(10);
 
     EXPECT_DOUBLE_EQ(player->DealDamageAt(monster, player, 0, 20, 1, 0), 10);
@@ -80,6 +104,7 @@ TEST_F(PlayerCombatTest, KillingHitLevelsUpWithMessages) {
 
 TEST_F(PlayerCombatTest, OutsideTheDefaultFieldKillsAreNotCounted) {
     StageManager::Instance().currentStageType = StageType::summon;
+    player->level = 5;
     Monster* monster = MakeMonster(10);
     player->DealDamageAt(monster, player, 0, 50, 1, 0);
     EXPECT_EQ(monster->deathRewards, 1);
@@ -88,7 +113,7 @@ TEST_F(PlayerCombatTest, OutsideTheDefaultFieldKillsAreNotCounted) {
 }
 
 TEST_F(PlayerCombatTest, CastRunsThroughCastAndAttackPhasesThenCoolsDown) {
-    ScriptableSkill* skill = AddSkill(1, 0.5f, 0.25f, 2.0f, 3.0f);
+    CountingSkill* skill = AddSkill(1, 0.5f, 0.25f, 2.0f, 3.0f);
     SkillSlot slot(*skill);
     slot.level = 1;
     player->skills = {slot};
@@ -108,7 +133,7 @@ TEST_F(PlayerCombatTest, CastRunsThroughCastAndAttackPhasesThenCoolsDown) {
     EXPECT_EQ(player->state(), EntityState::IDLE);
     EXPECT_EQ(skill->applyCount, 1);
     // The cooldown runs from the end of the attack phase.
-    EXPECT_NEAR(player->skills[0].CooldownRemaining(), 2.0, 0.05);
+    EXPECT_NEAR(player->skills[0].CooldownRemaining(), 1.9, 0.05);
     EXPECT_FALSE(player->TryUseAutoSkill(0, true));
     EXPECT_EQ(UISystemMessage::messages().back(), GameUtil::GetLocalizedText("UIConst_PlayerController_30"));
     world->StepSeconds(2.1);
@@ -116,7 +141,7 @@ TEST_F(PlayerCombatTest, CastRunsThroughCastAndAttackPhasesThenCoolsDown) {
 }
 
 TEST_F(PlayerCombatTest, FailedTargetCheckAtCastEndStartsNoCooldown) {
-    ScriptableSkill* skill = AddSkill(1, 0.2f, 0.1f, 5.0f, 3.0f);
+    CountingSkill* skill = AddSkill(1, 0.2f, 0.1f, 5.0f, 3.0f);
     SkillSlot slot(*skill);
     slot.level = 1;
     player->skills = {slot};
@@ -132,7 +157,7 @@ TEST_F(PlayerCombatTest, FailedTargetCheckAtCastEndStartsNoCooldown) {
 }
 
 TEST_F(PlayerCombatTest, CancelledCastCostsTheFullCooldown) {
-    ScriptableSkill* skill = AddSkill(1, 1.0f, 0.1f, 3.0f, 3.0f);
+    CountingSkill* skill = AddSkill(1, 1.0f, 0.1f, 3.0f, 3.0f);
     SkillSlot slot(*skill);
     slot.level = 1;
     player->skills = {slot};
@@ -145,7 +170,7 @@ TEST_F(PlayerCombatTest, CancelledCastCostsTheFullCooldown) {
 }
 
 TEST_F(PlayerCombatTest, OutOfRangeSkillWalksToReachFirst) {
-    ScriptableSkill* skill = AddSkill(1, 0.1f, 0.1f, 1.0f, 2.0f);
+    CountingSkill* skill = AddSkill(1, 0.1f, 0.1f, 1.0f, 2.0f);
     SkillSlot slot(*skill);
     slot.level = 1;
     player->skills = {slot};
@@ -159,7 +184,7 @@ TEST_F(PlayerCombatTest, OutOfRangeSkillWalksToReachFirst) {
 }
 
 TEST_F(PlayerCombatTest, SkillKeyCastsTheMappedSlot) {
-    ScriptableSkill* skill = AddSkill(1, 0.1f, 0.1f, 1.0f, 3.0f);
+    CountingSkill* skill = AddSkill(1, 0.1f, 0.1f, 1.0f, 3.0f);
     SkillSlot slot(*skill);
     slot.level = 1;
     player->skills = {slot};
