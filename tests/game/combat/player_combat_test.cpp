@@ -33,9 +33,8 @@ protected:
     PlayerCombatTest() {
         player = MakeLocalPlayer();
         player->baseHealthMax = 100;
-        // Full health at the player's own maximum, so later health reads rescale nothing.
-        player->Health = player->HealthMax();
-        player->Health = player->HealthMax();
+        // Start resets health to full on the first frame; run it now so the health the tests set stays.
+        world->Step();
         // The skill set-up leaves no skill requested; the tests hand out their slots directly.
         player->currentSkill = -1;
         // The test monsters have no colliders, so automatic targeting would drop the target the tests choose.
