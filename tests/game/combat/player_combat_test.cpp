@@ -193,6 +193,8 @@ TEST_F(PlayerCombatTest, SkillKeyCastsTheMappedSlot) {
     engine::Input::SetDevice(&device);
     engine::Input::BindAction("skill_0", {engine::KeyCode::Alpha1});
     device.PressKey(engine::KeyCode::Alpha1);
+    // The headless frame loop does not poll input; the application's frame does this first.
+    engine::Input::BeginFrame(1.0f / 60);
     world->Step(3);
     const EntityState state = player->state();
     engine::Input::ResetForTests();
