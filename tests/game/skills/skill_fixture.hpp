@@ -29,6 +29,8 @@ protected:
         c->SetRadius(radius);
         e->collider = c;
         e->animationController = e->gameObject()->template AddComponent<game::AnimationController>();
+        // Reading the maximum once settles it, so the damage rule's own read rescales nothing.
+        e->HealthMax();
         e->Health = 100;
         return e;
     }
