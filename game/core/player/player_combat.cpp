@@ -24,10 +24,14 @@ namespace {
 
 double Now() { return GameUtil::GetElapsedSeconds(); }
 
-void ShowText(const char* term) { UISystemMessage::CreateMessagePopup(GameUtil::GetLocalizedText(term)); }
+void ShowMessage(const std::string& text) {
+    if (UISystemMessage* messages = UISystemMessage::Instance()) messages->CreateMessagePopup(text);
+}
+
+void ShowText(const char* term) { ShowMessage(GameUtil::GetLocalizedText(term)); }
 
 void ShowTextWith(const char* term, const std::string& arg) {
-    UISystemMessage::CreateMessagePopup(engine::Format(GameUtil::GetLocalizedText(term), arg));
+    ShowMessage(engine::Format(GameUtil::GetLocalizedText(term), arg));
 }
 
 std::string BuffSkillName(const Buff& buff) { return buff.data ? buff.data->name : std::string(); }

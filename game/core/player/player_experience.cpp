@@ -106,7 +106,8 @@ bool Player::StatLevelUp_Default(StatType type) {
 
 void Player::ResetStatPoint() {
     if (gold < resetStatPointPrice) {
-        UISystemMessage::CreateMessagePopup(GameUtil::GetLocalizedText("UIConst_Common_1"));
+        if (UISystemMessage* messages = UISystemMessage::Instance())
+            messages->CreateMessagePopup(GameUtil::GetLocalizedText("UIConst_Common_1"));
         return;
     }
     AddGold(-resetStatPointPrice, false);
@@ -116,7 +117,8 @@ void Player::ResetStatPoint() {
     hub.Notify(AttackStatLevelMessage(0));
     hub.Notify(HealthMaxStatLevelMessage(0));
     hub.Notify(HealthRecoveryStatLevelMessage(0));
-    UISystemMessage::CreateMessagePopup(GameUtil::GetLocalizedText("UIConst_ResetStatSuccess"));
+    if (UISystemMessage* messages = UISystemMessage::Instance())
+            messages->CreateMessagePopup(GameUtil::GetLocalizedText("UIConst_ResetStatSuccess"));
 }
 
 }  // namespace game

@@ -19,9 +19,4 @@ std::vector<int32_t>& UIPostLevelRewardSlot::postLevelRewardInfos() {
 
 bool TopMenuUI::postAlarm = false;
 
-std::vector<std::string>& UISystemMessage::messages() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
 }  // namespace game

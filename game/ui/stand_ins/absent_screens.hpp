@@ -206,6 +206,8 @@ public:
 
 class TopMenuUI : public AbsentScreen {
 public:
+    static bool postAlarm;
+    static void SetPostAlarm(bool on) { postAlarm = on; }
     virtual void InitializeObserver() { Record("TopMenuUI.InitializeObserver"); }
 };
 
@@ -276,8 +278,30 @@ public:
     virtual void Close() { Record("UICraftPopup.Close"); }
 };
 
+class ItemInfo;
+
+// Keeps the reward and level-up lines handed to it.
 class UICommonRewardPopup : public AbsentScreen {
 public:
+    struct RewardLine {
+        const ItemInfo* item = nullptr;
+        int32_t amount = 0;
+    };
+    struct LevelUpLine {
+        int32_t level = 0;
+        int32_t levelsGained = 0;
+    };
+    static std::vector<RewardLine>& rewards();
+    static std::vector<LevelUpLine>& levelUps();
+    // Amounts below 1 show nothing.
+    static void AddCommonRewardInfo(const ItemInfo* item, int32_t amount) {
+        if (amount >= 1) rewards().push_back({item, amount});
+    }
+    static void AddLevelUpInfo(int32_t level, int32_t levelsGained) { levelUps().push_back({level, levelsGained}); }
+    static void ResetForTests() {
+        rewards().clear();
+        levelUps().clear();
+    }
 };
 
 class UINpcShop : public AbsentScreen {

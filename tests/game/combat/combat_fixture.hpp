@@ -23,8 +23,24 @@ public:
 
 class CombatTest : public actors_test::ActorTest {
 protected:
-    CombatTest() { game::UISystemMessage::ResetForTests(); }
-    ~CombatTest() override { game::UISystemMessage::ResetForTests(); }
+    CombatTest() {
+        Reset();
+        // No popup template: the messages stay queued where the tests read them.
+        world->Create("SystemMessage")->AddComponent<game::UISystemMessage>();
+    }
+    ~CombatTest() override { Reset(); }
+    static void Reset() {
+        game::UISystemMessage::ResetForTests();
+        game::UIPostLevelRewardSlot::postLevelRewardInfos().clear();
+        game::TopMenuUI::postAlarm = false;
+        game::UICommonRewardPopup::ResetForTests();
+    }
+    static std::vector<std::string> messages() {
+        std::vector<std::string> out;
+        if (auto* m = game::UISystemMessage::Instance())
+            for (const auto& info : m->messageQueue()) out.push_back(info.message);
+        return out;
+    }
 
     // A content item put in the table for the test.
     template <typename Kind = game::ContentResourceItem>

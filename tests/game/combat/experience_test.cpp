@@ -128,7 +128,7 @@ TEST_F(ExperienceTest, StatPointsSpendAndReset) {
     player->ResetStatPoint();
     EXPECT_EQ(player->GetHasStatPoint(), 0);
     EXPECT_DOUBLE_EQ(player->gold, 9);
-    ASSERT_EQ(UISystemMessage::messages().size(), 1u);
+    ASSERT_EQ(messages().size(), 1u);
 
     player->gold = 10;
     player->ResetStatPoint();

@@ -134,7 +134,7 @@ TEST_F(PlayerCombatTest, CastRunsThroughCastAndAttackPhasesThenCoolsDown) {
     // The cooldown runs from the end of the attack phase.
     EXPECT_NEAR(player->skills[0].CooldownRemaining(), 1.9, 0.05);
     EXPECT_FALSE(player->TryUseAutoSkill(0, true));
-    EXPECT_EQ(UISystemMessage::messages().back(), GameUtil::GetLocalizedText("UIConst_PlayerController_30"));
+    EXPECT_EQ(messages().back(), GameUtil::GetLocalizedText("UIConst_PlayerController_30"));
     world->StepSeconds(2.1);
     EXPECT_TRUE(player->TryUseAutoSkill(0, false));
 }
@@ -245,7 +245,7 @@ TEST_F(PlayerCombatTest, PotionHealsCostsOneAndCoolsDown) {
     EXPECT_EQ(player->GetContentResourceAmount(12), 1);
     player->TryUseContentItem_Potion(12, true);
     EXPECT_EQ(player->GetContentResourceAmount(12), 1);
-    EXPECT_EQ(UISystemMessage::messages().back(), GameUtil::GetLocalizedText("UIConst_Common_2"));
+    EXPECT_EQ(messages().back(), GameUtil::GetLocalizedText("UIConst_Common_2"));
 }
 
 TEST_F(PlayerCombatTest, DeadPlayerRevivesInTheDefaultFieldOnly) {
