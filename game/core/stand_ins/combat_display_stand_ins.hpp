@@ -14,8 +14,8 @@ namespace game {
 
 class Entity;
 
-// Stand-ins for the health bar, the damage texts and the target marker until the skill
-// effects land: they keep what actors hand them.
+// Stand-ins for the health bar and the damage texts until the skill effects land: they keep what actors
+// hand them.
 class HealthPointProgressBar : public engine::Component {
 public:
     double health = 0;
@@ -63,7 +63,5 @@ public:
     bool IsActiveUIDamageText() const { return activeText; }
     Entity* owner = nullptr;
 };
-
-class TargetMarker : public engine::Component {};
 
 }  // namespace game
