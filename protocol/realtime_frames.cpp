@@ -409,40 +409,40 @@ std::optional<PresencePublishRequest> PresencePublishRequest::FromJson(const Fra
     });
 }
 
-json JoinedEvent::ToJson() const {
-    return json{{"op", op::kJoined}, {"kind", static_cast<int32_t>(kind)}, {"channel", channel}, {"nickname", nickname},
-                {"remote", remote},  {"error", ErrorJson(error)}};
+namespace {
+
+json MembershipJson(std::string_view opName, const MembershipEvent& e) {
+    return json{{"op", opName},         {"kind", static_cast<int32_t>(e.kind)},
+                {"channel", e.channel}, {"nickname", e.nickname},
+                {"remote", e.remote},   {"error", ErrorJson(e.error)}};
 }
+
+template <typename Event>
+std::optional<Event> ReadMembership(const Frame& frame, std::string& error) {
+    FieldReader r(frame.body);
+    return Finish<Event>(r, error, [&] {
+        Event e;
+        e.kind = ReadKind(r);
+        e.channel = r.String("channel", kMaxNameBytes, true);
+        e.nickname = r.String("nickname", kMaxNameBytes, true);
+        e.remote = r.Bool("remote");
+        e.error = ReadError(r, frame.body);
+        return e;
+    });
+}
+
+}  // namespace
+
+json JoinedEvent::ToJson() const { return MembershipJson(op::kJoined, *this); }
 
 std::optional<JoinedEvent> JoinedEvent::FromJson(const Frame& frame, std::string& error) {
-    FieldReader r(frame.body);
-    return Finish<JoinedEvent>(r, error, [&] {
-        JoinedEvent e;
-        e.kind = ReadKind(r);
-        e.channel = r.String("channel", kMaxNameBytes, true);
-        e.nickname = r.String("nickname", kMaxNameBytes, true);
-        e.remote = r.Bool("remote");
-        e.error = ReadError(r, frame.body);
-        return e;
-    });
+    return ReadMembership<JoinedEvent>(frame, error);
 }
 
-json LeftEvent::ToJson() const {
-    return json{{"op", op::kLeft},  {"kind", static_cast<int32_t>(kind)}, {"channel", channel}, {"nickname", nickname},
-                {"remote", remote}, {"error", ErrorJson(error)}};
-}
+json LeftEvent::ToJson() const { return MembershipJson(op::kLeft, *this); }
 
 std::optional<LeftEvent> LeftEvent::FromJson(const Frame& frame, std::string& error) {
-    FieldReader r(frame.body);
-    return Finish<LeftEvent>(r, error, [&] {
-        LeftEvent e;
-        e.kind = ReadKind(r);
-        e.channel = r.String("channel", kMaxNameBytes, true);
-        e.nickname = r.String("nickname", kMaxNameBytes, true);
-        e.remote = r.Bool("remote");
-        e.error = ReadError(r, frame.body);
-        return e;
-    });
+    return ReadMembership<LeftEvent>(frame, error);
 }
 
 json ChatEvent::ToJson() const {

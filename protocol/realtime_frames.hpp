@@ -226,22 +226,21 @@ struct PresencePublishRequest {
 nlohmann::json BareRequest(std::string_view opName, int64_t id);
 
 // Service events.
-struct JoinedEvent {
+// A member joining or leaving a channel: both events carry the same fields.
+struct MembershipEvent {
     ChannelKind kind = ChannelKind::Public;
     std::string channel;
     std::string nickname;
     bool remote = false;
     ErrorRecord error;
+};
+
+struct JoinedEvent : MembershipEvent {
     nlohmann::json ToJson() const;
     static std::optional<JoinedEvent> FromJson(const Frame& frame, std::string& error);
 };
 
-struct LeftEvent {
-    ChannelKind kind = ChannelKind::Public;
-    std::string channel;
-    std::string nickname;
-    bool remote = false;
-    ErrorRecord error;
+struct LeftEvent : MembershipEvent {
     nlohmann::json ToJson() const;
     static std::optional<LeftEvent> FromJson(const Frame& frame, std::string& error);
 };

@@ -53,6 +53,15 @@ bool Fail(const std::filesystem::path& path, const std::string& reason, std::str
 }  // namespace
 
 bool AtomicFile::Write(const std::filesystem::path& path, std::string_view contents, std::string* error) {
+    return WriteFile(path, contents, false, error);
+}
+
+bool AtomicFile::WritePrivate(const std::filesystem::path& path, std::string_view contents, std::string* error) {
+    return WriteFile(path, contents, true, error);
+}
+
+bool AtomicFile::WriteFile(const std::filesystem::path& path, std::string_view contents, bool ownerOnly,
+                           std::string* error) {
     if (path.filename().empty()) return Fail(path, "no file name", error);
     auto folder = path.parent_path();
     if (folder.empty()) folder = ".";
@@ -74,9 +83,10 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
     };
     if (!WriteAll(fd, contents)) return abandon(ErrnoText("write failed"));
     if (::fsync(fd) != 0) return abandon(ErrnoText("fsync failed"));
-    // A replaced file keeps its permissions; a new one stays private to the user, as created.
+    // A replaced file keeps its permissions unless it must be private; a new one stays private to the user, as
+    // created.
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    if (!ownerOnly && ::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
     if (::close(fd) != 0) {
         ::unlink(tempPath.c_str());
         return Fail(path, ErrnoText("close failed"), error);

@@ -15,6 +15,10 @@ public:
     // Creates missing parent folders. On failure the target is untouched, the temporary file is removed and the
     // reason is logged and, when `error` is given, stored there.
     static bool Write(const std::filesystem::path& path, std::string_view contents, std::string* error = nullptr);
+    // As Write, but the file ends up readable and writable by its owner only, even when it replaces a file that was
+    // readable by others (tokens, identity profiles).
+    static bool WritePrivate(const std::filesystem::path& path, std::string_view contents,
+                             std::string* error = nullptr);
     // The whole file, or nullopt when it cannot be read (missing, a folder, no permission).
     static std::optional<std::string> Read(const std::filesystem::path& path, std::string* error = nullptr);
     // Removes temporary files an interrupted Write of `path` left in its folder; returns how many.
@@ -26,6 +30,10 @@ public:
     // failure, leaving the temporary file where a crash would.
     static void SetStopBeforeRenameForTests(bool stop);
     static void ResetForTests();
+
+private:
+    static bool WriteFile(const std::filesystem::path& path, std::string_view contents, bool ownerOnly,
+                          std::string* error);
 };
 
 }  // namespace engine

@@ -1,12 +1,11 @@
 #include "platform/backend/backend_client.hpp"
 
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <fstream>
 
+#include "engine/app/atomic_file.hpp"
 #include "engine/log/log.hpp"
 #include "protocol/answer.hpp"
 #include "protocol/error_codes.hpp"
@@ -40,23 +39,6 @@ std::string TextOf(const json& j, const char* key) {
     if (!j.is_object()) return {};
     auto it = j.find(key);
     return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-// Writes the file whole or not at all (temp file, fsync, rename), readable by the owner only.
-bool WritePrivateFile(const std::filesystem::path& file, const std::string& text) {
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    auto temp = file;
-    temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -285,7 +267,7 @@ void BackendClient::StoreRefreshToken(const std::string& token) {
         std::filesystem::remove(options_.tokenFile, ec);
         return;
     }
-    if (!WritePrivateFile(options_.tokenFile, token)) {
+    if (!engine::AtomicFile::WritePrivate(options_.tokenFile, token)) {
         engine::Log::Warning("Cannot store the sign-in token in {}", options_.tokenFile.string());
     }
 }

@@ -1,12 +1,11 @@
 #include "platform/gameservices/platform_identity.hpp"
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/app/atomic_file.hpp"
 #include "engine/log/log.hpp"
 #include "protocol/identity_token.hpp"
 
@@ -15,22 +14,6 @@ namespace platform {
 using nlohmann::json;
 
 namespace {
-
-bool WriteAtomically(const std::filesystem::path& file, const std::string& text) {
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    auto temp = file;
-    temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
-}
 
 std::string NewPlayerId() {
     if (sodium_init() < 0) return {};
@@ -62,7 +45,7 @@ bool PlatformIdentity::Initialize() {
         playerId_ = NewPlayerId();
         displayName_ = "Player";
         json j = {{"playerId", playerId_}, {"displayName", displayName_}};
-        if (playerId_.empty() || !WriteAtomically(profileFile_, j.dump())) {
+        if (playerId_.empty() || !engine::AtomicFile::WritePrivate(profileFile_, j.dump())) {
             engine::Log::Error("The game-services profile {} cannot be written", profileFile_.string());
             return false;
         }

@@ -67,6 +67,17 @@ TEST_F(AtomicFileWrite, KeepsPermissionsOfTheReplacedFile) {
     EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
 }
 
+TEST_F(AtomicFileWrite, PrivateWritesAreOwnerOnlyEvenOverAReadableFile) {
+    auto path = temp.path() / "token";
+    ASSERT_TRUE(AtomicFile::Write(path, "a"));
+    std::filesystem::permissions(path, std::filesystem::perms(0644));
+    ASSERT_TRUE(AtomicFile::WritePrivate(path, "b"));
+    EXPECT_EQ(ReadAll(path), "b");
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0600));
+    ASSERT_TRUE(AtomicFile::WritePrivate(temp.path() / "new", "c"));
+    EXPECT_EQ(std::filesystem::status(temp.path() / "new").permissions(), std::filesystem::perms(0600));
+}
+
 TEST_F(AtomicFileWrite, LeftoverNamesAreOnlyOurOwn) {
     auto path = temp.path() / "settings.json";
     EXPECT_TRUE(AtomicFile::IsLeftoverOf(path, temp.path() / "settings.json.tmp-a1B2c3"));
