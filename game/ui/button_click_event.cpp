@@ -9,8 +9,8 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/core/stand_ins/ui_stand_ins.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/resource_cache.hpp"
 
 namespace game {
 
@@ -68,7 +68,7 @@ void ButtonClickEvent::CreateDisabledCover() {
     if (!image) return;
     engine::Transform* parent = button->transform();
     engine::GameObject* cover = nullptr;
-    if (const engine::GameObjectTemplate* t = ResourceCache::Instance().Load(kDisabledImagePath); t && t->root())
+    if (const engine::GameObjectTemplate* t = ResourceCache::Instance().Load<engine::GameObjectTemplate>(kDisabledImagePath); t && t->root())
         cover = engine::Instantiate(t->root(), parent);
     else
         cover = engine::ui::Controls::CreateUIObject("BlackWhiteImage", parent);

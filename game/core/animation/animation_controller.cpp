@@ -6,9 +6,10 @@
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "game/core/entity/entity.hpp"
-#include "game/core/stand_ins/ui_stand_ins.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/ui/game_ui_manager.hpp"
+#include "game/ui/resource_cache.hpp"
 
 namespace game {
 namespace {
@@ -70,7 +71,7 @@ void AnimationController::Initialize(Entity* owner) {
     isCurrentLoop = true;
 
     if (!_shadowAnimation) {
-        if (const engine::GameObjectTemplate* tmpl = ResourceCache::Instance().Load(shadowPath)) {
+        if (const engine::GameObjectTemplate* tmpl = ResourceCache::Instance().Load<engine::GameObjectTemplate>(shadowPath)) {
             engine::Transform* parent =
                 owner && owner->bottomEffectMount ? owner->bottomEffectMount.get() : transform()->parent();
             engine::GameObject* copy = engine::Instantiate(*tmpl, parent);

@@ -20,11 +20,12 @@
 #include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
 #include "game/core/stand_ins/stage_stand_ins.hpp"
 #include "game/core/stand_ins/town_stand_ins.hpp"
-#include "game/core/stand_ins/ui_stand_ins.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/observer/observer_messages.hpp"
+#include "game/ui/game_ui_manager.hpp"
+#include "game/ui/resource_cache.hpp"
 
 namespace game {
 namespace {
@@ -432,7 +433,7 @@ void Entity::InitilizeSpeechBubble() {
     if (!speechBubbleController) {
         engine::Transform* under = animationController ? animationController->transform()->parent() : transform();
         engine::GameObject* bubble = nullptr;
-        if (const engine::GameObjectTemplate* tmpl = ResourceCache::Instance().Load("UI/SpeechBubbleController"))
+        if (const engine::GameObjectTemplate* tmpl = ResourceCache::Instance().Load<engine::GameObjectTemplate>("UI/SpeechBubbleController"))
             bubble = engine::Instantiate(*tmpl, under);
         if (!bubble) {
             // Without the template the actor still speaks through a bare bubble.

@@ -4,10 +4,10 @@
 
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/reward_stand_ins.hpp"
-#include "game/core/stand_ins/ui_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
+#include "game/ui/game_ui_manager.hpp"
 
 namespace game {
 

@@ -1,16 +1,13 @@
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 
-#include "engine/assets/game_object_template.hpp"
-#include "engine/assets/resources.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/mission_stand_ins.hpp"
 #include "game/core/stand_ins/monster_stand_ins.hpp"
 #include "game/core/stand_ins/service_stand_ins.hpp"
 #include "game/core/stand_ins/stage_stand_ins.hpp"
 #include "game/core/stand_ins/town_stand_ins.hpp"
-#include "game/core/stand_ins/ui_stand_ins.hpp"
+#include "game/ui/stand_ins/absent_screens.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 
 namespace game {
@@ -69,23 +66,8 @@ void UIMinimapController::OnRemoveItem(Entity* entity) { std::erase(items, entit
 
 int UIDailyReward::tryOpenCount = 0;
 
-ResourceCache& ResourceCache::Instance() { return InstanceOf<ResourceCache>(); }
-
-const engine::GameObjectTemplate* ResourceCache::Load(std::string_view path) {
-    // A path without an asset is remembered as such.
-    auto [it, fresh] = cache_.try_emplace(std::string(path), nullptr);
-    if (!fresh) return it->second;
-    std::string full = "templates/" + std::string(path);
-    auto file = engine::Resources::ResolvePath(full + ".json");
-    if (file && std::filesystem::exists(*file)) it->second = engine::Resources::Load<engine::GameObjectTemplate>(full);
-    return it->second;
-}
-
-void ResourceCache::ResetForTests() { SlotOf<ResourceCache>().reset(); }
-
 bool UICameraOff::CameraOff = false;
 SaveTiming UICameraOff::AutoSaveLevel = SaveTiming::None;
-
 
 BackEndServerManager& BackEndServerManager::instance() { return InstanceOf<BackEndServerManager>(); }
 void BackEndServerManager::ResetForTests() { SlotOf<BackEndServerManager>().reset(); }

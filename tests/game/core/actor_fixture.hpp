@@ -12,12 +12,13 @@
 #include "game/core/stand_ins/mission_stand_ins.hpp"
 #include "game/core/stand_ins/service_stand_ins.hpp"
 #include "game/core/stand_ins/stage_stand_ins.hpp"
-#include "game/core/stand_ins/ui_stand_ins.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/save/local_database.hpp"
+#include "game/ui/game_ui_manager.hpp"
+#include "game/ui/resource_cache.hpp"
 #include "tests/support/headless_world.hpp"
 
 namespace actors_test {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "game/core/stand_ins/ui_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/resource_cache.hpp"
 #include "game/ui/system_message.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
 
