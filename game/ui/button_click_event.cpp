@@ -1,16 +1,13 @@
 #include "game/ui/button_click_event.hpp"
 
-#include "engine/assets/game_object_template.hpp"
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/core/instantiate.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/camera/black_white_image.hpp"
 #include "game/ui/game_ui_manager.hpp"
-#include "game/ui/resource_cache.hpp"
 
 namespace game {
 
@@ -66,23 +63,12 @@ void ButtonClickEvent::OnPointerClick(engine::ui::PointerEventData& data) {
 void ButtonClickEvent::CreateDisabledCover() {
     auto* image = button->GetComponent<engine::ui::Image>();
     if (!image) return;
-    engine::Transform* parent = button->transform();
-    engine::GameObject* cover = nullptr;
-    if (const engine::GameObjectTemplate* t = ResourceCache::Instance().Load<engine::GameObjectTemplate>(kDisabledImagePath); t && t->root())
-        cover = engine::Instantiate(t->root(), parent);
-    else
-        cover = engine::ui::Controls::CreateUIObject("BlackWhiteImage", parent);
-    auto* coverImage = cover->GetComponent<engine::ui::Image>();
-    if (!coverImage) coverImage = cover->AddComponent<engine::ui::Image>();
+    BlackWhiteImage* cover = BlackWhiteImage::CreateCover(button->transform());
+    if (!cover) return;
+    engine::ui::Image* coverImage = cover->img_image.get();
     coverImage->SetSprite(engine::ui::GraySpriteOf(image->sprite()));
     if (!image->sprite()) coverImage->color = engine::Color(0.35f, 0.35f, 0.35f, 0.75f);
-    if (auto* rect = cover->GetComponent<RectTransform>()) {
-        rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-        rect->SetOffsetMin({0.0f, 0.0f});
-        rect->SetOffsetMax({0.0f, 0.0f});
-    }
-    cover->transform()->SetAsFirstSibling();
-    obj_disable = cover;
+    obj_disable = cover->gameObject();
 }
 
 void ButtonClickEvent::SetButtonComponentInteractable(bool interactable) {

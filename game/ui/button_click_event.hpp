@@ -23,7 +23,6 @@ class ButtonClickEvent : public engine::Component,
                          public engine::ui::IPointerClickHandler {
 public:
     static constexpr engine::Vector2 CenterPivot{0.5f, 0.5f};
-    static constexpr const char* kDisabledImagePath = "UI/BlackWhiteImage";
 
     bool isPlaySound = true;
     bool isScaleChange = true;

@@ -1,12 +1,63 @@
 #include "game/panel/util/ui_utility.hpp"
 
+#include <optional>
+
 #include "engine/core/game_object.hpp"
 #include "engine/core/instantiate.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/log/log.hpp"
 #include "engine/text/format.hpp"
+#include "engine/ui/image.hpp"
+#include "game/camera/black_white_image.hpp"
+#include "game/core/player/level_based_stat_info.hpp"
+#include "game/data/stat_values.hpp"
 #include "game/missions/util/game_util.hpp"
 
 namespace game {
+
+namespace {
+
+// How a stat line writes its value. Fractions are shown times 100 in their own precision.
+enum class StatFormat { Plain, F2, Percent, Integer };
+
+std::string FormatStat(double value, StatFormat format) {
+    switch (format) {
+        case StatFormat::Plain: return engine::FormatValue(value, "G15");
+        case StatFormat::F2: return engine::FormatValue(value * 100.0, "F2") + "%";
+        default: return engine::FormatValue(static_cast<int64_t>(value));
+    }
+}
+
+std::string FormatStat(float value, StatFormat format) {
+    if (format == StatFormat::Percent) return engine::FormatValue(value * 100.0f, "G7") + "%";
+    return engine::FormatValue(value * 100.0f, "F2") + "%";
+}
+
+std::string FormatStat(int32_t value, StatFormat) { return engine::FormatValue(value); }
+
+struct StatLineBuilder {
+    const StatValues* next;
+    std::vector<StatLine> lines;
+
+    void Caption(const char* term) { lines.emplace_back(GameUtil::GetLocalizedText(term), std::string()); }
+
+    template <typename T>
+    bool Add(const char* term, T StatValues::*field, const StatValues& current, StatFormat format) {
+        if (!(current.*field > 0)) return false;
+        std::optional<T> nextValue;
+        if (next) nextValue = (*next).*field;
+        Line(term, FormatStat(current.*field, format),
+             nextValue ? std::optional<std::string>(FormatStat(*nextValue, format)) : std::nullopt);
+        return true;
+    }
+
+    void Line(const char* term, std::string value, const std::optional<std::string>& nextValue) {
+        if (nextValue) value += " > " + UIUtility::HighlightColorTag + *nextValue + "</color>";
+        lines.emplace_back(GameUtil::GetLocalizedText(term), std::move(value));
+    }
+};
+
+}  // namespace
 
 void UIUtility::SetChildCount(const engine::GameObject* templateObject, int count, engine::Transform* parent) {
     if (!parent) return;
@@ -22,6 +73,59 @@ void UIUtility::SetChildCount(const engine::GameObject* templateObject, int coun
         child->transform()->SetParent(nullptr);
         engine::Object::Destroy(child);
     }
+}
+
+void UIUtility::SetOwnedImage(bool owned, engine::ui::Image* image, engine::Ref<BlackWhiteImage>& copy) {
+    if (!image) {
+        engine::Log::Error("img_parent == null");
+        return;
+    }
+    image->SetEnabled(owned);
+    if (!owned && !copy) copy = CreateBlackWhiteImage(image);
+    if (copy) copy->SetActive(!owned);
+}
+
+BlackWhiteImage* UIUtility::CreateBlackWhiteImage(engine::ui::Image* image) {
+    if (!image) return nullptr;
+    BlackWhiteImage* copy = BlackWhiteImage::CreateCover(image->transform());
+    if (copy) copy->SetTargetImage(image);
+    return copy;
+}
+
+std::vector<StatLine> UIUtility::GetStatLines(const StatValues& current, const StatValues* next,
+                                              int skillLevelBonus) {
+    using F = StatFormat;
+    StatLineBuilder b{next, {}};
+    b.Add("UIConst_StatSlot_1", &StatValues::attack, current, F::Plain);
+    b.Add("UIConst_StatSlot_1", &StatValues::attackPercent, current, F::F2);
+    b.Add("UIConst_StatSlot_2", &StatValues::healthMax, current, F::Plain);
+    b.Add("UIConst_StatSlot_3", &StatValues::healthRecovery, current, F::Plain);
+    b.Add("UIConst_StatSlot_2", &StatValues::healthMaxPercent, current, F::F2);
+    b.Add("UIConst_StatSlot_3", &StatValues::healthRecoveryPercent, current, F::F2);
+    b.Add("UIConst_StatSlot_8", &StatValues::criticalProb, current, F::F2);
+    b.Add("UIConst_StatSlot_5", &StatValues::moveSpeedPercent, current, F::Percent);
+    b.Add("UIConst_StatSlot_7", &StatValues::cooldownPercent, current, F::Percent);
+    b.Add("UIConst_StatSlot_9", &StatValues::addExpPercent, current, F::F2);
+    if (b.Add("UIConst_StatSlot_10", &StatValues::addSummonStone, current, F::Integer)) {
+        b.Caption("UIConst_StatSlot_11");
+        b.Caption("UIConst_StatSlot_12");
+    }
+    if (skillLevelBonus > 0) {
+        // The bonus does not grow with the level: the same number stands on both sides.
+        std::string bonus = FormatStat(skillLevelBonus, F::Integer);
+        b.Line("UIConst_StatSlot_13", bonus, next ? std::optional<std::string>(bonus) : std::nullopt);
+        b.Caption("UIConst_StatSlot_14");
+    }
+    b.Add("UIConst_StatSlot_15", &StatValues::addElementRate, current, F::F2);
+    return std::move(b.lines);
+}
+
+std::vector<StatLine> UIUtility::GetLevelStatLines(const LevelBasedStatInfo& info, int level, bool isMaxLevel,
+                                                   bool withNext) {
+    const StatValues current = info.GetStatBundle(level);
+    if (isMaxLevel || !withNext) return GetStatLines(current, nullptr, 0);
+    const StatValues next = info.GetStatBundle(level + 1);
+    return GetStatLines(current, &next, 0);
 }
 
 std::vector<SkillTableInfo> UIUtility::GetSkillRows(const std::vector<SkillTableInfo>& table, int level,
