@@ -4,6 +4,7 @@
 #include "engine/core/time.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/camera/camera_mmo2d.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/system_message.hpp"
@@ -107,6 +108,14 @@ void GameUIManager::CloseAllUI() {
     if (worldMap) worldMap->Close();
     if (UIServerInfo* info = UIServerInfo::instance().get()) info->ClosePanel();
     if (UIEventPopup* events = UIEventPopup::instance().get()) events->ClosePanel();
+}
+
+void GameUIManager::RefreshCameraOffset() {
+    UIChatting* chat = UIChatting::instance().get();
+    const bool covered =
+        (bottom && bottom->isShow) || (chat && chat->detailChatting && chat->detailChatting->isOpen());
+    if (CameraMMO2D* camera = CameraMMO2D::Instance())
+        camera->cameraOffset = covered ? engine::Vector2(0.0f, 1.0f) * -8.0f : engine::Vector2(0.0f, 0.0f);
 }
 
 void GameUIManager::PlayButtonSound() {

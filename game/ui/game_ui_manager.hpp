@@ -107,6 +107,8 @@ public:
     void SetLockKeyboard(bool lock) { lockKeyboard_ = lock; }
 
     void CloseAllUI();
+    // Moves the follow camera down while the bottom panel or the detailed chat window covers the lower screen.
+    void RefreshCameraOffset();
     void PlayButtonSound();
 
     // The creation steps, in this order, run once when the manager wakes.

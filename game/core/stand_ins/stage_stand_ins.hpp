@@ -34,6 +34,7 @@ public:
     bool IsDamageRaceMode() const { return currentStageType == StageType::damage_race; }
     bool IsPvpMode() const { return currentStageType == StageType::pvp; }
     bool IsDefaultMode() const { return currentStageType == StageType::stage || currentStageType == StageType::field; }
+    bool IsStageMode() const { return currentStageType == StageType::stage; }
     bool IsAutoModeStage() const { return !IsDefaultMode(); }
     void Initialize() { ++initializeCount; }
     double localPlayerDamage = 0;
@@ -48,10 +49,23 @@ public:
     bool EnterDefaultField(int32_t fieldIntKey, bool forced, bool showMessage);
 };
 
-// Stand-in for the map collider controller: which points lie on the stage map (a rectangle set by tests).
+// What the camera reads of a field map's event: the area the view stays inside, unless told to ignore it.
+struct ClientMapEvent {
+    int32_t MapIndex = 0;
+    engine::Rect mapBounds;
+    bool ignoreCameraBound = false;
+};
+
+struct FieldMapInfo {
+    std::optional<ClientMapEvent> mapEvent;
+};
+
+// Stand-in for the map collider controller: which points lie on the stage map (a rectangle set by tests) and the
+// field map the player is on.
 class MapCustomColliderController {
 public:
     engine::Rect stageMapArea;
+    std::optional<FieldMapInfo> currentFieldMapInfo;
     int resetCount = 0;
 
     static MapCustomColliderController& Instance();

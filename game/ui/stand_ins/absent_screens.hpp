@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
 
 namespace game {
 
@@ -78,12 +79,20 @@ public:
     virtual void ClosePanel() { Record("UIEventPopup.ClosePanel"); }
 };
 
+// The detailed chat window: open while its panel shows.
+class UIDetailChatting : public AbsentScreen {
+public:
+    engine::Ref<engine::GameObject> panel;
+    bool isOpen() const { return panel && panel->activeInHierarchy(); }
+};
+
 class UIChatting : public AbsentScreen {
 public:
     static engine::Ref<UIChatting>& instance() {
         static engine::Ref<UIChatting> one;
         return one;
     }
+    engine::Ref<UIDetailChatting> detailChatting;
     // The chat strip is handed every system message; it shows nothing of it.
     virtual void SetUISystemMessage(const std::string& text) { (void)text; }
 };
@@ -123,6 +132,8 @@ public:
 
 class UIBottom : public AbsentScreen {
 public:
+    // True from the panel's opening until its closing.
+    bool isShow = false;
     virtual void Initialize() { Record("UIBottom.Initialize"); }
     virtual void InitializeObserver() { Record("UIBottom.InitializeObserver"); }
     virtual void Close() { Record("UIBottom.Close"); }

@@ -1,0 +1,140 @@
+#include "game/camera/camera_mmo2d.hpp"
+
+#include "engine/app/application.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/core/player/player.hpp"
+#include "game/core/stand_ins/stage_stand_ins.hpp"
+#include "game/ui/game_ui_manager.hpp"
+
+namespace game {
+
+using engine::Vector2;
+using engine::ui::RectTransform;
+
+namespace {
+
+engine::Ref<CameraMMO2D>& InstanceSlot() {
+    static engine::Ref<CameraMMO2D> instance;
+    return instance;
+}
+
+void SetRootSize(RectTransform& root, Vector2 size) {
+    root.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, size.x);
+    root.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, size.y);
+}
+
+// The summon the camera watches while a dead player waits in an automatic stage: the first one out and alive.
+const engine::Transform* FirstLivingSummon(const Player& player) {
+    for (const engine::Ref<Summon>& summon : player.spawnSummons)
+        if (summon && summon->state() != EntityState::DEAD) return summon->transform();
+    return nullptr;
+}
+
+// Keeps [p - h, p + h] inside [min, max] along one axis; an area narrower than the view pins p to `centre`.
+float Bound(float p, float h, float min, float max, float centre) {
+    if (max - min <= 2.0f * h) return centre;
+    if (p + h > max) return max - h;
+    if (p - h < min) return min + h;
+    return p;
+}
+
+}  // namespace
+
+CameraMMO2D* CameraMMO2D::Instance() {
+    engine::Ref<CameraMMO2D>& slot = InstanceSlot();
+    if (!slot)
+        if (engine::Camera* camera = engine::Camera::main()) slot = camera->GetComponent<CameraMMO2D>();
+    return slot.get();
+}
+
+void CameraMMO2D::ResetForTests() { InstanceSlot() = nullptr; }
+
+Vector2 CameraMMO2D::GetScreenSize() {
+    return {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+}
+
+void CameraMMO2D::FitViewport() {
+    const Vector2 screen = GetScreenSize();
+    if (screen.x <= 0.0f || screen.y <= 0.0f) return;
+    const float aspect = screen.x / screen.y;
+    auto* camera = GetComponent<engine::Camera>();
+    GameUIManager* ui = GameUIManager::Instance();
+    RectTransform* root = ui ? ui->UIRootTransform() : nullptr;
+    RectTransform* canvasRect = ui ? ui->CanvasTransform() : nullptr;
+    if (aspect > PortraitAspect) {
+        // A centred portrait strip with empty bars left and right.
+        const float w = PortraitAspect / aspect;
+        if (camera) camera->rect = engine::Rect((1.0f - w) * 0.5f, 0.0f, w, 1.0f);
+        halfExtents = DefaultHalfExtents;
+        if (root && canvasRect) {
+            const float h = canvasRect->rect().height;
+            SetRootSize(*root, {h * PortraitAspect, h});
+        }
+    } else {
+        if (camera) camera->rect = engine::Rect(0.0f, 0.0f, 1.0f, 1.0f);
+        halfExtents.x = screen.x * (DefaultHalfExtents.y / screen.y);
+        if (root && canvasRect) SetRootSize(*root, canvasRect->rect().size());
+    }
+    lastScreenSize = screen;
+}
+
+void CameraMMO2D::FollowTarget(const engine::Transform& target) {
+    const engine::Vector3 current = transform()->position();
+    const Vector2 desired = Vector2(target.position()) + cameraOffset;
+    const float t = engine::Mathf::Clamp01(engine::Time::deltaTime() * damp);
+    Vector2 p = Vector2::Lerp(Vector2(current), desired, t);
+    const float hx = halfExtents.x;
+    const float hy = halfExtents.y;
+    if (StageManager::Instance().IsStageMode()) {
+        if (p.x + hx > stageCameraBoundMaxX)
+            p.x = stageCameraBoundMaxX - hx;
+        else if (p.x - hx < stageCameraBoundMinX)
+            p.x = stageCameraBoundMinX + hx;
+        if (p.y + hy > stageCameraBoundMaxY)
+            p.y = stageCameraBoundMaxY - hy;
+        else if (p.y - hy < stageCameraBoundMinY)
+            p.y = stageCameraBoundMinY + hy;
+    } else if (const auto& map = MapCustomColliderController::Instance().currentFieldMapInfo;
+               map && map->mapEvent && !map->mapEvent->ignoreCameraBound) {
+        const engine::Rect& b = map->mapEvent->mapBounds;
+        p.x = Bound(p.x, hx, b.xMin(), b.xMax(), b.center().x);
+        // A map too low for the view keeps the offset below its centre; the x rule has none.
+        p.y = Bound(p.y, hy, b.yMin(), b.yMax(), b.center().y + cameraOffset.y);
+    }
+    transform()->SetPosition({p.x, p.y, current.z});
+}
+
+void CameraMMO2D::Start() {
+    FitViewport();
+    screenCheckTimer = 0.0f;
+}
+
+void CameraMMO2D::LateUpdate() {
+    Player* player = Player::localPlayer.get();
+    if (!player) return;
+    const engine::Transform* target = player->transform();
+    if (StageManager::Instance().IsAutoModeStage() && player->state() == EntityState::DEAD) {
+        target = FirstLivingSummon(*player);
+        if (!target) return;
+    }
+    screenCheckTimer += engine::Time::deltaTime();
+    if (screenCheckTimer > 1.0f) {
+        screenCheckTimer = 0.0f;
+        if (GetScreenSize() != lastScreenSize) FitViewport();
+    }
+    FollowTarget(*target);
+}
+
+void CameraMMO2D::VisitFields(engine::FieldVisitor& v) {
+    Component::VisitFields(v);
+    v.Field("cameraOffset", cameraOffset);
+    v.Field("damp", damp);
+}
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+
+namespace engine {
+class Transform;
+}
+
+namespace game {
+
+// The follow camera on the main camera's object: keeps the view on the local player with exponential smoothing,
+// inside the playable area, and fits the viewport and the UI root so the game never shows more than a 9:16
+// portrait view. The visible half height is 20 world units.
+class CameraMMO2D : public engine::Component {
+public:
+    static constexpr float stageCameraBoundMinX = -750.0f;
+    static constexpr float stageCameraBoundMaxX = 250.0f;
+    static constexpr float stageCameraBoundMinY = -250.0f;
+    static constexpr float stageCameraBoundMaxY = 750.0f;
+    static constexpr engine::Vector2 DefaultHalfExtents{11.25f, 20.0f};
+    static constexpr float PortraitAspect = 0.5625f;
+
+    // Added to the followed position; other parts of the game write it.
+    engine::Vector2 cameraOffset;
+    float damp = 5.0f;
+    engine::Vector2 halfExtents = DefaultHalfExtents;
+    engine::Vector2 lastScreenSize;
+    float screenCheckTimer = 0.0f;
+
+    // The component of the main camera, looked up again once the cached one is gone; null without one.
+    static CameraMMO2D* Instance();
+    static void ResetForTests();
+    static engine::Vector2 GetScreenSize();
+
+    void SetCameraOffset(engine::Vector2 offset) { cameraOffset = offset; }
+    void FitViewport();
+    void FollowTarget(const engine::Transform& target);
+
+    void Start() override;
+    void LateUpdate() override;
+    void VisitFields(engine::FieldVisitor& v) override;
+};
+
+}  // namespace game

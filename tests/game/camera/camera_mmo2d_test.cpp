@@ -1,0 +1,174 @@
+#include "game/camera/camera_mmo2d.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/app/application.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/headless_render_backend.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/core/stand_ins/stage_stand_ins.hpp"
+#include "game/ui/game_ui_manager.hpp"
+#include "tests/game/core/actor_fixture.hpp"
+
+using game::CameraMMO2D;
+using engine::Vector2;
+
+namespace {
+
+class CameraMMO2DTest : public actors_test::ActorTest {
+protected:
+    CameraMMO2DTest() : ActorTest(0.25) {
+        CameraMMO2D::ResetForTests();
+        system.AttachScene(world->scene());
+        engine::GameObject* go = world->Create("Main Camera");
+        go->tag = "MainCamera";
+        go->transform()->SetPosition({0, 0, -10});
+        camera = go->AddComponent<engine::Camera>();
+        follow = go->AddComponent<CameraMMO2D>();
+    }
+    ~CameraMMO2DTest() override {
+        CameraMMO2D::ResetForTests();
+        engine::Screen::SetSize(engine::Screen::kHeadlessWidth, engine::Screen::kHeadlessHeight);
+    }
+
+    Vector2 At() const { return Vector2(follow->transform()->position()); }
+    // One follow step long enough (0.25 s at damp 5) to reach the desired point at once.
+    Vector2 FollowTo(Vector2 target) {
+        engine::GameObject* t = world->Create("target");
+        t->transform()->SetPosition({target.x, target.y, 0});
+        world->Step();
+        follow->FollowTarget(*t->transform());
+        return At();
+    }
+
+    engine::HeadlessRenderBackend backend;
+    engine::RenderSystem system{backend};
+    engine::Camera* camera = nullptr;
+    CameraMMO2D* follow = nullptr;
+};
+
+TEST_F(CameraMMO2DTest, TheInstanceIsTheMainCamerasAndIsLookedUpAgainWhenGone) {
+    EXPECT_EQ(CameraMMO2D::Instance(), follow);
+    engine::Object::Destroy(follow->gameObject());
+    world->Step();
+    EXPECT_EQ(CameraMMO2D::Instance(), nullptr);
+    engine::GameObject* again = world->Create("Main Camera 2");
+    again->tag = "MainCamera";
+    again->AddComponent<engine::Camera>();
+    auto* second = again->AddComponent<CameraMMO2D>();
+    world->Step();
+    EXPECT_EQ(CameraMMO2D::Instance(), second);
+}
+
+TEST_F(CameraMMO2DTest, TheViewportFitsAPortraitViewToEveryScreen) {
+    // A UI manager whose canvas is 1000 by 1600.
+    engine::GameObject* canvasObject = engine::ui::Controls::CreateUIObject("Canvas", nullptr);
+    auto* canvasRect = canvasObject->GetComponent<engine::ui::RectTransform>();
+    canvasRect->SetSizeDelta({1000, 1600});
+    engine::GameObject* rootObject = engine::ui::Controls::CreateUIObject("UIRoot", canvasObject->transform());
+    auto* rootRect = rootObject->GetComponent<engine::ui::RectTransform>();
+    auto* ui = world->Create("UI")->AddComponent<game::GameUIManager>();
+    ui->SetRoots(nullptr, canvasRect, rootRect);
+
+    struct Case {
+        int w, h;
+        engine::Rect viewport;
+        Vector2 halfExtents;
+        float rootWidth;
+    };
+    const Case cases[] = {
+        {1080, 1920, {0, 0, 1, 1}, {11.25f, 20}, 1000},
+        {1440, 1920, {0.125f, 0, 0.75f, 1}, {11.25f, 20}, 900},
+        {1080, 2400, {0, 0, 1, 1}, {9, 20}, 1000},
+        {1920, 1080, {0.341796875f, 0, 0.31640625f, 1}, {11.25f, 20}, 900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        engine::Screen::SetSize(c.w, c.h);
+        follow->FitViewport();
+        EXPECT_FLOAT_EQ(camera->rect.x, c.viewport.x);
+        EXPECT_FLOAT_EQ(camera->rect.width, c.viewport.width);
+        EXPECT_FLOAT_EQ(camera->rect.height, 1.0f);
+        EXPECT_FLOAT_EQ(follow->halfExtents.x, c.halfExtents.x);
+        EXPECT_FLOAT_EQ(follow->halfExtents.y, 20.0f);
+        EXPECT_EQ(follow->lastScreenSize, Vector2(static_cast<float>(c.w), static_cast<float>(c.h)));
+        // A screen wider than 9:16 gets a root 0.5625 times the canvas height wide; otherwise the canvas size.
+        EXPECT_FLOAT_EQ(rootRect->rect().width, c.rootWidth);
+        EXPECT_FLOAT_EQ(rootRect->rect().height, 1600.0f);
+    }
+    // Without a UI manager only the viewport is fitted.
+    game::GameUIManager::ResetForTests();
+    engine::Screen::SetSize(1080, 1920);
+    follow->FitViewport();
+    EXPECT_FLOAT_EQ(rootRect->rect().width, 900.0f);
+    EXPECT_FLOAT_EQ(camera->rect.width, 1.0f);
+}
+
+TEST_F(CameraMMO2DTest, StageModeKeepsTheViewInsideTheStageArea) {
+    game::StageManager::Instance().currentStageType = game::StageType::stage;
+    follow->halfExtents = {11.25f, 20};
+    EXPECT_FLOAT_EQ(FollowTo({300, 0}).x, 238.75f);
+    EXPECT_FLOAT_EQ(FollowTo({0, -400}).y, -230.0f);
+    EXPECT_FLOAT_EQ(FollowTo({-800, 800}).x, -738.75f);
+    EXPECT_FLOAT_EQ(At().y, 730.0f);
+    EXPECT_EQ(FollowTo({10, 10}), Vector2(10, 10));
+}
+
+TEST_F(CameraMMO2DTest, AFieldMapBoundsTheViewOrPinsItToTheCentre) {
+    auto& maps = game::MapCustomColliderController::Instance();
+    follow->halfExtents = {11.25f, 20};
+    follow->cameraOffset = {0, -8};
+    struct Case {
+        const char* what;
+        engine::Rect bounds;
+        bool ignore;
+        Vector2 target;
+        Vector2 expected;
+    };
+    const Case cases[] = {
+        {"inside", {0, 0, 100, 100}, false, {50, 50}, {50, 42}},
+        {"past the right and top", {0, 0, 100, 100}, false, {99, 120}, {88.75f, 80}},
+        {"past the left and bottom", {0, 0, 100, 100}, false, {-5, 10}, {11.25f, 20}},
+        {"narrow and low", {0, 0, 15, 15}, false, {3, 3}, {7.5f, -0.5f}},
+        {"ignored", {0, 0, 15, 15}, true, {3, 3}, {3, -5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        maps.currentFieldMapInfo = game::FieldMapInfo{game::ClientMapEvent{0, c.bounds, c.ignore}};
+        EXPECT_EQ(FollowTo(c.target), c.expected);
+    }
+    // Without a map event no bound applies.
+    maps.currentFieldMapInfo = game::FieldMapInfo{};
+    EXPECT_EQ(FollowTo({-500, -500}), Vector2(-500, -508));
+}
+
+TEST_F(CameraMMO2DTest, FollowingSmoothsTowardsTheLocalPlayerEachLateStep) {
+    world->SetFrameDelta(0.1);
+    world->Step();
+    EXPECT_EQ(At(), Vector2(0, 0)) << "no local player, no move";
+    game::Player* player = MakeLocalPlayer({10, 0});
+    world->Step();
+    // Half the way per 0.1 s frame at damp 5.
+    EXPECT_FLOAT_EQ(At().x, 5.0f);
+    world->Step();
+    EXPECT_FLOAT_EQ(At().x, 7.5f);
+    EXPECT_FLOAT_EQ(follow->transform()->position().z, -10.0f);
+    // A dead player in an automatic stage with no summon out: the camera waits.
+    game::StageManager::Instance().currentStageType = game::StageType::damage_race;
+    player->_state = game::EntityState::DEAD;
+    const float waiting = At().x;
+    world->Step();
+    EXPECT_FLOAT_EQ(At().x, waiting);
+    game::StageManager::Instance().currentStageType = game::StageType::field;
+    // A new screen size is picked up by the check that comes once more than a second has passed.
+    follow->lastScreenSize = {1, 1};
+    follow->screenCheckTimer = 0.0f;
+    world->Step(9);
+    EXPECT_EQ(follow->lastScreenSize, Vector2(1, 1));
+    world->Step(2);
+    EXPECT_EQ(follow->lastScreenSize, CameraMMO2D::GetScreenSize());
+}
+
+}  // namespace
