@@ -1,0 +1,164 @@
+#pragma once
+
+// What the UI demo tools share: their common options, a window (or a headless backend) with the render and UI
+// systems on the active scene, the frame loop and the screenshot. Header-only, so the tools folder's rule (one
+// executable per folder with sources) leaves this folder alone.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "engine/core/frame_loop.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/render/headless_render_backend.hpp"
+#include "engine/render/image.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/render/sdl_render_backend.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/text_input.hpp"
+#include "engine/ui/ui_system.hpp"
+
+namespace demo {
+
+struct DemoOptions {
+    bool headless = false;
+    std::optional<long> frames;
+    std::string screenshot;
+    int width = 1280;
+    int height = 720;
+};
+
+// Reads --headless, --frames N and --screenshot FILE; any other argument goes to `extra` with a way to take the
+// next one, and is refused when extra answers false. A screenshot without --frames is taken on frame
+// `screenshotFrames`.
+using ExtraArgument = std::function<bool(std::string_view arg, const std::function<const char*()>& next)>;
+
+inline bool ParseDemoArguments(int argc, char** argv, DemoOptions& o, const ExtraArgument& extra = {},
+                               long screenshotFrames = 30) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        std::function<const char*()> next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            const char* v = next();
+            if (!v) return false;
+            o.frames = std::strtol(v, nullptr, 10);
+        } else if (a == "--screenshot") {
+            const char* v = next();
+            if (!v) return false;
+            o.screenshot = v;
+        } else if (!extra || !extra(a, next)) {
+            return false;
+        }
+    }
+    if (!o.screenshot.empty() && !o.frames) o.frames = screenshotFrames;
+    return true;
+}
+
+class DemoHarness {
+public:
+    // The backend and the systems on the active scene; null (the reason printed) when no window can be made.
+    static std::unique_ptr<DemoHarness> Open(const char* tool, const char* title, const DemoOptions& o,
+                                             bool resizable = false) {
+        std::unique_ptr<engine::RenderBackend> backend;
+        engine::SdlRenderBackend* window = nullptr;
+        if (o.headless) {
+            backend = std::make_unique<engine::HeadlessRenderBackend>(o.width, o.height);
+        } else {
+            engine::SdlRenderBackend::WindowOptions wo;
+            wo.title = title;
+            wo.width = o.width;
+            wo.height = o.height;
+            wo.resizable = resizable;
+            std::string error;
+            auto sdl = engine::SdlRenderBackend::CreateWindowed(wo, &error);
+            if (!sdl) {
+                std::fprintf(stderr, "%s: no window: %s\n", tool, error.c_str());
+                return nullptr;
+            }
+            window = sdl.get();
+            backend = std::move(sdl);
+        }
+        return std::unique_ptr<DemoHarness>(new DemoHarness(tool, o, std::move(backend), window));
+    }
+
+    ~DemoHarness() { engine::SceneManager::UnloadAll(); }
+    DemoHarness(const DemoHarness&) = delete;
+    DemoHarness& operator=(const DemoHarness&) = delete;
+
+    engine::Scene& scene() { return engine::SceneManager::GetActiveScene(); }
+    engine::RenderBackend& backend() { return *backend_; }
+    engine::ui::UISystem& ui() { return *ui_; }
+    // Null when headless.
+    engine::SdlRenderBackend* window() { return window_; }
+
+    // Frames until the window closes or the asked number has run (fixed 1/60 s steps when headless, about 60 a
+    // second in a window); a wanted screenshot is captured on the last frame. `eachFrame` runs after the events.
+    void Run(const std::function<void()>& eachFrame = {}) {
+        engine::FrameLoop loop;
+        using Steady = std::chrono::steady_clock;
+        bool running = true;
+        while (running) {
+            if (options_.frames && loop.framesRun() >= *options_.frames) break;
+            if (window_) {
+                SDL_Event e;
+                while (SDL_PollEvent(&e)) {
+                    if (e.type == SDL_QUIT) running = false;
+                    engine::ui::ForwardSdlEvent(e, ui_->eventSystem(), ui_->screenSize());
+                }
+            }
+            if (eachFrame) eachFrame();
+            if (!options_.screenshot.empty() && options_.frames && loop.framesRun() + 1 == *options_.frames)
+                render_.RequestCapture();
+            Steady::time_point start = Steady::now();
+            if (window_)
+                loop.Tick();
+            else
+                loop.Step(1.0 / 60.0);
+            if (window_) std::this_thread::sleep_until(start + std::chrono::milliseconds(16));
+        }
+    }
+
+    // Writes the screenshot when one was asked for: 0, or 1 when it could not be taken or saved.
+    int SaveScreenshot() {
+        if (options_.screenshot.empty()) return 0;
+        std::optional<engine::Image> shot = backend_->TakeCapture();
+        std::string error;
+        if (!shot) {
+            std::fprintf(stderr, "%s: this backend keeps no pixels for a screenshot\n", tool_.c_str());
+            return 1;
+        }
+        if (!shot->SavePng(options_.screenshot, &error)) {
+            std::fprintf(stderr, "%s: %s\n", tool_.c_str(), error.c_str());
+            return 1;
+        }
+        std::printf("screenshot %s (%dx%d)\n", options_.screenshot.c_str(), shot->width, shot->height);
+        return 0;
+    }
+
+private:
+    DemoHarness(const char* tool, const DemoOptions& o, std::unique_ptr<engine::RenderBackend> backend,
+                engine::SdlRenderBackend* window)
+        : tool_(tool), options_(o), backend_(std::move(backend)), window_(window), render_(*backend_) {
+        render_.AttachScene(scene());
+        ui_ = &engine::ui::UISystem::Install(scene());
+        ui_->AttachRenderSystem(render_);
+    }
+
+    std::string tool_;
+    DemoOptions options_;
+    std::unique_ptr<engine::RenderBackend> backend_;
+    engine::SdlRenderBackend* window_;
+    engine::RenderSystem render_;
+    engine::ui::UISystem* ui_ = nullptr;
+};
+
+}  // namespace demo
