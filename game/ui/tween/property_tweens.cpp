@@ -18,8 +18,6 @@ using engine::Vector3;
 
 namespace {
 
-Vector3 Unclamped(const Vector3& from, const Vector3& to, float f) { return from * (1.0f - f) + to * f; }
-
 // Finds the component on the owner's object the first time; stays empty (and looks again) while there is none.
 template <typename T>
 T* Cached(engine::Component& owner, engine::Ref<T>& ref) {
@@ -40,14 +38,11 @@ float TweenCanvasGroupAlpha::value() {
     auto* g = Target();
     return g ? g->alpha : 0.0f;
 }
-void TweenCanvasGroupAlpha::SetValue(float v) {
+void TweenCanvasGroupAlpha::SetValue(const float& v) {
     if (auto* g = Target()) g->alpha = v;
 }
-void TweenCanvasGroupAlpha::ApplyFactor(float f, bool) { SetValue(Mathf::Lerp(from, to, f)); }
 void TweenCanvasGroupAlpha::VisitFields(engine::FieldVisitor& v) {
-    UITweener::VisitFields(v);
-    v.Field("from", from);
-    v.Field("to", to);
+    PropertyTween::VisitFields(v);
     v.Field("cachedCanvasGroup", cachedCanvasGroup);
 }
 
@@ -56,7 +51,7 @@ float TweenGridSpacing::value() {
     if (!grid) return 0.0f;
     return isX ? grid->spacing.x : grid->spacing.y;
 }
-void TweenGridSpacing::SetValue(float v) {
+void TweenGridSpacing::SetValue(const float& v) {
     auto* grid = Cached(*this, cachedTarget);
     if (!grid) return;
     if (isX)
@@ -64,11 +59,8 @@ void TweenGridSpacing::SetValue(float v) {
     else
         grid->spacing = Vector2(grid->spacing.x, v);
 }
-void TweenGridSpacing::ApplyFactor(float f, bool) { SetValue(Mathf::Lerp(from, to, f)); }
 void TweenGridSpacing::VisitFields(engine::FieldVisitor& v) {
-    UITweener::VisitFields(v);
-    v.Field("from", from);
-    v.Field("to", to);
+    PropertyTween::VisitFields(v);
     v.Field("isX", isX);
 }
 
@@ -105,11 +97,8 @@ void TweenPosition::SetValue(const Vector3& v) {
     else
         cachedTarget->SetPosition(v);
 }
-void TweenPosition::ApplyFactor(float f, bool) { SetValue(Unclamped(from, to, f)); }
 void TweenPosition::VisitFields(engine::FieldVisitor& v) {
-    UITweener::VisitFields(v);
-    v.Field("from", from);
-    v.Field("to", to);
+    PropertyTween::VisitFields(v);
     v.Field("isLocalPosition", isLocalPosition);
 }
 
@@ -121,12 +110,6 @@ Vector3 TweenRectScale::value() {
 }
 void TweenRectScale::SetValue(const Vector3& v) {
     if (auto* rect = Cached(*this, cachedTarget)) rect->SetSizeDelta({v.x, v.y});
-}
-void TweenRectScale::ApplyFactor(float f, bool) { SetValue(Unclamped(from, to, f)); }
-void TweenRectScale::VisitFields(engine::FieldVisitor& v) {
-    UITweener::VisitFields(v);
-    v.Field("from", from);
-    v.Field("to", to);
 }
 
 Vector3 TweenRotation::value() {
@@ -144,47 +127,27 @@ void TweenRotation::ApplyFactor(float f, bool) {
     SetValue({Mathf::Lerp(from.x, to.x, t), Mathf::Lerp(from.y, to.y, t), Mathf::Lerp(from.z, to.z, t)});
 }
 void TweenRotation::VisitFields(engine::FieldVisitor& v) {
-    UITweener::VisitFields(v);
-    v.Field("from", from);
-    v.Field("to", to);
+    PropertyTween::VisitFields(v);
     v.Field("quaternionLerp", quaternionLerp);
 }
 
 Vector3 TweenScale::value() { return transform()->localScale(); }
 void TweenScale::SetValue(const Vector3& v) { transform()->SetLocalScale(v); }
-void TweenScale::ApplyFactor(float f, bool) { SetValue(Unclamped(from, to, f)); }
-void TweenScale::VisitFields(engine::FieldVisitor& v) {
-    UITweener::VisitFields(v);
-    v.Field("from", from);
-    v.Field("to", to);
-}
 
 Vector2 TweenSizeDelta::value() {
     auto* rect = Cached(*this, cachedTarget);
     return rect ? rect->sizeDelta() : Vector2{};
 }
-void TweenSizeDelta::SetValue(Vector2 v) {
+void TweenSizeDelta::SetValue(const Vector2& v) {
     if (auto* rect = Cached(*this, cachedTarget)) rect->SetSizeDelta(v);
-}
-void TweenSizeDelta::ApplyFactor(float f, bool) { SetValue(from * (1.0f - f) + to * f); }
-void TweenSizeDelta::VisitFields(engine::FieldVisitor& v) {
-    UITweener::VisitFields(v);
-    v.Field("from", from);
-    v.Field("to", to);
 }
 
 float TweenTextMeshAlpha::value() {
     auto* text = Cached(*this, cachedTarget);
     return text ? text->color.a : 0.0f;
 }
-void TweenTextMeshAlpha::SetValue(float v) {
+void TweenTextMeshAlpha::SetValue(const float& v) {
     if (auto* text = Cached(*this, cachedTarget)) text->color.a = v;
-}
-void TweenTextMeshAlpha::ApplyFactor(float f, bool) { SetValue(Mathf::Lerp(from, to, f)); }
-void TweenTextMeshAlpha::VisitFields(engine::FieldVisitor& v) {
-    UITweener::VisitFields(v);
-    v.Field("from", from);
-    v.Field("to", to);
 }
 
 }  // namespace game

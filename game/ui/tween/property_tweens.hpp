@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/fields.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "game/ui/tween/base_ui_tweener.hpp"
@@ -16,18 +17,49 @@ class RectTransform;
 
 namespace game {
 
-// Alpha of a canvas group: the one assigned, or the one on this object found on first use.
-class TweenCanvasGroupAlpha : public UITweener {
-public:
-    float from = 1.0f;
-    float to = 1.0f;
-    engine::Ref<engine::ui::CanvasGroup> cachedCanvasGroup;
+// How a property tween turns the factor into its value: clamped ones stay between `from` and `to` whatever the
+// curve does; unclamped ones follow an overshooting curve past them.
+enum class TweenRange { Clamped, Unclamped };
 
-    float value();
-    void SetValue(float v);
-    void ApplyFactor(float f, bool isFinished) override;
+// What every property tween shares: `from` and `to` in its value type, the target's property read and written
+// through `value` and `SetValue`, and the interpolation between them.
+template <typename V, TweenRange Range>
+class PropertyTween : public UITweener {
+public:
+    V from;
+    V to;
+
+    virtual V value() = 0;
+    virtual void SetValue(const V& v) = 0;
+
+    void ApplyFactor(float f, bool) override {
+        if constexpr (Range == TweenRange::Clamped) {
+            const float t = engine::Mathf::Clamp01(f);
+            SetValue(from + (to - from) * t);
+        } else {
+            SetValue(from * (1.0f - f) + to * f);
+        }
+    }
     void SetStartToCurrentValue() override { from = value(); }
     void SetEndToCurrentValue() override { to = value(); }
+    void VisitFields(engine::FieldVisitor& v) override {
+        UITweener::VisitFields(v);
+        v.Field("from", from);
+        v.Field("to", to);
+    }
+
+protected:
+    PropertyTween(V start, V end) : from(start), to(end) {}
+};
+
+// Alpha of a canvas group: the one assigned, or the one on this object found on first use.
+class TweenCanvasGroupAlpha : public PropertyTween<float, TweenRange::Clamped> {
+public:
+    TweenCanvasGroupAlpha() : PropertyTween(1.0f, 1.0f) {}
+    engine::Ref<engine::ui::CanvasGroup> cachedCanvasGroup;
+
+    float value() override;
+    void SetValue(const float& v) override;
     void VisitFields(engine::FieldVisitor& v) override;
 
 private:
@@ -35,17 +67,13 @@ private:
 };
 
 // One axis of the cell spacing of the grid layout on this object.
-class TweenGridSpacing : public UITweener {
+class TweenGridSpacing : public PropertyTween<float, TweenRange::Clamped> {
 public:
-    float from = 1.0f;
-    float to = 1.0f;
+    TweenGridSpacing() : PropertyTween(1.0f, 1.0f) {}
     bool isX = false;
 
-    float value();
-    void SetValue(float v);
-    void ApplyFactor(float f, bool isFinished) override;
-    void SetStartToCurrentValue() override { from = value(); }
-    void SetEndToCurrentValue() override { to = value(); }
+    float value() override;
+    void SetValue(const float& v) override;
     void VisitFields(engine::FieldVisitor& v) override;
 
 private:
@@ -54,17 +82,13 @@ private:
 
 // The anchored position of a UI rectangle, or the local or world position of any other object; which one is
 // decided on first use.
-class TweenPosition : public UITweener {
+class TweenPosition : public PropertyTween<engine::Vector3, TweenRange::Unclamped> {
 public:
-    engine::Vector3 from;
-    engine::Vector3 to;
+    TweenPosition() : PropertyTween({}, {}) {}
     bool isLocalPosition = false;
 
-    engine::Vector3 value();
-    void SetValue(const engine::Vector3& v);
-    void ApplyFactor(float f, bool isFinished) override;
-    void SetStartToCurrentValue() override { from = value(); }
-    void SetEndToCurrentValue() override { to = value(); }
+    engine::Vector3 value() override;
+    void SetValue(const engine::Vector3& v) override;
     void VisitFields(engine::FieldVisitor& v) override;
 
 private:
@@ -76,78 +100,55 @@ private:
 };
 
 // The size delta of this object's UI rectangle, carried as three values of which the third never shows.
-class TweenRectScale : public UITweener {
+class TweenRectScale : public PropertyTween<engine::Vector3, TweenRange::Unclamped> {
 public:
-    engine::Vector3 from{1.0f, 1.0f, 1.0f};
-    engine::Vector3 to{1.0f, 1.0f, 1.0f};
+    TweenRectScale() : PropertyTween({1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}) {}
 
-    engine::Vector3 value();
-    void SetValue(const engine::Vector3& v);
-    void ApplyFactor(float f, bool isFinished) override;
-    void SetStartToCurrentValue() override { from = value(); }
-    void SetEndToCurrentValue() override { to = value(); }
-    void VisitFields(engine::FieldVisitor& v) override;
+    engine::Vector3 value() override;
+    void SetValue(const engine::Vector3& v) override;
 
 private:
     engine::Ref<engine::ui::RectTransform> cachedTarget;
 };
 
 // The local rotation, between Euler angles in degrees; with quaternionLerp each angle turns the short way.
-class TweenRotation : public UITweener {
+class TweenRotation : public PropertyTween<engine::Vector3, TweenRange::Clamped> {
 public:
-    engine::Vector3 from;
-    engine::Vector3 to;
+    TweenRotation() : PropertyTween({}, {}) {}
     bool quaternionLerp = false;
 
-    engine::Vector3 value();
-    void SetValue(const engine::Vector3& euler);
+    engine::Vector3 value() override;
+    void SetValue(const engine::Vector3& euler) override;
     void ApplyFactor(float f, bool isFinished) override;
-    void SetStartToCurrentValue() override { from = value(); }
-    void SetEndToCurrentValue() override { to = value(); }
     void VisitFields(engine::FieldVisitor& v) override;
 };
 
-class TweenScale : public UITweener {
+class TweenScale : public PropertyTween<engine::Vector3, TweenRange::Unclamped> {
 public:
-    engine::Vector3 from{1.0f, 1.0f, 1.0f};
-    engine::Vector3 to{1.0f, 1.0f, 1.0f};
+    TweenScale() : PropertyTween({1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}) {}
 
-    engine::Vector3 value();
-    void SetValue(const engine::Vector3& v);
-    void ApplyFactor(float f, bool isFinished) override;
-    void SetStartToCurrentValue() override { from = value(); }
-    void SetEndToCurrentValue() override { to = value(); }
-    void VisitFields(engine::FieldVisitor& v) override;
+    engine::Vector3 value() override;
+    void SetValue(const engine::Vector3& v) override;
 };
 
-class TweenSizeDelta : public UITweener {
+class TweenSizeDelta : public PropertyTween<engine::Vector2, TweenRange::Unclamped> {
 public:
-    engine::Vector2 from{1.0f, 1.0f};
-    engine::Vector2 to{1.0f, 1.0f};
+    TweenSizeDelta() : PropertyTween({1.0f, 1.0f}, {1.0f, 1.0f}) {}
 
-    engine::Vector2 value();
-    void SetValue(engine::Vector2 v);
-    void ApplyFactor(float f, bool isFinished) override;
-    void SetStartToCurrentValue() override { from = value(); }
-    void SetEndToCurrentValue() override { to = value(); }
-    void VisitFields(engine::FieldVisitor& v) override;
+    engine::Vector2 value() override;
+    void SetValue(const engine::Vector2& v) override;
 
 private:
     engine::Ref<engine::ui::RectTransform> cachedTarget;
 };
 
 // The overall alpha of the world-space text on this object.
-class TweenTextMeshAlpha : public UITweener {
+class TweenTextMeshAlpha : public PropertyTween<float, TweenRange::Clamped> {
 public:
-    float from = 1.0f;
-    float to = 1.0f;
+    TweenTextMeshAlpha() : PropertyTween(1.0f, 1.0f) {}
 
-    float value();
-    void SetValue(float v);
-    void ApplyFactor(float f, bool isFinished) override;
-    void SetStartToCurrentValue() override { from = value(); }
-    void SetEndToCurrentValue() override { to = value(); }
-    void VisitFields(engine::FieldVisitor& v) override;
+    float value() override;
+    void SetValue(const float& v) override;
 
 private:
     engine::Ref<engine::TextRenderer> cachedTarget;
