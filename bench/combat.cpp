@@ -6,6 +6,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/clock.hpp"
@@ -22,7 +23,6 @@
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/monster_stand_ins.hpp"
 #include "game/core/stand_ins/render_stand_ins.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/skills/definitions/skill_slot.hpp"
 #include "game/skills/kinds/dot_fixed_range_skill.hpp"
@@ -36,37 +36,64 @@ using namespace game;
 constexpr int kFrames = 1000;
 constexpr double kFrameDelta = 1.0 / 60.0;
 
-// Casts the slot at the entity's target whenever the checks pass, then starts its cooldown.
-void TryCast(Entity* self, SkillSlot& slot) {
-    engine::Vector2 destination;
-    if (!slot.CheckSelf(self, true) || !slot.CheckTarget(self) || !slot.CheckDistance(self, destination)) return;
-    slot.ApplySkill(self);
-    slot.cooldownEnd = GameUtil::GetElapsedSeconds() + slot.cooldown();
-}
-
-// The player's side: picks the nearest monster and strikes it; the player also lays damage areas.
+// The cast cycle of an actor without a state step of its own: a ready skill whose checks pass starts its cast,
+// lands when the cast time has run out, and the actor waits out the attack time before the next one.
 template <typename Base>
-class SideFighter : public Base {
+class CycleFighter : public Base {
+public:
+    EntityState UpdateState() override {
+        if (this->Health <= 0) return EntityState::DEAD;
+        if (this->_state == EntityState::CASTING && this->EventSkillRequest()) {
+            SkillSlot& slot = this->skills[static_cast<size_t>(this->currentSkill)];
+            if (this->attackingSkill == -1) {
+                if (!this->EventCastTimeElapsed()) return EntityState::CASTING;
+                const int32_t casting = this->currentSkill;
+                this->FinishCastSkill(slot);
+                if (this->currentSkill == -1) return EntityState::IDLE;
+                this->attackingSkill = casting;
+                return EntityState::CASTING;
+            }
+            if (!this->EventAttackTimeElapsed()) return EntityState::CASTING;
+            this->attackingSkill = -1;
+            this->CancelCastSkill();
+            return EntityState::IDLE;
+        }
+        engine::Vector2 destination;
+        for (size_t i = 0; i < this->skills.size(); ++i) {
+            SkillSlot& slot = this->skills[i];
+            if (!this->CastCheckSelf(slot, true) || !this->CastCheckTarget(slot) ||
+                !this->CastCheckDistance(slot, destination))
+                continue;
+            this->StartCastSkill(slot, static_cast<int32_t>(i));
+            return EntityState::CASTING;
+        }
+        return EntityState::IDLE;
+    }
+    bool IsLocalPlayerTeam() const override { return !std::is_base_of_v<Monster, Base>; }
+};
+
+// The player fights through its own state step; automatic play asks for its ready skills while it is idle.
+class BenchPlayer : public Player {
+public:
+    void UpdateControl() override {
+        Player::UpdateControl();
+        if (Health <= 0 || _state != EntityState::IDLE) return;
+        for (size_t i = 0; i < skills.size(); ++i)
+            if (TryUseAutoSkill(static_cast<int32_t>(i), false)) break;
+    }
+};
+
+// A summon picks the nearest monster and strikes it.
+class BenchSummon : public CycleFighter<Summon> {
 public:
     engine::Ref<AutoSelectTarget> select;
-    std::vector<SkillSlot> slots;
-    EntityState UpdateState() override { return this->_state; }
     void UpdateControl() override {
-        if (this->Health <= 0) return;
-        if (select) select->OnLateUpdate();
-        for (SkillSlot& s : slots) TryCast(this, s);
+        if (Health > 0 && select) select->OnLateUpdate();
     }
-    bool IsLocalPlayerTeam() const override { return true; }
 };
 
-// A monster that keeps biting the fighter it was set on.
-class BenchMonster : public Monster {
-public:
-    SkillSlot bite;
-    void UpdateControl() override {
-        if (Health > 0) TryCast(this, bite);
-    }
-};
+// A monster keeps biting the fighter it was set on.
+class BenchMonster : public CycleFighter<Monster> {};
 
 ScriptableCharacterSprites MakeSprites() {
     ScriptableCharacterSprites s;
@@ -91,13 +118,19 @@ public:
         scene_ = &engine::SceneManager::CreateScene("Battle");
 
         strike_ = Add<TargetDamageSkill>(1);
+        strike_->castTime = 0.3f;
+        strike_->attackTime = 0.2f;
         strike_->castRange = 1.5f;
         strike_->cooldown = 1.0f;
         bite_ = Add<TargetDamageSkill>(2);
+        bite_->castTime = 0.5f;
+        bite_->attackTime = 0.3f;
         bite_->castRange = 1.0f;
         bite_->cooldown = 2.0f;
         bite_->damage = {0.2f, 0};
         area_ = Add<DotFixedRangeSkill>(3);
+        area_->castTime = 0.5f;
+        area_->attackTime = 0.3f;
         area_->castRange = 4.0f;
         area_->cooldown = 3.0f;
         area_->DotRange = 1.5f;
@@ -105,19 +138,25 @@ public:
         area_->damage = {0.3f, 0};
         area_->dotSkillEffectPath = "skills/PoisonField";
 
-        auto* player = Fighter<SideFighter<Player>>({0, 0}, "Player", "Tamer");
+        auto* player = Fighter<BenchPlayer>({0, 0}, "Player", "Tamer");
         Player::localPlayer = player;
-        player->slots.push_back(Slot(*area_));
+        player->skills = {Slot(*strike_), Slot(*area_)};
+        player->currentSkill = -1;
         std::vector<Entity*> side{player};
         for (int i = 0; i < 20; ++i) {
             const float a = static_cast<float>(i) * 0.314f;
-            side.push_back(Fighter<SideFighter<Summon>>({3 * std::cos(a), 3 * std::sin(a)}, "Player", "Summon"));
+            auto* summon = Fighter<BenchSummon>({3 * std::cos(a), 3 * std::sin(a)}, "Player", "Summon");
+            summon->select = summon->gameObject()->AddComponent<AutoSelectTarget>();
+            summon->skills = {Slot(*strike_)};
+            summon->currentSkill = -1;
+            side.push_back(summon);
         }
         for (int i = 0; i < 300; ++i) {
             const float a = static_cast<float>(i) * 0.0209f;
             const float r = 4.0f + static_cast<float>(i % 15) * 0.5f;
             auto* m = Fighter<BenchMonster>({r * std::cos(a), r * std::sin(a)}, "Monster", "Monster");
-            m->bite = Slot(*bite_);
+            m->skills = {Slot(*bite_)};
+            m->currentSkill = -1;
             m->SetTarget(side[static_cast<size_t>(i) % side.size()]);
             monsters_.push_back(m);
         }
@@ -176,10 +215,6 @@ private:
         e->baseAttack = 10;
         e->baseHealthMax = 1e6;
         e->battleModeType = BattleModeType::AllSkill;
-        if constexpr (!std::is_base_of_v<Monster, T>) {
-            e->select = go->AddComponent<AutoSelectTarget>();
-            e->slots.push_back(Slot(*strike_));
-        }
         return e;
     }
 
@@ -207,7 +242,8 @@ double ThreadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The player and 20 summons against 300 monsters for kFrames frames, after a second of warming up.
+// The player and 20 summons against 300 monsters for kFrames frames, after a second of warming up, every blow
+// through the cast cycle.
 void BM_Combat(benchmark::State& state) {
     double total = 0;
     double taken = 0;

@@ -47,6 +47,7 @@ struct MonsterInfo {
     CardStatType cardWeaponType = CardStatType::none;
     CardStatType cardArmorType = CardStatType::none;
     const ScriptableSkill* cardCastSkill = nullptr;
+    float cardCastSkillRate = 0;  // chance, a fraction, that the card skill follows a cast
 
     std::string GetName() const;
 };

@@ -161,8 +161,7 @@ void Entity::Recover() {
 }
 
 void Entity::OnDeath() {
-    ClearBuffs();
-    if (!StageManager::Instance().IsAutoModeStage()) ClearOwnSummons();
+    ClearBuffs(!StageManager::Instance().IsAutoModeStage());
     if (agent) {
         agent->ResetPath();
         agent->SetVelocity({});
@@ -220,8 +219,7 @@ void Entity::UpdateHealthBar() {
 }
 
 void Entity::DestroyObject() {
-    ClearBuffs();
-    ClearOwnSummons();
+    ClearBuffs(true);
     engine::Object::Destroy(gameObject());
 }
 
@@ -238,8 +236,7 @@ void Entity::WarpPosition(engine::Vector2 position) {
 void Entity::InitializeFromMonster(const MonsterInfo& info, engine::Vector2 position) {
     currentSkill = -1;
     CmdClearTarget();
-    ClearBuffs();
-    ClearOwnSummons();
+    ClearBuffs(true);
     ClearCoolDownTime(0);
     _state = EntityState::IDLE;
     if (animationController) animationController->SetSpriteData(info);
@@ -525,13 +522,6 @@ void Entity::ClearCoolDownTime(float seconds) {
     }
 }
 
-void Entity::UpdateBuffs() {
-    // Newest first, so removals keep the lower indexes valid. Periodic casts of spawn buffs come with the skill
-    // effects.
-    for (size_t i = buffs.size(); i-- > 0;) {
-        if (i < buffs.size() && buffs[i].BuffTimeRemaining() == 0) buffs.erase(buffs.begin() + static_cast<long>(i));
-    }
-}
 
 void Entity::UpdateAnimation() {
     AnimationController* ac = animationController.get();

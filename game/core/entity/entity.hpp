@@ -227,8 +227,11 @@ public:
     float AddElementRate() const;
     // Ends the running cast early; it costs the full cooldown.
     void CancelCastSkill();
-    void ClearBuffs() { buffs.clear(); }
-    // Removes the buffs whose time has run out, newest first.
+    // Removes every buff, newest first, and despawns the split-skill spirit; with `alsoSummons` a player also
+    // clears its summons.
+    void ClearBuffs(bool alsoSummons);
+    void DespawnSpirit(Entity* spirit);
+    // The per-frame buff upkeep, newest first: due spawn buffs cast their skills, expired buffs are removed.
     void UpdateBuffs();
     void UpdateAnimation();
     void ResetAnimationStates();
@@ -253,6 +256,9 @@ protected:
     virtual bool SkipsMinimap() const { return false; }
     // Actors with summons of their own drop them with their buffs.
     virtual void ClearOwnSummons() {}
+    // Whether a spawn buff's skill is cast this tick: self-cast skills always, others when the target is within
+    // the skill's cast range of this actor's collider.
+    bool SpawnSkillReaches(const ScriptableSkill* skill) const;
 
 private:
     EntitySystem* system_ = nullptr;

@@ -71,7 +71,7 @@ void Entity::FinishCastSkill(SkillSlot& slot) {
         return;
     }
     const ScriptableSkill* skill = slot.data();
-    skill->ApplySkill(this, slot.level, nullptr);
+    slot.ApplySkill(this);
     RpcSkillCastFinished(slot);
     slot.cooldownEnd = Now() + std::max(kShortestCooldown, slot.cooldown() * CooldownPercent());
     if (!dynamic_cast<Player*>(this)) {
@@ -112,6 +112,45 @@ bool Entity::AddOrRefreshBuff(const Buff& buff, bool refresh) {
     // A debuff never replaces a debuff of the same key; anything else restarts with the new times.
     if (!buff.isDebuff) buffs[static_cast<size_t>(index)] = buff;
     return false;
+}
+
+void Entity::UpdateBuffs() {
+    // Newest first: removing the buff at an index leaves the lower indexes in place. A periodic cast may change
+    // the list (a buff of its own, a death), so every step re-checks its index.
+    for (size_t i = buffs.size(); i-- > 0;) {
+        if (i >= buffs.size()) continue;
+        const BuffSkill* definition = buffs[i].data;
+        if (definition && definition->spawnBuff && buffs[i].NextTickRemaining() == 0) {
+            const int32_t level = buffs[i].level;
+            if (_state != EntityState::DEAD && Health > 0) {
+                for (const ScriptableSkill* skill : definition->spawnSkills)
+                    if (SpawnSkillReaches(skill)) skill->ApplySkill(this, level, nullptr);
+            }
+            if (i < buffs.size()) buffs[i].skillApplyTick = Now() + definition->spawnSkillTick;
+        }
+        if (i < buffs.size() && buffs[i].BuffTimeRemaining() == 0) buffs.erase(buffs.begin() + static_cast<long>(i));
+    }
+}
+
+bool Entity::SpawnSkillReaches(const ScriptableSkill* skill) const {
+    if (!skill) return false;
+    if (skill->IsSelfCentered()) return true;
+    const Entity* t = target();
+    if (!t) return false;
+    const engine::Vector2 from(GetHitPosition());
+    return engine::Vector2::Distance(from, engine::Vector2(t->transform()->position())) <= skill->castRange;
+}
+
+void Entity::ClearBuffs(bool alsoSummons) {
+    buffs.clear();
+    if (alsoSummons) ClearOwnSummons();
+    DespawnSpirit(spawnSpirit.get());
+}
+
+void Entity::DespawnSpirit(Entity* spirit) {
+    if (!spirit) return;
+    spawnSpirit = nullptr;
+    spirit->DestroyObject();
 }
 
 void Entity::RemoveBuff(int32_t index) {

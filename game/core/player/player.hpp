@@ -37,6 +37,7 @@ class TextMesh;
 class ContentInfo;
 class EquipInfo;
 class ItemInfo;
+class SkillItemContentData;
 struct RecipeContentInfo;
 
 enum class MonsterItemSlotType : int32_t { skillItem = 0, potion = 1, stone = 2 };
@@ -317,6 +318,10 @@ public:
     void AddExperience(const Monster& monster);
     void GainExperience(int64_t amount, int32_t sourceLevel, bool shareWithSummons);
     static int64_t GetExperienceBalance(int64_t amount, int32_t, int32_t) { return amount; }
+    // The summon level cap: 150, 180 or 250 as the collection grows.
+    int32_t summonMaxLevel();
+    int32_t RefreshSummonMaxLevelIndex();
+    SummonSlot* FindSummonSlot(int32_t intKey);
     static double GetLevelRewardGold() { return levelUpReward; }
     static double GetLevelRewardGold(int32_t) { return levelUpReward; }
     int32_t GetTotalStatPoint() const { return GetTotalStatPoint(level); }
@@ -374,6 +379,14 @@ public:
     float GetCooldownMonsterItemSlot(MonsterItemSlotType kind) const;
     void SetCooldownMonsterItemSlot(MonsterItemSlotType kind);
     void TryUseContentItem_Potion(int32_t itemKey, bool showMessage);
+    void TryUseContentData_SkillItem(int32_t itemKey, bool showMessage);
+    // Whether the item's buff took; it is paid for only then.
+    bool UseContentData_SkillItem(const SkillItemContentData& data, bool payRecipe, bool showMessage, bool refresh);
+    void CmdUseOptionSkill(engine::Vector2 direction);
+    int32_t SelectSkillPage() const { return _selectSkillPage; }
+    void SetSelectSkillPage(int32_t page) { _selectSkillPage = page; }
+    bool IsAutoMode() const override;
+    void OnCastFinishedCardSkills(const ScriptableSkill* skill) override;
     void FinishCastSkill_applyCardSkill(const ScriptableSkill* skill, float chance);
     bool CanMoveByInput(bool stunned);
     void UpdateAxisMoveInput(bool stunned);
@@ -392,6 +405,9 @@ protected:
     void ClearOwnSummons() override { ClearSummons(); }
 
 private:
+    // Attached owned summons gain the same experience; a spawned one takes its new level.
+    void ShareExperienceWithSummons(int64_t amount, int32_t sourceLevel);
+    static void ShowLevelUpEffect(Entity& actor);
     void ReportKills();
     void ApplyCardSkillQueue();
 };

@@ -22,6 +22,8 @@
 namespace game {
 namespace {
 
+constexpr float kShortestCooldown = 0.25f;
+
 double Now() { return GameUtil::GetElapsedSeconds(); }
 
 void ShowMessage(const std::string& text) {
@@ -35,6 +37,11 @@ void ShowTextWith(const char* term, const std::string& arg) {
 }
 
 std::string BuffSkillName(const Buff& buff) { return buff.data ? buff.data->name : std::string(); }
+
+// The buff a skill item gives: its resolved skill, else the skill of its key.
+const ScriptableSkill* SkillOfItem(const SkillItemContentData& data) {
+    return data.skillData ? data.skillData : ScriptableSkill::Find(data.skillDataIntKey);
+}
 
 void StopAgent(NavMeshAgent2D* agent) {
     if (!agent) return;
@@ -361,6 +368,63 @@ void Player::TryUseContentItem_Potion(int32_t itemKey, bool showMessage) {
     ShowTextWith("UIConst_PlayerController_28", potion->GetName());
 }
 
+void Player::TryUseContentData_SkillItem(int32_t itemKey, bool showMessage) {
+    if (GetCooldownMonsterItemSlot(MonsterItemSlotType::skillItem) > 0) {
+        if (showMessage) ShowText("UIConst_Common_2");
+        return;
+    }
+    const auto* data = dynamic_cast<const SkillItemContentData*>(ScriptableContents::Instance().GetContentData(itemKey));
+    if (!data || !SkillOfItem(*data)) return;
+    // The slot cools down whether or not the item can be paid for.
+    SetCooldownMonsterItemSlot(MonsterItemSlotType::skillItem);
+    if (!HasRecipeItems(data->recipeInfo, 1)) {
+        if (showMessage) ShowText("UIConst_CraftPopup_12");
+        return;
+    }
+    if (dynamic_cast<const BuffSkill*>(SkillOfItem(*data))) UseContentData_SkillItem(*data, true, showMessage, false);
+}
+
+bool Player::UseContentData_SkillItem(const SkillItemContentData& data, bool payRecipe, bool showMessage,
+                                      bool refresh) {
+    const auto* skill = dynamic_cast<const BuffSkill*>(SkillOfItem(data));
+    if (!skill) return false;
+    if (!AddOrRefreshBuff(Buff(*skill), refresh)) {
+        if (!refresh && showMessage && skill->prevBuff && HasBuff(skill->prevBuff->_intKey))
+            ShowText("UIConst_PlayerController_25");
+        return false;
+    }
+    if (data.recovery > 0) AddHpAt(this, HealthMax() * data.recovery);
+    if (payRecipe) PayRecipeCost(data.recipeInfo);
+    ShowTextWith("UIConst_PlayerController_28", data.GetName());
+    return true;
+}
+
+void Player::CmdUseOptionSkill(engine::Vector2 direction) {
+    if (_state == EntityState::DEAD || UseOptionSkill.empty()) return;
+    SkillSlot slot = UseOptionSkill.front();
+    if (slot.level < 1 || !slot.IsReady()) return;
+    lookDirection = direction;
+    cancelSkill = false;
+    slot.cooldownEnd = Now() + std::max(kShortestCooldown, slot.cooldown() * CooldownPercent());
+    slot.ApplySkill(this);
+    if (!UseOptionSkill.empty()) UseOptionSkill.front() = slot;
+}
+
+bool Player::IsAutoMode() const { return UIPlayerController::IsSkillAuto || UICameraOff::CameraOff; }
+
+void Player::OnCastFinishedCardSkills(const ScriptableSkill*) {
+    auto queueCards = [this](int32_t card1, int32_t card2) {
+        for (int32_t key : {card1, card2}) {
+            if (key <= 0) continue;
+            const MonsterInfo* monster = ScriptableMonster::Instance().GetMonsterInfo(key);
+            if (monster && monster->cardCastSkill)
+                FinishCastSkill_applyCardSkill(monster->cardCastSkill, monster->cardCastSkillRate);
+        }
+    };
+    if (const EquipmentSlot* weapon = GetEquipmentSlot(AttachEquipIndex)) queueCards(weapon->CardSlot1, weapon->CardSlot2);
+    if (const ArmorSlot* armor = GetArmorSlot(AttachArmorIndex)) queueCards(armor->CardSlot1, armor->CardSlot2);
+}
+
 void Player::FinishCastSkill_applyCardSkill(const ScriptableSkill* skill, float chance) {
     if (engine::Random::value() <= chance) cardSkillQueue.push_back(skill);
 }
@@ -409,8 +473,7 @@ void Player::OnDeath() {
     if (!stage.IsDefaultMode()) return;
     CmdClearTarget();
     CancelCastSkill();
-    ClearBuffs();
-    ClearSummons();
+    ClearBuffs(true);
     ClearCoolDownTime(0);
     if (isLocalPlayer()) ShowText("UIConst_Player_DefaultDeath");
 }

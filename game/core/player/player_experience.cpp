@@ -2,12 +2,16 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/assets/game_object_template.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/reward_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/resource_cache.hpp"
 
 namespace game {
 
@@ -40,11 +44,12 @@ void Player::AddExperience(const Monster& monster) {
     GainExperience(engine::SaturateToInt64(std::floor(raw)), monster.level, true);
 }
 
-void Player::GainExperience(int64_t amount, int32_t sourceLevel, bool /*shareWithSummons*/) {
+void Player::GainExperience(int64_t amount, int32_t sourceLevel, bool shareWithSummons) {
     if (amount == 0) return;
     int64_t need = GetNeedExperience();
     const int64_t scaled = GameUtil::ReduceExpByLevelGap(level, sourceLevel, amount);
     experience = scaled > INT64_MAX - experience ? INT64_MAX : experience + scaled;
+    if (shareWithSummons) ShareExperienceWithSummons(amount, sourceLevel);
     if (level >= maxLevel()) experience = 0;
 
     const int32_t oldLevel = level;
@@ -68,6 +73,7 @@ void Player::GainExperience(int64_t amount, int32_t sourceLevel, bool /*shareWit
     if (level > oldLevel) {
         CacheStatPlayerLeveRefresh();
         if (!local) return;
+        ShowLevelUpEffect(*this);
         UICommonRewardPopup::AddLevelUpInfo(level, level - oldLevel);
         hub.Notify(PlayerLevelMessage(level));
         hub.Notify(PlayerExpMessage(static_cast<double>(experience), static_cast<double>(need)));
@@ -76,6 +82,57 @@ void Player::GainExperience(int64_t amount, int32_t sourceLevel, bool /*shareWit
     } else if (local) {
         hub.Notify(PlayerExpMessage(static_cast<double>(experience), static_cast<double>(need)));
     }
+}
+
+void Player::ShareExperienceWithSummons(int64_t amount, int32_t sourceLevel) {
+    for (size_t i = 0; i < attachSummons.size(); ++i) {
+        const int32_t key = attachSummons[i].Value;
+        SummonSlot* owned = FindSummonSlot(key);
+        if (!owned || !owned->AddExperience(*this, amount, level, sourceLevel, true)) continue;
+        for (auto& spawned : spawnSummons) {
+            if (!spawned || spawned->GetIntKey() != key) continue;
+            spawned->SetSummonLevel(owned->level);
+            ShowLevelUpEffect(*spawned);
+        }
+    }
+}
+
+void Player::ShowLevelUpEffect(Entity& actor) {
+    const engine::GameObjectTemplate* effect = ResourceCache::Instance().Load<engine::GameObjectTemplate>(levelUpEffectPath);
+    if (!effect) return;
+    engine::Transform* bottom = actor.bottomEffectMount ? actor.bottomEffectMount.get() : actor.transform();
+    engine::Instantiate(*effect, bottom->position());
+}
+
+int32_t Player::RefreshSummonMaxLevelIndex() {
+    if (summonMaxLevelIndex == 0) {
+        if (summons.size() < 50) return 0;
+        summonMaxLevelIndex = 1;
+    }
+    if (summonMaxLevelIndex == 1) {
+        size_t above = 0;
+        for (const SummonSlot& s : summons)
+            if (s.level > 150) ++above;
+        if (above >= 10) summonMaxLevelIndex = 2;
+    }
+    return summonMaxLevelIndex;
+}
+
+int32_t Player::summonMaxLevel() {
+    switch (RefreshSummonMaxLevelIndex()) {
+        case 0:
+            return 150;
+        case 1:
+            return 180;
+        default:
+            return 250;
+    }
+}
+
+SummonSlot* Player::FindSummonSlot(int32_t intKey) {
+    for (SummonSlot& s : summons)
+        if (s.intKey == intKey) return &s;
+    return nullptr;
 }
 
 int32_t Player::GetHasStatPoint() const {

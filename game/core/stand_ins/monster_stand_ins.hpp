@@ -44,6 +44,7 @@ public:
         lastSkillLevel = skillLevel;
         ++skillResets;
     }
+    void SetSummonLevel(int32_t newLevel) { level = newLevel; }
     int32_t lastSkillLevel = 0;
     int skillResets = 0;
 
@@ -58,6 +59,10 @@ struct SummonSlot {
     int64_t exp = 0;
     int32_t itemAmount = 0;
     int32_t advance = 0;
+
+    // Adds experience and levels up to the owner's summon level cap; true when a level was gained. With catchUp
+    // a summon far below the player's level gains more.
+    bool AddExperience(Player& owner, int64_t experience, int32_t playerLevel, int32_t sourceLevel, bool catchUp);
 };
 
 struct AttachSummonSlot {

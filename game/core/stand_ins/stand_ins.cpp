@@ -7,6 +7,7 @@
 #include "game/core/stand_ins/service_stand_ins.hpp"
 #include "game/core/stand_ins/stage_stand_ins.hpp"
 #include "game/core/stand_ins/town_stand_ins.hpp"
+#include "game/missions/util/game_util.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 
@@ -74,6 +75,33 @@ void BackEndServerManager::ResetForTests() { SlotOf<BackEndServerManager>().rese
 
 bool Summon::IsLocalPlayer() const { return owner && owner.get() == Player::localPlayer.get(); }
 int32_t Summon::GetIntKey() const { return monsterInfo ? monsterInfo->intKey : -1; }
+
+bool SummonSlot::AddExperience(Player& owner, int64_t experience, int32_t playerLevel, int32_t sourceLevel,
+                               bool catchUp) {
+    const int32_t cap = owner.summonMaxLevel();
+    int64_t needed = GameUtil::GetNeedExperienceByLevel(level);
+    int64_t multiplier = 1;
+    if (catchUp) {
+        if (static_cast<int64_t>(level) + 10 < playerLevel)
+            multiplier = 10;
+        else if (level < playerLevel)
+            multiplier = 2;
+    }
+    int64_t gain = 0;
+    if (level < cap) gain = experience > INT64_MAX / multiplier ? INT64_MAX : experience * multiplier;
+    gain = GameUtil::ReduceExpByLevelGap(level, sourceLevel, gain);
+    exp = gain > INT64_MAX - exp ? INT64_MAX : exp + gain;
+    bool levelled = false;
+    while (exp >= needed && level < cap) {
+        exp -= needed;
+        ++level;
+        needed = GameUtil::GetNeedExperienceByLevel(level);
+        levelled = true;
+    }
+    if (level >= cap) exp = 0;
+    if (exp >= Player::maxExp) exp = Player::maxExp;
+    return levelled;
+}
 
 ScriptableMissionItem& ScriptableMissionItem::Instance() { return InstanceOf<ScriptableMissionItem>(); }
 void ScriptableMissionItem::ResetForTests() {

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/math.hpp"
 
 namespace game {
 
@@ -162,6 +163,13 @@ public:
 
 class UIOption : public AbsentScreen {
 public:
+    // 0 turns the skill keys off; tap-to-move works for the control schemes 0 and 1 only.
+    static inline int32_t ShowKeyPad = 1;
+    static inline int32_t moveIndex = 0;
+    static void ResetForTests() {
+        ShowKeyPad = 1;
+        moveIndex = 0;
+    }
     virtual void Close() { Record("UIOption.Close"); }
 };
 
@@ -251,8 +259,24 @@ public:
 
 class UIPlayerController : public AbsentScreen {
 public:
+    // Skill-auto mode, the centre automatic play keeps to, the attack flag of the skill keys and the lock of
+    // automatic movement.
+    static inline bool IsSkillAuto = false;
+    static inline engine::Vector3 AutoCenter{};
+    static inline bool AttackFlag = false;
+    static inline bool IsAutoLock = false;
+    static void CancelAutoMode() { IsSkillAuto = IsAutoLock = false; }
+    static void ResetForTests() {
+        CancelAutoMode();
+        AutoCenter = {};
+        AttackFlag = false;
+    }
+    // The skill slots show prop-use buttons.
+    bool usePropMode = false;
     int openCount = 0;
+    int attackClicks = 0;
     void Open() { ++openCount; }
+    void OnClickAttack() { ++attackClicks; }
 };
 
 class UIItemSettingPopup : public AbsentScreen {

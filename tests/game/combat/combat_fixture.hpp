@@ -23,7 +23,7 @@ public:
 
 class CombatTest : public actors_test::ActorTest {
 protected:
-    CombatTest() {
+    explicit CombatTest(double frameDelta = tamer_test::HeadlessWorld::kDefaultFrameDelta) : ActorTest(frameDelta) {
         Reset();
         // No popup template: the messages stay queued where the tests read them.
         world->Create("SystemMessage")->AddComponent<game::UISystemMessage>();
@@ -34,12 +34,34 @@ protected:
         game::UIPostLevelRewardSlot::postLevelRewardInfos().clear();
         game::TopMenuUI::postAlarm = false;
         game::UICommonRewardPopup::ResetForTests();
+        game::UIPlayerController::ResetForTests();
+        game::UIOption::ResetForTests();
     }
     static std::vector<std::string> messages() {
         std::vector<std::string> out;
         if (auto* m = game::UISystemMessage::Instance())
             for (const auto& info : m->messageQueue()) out.push_back(info.message);
         return out;
+    }
+
+    // The local player after its first frame (Start resets health to full then, so health the tests set stays),
+    // with no skill requested and without automatic targeting (which would drop the targets the tests choose).
+    game::Player* MakeSettledPlayer() {
+        game::Player* p = MakeLocalPlayer();
+        p->baseHealthMax = 100;
+        world->Step();
+        p->currentSkill = -1;
+        p->autoSelectTarget = nullptr;
+        return p;
+    }
+
+    // A definition of a kind put in the skill table for the test.
+    template <typename Kind>
+    Kind* AddSkillOf(int32_t key) {
+        auto s = std::make_shared<Kind>();
+        s->_intKey = key;
+        game::ScriptableSkill::dict()[key] = s;
+        return s.get();
     }
 
     // A content item put in the table for the test.

@@ -139,3 +139,94 @@ TEST_F(ExperienceTest, StatPointsSpendAndReset) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace game;
+
+class SummonExperienceTest : public ExperienceTest {
+protected:
+    SummonExperienceTest() {
+        player->level = 30;
+        for (int32_t key : {501, 502, 503}) {
+            MonsterInfo info;
+            info.intKey = key;
+            ScriptableMonster::Instance().dict[key] = info;
+        }
+    }
+    static SummonSlot Owned(int32_t key, int32_t level, int64_t exp = 0) {
+        SummonSlot s;
+        s.intKey = key;
+        s.amount = 1;
+        s.level = level;
+        s.exp = exp;
+        return s;
+    }
+    void Attach(int32_t slot, int32_t key) { player->attachSummons.push_back({slot, key, 0}); }
+};
+
+TEST_F(SummonExperienceTest, AttachedSummonsGainWithCatchUpAndLevelGap) {
+    struct Case {
+        int32_t summonLevel;
+        int32_t sourceLevel;
+        int32_t wantLevel;
+        int64_t wantExp;
+    };
+    // 30 experience for a level 30 player: ten times for a summon 10 or more levels behind (300: one level at
+    // 200 needed), twice for one just behind, once at or above the player, a tenth 20 levels above the source.
+    for (const Case& c : {Case{10, 29, 11, 100}, Case{25, 29, 25, 60}, Case{30, 29, 30, 30}, Case{60, 30, 60, 3},
+                          Case{150, 29, 150, 0}}) {
+        player->summons = {Owned(501, c.summonLevel, c.summonLevel == 150 ? 7 : 0)};
+        player->attachSummons.clear();
+        Attach(0, 501);
+        player->GainExperience(30, c.sourceLevel, true);
+        EXPECT_EQ(player->summons[0].level, c.wantLevel) << c.summonLevel;
+        EXPECT_EQ(player->summons[0].exp, c.wantExp) << c.summonLevel;
+    }
+}
+
+TEST_F(SummonExperienceTest, OnlyAttachedOwnedSummonsShareAndOnlyWhenAsked) {
+    player->summons = {Owned(501, 10), Owned(502, 10), Owned(503, 10)};
+    Attach(0, 501);
+    Attach(1, 999);  // attached but not owned
+    player->GainExperience(30, -1, false);
+    EXPECT_EQ(player->summons[0].exp, 0);
+    player->GainExperience(30, -1, true);
+    EXPECT_EQ(player->summons[0].level, 11);
+    EXPECT_EQ(player->summons[1].exp, 0);
+    EXPECT_EQ(player->summons[2].exp, 0);
+    EXPECT_EQ(player->summons.size(), 3u);
+}
+
+TEST_F(SummonExperienceTest, SpawnedSummonTakesItsNewLevel) {
+    player->summons = {Owned(501, 10), Owned(502, 25)};
+    Attach(0, 501);
+    Attach(1, 502);
+    auto* levelled = MakeActor<Summon>({1, 0}, "Summon");
+    levelled->monsterInfo = ScriptableMonster::Instance().GetMonsterInfo(501);
+    levelled->level = 10;
+    auto* unchanged = MakeActor<Summon>({2, 0}, "Summon");
+    unchanged->monsterInfo = ScriptableMonster::Instance().GetMonsterInfo(502);
+    unchanged->level = 25;
+    player->spawnSummons = {levelled, unchanged};
+    player->GainExperience(30, 29, true);
+    EXPECT_EQ(levelled->level, 11);
+    EXPECT_EQ(unchanged->level, 25);
+}
+
+TEST_F(SummonExperienceTest, SummonLevelCapGrowsWithTheCollection) {
+    player->summons.assign(49, Owned(501, 1));
+    EXPECT_EQ(player->summonMaxLevel(), 150);
+    player->summons.push_back(Owned(502, 1));
+    EXPECT_EQ(player->summonMaxLevel(), 180);
+    for (int i = 0; i < 9; ++i) player->summons[static_cast<size_t>(i)].level = 151;
+    player->summons[9].level = 150;
+    EXPECT_EQ(player->summonMaxLevel(), 180);
+    player->summons[9].level = 151;
+    EXPECT_EQ(player->summonMaxLevel(), 250);
+    // The cap is never lowered.
+    player->summons.resize(3);
+    EXPECT_EQ(player->summonMaxLevel(), 250);
+}
+
+}  // namespace

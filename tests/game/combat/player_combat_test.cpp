@@ -31,14 +31,7 @@ public:
 class PlayerCombatTest : public combat_test::CombatTest {
 protected:
     PlayerCombatTest() {
-        player = MakeLocalPlayer();
-        player->baseHealthMax = 100;
-        // Start resets health to full on the first frame; run it now so the health the tests set stays.
-        world->Step();
-        // The skill set-up leaves no skill requested; the tests hand out their slots directly.
-        player->currentSkill = -1;
-        // The test monsters have no colliders, so automatic targeting would drop the target the tests choose.
-        player->autoSelectTarget = nullptr;
+        player = MakeSettledPlayer();
         StageManager::Instance().currentStageType = StageType::field;
     }
     Monster* MakeMonster(double health, engine::Vector2 at = {1, 0}) {
@@ -49,15 +42,19 @@ protected:
         m->rewardExperience = 5;
         return m;
     }
+    // The player's only skill, learned at level 1.
+    void Learn(const ScriptableSkill& skill) {
+        SkillSlot slot(skill);
+        slot.level = 1;
+        player->skills = {slot};
+    }
     CountingSkill* AddSkill(int key, float cast, float attack, float cooldown, float range) {
-        auto s = std::make_shared<CountingSkill>();
-        s->_intKey = key;
+        CountingSkill* s = AddSkillOf<CountingSkill>(key);
         s->castTime = cast;
         s->attackTime = attack;
         s->cooldown = cooldown;
         s->castRange = range;
-        ScriptableSkill::dict()[key] = s;
-        return s.get();
+        return s;
     }
     Player* player = nullptr;
 };
@@ -113,9 +110,7 @@ TEST_F(PlayerCombatTest, OutsideTheDefaultFieldKillsAreNotCounted) {
 
 TEST_F(PlayerCombatTest, CastRunsThroughCastAndAttackPhasesThenCoolsDown) {
     CountingSkill* skill = AddSkill(1, 0.5f, 0.25f, 2.0f, 3.0f);
-    SkillSlot slot(*skill);
-    slot.level = 1;
-    player->skills = {slot};
+    Learn(*skill);
     Monster* monster = MakeMonster(100);
     player->SetTarget(monster);
     world->Step();
@@ -141,9 +136,7 @@ TEST_F(PlayerCombatTest, CastRunsThroughCastAndAttackPhasesThenCoolsDown) {
 
 TEST_F(PlayerCombatTest, FailedTargetCheckAtCastEndStartsNoCooldown) {
     CountingSkill* skill = AddSkill(1, 0.2f, 0.1f, 5.0f, 3.0f);
-    SkillSlot slot(*skill);
-    slot.level = 1;
-    player->skills = {slot};
+    Learn(*skill);
     player->SetTarget(MakeMonster(100));
     world->Step();
     ASSERT_TRUE(player->TryUseSkill(0, false, false));
@@ -157,9 +150,7 @@ TEST_F(PlayerCombatTest, FailedTargetCheckAtCastEndStartsNoCooldown) {
 
 TEST_F(PlayerCombatTest, CancelledCastCostsTheFullCooldown) {
     CountingSkill* skill = AddSkill(1, 1.0f, 0.1f, 3.0f, 3.0f);
-    SkillSlot slot(*skill);
-    slot.level = 1;
-    player->skills = {slot};
+    Learn(*skill);
     player->currentSkill = 0;
     player->StartCastSkill(player->skills[0], 0);
     player->CancelCastSkill();
@@ -170,9 +161,7 @@ TEST_F(PlayerCombatTest, CancelledCastCostsTheFullCooldown) {
 
 TEST_F(PlayerCombatTest, OutOfRangeSkillWalksToReachFirst) {
     CountingSkill* skill = AddSkill(1, 0.1f, 0.1f, 1.0f, 2.0f);
-    SkillSlot slot(*skill);
-    slot.level = 1;
-    player->skills = {slot};
+    Learn(*skill);
     player->agent = player->gameObject()->AddComponent<NavMeshAgent2D>();
     player->SetTarget(MakeMonster(100, {10, 0}));
     world->Step();
@@ -184,9 +173,7 @@ TEST_F(PlayerCombatTest, OutOfRangeSkillWalksToReachFirst) {
 
 TEST_F(PlayerCombatTest, SkillKeyCastsTheMappedSlot) {
     CountingSkill* skill = AddSkill(1, 0.1f, 0.1f, 1.0f, 3.0f);
-    SkillSlot slot(*skill);
-    slot.level = 1;
-    player->skills = {slot};
+    Learn(*skill);
     player->SetTarget(MakeMonster(100));
     world->Step();
     engine::ScriptedInputDevice device;
@@ -199,6 +186,67 @@ TEST_F(PlayerCombatTest, SkillKeyCastsTheMappedSlot) {
     const EntityState state = player->state();
     engine::Input::ResetForTests();
     EXPECT_EQ(state, EntityState::CASTING);
+}
+
+TEST_F(PlayerCombatTest, CardsOfTheAttachedWeaponAndArmourFollowACast) {
+    CountingSkill* strike = AddSkill(1, 0.1f, 0.1f, 1.0f, 3.0f);
+    CountingSkill* weaponCard = AddSkill(21, 0, 0, 0, 0);
+    CountingSkill* armorCard = AddSkill(22, 0, 0, 0, 0);
+    CountingSkill* idleCard = AddSkill(23, 0, 0, 0, 0);
+    auto monster = [](int32_t key, const ScriptableSkill* card, float rate) {
+        MonsterInfo info;
+        info.intKey = key;
+        info.cardCastSkill = card;
+        info.cardCastSkillRate = rate;
+        ScriptableMonster::Instance().dict[key] = info;
+    };
+    monster(601, weaponCard, 1.0f);
+    monster(602, nullptr, 1.0f);
+    monster(603, armorCard, 1.0f);
+    monster(604, idleCard, 1.0f);
+    // The second weapon holds a card too, but only the attached one counts; 605 has no monster.
+    player->equipments = {EquipmentSlot{{7, 1, 1}, 601, 602}, EquipmentSlot{{8, 1, 1}, 604, 0}};
+    player->armors = {ArmorSlot{{9, 1, 1}, 605, 603}};
+    player->AttachEquipIndex = 7;
+    player->AttachArmorIndex = 9;
+    Learn(*strike);
+    player->SetTarget(MakeMonster(100));
+    world->Step();
+
+    ASSERT_TRUE(player->TryUseSkill(0, false, false));
+    for (int i = 0; i < 60 && strike->applyCount == 0; ++i) world->Step();
+    ASSERT_EQ(strike->applyCount, 1);
+    // One card skill is applied at once, the next half a second later.
+    EXPECT_EQ(weaponCard->applyCount, 1);
+    EXPECT_EQ(armorCard->applyCount, 0);
+    world->StepSeconds(0.5);
+    EXPECT_EQ(armorCard->applyCount, 1);
+    EXPECT_EQ(idleCard->applyCount, 0);
+    EXPECT_TRUE(player->cardSkillQueue.empty());
+
+    // A forced summon skill brings no card skill.
+    strike->summonForcedSkill = true;
+    world->StepSeconds(2.0);
+    ASSERT_TRUE(player->TryUseSkill(0, false, false));
+    for (int i = 0; i < 60 && strike->applyCount == 1; ++i) world->Step();
+    ASSERT_EQ(strike->applyCount, 2);
+    world->StepSeconds(1.0);
+    EXPECT_EQ(weaponCard->applyCount, 1);
+    EXPECT_EQ(armorCard->applyCount, 1);
+}
+
+TEST_F(PlayerCombatTest, CardSkillChanceDecidesTheQueue) {
+    CountingSkill* card = AddSkill(21, 0, 0, 0, 0);
+    player->FinishCastSkill_applyCardSkill(card, 0.0f);
+    player->FinishCastSkill_applyCardSkill(card, 1.0f);
+    int won = 0;
+    for (int i = 0; i < 400; ++i) {
+        const size_t before = player->cardSkillQueue.size();
+        player->FinishCastSkill_applyCardSkill(card, 0.25f);
+        if (player->cardSkillQueue.size() > before) ++won;
+    }
+    EXPECT_GE(player->cardSkillQueue.size(), 1u);
+    EXPECT_NEAR(won, 100, 35);
 }
 
 TEST_F(PlayerCombatTest, BuffChainAndDebuffRules) {

@@ -6,7 +6,6 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "game/core/player/player.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/skills/definitions/skill_slot.hpp"
 #include "game/skills/kinds/target_damage_skill.hpp"
 #include "tests/game/skills/skill_fixture.hpp"
@@ -46,53 +45,68 @@ protected:
         monster->Health = 100;
     }
 
-    // One cast through the slot in the entity's calling order: checks, then the blow, then the cooldown.
-    bool Cast(SkillSlot& slot) {
-        engine::Vector2 destination;
-        if (!slot.CheckSelf(player, true) || !slot.CheckTarget(player) || !slot.CheckDistance(player, destination))
-            return false;
-        slot.ApplySkill(player);
-        slot.cooldownEnd = GameUtil::GetElapsedSeconds() + slot.cooldown();
-        return true;
+    // One use of the player's first skill through the whole cast cycle on the game clock: the request, the cast
+    // time, the blow when the cast ends, the attack time, and back to idle with the cooldown running. True when
+    // a blow landed.
+    bool Cast() {
+        const size_t before = player->taken.size();
+        if (!player->TryUseSkill(0, false, false)) return false;
+        for (int i = 0; i < 600; ++i) {
+            world->Step();
+            if (player->state() == EntityState::IDLE && player->currentSkill == -1) break;
+        }
+        return player->taken.size() > before;
     }
 };
 
 TEST_F(CombatFight, TargetedSkillFollowsItsDefinitionUntilTheMonsterDiesOnce) {
     SkillSlot slot(*strike);
     slot.level = 1;
+    player->skills = {slot};
+    player->currentSkill = -1;
     player->SetTarget(monster);
     const auto* def = dynamic_cast<const TargetDamageSkill*>(strike);
     ASSERT_NE(def, nullptr);
     const double blow = player->Damage() * def->damage.GetValue(1);
     ASSERT_GT(blow, 0);
 
-    ASSERT_TRUE(Cast(slot));
+    // The blow lands when the cast time has run out, not before.
+    ASSERT_TRUE(player->TryUseSkill(0, false, false));
+    world->StepSeconds(def->castTime * 0.8);
+    EXPECT_TRUE(player->taken.empty());
+    EXPECT_EQ(player->state(), EntityState::CASTING);
+    for (int i = 0; i < 600 && player->state() != EntityState::IDLE; ++i) world->Step();
     ASSERT_EQ(player->taken.size(), 1u);
     EXPECT_DOUBLE_EQ(player->taken[0], blow);
     EXPECT_DOUBLE_EQ(monster->Health, 100 - blow);
 
-    // The definition's cooldown holds the next cast back until it has passed on the game clock.
-    EXPECT_FALSE(Cast(slot));
+    // The definition's cooldown, running from the end of the attack phase, holds the next cast back until it has
+    // passed on the game clock.
+    EXPECT_FALSE(Cast());
     world->StepSeconds(def->cooldown * 0.9);
-    EXPECT_FALSE(Cast(slot));
+    EXPECT_FALSE(Cast());
     world->StepSeconds(def->cooldown * 0.15);
-    EXPECT_TRUE(Cast(slot));
+    EXPECT_TRUE(Cast());
     EXPECT_EQ(player->taken.size(), 2u);
 
-    // Out of the definition's reach the cast is refused.
+    // Out of the definition's reach no blow lands.
     monster->transform()->SetPosition({def->castRange + 1.01f, 0, 0});
     world->StepSeconds(def->cooldown + 0.1);
-    EXPECT_FALSE(Cast(slot));
+    EXPECT_FALSE(Cast());
+    EXPECT_EQ(player->taken.size(), 2u);
     monster->transform()->SetPosition({1.0f, 0, 0});
 
     int casts = 0;
     while (monster->Health > 0 && casts < 100) {
         world->StepSeconds(def->cooldown + 0.05);
-        if (Cast(slot)) ++casts;
+        if (Cast()) ++casts;
     }
     ASSERT_DOUBLE_EQ(monster->Health, 0);
+    // A dead target is refused before any cast starts.
+    world->StepSeconds(def->cooldown + 0.05);
+    EXPECT_FALSE(player->TryUseSkill(0, false, false));
     // Blows past the kill take nothing: the whole of the monster's health was taken exactly once.
-    slot.ApplySkill(player);
+    player->skills[0].ApplySkill(player);
     player->DealDamageAt(monster, player, strike->IntKey(), blow, 1, 0);
     double total = 0;
     int killing = 0;
@@ -105,7 +119,7 @@ TEST_F(CombatFight, TargetedSkillFollowsItsDefinitionUntilTheMonsterDiesOnce) {
     EXPECT_DOUBLE_EQ(total, 100);
     EXPECT_EQ(killing, 1);
     EXPECT_DOUBLE_EQ(player->taken.back(), 0);
-    EXPECT_FALSE(slot.CheckTarget(player));
+    EXPECT_FALSE(player->skills[0].CheckTarget(player));
 }
 
 }  // namespace
