@@ -25,6 +25,7 @@ public:
     std::vector<const ScriptableSkill*> spawnSkills;
 
     bool IsSelfCentered() const override { return !TargetCast; }
+    std::string BuildTooltip(int32_t level, double attack, bool next) const override;
     void Read(SkillDefinitionReader& r) override;
     void Link(SkillDefinitionReader& r) override;
 };

@@ -19,8 +19,16 @@ public:
 
     // Applies the linked skills to one victim of a hit.
     void ApplyLinkSkills(Entity* caster, Entity* target, int32_t level) const;
+    // The kind's lines, then the damage of one hit (level 0 reads as level 1).
+    std::string BuildTooltip(int32_t level, double attack, bool next) const override;
     void Read(SkillDefinitionReader& r) override;
     void Link(SkillDefinitionReader& r) override;
+
+protected:
+    // The lines naming this kind, written ahead of the damage line.
+    virtual void AppendTooltipKindLines(std::string&) const {}
+    // The damage of one hit at a level of 1 or more, when the skill deals any.
+    void AppendDamageLine(std::string& out, int32_t level, double attack, bool next) const;
 };
 
 // The base of the heal kinds.
@@ -31,7 +39,12 @@ public:
     int32_t HitDiv = 1;
 
     bool IsSelfCentered() const override { return true; }
+    // The kind's line, then the share of health one heal restores.
+    std::string BuildTooltip(int32_t level, double attack, bool next) const override;
     void Read(SkillDefinitionReader& r) override;
+
+protected:
+    virtual void AppendTooltipKindLines(std::string&) const {}
 };
 
 // Spawns a spirit beside its caster; only its kind is known here.

@@ -165,6 +165,8 @@ private:
 class BonusSkill : public ScriptableSkill {
 public:
     LevelBasedStatInfo statInfo;
+    // One line per stat that is not zero at the level (level 0 reads as level 1).
+    std::string BuildTooltip(int32_t level, double attack, bool next) const override;
     void Read(SkillDefinitionReader& r) override;
 };
 

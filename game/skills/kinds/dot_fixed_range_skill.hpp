@@ -41,6 +41,8 @@ public:
     bool CheckTarget(const Entity* caster) const override;
     bool CheckDistance(const Entity* caster, int32_t level, engine::Vector2& destination) const override;
     void ApplySkill(Entity* caster, int32_t level, Entity* hitTarget) const override;
+    // The area's mode, its heal or damage, its extras and the tooltips of the linked skills.
+    std::string BuildTooltip(int32_t level, double attack, bool next) const override;
     void Read(SkillDefinitionReader& r) override;
 };
 

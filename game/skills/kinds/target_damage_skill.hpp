@@ -15,6 +15,9 @@ public:
     void ApplySkill(Entity* caster, int32_t level, Entity* hitTarget) const override;
     void DealTargetDamage(Entity* caster, Entity* victim, int32_t level, double amount, float angle) const;
     void Read(SkillDefinitionReader& r) override;
+
+protected:
+    void AppendTooltipKindLines(std::string& out) const override;
 };
 
 }  // namespace game
