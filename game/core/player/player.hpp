@@ -355,6 +355,8 @@ public:
     BaseEquipSlot* CreateEquipSlot(const EquipInfo* item, int32_t amount);
     // Whether the holdings pay `count` crafts of the recipe; a count below 1 pays nothing.
     bool HasRecipeItems(const RecipeContentInfo& recipe, int32_t count) const;
+    // How many crafts of the recipe the holdings pay for, at least 0 (the largest int for a recipe without cost).
+    int32_t GetMaxCraftRecipeAmount(const RecipeContentInfo& recipe) const;
     void PayRecipeCost(const RecipeContentInfo& recipe);
 
     // Skill use and combat (player_combat.cpp).

@@ -269,6 +269,20 @@ bool Player::HasRecipeItems(const RecipeContentInfo& recipe, int32_t count) cons
     return true;
 }
 
+int32_t Player::GetMaxCraftRecipeAmount(const RecipeContentInfo& recipe) const {
+    // Quotients in 64 bits, saturated into the 32-bit result: a huge balance reads as the largest count.
+    int64_t count = std::numeric_limits<int32_t>::max();
+    if (recipe.gold >= 1) count = std::min(count, engine::TruncToInt64(gold / recipe.gold));
+    if (recipe.ruby >= 1) count = std::min(count, ruby / recipe.ruby);
+    if (recipe.gem >= 1) count = std::min(count, gem() / recipe.gem);
+    for (const RecipeContentItemInfo& info : recipe.infos) {
+        if (info.amount <= 0) continue;
+        count = std::min(count, GetItemAmount(info.GetItemType(), info.itemIntKey) / info.amount);
+        if (count < 1) break;
+    }
+    return static_cast<int32_t>(std::max<int64_t>(count, 0));
+}
+
 void Player::PayRecipeCost(const RecipeContentInfo& recipe) {
     if (recipe.gold > 0) AddGold(-static_cast<double>(recipe.gold), false);
     if (recipe.ruby > 0) AddRuby(-static_cast<int64_t>(recipe.ruby), false);

@@ -163,12 +163,17 @@ public:
 
 class UIOption : public AbsentScreen {
 public:
+    // Content keys of the potion, skill item and summon stone chosen for the quick-item bar; below 1 is none.
+    static inline int32_t usePotionIntKey = 0;
+    static inline int32_t useFoodIntKey = 0;
+    static inline int32_t useStoneIntKey = 0;
     // 0 turns the skill keys off; tap-to-move works for the control schemes 0 and 1 only.
     static inline int32_t ShowKeyPad = 1;
     static inline int32_t moveIndex = 0;
     static void ResetForTests() {
         ShowKeyPad = 1;
         moveIndex = 0;
+        usePotionIntKey = useFoodIntKey = useStoneIntKey = 0;
     }
     virtual void Close() { Record("UIOption.Close"); }
 };
