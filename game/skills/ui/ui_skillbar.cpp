@@ -217,8 +217,8 @@ namespace {
 
 constexpr float kButtonSize = 88;
 constexpr float kButtonGap = 12;
-const Color kFrameColor(0.12f, 0.13f, 0.16f, 0.92f);
-const Color kCircleColor(0.0f, 0.0f, 0.0f, 0.62f);
+const Color kFrameColor(0.36f, 0.40f, 0.48f, 0.95f);
+const Color kCircleColor(0.0f, 0.0f, 0.0f, 0.68f);
 
 // One button: a frame that takes the presses, the icon, the cooldown overlay (circle and seconds) and, for quick
 // items, the amount in the lower right corner.

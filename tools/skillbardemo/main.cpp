@@ -1,0 +1,125 @@
+// Shows the skill bar of a local player whose skills and potion are cooling down, in a window, and saves a
+// screenshot of it (run it under Xvfb on a machine without a display).
+//   tamer-skillbardemo FILE.png
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "engine/core/clock.hpp"
+#include "engine/core/frame_loop.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/render/sdl_render_backend.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/core/player/player.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/skills/definitions/skill_slot.hpp"
+#include "game/skills/ui/ui_skillbar.hpp"
+#include "game/ui/stand_ins/absent_screens.hpp"
+
+namespace {
+
+constexpr int kFrames = 30;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// Skills of the sample content with icons from the character sheets and the cooldown each has left when the
+// screenshot is taken (below 0: ready).
+struct DemoSkill {
+    int32_t key;
+    const char* icon;
+    float cooldown;
+    double leftAtShot;
+};
+constexpr DemoSkill kSkills[] = {
+    {1001, "sprites/characters/hero#idle_0", 1, -1},        {1002, "sprites/characters/hero#move_0", 10, 6.4},
+    {1005, "sprites/characters/slime#idle_0", 4, 0.75},     {1001, "", 1, 0.7},
+    {1003, "sprites/characters/bat_blob#idle_0", 20, 13.2}, {1004, "sprites/characters/villager#idle_0", 8, -1},
+    {1002, "sprites/characters/slime#move_0", 10, -1},
+};
+
+void SetUpPlayer(game::Player& player) {
+    const double shot = game::GameUtil::GetElapsedSeconds() + kFrames * kFrameSeconds;
+    for (const DemoSkill& s : kSkills) {
+        auto it = game::ScriptableSkill::dict().find(s.key);
+        if (it == game::ScriptableSkill::dict().end()) continue;
+        if (*s.icon) it->second->image = s.icon;
+        it->second->cooldown = s.cooldown;
+        game::SkillSlot slot(*it->second);
+        slot.level = 1;
+        slot.cooldownEnd = shot + s.leftAtShot;
+        player.skills.push_back(slot);
+    }
+    // Potion 12 (five held, its quick-item cooldown 40 % left), summon stone 34 (23 held) and food 1, whose recipe
+    // of two of content 31 the nine held pay four times.
+    game::UIOption::usePotionIntKey = 12;
+    game::UIOption::useStoneIntKey = 34;
+    game::UIOption::useFoodIntKey = 1;
+    player.AddContentResource(12, 5, true, false, false);
+    player.AddContentResource(34, 23, true, false, false);
+    player.AddContentResource(31, 9, true, false, false);
+    player.monsterItemSlotCooldowns[static_cast<size_t>(game::MonsterItemSlotType::potion)] = shot + 0.4;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FILE.png\n", argc > 0 ? argv[0] : "tamer-skillbardemo");
+        return 2;
+    }
+    // The game clock moves by each frame's step, so the cooldowns read the same at every run.
+    engine::ManualClock clock;
+    engine::Clock::SetGameClock(&clock);
+
+    engine::SdlRenderBackend::WindowOptions wo;
+    wo.title = "Tamer skill bar";
+    wo.width = 1280;
+    wo.height = 720;
+    std::string error;
+    auto backend = engine::SdlRenderBackend::CreateWindowed(wo, &error);
+    if (!backend) {
+        std::fprintf(stderr, "tamer-skillbardemo: no window: %s\n", error.c_str());
+        return 1;
+    }
+
+    engine::Scene& scene = engine::SceneManager::GetActiveScene();
+    engine::RenderSystem render(*backend);
+    render.AttachScene(scene);
+    engine::ui::UISystem& ui = engine::ui::UISystem::Install(scene);
+    ui.AttachRenderSystem(render);
+    engine::ui::Canvas* canvas = engine::ui::Controls::CreateCanvas(scene, "Canvas", {1280.0f, 720.0f}, 0.5f);
+    engine::ui::Image* backdrop =
+        engine::ui::Controls::CreateImage(canvas->transform(), "backdrop", engine::Color(0.20f, 0.32f, 0.24f, 1.0f));
+    engine::ui::Controls::Place(backdrop->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+
+    // The player only lends its record to the bar: its object stays inactive, so no game step runs on it.
+    engine::GameObject* playerObject = scene.CreateGameObject("Tamer");
+    playerObject->SetActive(false);
+    auto* player = playerObject->AddComponent<game::Player>();
+    game::Player::localPlayer = player;
+    SetUpPlayer(*player);
+    game::UISkillbar::Create(canvas->transform());
+
+    engine::FrameLoop loop;
+    while (loop.framesRun() < kFrames) {
+        if (loop.framesRun() + 1 == kFrames) render.RequestCapture();
+        loop.Step(kFrameSeconds);
+        clock.Advance(kFrameSeconds);
+    }
+    std::optional<engine::Image> shot = backend->TakeCapture();
+    int status = 0;
+    if (!shot || !shot->SavePng(argv[1], &error)) {
+        std::fprintf(stderr, "tamer-skillbardemo: no screenshot: %s\n", shot ? error.c_str() : "no pixels");
+        status = 1;
+    } else {
+        std::printf("screenshot %s (%dx%d)\n", argv[1], shot->width, shot->height);
+    }
+    engine::SceneManager::UnloadAll();
+    engine::Clock::SetGameClock(nullptr);
+    return status;
+}
