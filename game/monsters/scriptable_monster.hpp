@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "game/core/entity/entity_types.hpp"
 #include "game/data/item_info.hpp"
@@ -59,6 +60,8 @@ public:
     std::unordered_map<int32_t, MonsterInfo> dict;
     SpriteRef monsterCardIcon;
     SpriteRef monsterPortalIcon;
+    // Icons of the defence elements, by element number.
+    std::vector<SpriteRef> elementIcons;
 
     static ScriptableMonster& Instance();
     const MonsterInfo* GetMonsterInfo(int32_t index) const;

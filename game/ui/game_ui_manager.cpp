@@ -1,12 +1,18 @@
 #include "game/ui/game_ui_manager.hpp"
 
 #include "engine/core/fields.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/camera/camera_mmo2d.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/skills/display/combat_display_components.hpp"
+#include "game/skills/display/ui_damage_text_controller.hpp"
+#include "game/stage/game_object_pool.hpp"
 #include "game/ui/alarm_popup.hpp"
+#include "game/ui/resource_cache.hpp"
 #include "game/ui/system_message.hpp"
 
 namespace game {
@@ -120,6 +126,30 @@ void GameUIManager::RefreshCameraOffset() {
 
 void GameUIManager::PlayButtonSound() {
     if (soundController) soundController->PlayButtonSound();
+}
+
+const engine::GameObject* GameUIManager::GetDamageTextTemplate() {
+    if (!damageTextTemplate) {
+        RegisterCombatDisplayComponents();
+        if (auto* found = ResourceCache::Instance().Load<UIDamageTextController>(DamageTextControllerPath))
+            damageTextTemplate = found->gameObject();
+    }
+    return damageTextTemplate.get();
+}
+
+UIDamageTextController* GameUIManager::SpawnDamageTextController(engine::Transform* parent) {
+    const engine::GameObject* original = GetDamageTextTemplate();
+    if (!original) return nullptr;
+    engine::GameObject* object = GameObjectPool::Instance()->Spawn(original, parent);
+    if (!object) return nullptr;
+    object->transform()->SetLocalPosition({0, 0, 0});
+    return object->GetComponent<UIDamageTextController>();
+}
+
+void GameUIManager::DespawnDamageTextController(UIDamageTextController* controller) {
+    const engine::GameObject* original = GetDamageTextTemplate();
+    if (!controller || !original) return;
+    GameObjectPool::Instance()->Despawn(original->name, controller->gameObject());
 }
 
 void GameUIManager::Update() { CheckNetwork(engine::Time::deltaTime()); }

@@ -7,8 +7,10 @@
 #include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace engine {
+class GameObject;
+class Transform;
 struct Sprite;
-}
+}  // namespace engine
 namespace engine::ui {
 class Canvas;
 class RectTransform;
@@ -17,6 +19,7 @@ class RectTransform;
 namespace game {
 
 class UIAlarmPopup;
+class UIDamageTextController;
 
 // The single owner of the in-game UI: holds every window, popup and panel of the game screen, initialises and
 // subscribes them once, closes them all on request, keeps the keyboard lock and checks the network. A reference
@@ -111,6 +114,12 @@ public:
     void RefreshCameraOffset();
     void PlayButtonSound();
 
+    // Damage-number controllers come from the object pool: one is placed under the transform at its origin, and
+    // given back when its actor clears its damage texts.
+    static constexpr const char* DamageTextControllerPath = "Entities/UIDamageTextController";
+    UIDamageTextController* SpawnDamageTextController(engine::Transform* parent);
+    void DespawnDamageTextController(UIDamageTextController* controller);
+
     // The creation steps, in this order, run once when the manager wakes.
     void InitializePopups();
     void InitializeObservers();
@@ -123,11 +132,13 @@ public:
 
 private:
     void CheckNetwork(float deltaTime);
+    const engine::GameObject* GetDamageTextTemplate();
 
     engine::Ref<engine::ui::Canvas> canvas;
     engine::Ref<engine::ui::RectTransform> canvasTransform;
     engine::Ref<engine::ui::RectTransform> uirootTransform;
     bool lockKeyboard_ = false;
+    engine::Ref<const engine::GameObject> damageTextTemplate;
 };
 
 }  // namespace game

@@ -15,7 +15,6 @@
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/entity/entity_system.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/combat_display_stand_ins.hpp"
 #include "game/core/stand_ins/monster_stand_ins.hpp"
 #include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
 #include "game/core/stand_ins/stage_stand_ins.hpp"
@@ -24,6 +23,8 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/observer/observer_messages.hpp"
+#include "game/skills/display/damage_effect_controller.hpp"
+#include "game/skills/display/health_point_progress_bar.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/resource_cache.hpp"
 
@@ -244,7 +245,7 @@ void Entity::InitializeFromMonster(const MonsterInfo& info, engine::Vector2 posi
     defenceElement = info.defElementType;
     grade = info.grade;
     tier = info.tier;
-    if (UIHealthBar) UIHealthBar->SetElementIcon(defenceElement);
+    if (UIHealthBar) UIHealthBar->SetElementIcon(static_cast<int32_t>(defenceElement));
     const float s = AnchorScaleRate();
     if (namePosTransform) {
         namePosTransform->SetLocalPosition(engine::Vector3::up() * (info.namePivotY * s));

@@ -5,10 +5,11 @@
 #include "engine/core/transform.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/combat_display_stand_ins.hpp"
 #include "game/core/stand_ins/monster_stand_ins.hpp"
 #include "game/core/stand_ins/stage_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/skills/display/damage_effect_controller.hpp"
+#include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {
 namespace {
@@ -286,7 +287,7 @@ void Entity::AddHpAt(Entity* target, int32_t skillKey, double rate, int32_t hitC
     double heal = target->HealthMax() * rate;
     if (StageManager::Instance().IsPvpMode()) heal = std::trunc(heal);
     if (heal > 0) target->Health = std::min(target->Health + heal, target->HealthMax());
-    if (IsLocalPlayer() || target->IsLocalPlayer()) {
+    if (UIOption::ShowSkillEffect == 1 && (IsLocalPlayer() || target->IsLocalPlayer()) && !UICameraOff::CameraOff) {
         if (target->damageEffectController)
             target->damageEffectController->AddDamageEffectInfo(target, hitCount, skillKey, heal,
                                                                 DamageEffectType::healthHeal, lookDirection, 0);

@@ -7,11 +7,12 @@
 #include "engine/core/transform.hpp"
 #include "engine/text/utf.hpp"
 #include "game/core/animation/animation_controller.hpp"
-#include "game/core/stand_ins/combat_display_stand_ins.hpp"
 #include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/save/local_database.hpp"
+#include "game/skills/display/damage_effect_controller.hpp"
+#include "game/skills/targeting/auto_select_target.hpp"
 
 namespace game {
 

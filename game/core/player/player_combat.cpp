@@ -7,7 +7,6 @@
 #include "engine/log/log.hpp"
 #include "engine/text/format.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/combat_display_stand_ins.hpp"
 #include "game/core/stand_ins/monster_stand_ins.hpp"
 #include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
 #include "game/core/stand_ins/reward_stand_ins.hpp"
@@ -18,6 +17,8 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
+#include "game/skills/display/damage_effect_controller.hpp"
+#include "game/skills/targeting/auto_select_target.hpp"
 
 namespace game {
 namespace {

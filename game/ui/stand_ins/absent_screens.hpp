@@ -7,6 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
 
 namespace game {
 
@@ -100,7 +101,15 @@ public:
 
 class SoundController : public AbsentScreen {
 public:
+    // The one sound controller.
+    static engine::Ref<SoundController>& instance() {
+        static engine::Ref<SoundController> one;
+        return one;
+    }
     virtual void PlayButtonSound() {}
+    // Notes the effect sounds asked for; nothing is played.
+    virtual void PlayEffectSound(int32_t soundType) { playedEffectSounds.push_back(soundType); }
+    std::vector<int32_t> playedEffectSounds;
 };
 
 class ItemPickupAlarm : public AbsentScreen {
@@ -170,10 +179,17 @@ public:
     // 0 turns the skill keys off; tap-to-move works for the control schemes 0 and 1 only.
     static inline int32_t ShowKeyPad = 1;
     static inline int32_t moveIndex = 0;
+    // The user's presentation options.
+    static inline float effectSoundValue = 1.0f;
+    static inline int32_t ShowSkillEffect = 1;
+    static inline int32_t DamageFont = 1;
     static void ResetForTests() {
         ShowKeyPad = 1;
         moveIndex = 0;
         usePotionIntKey = useFoodIntKey = useStoneIntKey = 0;
+        effectSoundValue = 1.0f;
+        ShowSkillEffect = 1;
+        DamageFont = 1;
     }
     virtual void Close() { Record("UIOption.Close"); }
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/skills/display/damage_effect_controller.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
 namespace {
@@ -101,8 +102,8 @@ TEST_F(DamageRuleTest, TotalCapAppliesAfterTheElementFactor) {
     auto* texts = target->gameObject()->AddComponent<DamageEffectController>();
     target->damageEffectController = texts;
     attacker->DealDamageAt(target, attacker, 0, 1e30, 1, 0);
-    ASSERT_EQ(texts->infos.size(), 1u);
-    EXPECT_DOUBLE_EQ(texts->infos[0].amount, Entity::MAX_TOTAL_DAMAGE);
+    ASSERT_EQ(texts->damageEffectInfos.size(), 1u);
+    EXPECT_DOUBLE_EQ(texts->damageEffectInfos[0].damageAmount, Entity::MAX_TOTAL_DAMAGE);
 }
 
 TEST_F(DamageRuleTest, CriticalNumberIsShownAsCritical) {
@@ -112,10 +113,10 @@ TEST_F(DamageRuleTest, CriticalNumberIsShownAsCritical) {
     auto* texts = target->gameObject()->AddComponent<DamageEffectController>();
     target->damageEffectController = texts;
     attacker->DealDamageAt(target, attacker, 7, 10, 0, 0.5f);
-    ASSERT_EQ(texts->infos.size(), 1u);
-    EXPECT_EQ(texts->infos[0].type, DamageEffectType::Crit);
-    EXPECT_EQ(texts->infos[0].hitCount, 1);  // at least one hit is shown
-    EXPECT_EQ(texts->infos[0].skillKey, 7);
+    ASSERT_EQ(texts->damageEffectInfos.size(), 1u);
+    EXPECT_EQ(texts->damageEffectInfos[0].damageEffectType, DamageEffectType::Crit);
+    EXPECT_EQ(texts->damageEffectInfos[0].hitCount, 1);  // at least one hit is shown
+    EXPECT_EQ(texts->damageEffectInfos[0].skillIntKey, 7);
 }
 
 TEST_F(DamageRuleTest, OverHitCountOneDoublesTheHitsWithoutMoreDamage) {
@@ -129,8 +130,8 @@ TEST_F(DamageRuleTest, OverHitCountOneDoublesTheHitsWithoutMoreDamage) {
     auto* texts = target->gameObject()->AddComponent<DamageEffectController>();
     target->damageEffectController = texts;
     EXPECT_DOUBLE_EQ(attacker->DealDamageAt(target, attacker, 40, 100, 3, 0), 150);
-    ASSERT_EQ(texts->infos.size(), 1u);
-    EXPECT_EQ(texts->infos[0].hitCount, 6);
+    ASSERT_EQ(texts->damageEffectInfos.size(), 1u);
+    EXPECT_EQ(texts->damageEffectInfos[0].hitCount, 6);
 }
 
 TEST_F(DamageRuleTest, SleepDoublesOnceAndEnds) {

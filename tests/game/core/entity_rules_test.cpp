@@ -6,7 +6,6 @@
 #include "engine/core/clock.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "game/core/animation/animation_controller.hpp"
-#include "game/core/stand_ins/combat_display_stand_ins.hpp"
 #include "game/core/stand_ins/monster_stand_ins.hpp"
 #include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/core/stand_ins/skill_stand_ins.hpp"
@@ -15,6 +14,8 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/skills/kinds/target_damage_skill.hpp"
+#include "game/skills/display/damage_effect_controller.hpp"
+#include "game/skills/display/health_point_progress_bar.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 
 namespace {
@@ -233,13 +234,15 @@ TEST_F(EntityRulesTest, HealthBarShowsOnHitAndHidesAfterThreeSeconds) {
     auto* e = MakeActor({2, 0});
     engine::GameObject* bar = world->Create("Bar", e->transform());
     e->UIHealthBar = bar->AddComponent<HealthPointProgressBar>();
+    engine::GameObject* fill = world->Create("Fill", bar->transform());
+    e->UIHealthBar->FillTransform = fill->transform();
     e->damageEffectController = e->gameObject()->AddComponent<DamageEffectController>();
     world->StepSeconds(1.1);
     e->Health = 40;
     e->OnHit(nullptr);
     EXPECT_TRUE(e->healthBarShown);
     EXPECT_TRUE(bar->activeSelf());
-    EXPECT_DOUBLE_EQ(e->UIHealthBar->health, 40);
+    EXPECT_FLOAT_EQ(fill->transform()->localScale().x, static_cast<float>(40 / e->HealthMax()));
     world->StepSeconds(2.5);
     EXPECT_TRUE(e->healthBarShown);
     world->StepSeconds(1.0);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+
+namespace engine {
+class SpriteRenderer;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+// The small health bar drawn above an actor: the fill's x scale is the health rate, and a trailing fill behind it
+// follows a drop slowly so that the lost part stays visible for a moment; a rise shows at once on both. Monsters
+// also show the icon of their defence element.
+class HealthPointProgressBar : public engine::Component {
+public:
+    engine::Ref<engine::Transform> FillTransform;
+    engine::Ref<engine::Transform> FillAnimationTransform;
+    engine::Ref<engine::SpriteRenderer> sp_element;
+    // Shrink speed of the trailing fill, in x-scale units a second.
+    float trailSpeed = 1.0f;
+
+    void SetHealthPoint(double current, double maximum);
+    // The monster table's icon of that element, or none past the end of the icons.
+    void SetElementIcon(int32_t element);
+
+    // The health rate shown for a current and maximum health, within 0..1.
+    static float HealthRate(double current, double maximum);
+
+    void Update() override;
+    void VisitFields(engine::FieldVisitor& v) override;
+};
+
+}  // namespace game

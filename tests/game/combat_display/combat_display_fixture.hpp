@@ -1,0 +1,86 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/text_renderer.hpp"
+#include "game/core/animation/animation_controller.hpp"
+#include "game/core/stand_ins/camera_stand_ins.hpp"
+#include "game/core/stand_ins/render_stand_ins.hpp"
+#include "game/skills/display/combat_display_components.hpp"
+#include "game/skills/display/damage_effect_controller.hpp"
+#include "game/skills/display/ui_damage_text.hpp"
+#include "game/skills/display/ui_damage_text_controller.hpp"
+#include "game/stage/game_object_pool.hpp"
+#include "game/ui/game_ui_manager.hpp"
+#include "tests/game/core/actor_fixture.hpp"
+
+namespace display_test {
+
+inline void ResetDisplayState() {
+    game::GameObjectPool::SetInstance(nullptr);
+    game::UIOption::ResetForTests();
+    game::ShakeCamera::instance() = nullptr;
+    game::SoundController::instance() = nullptr;
+}
+
+// A headless world on frames of 1/16 s (so that delay sums stay exact) with a UI manager, a camera shake and a
+// sound controller; actors get a damage anchor, a damage-effect controller and a body that can flash.
+class DisplayTest : public actors_test::ActorTest {
+protected:
+    explicit DisplayTest(double frameDelta = 0.0625) : ActorTest(frameDelta) {
+        ResetDisplayState();
+        game::RegisterCombatDisplayComponents();
+        manager = world->Create("GameUIManager")->AddComponent<game::GameUIManager>();
+        shake = world->Create("Camera")->AddComponent<game::ShakeCamera>();
+        sound = world->Create("Sound")->AddComponent<game::SoundController>();
+        game::SoundController::instance() = sound;
+    }
+    ~DisplayTest() override { ResetDisplayState(); }
+
+    struct Target {
+        actors_test::TestActor* actor = nullptr;
+        game::DamageEffectController* effects = nullptr;
+        game::AnimationController* body = nullptr;
+    };
+
+    // An actor far from any local player, so that only the test drives its damage effects.
+    Target MakeTarget(engine::Vector2 at = {}) {
+        Target t;
+        t.actor = MakeActor(at, "Target");
+        engine::GameObject* anchor = world->Create("DamageAnchor", t.actor->transform());
+        anchor->transform()->SetLocalPosition({0, 1, 0});
+        t.actor->damageEffectControllerPos = anchor->transform();
+        engine::GameObject* holder = world->Create("DamageController", anchor->transform());
+        t.effects = holder->AddComponent<game::DamageEffectController>();
+        t.actor->damageEffectController = t.effects;
+        engine::GameObject* bodyObject = world->Create("Body", t.actor->transform());
+        auto* sprite = bodyObject->AddComponent<game::SpriteRenderer>();
+        auto* overlay = world->Create("Overlay", bodyObject->transform())->AddComponent<game::SpriteRenderer>();
+        overlay->SetEnabled(false);
+        t.body = bodyObject->AddComponent<game::AnimationController>();
+        t.body->_spriteRender = sprite;
+        t.body->_hitSpriteRender = overlay;
+        t.actor->animationController = t.body;
+        t.effects->Initialize(t.actor);
+        return t;
+    }
+
+    // The damage texts that are out of the pool, in the order they were first made.
+    std::vector<game::UIDamageText*> ShownTexts() const {
+        std::vector<game::UIDamageText*> out;
+        for (engine::GameObject* root : world->scene().GetRootGameObjects())
+            for (game::UIDamageText* text : root->GetComponentsInChildren<game::UIDamageText>(false))
+                out.push_back(text);
+        return out;
+    }
+
+
+    game::GameUIManager* manager = nullptr;
+    game::ShakeCamera* shake = nullptr;
+    game::SoundController* sound = nullptr;
+};
+
+}  // namespace display_test
