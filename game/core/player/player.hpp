@@ -303,7 +303,7 @@ public:
     bool SeasonPass_MonsterKill(int32_t kills);
     void LateUpdate_CheckInsidePartyMember() {}
     void LateUpdate_Emoji() {}
-    void OnLateUpdate_TargetMarker() {}
+    void OnLateUpdate_TargetMarker();
     void OnLateUpdate_GachaLog() {}
     int64_t GetNeedExperience() const;
     void ClearSummons() {}
@@ -391,12 +391,12 @@ public:
     void OnCastFinishedCardSkills(const ScriptableSkill* skill) override;
     void FinishCastSkill_applyCardSkill(const ScriptableSkill* skill, float chance);
     bool CanMoveByInput(bool stunned);
+    void UpdateClickMoveInput(bool stunned);
     void UpdateAxisMoveInput(bool stunned);
     void UpdateSkillKeyInput();
+    engine::Vector3 GetAutoCenter() const override;
     void SetPropAttackAnimation() { propAttackTimer = 0.5f; }
     bool CanPropAttack() const { return propAttackTimer <= 0; }
-    // Whether the skill keys are read (the key-pad option).
-    bool keyPadShown = true;
 
     // What the quest and season pass reports received (until those roles land).
     int32_t reportedKills = 0;

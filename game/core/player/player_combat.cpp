@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/assets/game_object_template.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/text/format.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/monster_stand_ins.hpp"
@@ -18,7 +21,12 @@
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
+#include "game/skills/effects/dot_fixed_range_skill_effect.hpp"
 #include "game/skills/targeting/auto_select_target.hpp"
+#include "game/skills/targeting/target_marker.hpp"
+#include "game/ui/alarm_popup.hpp"
+#include "game/ui/game_ui_manager.hpp"
+#include "game/ui/resource_cache.hpp"
 
 namespace game {
 namespace {
@@ -38,6 +46,23 @@ void ShowTextWith(const char* term, const std::string& arg) {
 }
 
 std::string BuffSkillName(const Buff& buff) { return buff.data ? buff.data->name : std::string(); }
+
+bool KeyboardLocked() {
+    GameUIManager* ui = GameUIManager::Instance();
+    return ui && ui->isLockKeyboard();
+}
+
+UIPlayerController* PlayerControls() {
+    GameUIManager* ui = GameUIManager::Instance();
+    return ui ? ui->playerController.get() : nullptr;
+}
+
+// Where the agent can get on the way to a point: the end of its path there. Every point of the walkable plane
+// is on the stand-in agent's mesh; off the mesh the agent stays where it is.
+engine::Vector2 GetReachablePoint(const NavMeshAgent2D* agent, engine::Vector2 point) {
+    if (!agent || agent->isOnNavMesh()) return point;
+    return engine::Vector2(agent->transform()->position());
+}
 
 // The buff a skill item gives: its resolved skill, else the skill of its key.
 const ScriptableSkill* SkillOfItem(const SkillItemContentData& data) {
@@ -218,6 +243,7 @@ void Player::CmdUseSkill(int32_t skillIndex, engine::Vector2 direction) {
 void Player::UpdateControl() {
     if (!isLocalPlayer() || _state == EntityState::DEAD) return;
     const bool stunned = EventStunOrSleepState();
+    UpdateClickMoveInput(stunned);
     UpdateAxisMoveInput(stunned);
     UpdateSkillKeyInput();
     if ((_state == EntityState::IDLE || _state == EntityState::MOVING) && !stunned && queuedSkillIndex != -1) {
@@ -258,7 +284,33 @@ bool Player::CanMoveByInput(bool stunned) {
     return false;
 }
 
+void Player::UpdateClickMoveInput(bool stunned) {
+    if (!engine::Input::GetMouseButtonDown(0) || GameUtil::IsPointerOverUI() || engine::Input::touchCount() > 1)
+        return;
+    if (!CanMoveByInput(stunned) || UIPlayerController::IsAutoLock) return;
+    queuedSkillIndex = -1;
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    // The camera looks straight down the z axis, so the ray through the pointer meets z = 0 under it.
+    const engine::Vector3 world = camera->ScreenToWorldPoint(engine::Input::mousePosition());
+    const engine::Vector2 point = GetReachablePoint(agent.get(), engine::Vector2(world.x, world.y));
+    if (_state == EntityState::CASTING) {
+        pendingDestination = point;
+        hasPendingDestination = true;
+        pendingMoveSetsClickMove = true;
+        return;
+    }
+    if (UIOption::moveIndex != 0 && UIOption::moveIndex != 1) return;
+    if (agent) {
+        agent->SetStoppingDistance(0);
+        agent->SetDestination(point);
+    }
+    _isClickMove = true;
+    if (UIPlayerController::IsSkillAuto) UIPlayerController::AutoCenter = engine::Vector3(point.x, point.y, 0);
+}
+
 void Player::UpdateAxisMoveInput(bool stunned) {
+    if (KeyboardLocked()) return;
     if (skipNextMoveInput) {
         skipNextMoveInput = false;
         return;
@@ -269,7 +321,7 @@ void Player::UpdateAxisMoveInput(bool stunned) {
         if (direction == engine::Vector2{}) return;
         if (direction.magnitude() > 1) direction = direction.normalized();
     }
-    if (!CanMoveByInput(stunned)) return;
+    if (!CanMoveByInput(stunned) || UIPlayerController::IsAutoLock) return;
     StopAgent(agent.get());
     const engine::Vector3 velocity(direction.x * MoveSpeed(), direction.y * MoveSpeed(), 0);
     if (_state == EntityState::CASTING) {
@@ -280,28 +332,46 @@ void Player::UpdateAxisMoveInput(bool stunned) {
         if (agent) agent->SetVelocity(engine::Vector2(velocity));
         _isClickMove = true;
     }
+    if (UIPlayerController::IsSkillAuto) UIPlayerController::AutoCenter = transform()->position();
     queuedSkillIndex = -1;
 }
 
 void Player::UpdateSkillKeyInput() {
-    if (!keyPadShown) return;
+    if (KeyboardLocked() || UIOption::ShowKeyPad == 0) return;
+    UIPlayerController* controls = PlayerControls();
+    const bool propMode = controls && controls->usePropMode;
     auto key = [](size_t j) { return "skill_" + std::to_string(j); };
+    auto takeFlags = [&] {
+        if (propMode) return;
+        _isClickMove = false;
+        UIPlayerController::AttackFlag = true;
+    };
     bool anyPressed = false;
     for (size_t j = 0; j < autoSkillSlotIndexes.size(); ++j)
         anyPressed = anyPressed || engine::Input::GetActionDown(key(j));
     if (anyPressed) {
-        _isClickMove = false;
-        for (size_t j = 0; j < autoSkillSlotIndexes.size(); ++j)
-            if (engine::Input::GetActionDown(key(j)) && TryUseAutoSkill(autoSkillSlotIndexes[j], true)) return;
+        takeFlags();
+        for (size_t j = 0; j < autoSkillSlotIndexes.size(); ++j) {
+            if (!engine::Input::GetActionDown(key(j))) continue;
+            if (j >= 3 && propMode) {
+                controls->OnClickAttack();
+                return;
+            }
+            if (TryUseAutoSkill(autoSkillSlotIndexes[j], true)) return;
+        }
         return;
     }
     bool anyHeld = false;
     for (size_t j = 0; j < autoSkillSlotIndexes.size(); ++j) anyHeld = anyHeld || engine::Input::GetAction(key(j));
     if (!anyHeld) return;
-    _isClickMove = false;
-    for (size_t j = 0; j < autoSkillSlotIndexes.size(); ++j)
-        if (engine::Input::GetAction(key(j)) && TryUseAutoSkill(autoSkillSlotIndexes[j], false)) return;
+    takeFlags();
+    for (size_t j = 0; j < autoSkillSlotIndexes.size(); ++j) {
+        if (!engine::Input::GetAction(key(j)) || (j >= 3 && propMode)) continue;
+        if (TryUseAutoSkill(autoSkillSlotIndexes[j], false)) return;
+    }
 }
+
+engine::Vector3 Player::GetAutoCenter() const { return UIPlayerController::AutoCenter; }
 
 void Player::ApplyPendingAction() {
     const bool moved = hasPendingDestination || hasPendingVelocity;
@@ -457,6 +527,25 @@ void Player::OnDamageDealtToMonster(Monster& monster, double) {
     }
 }
 
+void Player::OnLateUpdate_TargetMarker() {
+    if (!targetMarker) {
+        // The marker's template names the skill components.
+        RegisterSkillComponents();
+        const engine::GameObjectTemplate* marker = ResourceCache::Instance().Load<engine::GameObjectTemplate>("TargetMarker");
+        engine::GameObject* copy = marker ? engine::Instantiate(*marker) : nullptr;
+        targetMarker = copy ? copy->GetComponent<TargetMarker>() : nullptr;
+        if (!targetMarker) return;
+    }
+    Entity* t = target();
+    if (!t) {
+        targetMarker->SetActive(false);
+        return;
+    }
+    targetMarker->SetActive(true);
+    targetMarker->SetTarget(t);
+    if (auto* monster = dynamic_cast<Monster*>(t)) monster->nameOverlayState = Monster::NameOverlayState::Enable;
+}
+
 void Player::SetDeadAutoTargetEntity(Entity* entity) {
     if (entity && entity == target() && autoSelectTarget) autoSelectTarget->SetDeadAutoTarget(entity);
 }
@@ -476,7 +565,10 @@ void Player::OnDeath() {
     CancelCastSkill();
     ClearBuffs(true);
     ClearCoolDownTime(0);
-    if (isLocalPlayer()) ShowText("UIConst_Player_DefaultDeath");
+    if (!isLocalPlayer()) return;
+    GameUIManager* ui = GameUIManager::Instance();
+    if (ui && ui->alarmPopup) ui->alarmPopup->Open(GameUtil::GetLocalizedText("UIConst_Player_DefaultDeath"), true, {});
+    if (UIPlayerController::IsSkillAuto) UIPlayerController::CancelAutoMode();
 }
 
 bool Player::Revive() {

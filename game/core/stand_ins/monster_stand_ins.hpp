@@ -14,6 +14,9 @@ struct MonsterInfo;
 // player record and the actor rules that tell monsters and summons apart.
 class Monster : public Entity {
 public:
+    // `Enable` keeps the monster's name shown.
+    enum class NameOverlayState : int32_t { Disable = 0, WaitDisable = 1, Enable = 2 };
+    NameOverlayState nameOverlayState = NameOverlayState::Disable;
     float scaleRate = 1.0f;
     int64_t rewardExperience = 0;
     // Kill rewards handed out, and to whom last.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/random.hpp"
+#include "engine/core/transform.hpp"
 #include "game/core/stand_ins/monster_stand_ins.hpp"
 #include "game/core/stand_ins/reward_stand_ins.hpp"
 #include "game/data/content_info.hpp"
@@ -11,6 +12,23 @@
 #include "tests/game/core/actor_fixture.hpp"
 
 namespace combat_test {
+
+// A targeted skill that only counts its applications; the test decides whether its target check passes.
+class CountingSkill : public game::ScriptableSkill {
+public:
+    mutable int applyCount = 0;
+    bool targetCheck = true;
+    bool CheckTarget(const game::Entity* caster) const override { return targetCheck && caster && caster->target(); }
+    bool CheckDistance(const game::Entity* caster, int32_t, engine::Vector2& destination) const override {
+        game::Entity* target = caster ? caster->target() : nullptr;
+        if (!target) return false;
+        engine::Vector2 there(target->transform()->position());
+        destination = there;
+        return engine::Vector2::Distance(engine::Vector2(caster->transform()->position()), there) <=
+               EffectiveCastRange(caster, target);
+    }
+    void ApplySkill(game::Entity*, int32_t, game::Entity*) const override { ++applyCount; }
+};
 
 // Records every message of one kind that reaches the hub.
 template <typename T>
@@ -62,6 +80,22 @@ protected:
         s->_intKey = key;
         game::ScriptableSkill::dict()[key] = s;
         return s.get();
+    }
+
+    CountingSkill* AddCountingSkill(int32_t key, float cast, float attack, float cooldown, float range) {
+        CountingSkill* s = AddSkillOf<CountingSkill>(key);
+        s->castTime = cast;
+        s->attackTime = attack;
+        s->cooldown = cooldown;
+        s->castRange = range;
+        return s;
+    }
+
+    // The player's only skill, learned at level 1.
+    static void Learn(game::Player* player, const game::ScriptableSkill& skill) {
+        game::SkillSlot slot(skill);
+        slot.level = 1;
+        player->skills = {slot};
     }
 
     // A content item put in the table for the test.

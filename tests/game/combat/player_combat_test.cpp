@@ -11,22 +11,7 @@ namespace {
 
 using namespace game;
 
-// A targeted skill that only counts its applications; the test decides whether its target check passes.
-class CountingSkill : public ScriptableSkill {
-public:
-    mutable int applyCount = 0;
-    bool targetCheck = true;
-    bool CheckTarget(const Entity* caster) const override { return targetCheck && caster && caster->target(); }
-    bool CheckDistance(const Entity* caster, int32_t, engine::Vector2& destination) const override {
-        Entity* target = caster ? caster->target() : nullptr;
-        if (!target) return false;
-        engine::Vector2 there(target->transform()->position());
-        destination = there;
-        return engine::Vector2::Distance(engine::Vector2(caster->transform()->position()), there) <=
-               EffectiveCastRange(caster, target);
-    }
-    void ApplySkill(Entity*, int32_t, Entity*) const override { ++applyCount; }
-};
+using combat_test::CountingSkill;
 
 class PlayerCombatTest : public combat_test::CombatTest {
 protected:
@@ -41,20 +26,6 @@ protected:
         m->lastHealthMax = health;
         m->rewardExperience = 5;
         return m;
-    }
-    // The player's only skill, learned at level 1.
-    void Learn(const ScriptableSkill& skill) {
-        SkillSlot slot(skill);
-        slot.level = 1;
-        player->skills = {slot};
-    }
-    CountingSkill* AddSkill(int key, float cast, float attack, float cooldown, float range) {
-        CountingSkill* s = AddSkillOf<CountingSkill>(key);
-        s->castTime = cast;
-        s->attackTime = attack;
-        s->cooldown = cooldown;
-        s->castRange = range;
-        return s;
     }
     Player* player = nullptr;
 };
@@ -109,8 +80,8 @@ TEST_F(PlayerCombatTest, OutsideTheDefaultFieldKillsAreNotCounted) {
 }
 
 TEST_F(PlayerCombatTest, CastRunsThroughCastAndAttackPhasesThenCoolsDown) {
-    CountingSkill* skill = AddSkill(1, 0.5f, 0.25f, 2.0f, 3.0f);
-    Learn(*skill);
+    CountingSkill* skill = AddCountingSkill(1, 0.5f, 0.25f, 2.0f, 3.0f);
+    Learn(player, *skill);
     Monster* monster = MakeMonster(100);
     player->SetTarget(monster);
     world->Step();
@@ -135,8 +106,8 @@ TEST_F(PlayerCombatTest, CastRunsThroughCastAndAttackPhasesThenCoolsDown) {
 }
 
 TEST_F(PlayerCombatTest, FailedTargetCheckAtCastEndStartsNoCooldown) {
-    CountingSkill* skill = AddSkill(1, 0.2f, 0.1f, 5.0f, 3.0f);
-    Learn(*skill);
+    CountingSkill* skill = AddCountingSkill(1, 0.2f, 0.1f, 5.0f, 3.0f);
+    Learn(player, *skill);
     player->SetTarget(MakeMonster(100));
     world->Step();
     ASSERT_TRUE(player->TryUseSkill(0, false, false));
@@ -149,8 +120,8 @@ TEST_F(PlayerCombatTest, FailedTargetCheckAtCastEndStartsNoCooldown) {
 }
 
 TEST_F(PlayerCombatTest, CancelledCastCostsTheFullCooldown) {
-    CountingSkill* skill = AddSkill(1, 1.0f, 0.1f, 3.0f, 3.0f);
-    Learn(*skill);
+    CountingSkill* skill = AddCountingSkill(1, 1.0f, 0.1f, 3.0f, 3.0f);
+    Learn(player, *skill);
     player->currentSkill = 0;
     player->StartCastSkill(player->skills[0], 0);
     player->CancelCastSkill();
@@ -160,8 +131,8 @@ TEST_F(PlayerCombatTest, CancelledCastCostsTheFullCooldown) {
 }
 
 TEST_F(PlayerCombatTest, OutOfRangeSkillWalksToReachFirst) {
-    CountingSkill* skill = AddSkill(1, 0.1f, 0.1f, 1.0f, 2.0f);
-    Learn(*skill);
+    CountingSkill* skill = AddCountingSkill(1, 0.1f, 0.1f, 1.0f, 2.0f);
+    Learn(player, *skill);
     player->agent = player->gameObject()->AddComponent<NavMeshAgent2D>();
     player->SetTarget(MakeMonster(100, {10, 0}));
     world->Step();
@@ -172,8 +143,8 @@ TEST_F(PlayerCombatTest, OutOfRangeSkillWalksToReachFirst) {
 }
 
 TEST_F(PlayerCombatTest, SkillKeyCastsTheMappedSlot) {
-    CountingSkill* skill = AddSkill(1, 0.1f, 0.1f, 1.0f, 3.0f);
-    Learn(*skill);
+    CountingSkill* skill = AddCountingSkill(1, 0.1f, 0.1f, 1.0f, 3.0f);
+    Learn(player, *skill);
     player->SetTarget(MakeMonster(100));
     world->Step();
     engine::ScriptedInputDevice device;
@@ -189,10 +160,10 @@ TEST_F(PlayerCombatTest, SkillKeyCastsTheMappedSlot) {
 }
 
 TEST_F(PlayerCombatTest, CardsOfTheAttachedWeaponAndArmourFollowACast) {
-    CountingSkill* strike = AddSkill(1, 0.1f, 0.1f, 1.0f, 3.0f);
-    CountingSkill* weaponCard = AddSkill(21, 0, 0, 0, 0);
-    CountingSkill* armorCard = AddSkill(22, 0, 0, 0, 0);
-    CountingSkill* idleCard = AddSkill(23, 0, 0, 0, 0);
+    CountingSkill* strike = AddCountingSkill(1, 0.1f, 0.1f, 1.0f, 3.0f);
+    CountingSkill* weaponCard = AddCountingSkill(21, 0, 0, 0, 0);
+    CountingSkill* armorCard = AddCountingSkill(22, 0, 0, 0, 0);
+    CountingSkill* idleCard = AddCountingSkill(23, 0, 0, 0, 0);
     auto monster = [](int32_t key, const ScriptableSkill* card, float rate) {
         MonsterInfo info;
         info.intKey = key;
@@ -209,7 +180,7 @@ TEST_F(PlayerCombatTest, CardsOfTheAttachedWeaponAndArmourFollowACast) {
     player->armors = {ArmorSlot{{9, 1, 1}, 605, 603}};
     player->AttachEquipIndex = 7;
     player->AttachArmorIndex = 9;
-    Learn(*strike);
+    Learn(player, *strike);
     player->SetTarget(MakeMonster(100));
     world->Step();
 
@@ -236,7 +207,7 @@ TEST_F(PlayerCombatTest, CardsOfTheAttachedWeaponAndArmourFollowACast) {
 }
 
 TEST_F(PlayerCombatTest, CardSkillChanceDecidesTheQueue) {
-    CountingSkill* card = AddSkill(21, 0, 0, 0, 0);
+    CountingSkill* card = AddCountingSkill(21, 0, 0, 0, 0);
     player->FinishCastSkill_applyCardSkill(card, 0.0f);
     player->FinishCastSkill_applyCardSkill(card, 1.0f);
     int won = 0;
