@@ -30,7 +30,8 @@ constexpr int kLightSegments = 40;
 RenderSystem::RenderSystem(RenderBackend& backend, std::unique_ptr<Font> font)
     : backend_(backend), font_(std::move(font)) {
     if (!font_) font_ = CreateDefaultFont(backend_.isHeadless());
-    layers_ = {{"Background", true}, {"Default", true}, {"Character", true}, {"Effect", true}, {"Overlay", false}};
+    layers_ = {{"Background", true}, {"Default", true}, {"Character", true}, {"Effect", true}, {"WorldUI", false},
+               {"Overlay", false}};
 }
 
 RenderSystem::~RenderSystem() {

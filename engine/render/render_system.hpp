@@ -60,7 +60,8 @@ public:
     void DetachScene(Scene& scene);
 
     // Sorting layers back to front. Unknown names sort as "Default". The default list is "Background",
-    // "Default", "Character", "Effect" (all lit) and "Overlay" (unlit).
+    // "Default", "Character", "Effect" (all lit), "WorldUI" (unlit: numbers and bars over actors) and "Overlay"
+    // (unlit).
     void SetSortingLayers(std::vector<SortingLayerInfo> layers);
     const std::vector<SortingLayerInfo>& sortingLayers() const { return layers_; }
     int SortingLayerIndex(std::string_view name) const;

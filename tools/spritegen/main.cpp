@@ -191,7 +191,8 @@ bool ActorSheet(const std::filesystem::path& folder, const std::string& name, Dr
     return Save(img, folder / (name + ".png")) && WriteJson(doc, folder / (name + ".json"));
 }
 
-// Shadow, a sliced speech bubble, a target marker and a light glow.
+// Shadow, a sliced speech bubble, a target marker, a light glow, a health bar fill (left pivot) and the seven
+// element icons.
 bool CommonSheet(const std::filesystem::path& folder) {
     Image img(64, 32);
     Ellipse(img, 16, 8, 12, 5, Rgb(0x000000, 90));
@@ -214,12 +215,22 @@ bool CommonSheet(const std::filesystem::path& folder) {
         img.SetPixel(16 + static_cast<int>(std::cos(a) * 6), 24 + static_cast<int>(std::sin(a) * 3), Rgb(0xFF3030));
     }
     Ellipse(img, 60, 28, 3.5f, 3.5f, Rgb(0xFFF0C0, 160));
+    Fill(img, 32, 24, 8, 2, Rgb(0xFFFFFF));
     nlohmann::json frames = nlohmann::json::array({
         {{"name", "shadow"}, {"rect", {0, 0, 32, 16}}, {"pivot", {0.5, 0.5}}},
         {{"name", "bubble"}, {"rect", {32, 0, 24, 24}}, {"border", {6, 6, 6, 6}}},
         {{"name", "target_marker"}, {"rect", {0, 16, 32, 16}}},
         {{"name", "glow"}, {"rect", {56, 24, 8, 8}}},
+        {{"name", "bar"}, {"rect", {32, 24, 8, 2}}, {"pivot", {0.0, 0.5}}},
     });
+    // Normal, fire, water, grass, earth, dark, light.
+    const uint32_t elements[] = {0xD0D0D0, 0xF04828, 0x3880F0, 0x48C040, 0xA07038, 0x8040B0, 0xF8E040};
+    for (int i = 0; i < 7; ++i) {
+        const int x = 40 + 4 * (i % 4), y = 24 + 4 * (i / 4);
+        Ellipse(img, x + 2.0f, y + 2.0f, 2.0f, 2.0f, Rgb(0x202020));
+        Ellipse(img, x + 2.0f, y + 2.0f, 1.4f, 1.4f, Rgb(elements[i]));
+        frames.push_back({{"name", "element_" + std::to_string(i)}, {"rect", {x, y, 4, 4}}});
+    }
     nlohmann::json doc = {{"image", "common.png"}, {"pixelsPerUnit", 16}, {"frames", frames}};
     return Save(img, folder / "common.png") && WriteJson(doc, folder / "common.json");
 }
