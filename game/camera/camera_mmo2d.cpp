@@ -135,6 +135,7 @@ void CameraMMO2D::VisitFields(engine::FieldVisitor& v) {
     Component::VisitFields(v);
     v.Field("cameraOffset", cameraOffset);
     v.Field("damp", damp);
+    v.Field("fullScreenEffectParent", fullScreenEffectParent);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
 
 namespace engine {
 class Transform;
@@ -27,6 +28,8 @@ public:
     engine::Vector2 halfExtents = DefaultHalfExtents;
     engine::Vector2 lastScreenSize;
     float screenCheckTimer = 0.0f;
+    // Parent of the local player's full-screen skill effects.
+    engine::Ref<engine::Transform> fullScreenEffectParent;
 
     // The component of the main camera, looked up again once the cached one is gone; null without one.
     static CameraMMO2D* Instance();

@@ -235,6 +235,44 @@ bool CommonSheet(const std::filesystem::path& folder) {
     return Save(img, folder / "common.png") && WriteJson(doc, folder / "common.json");
 }
 
+// Skill effects, one row of four frames each: a cast ring that widens, a buff aura that rises and a heal burst.
+bool SkillEffectSheet(const std::filesystem::path& folder) {
+    struct EffectRow {
+        const char* name;
+        uint32_t color;
+    };
+    const EffectRow rows[] = {{"cast", 0x60C0FF}, {"buff", 0xFFD040}, {"heal", 0x60FF90}};
+    const int rowCount = static_cast<int>(std::size(rows));
+    Image img(kFrame * 4, kFrame * rowCount);
+    nlohmann::json frames = nlohmann::json::array();
+    nlohmann::json animations = nlohmann::json::object();
+    for (int r = 0; r < rowCount; ++r) {
+        nlohmann::json list = nlohmann::json::array();
+        for (int f = 0; f < 4; ++f) {
+            const float cx = f * kFrame + kFrame / 2.0f, cy = r * kFrame + kFrame / 2.0f;
+            const float grow = 4 + f * 3.0f;
+            const uint32_t alpha = 230 - f * 40;
+            for (int i = 0; i < 24; ++i) {
+                const float a = i * kPi / 12;
+                const float rise = r == 1 ? f * 2.0f : 0;
+                img.SetPixel(static_cast<int>(cx + std::cos(a) * grow),
+                             static_cast<int>(cy + std::sin(a) * grow * 0.6f - rise), Rgb(rows[r].color, alpha));
+            }
+            if (r == 2) Ellipse(img, cx, cy, 2 + f, 2 + f, Rgb(rows[r].color, alpha / 2));
+            const std::string frameName = std::string(rows[r].name) + "_" + std::to_string(f);
+            frames.push_back({{"name", frameName}, {"rect", {f * kFrame, r * kFrame, kFrame, kFrame}}});
+            list.push_back(frameName);
+        }
+        animations[rows[r].name] = list;
+    }
+    nlohmann::json doc = {{"image", "skill_effects.png"},
+                          {"pixelsPerUnit", 16},
+                          {"filter", "point"},
+                          {"frames", frames},
+                          {"animations", animations}};
+    return Save(img, folder / "skill_effects.png") && WriteJson(doc, folder / "skill_effects.json");
+}
+
 // Mono 16-bit PCM at 11025 Hz.
 bool WriteWav(const std::filesystem::path& file, const std::vector<int16_t>& samples) {
     std::filesystem::create_directories(file.parent_path());
@@ -309,6 +347,7 @@ int main(int argc, char** argv) {
     ok &= ActorSheet(characters, "bat_blob",
                      [](Image& img, int x, int y, const Row& row, int f) { DrawBlob(img, x, y, row, f, 0x9060D0); });
     ok &= CommonSheet(sprites);
+    ok &= SkillEffectSheet(sprites);
     std::filesystem::path sounds = content / "sounds";
     ok &= WriteWav(sounds / "click.wav", Tone(0.06f, 1400, 900, 0.5f, 6));
     ok &= WriteWav(sounds / "hit.wav", Tone(0.15f, 300, 90, 0.7f, 5));

@@ -28,6 +28,7 @@ class DamageEffectController;
 class EntitySystem;
 class HealthPointProgressBar;
 class NavMeshAgent2D;
+class OneTimeTargetSkillEffect;
 class Player;
 class SpeechBubbleController;
 class SpriteRenderer;
@@ -176,6 +177,21 @@ public:
     virtual void SetDeadAutoTargetEntity(Entity*) {}
     // Card skills won by the attached equipment after a cast (players only).
     virtual void OnCastFinishedCardSkills(const ScriptableSkill*) {}
+
+    // Skill effect objects (entity_effects.cpp). Effects appear at the effect mount, or at the actor itself,
+    // unturned, when it has none.
+    engine::Vector3 EffectSpawnPosition() const;
+    engine::Vector3 EffectSpawnRotation() const;
+    // The skill's cast animation at the caster's effect mount, and the caster's cast line.
+    void RpcCastingSkillAnimation(Entity* caster, int32_t skillKey, int32_t level, engine::Vector2 position);
+    // The visual of a buff that this actor has just taken.
+    void SpawnClientBuff(int32_t buffKey);
+    // The one-time effect of a range damage or heal skill, on a target or full screen.
+    void TargetSpawnEffect(int32_t skillKey, bool fullScreen, Entity* target);
+    // The ground effect of one strike point of a fixed-range damage-over-time skill.
+    void RpcDotRangeSkillNontargetEffect(int32_t skillKey, engine::Vector2 position, engine::Vector2 direction);
+    void SpawnOneTimeEffect(const OneTimeTargetSkillEffect& effect, bool fullScreen, Entity* target);
+    void AttachFullScreenEffect(OneTimeTargetSkillEffect& effect, engine::Vector2 direction);
 
     // The per-frame step: the agent's speed, then within range control, buffs, state, facing, name, damage texts
     // and regeneration. The entity system calls it every frame for actors near the local player.

@@ -49,6 +49,7 @@ void Entity::StartCastSkill(SkillSlot& slot, int32_t index) {
     slot.attackTimeEnd = t + c + slot.attackTime();
     NonTargetSkillPosition = {};
     RpcSkillCastStarted(index);
+    RpcCastingSkillAnimation(this, slot.intKey, slot.level, NonTargetSkillPosition);
     cancelSkill = false;
 }
 
@@ -90,23 +91,28 @@ bool Entity::AddOrRefreshBuff(const Buff& buff, bool refresh) {
         Buff companion(*companionSkill, companionSkill->TargetCast && buff.isDebuff, buff.level);
         const int32_t present = GetBuffIndexByIntKey(companion.buffIntKey);
         if (refresh) {
-            if (present < 0)
+            if (present < 0) {
+                SpawnClientBuff(companion.buffIntKey);
                 buffs.push_back(companion);
-            else
+            } else {
                 buffs[static_cast<size_t>(present)] = companion;
+            }
             for (Buff& held : buffs) {
                 if (held.data && held.data->prevBuff && held.data->prevBuff->_intKey == companion.buffIntKey) {
                     held = buff;
+                    SpawnClientBuff(buff.buffIntKey);
                     return true;
                 }
             }
         } else {
             if (present >= 0) return false;
+            SpawnClientBuff(companion.buffIntKey);
             buffs.push_back(companion);
         }
     }
     const int32_t index = GetBuffIndexByIntKey(buff.buffIntKey);
     if (index < 0) {
+        SpawnClientBuff(buff.buffIntKey);
         buffs.push_back(buff);
         return true;
     }

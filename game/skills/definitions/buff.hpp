@@ -8,6 +8,8 @@
 
 namespace game {
 
+class BuffSkillEffect;
+
 // A timed change of an entity's stats or state, handed out by buff skill kinds.
 class BuffSkill : public BonusSkill {
 public:
@@ -24,6 +26,8 @@ public:
     float spawnCastingTime = 1;
     std::vector<const ScriptableSkill*> spawnSkills;
 
+    // The visual template at `effectPath`, or null.
+    const BuffSkillEffect* effect() const;
     bool IsSelfCentered() const override { return !TargetCast; }
     std::string BuildTooltip(int32_t level, double attack, bool next) const override;
     void Read(SkillDefinitionReader& r) override;

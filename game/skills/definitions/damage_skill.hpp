@@ -8,6 +8,8 @@
 
 namespace game {
 
+class OneTimeTargetSkillEffect;
+
 // The base of the damage kinds: the level-scaled damage factor, the hit division and the skills that ride on
 // every hit.
 class DamageSkill : public ScriptableSkill {
@@ -38,6 +40,8 @@ public:
     std::string effectPath;
     int32_t HitDiv = 1;
 
+    // The heal's one-time effect template at `effectPath`, or null.
+    const OneTimeTargetSkillEffect* effect() const;
     bool IsSelfCentered() const override { return true; }
     // The kind's line, then the share of health one heal restores.
     std::string BuildTooltip(int32_t level, double attack, bool next) const override;

@@ -15,6 +15,7 @@ namespace game {
 
 class Entity;
 class BuffSkill;
+class SkillEffectAnimation;
 class SkillDefinitionReader;
 
 enum class SpawnPivot : int32_t {
@@ -87,6 +88,9 @@ public:
     float EffectiveCastRange(const Entity* caster, const Entity* target) const;
     std::string LocalizedName() const;
     std::string LocalizedDescription() const;
+    // The animation templates at the cast and hit paths, or null for an empty path or a missing template.
+    const SkillEffectAnimation* castSkillAnimation() const;
+    const SkillEffectAnimation* hitSkillAnimation() const;
 
     static engine::Vector3 SpawnPivotOffset(const Entity* entity, SpawnPivot pivot, engine::Vector2 facing);
     static int64_t UpgradeCost(int32_t grade, int32_t tier, int32_t level);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/component_registry.hpp"
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/random.hpp"
@@ -11,8 +10,8 @@
 #include "engine/physics/collider_2d.hpp"
 #include "engine/physics/physics_world_2d.hpp"
 #include "game/core/entity/entity.hpp"
+#include "game/core/player/player.hpp"
 #include "game/skills/kinds/dot_fixed_range_skill.hpp"
-#include "game/skills/targeting/target_marker.hpp"
 
 namespace game {
 namespace {
@@ -35,6 +34,13 @@ void DotFixedRangeSkillEffect::DestroySelf() {
     if (destroyed_) return;
     destroyed_ = true;
     engine::Object::Destroy(gameObject());
+}
+
+void DotFixedRangeSkillEffect::ShowNonTargetStrike(engine::Vector2 point) {
+    // Strike points are shown through a player: the owner, or the player the owner is fighting.
+    Player* viewer = dynamic_cast<Player*>(ownerCaster.get());
+    if (!viewer && ownerCaster) viewer = dynamic_cast<Player*>(ownerCaster->target());
+    if (viewer) viewer->RpcDotRangeSkillNontargetEffect(skillIntKey, point, lookDirection);
 }
 
 void DotFixedRangeSkillEffect::DecayCheck() {
@@ -72,6 +78,7 @@ void DotFixedRangeSkillEffect::Update() {
             DealDotAt(here);
         } else if (nonTargetApplyCount < nonTargetMaxApplyCount) {
             engine::Vector2 p = here + engine::Random::insideUnitCircle() * nonTargetInsideRange;
+            ShowNonTargetStrike(p);
             if (!pendingHits) pendingHits.emplace();
             pendingHits->emplace_back(p, nonTargetDelayDamageTime);
             ++nonTargetApplyCount;
@@ -170,8 +177,7 @@ float DotFixedRangeSkillEffect::HitCountDamageRate(int n) const {
 }
 
 void DotFixedRangeSkillEffect::VisitFields(engine::FieldVisitor& v) {
-    Component::VisitFields(v);
-    v.Field("HitDiv", HitDiv);
+    SkillEffect::VisitFields(v);
     v.Field("damage", damage);
     v.Field("isHeal", isHeal);
     v.Field("healsHealth", healsHealth);
@@ -199,13 +205,6 @@ void DotFixedRangeSkillEffect::VisitFields(engine::FieldVisitor& v) {
     v.Field("lookDirection", lookDirection);
     v.Field("decayTime", decayTime);
     v.Field("changeLookDirection", changeLookDirection);
-}
-
-void RegisterSkillComponents() {
-    if (!engine::ComponentRegistry::IsRegistered("DotFixedRangeSkillEffect"))
-        engine::ComponentRegistry::Register<DotFixedRangeSkillEffect>("DotFixedRangeSkillEffect");
-    if (!engine::ComponentRegistry::IsRegistered("TargetMarker"))
-        engine::ComponentRegistry::Register<TargetMarker>("TargetMarker");
 }
 
 }  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/core/events.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
+#include "game/skills/effects/skill_components.hpp"
+#include "game/skills/effects/skill_effect.hpp"
 
 namespace engine {
 class Collider2D;
@@ -23,7 +25,7 @@ class Entity;
 // The area a fixed-range damage-over-time skill leaves behind: every `DotTick` seconds it strikes the live
 // enemies (or heals the allies) inside `DotRange`, until its life, its decay time, its hit budget or its
 // caster's presence within reach runs out.
-class DotFixedRangeSkillEffect : public engine::Component {
+class DotFixedRangeSkillEffect : public SkillEffect {
 public:
     static constexpr float MaxCasterDistance = 15.0f;
     static constexpr size_t HitBufferSize = 40;
@@ -33,11 +35,6 @@ public:
         float delay;
         engine::Vector2 position;
     };
-
-    engine::Ref<Entity> target;
-    engine::Ref<Entity> ownerCaster;
-    engine::Ref<Entity> caster;
-    int32_t HitDiv = 1;
 
     double damage = 1;
     bool isHeal = false;
@@ -78,6 +75,8 @@ public:
 
     void SetInitialPosition();
     void DealDotAt(engine::Vector2 position);
+    // The ground effect of one non-target strike point.
+    void ShowNonTargetStrike(engine::Vector2 point);
     float HitCountDamageRate(int n) const;
     // Counts the decay time down by a second; called once a second of game time from the start.
     void DecayCheck();
@@ -90,7 +89,5 @@ private:
     bool destroyed_ = false;
 };
 
-// Registers the skill effect components for templates.
-void RegisterSkillComponents();
 
 }  // namespace game

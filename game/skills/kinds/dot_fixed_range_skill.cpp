@@ -1,7 +1,5 @@
 #include "game/skills/kinds/dot_fixed_range_skill.hpp"
 
-#include "engine/assets/game_object_template.hpp"
-#include "engine/assets/resources.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/instantiate.hpp"
 #include "engine/core/transform.hpp"
@@ -19,11 +17,7 @@ engine::Vector2 Pos(const Entity* e) { return engine::Vector2(e->transform()->po
 }  // namespace
 
 const DotFixedRangeSkillEffect* DotFixedRangeSkill::DotSkillEffect() const {
-    if (dotSkillEffectPath.empty()) return nullptr;
-    RegisterSkillComponents();
-    // Resources keeps each loaded template by path (a failed load is tried again), so repeated casts load once.
-    const auto* tmpl = engine::Resources::Load<engine::GameObjectTemplate>("templates/" + dotSkillEffectPath);
-    return tmpl && tmpl->root() ? tmpl->root()->GetComponent<DotFixedRangeSkillEffect>() : nullptr;
+    return LoadSkillTemplate<DotFixedRangeSkillEffect>(dotSkillEffectPath);
 }
 
 bool DotFixedRangeSkill::CheckTarget(const Entity* caster) const {

@@ -7,6 +7,7 @@
 namespace game {
 
 class DotFixedRangeSkillEffect;
+class OneTimeTargetSkillEffect;
 
 // Places an area that stays where it is put, at the target, at the caster, or (healing) ahead of the caster;
 // the area then strikes or heals around itself at fixed intervals. The skill deals nothing itself.
@@ -37,6 +38,8 @@ public:
 
     // The area template at `dotSkillEffectPath`, or null.
     const DotFixedRangeSkillEffect* DotSkillEffect() const;
+    // The ground effect template at `nonTargetSkillEffectPath`, or null.
+    const OneTimeTargetSkillEffect* nonTargetSkillEffect() const;
 
     bool CheckTarget(const Entity* caster) const override;
     bool CheckDistance(const Entity* caster, int32_t level, engine::Vector2& destination) const override;

@@ -183,6 +183,8 @@ public:
     static inline float effectSoundValue = 1.0f;
     static inline int32_t ShowSkillEffect = 1;
     static inline int32_t DamageFont = 1;
+    // Not 0 while the local player's full-screen skill effects are shown.
+    static inline int32_t ShowFullSkillEffect = 1;
     static void ResetForTests() {
         ShowKeyPad = 1;
         moveIndex = 0;
@@ -190,6 +192,7 @@ public:
         effectSoundValue = 1.0f;
         ShowSkillEffect = 1;
         DamageFont = 1;
+        ShowFullSkillEffect = 1;
     }
     virtual void Close() { Record("UIOption.Close"); }
 };
