@@ -21,11 +21,8 @@ namespace {
 enum class StatFormat { Plain, F2, Percent, Integer };
 
 std::string FormatStat(double value, StatFormat format) {
-    switch (format) {
-        case StatFormat::Plain: return engine::FormatValue(value, "G15");
-        case StatFormat::F2: return engine::FormatValue(value * 100.0, "F2") + "%";
-        default: return engine::FormatValue(static_cast<int64_t>(value));
-    }
+    if (format == StatFormat::F2) return engine::FormatValue(value * 100.0, "F2") + "%";
+    return engine::FormatValue(value, "G15");
 }
 
 std::string FormatStat(float value, StatFormat format) {
