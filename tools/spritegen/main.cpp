@@ -235,13 +235,14 @@ bool CommonSheet(const std::filesystem::path& folder) {
     return Save(img, folder / "common.png") && WriteJson(doc, folder / "common.json");
 }
 
-// Skill effects, one row of four frames each: a cast ring that widens, a buff aura that rises and a heal burst.
+// Skill effects, one row of four frames each: a cast ring that widens, a buff aura that rises, a heal burst and a
+// poison cloud.
 bool SkillEffectSheet(const std::filesystem::path& folder) {
     struct EffectRow {
         const char* name;
         uint32_t color;
     };
-    const EffectRow rows[] = {{"cast", 0x60C0FF}, {"buff", 0xFFD040}, {"heal", 0x60FF90}};
+    const EffectRow rows[] = {{"cast", 0x60C0FF}, {"buff", 0xFFD040}, {"heal", 0x60FF90}, {"poison", 0x90D030}};
     const int rowCount = static_cast<int>(std::size(rows));
     Image img(kFrame * 4, kFrame * rowCount);
     nlohmann::json frames = nlohmann::json::array();
@@ -258,7 +259,7 @@ bool SkillEffectSheet(const std::filesystem::path& folder) {
                 img.SetPixel(static_cast<int>(cx + std::cos(a) * grow),
                              static_cast<int>(cy + std::sin(a) * grow * 0.6f - rise), Rgb(rows[r].color, alpha));
             }
-            if (r == 2) Ellipse(img, cx, cy, 2 + f, 2 + f, Rgb(rows[r].color, alpha / 2));
+            if (r >= 2) Ellipse(img, cx, cy, 2 + f, 2 + f, Rgb(rows[r].color, alpha / 2));
             const std::string frameName = std::string(rows[r].name) + "_" + std::to_string(f);
             frames.push_back({{"name", frameName}, {"rect", {f * kFrame, r * kFrame, kFrame, kFrame}}});
             list.push_back(frameName);

@@ -4,6 +4,7 @@
 
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/instantiate.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -11,6 +12,7 @@
 #include "engine/physics/physics_world_2d.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
+#include "game/skills/effects/skill_effect_animation.hpp"
 #include "game/skills/kinds/dot_fixed_range_skill.hpp"
 
 namespace game {
@@ -41,6 +43,18 @@ void DotFixedRangeSkillEffect::ShowNonTargetStrike(engine::Vector2 point) {
     Player* viewer = dynamic_cast<Player*>(ownerCaster.get());
     if (!viewer && ownerCaster) viewer = dynamic_cast<Player*>(ownerCaster->target());
     if (viewer) viewer->RpcDotRangeSkillNontargetEffect(skillIntKey, point, lookDirection);
+}
+
+void DotFixedRangeSkillEffect::PlayDotEffect() {
+    // A looping animation is shown once for the rest of the area's life; a one-shot on every tick.
+    if (!playDotEffect || !(isFirstDotEffect || !playDotEffect->IsLoop)) return;
+    isFirstDotEffect = false;
+    engine::GameObject* go = engine::Instantiate(playDotEffect->gameObject(), transform()->position());
+    auto* animation = go ? go->GetComponent<SkillEffectAnimation>() : nullptr;
+    if (!animation) return;
+    animation->SetDestroyTime(playDotEffect->IsLoop ? DotLife : animation->playTime);
+    const bool look = animation->directionType == BaseSkillAnimation::DirectionType::look;
+    go->transform()->SetLocalEulerAngles(look ? transform()->localEulerAngles() : engine::Vector3{});
 }
 
 void DotFixedRangeSkillEffect::DecayCheck() {
@@ -90,6 +104,7 @@ void DotFixedRangeSkillEffect::Update() {
             DestroySelf();
             return;
         }
+        PlayDotEffect();
     }
     if (nonTarget && pendingHits) {
         for (size_t i = 0; i < pendingHits->size();) {
@@ -205,6 +220,7 @@ void DotFixedRangeSkillEffect::VisitFields(engine::FieldVisitor& v) {
     v.Field("lookDirection", lookDirection);
     v.Field("decayTime", decayTime);
     v.Field("changeLookDirection", changeLookDirection);
+    v.Field("playDotEffect", playDotEffect);
 }
 
 }  // namespace game

@@ -20,6 +20,7 @@ class Collider2D;
 namespace game {
 
 class DotFixedRangeSkill;
+class SkillEffectAnimation;
 class Entity;
 
 // The area a fixed-range damage-over-time skill leaves behind: every `DotTick` seconds it strikes the live
@@ -68,6 +69,9 @@ public:
     std::optional<std::vector<engine::Ref<Entity>>> chainHitEntities;
     float decayTime = 10;
     bool changeLookDirection = false;
+    // The animation template shown on ticks.
+    engine::Ref<SkillEffectAnimation> playDotEffect;
+    bool isFirstDotEffect = true;
 
     void Start() override;
     void Update() override;
@@ -77,6 +81,7 @@ public:
     void DealDotAt(engine::Vector2 position);
     // The ground effect of one non-target strike point.
     void ShowNonTargetStrike(engine::Vector2 point);
+    void PlayDotEffect();
     float HitCountDamageRate(int n) const;
     // Counts the decay time down by a second; called once a second of game time from the start.
     void DecayCheck();
@@ -88,6 +93,5 @@ private:
     float decayClock_ = 0;
     bool destroyed_ = false;
 };
-
 
 }  // namespace game

@@ -384,6 +384,59 @@ TEST_F(EntityEffects, WithoutAnEffectMountEffectsAppearAtTheEntityUnturned) {
     world->Step(3);
 }
 
+TEST_F(EntityEffects, AreaShowsALoopingTickAnimationOnceAndAOneShotOnEveryTick) {
+    content.Write("templates/fx/Tick.json", R"({"name": "Tick", "components": [{"type": "SpriteRenderer"},
+        {"type": "SkillEffectAnimation", "fields": {"SpritesData": ["x#0"], "playTime": 0.5}}]})");
+    content.Write("templates/fx/Cloud.json", R"({"name": "Cloud", "components": [{"type": "SpriteRenderer"},
+        {"type": "SkillEffectAnimation", "fields": {"SpritesData": ["x#0"], "playTime": 0.4, "IsLoop": true}}]})");
+    struct Case {
+        const char* animation;
+        size_t shownAfterThreeTicks;
+        float lifetime;
+    } cases[] = {{"fx/Tick", 3, 0.5f}, {"fx/Cloud", 1, 2.0f}};
+    for (const Case& c : cases) {
+        content.Write("templates/fx/Area" + std::string(c.animation + 3) + ".json",
+                      R"({"name": "Area", "components": [{"type": "DotFixedRangeSkillEffect",
+                          "fields": {"playDotEffect": {"template": "templates/)" +
+                          std::string(c.animation) + R"("}}}]})");
+        auto dot = std::make_shared<DotFixedRangeSkill>();
+        dot->_intKey = 95;
+        dot->dotSkillEffectPath = "fx/Area" + std::string(c.animation + 3);
+        dot->DotTick = 0.1f;
+        dot->DotLife = 2;
+        ScriptableSkill::dict()[95] = dot;
+        caster->SetTarget(victim);
+        dot->ApplySkill(caster, 1, nullptr);
+        ASSERT_EQ(All<DotFixedRangeSkillEffect>().size(), 1u) << c.animation;
+        // Three ticks of 0.1 s, well within the one-shot's life.
+        world->Step(25);
+        EXPECT_EQ(All<SkillEffectAnimation>().size(), c.shownAfterThreeTicks) << c.animation;
+        for (SkillEffectAnimation* a : All<SkillEffectAnimation>()) {
+            EXPECT_FLOAT_EQ(a->destroyTime, c.lifetime) << c.animation;
+            EXPECT_EQ(a->transform()->position(), victim->transform()->position()) << c.animation;
+        }
+        for (DotFixedRangeSkillEffect* area : All<DotFixedRangeSkillEffect>())
+            engine::Object::Destroy(area->gameObject());
+        for (SkillEffectAnimation* a : All<SkillEffectAnimation>()) engine::Object::Destroy(a->gameObject());
+        world->Step();
+    }
+}
+
+TEST_F(EntityEffects, AnimationTemplatesAreLoadedOncePerPath) {
+    auto a = std::make_shared<ScriptableSkill>();
+    a->castSkillAnimationPath = "fx/Cast";
+    auto b = std::make_shared<ScriptableSkill>();
+    b->castSkillAnimationPath = "fx/Cast";
+    b->hitSkillAnimationPath = "fx/Cast";
+    const SkillEffectAnimation* first = a->castSkillAnimation();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(a->castSkillAnimation(), first);
+    EXPECT_EQ(b->castSkillAnimation(), first);
+    EXPECT_EQ(b->hitSkillAnimation(), first);
+    b->hitSkillAnimationPath.clear();
+    EXPECT_EQ(b->hitSkillAnimation(), nullptr);
+}
+
 class SampleSkillEffects : public effects_test::EffectsTest {};
 
 TEST_F(SampleSkillEffects, RealCastsOfTheSampleSkillsSpawnTheirEffects) {
