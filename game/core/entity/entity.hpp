@@ -247,6 +247,8 @@ public:
     // clears its summons.
     void ClearBuffs(bool alsoSummons);
     void DespawnSpirit(Entity* spirit);
+    // Warps that actor's agent to the position.
+    static void RpcSkillWarp(Entity* actor, engine::Vector2 position);
     // The per-frame buff upkeep, newest first: due spawn buffs cast their skills, expired buffs are removed.
     void UpdateBuffs();
     void UpdateAnimation();

@@ -6,6 +6,7 @@
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/monster_stand_ins.hpp"
+#include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
 #include "game/core/stand_ins/stage_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
@@ -158,6 +159,10 @@ void Entity::DespawnSpirit(Entity* spirit) {
     if (!spirit) return;
     spawnSpirit = nullptr;
     spirit->DestroyObject();
+}
+
+void Entity::RpcSkillWarp(Entity* actor, engine::Vector2 position) {
+    if (actor && actor->agent) actor->agent->Warp(position);
 }
 
 void Entity::RemoveBuff(int32_t index) {

@@ -45,7 +45,8 @@ void ShowTextWith(const char* term, const std::string& arg) {
     ShowMessage(engine::Format(GameUtil::GetLocalizedText(term), arg));
 }
 
-std::string BuffSkillName(const Buff& buff) { return buff.data ? buff.data->name : std::string(); }
+// The buff's skill name as the player reads it.
+std::string BuffSkillName(const Buff& buff) { return buff.data ? buff.data->LocalizedName() : buff.name; }
 
 bool KeyboardLocked() {
     GameUIManager* ui = GameUIManager::Instance();
@@ -459,9 +460,14 @@ bool Player::UseContentData_SkillItem(const SkillItemContentData& data, bool pay
                                       bool refresh) {
     const auto* skill = dynamic_cast<const BuffSkill*>(SkillOfItem(data));
     if (!skill) return false;
-    if (!AddOrRefreshBuff(Buff(*skill), refresh)) {
-        if (!refresh && showMessage && skill->prevBuff && HasBuff(skill->prevBuff->_intKey))
-            ShowText("UIConst_PlayerController_25");
+    const bool heldBefore = HasBuff(skill->_intKey);
+    const bool weakerStageBlocks = !refresh && skill->prevBuff && HasBuff(skill->prevBuff->_intKey);
+    bool applied = AddOrRefreshBuff(Buff(*skill), refresh);
+    // A buff already held is renewed in place although the answer is false; the renewal is a use like the first,
+    // paid for and announced, not a free one.
+    if (!applied && heldBefore && !weakerStageBlocks && Health > 0) applied = true;
+    if (!applied) {
+        if (weakerStageBlocks && showMessage) ShowText("UIConst_PlayerController_25");
         return false;
     }
     if (data.recovery > 0) AddHpAt(this, HealthMax() * data.recovery);

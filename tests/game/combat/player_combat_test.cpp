@@ -2,6 +2,7 @@
 
 #include "engine/input/input.hpp"
 #include "engine/input/scripted_input_device.hpp"
+#include "engine/text/format.hpp"
 #include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_messages.hpp"
@@ -218,6 +219,36 @@ TEST_F(PlayerCombatTest, CardSkillChanceDecidesTheQueue) {
     }
     EXPECT_GE(player->cardSkillQueue.size(), 1u);
     EXPECT_NEAR(won, 100, 35);
+}
+
+TEST_F(PlayerCombatTest, SleepOrStunNamesTheBuffAsThePlayerReadsIt) {
+    CountingSkill* skill = AddCountingSkill(1, 0.1f, 0.1f, 1.0f, 3.0f);
+    Learn(player, *skill);
+    player->SetTarget(MakeMonster(100));
+    BuffSkill* sleep = AddSkillOf<BuffSkill>(75);
+    sleep->name = "TestSleep";
+    sleep->isSleepBuff = true;
+    player->AddOrRefreshBuff(Buff(*sleep, true, 1), false);
+    player->TryUseSkill(0, false, true);
+    EXPECT_EQ(messages().back(),
+              engine::Format(GameUtil::GetLocalizedText("UIConst_PlayerController_26"), sleep->LocalizedName()));
+    world->Step(3);
+    EXPECT_EQ(skill->applyCount, 0);
+    // Movement is refused with the same name, at most once a second.
+    player->JoyStickMoveDirection = {1, 0};
+    const size_t before = messages().size();
+    world->StepSeconds(0.5);
+    EXPECT_EQ(messages().size(), before + 1);
+    EXPECT_EQ(messages().back(),
+              engine::Format(GameUtil::GetLocalizedText("UIConst_PlayerController_27"), sleep->LocalizedName()));
+}
+
+TEST_F(PlayerCombatTest, SkillWarpMovesTheActorsAgent) {
+    Monster* monster = MakeMonster(100);
+    monster->agent = monster->gameObject()->AddComponent<NavMeshAgent2D>();
+    Entity::RpcSkillWarp(monster, {4, -2});
+    EXPECT_EQ(engine::Vector2(monster->transform()->position()), engine::Vector2(4, -2));
+    Entity::RpcSkillWarp(nullptr, {1, 1});
 }
 
 TEST_F(PlayerCombatTest, BuffChainAndDebuffRules) {

@@ -89,6 +89,22 @@ TEST_F(SkillItemTest, SlotCoolsDownForASecond) {
     EXPECT_EQ(player->GetContentResourceAmount(kMaterial), 6);
 }
 
+TEST_F(SkillItemTest, UseWhileTheBuffHoldsRenewsItAndPaysAgain) {
+    Hold(5, 20);
+    player->TryUseContentData_SkillItem(kItem, true);
+    world->StepSeconds(10.0);
+    const float left = player->buffs[static_cast<size_t>(player->GetBuffIndexByIntKey(80))].BuffTimeRemaining();
+    ASSERT_NEAR(left, 20.0f, 0.1f);
+    player->Health = 10;
+    player->TryUseContentData_SkillItem(kItem, true);
+    ASSERT_EQ(player->buffs.size(), 1u);
+    EXPECT_NEAR(player->buffs[0].BuffTimeRemaining(), 30.0f, 1e-3f);
+    EXPECT_GT(player->Health, 10);
+    EXPECT_EQ(player->GetContentResourceAmount(kMaterial), 1);
+    EXPECT_DOUBLE_EQ(player->gold, 10);
+    EXPECT_EQ(messages().back(), engine::Format(Text("UIConst_PlayerController_28"), item->GetName()));
+}
+
 TEST_F(SkillItemTest, MissingMaterialsStillCoolTheSlotAndSayWhy) {
     struct Case {
         int64_t materials;
