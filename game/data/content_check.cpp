@@ -13,6 +13,7 @@
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_dialogue.hpp"
 #include "game/data/scriptable_equip.hpp"
+#include "game/data/sprite_uses.hpp"
 #include "game/data/table_reading.hpp"
 
 namespace game {
@@ -66,11 +67,18 @@ private:
 ContentProblems CheckAllContent() {
     ContentProblems problems;
     ScriptableCharacterSprites::ResetForTests();
+    SpriteUseRecorder sprites;
     auto contents = ScriptableContents::Load(problems);
     auto weapons = ScriptableWeapon::Load(problems);
     auto armors = ScriptableArmor::Load(problems);
     auto costumes = ScriptableCostume::Load(problems);
     auto dialogue = ScriptableDialogue::Load(problems);
+    // Skill definitions name their icon in "image".
+    for (const auto& [file, doc] : ReadContentJsonFolder("skills", problems)) {
+        auto image = doc.is_object() ? doc.find("image") : doc.end();
+        if (image != doc.end() && image->is_string()) sprites.Add({file, "", "image", image->get<std::string>()});
+    }
+    CheckSpriteUses(sprites.uses(), problems);
 
     auto languages = ReadLanguages(problems);
     if (languages.empty()) problems.Add("localization", "", "", "holds no language files");

@@ -14,6 +14,7 @@
 #include "engine/core/math.hpp"
 #include "game/data/content_problems.hpp"
 #include "game/data/json_field.hpp"
+#include "game/data/sprite_uses.hpp"
 
 namespace game {
 
@@ -112,7 +113,11 @@ public:
         e.doc = {name, JsonField<T>::TypeName(), false, JsonField<T>::Text(Row{}.*member), {}, std::move(meaning)};
         e.read = [member](Row& row, const nlohmann::json& v, const RowPlace& at, const std::string& field) {
             std::string why;
-            if (JsonField<T>::Read(v, row.*member, why)) return true;
+            if (JsonField<T>::Read(v, row.*member, why)) {
+                if constexpr (std::is_same_v<T, SpriteRef> || std::is_same_v<T, std::vector<SpriteRef>>)
+                    SpriteUseRecorder::Note(at.file, at.row, field, row.*member);
+                return true;
+            }
             at.Problem(field, why);
             return false;
         };

@@ -27,19 +27,15 @@ namespace {
 constexpr int kFrames = 30;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
-// Skills of the sample content with icons from the character sheets and the cooldown each has left when the
-// screenshot is taken (below 0: ready).
+// Skills of the sample content (each with its own icon) and the cooldown each has left when the screenshot is taken
+// (below 0: ready).
 struct DemoSkill {
     int32_t key;
-    const char* icon;
     float cooldown;
     double leftAtShot;
 };
 constexpr DemoSkill kSkills[] = {
-    {1001, "sprites/characters/hero#idle_0", 1, -1},        {1002, "sprites/characters/hero#move_0", 10, 6.4},
-    {1005, "sprites/characters/slime#idle_0", 4, 0.75},     {1001, "", 1, 0.7},
-    {1003, "sprites/characters/bat_blob#idle_0", 20, 13.2}, {1004, "sprites/characters/villager#idle_0", 8, -1},
-    {1002, "sprites/characters/slime#move_0", 10, -1},
+    {1001, 1, -1}, {1002, 10, 6.4}, {1005, 4, 0.75}, {1001, 1, 0.7}, {1003, 20, 13.2}, {1004, 8, -1}, {1006, 10, -1},
 };
 
 void SetUpPlayer(game::Player& player) {
@@ -47,7 +43,6 @@ void SetUpPlayer(game::Player& player) {
     for (const DemoSkill& s : kSkills) {
         auto it = game::ScriptableSkill::dict().find(s.key);
         if (it == game::ScriptableSkill::dict().end()) continue;
-        if (*s.icon) it->second->image = s.icon;
         it->second->cooldown = s.cooldown;
         game::SkillSlot slot(*it->second);
         slot.level = 1;

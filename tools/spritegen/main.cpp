@@ -1,21 +1,25 @@
 // Draws the placeholder sprite sheets (content/sprites) and sounds (content/sounds) used until real art exists.
 // Deterministic: the same program writes the same files. Usage: tamer-spritegen [content folder]
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/render/image.hpp"
+#include "tools/spritegen/draw.hpp"
+#include "tools/spritegen/icons.hpp"
 
 using engine::Image;
+using namespace spritegen;
 
 namespace {
 
 constexpr int kFrame = 32;
-constexpr float kPi = 3.14159265f;
 
 // Animation rows of an actor, in the order of its animation types.
 struct Row {
@@ -24,49 +28,9 @@ struct Row {
 };
 constexpr Row kActorRows[] = {{"idle", 4},    {"move", 4}, {"attack1", 4}, {"attack2", 4},
                               {"attack3", 4}, {"hit", 2},  {"death", 4}};
-
-uint32_t Rgb(uint32_t rgb, uint8_t alpha = 255) { return (rgb << 8) | alpha; }
-
-void Fill(Image& img, int x0, int y0, int w, int h, uint32_t rgba) {
-    for (int y = y0; y < y0 + h; ++y) {
-        for (int x = x0; x < x0 + w; ++x) img.SetPixel(x, y, rgba);
-    }
-}
-
-void Ellipse(Image& img, float cx, float cy, float rx, float ry, uint32_t rgba) {
-    for (int y = static_cast<int>(cy - ry) - 1; y <= static_cast<int>(cy + ry) + 1; ++y) {
-        for (int x = static_cast<int>(cx - rx) - 1; x <= static_cast<int>(cx + rx) + 1; ++x) {
-            float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
-            if (dx * dx + dy * dy <= 1.0f) img.SetPixel(x, y, rgba);
-        }
-    }
-}
-
-void Line(Image& img, float x0, float y0, float x1, float y1, uint32_t rgba) {
-    int steps = static_cast<int>(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0))) + 1;
-    for (int i = 0; i <= steps; ++i) {
-        float t = static_cast<float>(i) / steps;
-        img.SetPixel(static_cast<int>(x0 + (x1 - x0) * t), static_cast<int>(y0 + (y1 - y0) * t), rgba);
-    }
-}
-
-// A dark one-pixel outline around everything drawn in the cell.
-void Outline(Image& img, int ox, int oy, int w, int h) {
-    Image copy = img;
-    for (int y = oy; y < oy + h; ++y) {
-        for (int x = ox; x < ox + w; ++x) {
-            if ((copy.GetPixel(x, y) & 0xFF) != 0) continue;
-            bool edge = false;
-            for (int d = 0; d < 4 && !edge; ++d) {
-                int nx = x + (d == 0) - (d == 1), ny = y + (d == 2) - (d == 3);
-                if (nx >= ox && ny >= oy && nx < ox + w && ny < oy + h && (copy.GetPixel(nx, ny) & 0xFF) != 0) {
-                    edge = true;
-                }
-            }
-            if (edge) img.SetPixel(x, y, Rgb(0x1A1420));
-        }
-    }
-}
+// The player characters' sets (content/tables/CharacterSprites) walk in six steps and fall in three.
+constexpr Row kTamerRows[] = {{"idle", 4},    {"move", 6}, {"attack1", 4}, {"attack2", 4},
+                              {"attack3", 5}, {"hit", 1},  {"death", 3}};
 
 // Turns the cell into a flash of its shape (hit frames).
 void Tint(Image& img, int ox, int oy, uint32_t rgb, float amount) {
@@ -149,36 +113,22 @@ void DrawBlob(Image& img, int ox, int oy, const Row& row, int frame, uint32_t co
     if (kind == "hit") Tint(img, ox, oy, 0xFFFFFF, frame == 0 ? 0.7f : 0.35f);
 }
 
-bool Save(const Image& img, const std::filesystem::path& file) {
-    std::filesystem::create_directories(file.parent_path());
-    std::string error;
-    if (!img.SavePng(file, &error)) {
-        std::fprintf(stderr, "tamer-spritegen: %s: %s\n", file.string().c_str(), error.c_str());
-        return false;
-    }
-    return true;
-}
-
-bool WriteJson(const nlohmann::json& doc, const std::filesystem::path& file) {
-    std::ofstream out(file, std::ios::binary);
-    out << doc.dump(1) << "\n";
-    return static_cast<bool>(out);
-}
-
 template <typename DrawFrame>
-bool ActorSheet(const std::filesystem::path& folder, const std::string& name, DrawFrame draw) {
-    int rows = static_cast<int>(std::size(kActorRows));
-    Image img(kFrame * 4, kFrame * rows);
+bool ActorSheet(const std::filesystem::path& folder, const std::string& name, std::span<const Row> rows,
+                DrawFrame draw) {
+    int columns = 0;
+    for (const Row& row : rows) columns = std::max(columns, row.frames);
+    Image img(kFrame * columns, kFrame * static_cast<int>(rows.size()));
     nlohmann::json frames = nlohmann::json::array();
     nlohmann::json animations = nlohmann::json::object();
-    for (int r = 0; r < rows; ++r) {
-        const Row& row = kActorRows[r];
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const Row& row = rows[r];
+        int y = static_cast<int>(r) * kFrame;
         nlohmann::json list = nlohmann::json::array();
         for (int f = 0; f < row.frames; ++f) {
-            draw(img, f * kFrame, r * kFrame, row, f);
+            draw(img, f * kFrame, y, row, f);
             std::string frameName = std::string(row.name) + "_" + std::to_string(f);
-            frames.push_back(
-                {{"name", frameName}, {"rect", {f * kFrame, r * kFrame, kFrame, kFrame}}, {"pivot", {0.5, 0.08}}});
+            frames.push_back({{"name", frameName}, {"rect", {f * kFrame, y, kFrame, kFrame}}, {"pivot", {0.5, 0.08}}});
             list.push_back(frameName);
         }
         animations[row.name] = list;
@@ -337,18 +287,30 @@ int main(int argc, char** argv) {
     std::filesystem::path characters = sprites / "characters";
     std::filesystem::create_directories(characters);
     bool ok = true;
-    ok &= ActorSheet(characters, "hero", [](Image& img, int x, int y, const Row& row, int f) {
+    ok &= ActorSheet(characters, "hero", kActorRows, [](Image& img, int x, int y, const Row& row, int f) {
         DrawPerson(img, x, y, row, f, {0x3060C0, 0x283050, 0xF0C8A0, 0x704020});
     });
-    ok &= ActorSheet(characters, "villager", [](Image& img, int x, int y, const Row& row, int f) {
+    ok &= ActorSheet(characters, "villager", kActorRows, [](Image& img, int x, int y, const Row& row, int f) {
         DrawPerson(img, x, y, row, f, {0x40A060, 0x705030, 0xE8C098, 0x303030});
     });
-    ok &= ActorSheet(characters, "slime",
+    ok &= ActorSheet(characters, "slime", kActorRows,
                      [](Image& img, int x, int y, const Row& row, int f) { DrawBlob(img, x, y, row, f, 0x60C850); });
-    ok &= ActorSheet(characters, "bat_blob",
+    ok &= ActorSheet(characters, "bat_blob", kActorRows,
                      [](Image& img, int x, int y, const Row& row, int f) { DrawBlob(img, x, y, row, f, 0x9060D0); });
+    struct TamerLook {
+        const char* name;
+        Palette palette;
+    };
+    for (const TamerLook& t : {TamerLook{"tamer_01", {0xC04040, 0x402828, 0xF0C8A0, 0x603018}},
+                               TamerLook{"tamer_02", {0x30A0A0, 0x203840, 0xE8C098, 0x202020}},
+                               TamerLook{"tamer_03", {0x8050C0, 0x302040, 0xF4D0B0, 0xD0A040}}}) {
+        ok &= ActorSheet(characters, t.name, kTamerRows, [&t](Image& img, int x, int y, const Row& row, int f) {
+            DrawPerson(img, x, y, row, f, t.palette);
+        });
+    }
     ok &= CommonSheet(sprites);
     ok &= SkillEffectSheet(sprites);
+    ok &= ItemSheets(sprites);
     std::filesystem::path sounds = content / "sounds";
     ok &= WriteWav(sounds / "click.wav", Tone(0.06f, 1400, 900, 0.5f, 6));
     ok &= WriteWav(sounds / "hit.wav", Tone(0.15f, 300, 90, 0.7f, 5));

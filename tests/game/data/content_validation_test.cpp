@@ -183,6 +183,52 @@ TEST_F(ContentValidation, EachDefectIsNamedByFileRowAndField) {
              c.Edit("tables/ScriptableWeapon.json", [](json& d) { d["weapons"] = json::array(); });
          },
          "tables/ScriptableWeapon.json", "", "weapons"},
+        {"an icon frame that no sheet has",
+         [](const ContentCopy& c) {
+             c.Edit("tables/ContentItems/potions.json", [](json& d) { d[1]["image"] = "sprites/items#no_such"; });
+         },
+         "tables/ContentItems/potions.json", "row 1 (_intKey 13)", "image"},
+        {"a drop frame that no sheet has",
+         [](const ContentCopy& c) {
+             c.Edit("tables/ContentItems/warps.json",
+                    [](json& d) { d[0]["dropAnimationSprites"][2] = "sprites/items#warp_town_drop_9"; });
+         },
+         "tables/ContentItems/warps.json", "row 0 (_intKey 37)", "dropAnimationSprites[2]"},
+        {"a frame taken out of its sheet",
+         [](const ContentCopy& c) {
+             c.Edit("sprites/items.json", [](json& d) {
+                 json kept = json::array();
+                 for (auto& f : d["frames"])
+                     if (f["name"] != "gold_small") kept.push_back(f);
+                 d["frames"] = kept;
+             });
+         },
+         "tables/ContentItems/currencies.json", "row 0 (_intKey 1)", "subImage"},
+        {"a missing sheet",
+         [](const ContentCopy& c) { c.Remove("sprites/equipment.json"); },
+         "tables/ScriptableArmor.json", "armorInfos[0] (intKey 1)", "image"},
+        {"a collecting tool icon that no sheet has",
+         [](const ContentCopy& c) {
+             c.Edit("tables/ScriptableContents.json",
+                    [](json& d) { d["collectToolInfos"][1]["icon"] = "sprites/items#tool_drill"; });
+         },
+         "tables/ScriptableContents.json", "collectToolInfos[1]", "icon"},
+        {"a character frame that its sheet lacks",
+         [](const ContentCopy& c) {
+             c.Edit("tables/CharacterSprites/Tamer_02.json",
+                    [](json& d) { d["spriteInfos"][1]["sprites"][0] = "sprites/characters/tamer_02#move_9"; });
+         },
+         "tables/CharacterSprites/Tamer_02.json", "spriteInfos[1] (move)", "sprites[0]"},
+        {"a skill icon that no sheet has",
+         [](const ContentCopy& c) {
+             c.Edit("skills/player_focus.json", [](json& d) { d["image"] = "sprites/skills#no_such"; });
+         },
+         "skills/player_focus.json", "", "image"},
+        {"an image that does not exist",
+         [](const ContentCopy& c) {
+             c.Edit("tables/ContentDatas/skill_items.json", [](json& d) { d[2]["image"] = "sprites/emblem_picture"; });
+         },
+         "tables/ContentDatas/skill_items.json", "row 2 (_intKey 3)", "image"},
     };
     for (const DefectCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -60,8 +60,8 @@ public:
         std::filesystem::create_directories(root_);
         const std::filesystem::path shipped = TAMER_CONTENT_DIR;
         std::filesystem::copy(shipped / "tables", root_ / "tables", std::filesystem::copy_options::recursive);
-        std::filesystem::copy(shipped / "localization", root_ / "localization",
-                              std::filesystem::copy_options::recursive);
+        for (const char* folder : {"localization", "sprites", "skills"})
+            std::filesystem::copy(shipped / folder, root_ / folder, std::filesystem::copy_options::recursive);
     }
     ~ContentCopy() {
         std::error_code ec;
