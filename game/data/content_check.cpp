@@ -62,6 +62,24 @@ private:
     ContentProblems& problems_;
 };
 
+// Object templates keep sprite references in component fields; every text of the form "sheet#frame" there names a
+// frame. The field is the path to the text, such as "children[0].components[1].fields.SpritesData[2]".
+void NoteTemplateSprites(const std::string& file, const nlohmann::json& j, const std::string& path,
+                         SpriteUseRecorder& out) {
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it)
+            NoteTemplateSprites(file, it.value(), path.empty() ? it.key() : path + "." + it.key(), out);
+    } else if (j.is_array()) {
+        for (size_t i = 0; i < j.size(); ++i)
+            NoteTemplateSprites(file, j[i], path + "[" + std::to_string(i) + "]", out);
+    } else if (j.is_string()) {
+        const std::string& text = j.get_ref<const std::string&>();
+        size_t hash = text.find('#');
+        if (hash != std::string::npos && hash > 0 && text.find_first_of(" \t\n") == std::string::npos)
+            out.Add({file, "", path, text});
+    }
+}
+
 }  // namespace
 
 ContentProblems CheckAllContent() {
@@ -78,6 +96,8 @@ ContentProblems CheckAllContent() {
         auto image = doc.is_object() ? doc.find("image") : doc.end();
         if (image != doc.end() && image->is_string()) sprites.Add({file, "", "image", image->get<std::string>()});
     }
+    for (const auto& [file, doc] : ReadContentJsonFolder("templates", problems))
+        NoteTemplateSprites(file, doc, "", sprites);
     CheckSpriteUses(sprites.uses(), problems);
 
     auto languages = ReadLanguages(problems);

@@ -7,8 +7,8 @@
 namespace game {
 
 // Reads every content table afresh from the content folder (the singletons are left alone) and gathers every
-// problem: rows, keys, required entries, sprite sets, sprites that tables and skills name but no sheet or image
-// provides, and name and dialogue terms missing from a language file.
+// problem: rows, keys, required entries, sprite sets, sprites that tables, skills and object templates name
+// but no sheet or image provides, and name and dialogue terms missing from a language file.
 ContentProblems CheckAllContent();
 
 // The data reference (Markdown) of every content file and record kind, generated from the descriptors.

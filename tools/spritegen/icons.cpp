@@ -374,8 +374,10 @@ void Sword(Image& img, float x0, float y0, float x1, float y1) {
     float dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
     float nx = -dy / len, ny = dx / len;
     Stroke(img, x0, y0, x0 + dx * 0.72f, y0 + dy * 0.72f, 2.5f, Rgb(0xE0E8F0));
-    Polygon(img, {{x0 + dx * 0.7f + nx * 2.5f, y0 + dy * 0.7f + ny * 2.5f}, {x1, y1},
-                  {x0 + dx * 0.7f - nx * 2.5f, y0 + dy * 0.7f - ny * 2.5f}},
+    Polygon(img,
+            {{x0 + dx * 0.7f + nx * 2.5f, y0 + dy * 0.7f + ny * 2.5f},
+             {x1, y1},
+             {x0 + dx * 0.7f - nx * 2.5f, y0 + dy * 0.7f - ny * 2.5f}},
             Rgb(0xE0E8F0));
     Stroke(img, x0 + nx * 8, y0 + ny * 8, x0 - nx * 8, y0 - ny * 8, 2.0f, Rgb(0xD0A040));
     Stroke(img, x0, y0, x0 - dx * 0.25f, y0 - dy * 0.25f, 2.0f, Rgb(0x6C4420));
@@ -563,9 +565,7 @@ bool ItemSheets(const std::filesystem::path& folder) {
                               Polygon(img, {{x - 6 + 6, 52}, {x + 6 + 6, 52}, {x + 6, 36}}, Rgb(0xF8F8F0));
                           }
                       })});
-    auto food = [](const Image& icon) {
-        return SkillIcon(0x907040, [&icon](Image& img) { img = icon; });
-    };
+    auto food = [](const Image& icon) { return SkillIcon(0x907040, [&icon](Image& img) { img = icon; }); };
     skills.push_back({"food_herb_soup", food(Soup())});
     skills.push_back({"food_roasted_nuts", food(Nuts())});
 

@@ -204,8 +204,7 @@ TEST_F(ContentValidation, EachDefectIsNamedByFileRowAndField) {
              });
          },
          "tables/ContentItems/currencies.json", "row 0 (_intKey 1)", "subImage"},
-        {"a missing sheet",
-         [](const ContentCopy& c) { c.Remove("sprites/equipment.json"); },
+        {"a missing sheet", [](const ContentCopy& c) { c.Remove("sprites/equipment.json"); },
          "tables/ScriptableArmor.json", "armorInfos[0] (intKey 1)", "image"},
         {"a collecting tool icon that no sheet has",
          [](const ContentCopy& c) {
@@ -229,6 +228,13 @@ TEST_F(ContentValidation, EachDefectIsNamedByFileRowAndField) {
              c.Edit("tables/ContentDatas/skill_items.json", [](json& d) { d[2]["image"] = "sprites/emblem_picture"; });
          },
          "tables/ContentDatas/skill_items.json", "row 2 (_intKey 3)", "image"},
+        {"an effect frame in an object template that its sheet lacks",
+         [](const ContentCopy& c) {
+             c.Edit("templates/skills/FocusAura.json", [](json& d) {
+                 d["children"][0]["components"][1]["fields"]["SpritesData"][2] = "sprites/skill_effects#buff_9";
+             });
+         },
+         "templates/skills/FocusAura.json", "", "children[0].components[1].fields.SpritesData[2]"},
     };
     for (const DefectCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -60,7 +60,7 @@ public:
         std::filesystem::create_directories(root_);
         const std::filesystem::path shipped = TAMER_CONTENT_DIR;
         std::filesystem::copy(shipped / "tables", root_ / "tables", std::filesystem::copy_options::recursive);
-        for (const char* folder : {"localization", "sprites", "skills"})
+        for (const char* folder : {"localization", "sprites", "skills", "templates"})
             std::filesystem::copy(shipped / folder, root_ / folder, std::filesystem::copy_options::recursive);
     }
     ~ContentCopy() {
