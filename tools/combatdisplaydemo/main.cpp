@@ -74,12 +74,10 @@ game::HealthPointProgressBar* MakeHealthBar(engine::Scene& scene, game::Entity& 
     GameObject* trail = scene.CreateGameObject("Trail", root->transform());
     AddSprite(scene, "Strip", trail->transform(), "sprites/common#bar", {}, {2, 1, 1}, Color(1, 0.85f, 0.35f), 21);
     GameObject* fill = scene.CreateGameObject("Fill", root->transform());
-    AddSprite(scene, "Strip", fill->transform(), "sprites/common#bar", {}, {2, 1, 1}, Color(0.86f, 0.16f, 0.14f),
-              22);
+    AddSprite(scene, "Strip", fill->transform(), "sprites/common#bar", {}, {2, 1, 1}, Color(0.86f, 0.16f, 0.14f), 22);
     bar->FillTransform = fill->transform();
     bar->FillAnimationTransform = trail->transform();
-    bar->sp_element = AddSprite(scene, "Element", root->transform(), "", {-0.18f, 0, 0}, {1, 1, 1},
-                                Color::white(), 23);
+    bar->sp_element = AddSprite(scene, "Element", root->transform(), "", {-0.18f, 0, 0}, {1, 1, 1}, Color::white(), 23);
     actor.UIHealthBar = bar;
     return bar;
 }
@@ -102,17 +100,7 @@ int main(int argc, char** argv) {
     engine::Scene& scene = harness->scene();
     game::RegisterCombatDisplayComponents();
 
-    GameObject* cam = scene.CreateGameObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->transform()->SetPosition({0.8f, 1.6f, -10});
-    auto* camera = cam->AddComponent<engine::Camera>();
-    camera->orthographicSize = 3.2f;
-    camera->backgroundColor = Color(0.30f, 0.46f, 0.28f, 1);
-    GameObject* sun = scene.CreateGameObject("Light");
-    sun->transform()->SetPosition({0.8f, 1.0f, 0});
-    auto* light = sun->AddComponent<engine::Light2D>();
-    light->size = 14;
-    light->coreSize = 9;
+    demo::AddFieldView(scene, {0.8f, 1.6f, -10}, 3.2f, {0.8f, 1.0f, 0});
 
     scene.CreateGameObject("GameUIManager")->AddComponent<game::GameUIManager>();
     game::ScriptableMonster::Instance().elementIcons.clear();
@@ -144,8 +132,8 @@ int main(int argc, char** argv) {
                 bar->SetHealthPoint(85, 100);
                 break;
             case 30:  // the trailing fill still shows the lost part at the screenshot
-                slime->damageEffectController->AddDamageEffectInfo(tamer, 1, 0, 12345, DamageEffectType::Crit,
-                                                                   right, 0);
+                slime->damageEffectController->AddDamageEffectInfo(tamer, 1, 0, 12345, DamageEffectType::Crit, right,
+                                                                   0);
                 bar->SetHealthPoint(42, 100);
                 break;
             case 24:

@@ -16,9 +16,13 @@
 #include <thread>
 
 #include "engine/core/frame_loop.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/headless_render_backend.hpp"
 #include "engine/render/image.hpp"
+#include "engine/render/lighting.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/sdl_render_backend.hpp"
 #include "engine/ui/event_system.hpp"
@@ -160,5 +164,23 @@ private:
     engine::RenderSystem render_;
     engine::ui::UISystem* ui_ = nullptr;
 };
+
+// The main camera over a grass-green field, looking at `cameraAt` with a half height of `size`, and a soft light at
+// `lightAt`: the look of the world demos.
+inline engine::Camera* AddFieldView(engine::Scene& scene, engine::Vector3 cameraAt, float size,
+                                    engine::Vector3 lightAt) {
+    engine::GameObject* cam = scene.CreateGameObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition(cameraAt);
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->orthographicSize = size;
+    camera->backgroundColor = engine::Color(0.30f, 0.46f, 0.28f, 1);
+    engine::GameObject* sun = scene.CreateGameObject("Light");
+    sun->transform()->SetPosition(lightAt);
+    auto* light = sun->AddComponent<engine::Light2D>();
+    light->size = 14;
+    light->coreSize = 9;
+    return camera;
+}
 
 }  // namespace demo

@@ -9,6 +9,7 @@
 #include "engine/render/headless_render_backend.hpp"
 #include "engine/render/render_system.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/stand_ins/town_stand_ins.hpp"
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/definitions/damage_skill.hpp"
 #include "game/skills/effects/buff_skill_effect.hpp"
@@ -351,6 +352,28 @@ TEST_F(EntityEffects, CastAnimationAppearsAtTheMountAndBelongsToTheCaster) {
     world->Step();
     caster->StartCastSkill(caster->skills[0], 0);
     EXPECT_TRUE(All<SkillEffectAnimation>().empty());
+}
+
+TEST_F(EntityEffects, CastSaysTheSkillsLineWithItsOwnTermOrTheNamedOne) {
+    auto* bubble = caster->gameObject()->AddComponent<SpeechBubbleController>();
+    caster->speechBubbleController = bubble;
+    auto skill = std::make_shared<ScriptableSkill>();
+    skill->name = "Roar";
+    skill->_intKey = 96;
+    skill->showSpeechBubble = true;
+    ScriptableSkill::dict()[96] = skill;
+    struct Case {
+        std::string term;
+        std::string said;
+    } cases[] = {{"", "M_Speech_Roar"}, {"Shout_01", "M_Shout_01"}};
+    for (const Case& c : cases) {
+        skill->speechBubbleText = c.term;
+        caster->RpcCastingSkillAnimation(caster, 96, 1, {2, 3});
+        EXPECT_EQ(bubble->text, c.said);
+        EXPECT_FALSE(bubble->gradual);
+        EXPECT_FLOAT_EQ(bubble->seconds, 0.5f);
+        EXPECT_EQ(caster->NonTargetSkillPosition, engine::Vector2(2, 3));
+    }
 }
 
 TEST_F(EntityEffects, WithoutAnEffectMountEffectsAppearAtTheEntityUnturned) {
