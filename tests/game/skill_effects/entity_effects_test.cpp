@@ -197,6 +197,18 @@ TEST_F(EntityEffects, FullScreenEffectGoesUnderTheCameraOnlyForTheLocalPlayerWit
     }
 }
 
+TEST_F(EntityEffects, FullScreenEffectWithoutACameraLayerGoesInItsFirstFrame) {
+    AddHeal(97, "fx/Look");
+    caster->local = true;
+    caster->TargetSpawnEffect(97, true, victim);
+    ASSERT_EQ(All<OneTimeTargetSkillEffect>().size(), 1u);
+    OneTimeTargetSkillEffect* e = All<OneTimeTargetSkillEffect>()[0];
+    EXPECT_FALSE(e->isFullScreen);
+    engine::Ref<engine::GameObject> go = e->gameObject();
+    world->Step();
+    EXPECT_FALSE(go);
+}
+
 TEST_F(EntityEffects, GroundEffectStaysAtTheStrikePointTurnedByTheGivenDirection) {
     auto dot = std::make_shared<DotFixedRangeSkill>();
     dot->_intKey = 88;

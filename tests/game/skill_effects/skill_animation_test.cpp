@@ -181,6 +181,19 @@ TEST_F(SkillAnimationTiming, MissingFramesAreReportedAndAOneShotEnds) {
     EXPECT_FALSE(go);
 }
 
+TEST_F(SkillAnimationTiming, ALifetimeOnAnAnimationWithoutFramesStillEndsIt) {
+    BaseSkillAnimation* a = MakeAnimation<BaseSkillAnimation>([](BaseSkillAnimation& x) {
+        x.SpritesData.sprites.clear();
+        x.IsLoop = true;
+    });
+    a->SetDestroyTime(0.2f);
+    engine::Ref<engine::GameObject> go = a->gameObject();
+    StepTo(0.15);
+    EXPECT_TRUE(go);
+    StepTo(0.25);
+    EXPECT_FALSE(go);
+}
+
 TEST_F(SkillAnimationTiming, ExtraRenderersStepWithTheMainOne) {
     engine::GameObject* extra = world->Create("Extra");
     auto* extraRenderer = extra->AddComponent<engine::SpriteRenderer>();
