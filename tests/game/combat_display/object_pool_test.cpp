@@ -72,4 +72,17 @@ TEST_F(ObjectPoolTest, AnUnknownKeyDestroysAndASecondHandBackIsRefused) {
     EXPECT_NE(pool->Spawn(original, nullptr), spark);
 }
 
+TEST_F(ObjectPoolTest, AnIdleObjectDestroyedByTheSceneIsNotHandedOut) {
+    GameObjectPool* pool = GameObjectPool::Instance();
+    engine::GameObject* first = pool->Spawn(original, nullptr);
+    engine::Ref<engine::GameObject> firstRef = first;
+    pool->Despawn("Spark", first);
+    engine::Object::Destroy(first);
+    world->Step();
+    EXPECT_FALSE(firstRef);
+    EXPECT_EQ(pool->IdleCount("Spark"), 0u);
+    engine::Ref<engine::GameObject> fresh = pool->Spawn(original, nullptr);
+    EXPECT_TRUE(fresh);  // a new copy, with the template's own (inactive) state
+}
+
 }  // namespace
