@@ -1,6 +1,7 @@
 #include "game/skills/display/damage_effect_controller.hpp"
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/instantiate.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -10,6 +11,7 @@
 #include "game/core/stand_ins/camera_stand_ins.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/skills/display/ui_damage_text_controller.hpp"
+#include "game/skills/effects/skill_effect_animation.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {
@@ -27,6 +29,33 @@ const Color DamageEffectController::missTextColor = Color::FromRGBA32(130, 130, 
 
 namespace {
 bool IsLocalPlayer(const Entity* entity) { return entity && entity == Player::localPlayer.get(); }
+
+std::unique_ptr<HitEffectInfo> MakeHitEffect(const DamageEffectInfo& info, float remainTime) {
+    auto effect = std::make_unique<HitEffectInfo>();
+    effect->remainTime = remainTime;
+    effect->hitDirection = info.hitDirection;
+    effect->hitAnimation = info.hitAnimation;
+    effect->hitAnimationTime = info.hitAnimationTime;
+    effect->sourceEntity = info.sourceEntity;
+    effect->hitAngle = info.hitAngle;
+    return effect;
+}
+
+// Fires the entries whose time has run out, front to back; the walk re-reads the size, since firing may reach
+// code that queues more.
+template <typename Info, typename Fire>
+void TickTimed(std::vector<std::unique_ptr<Info>>& entries, float deltaTime, Fire fire) {
+    for (size_t i = 0; i < entries.size();) {
+        entries[i]->remainTime -= deltaTime;
+        if (entries[i]->remainTime > 0) {
+            ++i;
+            continue;
+        }
+        std::unique_ptr<Info> fired = std::move(entries[i]);
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+        fire(*fired);
+    }
+}
 }  // namespace
 
 Color DamageEffectController::GetDamageTextColor(DamageEffectType type) {
@@ -50,6 +79,7 @@ Color DamageEffectController::GetDamageTextColor(DamageEffectType type) {
 
 void DamageEffectController::Initialize(Entity* owner) {
     damageEffectInfos.clear();
+    hitEffectInfos.clear();
     hitReactionInfos.clear();
     initialized_ = true;
     ownerEntity = owner;
@@ -92,6 +122,7 @@ DamageEffectInfo DamageEffectController::MakeDamageEffectInfo(Entity* source, in
                 info.beforeDelay = engine::Random::Range(skill.hitDivBeforeDelay, skill.hitEffectDelayRandomValue);
             info.hitInterval = skill.hitDivDelay;
             info.showPerHitEffect = skill.ShowHitDivEffect;
+            info.hitAnimation = skill.hitSkillAnimation();
             info.hitSoundType = skill.hitSountType;
             info.hitAnimationTime = skill.hitSkillAnimatPlayTime;
             info.shakeValue = skill.cameraShakeValue;
@@ -113,9 +144,12 @@ void DamageEffectController::OnUpdate() {
         const DamageEffectInfo info = damageEffectInfos.front();
         ShowDamageTexts(info);
         AddHitReactions(info);
+        AddHitEffects(info);
         if (!damageEffectInfos.empty()) damageEffectInfos.erase(damageEffectInfos.begin());
     }
-    UpdateHitReactions(engine::Time::deltaTime());
+    const float dt = engine::Time::deltaTime();
+    TickTimed(hitReactionInfos, dt, [this](const HitReactionInfo& r) { PlayHitReaction(r); });
+    TickTimed(hitEffectInfos, dt, [this](const HitEffectInfo& e) { ShowHitEffect(ownerEntity.get(), e); });
 }
 
 void DamageEffectController::ShowDamageTexts(const DamageEffectInfo& info) {
@@ -191,23 +225,66 @@ void DamageEffectController::PlayHitReaction(const HitReactionInfo& reaction) {
         if (SoundController* sound = SoundController::instance().get()) sound->PlayEffectSound(reaction.soundType);
 }
 
-void DamageEffectController::UpdateHitReactions(float deltaTime) {
-    // By index, re-reading the size: a reaction may reach code that queues more.
-    for (size_t i = 0; i < hitReactionInfos.size();) {
-        HitReactionInfo& entry = *hitReactionInfos[i];
-        entry.remainTime -= deltaTime;
-        if (entry.remainTime > 0) {
-            ++i;
-            continue;
-        }
-        std::unique_ptr<HitReactionInfo> fired = std::move(hitReactionInfos[i]);
-        hitReactionInfos.erase(hitReactionInfos.begin() + static_cast<std::ptrdiff_t>(i));
-        PlayHitReaction(*fired);
+void DamageEffectController::AddHitEffects(const DamageEffectInfo& info) {
+    if (info.damageEffectType == DamageEffectType::AddDamage) return;
+    // The animation comes first; the number and the reaction follow it by the spawn delay.
+    if (info.showPerHitEffect) {
+        for (int32_t i = 0; i < info.hitCount; ++i)
+            hitEffectInfos.push_back(MakeHitEffect(info, info.beforeDelay + info.hitInterval * i));
+    } else if (info.beforeDelay > 0) {
+        hitEffectInfos.push_back(MakeHitEffect(info, info.beforeDelay));
+    } else {
+        ShowHitEffect(ownerEntity.get(), *MakeHitEffect(info, 0));
     }
 }
 
-void DamageEffectController::ShowTHDDamagePopup(bool isHealth, uint64_t amount, Color healthColor,
-                                                Color manaColor) {
+void DamageEffectController::ShowHitEffect(Entity* entity, const HitEffectInfo& info) {
+    if (UIOption::ShowSkillEffect != 1 || !info.hitAnimation || !(info.hitAnimationTime > 0) || !entity) return;
+    engine::Transform* mount = entity->effectMount();
+    if (!mount) return;
+    engine::GameObject* copy = engine::Instantiate(info.hitAnimation->gameObject(), mount->position());
+    if (!copy) return;
+    engine::Transform* placed = copy->transform();
+    placed->SetEulerAngles(mount->eulerAngles());
+    auto* animation = copy->GetComponent<SkillEffectAnimation>();
+    if (!animation) return;
+    placed->SetPosition(placed->position() + ScriptableSkill::SpawnPivotOffset(entity, animation->effectAnimationPivot,
+                                                                               entity->lookDirection));
+    using Direction = BaseSkillAnimation::DirectionType;
+    const engine::Vector2 d = info.hitDirection - engine::Vector2(-1, 0);
+    const bool facesLeft = d.x * d.x + d.y * d.y < 1e-10f;
+    switch (animation->directionType) {
+        case Direction::fix:
+            break;
+        case Direction::look:
+            placed->SetLocalEulerAngles(facesLeft ? engine::Vector3(0, 0, 0) : engine::Vector3(0, 180, 0));
+            break;
+        case Direction::angle:
+            placed->SetLocalEulerAngles({0, 0, info.hitAngle});
+            break;
+        case Direction::randomAngle:
+            placed->SetLocalEulerAngles({0, 0, static_cast<float>(engine::Random::Range(0, 360))});
+            break;
+        case Direction::randomLook:
+            placed->SetLocalEulerAngles(engine::Random::Range(0, 2) == 1 ? engine::Vector3(0, 0, 0)
+                                                                         : engine::Vector3(0, 180, 0));
+            break;
+        case Direction::randomAngle_30_150:
+            placed->SetLocalEulerAngles({0, 0, static_cast<float>(engine::Random::Range(30, 150))});
+            break;
+    }
+    animation->SetDestroyTime(info.hitAnimationTime);
+    if (Entity* source = info.sourceEntity.get()) animation->casterTrans = source->cachedTransform();
+}
+
+void DamageEffectController::ShowHitEffect(Entity* source, Entity* target, const ScriptableSkill* skill) {
+    if (!skill) return;
+    const DamageEffectInfo info =
+        MakeDamageEffectInfo(source, 1, skill->_intKey, 0, DamageEffectType::Normal, {0, 0}, 0);
+    ShowHitEffect(target, *MakeHitEffect(info, 0));
+}
+
+void DamageEffectController::ShowTHDDamagePopup(bool isHealth, uint64_t amount, Color healthColor, Color manaColor) {
     if (amount == 0) return;
     SetDamageTextUI(ownerEntity.get(), static_cast<double>(amount),
                     isHealth ? DamageEffectType::healthHeal : DamageEffectType::ManaHeal,

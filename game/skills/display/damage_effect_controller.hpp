@@ -12,6 +12,8 @@
 namespace game {
 
 class Entity;
+class ScriptableSkill;
+class SkillEffectAnimation;
 class UIDamageTextController;
 
 // One received hit or heal waiting to be presented.
@@ -28,6 +30,8 @@ struct DamageEffectInfo {
     float beforeDelay = 0;
     float hitInterval = 0;
     bool showPerHitEffect = false;
+    // The skill's hit animation template, copied for each shown animation; may be absent.
+    const SkillEffectAnimation* hitAnimation = nullptr;
     int32_t hitSoundType = 0;
     float hitAnimationTime = 0;
     float shakeValue = 0;
@@ -43,9 +47,20 @@ struct HitReactionInfo {
     engine::Ref<Entity> sourceEntity;
 };
 
+// A hit animation waiting to be shown.
+struct HitEffectInfo {
+    float remainTime = 0;
+    engine::Vector2 hitDirection;
+    const SkillEffectAnimation* hitAnimation = nullptr;
+    float hitAnimationTime = 0;
+    engine::Ref<Entity> sourceEntity;
+    float hitAngle = 0;
+};
+
 // Turns each hit or heal an actor receives into its presentation: floating numbers through the actor's damage
-// text controller, a hit flash, and a camera shake and hit sound when the local player caused it. Health has
-// already changed when a record arrives; one queued record is presented per frame.
+// text controller, a hit flash, a camera shake and hit sound when the local player caused it, and the skill's hit
+// animation at the actor's effect mount. Health has already changed when a record arrives; one queued record is
+// presented per frame.
 class DamageEffectController : public engine::Component {
 public:
     static const engine::Color normalTextColor;
@@ -58,6 +73,7 @@ public:
 
     engine::Ref<Entity> ownerEntity;
     std::vector<DamageEffectInfo> damageEffectInfos;
+    std::vector<std::unique_ptr<HitEffectInfo>> hitEffectInfos;
     std::vector<std::unique_ptr<HitReactionInfo>> hitReactionInfos;
     engine::Ref<UIDamageTextController> damageTextController;
 
@@ -75,6 +91,11 @@ public:
     bool IsActiveUIDamageText() const;
     void ShowTHDDamagePopup(bool isHealth, uint64_t amount, engine::Color healthColor, engine::Color manaColor);
 
+    // One hit animation at the entity's effect mount, turned by the animation's direction type.
+    static void ShowHitEffect(Entity* entity, const HitEffectInfo& info);
+    // The skill's hit animation on the target at once, whatever its delays.
+    static void ShowHitEffect(Entity* source, Entity* target, const ScriptableSkill* skill);
+
     static engine::Color GetDamageTextColor(DamageEffectType type);
     // The record for the arguments, its timing taken from the skill when the key names one.
     static DamageEffectInfo MakeDamageEffectInfo(Entity* source, int32_t hitCount, int32_t skillIntKey,
@@ -85,8 +106,8 @@ private:
     void ShowDamageTexts(const DamageEffectInfo& info);
     void ShowDamageText(const DamageEffectInfo& info, float delay);
     void AddHitReactions(const DamageEffectInfo& info);
+    void AddHitEffects(const DamageEffectInfo& info);
     void PlayHitReaction(const HitReactionInfo& reaction);
-    void UpdateHitReactions(float deltaTime);
 
     bool initialized_ = false;
 };

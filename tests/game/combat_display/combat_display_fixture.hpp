@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/stand_ins/camera_stand_ins.hpp"
 #include "game/core/stand_ins/render_stand_ins.hpp"
+#include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/skills/display/combat_display_components.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/display/ui_damage_text.hpp"
@@ -68,6 +70,18 @@ protected:
         return t;
     }
 
+    // A skill whose hits come s, b and h seconds apart (spawn delay, delay before the first hit, delay between hits).
+    static game::ScriptableSkill* AddTimedSkill(int32_t key, float s, float b, float h, bool perHit) {
+        auto skill = std::make_shared<game::ScriptableSkill>();
+        skill->_intKey = key;
+        skill->effectSpawnAfterDelay = s;
+        skill->hitDivBeforeDelay = b;
+        skill->hitDivDelay = h;
+        skill->ShowHitDivEffect = perHit;
+        game::ScriptableSkill::dict()[key] = skill;
+        return skill.get();
+    }
+
     // The damage texts that are out of the pool, in the order they were first made.
     std::vector<game::UIDamageText*> ShownTexts() const {
         std::vector<game::UIDamageText*> out;
@@ -76,7 +90,6 @@ protected:
                 out.push_back(text);
         return out;
     }
-
 
     game::GameUIManager* manager = nullptr;
     game::ShakeCamera* shake = nullptr;

@@ -1,11 +1,10 @@
-#include "game/skills/display/damage_effect_controller.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 
 #include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/display/ui_damage_text.hpp"
 #include "tests/game/combat_display/combat_display_fixture.hpp"
 
@@ -22,18 +21,12 @@ protected:
         other = MakeActor({0, 0}, "Other");
         world->Step();
     }
-    // A skill whose hits come s, b and h seconds apart, with a hit sound and a shake.
-    ScriptableSkill* AddSkill(int32_t key, float s, float b, float h, bool perHit) {
-        auto skill = std::make_shared<ScriptableSkill>();
-        skill->_intKey = key;
-        skill->effectSpawnAfterDelay = s;
-        skill->hitDivBeforeDelay = b;
-        skill->hitDivDelay = h;
-        skill->ShowHitDivEffect = perHit;
+    // A timed skill with a hit sound and a shake.
+    static ScriptableSkill* AddSkill(int32_t key, float s, float b, float h, bool perHit) {
+        ScriptableSkill* skill = AddTimedSkill(key, s, b, h, perHit);
         skill->hitSountType = 9;
         skill->cameraShakeValue = 0.5f;
-        ScriptableSkill::dict()[key] = skill;
-        return skill.get();
+        return skill;
     }
     std::vector<float> Delays() const {
         std::vector<float> out;
@@ -81,9 +74,8 @@ TEST_F(DamageEffectTest, HitCountSplitsTheShownAmount) {
         double perHit;
     } cases[] = {{3, 90, 3, 30}, {1, 7, 1, 7}, {0, 50, 1, 50}, {-2, 50, 1, 50}, {2, 5e-324, 2, 1}, {2, 0, 2, 0}};
     for (const Case& c : cases) {
-        DamageEffectInfo info =
-            DamageEffectController::MakeDamageEffectInfo(other, c.hitCount, 0, c.total, DamageEffectType::Normal,
-                                                         {1, 0}, 12);
+        DamageEffectInfo info = DamageEffectController::MakeDamageEffectInfo(other, c.hitCount, 0, c.total,
+                                                                             DamageEffectType::Normal, {1, 0}, 12);
         EXPECT_EQ(info.hitCount, c.keptCount) << c.hitCount << " x " << c.total;
         EXPECT_DOUBLE_EQ(info.damageAmount, c.perHit) << c.hitCount << " x " << c.total;
         EXPECT_EQ(info.sourceEntity.get(), other);
@@ -170,10 +162,8 @@ TEST_F(DamageEffectTest, SmallZeroMissAndAddDamageRecords) {
         const char* shown;  // null: no number
         bool flash;
     } cases[] = {
-        {DamageEffectType::Normal, 0.4, "1", true},
-        {DamageEffectType::Normal, 0.0, nullptr, true},
-        {DamageEffectType::Miss, 25, "miss", true},
-        {DamageEffectType::AddDamage, 40, "40", false},
+        {DamageEffectType::Normal, 0.4, "1", true},     {DamageEffectType::Normal, 0.0, nullptr, true},
+        {DamageEffectType::Miss, 25, "miss", true},     {DamageEffectType::AddDamage, 40, "40", false},
         {DamageEffectType::healthHeal, 15, "15", true},
     };
     for (const Case& c : cases) {

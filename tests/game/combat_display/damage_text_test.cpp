@@ -1,11 +1,10 @@
-#include "game/skills/display/ui_damage_text.hpp"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
 
 #include "engine/render/text_renderer.hpp"
+#include "game/skills/display/ui_damage_text.hpp"
 #include "game/ui/tween/property_tweens.hpp"
 #include "tests/game/combat_display/combat_display_fixture.hpp"
 
@@ -22,7 +21,8 @@ protected:
                                    {});
         controller = t.effects->damageTextController.get();
         ASSERT_NE(controller, nullptr);
-        for (UIDamageText* text : ShownTexts()) GameObjectPool::Instance()->Despawn("DamageTextPrefab", text->gameObject());
+        for (UIDamageText* text : ShownTexts())
+            GameObjectPool::Instance()->Despawn("DamageTextPrefab", text->gameObject());
         world->Step();
     }
     UIDamageText* Add(double amount, float delay, bool miss = false) {

@@ -1,5 +1,3 @@
-#include "game/skills/display/health_point_progress_bar.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include "engine/render/sprite.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/skills/display/health_point_progress_bar.hpp"
 #include "tests/game/combat_display/combat_display_fixture.hpp"
 
 namespace {
@@ -40,7 +39,7 @@ TEST_F(HealthBarTest, FillShowsTheHealthRateWithinZeroAndOne) {
     struct Case {
         double current, maximum;
         float rate;
-    } cases[] = {{50, 100, 0.5f}, {150, 100, 1.0f}, {-5, 100, 0.0f}, {30, 0, 0.0f},
+    } cases[] = {{50, 100, 0.5f}, {150, 100, 1.0f}, {-5, 100, 0.0f},  {30, 0, 0.0f},
                  {30, -1, 0.0f},  {nan, 100, 0.0f}, {inf, inf, 0.0f}, {100, 100, 1.0f}};
     for (const Case& c : cases) {
         bar->SetHealthPoint(c.current, c.maximum);

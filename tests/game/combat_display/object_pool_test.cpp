@@ -1,9 +1,8 @@
-#include "game/stage/game_object_pool.hpp"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
+#include "game/stage/game_object_pool.hpp"
 #include "tests/game/combat_display/combat_display_fixture.hpp"
 
 namespace {
