@@ -412,6 +412,9 @@ private:
     static void ShowLevelUpEffect(Entity& actor);
     void ReportKills();
     void ApplyCardSkillQueue();
+    // Uses the skill when its target is within reach, else sends the agent to within 0.8 of the cast range; false
+    // while it has to approach.
+    bool UseSkillOrApproach(int32_t skillIndex);
 };
 
 }  // namespace game

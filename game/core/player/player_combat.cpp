@@ -5,11 +5,9 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
-#include "engine/render/camera.hpp"
-#include "engine/text/format.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/player/player_feedback.hpp"
 #include "game/core/stand_ins/monster_stand_ins.hpp"
 #include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
 #include "game/core/stand_ins/reward_stand_ins.hpp"
@@ -33,48 +31,16 @@ namespace {
 
 constexpr float kShortestCooldown = 0.25f;
 
-double Now() { return GameUtil::GetElapsedSeconds(); }
-
-void ShowMessage(const std::string& text) {
-    if (UISystemMessage* messages = UISystemMessage::Instance()) messages->CreateMessagePopup(text);
-}
-
-void ShowText(const char* term) { ShowMessage(GameUtil::GetLocalizedText(term)); }
-
-void ShowTextWith(const char* term, const std::string& arg) {
-    ShowMessage(engine::Format(GameUtil::GetLocalizedText(term), arg));
-}
-
-// The buff's skill name as the player reads it.
-std::string BuffSkillName(const Buff& buff) { return buff.data ? buff.data->LocalizedName() : buff.name; }
-
-bool KeyboardLocked() {
-    GameUIManager* ui = GameUIManager::Instance();
-    return ui && ui->isLockKeyboard();
-}
-
-UIPlayerController* PlayerControls() {
-    GameUIManager* ui = GameUIManager::Instance();
-    return ui ? ui->playerController.get() : nullptr;
-}
-
-// Where the agent can get on the way to a point: the end of its path there. Every point of the walkable plane
-// is on the stand-in agent's mesh; off the mesh the agent stays where it is.
-engine::Vector2 GetReachablePoint(const NavMeshAgent2D* agent, engine::Vector2 point) {
-    if (!agent || agent->isOnNavMesh()) return point;
-    return engine::Vector2(agent->transform()->position());
-}
-
 // The buff a skill item gives: its resolved skill, else the skill of its key.
 const ScriptableSkill* SkillOfItem(const SkillItemContentData& data) {
     return data.skillData ? data.skillData : ScriptableSkill::Find(data.skillDataIntKey);
 }
 
-void StopAgent(NavMeshAgent2D* agent) {
-    if (!agent) return;
-    agent->ResetPath();
-    agent->SetVelocity({});
-}
+using player_detail::BuffSkillName;
+using player_detail::Now;
+using player_detail::ShowText;
+using player_detail::ShowTextWith;
+using player_detail::StopAgent;
 
 }  // namespace
 
@@ -213,14 +179,7 @@ bool Player::TryUseSkill(int32_t skillIndex, bool ignoreState, bool showMessage)
     }
     if (slot.level < 1 || !CastCheckSelf(slot, true) || !CastCheckTarget(slot)) return false;
     _isClickMove = false;
-    engine::Vector2 destination;
-    if (CastCheckDistance(slot, destination)) {
-        CmdUseSkill(skillIndex, lookDirection);
-    } else if (agent) {
-        agent->SetStoppingDistance(slot.EffectiveCastRange(this, target()) * 0.8f);
-        agent->SetDestination(destination);
-        queuedSkillIndex = skillIndex;
-    }
+    if (!UseSkillOrApproach(skillIndex) && agent) queuedSkillIndex = skillIndex;
     return true;
 }
 
@@ -228,6 +187,20 @@ bool Player::TryUseAutoSkill(int32_t skillIndex, bool showMessage) {
     if (skillIndex < 0 || skillIndex >= static_cast<int32_t>(skills.size())) return false;
     if (skills[static_cast<size_t>(skillIndex)].IsReady()) return TryUseSkill(skillIndex, false, showMessage);
     if (showMessage) ShowText("UIConst_PlayerController_30");
+    return false;
+}
+
+bool Player::UseSkillOrApproach(int32_t skillIndex) {
+    SkillSlot& slot = skills[static_cast<size_t>(skillIndex)];
+    engine::Vector2 destination;
+    if (CastCheckDistance(slot, destination)) {
+        CmdUseSkill(skillIndex, lookDirection);
+        return true;
+    }
+    if (agent) {
+        agent->SetStoppingDistance(slot.EffectiveCastRange(this, target()) * 0.8f);
+        agent->SetDestination(destination);
+    }
     return false;
 }
 
@@ -239,170 +212,6 @@ void Player::CmdUseSkill(int32_t skillIndex, engine::Vector2 direction) {
     lookDirection = direction;
     cancelSkill = false;
     skipNextMoveInput = true;
-}
-
-void Player::UpdateControl() {
-    if (!isLocalPlayer() || _state == EntityState::DEAD) return;
-    const bool stunned = EventStunOrSleepState();
-    UpdateClickMoveInput(stunned);
-    UpdateAxisMoveInput(stunned);
-    UpdateSkillKeyInput();
-    if ((_state == EntityState::IDLE || _state == EntityState::MOVING) && !stunned && queuedSkillIndex != -1) {
-        const bool valid = queuedSkillIndex >= 0 && queuedSkillIndex < static_cast<int32_t>(skills.size());
-        if (valid && CanAttack(target()) && !(_state == EntityState::MOVING && isClickMove())) {
-            SkillSlot& slot = skills[static_cast<size_t>(queuedSkillIndex)];
-            engine::Vector2 destination;
-            if (CastCheckDistance(slot, destination)) {
-                CmdUseSkill(queuedSkillIndex, lookDirection);
-            } else if (agent) {
-                agent->SetStoppingDistance(slot.EffectiveCastRange(this, target()) * 0.8f);
-                agent->SetDestination(destination);
-                return;
-            }
-        }
-        queuedSkillIndex = -1;
-    }
-    if (_state == EntityState::CASTING) StopAgent(agent.get());
-}
-
-bool Player::CanMoveByInput(bool stunned) {
-    const double now = Now();
-    if (stunned) {
-        if (now > nextBindEscapeTime) {
-            int32_t held = FindSleepBuffIndex();
-            if (held < 0) held = FindStunBuffIndex();
-            if (held >= 0) ShowTextWith("UIConst_PlayerController_27", BuffSkillName(buffs[static_cast<size_t>(held)]));
-            nextBindEscapeTime = now + refusedMovementMessageInterval;
-        }
-        return false;
-    }
-    const int32_t bind = GetBuffIndexByIntKey(BindSkillIntKey);
-    if (bind < 0) return true;
-    if (now > nextBindEscapeTime) {
-        ShowTextWith("UIConst_PlayerController_27", BuffSkillName(buffs[static_cast<size_t>(bind)]));
-        nextBindEscapeTime = now + refusedMovementMessageInterval;
-    }
-    return false;
-}
-
-void Player::UpdateClickMoveInput(bool stunned) {
-    if (!engine::Input::GetMouseButtonDown(0) || GameUtil::IsPointerOverUI() || engine::Input::touchCount() > 1)
-        return;
-    if (!CanMoveByInput(stunned) || UIPlayerController::IsAutoLock) return;
-    queuedSkillIndex = -1;
-    const engine::Camera* camera = engine::Camera::main();
-    if (!camera) return;
-    // The camera looks straight down the z axis, so the ray through the pointer meets z = 0 under it.
-    const engine::Vector3 world = camera->ScreenToWorldPoint(engine::Input::mousePosition());
-    const engine::Vector2 point = GetReachablePoint(agent.get(), engine::Vector2(world.x, world.y));
-    if (_state == EntityState::CASTING) {
-        pendingDestination = point;
-        hasPendingDestination = true;
-        pendingMoveSetsClickMove = true;
-        return;
-    }
-    if (UIOption::moveIndex != 0 && UIOption::moveIndex != 1) return;
-    if (agent) {
-        agent->SetStoppingDistance(0);
-        agent->SetDestination(point);
-    }
-    _isClickMove = true;
-    if (UIPlayerController::IsSkillAuto) UIPlayerController::AutoCenter = engine::Vector3(point.x, point.y, 0);
-}
-
-void Player::UpdateAxisMoveInput(bool stunned) {
-    if (KeyboardLocked()) return;
-    if (skipNextMoveInput) {
-        skipNextMoveInput = false;
-        return;
-    }
-    engine::Vector2 direction = JoyStickMoveDirection;
-    if (direction == engine::Vector2{}) {
-        direction = engine::Vector2(engine::Input::GetAxis("Horizontal"), engine::Input::GetAxis("Vertical"));
-        if (direction == engine::Vector2{}) return;
-        if (direction.magnitude() > 1) direction = direction.normalized();
-    }
-    if (!CanMoveByInput(stunned) || UIPlayerController::IsAutoLock) return;
-    StopAgent(agent.get());
-    const engine::Vector3 velocity(direction.x * MoveSpeed(), direction.y * MoveSpeed(), 0);
-    if (_state == EntityState::CASTING) {
-        pendingVelocity = velocity;
-        hasPendingVelocity = true;
-        pendingMoveSetsClickMove = true;
-    } else {
-        if (agent) agent->SetVelocity(engine::Vector2(velocity));
-        _isClickMove = true;
-    }
-    if (UIPlayerController::IsSkillAuto) UIPlayerController::AutoCenter = transform()->position();
-    queuedSkillIndex = -1;
-}
-
-void Player::UpdateSkillKeyInput() {
-    if (KeyboardLocked() || UIOption::ShowKeyPad == 0) return;
-    UIPlayerController* controls = PlayerControls();
-    const bool propMode = controls && controls->usePropMode;
-    auto key = [](size_t j) { return "skill_" + std::to_string(j); };
-    auto takeFlags = [&] {
-        if (propMode) return;
-        _isClickMove = false;
-        UIPlayerController::AttackFlag = true;
-    };
-    bool anyPressed = false;
-    for (size_t j = 0; j < autoSkillSlotIndexes.size(); ++j)
-        anyPressed = anyPressed || engine::Input::GetActionDown(key(j));
-    if (anyPressed) {
-        takeFlags();
-        for (size_t j = 0; j < autoSkillSlotIndexes.size(); ++j) {
-            if (!engine::Input::GetActionDown(key(j))) continue;
-            if (j >= 3 && propMode) {
-                controls->OnClickAttack();
-                return;
-            }
-            if (TryUseAutoSkill(autoSkillSlotIndexes[j], true)) return;
-        }
-        return;
-    }
-    bool anyHeld = false;
-    for (size_t j = 0; j < autoSkillSlotIndexes.size(); ++j) anyHeld = anyHeld || engine::Input::GetAction(key(j));
-    if (!anyHeld) return;
-    takeFlags();
-    for (size_t j = 0; j < autoSkillSlotIndexes.size(); ++j) {
-        if (!engine::Input::GetAction(key(j)) || (j >= 3 && propMode)) continue;
-        if (TryUseAutoSkill(autoSkillSlotIndexes[j], false)) return;
-    }
-}
-
-engine::Vector3 Player::GetAutoCenter() const { return UIPlayerController::AutoCenter; }
-
-void Player::ApplyPendingAction() {
-    const bool moved = hasPendingDestination || hasPendingVelocity;
-    if (hasPendingDestination) {
-        if (agent) {
-            agent->SetStoppingDistance(0);
-            agent->SetDestination(pendingDestination);
-        }
-    } else if (hasPendingVelocity) {
-        if (agent) agent->SetVelocity(engine::Vector2(pendingVelocity));
-    } else if (pendingSkillIndex != -1) {
-        const int32_t pending = pendingSkillIndex;
-        pendingSkillIndex = -1;
-        TryUseSkill(pending, true, true);
-    }
-    if (moved && pendingMoveSetsClickMove) _isClickMove = true;
-    hasPendingDestination = hasPendingVelocity = pendingMoveSetsClickMove = false;
-    pendingSkillIndex = -1;
-}
-
-void Player::TargetFollowRequest(engine::Vector2 point) {
-    if (_state != EntityState::CASTING) {
-        if (agent) {
-            agent->SetStoppingDistance(0);
-            agent->SetDestination(point);
-        }
-    } else {
-        pendingDestination = point;
-        hasPendingDestination = true;
-    }
 }
 
 void Player::ClearCoolDownTime(float seconds) {

@@ -143,6 +143,28 @@ TEST_F(PlayerCombatTest, OutOfRangeSkillWalksToReachFirst) {
     EXPECT_EQ(player->agent->destination(), engine::Vector2(10, 0));
 }
 
+TEST_F(PlayerCombatTest, QueuedSkillCastsOnArrivalAndMovingByHandDropsIt) {
+    CountingSkill* skill = AddCountingSkill(1, 0.1f, 0.1f, 1.0f, 2.0f);
+    Learn(player, *skill);
+    player->agent = player->gameObject()->AddComponent<NavMeshAgent2D>();
+    player->SetTarget(MakeMonster(100, {6, 0}));
+    world->Step();
+    ASSERT_TRUE(player->TryUseSkill(0, false, false));
+    for (int i = 0; i < 600 && skill->applyCount == 0; ++i) world->Step();
+    EXPECT_EQ(skill->applyCount, 1);
+    EXPECT_EQ(player->queuedSkillIndex, -1);
+    EXPECT_LE(player->transform()->position().x, 6.0f - 1.6f + 0.1f);
+
+    world->StepSeconds(2.0);
+    player->target()->transform()->SetPosition({-6, 0, 0});
+    ASSERT_TRUE(player->TryUseSkill(0, false, false));
+    EXPECT_EQ(player->queuedSkillIndex, 0);
+    player->JoyStickMoveDirection = {0, 1};
+    world->Step();
+    EXPECT_EQ(player->queuedSkillIndex, -1);
+    EXPECT_TRUE(player->isClickMove());
+}
+
 TEST_F(PlayerCombatTest, SkillKeyCastsTheMappedSlot) {
     CountingSkill* skill = AddCountingSkill(1, 0.1f, 0.1f, 1.0f, 3.0f);
     Learn(player, *skill);
