@@ -228,6 +228,9 @@ public:
     void UpdateControl() override;
     void UpdateNameOverlay() override;
     bool IsLocalPlayer() const override { return true; }
+    // The local player's side and party; other players' characters answer for themselves.
+    bool IsLocalPlayerTeam() const override { return true; }
+    bool IsLocalPlayerParty() const override { return true; }
     const std::string& GetName() const override;
 
     void PlayerLocalSave(SaveTiming delay);

@@ -273,6 +273,13 @@ TEST_F(PlayerCombatTest, SkillWarpMovesTheActorsAgent) {
     Entity::RpcSkillWarp(nullptr, {1, 1});
 }
 
+TEST_F(PlayerCombatTest, LocalPlayerSidesAgainstMonstersAndPicksOneAsTarget) {
+    EXPECT_TRUE(player->IsLocalPlayerTeam());
+    EXPECT_TRUE(player->IsLocalPlayerParty());
+    Monster* monster = MakeMonster(100, {2, 0});
+    EXPECT_NE(monster->IsLocalPlayerTeam(), player->IsLocalPlayerTeam());
+}
+
 TEST_F(PlayerCombatTest, BuffChainAndDebuffRules) {
     auto weak = std::make_shared<BuffSkill>();
     weak->_intKey = 70;

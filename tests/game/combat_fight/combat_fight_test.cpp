@@ -122,4 +122,18 @@ TEST_F(CombatFight, TargetedSkillFollowsItsDefinitionUntilTheMonsterDiesOnce) {
     EXPECT_FALSE(player->skills[0].CheckTarget(player));
 }
 
+TEST_F(CombatFight, PlayersPoisonFieldHarmsTheMonsterItIsCastAt) {
+    const ScriptableSkill* field = ScriptableSkill::FindByName("PlayerPoisonField");
+    ASSERT_NE(field, nullptr);
+    SkillSlot slot(*field);
+    slot.level = 1;
+    player->skills = {slot};
+    player->currentSkill = -1;
+    player->SetTarget(monster);
+    ASSERT_TRUE(player->TryUseSkill(0, false, false));
+    world->StepSeconds(3.0);
+    EXPECT_FALSE(player->taken.empty());
+    EXPECT_LT(monster->Health, 100);
+}
+
 }  // namespace
