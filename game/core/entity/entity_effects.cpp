@@ -13,6 +13,7 @@
 #include "game/skills/effects/one_time_target_skill_effect.hpp"
 #include "game/skills/effects/skill_effect_animation.hpp"
 #include "game/skills/kinds/dot_fixed_range_skill.hpp"
+#include "game/skills/kinds/range_damage_skill.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {
@@ -24,6 +25,7 @@ const engine::Vector3 kHalfTurn{0, 180, 0};
 // The one-time effect template of a skill kind that shows one when it lands, or null.
 const OneTimeTargetSkillEffect* OneTimeEffectOf(const ScriptableSkill* skill) {
     if (const auto* heal = dynamic_cast<const HealSkill*>(skill)) return heal->effect();
+    if (const auto* range = dynamic_cast<const RangeDamageSkill*>(skill)) return range->effect();
     return nullptr;
 }
 

@@ -17,6 +17,7 @@ public:
     // `Enable` keeps the monster's name shown.
     enum class NameOverlayState : int32_t { Disable = 0, WaitDisable = 1, Enable = 2 };
     NameOverlayState nameOverlayState = NameOverlayState::Disable;
+    bool isBoss = false;
     float scaleRate = 1.0f;
     int64_t rewardExperience = 0;
     // Kill rewards handed out, and to whom last.
@@ -42,6 +43,9 @@ public:
     void UpdateControl() override {}
     // Whether the owner is the local player.
     bool IsLocalPlayer() const override;
+    // A summon takes its owner's side; without an owner it sides with nobody.
+    bool IsLocalPlayerTeam() const override;
+    bool IsLocalPlayerParty() const override;
     int32_t GetIntKey() const;
     void ResetSummonSkills(int32_t skillLevel) {
         lastSkillLevel = skillLevel;

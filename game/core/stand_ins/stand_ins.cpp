@@ -8,8 +8,8 @@
 #include "game/core/stand_ins/stage_stand_ins.hpp"
 #include "game/core/stand_ins/town_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/ui/stand_ins/absent_screens.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {
 namespace {
@@ -74,6 +74,8 @@ BackEndServerManager& BackEndServerManager::instance() { return InstanceOf<BackE
 void BackEndServerManager::ResetForTests() { SlotOf<BackEndServerManager>().reset(); }
 
 bool Summon::IsLocalPlayer() const { return owner && owner.get() == Player::localPlayer.get(); }
+bool Summon::IsLocalPlayerTeam() const { return owner && owner->IsLocalPlayerTeam(); }
+bool Summon::IsLocalPlayerParty() const { return owner && owner->IsLocalPlayerParty(); }
 int32_t Summon::GetIntKey() const { return monsterInfo ? monsterInfo->intKey : -1; }
 
 bool SummonSlot::AddExperience(Player& owner, int64_t experience, int32_t playerLevel, int32_t sourceLevel,

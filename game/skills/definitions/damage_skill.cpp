@@ -2,6 +2,7 @@
 
 #include "game/core/entity/entity.hpp"
 #include "game/skills/definitions/buff.hpp"
+#include "game/skills/kinds/buff_skills.hpp"
 
 namespace game {
 
@@ -9,7 +10,9 @@ void DamageSkill::ApplyLinkSkills(Entity* caster, Entity* target, int32_t level)
     if (linkSkills.empty() || !caster || caster->Health <= 0) return;
     for (const ScriptableSkill* link : linkSkills) {
         if (!link) continue;
-        if (auto* buff = dynamic_cast<const BuffSkill*>(link); buff && buff->TargetCast) {
+        // A target buff kind rides on the hit whatever its flag; other buffs only when they are debuffs.
+        auto* buff = dynamic_cast<const BuffSkill*>(link);
+        if (buff && (buff->TargetCast || dynamic_cast<const TargetBuffSkill*>(buff))) {
             if (target) target->AddOrRefreshBuff(Buff(*buff, buff->TargetCast, level), false);
         }
     }

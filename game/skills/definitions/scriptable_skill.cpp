@@ -338,24 +338,47 @@ void SkillDefinitionReader::Field(const char* key, LevelBasedDouble& v) {
 }
 
 void SkillDefinitionReader::Field(const char* key, LevelBasedStatInfo& v) {
+    Nested(key, [&v](SkillDefinitionReader& inner) {
+        inner.Field("attack", v.attack);
+        inner.Field("attackPercent", v.attackPercent);
+        inner.Field("healthMax", v.healthMax);
+        inner.Field("healthRecovery", v.healthRecovery);
+        inner.Field("healthMaxPercent", v.healthMaxPercent);
+        inner.Field("healthRecoveryPercent", v.healthRecoveryPercent);
+        inner.Field("criticalProb", v.criticalProb);
+        inner.Field("moveSpeedPercent", v.moveSpeedPercent);
+        inner.Field("cooldownPercent", v.cooldownPercent);
+        inner.Field("addExpPercent", v.addExpPercent);
+        inner.Field("addSummonStone", v.addSummonStone);
+        inner.Field("addElementRate", v.addElementRate);
+    });
+}
+
+void SkillDefinitionReader::Field(const char* key, std::vector<bool>& v) {
+    if (!Has(key)) return;
+    const auto& j = doc_[key];
+    if (!j.is_array()) {
+        Problem(key, "expected a list of true or false");
+        return;
+    }
+    v.clear();
+    for (const auto& e : j) {
+        if (!e.is_boolean()) {
+            Problem(key, "expected a list of true or false");
+            return;
+        }
+        v.push_back(e.get<bool>());
+    }
+}
+
+void SkillDefinitionReader::Nested(const char* key, const std::function<void(SkillDefinitionReader&)>& read) {
     if (!Has(key)) return;
     if (!doc_[key].is_object()) {
-        Problem(key, "expected an object of stats");
+        Problem(key, "expected an object");
         return;
     }
     SkillDefinitionReader inner(doc_[key], file_ + ": " + key, problems_);
-    inner.Field("attack", v.attack);
-    inner.Field("attackPercent", v.attackPercent);
-    inner.Field("healthMax", v.healthMax);
-    inner.Field("healthRecovery", v.healthRecovery);
-    inner.Field("healthMaxPercent", v.healthMaxPercent);
-    inner.Field("healthRecoveryPercent", v.healthRecoveryPercent);
-    inner.Field("criticalProb", v.criticalProb);
-    inner.Field("moveSpeedPercent", v.moveSpeedPercent);
-    inner.Field("cooldownPercent", v.cooldownPercent);
-    inner.Field("addExpPercent", v.addExpPercent);
-    inner.Field("addSummonStone", v.addSummonStone);
-    inner.Field("addElementRate", v.addElementRate);
+    read(inner);
     if (inner.failed()) failed_ = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -127,6 +128,9 @@ public:
     void Field(const char* key, LevelBasedFloat& v);
     void Field(const char* key, LevelBasedDouble& v);
     void Field(const char* key, LevelBasedStatInfo& v);
+    void Field(const char* key, std::vector<bool>& v);
+    // Reads an object held under the key with its own reader; its problems name this file and the key.
+    void Nested(const char* key, const std::function<void(SkillDefinitionReader&)>& read);
     template <typename E>
     void Enum(const char* key, E& v) {
         int32_t raw = static_cast<int32_t>(v);

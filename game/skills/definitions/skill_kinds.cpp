@@ -1,7 +1,11 @@
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/definitions/damage_skill.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/skills/kinds/buff_skills.hpp"
 #include "game/skills/kinds/dot_fixed_range_skill.hpp"
+#include "game/skills/kinds/heal_skills.hpp"
+#include "game/skills/kinds/non_target_area_damage.hpp"
+#include "game/skills/kinds/range_damage_skill.hpp"
 #include "game/skills/kinds/target_damage_skill.hpp"
 
 namespace game {
@@ -11,6 +15,12 @@ std::shared_ptr<ScriptableSkill> ScriptableSkill::Create(const std::string& kind
     if (kind == "DotFixedRangeSkill") return std::make_shared<DotFixedRangeSkill>();
     if (kind == "BuffSkill") return std::make_shared<BuffSkill>();
     if (kind == "PassiveSkill") return std::make_shared<PassiveSkill>();
+    if (kind == "NonTargetAreaDamage") return std::make_shared<NonTargetAreaDamage>();
+    if (kind == "RangeDamageSkill") return std::make_shared<RangeDamageSkill>();
+    if (kind == "TargetHealSkill") return std::make_shared<TargetHealSkill>();
+    if (kind == "AreaHealSkill") return std::make_shared<AreaHealSkill>();
+    if (kind == "TargetBuffSkill") return std::make_shared<TargetBuffSkill>();
+    if (kind == "AreaBuffSkill") return std::make_shared<AreaBuffSkill>();
     return nullptr;
 }
 

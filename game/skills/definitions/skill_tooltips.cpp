@@ -15,6 +15,8 @@
 #include "game/skills/definitions/damage_skill.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/skills/kinds/dot_fixed_range_skill.hpp"
+#include "game/skills/kinds/heal_skills.hpp"
+#include "game/skills/kinds/range_damage_skill.hpp"
 #include "game/skills/kinds/target_damage_skill.hpp"
 
 namespace game {
@@ -163,6 +165,13 @@ std::string DamageSkill::BuildTooltip(int32_t level, double attack, bool next) c
 
 void TargetDamageSkill::AppendTooltipKindLines(std::string& out) const { AppendLine(out, "UIConst_SkillOption_17"); }
 
+void RangeDamageSkill::AppendTooltipKindLines(std::string& out) const {
+    if (isOverlabRandomTarget)
+        AppendLine(out, "UIConst_SkillOption_27", overlabRandomTargetCount);
+    else
+        AppendLine(out, "UIConst_SkillOption_18");
+}
+
 std::string DotFixedRangeSkill::BuildTooltip(int32_t level, double attack, bool next) const {
     std::string out;
     if (chainDealt) {
@@ -187,6 +196,12 @@ std::string DotFixedRangeSkill::BuildTooltip(int32_t level, double attack, bool 
     if (CriticalOverHitCount > 0) AppendLine(out, "UIConst_SkillOption_24", CriticalOverHitCount);
     return out;
 }
+
+void TargetHealSkill::AppendTooltipKindLines(std::string& out) const {
+    AppendLine(out, isSelfOnly ? "UIConst_SkillOption_35" : "UIConst_SkillOption_19");
+}
+
+void AreaHealSkill::AppendTooltipKindLines(std::string& out) const { AppendLine(out, "UIConst_SkillOption_18"); }
 
 std::string HealSkill::BuildTooltip(int32_t, double, bool) const {
     std::string out;

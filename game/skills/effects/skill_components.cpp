@@ -12,6 +12,7 @@
 #include "game/skills/effects/one_time_target_skill_effect.hpp"
 #include "game/skills/effects/skill_effect.hpp"
 #include "game/skills/effects/skill_effect_animation.hpp"
+#include "game/skills/targeting/aggro_area.hpp"
 #include "game/skills/targeting/target_marker.hpp"
 
 namespace game {
@@ -39,6 +40,7 @@ void RegisterSkillComponents() {
     RegisterOnce<ChangeCameraFullScreenSkill>("ChangeCameraFullScreenSkill");
     RegisterOnce<BuffSkillEffect>("BuffSkillEffect");
     RegisterOnce<CastEffect>("CastEffect");
+    RegisterOnce<AggroArea>("AggroArea");
 }
 
 const engine::GameObject* LoadSkillTemplateRoot(const std::string& path) {
