@@ -88,12 +88,7 @@ TEST_F(KindsBDefinitions, BadFilesNameFileAndField) {
          "b.json: statInfo: attack"},
     };
     for (const Case& c : cases) {
-        SkillFolder f;
-        f.Write("b.json", c.text);
-        std::vector<std::string> problems;
-        EXPECT_FALSE(ScriptableSkill::LoadSkills(f.path(), problems)) << c.text;
-        ASSERT_FALSE(problems.empty()) << c.text;
-        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+        skills_test::ExpectLoadProblem(c.text, c.problem);
         EXPECT_FALSE(ScriptableSkill::FindByName("B")) << c.text;
     }
 }

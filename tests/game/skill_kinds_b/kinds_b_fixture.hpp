@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,22 @@ protected:
         caster->StartCastSkill(caster->skills[0], 0);
         world->StepSeconds(skill.castTime + 0.1);
         caster->FinishCastSkill(caster->skills[0]);
+    }
+
+    // The target check of a ground or range kind for each mix of its two flags and a target.
+    struct TargetCheckCase {
+        bool follow, self, target, pass;
+    };
+    template <typename S>
+    static void ExpectTargetChecks(S& skill, game::Entity* caster, game::Entity* target,
+                                   std::initializer_list<TargetCheckCase> cases) {
+        for (const TargetCheckCase& c : cases) {
+            skill.IsFollow = c.follow;
+            skill.castTargetSelft = c.self;
+            caster->SetTarget(c.target ? target : nullptr);
+            EXPECT_EQ(skill.CheckTarget(caster), c.pass) << c.follow << c.self << c.target;
+        }
+        EXPECT_FALSE(skill.CheckTarget(nullptr));
     }
 
     template <typename C>

@@ -181,20 +181,11 @@ TEST_F(NonTargetArea, MonstersCheckTheirTargetsDistanceOthersAlwaysCastAhead) {
 }
 
 TEST_F(NonTargetArea, TargetCheckPassesWithoutATargetOnlyForFollowOrSelfCasts) {
-    struct Case {
-        bool follow, self, target, pass;
-    } cases[] = {{false, false, false, false},
-                 {false, false, true, true},
-                 {true, false, false, true},
-                 {false, true, false, true}};
-    Monster* m = Enemy({3, 0});
-    for (const Case& c : cases) {
-        skill->IsFollow = c.follow;
-        skill->castTargetSelft = c.self;
-        caster->SetTarget(c.target ? m : nullptr);
-        EXPECT_EQ(skill->CheckTarget(caster), c.pass) << c.follow << c.self << c.target;
-    }
-    EXPECT_FALSE(skill->CheckTarget(nullptr));
+    ExpectTargetChecks(*skill, caster, Enemy({3, 0}),
+                       {{false, false, false, false},
+                        {false, false, true, true},
+                        {true, false, false, true},
+                        {false, true, false, true}});
 }
 
 }  // namespace

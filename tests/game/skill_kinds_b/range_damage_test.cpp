@@ -81,20 +81,12 @@ TEST_F(RangeDamage, TheCircleLiesOnTheCasterWhenSelfCentredFullScreenOrWithoutAT
 }
 
 TEST_F(RangeDamage, TargetCheckNeedsATargetUnlessFullScreen) {
-    struct Case {
-        bool follow, self, target, pass;
-    } cases[] = {{false, false, false, false},
-                 {false, true, false, false},
-                 {true, false, false, true},
-                 {false, false, true, true}};
     Monster* m = Enemy({3, 0});
-    for (const Case& c : cases) {
-        skill->IsFollow = c.follow;
-        skill->castTargetSelft = c.self;
-        caster->SetTarget(c.target ? m : nullptr);
-        EXPECT_EQ(skill->CheckTarget(caster), c.pass) << c.follow << c.self << c.target;
-    }
-    EXPECT_FALSE(skill->CheckTarget(nullptr));
+    ExpectTargetChecks(*skill, caster, m,
+                       {{false, false, false, false},
+                        {false, true, false, false},
+                        {true, false, false, true},
+                        {false, false, true, true}});
 
     engine::Vector2 destination;
     caster->lookDirection = engine::Vector2::right();

@@ -70,14 +70,7 @@ TEST_F(SkillDefinitions, BadFilesNameFileAndFieldAndAreLeftOut) {
         {R"({"kind": "TargetDamageSkill", "name": "B", "intKey": 5, "linkSkills": ["Nobody"]})", "b.json: linkSkills"},
         {R"({"kind": "TargetDamageSkill", "name": "B", "intKey": 5)", "b.json"},
     };
-    for (const Case& c : cases) {
-        SkillFolder f;
-        f.Write("b.json", c.text);
-        std::vector<std::string> problems;
-        EXPECT_FALSE(ScriptableSkill::LoadSkills(f.path(), problems)) << c.text;
-        ASSERT_FALSE(problems.empty()) << c.text;
-        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
-    }
+    for (const Case& c : cases) skills_test::ExpectLoadProblem(c.text, c.problem);
 }
 
 TEST_F(SkillDefinitions, ShippedSkillsLoadWithoutProblems) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/layer_mask.hpp"
 #include "engine/physics/collider_2d.hpp"
@@ -57,5 +58,15 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Loading a folder that holds only this text as "b.json" fails, and its first problem names `problem`.
+inline void ExpectLoadProblem(const char* text, const char* problem) {
+    SkillFolder f;
+    f.Write("b.json", text);
+    std::vector<std::string> problems;
+    EXPECT_FALSE(game::ScriptableSkill::LoadSkills(f.path(), problems)) << text;
+    ASSERT_FALSE(problems.empty()) << text;
+    EXPECT_NE(problems[0].find(problem), std::string::npos) << problems[0];
+}
 
 }  // namespace skills_test
