@@ -10,6 +10,7 @@
 #include "game/core/stand_ins/stage_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
+#include "game/skills/kinds/buff_skills.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {
@@ -89,7 +90,9 @@ bool Entity::AddOrRefreshBuff(const Buff& buff, bool refresh) {
     if (Health <= 0) return false;
     const BuffSkill* companionSkill = buff.data ? buff.data->prevBuff : nullptr;
     if (companionSkill) {
-        Buff companion(*companionSkill, companionSkill->TargetCast && buff.isDebuff, buff.level);
+        // The weaker stage is a debuff exactly when it is a target buff skill cast on the target.
+        const bool companionDebuff = dynamic_cast<const TargetBuffSkill*>(companionSkill) && companionSkill->TargetCast;
+        Buff companion(*companionSkill, companionDebuff, buff.level);
         const int32_t present = GetBuffIndexByIntKey(companion.buffIntKey);
         if (refresh) {
             if (present < 0) {

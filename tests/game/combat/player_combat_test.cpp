@@ -4,6 +4,7 @@
 #include "engine/input/scripted_input_device.hpp"
 #include "engine/text/format.hpp"
 #include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
+#include "game/skills/kinds/buff_skills.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
@@ -278,6 +279,29 @@ TEST_F(PlayerCombatTest, LocalPlayerSidesAgainstMonstersAndPicksOneAsTarget) {
     EXPECT_TRUE(player->IsLocalPlayerParty());
     Monster* monster = MakeMonster(100, {2, 0});
     EXPECT_NE(monster->IsLocalPlayerTeam(), player->IsLocalPlayerTeam());
+}
+
+TEST_F(PlayerCombatTest, WeakerStageIsADebuffOnlyAsATargetCastTargetBuffSkill) {
+    struct Case {
+        bool targetKind;
+        bool targetCast;
+        bool debuff;
+    };
+    int32_t key = 60;
+    for (const Case& c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
+        player->buffs.clear();
+        BuffSkill* weak = c.targetKind ? static_cast<BuffSkill*>(AddSkillOf<TargetBuffSkill>(key))
+                                       : AddSkillOf<BuffSkill>(key);
+        weak->TargetCast = c.targetCast;
+        BuffSkill* strong = AddSkillOf<BuffSkill>(key + 1);
+        strong->prevBuff = weak;
+        key += 2;
+        ASSERT_TRUE(player->AddOrRefreshBuff(Buff(*strong, false, 2), false));
+        const int32_t index = player->GetBuffIndexByIntKey(weak->_intKey);
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(player->buffs[static_cast<size_t>(index)].isDebuff, c.debuff) << c.targetKind << c.targetCast;
+        EXPECT_EQ(player->buffs[static_cast<size_t>(index)].level, 2);
+    }
 }
 
 TEST_F(PlayerCombatTest, BuffChainAndDebuffRules) {
