@@ -1,10 +1,34 @@
 #include "game/skills/definitions/damage_skill.hpp"
 
+#include "engine/core/transform.hpp"
 #include "game/core/entity/entity.hpp"
+#include "game/core/player/player.hpp"
+#include "game/core/stand_ins/monster_stand_ins.hpp"
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/kinds/buff_skills.hpp"
 
 namespace game {
+
+bool DamageSkill::HasAttackableTarget(const Entity* caster) {
+    return caster && caster->target() && caster->CanAttack(caster->target());
+}
+
+bool DamageSkill::TargetWithinReach(const Entity* caster, engine::Vector2& destination) const {
+    if (!caster) return false;
+    const engine::Vector2 from(caster->transform()->position());
+    Entity* target = caster->target();
+    if (!target) {
+        destination = from;
+        return false;
+    }
+    destination = engine::Vector2(target->transform()->position());
+    return engine::Vector2::Distance(from, destination) <= EffectiveCastRange(caster, target);
+}
+
+Entity* DamageSkill::CreditedCaster(Entity* caster) {
+    if (auto* summon = dynamic_cast<Summon*>(caster)) return summon->owner.get();
+    return caster;
+}
 
 void DamageSkill::ApplyLinkSkills(Entity* caster, Entity* target, int32_t level) const {
     if (linkSkills.empty() || !caster || caster->Health <= 0) return;

@@ -31,6 +31,12 @@ protected:
     virtual void AppendTooltipKindLines(std::string&) const {}
     // The damage of one hit at a level of 1 or more, when the skill deals any.
     void AppendDamageLine(std::string& out, int32_t level, double attack, bool next) const;
+    // The checks of the kinds aimed at the caster's current target: one is held and may be attacked; and it is
+    // within the effective cast range (the destination is the target, or the caster itself without one).
+    static bool HasAttackableTarget(const Entity* caster);
+    bool TargetWithinReach(const Entity* caster, engine::Vector2& destination) const;
+    // The entity credited with the blows of a caster's effects: a summon's owning player (none without one).
+    static Entity* CreditedCaster(Entity* caster);
 };
 
 // The base of the heal kinds.

@@ -15,6 +15,8 @@
 #include "game/core/entity/entity.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/skills/definitions/buff.hpp"
+#include "game/skills/effects/move_homming_skill_particle.hpp"
+#include "game/skills/effects/skill_components.hpp"
 
 namespace game {
 namespace {
@@ -240,6 +242,9 @@ void ScriptableSkill::Read(SkillDefinitionReader& r) {
     r.Field("castSoundType", castSoundType);
     r.Field("castSkillAnimationPath", castSkillAnimationPath);
     r.Field("hitSkillAnimationPath", hitSkillAnimationPath);
+    if (const engine::GameObject* hit = LoadSkillTemplateRoot(hitSkillAnimationPath))
+        if (std::string what = MoveHommingSkillParticle::TemplateProblem(*hit); !what.empty())
+            r.Problem("hitSkillAnimationPath", what);
     r.Field("castSoundPath", castSoundPath);
 }
 

@@ -3,8 +3,11 @@
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/skills/kinds/buff_skills.hpp"
 #include "game/skills/kinds/dot_fixed_range_skill.hpp"
+#include "game/skills/kinds/dot_range_skill.hpp"
+#include "game/skills/kinds/dot_target_skill.hpp"
 #include "game/skills/kinds/heal_skills.hpp"
 #include "game/skills/kinds/non_target_area_damage.hpp"
+#include "game/skills/kinds/projectile_skill.hpp"
 #include "game/skills/kinds/range_damage_skill.hpp"
 #include "game/skills/kinds/target_damage_skill.hpp"
 
@@ -13,6 +16,9 @@ namespace game {
 std::shared_ptr<ScriptableSkill> ScriptableSkill::Create(const std::string& kind) {
     if (kind == "TargetDamageSkill") return std::make_shared<TargetDamageSkill>();
     if (kind == "DotFixedRangeSkill") return std::make_shared<DotFixedRangeSkill>();
+    if (kind == "DotTargetSkill") return std::make_shared<DotTargetSkill>();
+    if (kind == "DotRangeSkill") return std::make_shared<DotRangeSkill>();
+    if (kind == "TargetProjectileSkill") return std::make_shared<TargetProjectileSkill>();
     if (kind == "BuffSkill") return std::make_shared<BuffSkill>();
     if (kind == "PassiveSkill") return std::make_shared<PassiveSkill>();
     if (kind == "NonTargetAreaDamage") return std::make_shared<NonTargetAreaDamage>();

@@ -15,7 +15,9 @@
 #include "game/skills/definitions/damage_skill.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/skills/kinds/dot_fixed_range_skill.hpp"
+#include "game/skills/kinds/dot_range_skill.hpp"
 #include "game/skills/kinds/heal_skills.hpp"
+#include "game/skills/kinds/projectile_skill.hpp"
 #include "game/skills/kinds/range_damage_skill.hpp"
 #include "game/skills/kinds/target_damage_skill.hpp"
 
@@ -171,6 +173,13 @@ void RangeDamageSkill::AppendTooltipKindLines(std::string& out) const {
     else
         AppendLine(out, "UIConst_SkillOption_18");
 }
+
+void TargetProjectileSkill::AppendTooltipKindLines(std::string& out) const {
+    AppendLine(out, "UIConst_SkillOption_15");
+    AppendLine(out, "UIConst_SkillOption_20", projectileCount);
+}
+
+void DotRangeSkill::AppendTooltipKindLines(std::string& out) const { AppendLine(out, "UIConst_SkillOption_16"); }
 
 std::string DotFixedRangeSkill::BuildTooltip(int32_t level, double attack, bool next) const {
     std::string out;

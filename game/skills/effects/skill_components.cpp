@@ -9,7 +9,11 @@
 #include "game/skills/effects/buff_skill_effect.hpp"
 #include "game/skills/effects/cast_effect.hpp"
 #include "game/skills/effects/dot_fixed_range_skill_effect.hpp"
+#include "game/skills/effects/dot_range_skill_effect.hpp"
+#include "game/skills/effects/dot_target_skill_effect.hpp"
+#include "game/skills/effects/move_homming_skill_particle.hpp"
 #include "game/skills/effects/one_time_target_skill_effect.hpp"
+#include "game/skills/effects/projectile_skill_effect.hpp"
 #include "game/skills/effects/skill_effect.hpp"
 #include "game/skills/effects/skill_effect_animation.hpp"
 #include "game/skills/targeting/aggro_area.hpp"
@@ -41,6 +45,10 @@ void RegisterSkillComponents() {
     RegisterOnce<BuffSkillEffect>("BuffSkillEffect");
     RegisterOnce<CastEffect>("CastEffect");
     RegisterOnce<AggroArea>("AggroArea");
+    RegisterOnce<ProjectileSkillEffect>("ProjectileSkillEffect");
+    RegisterOnce<DotTargetSkillEffect>("DotTargetSkillEffect");
+    RegisterOnce<DotRangeSkillEffect>("DotRangeSkillEffect");
+    RegisterOnce<MoveHommingSkillParticle>("MoveHommingSkillParticle");
 }
 
 const engine::GameObject* LoadSkillTemplateRoot(const std::string& path) {

@@ -20,19 +20,10 @@ const DotFixedRangeSkillEffect* DotFixedRangeSkill::DotSkillEffect() const {
     return LoadSkillTemplate<DotFixedRangeSkillEffect>(dotSkillEffectPath);
 }
 
-bool DotFixedRangeSkill::CheckTarget(const Entity* caster) const {
-    return caster && caster->target() && caster->CanAttack(caster->target());
-}
+bool DotFixedRangeSkill::CheckTarget(const Entity* caster) const { return HasAttackableTarget(caster); }
 
 bool DotFixedRangeSkill::CheckDistance(const Entity* caster, int32_t, engine::Vector2& destination) const {
-    if (!caster) return false;
-    Entity* target = caster->target();
-    if (!target) {
-        destination = Pos(caster);
-        return false;
-    }
-    destination = Pos(target);
-    return engine::Vector2::Distance(Pos(caster), Pos(target)) <= EffectiveCastRange(caster, target);
+    return TargetWithinReach(caster, destination);
 }
 
 void DotFixedRangeSkill::ApplySkill(Entity* caster, int32_t level, Entity* hitTarget) const {

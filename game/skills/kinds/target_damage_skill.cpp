@@ -12,19 +12,10 @@ engine::Vector2 Pos(const Entity* e) { return engine::Vector2(e->transform()->po
 
 }  // namespace
 
-bool TargetDamageSkill::CheckTarget(const Entity* caster) const {
-    return caster && caster->target() && caster->CanAttack(caster->target());
-}
+bool TargetDamageSkill::CheckTarget(const Entity* caster) const { return HasAttackableTarget(caster); }
 
 bool TargetDamageSkill::CheckDistance(const Entity* caster, int32_t, engine::Vector2& destination) const {
-    if (!caster) return false;
-    Entity* target = caster->target();
-    if (!target) {
-        destination = Pos(caster);
-        return false;
-    }
-    destination = Pos(target);
-    return engine::Vector2::Distance(Pos(caster), Pos(target)) <= EffectiveCastRange(caster, target);
+    return TargetWithinReach(caster, destination);
 }
 
 void TargetDamageSkill::ApplySkill(Entity* caster, int32_t level, Entity* hitTarget) const {
