@@ -72,16 +72,12 @@ void DotFixedRangeSkillEffect::Update() {
         DecayCheck();
     }
     if (destroyed_) return;
-    if (!caster) {
+    // Both sides in world space, so a caster under a moved parent is measured where it stands.
+    if (!CasterWithin(MaxCasterDistance)) {
         DestroySelf();
         return;
     }
     const engine::Vector2 here(transform()->position());
-    // Both sides in world space, so a caster under a moved parent is measured where it stands.
-    if (engine::Vector2::Distance(here, engine::Vector2(caster->transform()->position())) > MaxCasterDistance) {
-        DestroySelf();
-        return;
-    }
     if (tickTimer <= 0) {
         tickTimer = DotTick;
         if (useMaxHitCount && maxHitCount <= 0) {

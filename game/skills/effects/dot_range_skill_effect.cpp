@@ -48,15 +48,11 @@ void DotRangeSkillEffect::InitializeDirection() {
 void DotRangeSkillEffect::Update() {
     const float dt = engine::Time::deltaTime();
     if (destroyed() || RunDecayChecks(dt) || !isInitialized) return;
-    if (!caster) {
+    if (!CasterWithin(MaxCasterDistance)) {
         DestroySelf();
         return;
     }
     const engine::Vector2 here(transform()->position());
-    if (engine::Vector2::Distance(here, engine::Vector2(caster->transform()->position())) > MaxCasterDistance) {
-        DestroySelf();
-        return;
-    }
     if (tickTimer <= 0) {
         tickTimer = DotTick;
         StrikeAt(here);

@@ -7,6 +7,12 @@
 
 namespace game {
 
+bool SkillEffect::CasterWithin(float reach) const {
+    if (!caster) return false;
+    const engine::Vector2 here(transform()->position());
+    return engine::Vector2::Distance(here, engine::Vector2(caster->transform()->position())) <= reach;
+}
+
 void SkillEffect::VisitFields(engine::FieldVisitor& v) {
     Component::VisitFields(v);
     v.Field("HitDiv", HitDiv);

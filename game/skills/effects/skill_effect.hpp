@@ -22,6 +22,8 @@ public:
     engine::Ref<Entity> caster;
     int32_t HitDiv = 1;
 
+    // The caster is present and no farther than `reach` from this object, both measured in world space.
+    bool CasterWithin(float reach) const;
     void VisitFields(engine::FieldVisitor& v) override;
 };
 

@@ -4,7 +4,9 @@
 
 #include "engine/core/random.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/effects/move_homming_skill_particle.hpp"
+#include "game/skills/effects/skill_components.hpp"
 #include "game/skills/effects/skill_effect_animation.hpp"
 #include "tests/game/skill_kinds_a/kinds_fixture.hpp"
 
@@ -146,6 +148,35 @@ TEST_F(HomingParticle, ZeroMoveTimeLandsOnTheHitInOneFrame) {
     EXPECT_EQ(Where(), engine::Vector2(3, 1));
     world->Step(3);
     EXPECT_EQ(Where(), engine::Vector2(3, 1));
+}
+
+TEST_F(HomingParticle, SampleHitAnimationSendsItsParticleFromTheHittingEntity) {
+    Monster* victim = Enemy({4, 1});
+    engine::GameObject* mount = world->Create("EffectMount", victim->transform());
+    mount->transform()->SetLocalPosition({0, 0.5f, 0});
+    victim->_effectMount = mount->transform();
+    const auto* arrowHit = LoadSkillTemplate<SkillEffectAnimation>("skills/ArrowHit");
+    ASSERT_NE(arrowHit, nullptr);
+    HitEffectInfo info;
+    info.hitAnimation = arrowHit;
+    info.hitAnimationTime = 0.4f;
+    info.sourceEntity = caster;
+    DamageEffectController::ShowHitEffect(victim, info);
+    MoveHommingSkillParticle* spark = nullptr;
+    for (engine::GameObject* root : world->scene().GetRootGameObjects())
+        if (root->GetComponent<SkillEffectAnimation>() && root->transform()->childCount() > 0)
+            spark = root->GetComponentInChildren<MoveHommingSkillParticle>();
+    ASSERT_NE(spark, nullptr);
+    world->Step();
+    ASSERT_TRUE(spark->isStarted);
+    EXPECT_EQ(spark->flightStart, engine::Vector2(0, 0));
+    EXPECT_EQ(spark->flightTarget, engine::Vector2(spark->parentSkillEffect->transform()->position()));
+    EXPECT_NE(spark->parentSkillEffect.get(), arrowHit);
+    ASSERT_TRUE(spark->obj_particle);
+    EXPECT_TRUE(spark->obj_particle->activeSelf());
+    // The flight takes the template's move time and ends near the hit.
+    world->StepSeconds(spark->moveTime + 0.02);
+    EXPECT_LT(engine::Vector2::Distance(engine::Vector2(spark->transform()->position()), spark->flightTarget), 0.6f);
 }
 
 }  // namespace
