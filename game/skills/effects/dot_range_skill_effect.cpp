@@ -73,8 +73,8 @@ void DotRangeSkillEffect::Update() {
 
 void DotRangeSkillEffect::StrikeAt(engine::Vector2 position) {
     if (Entity* owner = ownerCaster.get()) {
-        const int n = engine::Physics2D::OverlapCircle(position, DotRange, hitBuffer_,
-                                                       Entity::SkillLayer(caster.get(), false));
+        const int n =
+            engine::Physics2D::OverlapCircle(position, DotRange, hitBuffer_, Entity::SkillLayer(caster.get(), false));
         for (int i = 0; i < n; ++i) {
             Entity* e = EntityOf(hitBuffer_[static_cast<size_t>(i)]);
             if (!e || e->Health <= 0 || e->IsLocalPlayerTeam() == owner->IsLocalPlayerTeam()) continue;

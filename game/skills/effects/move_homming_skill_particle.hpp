@@ -46,8 +46,8 @@ public:
 
     void StartMove();
     // One simulated step toward `target`; the position, heading, steering and force are carried forward.
-    void MoveStep(engine::Vector2 target, engine::Vector2& position, engine::Vector2& heading,
-                  engine::Vector2& steer, float& force) const;
+    void MoveStep(engine::Vector2 target, engine::Vector2& position, engine::Vector2& heading, engine::Vector2& steer,
+                  float& force) const;
     // The number of steps the look-ahead took at the start of the flight.
     int lookAheadSteps() const { return lookAheadSteps_; }
     bool finished() const { return finished_; }

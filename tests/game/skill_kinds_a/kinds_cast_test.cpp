@@ -91,8 +91,8 @@ TEST_F(KindsCast, EffectsOfACasterWithoutAnEffectMountAppearAtTheCaster) {
     auto* fixedRange = AddSkill<DotFixedRangeSkill>(63, "Field");
     fixedRange->dotSkillEffectPath = "skills/PoisonField";
     fixedRange->IsMyPosition = true;
-    for (const ScriptableSkill* s : std::initializer_list<const ScriptableSkill*>{projectile, dotTarget, dotRange,
-                                                                                   fixedRange})
+    for (const ScriptableSkill* s :
+         std::initializer_list<const ScriptableSkill*>{projectile, dotTarget, dotRange, fixedRange})
         s->ApplySkill(caster, 1, nullptr);
     std::vector<SkillEffect*> effects;
     for (auto* e : Live<ProjectileSkillEffect>()) effects.push_back(e);
@@ -201,12 +201,11 @@ TEST_F(KindsCast, TooltipsNameTheKindAheadOfTheDamage) {
     DotRangeSkill blades;
     DotTargetSkill venom;
     for (DamageSkill* s : std::initializer_list<DamageSkill*>{&shot, &blades, &venom}) s->damage = {1.0f, 0.0f};
-    const std::string damage = engine::Format(GameUtil::GetLocalizedText("UIConst_SkillOption_14"),
-                                              engine::FormatValue(10.0, "F2"), 1) +
-                               "\n";
+    const std::string damage =
+        engine::Format(GameUtil::GetLocalizedText("UIConst_SkillOption_14"), engine::FormatValue(10.0, "F2"), 1) + "\n";
     EXPECT_EQ(shot.BuildTooltip(1, 10, false),
-              line("UIConst_SkillOption_15") +
-                  engine::Format(GameUtil::GetLocalizedText("UIConst_SkillOption_20"), 3) + "\n" + damage);
+              line("UIConst_SkillOption_15") + engine::Format(GameUtil::GetLocalizedText("UIConst_SkillOption_20"), 3) +
+                  "\n" + damage);
     EXPECT_EQ(blades.BuildTooltip(1, 10, false), line("UIConst_SkillOption_16") + damage);
     EXPECT_EQ(venom.BuildTooltip(1, 10, false), line("UIConst_SkillOption_17") + damage);
 }

@@ -84,7 +84,7 @@ TEST_F(Projectile, NearVerticalShotsLeaveFromTheCentre) {
     struct Case {
         float degrees;
         bool centre;
-    } cases[] = {{0, false},  {69, false}, {71, true},   {90, true},   {109, true},
+    } cases[] = {{0, false},   {69, false},  {71, true},  {90, true},  {109, true},
                  {111, false}, {249, false}, {251, true}, {289, true}, {291, false}};
     for (const Case& c : cases) {
         const float r = c.degrees * 0.017453292f;
