@@ -167,9 +167,9 @@ public:
     bool HasBuff(int32_t key) const { return GetBuffIndexByIntKey(key) >= 0; }
     // Health removed from the target.
     virtual double DealDamageAt(Entity* target, Entity* attacker, int32_t skillKey, double damage, int32_t hitCount,
-                                float delay);
+                                float angle);
     void ShowDamage(Entity* target, Entity* attacker, int32_t skillKey, double amount, DamageEffectType type,
-                    int32_t hitCount, float delay);
+                    int32_t hitCount, float angle);
     void AddHpAt(Entity* target, double amount);
     void AddHpAt(Entity* target, int32_t skillKey, double rate, int32_t hitCount);
     // Damage factor of an attack element on a defence element; pairs without an advantage give 1.

@@ -213,7 +213,7 @@ float Entity::GetElementDamageRate(ElementType a, ElementType d, float r) {
 }
 
 double Entity::DealDamageAt(Entity* target, Entity* attacker, int32_t skillKey, double damage, int32_t hitCount,
-                            float delay) {
+                            float angle) {
     if (!target || !(damage > 0) || target->Health <= 0) return 0;
     target->HealthMax();
 
@@ -273,17 +273,17 @@ double Entity::DealDamageAt(Entity* target, Entity* attacker, int32_t skillKey, 
         if (stage.IsDamageRaceMode()) stage.AddDamageRaceMonsterDamage(removed);
     }
     PublishHealthChanged(target);
-    ShowDamage(target, attacker, skillKey, shown, type, hitCount, delay);
+    ShowDamage(target, attacker, skillKey, shown, type, hitCount, angle);
     return removed;
 }
 
 void Entity::ShowDamage(Entity* target, Entity* attacker, int32_t skillKey, double amount, DamageEffectType type,
-                        int32_t hitCount, float delay) {
+                        int32_t hitCount, float angle) {
     if (!target) return;
     hitCount = std::max(1, hitCount);
     if (target->damageEffectController)
         target->damageEffectController->AddDamageEffectInfo(attacker, hitCount, skillKey, amount, type, lookDirection,
-                                                            delay);
+                                                            angle);
     target->OnHit(attacker);
     if (Health <= 0 && (dynamic_cast<Player*>(target) || dynamic_cast<Summon*>(target)))
         target->SetDeadAutoTargetEntity(this);

@@ -367,7 +367,7 @@ public:
     void OnDeath() override;
     bool Revive() override;
     double DealDamageAt(Entity* target, Entity* attacker, int32_t skillKey, double damage, int32_t hitCount,
-                        float delay) override;
+                        float angle) override;
     void OnDamageDealtToMonster(Monster& monster, double healthBefore);
     void SetDeadAutoTargetEntity(Entity* entity) override;
     void SetBattleMode(BattleModeType mode, bool force) override;

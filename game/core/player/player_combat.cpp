@@ -316,9 +316,9 @@ void Player::FinishCastSkill_applyCardSkill(const ScriptableSkill* skill, float 
 }
 
 double Player::DealDamageAt(Entity* target, Entity* attacker, int32_t skillKey, double damage, int32_t hitCount,
-                            float delay) {
+                            float angle) {
     const double healthBefore = target ? target->Health : 0;
-    const double removed = Entity::DealDamageAt(target, attacker, skillKey, damage, hitCount, delay);
+    const double removed = Entity::DealDamageAt(target, attacker, skillKey, damage, hitCount, angle);
     if (auto* monster = dynamic_cast<Monster*>(target)) {
         // Only the hit that takes the monster from alive to dead hands out its rewards; later hits on the
         // corpse (a second collider, area ticks, a party member's hit) grant nothing.

@@ -120,7 +120,9 @@ void RangeDamageSkill::Read(SkillDefinitionReader& r) {
     r.Field("overlabRandomTargetCount", overlabRandomTargetCount);
     r.Field("overlapTargetAddDamageRate", overlapTargetAddDamageRate);
     if (maxTarget < 0) r.Problem("maxTarget", "must be 0 or more");
-    if (overlabRandomTargetCount < 0) r.Problem("overlabRandomTargetCount", "must be 0 or more");
+    // Each random hit keeps a counter, so the count is bounded.
+    if (overlabRandomTargetCount < 0 || overlabRandomTargetCount > kMaxOverlapRandomHits)
+        r.Problem("overlabRandomTargetCount", "must be from 0 to " + std::to_string(kMaxOverlapRandomHits));
 }
 
 }  // namespace game

@@ -19,6 +19,8 @@ class OneTimeTargetSkillEffect;
 class RangeDamageSkill : public DamageSkill {
 public:
     static constexpr size_t kBufferSize = 60;
+    // Most random hits one cast may spread over the crowd.
+    static constexpr int32_t kMaxOverlapRandomHits = 1000;
 
     std::string effectPath;
     bool IsFollow = false;

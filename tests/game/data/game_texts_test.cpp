@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 // Every text term the game's code names by its full key must have a Korean and an English text; a missing one
 // shows the player its raw "M_" key.
@@ -21,16 +22,29 @@ std::string ReadFile(const fs::path& path) {
     return out.str();
 }
 
+bool IsKeyChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// String literals that start with one of the term prefixes and hold only key characters.
+std::set<std::string> TermsIn(const std::string& text) {
+    std::set<std::string> terms;
+    for (const std::string_view prefix : {"\"UIConst_", "\"Network_"}) {
+        for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+            size_t end = at + 1;
+            while (end < text.size() && IsKeyChar(text[end])) ++end;
+            // Full keys only: a literal that ends in '_' is a prefix completed at run time.
+            if (end < text.size() && text[end] == '"' && text[end - 1] != '_')
+                terms.insert(text.substr(at + 1, end - at - 1));
+        }
+    }
+    return terms;
+}
+
 std::set<std::string> TermsNamedInCode(const fs::path& root) {
-    // Full keys only: a literal that ends in '_' is a prefix completed at run time.
-    static const std::regex kTerm(R"re("((?:UIConst|Network)_[A-Za-z0-9_]*[A-Za-z0-9])")re");
     std::set<std::string> terms;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const auto ext = entry.path().extension();
         if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".hpp")) continue;
-        const std::string text = ReadFile(entry.path());
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), kTerm); it != std::sregex_iterator(); ++it)
-            terms.insert((*it)[1].str());
+        terms.merge(TermsIn(ReadFile(entry.path())));
     }
     return terms;
 }

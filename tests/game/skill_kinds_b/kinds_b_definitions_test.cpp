@@ -80,6 +80,8 @@ TEST_F(KindsBDefinitions, BadFilesNameFileAndField) {
         {R"({"kind": "RangeDamageSkill", "name": "B", "intKey": 5, "maxTarget": -1})", "b.json: maxTarget"},
         {R"({"kind": "RangeDamageSkill", "name": "B", "intKey": 5, "overlabRandomTargetCount": -3})",
          "b.json: overlabRandomTargetCount"},
+        {R"({"kind": "RangeDamageSkill", "name": "B", "intKey": 5, "overlabRandomTargetCount": 2000000000})",
+         "b.json: overlabRandomTargetCount"},
         {R"({"kind": "RangeDamageSkill", "name": "B", "intKey": 5, "HitDiv": 0})", "b.json: HitDiv"},
         {R"({"kind": "TargetHealSkill", "name": "B", "intKey": 5, "isSelfOnly": 1})", "b.json: isSelfOnly"},
         {R"({"kind": "AreaHealSkill", "name": "B", "intKey": 5, "IsFollow": "yes"})", "b.json: IsFollow"},
