@@ -30,6 +30,7 @@ public:
     int32_t skillIntKey = 0;
     float angleDist = 0;
     engine::AuthoredEvent onSetInitialPosition;
+    // One and a half times the skill's cast range; the flight does not read it.
     float CastRange = 0;
     float HitRange = 0;
     const TargetProjectileSkill* projectileSkill = nullptr;

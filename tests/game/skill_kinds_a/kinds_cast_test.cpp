@@ -107,6 +107,29 @@ TEST_F(KindsCast, EffectsOfACasterWithoutAnEffectMountAppearAtTheCaster) {
     world->Step();
 }
 
+TEST_F(KindsCast, EffectsLeaveFromTheEffectMountWithItsTurn) {
+    engine::GameObject* mount = world->Create("EffectMount", caster->transform());
+    mount->transform()->SetLocalPosition({0.2f, 0.6f, 0});
+    mount->transform()->SetLocalEulerAngles({0, 0, 30});
+    caster->_effectMount = mount->transform();
+    caster->SetTarget(Enemy({9, 0}));
+    auto* dotTarget = AddSkill<DotTargetSkill>(61, "Venom");
+    dotTarget->dotSkillEffectPath = "skills/VenomDot";
+    auto* dotRange = AddSkill<DotRangeSkill>(62, "Blades");
+    dotRange->dotSkillEffectPath = "skills/WindBlade";
+    dotRange->fixedEffectAngle = true;
+    dotTarget->ApplySkill(caster, 1, nullptr);
+    dotRange->ApplySkill(caster, 1, nullptr);
+    DotTargetSkillEffect* venom = Live<DotTargetSkillEffect>().at(0);
+    DotRangeSkillEffect* blade = Live<DotRangeSkillEffect>().at(0);
+    // The target's effect starts at the mount; the area starts at the skill's pivot but takes the mount's turn.
+    EXPECT_EQ(venom->transform()->position(), mount->transform()->position());
+    EXPECT_NEAR(venom->transform()->eulerAngles().z, 30, 1e-4);
+    EXPECT_EQ(blade->transform()->position(), engine::Vector3(0, 0, 0));
+    world->Step();
+    EXPECT_NEAR(blade->transform()->eulerAngles().z, 30, 1e-4);
+}
+
 TEST_F(KindsCast, DefinitionsLoadTheirFieldsAndNameTheBadOnes) {
     skills_test::SkillFolder folder;
     folder.Write("shot.json", R"({"kind": "TargetProjectileSkill", "name": "Shot", "intKey": 1,
