@@ -1,6 +1,8 @@
 // Item, equipment and skill icons: small pictograms, one 64x64 frame each, tinted by grade where items have one.
 #include "tools/spritegen/icons.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -515,8 +517,7 @@ bool ItemSheets(const std::filesystem::path& folder) {
 
     std::vector<Named> equipment;
     for (int i = 0; i < 21; ++i) {
-        char number[8];
-        std::snprintf(number, sizeof number, "%02d", i + 1);
+        const std::string number = fmt::format("{:02}", i + 1);
         equipment.push_back({std::string("weapon_") + number, Staff(i / 3, i % 3)});
         equipment.push_back({std::string("armor_") + number, Robe(i / 3, i % 3)});
         equipment.push_back({std::string("costume_") + number, Shirt(i / 3, i % 3)});

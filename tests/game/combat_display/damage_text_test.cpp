@@ -136,6 +136,8 @@ TEST_F(DamageTextTest, TextsStayWhereTheActorWasHit) {
 
 TEST_F(DamageTextTest, WithoutAPoolTheTextStaysAndTriesAgain) {
     UIDamageText* text = Add(1, 0);
+    // A text taken from the idle list stays under the pool's object; take it out so that it outlives the pool.
+    text->transform()->SetParent(nullptr, true);
     GameObjectPool::Instance()->gameObject()->SetActive(false);
     engine::Object::Destroy(GameObjectPool::Instance()->gameObject());
     world->Step();
