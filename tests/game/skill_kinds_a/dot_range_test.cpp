@@ -161,13 +161,13 @@ TEST_F(DotRange, AreaTooFarFromTheCasterGoesAtOnce) {
     skill->DotLife = 8;
     skill->skillSpawnPivot = SpawnPivot::Bottom;
     caster->SetTarget(Enemy({10, 0}, 0.5f, "Far"));
-    DotRangeSkillEffect* area = Cast(25).at(0);
+    engine::Ref<DotRangeSkillEffect> area = Cast(25).at(0);
+    // At 25 units a second the area passes the limit just after one second.
     StepTo(engine::Time::time() + 0.98);
-    EXPECT_FALSE(area->destroyed());
+    ASSERT_TRUE(area);
     EXPECT_LT(area->transform()->position().x, 25);
     world->StepSeconds(0.1);
-    EXPECT_TRUE(area->destroyed());
-    EXPECT_LE(area->transform()->position().x, 25.5f);
+    EXPECT_FALSE(area);
 }
 
 TEST_F(DotRange, AreaWithoutOwnerOrTargetAtTheStartKeepsAZeroCourse) {

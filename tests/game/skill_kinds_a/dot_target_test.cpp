@@ -90,11 +90,11 @@ TEST_F(DotTarget, DecayEndsALongLife) {
     skill->DotTick = 1;
     for (const Case& c : cases) {
         const double start = engine::Time::time();
-        DotTargetSkillEffect* effect = Cast(0, c.decayTime);
+        engine::Ref<DotTargetSkillEffect> effect = Cast(0, c.decayTime);
         StepTo(start + c.goneAfter - 0.05);
-        EXPECT_FALSE(effect->destroyed()) << c.decayTime;
+        EXPECT_TRUE(effect) << c.decayTime;
         StepTo(start + c.goneAfter + 0.05);
-        EXPECT_TRUE(effect->destroyed()) << c.decayTime;
+        EXPECT_FALSE(effect) << c.decayTime;
         world->Step();
     }
 }
@@ -102,12 +102,12 @@ TEST_F(DotTarget, DecayEndsALongLife) {
 TEST_F(DotTarget, VictimDeathEndsTheEffectWithoutAFurtherBlow) {
     skill->DotTick = 1;
     skill->DotLife = 5;
-    DotTargetSkillEffect* effect = Cast(0);
+    engine::Ref<DotTargetSkillEffect> effect = Cast(0);
     world->StepSeconds(1.5);
     ASSERT_EQ(caster->blows.size(), 2u);
     victim->Health = 0;
     world->Step();
-    EXPECT_TRUE(effect->destroyed());
+    EXPECT_FALSE(effect);
     world->StepSeconds(2);
     EXPECT_EQ(caster->blows.size(), 2u);
 }
@@ -160,8 +160,9 @@ TEST_F(DotTarget, SummonWithoutOwnerGivesAnEffectThatLeavesAtOnce) {
     auto effects = Live<DotTargetSkillEffect>();
     ASSERT_EQ(effects.size(), 1u);
     EXPECT_FALSE(effects[0]->ownerCaster);
+    engine::Ref<DotTargetSkillEffect> effect = effects[0];
     world->Step();
-    EXPECT_TRUE(effects[0]->destroyed());
+    EXPECT_FALSE(effect);
     EXPECT_DOUBLE_EQ(victim->Health, 1e6);
 }
 

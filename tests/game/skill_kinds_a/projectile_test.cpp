@@ -173,13 +173,11 @@ TEST_F(Projectile, EnemyBetweenTheCasterAndTheLaunchPointIsStruckAtLaunch) {
     Monster* close = Enemy({0.3f, 0.6f}, 0.2f, "Close");
     caster->SetTarget(Enemy({10, 0}));
     skill->ApplySkill(caster, 1, nullptr);
-    ProjectileSkillEffect* shot = Live<ProjectileSkillEffect>().at(0);
-    const engine::Vector3 start = shot->transform()->position();
+    engine::Ref<ProjectileSkillEffect> shot = Live<ProjectileSkillEffect>().at(0);
     world->Step();
     ASSERT_EQ(caster->blows.size(), 1u);
     EXPECT_EQ(caster->blows[0].victim, close);
-    EXPECT_TRUE(shot->destroyed());
-    EXPECT_EQ(shot->transform()->position(), start);
+    EXPECT_FALSE(shot);
 }
 
 TEST_F(Projectile, DeadEnemyOnTheStretchStopsTheShotAndTheSplashAppliesAroundIt) {
@@ -248,10 +246,10 @@ TEST_F(Projectile, SplashSparesTheCasterAndItsSideInPlayerFights) {
 TEST_F(Projectile, UnaimedShotSweepsFromWhereItStands) {
     Monster* atOrigin = Enemy({0, 0}, 0.5f, "AtOrigin");
     caster->transform()->SetPosition({-5, 0, 0});
-    ProjectileSkillEffect* shot = Shot({3, 0}, nullptr);
+    engine::Ref<ProjectileSkillEffect> shot = Shot({3, 0}, nullptr);
     world->StepSeconds(1);
     EXPECT_EQ(caster->BlowsOn(atOrigin), 0u);
-    EXPECT_FALSE(shot->destroyed());
+    ASSERT_TRUE(shot);
     EXPECT_EQ(shot->transform()->position(), engine::Vector3(3, 0, 0));
 }
 
@@ -262,12 +260,12 @@ TEST_F(Projectile, MissDecaysInWholeSeconds) {
     } cases[] = {{10, 10}, {2.5f, 3}, {0, 1}};
     for (const Case& c : cases) {
         const double start = engine::Time::time();
-        ProjectileSkillEffect* shot = Shot({20, 20}, nullptr);
+        engine::Ref<ProjectileSkillEffect> shot = Shot({20, 20}, nullptr);
         shot->decayTime = c.decayTime;
         StepTo(start + c.goneAfter - 0.05);
-        EXPECT_FALSE(shot->destroyed()) << c.decayTime;
+        EXPECT_TRUE(shot) << c.decayTime;
         StepTo(start + c.goneAfter + 0.05);
-        EXPECT_TRUE(shot->destroyed()) << c.decayTime;
+        EXPECT_FALSE(shot) << c.decayTime;
         world->Step();
     }
 }
