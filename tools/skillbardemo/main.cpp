@@ -1,9 +1,10 @@
-// Shows the skill bar of a local player whose skills and potion are cooling down, in a window, and saves a
-// screenshot of it (run it under Xvfb on a machine without a display).
+// Shows the skill bar of a local player whose skills and potion are cooling down, and the strip of its buffs (the
+// last one about to end), in a window, and saves a screenshot of it (run it under Xvfb on a machine without a display).
 //   tamer-skillbardemo FILE.png
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/clock.hpp"
 #include "engine/core/frame_loop.hpp"
@@ -17,8 +18,10 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/core/player/player.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/skills/definitions/buff.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/skills/definitions/skill_slot.hpp"
+#include "game/skills/ui/ui_buff_status.hpp"
 #include "game/skills/ui/ui_skillbar.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 
@@ -58,6 +61,18 @@ void SetUpPlayer(game::Player& player) {
     player.AddContentResource(34, 23, true, false, false);
     player.AddContentResource(31, 9, true, false, false);
     player.monsterItemSlotCooldowns[static_cast<size_t>(game::MonsterItemSlotType::potion)] = shot + 0.4;
+    // Buffs of the sample content and the seconds each has left at the screenshot.
+    const std::pair<int32_t, double> buffs[] = {{5001, 210.0}, {1003, 3.6}, {1006, 1.2}};
+    for (const auto& [key, left] : buffs) {
+        auto it = game::ScriptableSkill::dict().find(key);
+        const auto* skill = it == game::ScriptableSkill::dict().end()
+                                ? nullptr
+                                : dynamic_cast<const game::BuffSkill*>(it->second.get());
+        if (!skill) continue;
+        game::Buff buff(*skill, false, 1);
+        buff.buffTimeEnd = shot + left;
+        player.buffs.push_back(buff);
+    }
 }
 
 }  // namespace
@@ -99,6 +114,7 @@ int main(int argc, char** argv) {
     game::Player::localPlayer = player;
     SetUpPlayer(*player);
     game::UISkillbar::Create(canvas->transform());
+    game::UIBuffStatus::Create(canvas->transform());
 
     engine::FrameLoop loop;
     while (loop.framesRun() < kFrames) {
