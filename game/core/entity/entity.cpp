@@ -81,6 +81,16 @@ void Entity::Initalize() {
     }
 }
 
+void Entity::AttachDamageEffectController() {
+    if (!damageEffectController) {
+        engine::Transform* parent = damageEffectControllerPos ? damageEffectControllerPos.get() : transform();
+        engine::GameObject* holder = scene()->CreateGameObject("DamageController", parent);
+        holder->transform()->SetLocalPosition({0, 0.4f, 0});
+        damageEffectController = holder->AddComponent<DamageEffectController>();
+    }
+    damageEffectController->Initialize(this);
+}
+
 void Entity::Start() {
     ResetHealth();
     started_ = true;

@@ -272,6 +272,9 @@ protected:
     virtual float AnchorScaleRate() const { return 1.0f; }
     // Whether this actor takes no minimap entry.
     virtual bool SkipsMinimap() const { return false; }
+    // Makes the "DamageController" child that shows this actor's damage numbers on first need, at (0, 0.4) under
+    // `damageEffectControllerPos` (under the actor itself without one), and binds it to the actor.
+    void AttachDamageEffectController();
     // Actors with summons of their own drop them with their buffs.
     virtual void ClearOwnSummons() {}
     // Whether a spawn buff's skill is cast this tick: self-cast skills always, others when the target is within

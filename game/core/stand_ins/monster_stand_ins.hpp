@@ -29,6 +29,7 @@ public:
     }
     EntityState UpdateState() override { return _state; }
     void UpdateControl() override {}
+    void Initalize() override;
 
 protected:
     float AnchorScaleRate() const override { return scaleRate; }
@@ -41,6 +42,7 @@ public:
 
     EntityState UpdateState() override { return _state; }
     void UpdateControl() override {}
+    void Initalize() override;
     // Whether the owner is the local player.
     bool IsLocalPlayer() const override;
     // A summon takes its owner's side; without an owner it sides with nobody.

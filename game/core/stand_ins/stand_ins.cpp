@@ -73,6 +73,16 @@ SaveTiming UICameraOff::AutoSaveLevel = SaveTiming::None;
 BackEndServerManager& BackEndServerManager::instance() { return InstanceOf<BackEndServerManager>(); }
 void BackEndServerManager::ResetForTests() { SlotOf<BackEndServerManager>().reset(); }
 
+void Monster::Initalize() {
+    Entity::Initalize();
+    AttachDamageEffectController();
+}
+
+void Summon::Initalize() {
+    Entity::Initalize();
+    AttachDamageEffectController();
+}
+
 bool Summon::IsLocalPlayer() const { return owner && owner.get() == Player::localPlayer.get(); }
 bool Summon::IsLocalPlayerTeam() const { return owner && owner->IsLocalPlayerTeam(); }
 bool Summon::IsLocalPlayerParty() const { return owner && owner->IsLocalPlayerParty(); }

@@ -305,3 +305,46 @@ TEST_F(DamageEffectTest, ManaAndHealthPopupsUseTheCallersColours) {
 }
 
 }  // namespace
+
+namespace {
+
+using DamageControllerOfActors = display_test::DisplayTest;
+
+// Monsters and summons carry their own "DamageController" child, made once and bound on every initialisation.
+TEST_F(DamageControllerOfActors, MonstersAndSummonsMakeTheirOwnControllerOnce) {
+    engine::GameObject* monsterObject = world->Create("Slime");
+    auto* monster = monsterObject->AddComponent<game::Monster>();
+    // As a template would: the anchor is set before the summon wakes.
+    engine::GameObject* summonObject = world->Create("Pet");
+    summonObject->SetActive(false);
+    engine::GameObject* anchor = world->Create("DamageAnchor", summonObject->transform());
+    anchor->transform()->SetLocalPosition({0, 2, 0});
+    auto* summon = summonObject->AddComponent<game::Summon>();
+    summon->damageEffectControllerPos = anchor->transform();
+    summonObject->SetActive(true);
+
+    struct Case {
+        const char* what;
+        game::Entity* actor;
+        engine::Transform* parent;
+    } const cases[] = {
+        {"a monster without an anchor keeps it under itself", monster, monsterObject->transform()},
+        {"a summon keeps it under its anchor", summon, anchor->transform()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game::DamageEffectController* controller = c.actor->damageEffectController.get();
+        ASSERT_NE(controller, nullptr);
+        EXPECT_EQ(controller->gameObject()->name, "DamageController");
+        EXPECT_EQ(controller->transform()->parent(), c.parent);
+        EXPECT_EQ(controller->transform()->localPosition(), engine::Vector3(0, 0.4f, 0));
+        c.actor->Initalize();
+        EXPECT_EQ(c.actor->damageEffectController.get(), controller);
+        int named = 0;
+        for (int i = 0; i < c.parent->childCount(); ++i)
+            if (c.parent->GetChild(i)->gameObject()->name == "DamageController") ++named;
+        EXPECT_EQ(named, 1);
+    }
+}
+
+}  // namespace
