@@ -7,9 +7,16 @@
 #include <vector>
 
 #include "game/core/entity/entity_types.hpp"
+#include "engine/core/ref.hpp"
+#include "game/core/player/level_based_stat_info.hpp"
 #include "game/data/item_info.hpp"
+#include "game/data/skill_table_info.hpp"
 #include "game/data/sprite_ref.hpp"
 #include "game/data/stat_values.hpp"
+
+namespace engine {
+class GameObject;
+}
 
 namespace game {
 
@@ -49,6 +56,8 @@ struct MonsterInfo {
     CardStatType cardArmorType = CardStatType::none;
     const ScriptableSkill* cardCastSkill = nullptr;
     float cardCastSkillRate = 0;  // chance, a fraction, that the card skill follows a cast
+    LevelBasedFloat attackRate;   // share of the owner's damage a spirit of this monster attacks with
+    std::vector<SkillTableInfo> skillInfos;
 
     std::string GetName() const;
 };
@@ -64,7 +73,11 @@ public:
     std::vector<SpriteRef> elementIcons;
 
     static ScriptableMonster& Instance();
+    // The object every spirit is copied from; it carries a `Spirit`.
+    engine::Ref<engine::GameObject> baseSpirit;
+
     const MonsterInfo* GetMonsterInfo(int32_t index) const;
+    const MonsterInfo* FindMonsterInfo(int32_t key) const { return GetMonsterInfo(key); }
     // New records per call; null when no monster has the index.
     std::unique_ptr<MonsterItemInfo> GetMonsterItemInfo(int32_t index) const;
     std::unique_ptr<MonsterCardItemInfo> GetMonsterCardItemInfo(int32_t index) const;

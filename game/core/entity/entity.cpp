@@ -25,6 +25,7 @@
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/display/health_point_progress_bar.hpp"
+#include "game/skills/kinds/spawn_spirit_skill.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/resource_cache.hpp"
 

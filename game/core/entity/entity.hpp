@@ -30,6 +30,7 @@ class HealthPointProgressBar;
 class NavMeshAgent2D;
 class OneTimeTargetSkillEffect;
 class Player;
+class SpawnSpiritSkill;
 class SpeechBubbleController;
 class SpriteRenderer;
 class TextMesh;
@@ -247,6 +248,9 @@ public:
     // clears its summons.
     void ClearBuffs(bool alsoSummons);
     void DespawnSpirit(Entity* spirit);
+    // Calls up this actor's spirit from the skill's monster definition, one unit beside it; false and nothing
+    // while it has one or when the definition or the spirit template is missing.
+    bool SpawnSplitSkill(const SpawnSpiritSkill* skill);
     // Warps that actor's agent to the position.
     static void RpcSkillWarp(Entity* actor, engine::Vector2 position);
     // The per-frame buff upkeep, newest first: due spawn buffs cast their skills, expired buffs are removed.

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/game_object.hpp"
+#include "engine/core/instantiate.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
 #include "game/core/entity/entity.hpp"
@@ -9,8 +11,11 @@
 #include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
 #include "game/core/stand_ins/stage_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/monsters/scriptable_monster.hpp"
+#include "game/monsters/spirit.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/kinds/buff_skills.hpp"
+#include "game/skills/kinds/spawn_spirit_skill.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {
@@ -162,6 +167,23 @@ void Entity::DespawnSpirit(Entity* spirit) {
     if (!spirit) return;
     spawnSpirit = nullptr;
     spirit->DestroyObject();
+}
+
+bool Entity::SpawnSplitSkill(const SpawnSpiritSkill* skill) {
+    if (spawnSpirit || !skill) return false;
+    const ScriptableMonster& monsters = ScriptableMonster::Instance();
+    const MonsterInfo* info = monsters.FindMonsterInfo(skill->monsterIntKey);
+    if (!info || !monsters.baseSpirit) return false;
+    engine::GameObject* go = engine::Instantiate(monsters.baseSpirit.get());
+    Spirit* spirit = go ? go->GetComponent<Spirit>() : nullptr;
+    if (!spirit) {
+        if (go) engine::Object::Destroy(go);
+        return false;
+    }
+    go->name = info->monsterName;
+    spirit->InitializeSummon(this, *info, 1, static_cast<double>(skill->spawnSeconds), Spirit::GetSpawnPosition(*this));
+    spawnSpirit = spirit;
+    return true;
 }
 
 void Entity::RpcSkillWarp(Entity* actor, engine::Vector2 position) {

@@ -57,7 +57,4 @@ protected:
     virtual void AppendTooltipKindLines(std::string&) const {}
 };
 
-// Spawns a spirit beside its caster; only its kind is known here.
-class SpawnSpiritSkill : public ScriptableSkill {};
-
 }  // namespace game

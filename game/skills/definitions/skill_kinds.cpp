@@ -9,6 +9,7 @@
 #include "game/skills/kinds/non_target_area_damage.hpp"
 #include "game/skills/kinds/projectile_skill.hpp"
 #include "game/skills/kinds/range_damage_skill.hpp"
+#include "game/skills/kinds/spawn_spirit_skill.hpp"
 #include "game/skills/kinds/target_damage_skill.hpp"
 
 namespace game {
@@ -27,6 +28,7 @@ std::shared_ptr<ScriptableSkill> ScriptableSkill::Create(const std::string& kind
     if (kind == "AreaHealSkill") return std::make_shared<AreaHealSkill>();
     if (kind == "TargetBuffSkill") return std::make_shared<TargetBuffSkill>();
     if (kind == "AreaBuffSkill") return std::make_shared<AreaBuffSkill>();
+    if (kind == "SpawnSpiritSkill") return std::make_shared<SpawnSpiritSkill>();
     return nullptr;
 }
 

@@ -19,6 +19,7 @@
 #include "game/skills/kinds/heal_skills.hpp"
 #include "game/skills/kinds/projectile_skill.hpp"
 #include "game/skills/kinds/range_damage_skill.hpp"
+#include "game/skills/kinds/spawn_spirit_skill.hpp"
 #include "game/skills/kinds/target_damage_skill.hpp"
 
 namespace game {
@@ -216,6 +217,12 @@ std::string HealSkill::BuildTooltip(int32_t, double, bool) const {
     std::string out;
     AppendTooltipKindLines(out);
     AppendHealLine(out, healsHealth, HitDiv);
+    return out;
+}
+
+std::string SpawnSpiritSkill::BuildTooltip(int32_t, double, bool) const {
+    std::string out;
+    AppendLine(out, "UIConst_SkillOption_36", spawnSeconds);
     return out;
 }
 

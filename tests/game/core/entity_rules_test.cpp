@@ -13,6 +13,7 @@
 #include "game/data/costume_info.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_messages.hpp"
+#include "game/skills/kinds/spawn_spirit_skill.hpp"
 #include "game/skills/kinds/target_damage_skill.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/display/health_point_progress_bar.hpp"
