@@ -51,38 +51,8 @@ void TweenMultiCanvasGroupAlpha::VisitFields(engine::FieldVisitor& v) {
     v.Field("selectIndex", selectIndex);
 }
 
-void TweenMultiPosition::Resolve() {
-    if (targetResolved) return;
-    targetResolved = true;
-    if (auto* rect = GetComponent<engine::ui::RectTransform>()) {
-        useAnchoredPosition = true;
-        cachedRect = rect;
-    } else {
-        cachedTarget = transform();
-    }
-}
-Vector3 TweenMultiPosition::value() {
-    Resolve();
-    if (useAnchoredPosition) {
-        if (!cachedRect) return {};
-        Vector2 p = cachedRect->anchoredPosition();
-        return {p.x, p.y, 0.0f};
-    }
-    if (!cachedTarget) return {};
-    return isLocalPosition ? cachedTarget->localPosition() : cachedTarget->position();
-}
-void TweenMultiPosition::SetValue(const Vector3& v) {
-    Resolve();
-    if (useAnchoredPosition) {
-        if (cachedRect) cachedRect->SetAnchoredPosition({v.x, v.y});
-        return;
-    }
-    if (!cachedTarget) return;
-    if (isLocalPosition)
-        cachedTarget->SetLocalPosition(v);
-    else
-        cachedTarget->SetPosition(v);
-}
+Vector3 TweenMultiPosition::value() { return position_.Get(*this, isLocalPosition); }
+void TweenMultiPosition::SetValue(const Vector3& v) { position_.Set(*this, v, isLocalPosition); }
 void TweenMultiPosition::Play(bool forward) {
     startValue = value();
     UITweener::Play(forward);

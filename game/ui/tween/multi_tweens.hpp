@@ -5,6 +5,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "game/ui/tween/base_ui_tweener.hpp"
+#include "game/ui/tween/property_tweens.hpp"
 
 namespace engine {
 class Transform;
@@ -54,12 +55,8 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 
 private:
-    void Resolve();
     engine::Vector3 startValue;
-    bool targetResolved = false;
-    bool useAnchoredPosition = false;
-    engine::Ref<engine::ui::RectTransform> cachedRect;
-    engine::Ref<engine::Transform> cachedTarget;
+    TweenedPosition position_;
 };
 
 class TweenMultiRectScale : public UITweener {

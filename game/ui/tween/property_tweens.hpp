@@ -80,6 +80,21 @@ private:
     engine::Ref<engine::ui::GridLayoutGroup> cachedTarget;
 };
 
+// Where a position tween reads and writes: the anchored position of a UI rectangle on the tween's object, else the
+// object's local or world position; which one is decided on first use.
+class TweenedPosition {
+public:
+    engine::Vector3 Get(engine::Component& owner, bool local);
+    void Set(engine::Component& owner, const engine::Vector3& v, bool local);
+
+private:
+    void Resolve(engine::Component& owner);
+    bool resolved = false;
+    bool useAnchoredPosition = false;
+    engine::Ref<engine::ui::RectTransform> cachedRect;
+    engine::Ref<engine::Transform> cachedTarget;
+};
+
 // The anchored position of a UI rectangle, or the local or world position of any other object; which one is
 // decided on first use.
 class TweenPosition : public PropertyTween<engine::Vector3, TweenRange::Unclamped> {
@@ -92,11 +107,7 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 
 private:
-    void Resolve();
-    bool targetResolved = false;
-    bool useAnchoredPosition = false;
-    engine::Ref<engine::ui::RectTransform> cachedRect;
-    engine::Ref<engine::Transform> cachedTarget;
+    TweenedPosition position_;
 };
 
 // The size delta of this object's UI rectangle, carried as three values of which the third never shows.
