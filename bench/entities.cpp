@@ -6,7 +6,9 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bench/samples.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/frame_loop.hpp"
 #include "engine/core/game_object.hpp"
@@ -142,23 +144,34 @@ void BM_Entities(benchmark::State& state) {
     state.counters["peak_MB"] = PeakMemoryMegabytes();
 }
 
-// Both fields, side by side: the crowded field's cost over the cost of its near actors alone.
+// Both fields, interleaved so machine noise falls on both alike: the crowded field's cost over the cost of its
+// near actors alone, from the medians of this run. The Time column is one crowded run of kFrames frames.
 void BM_EntitiesFarRatio(benchmark::State& state) {
-    double alone = 0;
-    double crowd = 0;
+    std::vector<double> alone;
+    std::vector<double> crowd;
     for (auto _ : state) {
-        alone += RunField(20, 0);
-        crowd += RunField(20, 380);
-        state.SetIterationTime(crowd);
+        double a = 0;
+        double c = 0;
+        if (alone.size() % 2 == 0) {
+            a = RunField(20, 0);
+            c = RunField(20, 380);
+        } else {
+            c = RunField(20, 380);
+            a = RunField(20, 0);
+        }
+        alone.push_back(a);
+        crowd.push_back(c);
+        state.SetIterationTime(c);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["alone_us_per_frame"] = alone / n / kFrames * 1e6;
-    state.counters["crowd_us_per_frame"] = crowd / n / kFrames * 1e6;
-    state.counters["ratio"] = crowd / alone;
+    const double aloneMedian = bench::Median(alone);
+    const double crowdMedian = bench::Median(crowd);
+    state.counters["alone_us_per_frame"] = aloneMedian / kFrames * 1e6;
+    state.counters["crowd_us_per_frame"] = crowdMedian / kFrames * 1e6;
+    state.counters["ratio"] = aloneMedian > 0 ? crowdMedian / aloneMedian : 0;
     state.counters["peak_MB"] = PeakMemoryMegabytes();
 }
 
 }  // namespace
 
 BENCHMARK(BM_Entities)->Args({20, 0})->Args({20, 380})->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EntitiesFarRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_EntitiesFarRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
