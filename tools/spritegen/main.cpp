@@ -308,6 +308,21 @@ int main(int argc, char** argv) {
             DrawPerson(img, x, y, row, f, t.palette);
         });
     }
+    // Town people: the named NPCs and three kinds of citizen.
+    for (const TamerLook& t : {TamerLook{"npc_merchant", {0xD09030, 0x5A3A20, 0xF0C8A0, 0x402010}},
+                               TamerLook{"npc_portal", {0x6040B0, 0x281848, 0xE8C098, 0xE0E0E0}},
+                               TamerLook{"npc_trainer", {0xB03030, 0x303030, 0xD8A878, 0x101010}},
+                               TamerLook{"npc_elder", {0x8A8A70, 0x4A4A38, 0xF0D0B0, 0xF0F0F0}},
+                               TamerLook{"npc_guide", {0x40A0E0, 0x204060, 0xF4D0B0, 0x8A5020}},
+                               TamerLook{"npc_guard", {0x607080, 0x303840, 0xE0B890, 0x202020}},
+                               TamerLook{"npc_pedlar", {0xA06040, 0x604830, 0xE8C098, 0x503020}},
+                               TamerLook{"citizen_01", {0xE07090, 0x504060, 0xF0C8A0, 0x503018}},
+                               TamerLook{"citizen_02", {0x70B040, 0x405030, 0xE0B890, 0x303030}},
+                               TamerLook{"citizen_03", {0xE0C040, 0x604020, 0xF4D0B0, 0x905020}}}) {
+        ok &= ActorSheet(characters, t.name, kActorRows, [&t](Image& img, int x, int y, const Row& row, int f) {
+            DrawPerson(img, x, y, row, f, t.palette);
+        });
+    }
     ok &= CommonSheet(sprites);
     ok &= SkillEffectSheet(sprites);
     ok &= ItemSheets(sprites);

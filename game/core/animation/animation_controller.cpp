@@ -8,6 +8,7 @@
 #include "game/core/entity/entity.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/town/npc_info.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/resource_cache.hpp"
 
@@ -71,7 +72,8 @@ void AnimationController::Initialize(Entity* owner) {
     isCurrentLoop = true;
 
     if (!_shadowAnimation) {
-        if (const engine::GameObjectTemplate* tmpl = ResourceCache::Instance().Load<engine::GameObjectTemplate>(shadowPath)) {
+        if (const engine::GameObjectTemplate* tmpl =
+                ResourceCache::Instance().Load<engine::GameObjectTemplate>(shadowPath)) {
             engine::Transform* parent =
                 owner && owner->bottomEffectMount ? owner->bottomEffectMount.get() : transform()->parent();
             engine::GameObject* copy = engine::Instantiate(*tmpl, parent);
@@ -208,6 +210,10 @@ void AnimationController::SetDefinitionSprites(const ScriptableCharacterSprites*
 
 void AnimationController::SetSpriteData(const MonsterInfo& info) {
     SetDefinitionSprites(info.spriteData, info.flipX, info.idleTime, info.moveTime, &info.hitTime, &info.deathTime);
+}
+
+void AnimationController::SetSpriteData(const BaseNpcInfo& info) {
+    SetDefinitionSprites(info.spriteData, info.flipX, info.idleTime, info.moveTime, nullptr, nullptr);
 }
 
 void AnimationController::SetSpriteData(const CostumeInfo& info) {

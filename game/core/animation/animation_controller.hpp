@@ -18,6 +18,7 @@ class Transform;
 namespace game {
 
 class CostumeInfo;
+struct BaseNpcInfo;
 class Entity;
 struct MonsterInfo;
 
@@ -74,6 +75,7 @@ public:
     void SetSpriteData(const ScriptableCharacterSprites* sprites);
     void SetSpriteData(const MonsterInfo& info);
     void SetSpriteData(const CostumeInfo& info);
+    void SetSpriteData(const BaseNpcInfo& info);
     void ChangeAnimation(bool force);
     bool HasAnimationType(AnimationType type) const;
     void OnUpdate();

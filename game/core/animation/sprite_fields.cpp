@@ -8,7 +8,6 @@
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
-#include "game/core/stand_ins/town_stand_ins.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/display/health_point_progress_bar.hpp"
 #include "game/skills/targeting/auto_select_target.hpp"

@@ -12,13 +12,13 @@
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "engine/physics/collider_2d.hpp"
+#include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/entity/entity_system.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/monster_stand_ins.hpp"
 #include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
 #include "game/core/stand_ins/stage_stand_ins.hpp"
-#include "game/core/stand_ins/town_stand_ins.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
@@ -26,6 +26,8 @@
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/display/health_point_progress_bar.hpp"
 #include "game/skills/kinds/spawn_spirit_skill.hpp"
+#include "game/town/speech_bubble_controller.hpp"
+#include "game/town/town_components.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/resource_cache.hpp"
 
@@ -442,13 +444,15 @@ void Entity::InitilizeSpeechBubble() {
     if (!speechBubbleController) {
         engine::Transform* under = animationController ? animationController->transform()->parent() : transform();
         engine::GameObject* bubble = nullptr;
-        if (const engine::GameObjectTemplate* tmpl = ResourceCache::Instance().Load<engine::GameObjectTemplate>("UI/SpeechBubbleController"))
+        RegisterTownComponents();
+        if (const engine::GameObjectTemplate* tmpl =
+                ResourceCache::Instance().Load<engine::GameObjectTemplate>(SpeechBubbleController::TemplatePath))
             bubble = engine::Instantiate(*tmpl, under);
         if (!bubble) {
             // Without the template the actor still speaks through a bare bubble.
             bubble = scene()->CreateGameObject("SpeechBubbleController", under);
             auto* controller = bubble->AddComponent<SpeechBubbleController>();
-            controller->Message = bubble->AddComponent<TextMesh>();
+            controller->Message = bubble->AddComponent<engine::TextRenderer>();
         }
         bubble->transform()->SetParent(transform(), true);
         if (nameOverlay) {
@@ -533,7 +537,6 @@ void Entity::ClearCoolDownTime(float seconds) {
         if (seconds > 0) slot.cooldownEnd = now + seconds;
     }
 }
-
 
 void Entity::UpdateAnimation() {
     AnimationController* ac = animationController.get();

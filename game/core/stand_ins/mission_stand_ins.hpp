@@ -47,3 +47,32 @@ enum class QuestGoalType : int32_t {
 };
 
 }  // namespace game
+
+namespace game {
+
+class Npc;
+
+// Stand-in for NPC mission marks and talk until missions land: it counts what the NPCs ask of it, per NPC.
+class NpcTalkStandIn {
+public:
+    struct Calls {
+        int refreshMissionState = 0;
+        int refreshMarkVisibility = 0;
+        int contactsEnded = 0;
+        int subscriptions = 0;
+        int unsubscriptions = 0;
+    };
+    static NpcTalkStandIn& Instance();
+    static void ResetForTests();
+    Calls& Of(const Npc* npc) { return calls_[npc]; }
+    const Calls* Find(const Npc* npc) const {
+        auto it = calls_.find(npc);
+        return it == calls_.end() ? nullptr : &it->second;
+    }
+    void Forget(const Npc* npc) { calls_.erase(npc); }
+
+private:
+    std::unordered_map<const Npc*, Calls> calls_;
+};
+
+}  // namespace game

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 
 namespace game {
 
 class AgentStepper;
+
+enum class NavMeshPathStatus : int32_t { PathComplete = 0, PathPartial = 1, PathInvalid = 2 };
 
 // Stand-in for the 2D navigation agent until the stage's agent (a proxy over the navigation mesh) lands: it
 // walks in a straight line to its destination at its speed, and every point counts as on the mesh. Agents with a
@@ -23,6 +27,9 @@ public:
     bool hasPath() const { return hasPath_; }
     bool pathPending() const { return false; }
     bool isOnNavMesh() const { return true; }
+    // Every straight path is whole here; tests mark one broken through `status`.
+    NavMeshPathStatus pathStatus() const { return status; }
+    NavMeshPathStatus status = NavMeshPathStatus::PathComplete;
     float remainingDistance() const;
     void ResetPath();
     // Places the agent and its object at the point.

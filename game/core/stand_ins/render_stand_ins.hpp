@@ -27,6 +27,16 @@ public:
     int sortingOrder = 0;
 };
 
+// Until drawing lands, copies the stand-ins' state on its object onto the engine's sprite renderer and world text
+// there, so actors built on the stand-ins show in a window.
+class StandInRenderMirror : public engine::Component {
+public:
+    void LateUpdate() override;
+
+private:
+    std::string lastSprite_;
+};
+
 class Light2D : public engine::Component {
 public:
     engine::Color color = engine::Color::white();

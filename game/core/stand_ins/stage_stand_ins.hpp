@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/core/math.hpp"
 
@@ -70,6 +71,10 @@ public:
 
     static MapCustomColliderController& Instance();
     static void ResetForTests();
+
+    // Route points near a position; here every point set by tests counts as near.
+    std::vector<engine::Vector3> routeInfos;
+    std::vector<engine::Vector3> GetRouteInfos(engine::Vector2) const { return routeInfos; }
 
     bool IsStageMap(engine::Vector3 position) const { return stageMapArea.Contains(engine::Vector2(position)); }
     void ResetAllMapInfo() { ++resetCount; }

@@ -2,11 +2,11 @@
 #include <memory>
 
 #include "game/core/player/player.hpp"
+#include "game/core/stand_ins/chat_stand_ins.hpp"
 #include "game/core/stand_ins/mission_stand_ins.hpp"
 #include "game/core/stand_ins/monster_stand_ins.hpp"
 #include "game/core/stand_ins/service_stand_ins.hpp"
 #include "game/core/stand_ins/stage_stand_ins.hpp"
-#include "game/core/stand_ins/town_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
@@ -29,14 +29,11 @@ T& InstanceOf() {
 
 }  // namespace
 
-void SpeechBubbleController::ShowSpeechBubble(const std::string& text_, Entity* speaker, bool gradual_,
-                                              float seconds_) {
-    text = text_;
-    this->speaker = speaker;
-    gradual = gradual_;
-    seconds = seconds_ > 0 ? seconds_ : 2.5f;
-    if (Message) Message->text = text_;
-}
+ScriptableEmoji& ScriptableEmoji::Instance() { return InstanceOf<ScriptableEmoji>(); }
+void ScriptableEmoji::ResetForTests() { SlotOf<ScriptableEmoji>().reset(); }
+
+NpcTalkStandIn& NpcTalkStandIn::Instance() { return InstanceOf<NpcTalkStandIn>(); }
+void NpcTalkStandIn::ResetForTests() { SlotOf<NpcTalkStandIn>().reset(); }
 
 StageManager& StageManager::Instance() { return InstanceOf<StageManager>(); }
 void StageManager::ResetForTests() { SlotOf<StageManager>().reset(); }

@@ -5,18 +5,19 @@
 
 #include "engine/core/clock.hpp"
 #include "engine/physics/collider_2d.hpp"
+#include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/stand_ins/monster_stand_ins.hpp"
 #include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/core/stand_ins/skill_stand_ins.hpp"
-#include "game/core/stand_ins/town_stand_ins.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_messages.hpp"
-#include "game/skills/kinds/spawn_spirit_skill.hpp"
-#include "game/skills/kinds/target_damage_skill.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/display/health_point_progress_bar.hpp"
+#include "game/skills/kinds/spawn_spirit_skill.hpp"
+#include "game/skills/kinds/target_damage_skill.hpp"
+#include "game/town/speech_bubble_controller.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 
 namespace {
@@ -322,8 +323,8 @@ TEST_F(EntityRulesTest, SpeechBubbleSitsAboveTheName) {
     e->nameOverlay = name->AddComponent<TextMesh>();
     e->ShowSpeechBubble("안녕", false, 0);
     ASSERT_TRUE(e->speechBubbleController);
-    EXPECT_EQ(e->speechBubbleController->text, "안녕");
-    EXPECT_FLOAT_EQ(e->speechBubbleController->seconds, 2.5f);
+    EXPECT_EQ(e->speechBubbleController->Message->text, "안녕");
+    EXPECT_FLOAT_EQ(e->speechBubbleController->showDuration, 2.5f);
     EXPECT_EQ(e->speechBubbleController->transform()->parent(), e->transform());
     EXPECT_NEAR(e->speechBubbleController->transform()->position().y, 5 + 1.5f + 0.7f, 1e-5);
     EXPECT_EQ(e->speechBubbleController->Message->sortingOrder, 2);
@@ -331,7 +332,7 @@ TEST_F(EntityRulesTest, SpeechBubbleSitsAboveTheName) {
     auto* first = e->speechBubbleController.get();
     e->ShowSpeechBubble("again", true, 1);
     EXPECT_EQ(e->speechBubbleController.get(), first);
-    EXPECT_TRUE(first->gradual);
+    EXPECT_TRUE(first->isTyping);
 }
 
 TEST_F(EntityRulesTest, MonsterDefinitionSetsLookElementsAndAnchors) {

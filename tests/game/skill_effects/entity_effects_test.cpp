@@ -8,8 +8,8 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/headless_render_backend.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/render/text_renderer.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/town_stand_ins.hpp"
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/definitions/damage_skill.hpp"
 #include "game/skills/effects/buff_skill_effect.hpp"
@@ -17,6 +17,7 @@
 #include "game/skills/effects/one_time_target_skill_effect.hpp"
 #include "game/skills/effects/skill_effect_animation.hpp"
 #include "game/skills/kinds/dot_fixed_range_skill.hpp"
+#include "game/town/speech_bubble_controller.hpp"
 #include "tests/game/skill_effects/effects_fixture.hpp"
 
 namespace {
@@ -368,6 +369,7 @@ TEST_F(EntityEffects, CastAnimationAppearsAtTheMountAndBelongsToTheCaster) {
 
 TEST_F(EntityEffects, CastSaysTheSkillsLineWithItsOwnTermOrTheNamedOne) {
     auto* bubble = caster->gameObject()->AddComponent<SpeechBubbleController>();
+    bubble->Message = caster->gameObject()->AddComponent<engine::TextRenderer>();
     caster->speechBubbleController = bubble;
     auto skill = std::make_shared<ScriptableSkill>();
     skill->name = "Roar";
@@ -381,9 +383,9 @@ TEST_F(EntityEffects, CastSaysTheSkillsLineWithItsOwnTermOrTheNamedOne) {
     for (const Case& c : cases) {
         skill->speechBubbleText = c.term;
         caster->RpcCastingSkillAnimation(caster, 96, 1, {2, 3});
-        EXPECT_EQ(bubble->text, c.said);
-        EXPECT_FALSE(bubble->gradual);
-        EXPECT_FLOAT_EQ(bubble->seconds, 0.5f);
+        EXPECT_EQ(bubble->Message->text, c.said);
+        EXPECT_FALSE(bubble->isTyping);
+        EXPECT_FLOAT_EQ(bubble->showDuration, 0.5f);
         EXPECT_EQ(caster->NonTargetSkillPosition, engine::Vector2(2, 3));
     }
 }

@@ -1,0 +1,129 @@
+#include "game/town/npc.hpp"
+
+#include "engine/core/fields.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "game/core/animation/animation_controller.hpp"
+#include "game/core/stand_ins/mission_stand_ins.hpp"
+#include "game/core/stand_ins/render_stand_ins.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/town/scriptable_npc.hpp"
+#include "game/ui/game_ui_manager.hpp"
+#include "game/ui/stand_ins/absent_screens.hpp"
+
+namespace game {
+
+void Npc::VisitFields(engine::FieldVisitor& v) {
+    Entity::VisitFields(v);
+    v.Field("obj_jobIcon", obj_jobIcon);
+}
+
+void Npc::Initalize() {
+    if (isInit) return;
+    Entity::Initalize();
+    speechElapsed = 0;
+    lookDirection = engine::Random::Range(0, 2) == 1 ? engine::Vector2::left() : engine::Vector2::right();
+}
+
+void Npc::AddToMinimap() {
+    GameUIManager* ui = GameUIManager::Instance();
+    if (ui && ui->minimapController) ui->minimapController->OnAddItem(this);
+}
+
+void Npc::InitNpcInfo(const NpcInfo& info, engine::Vector2 home) {
+    npcInfo = &info;
+    name_.clear();
+    AddToMinimap();
+    if (animationController) animationController->SetSpriteData(info);
+    InitSkills(info);
+    moveSpeed = info.moveSpeed;
+    wanderRange = info.moveRange;
+    homePosition = home;
+    wanderRate = info.moveRate;
+    speechLines = ScriptableNpc::GetSpeechKeys(info.speechType);
+    speechInterval = engine::Random::Range(0.0f, SpeechIntervalMax);
+    if (namePosTransform) {
+        namePosTransform->SetLocalPosition(engine::Vector3::up() * info.namePivotY);
+        if (damageEffectControllerPos)
+            damageEffectControllerPos->SetLocalPosition(engine::Vector3::up() * (info.namePivotY + 0.5f));
+    } else if (damageEffectControllerPos) {
+        damageEffectControllerPos->SetLocalPosition(engine::Vector3::up() * info.namePivotY);
+    }
+    RefreshMissionState();
+    SetActiveNameOverlay(true);
+}
+
+void Npc::InitSkills(const NpcInfo& info) {
+    if (!info.skillInfos.empty()) {
+        battleModeType = BattleModeType::AllSkill;
+        SetSkills(info.skillInfos, 1, true, true, true, nullptr);
+    } else {
+        skills.clear();
+        skillAnimationTypes.clear();
+    }
+}
+
+void Npc::SetActiveNameOverlay(bool show) {
+    if (!nameOverlay) return;
+    if (show && !nameLabelSet) {
+        nameOverlay->text = GetName();
+        nameOverlay->color = engine::Color::green();
+    }
+    nameOverlay->gameObject()->SetActive(show);
+}
+
+const std::string& Npc::GetName() const {
+    if (npcInfo && name_.empty()) name_ = npcInfo->GetName();
+    return name_;
+}
+
+engine::Vector2 Npc::GetWanderPoint() const { return homePosition + engine::Random::insideUnitCircle() * wanderRange; }
+
+void Npc::OnEnable() {
+    Entity::OnEnable();
+    if (npcInfo) {
+        AddToMinimap();
+        RefreshMissionState();
+    }
+    speechInterval = engine::Random::Range(SpeechIntervalMin, SpeechIntervalMax);
+    speechElapsed = engine::Random::Range(0.0f, speechInterval);
+    ++NpcTalkStandIn::Instance().Of(this).subscriptions;
+}
+
+void Npc::OnDisable() {
+    Entity::OnDisable();
+    SetPlayerContact(false, true);
+    ++NpcTalkStandIn::Instance().Of(this).unsubscriptions;
+}
+
+void Npc::FrameLateUpdate() {
+    Entity::FrameLateUpdate();
+    RefreshMarkVisibility();
+}
+
+void Npc::UpdateSpeechBubble() {
+    Entity::UpdateSpeechBubble();
+    if (!speechLines || speechLines->empty()) return;
+    speechElapsed += engine::Time::deltaTime();
+    if (speechElapsed <= speechInterval) return;
+    speechElapsed = 0;
+    speechInterval = engine::Random::Range(SpeechIntervalMin, SpeechIntervalMax);
+    if (engine::Random::Range(0, 3) != 0) return;
+    InitilizeSpeechBubble();
+    if (!speechBubbleController) return;
+    const auto& lines = *speechLines;
+    const std::string& term = lines[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(lines.size())))];
+    ShowSpeechBubble(GameUtil::GetLocalizedText(term), true, 1.0f);
+}
+
+void Npc::OnSkillCastFinished(SkillSlot&) { nextActionTime = GameUtil::GetElapsedSeconds() + 0.5; }
+
+void Npc::RefreshMissionState() { ++NpcTalkStandIn::Instance().Of(this).refreshMissionState; }
+void Npc::RefreshMarkVisibility() { ++NpcTalkStandIn::Instance().Of(this).refreshMarkVisibility; }
+void Npc::SetPlayerContact(bool touching, bool) {
+    if (!touching) ++NpcTalkStandIn::Instance().Of(this).contactsEnded;
+}
+
+}  // namespace game

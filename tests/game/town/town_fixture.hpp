@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/game_object_template.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "game/core/stand_ins/chat_stand_ins.hpp"
+#include "game/core/stand_ins/mission_stand_ins.hpp"
+#include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/town/citizen.hpp"
+#include "game/town/npc.hpp"
+#include "game/town/scriptable_npc.hpp"
+#include "game/town/scriptable_pedlar.hpp"
+#include "tests/game/core/actor_fixture.hpp"
+
+namespace town_test {
+
+// A headless world with the shipped NPC table, and actors copied from its templates as the town's spawner does.
+class TownTest : public actors_test::ActorTest {
+protected:
+    TownTest() {
+        Reset();
+        std::vector<std::string> problems;
+        game::ScriptableSkill::LoadSkills(std::string(TAMER_CONTENT_DIR) + "/skills", problems);
+        EXPECT_TRUE(problems.empty());
+    }
+    ~TownTest() override { Reset(); }
+
+    static void Reset() {
+        game::ScriptableNpc::ResetForTests();
+        game::ScriptablePedlar::ResetForTests();
+        game::ScriptableEmoji::ResetForTests();
+        game::NpcTalkStandIn::ResetForTests();
+    }
+
+    const game::NpcInfo& Info(int32_t key) {
+        const game::NpcInfo* info = game::ScriptableNpc::Instance().FindNpcInfo(key);
+        EXPECT_NE(info, nullptr) << "NPC " << key;
+        return *info;
+    }
+
+    game::Npc* SpawnNpc(int32_t key, engine::Vector2 at) {
+        const game::NpcInfo& info = Info(key);
+        const game::ScriptableNpc& table = game::ScriptableNpc::Instance();
+        const engine::GameObjectTemplate* tmpl = info.skillInfos.empty() ? table.baseNpc : table.battleNpc;
+        engine::GameObject* go = engine::Instantiate(*tmpl, engine::Vector3(at.x, at.y, 0));
+        auto* npc = go->GetComponent<game::Npc>();
+        npc->Initalize();
+        npc->InitNpcInfo(info, at);
+        return npc;
+    }
+
+    game::Citizen* SpawnCitizen(const game::CitizenInfo& info, engine::Vector2 at, game::CitizenSpawner* spawner) {
+        engine::GameObject* go =
+            engine::Instantiate(*game::ScriptableNpc::Instance().baseCitizen, engine::Vector3(at.x, at.y, 0));
+        auto* citizen = go->GetComponent<game::Citizen>();
+        citizen->InitCitizenInfo(info, at.x, at.y, spawner);
+        return citizen;
+    }
+};
+
+}  // namespace town_test
