@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "engine/app/application.hpp"
+#include "engine/assets/game_object_template.hpp"
 #include "engine/assets/resources.hpp"
+#include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "engine/map/map_world.hpp"
+#include "engine/physics/collider_2d.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/lighting.hpp"
 #include "engine/render/particle_emitter.hpp"
@@ -18,6 +21,12 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "engine/render/tilemap_renderer.hpp"
+#include "game/core/player/player.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/town/citizen.hpp"
+#include "game/town/citizen_spawner.hpp"
+#include "game/town/npc.hpp"
+#include "game/town/scriptable_npc.hpp"
 
 namespace tamer_app {
 
@@ -81,21 +90,60 @@ TextRenderer* Label(Scene& scene, GameObject* owner, const std::string& text, fl
     return label;
 }
 
-void SpeechBubble(Scene& scene, GameObject* owner, const std::string& text) {
-    GameObject* bubble = scene.CreateGameObject("SpeechBubble", owner->transform());
-    bubble->transform()->SetLocalPosition({0, 3.0f, 0});
-    TextRenderer* message = Label(scene, bubble, text, 0.25f, 40);
-    message->color = Color(0.1f, 0.1f, 0.12f, 1);
-    message->maxWidth = 280;
-    message->sortingOrder = 1;
-    Vector2 size = message->GetWorldSize();
-    SpriteRenderer* bg = bubble->AddComponent<SpriteRenderer>();
-    bg->SetSprite("sprites/common#bubble");
-    bg->drawMode = SpriteDrawMode::Sliced;
-    bg->size = {size.x + 0.5f, size.y + 0.5f};
-    bg->sortingLayerName = "Overlay";
-    bubble->transform()->SetLocalPosition({0, 3.0f + size.y * 0.5f, 0});
-    message->transform()->SetLocalPosition({0, -size.y * 0.5f, 0});
+// The town's people near the spawn point, placed as the town's spawner will place them: named NPCs from the NPC
+// table and citizens walking between a home, a square and random points of their area.
+void PlaceTownPeople(Scene& scene, Vector2 spawn) {
+    game::ScriptableNpc& table = game::ScriptableNpc::Instance();
+    struct Place {
+        int32_t key;
+        Vector2 offset;
+    };
+    const Place places[] = {{1, {-3, 3}}, {2, {4, 2}}, {3, {-5, -1}}, {4, {6, -2}}, {5, {-2, -4}}, {6, {2, 5}}};
+    game::Npc* guide = nullptr;
+    for (const Place& place : places) {
+        const game::NpcInfo* info = table.FindNpcInfo(place.key);
+        if (!info) continue;
+        const GameObjectTemplate* tmpl = info->skillInfos.empty() ? table.baseNpc : table.battleNpc;
+        if (!tmpl) continue;
+        const Vector2 at = spawn + place.offset;
+        GameObject* go = Instantiate(*tmpl, Vector3(at.x, at.y, 0));
+        auto* npc = go->GetComponent<game::Npc>();
+        npc->Initalize();
+        npc->InitNpcInfo(*info, at);
+        if (place.key == 2) guide = npc;
+    }
+    // The guide greets the arriving tamer, so a bubble is up from the start.
+    if (guide && guide->speechLines && !guide->speechLines->empty())
+        guide->ShowSpeechBubble(game::GameUtil::GetLocalizedText(guide->speechLines->front()), true, 20.0f);
+
+    if (!table.baseCitizen || table.citizenSpawnInfos.empty()) return;
+    GameObject* area = scene.CreateGameObject("CitizenArea");
+    area->transform()->SetPosition({spawn.x, spawn.y, 0});
+    auto* box = area->AddComponent<BoxCollider2D>();
+    box->isTrigger = true;
+    box->SetSize({14, 10});
+    GameObject* home = scene.CreateGameObject("CitizenSpawner", area->transform());
+    home->transform()->SetPosition({spawn.x - 5, spawn.y + 4, 0});
+    GameObject* square = scene.CreateGameObject("Square", area->transform());
+    square->transform()->SetPosition({spawn.x + 3, spawn.y - 3, 0});
+    auto* spawner = home->AddComponent<game::CitizenSpawner>();
+    spawner->randomMoveProb = 50;
+    spawner->homeMoveProb = 25;
+    spawner->squareMoveProb = 25;
+    spawner->restMoveRange = 1;
+    spawner->homeRandomRange = 1;
+    spawner->squareRandomRange = 2;
+    spawner->maxCount = 4;
+    spawner->squarePoint = square->transform();
+    spawner->Prepare(*box);
+    for (int i = 0; i < spawner->maxCount; ++i) {
+        const Vector2 at = spawner->GetRandomPoint();
+        const size_t kind = static_cast<size_t>(Random::Range(0, static_cast<int>(table.citizenSprites.size())));
+        const game::CitizenInfo info =
+            spawner->BuildCitizenInfo(table.citizenSpawnInfos[kind], Random::Range(1.0f, 1.5f));
+        GameObject* go = Instantiate(*table.baseCitizen, Vector3(at.x, at.y, 0), area->transform());
+        go->GetComponent<game::Citizen>()->InitCitizenInfo(info, at.x, at.y, spawner);
+    }
 }
 
 }  // namespace
@@ -148,6 +196,8 @@ bool BuildFieldPreview(Scene& scene) {
 
     GameObject* hero = Actor(scene, "Tamer", spawn, "sprites/characters/hero", "idle", 0.25f, false);
     Label(scene, hero, "테이머", 2.2f, 44);
+    // The town's people act only near the local player.
+    game::Player::localPlayer = hero->AddComponent<game::Player>();
     GameObject* heroLight = scene.CreateGameObject("PlayerLight", hero->transform());
     heroLight->transform()->SetLocalPosition({0, 0.8f, 0});
     Light2D* light = heroLight->AddComponent<Light2D>();
@@ -155,15 +205,7 @@ bool BuildFieldPreview(Scene& scene) {
     light->size = 6;
     light->coreSize = 1.5f;
 
-    GameObject* villager =
-        Actor(scene, "Villager", {spawn.x + 4, spawn.y + 2}, "sprites/characters/villager", "idle", 0.3f, true);
-    Label(scene, villager, "<color=#7CFC8A>마을 주민</color>", 2.2f, 40);
-    SpeechBubble(scene, villager, "안녕하세요, 테이머님!");
-    GameObject* lamp = scene.CreateGameObject("Lamp", villager->transform());
-    lamp->transform()->SetLocalPosition({0.5f, 1, 0});
-    Light2D* lampLight = lamp->AddComponent<Light2D>();
-    lampLight->color = Color(0.5f, 0.7f, 1.0f, 0.8f);
-    lampLight->size = 4;
+    PlaceTownPeople(scene, spawn);
 
     const Vector2 slimes[] = {{spawn.x + 6, spawn.y - 4}, {spawn.x + 2, spawn.y - 6}, {spawn.x + 7, spawn.y - 7}};
     for (size_t i = 0; i < std::size(slimes); ++i) {

@@ -16,6 +16,9 @@
 namespace game {
 
 constexpr float kRadToDeg = 57.29578f;
+// An agent stops within a float's reach of its destination, never exactly on it; a stopping distance of 0 would
+// otherwise never be met and the citizen would stand on its goal for good.
+constexpr float kArrivalTolerance = 0.01f;
 
 void Citizen::InitCitizenInfo(const CitizenInfo& info, float x, float y, CitizenSpawner* from) {
     isPlayerInside = true;
@@ -45,7 +48,7 @@ void Citizen::WalkingStep() {
     if (isWalking) {
         if (!IsMoving() && agent &&
             engine::Vector2::Distance(engine::Vector2(transform()->position()), agent->destination()) <=
-                agent->stoppingDistance()) {
+                agent->stoppingDistance() + kArrivalTolerance) {
             if (isFinalLeg)
                 nextMoveTime =
                     now + engine::Random::Range(citizenInfo.changeMoveTypeMinDelay, citizenInfo.changeMoveTypeMaxDelay);

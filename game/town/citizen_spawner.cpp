@@ -50,6 +50,29 @@ engine::Vector2 CitizenSpawner::squarePos() const {
     return squarePoint ? engine::Vector2(squarePoint->position()) : homePos();
 }
 
+std::vector<CitizenMoveInfo> CitizenSpawner::GetMoveInfos() const {
+    return {{true, {}, 0, randomMoveProb},
+            {false, homePos(), homeRandomRange, homeMoveProb},
+            {false, squarePos(), squareRandomRange, squareMoveProb}};
+}
+
+CitizenInfo CitizenSpawner::BuildCitizenInfo(const CitizenSpawnInfo& kind, float moveSpeed) const {
+    CitizenInfo info;
+    info.spriteData = kind.spriteData;
+    info.speechType = kind.speechType;
+    info.moveSpeed = moveSpeed;
+    info.flipX = true;
+    info.idleTime = 1;
+    info.moveTime = 0.5f;
+    info.moveInfos = GetMoveInfos();
+    info.moveTotalProb = totalProb;
+    info.changeMoveTypeMinDelay = 4;
+    info.changeMoveTypeMaxDelay = 15;
+    info.restMaxCount = 3;
+    info.restTimeMax = 4;
+    return info;
+}
+
 void CitizenSpawner::SetCachedTransform() { cachedTransform = transform(); }
 
 void CitizenSpawner::SetTotalProb() { totalProb = randomMoveProb + homeMoveProb + squareMoveProb; }

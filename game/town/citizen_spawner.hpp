@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
+#include "game/town/npc_info.hpp"
 
 namespace engine {
 class Collider2D;
@@ -41,6 +43,11 @@ public:
     engine::Vector2 homePos() const;
     engine::Vector2 squarePos() const;
     int32_t TotalProb() const { return totalProb; }
+    // The three trip choices every citizen of this spawner gets: a random point of the area, home, the square.
+    std::vector<CitizenMoveInfo> GetMoveInfos() const;
+    // The record of one citizen of this spawner with the look and speech of a citizen kind, as the town's area
+    // builds it.
+    CitizenInfo BuildCitizenInfo(const CitizenSpawnInfo& kind, float moveSpeed) const;
 
     // The preparation a town's area runs before play, so the stored fields hold their values.
     void SetCachedTransform();

@@ -70,7 +70,7 @@ void SpeechBubbleController::ShowSpeechBubble(std::string_view text, Entity* spe
     engine::Color color = DefaultTextColor;
     std::string shown(text);
     if (auto* player = dynamic_cast<Player*>(speaker)) {
-        if (player->IsLocalPlayer()) {
+        if (player->isLocalPlayer()) {
             color = LocalPlayerTextColor;
         } else {
             // Another player's words may hold tags; they must read as typed.
