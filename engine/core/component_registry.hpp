@@ -28,6 +28,11 @@ public:
             return c;
         });
     }
+    // Registers the type unless some type already has the name (registration functions may run more than once).
+    template <typename T>
+    static void RegisterOnce(const char* name) {
+        if (!IsRegistered(name)) Register<T>(name);
+    }
     // Null when no type has this name.
     static std::unique_ptr<Component> Create(std::string_view name);
     static bool IsRegistered(std::string_view name);

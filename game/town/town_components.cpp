@@ -13,28 +13,19 @@
 #include "game/town/speech_bubble_controller.hpp"
 
 namespace game {
-namespace {
-
-template <typename T>
-void RegisterOnce(const char* typeName) {
-    if (!engine::ComponentRegistry::IsRegistered(typeName)) engine::ComponentRegistry::Register<T>(typeName);
-}
-
-}  // namespace
-
 void RegisterTownComponents() {
     engine::RegisterRenderComponents();
     engine::RegisterPhysicsComponents();
-    RegisterOnce<Npc>("Npc");
-    RegisterOnce<Pedlar>("Pedlar");
-    RegisterOnce<Citizen>("Citizen");
-    RegisterOnce<CitizenSpawner>("CitizenSpawner");
-    RegisterOnce<SpeechBubbleController>("SpeechBubbleController");
-    RegisterOnce<NavMeshAgent2D>("NavMeshAgent2D");
-    RegisterOnce<AnimationController>("AnimationController");
-    RegisterOnce<SpriteRenderer>("GameSpriteRenderer");
-    RegisterOnce<TextMesh>("TextMesh");
-    RegisterOnce<StandInRenderMirror>("StandInRenderMirror");
+    engine::ComponentRegistry::RegisterOnce<Npc>("Npc");
+    engine::ComponentRegistry::RegisterOnce<Pedlar>("Pedlar");
+    engine::ComponentRegistry::RegisterOnce<Citizen>("Citizen");
+    engine::ComponentRegistry::RegisterOnce<CitizenSpawner>("CitizenSpawner");
+    engine::ComponentRegistry::RegisterOnce<SpeechBubbleController>("SpeechBubbleController");
+    engine::ComponentRegistry::RegisterOnce<NavMeshAgent2D>("NavMeshAgent2D");
+    engine::ComponentRegistry::RegisterOnce<AnimationController>("AnimationController");
+    engine::ComponentRegistry::RegisterOnce<SpriteRenderer>("GameSpriteRenderer");
+    engine::ComponentRegistry::RegisterOnce<TextMesh>("TextMesh");
+    engine::ComponentRegistry::RegisterOnce<StandInRenderMirror>("StandInRenderMirror");
 }
 
 }  // namespace game
