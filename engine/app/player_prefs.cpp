@@ -52,10 +52,15 @@ bool ParseValues(const std::string& text, std::map<std::string, Value, std::less
         auto only = entry.begin();
         const std::string& type = only.key();
         const Json& value = only.value();
-        if (type == "int" && value.is_number_integer() && value.get<int64_t>() >= INT32_MIN &&
-            value.get<int64_t>() <= INT32_MAX) {
+        // Numbers past 2^63 arrive unsigned and must not wrap into range; a float must stay finite as a float,
+        // or the next save would write a file that is refused on the following start.
+        const bool intInRange =
+            value.is_number_unsigned()
+                ? value.get<uint64_t>() <= INT32_MAX
+                : value.is_number_integer() && value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX;
+        if (type == "int" && intInRange) {
             out[key] = static_cast<int>(value.get<int64_t>());
-        } else if (type == "float" && value.is_number()) {
+        } else if (type == "float" && value.is_number() && std::isfinite(value.get<float>())) {
             out[key] = value.get<float>();
         } else if (type == "string" && value.is_string()) {
             out[key] = value.get<std::string>();

@@ -175,7 +175,8 @@ std::string ReadFile(const std::filesystem::path& file) {
 json ParseJson(const std::string& text, const Where& w) {
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Malformed text, and numbers too large for a double (1e999), which the parser reports apart.
         w.Fail(std::string("is not valid JSON (") + e.what() + ")");
     }
 }

@@ -43,7 +43,7 @@ std::unique_ptr<ScriptableCharacterSprites> ScriptableCharacterSprites::FromText
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // also numbers too large for a double (1e999)
         problems.Add(file, "", "", std::string("is not valid JSON: ") + e.what());
         return nullptr;
     }

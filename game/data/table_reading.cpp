@@ -8,7 +8,7 @@ namespace {
 std::optional<nlohmann::json> Parse(const std::string& text, const std::string& file, ContentProblems& problems) {
     try {
         return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // also numbers too large for a double (1e999)
         problems.Add(file, "", "", std::string("is not valid JSON: ") + e.what());
     }
     return std::nullopt;

@@ -136,7 +136,12 @@ std::optional<std::chrono::system_clock::time_point> ParseSaveTime(const std::st
     using namespace std::chrono;
     year_month_day ymd{year(y), month(static_cast<unsigned>(mo)), day(static_cast<unsigned>(d))};
     if (!ymd.ok()) return std::nullopt;
-    return sys_days(ymd) + hours(h) + minutes(mi) + seconds(s);
+    // The clock counts in units too fine to reach every four-digit year: refuse what it cannot hold.
+    const seconds at = sys_days(ymd).time_since_epoch() + hours(h) + minutes(mi) + seconds(s);
+    if (at < duration_cast<seconds>(system_clock::time_point::min().time_since_epoch()) ||
+        at > duration_cast<seconds>(system_clock::time_point::max().time_since_epoch()))
+        return std::nullopt;
+    return system_clock::time_point(at);
 }
 
 std::filesystem::path LocalDatabase::GetDatabasePath() { return engine::DataFolder::Path() / databaseFileName; }

@@ -105,24 +105,11 @@ BackendResult BackendClient::Initialize(BackendClientOptions options) {
 
 bool BackendClient::IsInitialized() const { return mainConnection_ != nullptr; }
 
-BackendResult BackendClient::Exchange(HttpConnection& connection, std::string_view operation, const json& body) {
-    std::string token;
-    {
-        std::lock_guard lock(tokenMutex_);
-        token = accessToken_;
-    }
-    std::string error;
-    auto reply = connection.Post(protocol::PathOf(operation), body.dump(-1, ' ', false, json::error_handler_t::replace),
-                                 token, error);
-    if (!reply) {
-        bool timedOut = error.find("timed out") != std::string::npos || error.find("timeout") != std::string::npos;
-        return Failure(timedOut ? "408" : "503", protocol::error::kUnavailable,
-                       fmt::format("the service cannot be reached: {}", error));
-    }
+BackendResult ReadAnswer(std::string_view operation, const HttpReply& reply) {
     BackendResult r;
-    r.statusCode = std::to_string(reply->status);
-    bool ok = reply->status >= 200 && reply->status < 300;
-    auto parsed = reply->body.empty() ? protocol::ParsedBody{json::object()} : protocol::ParseBody(reply->body);
+    r.statusCode = std::to_string(reply.status);
+    bool ok = reply.status >= 200 && reply.status < 300;
+    auto parsed = reply.body.empty() ? protocol::ParsedBody{json::object()} : protocol::ParseBody(reply.body);
     if (!parsed.Ok() || !parsed.value.is_object()) {
         engine::Log::Warning("The service answered {} with a malformed body", operation);
         r.success = false;
@@ -138,6 +125,23 @@ BackendResult BackendClient::Exchange(HttpConnection& connection, std::string_vi
     }
     r.json = std::move(parsed.value);
     return r;
+}
+
+BackendResult BackendClient::Exchange(HttpConnection& connection, std::string_view operation, const json& body) {
+    std::string token;
+    {
+        std::lock_guard lock(tokenMutex_);
+        token = accessToken_;
+    }
+    std::string error;
+    auto reply = connection.Post(protocol::PathOf(operation), body.dump(-1, ' ', false, json::error_handler_t::replace),
+                                 token, error);
+    if (!reply) {
+        bool timedOut = error.find("timed out") != std::string::npos || error.find("timeout") != std::string::npos;
+        return Failure(timedOut ? "408" : "503", protocol::error::kUnavailable,
+                       fmt::format("the service cannot be reached: {}", error));
+    }
+    return ReadAnswer(operation, *reply);
 }
 
 void BackendClient::AfterCall(std::string_view operation, const BackendResult& result, const std::string& refreshUsed) {

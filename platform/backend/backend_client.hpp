@@ -29,6 +29,9 @@ struct BackendClientOptions {
     std::chrono::milliseconds timeout{10000};
 };
 
+// The result of a call from the service's HTTP reply; a body that is not a JSON object is a malformed answer.
+BackendResult ReadAnswer(std::string_view operation, const HttpReply& reply);
+
 // A group of inserts, updates and deletes sent as one transaction (answered with "putItem").
 class TransactionList {
 public:

@@ -160,7 +160,12 @@ bool ScriptableSkill::LoadSkills(const std::string& folder, std::vector<std::str
             problems.push_back(file + ": not a JSON object");
             continue;
         }
-        std::string kind = doc.value("kind", std::string());
+        auto kindAt = doc.find("kind");
+        if (kindAt != doc.end() && !kindAt->is_string()) {
+            problems.push_back(file + ": kind: must be a text");
+            continue;
+        }
+        std::string kind = kindAt != doc.end() ? kindAt->get<std::string>() : std::string();
         auto skill = Create(kind);
         if (!skill) {
             problems.push_back(file + ": kind: unknown skill kind \"" + kind + "\"");

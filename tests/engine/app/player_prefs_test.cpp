@@ -123,6 +123,8 @@ TEST_F(StoredSettings, CorruptFileIsSetAsideWithALogLine) {
         {"untyped entry", R"({"format":1,"values":{"level":5}})"},
         {"wrong type", R"({"format":1,"values":{"level":{"int":"five"}}})"},
         {"int out of range", R"({"format":1,"values":{"level":{"int":4294967296}}})"},
+        {"int past 2^63", R"({"format":1,"values":{"level":{"int":18446744073709551615}}})"},
+        {"float too large for a float", R"({"format":1,"values":{"speed":{"float":1e300}}})"},
         {"binary", std::string("\x00\xff\xfe", 3)},
     };
     for (const auto& c : cases) {

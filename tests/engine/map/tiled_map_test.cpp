@@ -192,6 +192,9 @@ TEST(TiledMapRead, MalformedMapsNameTheFileAndTheObject) {
             {"id":1,"name":"ground","type":"tilelayer","data":[1]}]})",
          {"layer \"ground\"", "expected 4"}},
         {"not JSON", "{\"type\": \"map\",", {"bad.tmj", "JSON"}},
+        {"number too large for a double",
+         R"({"type":"map","width":1e999,"height":1,"tilewidth":16,"tileheight":16,"layers":[]})",
+         {"bad.tmj", "JSON"}},
         {"tileset outside the content folder",
          R"({"type":"map","width":1,"height":1,"tilewidth":16,"tileheight":16,
             "tilesets":[{"firstgid":1,"source":"../../../etc/passwd"}],"layers":[]})",
@@ -217,6 +220,11 @@ TEST(TiledMapRead, MalformedMapsNameTheFileAndTheObject) {
         }
     }
     EXPECT_THROW(ReadTiledMap(folder.dir / "missing.tmj"), MapLoadError);
+}
+
+TEST(TiledMapRead, TilesetWithANumberTooLargeForADoubleIsRefused) {
+    MapFolder folder;
+    EXPECT_THROW(ParseTiledTileset(R"({"type":"tileset","tilewidth":1e999})", folder.dir / "bad.tsj"), MapLoadError);
 }
 
 TEST(TiledMapRead, InfiniteMapChunksAreRead) {

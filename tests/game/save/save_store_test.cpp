@@ -226,6 +226,18 @@ TEST_F(SaveStoreTest, MalformedCloudDocumentsAreRefused) {
     for (const char* text : cases) EXPECT_FALSE(CloudDB::FromJsonText(text).has_value()) << text;
 }
 
+TEST(SaveTimeText, ReadsTimesTheClockHoldsAndRefusesTheRest) {
+    for (const char* text : {"2024-05-06 07:08:09", "1970-01-01 00:00:00", "2200-12-31 23:59:59"}) {
+        auto t = ParseSaveTime(text);
+        ASSERT_TRUE(t.has_value()) << text;
+        EXPECT_EQ(FormatSaveTime(*t), text);
+    }
+    // Years the clock cannot count to, and texts that are no time.
+    for (const char* text : {"-999-01-01 00:00:00", "9999-12-31 23:59:59", "1000-01-01 00:00:00", "2024-02-30 00:00:00",
+                             "2024-01-01 24:00:00", "2024-01-01 00:00:00x", "soon"})
+        EXPECT_FALSE(ParseSaveTime(text).has_value()) << text;
+}
+
 TEST_F(SaveStoreTest, SpendingTheLastContentResourceAndSavingRemovesItsRow) {
     Player* p = MakePlayer("Hero");
     p->ContentResources.push_back({7, 1});

@@ -66,6 +66,7 @@ TEST_F(SkillDefinitions, BadFilesNameFileAndFieldAndAreLeftOut) {
         {R"({"kind": "TargetDamageSkill", "name": "B", "intKey": 5, "HitDiv": 0})", "b.json: HitDiv"},
         {R"({"kind": "TargetDamageSkill", "name": "B", "intKey": 5, "castTime": "slow"})", "b.json: castTime"},
         {R"({"kind": "Nonsense", "name": "B", "intKey": 5})", "b.json: kind"},
+        {R"({"kind": 1206, "name": "B", "intKey": 5})", "b.json: kind"},
         {R"({"kind": "PassiveSkill", "name": "B"})", "b.json: intKey"},
         {R"({"kind": "TargetDamageSkill", "name": "B", "intKey": 5, "linkSkills": ["Nobody"]})", "b.json: linkSkills"},
         {R"({"kind": "TargetDamageSkill", "name": "B", "intKey": 5)", "b.json"},
