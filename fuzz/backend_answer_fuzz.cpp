@@ -1,9 +1,8 @@
 // A reply of the backend service as the game's client reads it: the first two bytes pick the HTTP status, the
 // rest is the body. Rows in an accepted answer are then read column by column as the game reads them.
-#include "engine/log/log.hpp"
 #include "fuzz/fuzz_support.hpp"
+#include "fuzz/typed_rows.hpp"
 #include "platform/backend/backend_client.hpp"
-#include "protocol/typed_value.hpp"
 
 namespace {
 
@@ -11,17 +10,7 @@ void ReadRows(const nlohmann::json& answer) {
     for (const char* list : {"rows", "Rows", "rankList", "list"}) {
         auto it = answer.find(list);
         if (it == answer.end() || !it->is_array()) continue;
-        for (const auto& row : *it) {
-            if (!row.is_object()) continue;
-            for (const auto& [column, value] : row.items()) {
-                (void)protocol::ReadS(row, column);
-                (void)protocol::ReadInt64(row, column);
-                (void)protocol::ReadInt32(row, column);
-                (void)protocol::ReadDouble(row, column);
-                (void)protocol::ReadBool(row, column);
-                (void)protocol::FromTyped(value);
-            }
-        }
+        for (const auto& row : *it) fuzz::ReadEveryColumn(row);
     }
 }
 

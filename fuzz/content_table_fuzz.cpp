@@ -20,36 +20,25 @@ struct Table {
     void (*load)();
 };
 
-void LoadWeapon() {
-    game::ContentProblems p;
-    (void)game::ScriptableWeapon::Load(p);
-}
-void LoadArmor() {
-    game::ContentProblems p;
-    (void)game::ScriptableArmor::Load(p);
-}
-void LoadCostume() {
-    game::ContentProblems p;
-    (void)game::ScriptableCostume::Load(p);
-}
-void LoadDialogue() {
-    game::ContentProblems p;
-    (void)game::ScriptableDialogue::Load(p);
-}
-void LoadContents() {
-    game::ContentProblems p;
-    (void)game::ScriptableContents::Load(p);
+template <typename T>
+void Load() {
+    game::ContentProblems problems;
+    (void)T::Load(problems);
 }
 void LoadSprites() {
-    game::ContentProblems p;
-    (void)game::ScriptableCharacterSprites::Load("tables/CharacterSprites/Tamer_01", &p);
+    game::ContentProblems problems;
+    (void)game::ScriptableCharacterSprites::Load("tables/CharacterSprites/Tamer_01", &problems);
 }
 
 const Table kTables[] = {
-    {"tables/ScriptableWeapon.json", LoadWeapon},           {"tables/ScriptableArmor.json", LoadArmor},
-    {"tables/ScriptableCostume.json", LoadCostume},         {"tables/ScriptableDialogue.json", LoadDialogue},
-    {"tables/ScriptableContents.json", LoadContents},       {"tables/ContentItems/card_boxes.json", LoadContents},
-    {"tables/ContentItems/potions.json", LoadContents},     {"tables/ContentDatas/skill_items.json", LoadContents},
+    {"tables/ScriptableWeapon.json", Load<game::ScriptableWeapon>},
+    {"tables/ScriptableArmor.json", Load<game::ScriptableArmor>},
+    {"tables/ScriptableCostume.json", Load<game::ScriptableCostume>},
+    {"tables/ScriptableDialogue.json", Load<game::ScriptableDialogue>},
+    {"tables/ScriptableContents.json", Load<game::ScriptableContents>},
+    {"tables/ContentItems/card_boxes.json", Load<game::ScriptableContents>},
+    {"tables/ContentItems/potions.json", Load<game::ScriptableContents>},
+    {"tables/ContentDatas/skill_items.json", Load<game::ScriptableContents>},
     {"tables/CharacterSprites/Tamer_01.json", LoadSprites},
 };
 constexpr size_t kTableCount = sizeof(kTables) / sizeof(kTables[0]);

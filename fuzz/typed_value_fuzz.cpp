@@ -2,24 +2,9 @@
 #include <cmath>
 
 #include "fuzz/fuzz_support.hpp"
+#include "fuzz/typed_rows.hpp"
 #include "protocol/json_body.hpp"
 #include "protocol/typed_value.hpp"
-
-namespace {
-
-void ReadColumns(const nlohmann::json& row) {
-    if (!row.is_object()) return;
-    for (const auto& [column, value] : row.items()) {
-        (void)protocol::ReadS(row, column);
-        (void)protocol::ReadInt64(row, column);
-        (void)protocol::ReadInt32(row, column);
-        (void)protocol::ReadDouble(row, column);
-        (void)protocol::ReadBool(row, column);
-        (void)protocol::FromTyped(value);
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text = fuzz::Text(data, size);
@@ -35,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     protocol::ParsedBody body = protocol::ParseBody(text);
     if (!body.Ok()) return 0;
     const nlohmann::json& value = body.value;
-    ReadColumns(value);
+    fuzz::ReadEveryColumn(value);
     if (auto plain = protocol::FromTyped(value)) {
-        ReadColumns(*plain);
+        fuzz::ReadEveryColumn(*plain);
         (void)protocol::ToTyped(*plain);
     }
     // A plain value written typed reads back as itself.
