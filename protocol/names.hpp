@@ -11,6 +11,13 @@ int Utf16Length(std::string_view utf8);
 // (Korean syllables count as letters; blanks, underscores and punctuation do not).
 bool IsValidNickname(std::string_view utf8, int maxLength = 18);
 
+// Nicknames are unique regardless of ASCII letter case (as SQLite's NOCASE compares them): "bob" and "Bob" name
+// one account; other letters, Korean included, compare as they are.
+struct NicknameLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+
 // A login id for id/password accounts: 1 to 64 ASCII letters, digits, "_", "-", "." or "@".
 bool IsLoginId(std::string_view id);
 

@@ -72,6 +72,11 @@ inline constexpr std::string_view kDisconnected = "disconnected";
 inline constexpr std::string_view kServerError = "server_error";
 }  // namespace code
 
+// The chat groups the service serves, one per language of its players; other group names are refused.
+inline constexpr std::string_view kKoreanChatGroup = "한국채널";
+inline constexpr std::string_view kAmericanChatGroup = "미국채널";
+inline constexpr std::string_view kChatGroups[] = {kKoreanChatGroup, kAmericanChatGroup};
+
 enum class ChannelKind : int32_t { Public = 0, Guild = 1 };
 
 // The outcome the chat events carry: category kSuccess, or an error code with a reason.

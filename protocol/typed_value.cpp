@@ -1,9 +1,12 @@
 #include "protocol/typed_value.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <vector>
+
+#include "protocol/operations.hpp"
 
 namespace protocol {
 
@@ -172,5 +175,25 @@ bool AllNumbersFinite(const json& value) {
     }
     return true;
 }
+
+namespace {
+
+// Depth of a value and of its typed form in one walk; `typed` adds the one-key wrapper of every level.
+int DepthOf(const json& value, bool typed) {
+    if (!value.is_structured()) return typed ? 1 : 0;
+    int deepest = 0;
+    for (const auto& child : value) deepest = std::max(deepest, DepthOf(child, typed));
+    if (!typed) return 1 + deepest;
+    // {"L": [...]} or {"M": {...}}: the wrapper and the container; an empty one still has both.
+    return 2 + (value.empty() ? 0 : deepest);
+}
+
+}  // namespace
+
+int JsonDepth(const json& value) { return DepthOf(value, false); }
+
+int TypedDepth(const json& plain) { return DepthOf(plain, true); }
+
+bool FitsRowAnswer(const json& plain) { return kRowAnswerEnvelopeDepth + TypedDepth(plain) <= kMaxJsonDepth; }
 
 }  // namespace protocol

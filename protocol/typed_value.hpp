@@ -41,4 +41,14 @@ std::optional<double> ParseDouble(std::string_view text);
 // True when every number in the document is finite.
 bool AllNumbersFinite(const nlohmann::json& value);
 
+// Nesting of a JSON value: 0 for a scalar, 1 + the deepest member for a list or map (1 when empty).
+int JsonDepth(const nlohmann::json& value);
+// Nesting of ToTyped(plain), computed without building it: every list or map level becomes two.
+int TypedDepth(const nlohmann::json& plain);
+// Levels around a column's typed value in the deepest answer that carries rows: {"rows": [{column: ...}]}.
+inline constexpr int kRowAnswerEnvelopeDepth = 3;
+// Whether a stored column value can be answered: its typed form inside any row answer stays within the nesting
+// that ParseBody (and so the game's client) accepts. The service refuses values that do not fit.
+bool FitsRowAnswer(const nlohmann::json& plain);
+
 }  // namespace protocol

@@ -38,9 +38,16 @@ struct Call {
     // Set for Account and Operator operations; null for Public ones.
     const Session* session;
     ServiceContext& context;
+    // The caller's network address ("127.0.0.1"); empty for calls that do not come over the network.
+    std::string_view clientAddress = {};
 };
 
 using Handler = std::function<protocol::Answer(const Call&)>;
+// Delivers an operation's answer; called exactly once, from any thread.
+using Reply = std::function<void(protocol::Answer)>;
+// A handler that may answer later: what it needs of the call (the body, the session) it copies before it
+// returns, since the call does not outlive the return.
+using AsyncHandler = std::function<void(const Call&, Reply)>;
 
 // Thrown by handlers (and by code they call, also inside a Store write, which is then undone) to answer a
 // refusal.

@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/log/log.hpp"
 #include "protocol/error_codes.hpp"
@@ -18,10 +20,18 @@ namespace status = protocol::status;
 namespace error = protocol::error;
 using protocol::Answer;
 
-void Router::Register(std::string_view operation, Access access, Handler handler) {
+void Router::Add(std::string_view operation, Entry entry) {
     std::unique_lock lock(mutex_);
-    auto [it, added] = entries_.emplace(std::string(operation), Entry{access, std::move(handler)});
+    auto [it, added] = entries_.emplace(std::string(operation), std::move(entry));
     if (!added) throw std::logic_error(fmt::format("Operation {} is registered twice", operation));
+}
+
+void Router::Register(std::string_view operation, Access access, Handler handler) {
+    Add(operation, Entry{access, std::move(handler), {}});
+}
+
+void Router::RegisterAsync(std::string_view operation, Access access, AsyncHandler handler) {
+    Add(operation, Entry{access, {}, std::move(handler)});
 }
 
 bool Router::Has(std::string_view operation) const {
@@ -35,19 +45,20 @@ std::string_view BearerToken(std::string_view authorization) {
     return authorization.substr(scheme.size());
 }
 
-Answer Router::Handle(std::string_view method, std::string_view target, std::string_view authorization,
-                      std::string_view body) {
+void Router::Handle(std::string_view method, std::string_view target, std::string_view authorization,
+                    std::string_view body, std::string_view clientAddress, Reply reply) {
     auto query = target.find('?');
     if (query != std::string_view::npos) target = target.substr(0, query);
     if (target.substr(0, protocol::kApiPrefix.size()) != protocol::kApiPrefix) {
-        return Answer::Error(status::kNotFound, error::kUnknownOperation, "no such path");
+        return reply(Answer::Error(status::kNotFound, error::kUnknownOperation, "no such path"));
     }
     std::string_view operation = target.substr(protocol::kApiPrefix.size());
     if (!Has(operation)) {
-        return Answer::Error(status::kNotFound, error::kUnknownOperation, "unknown operation");
+        return reply(Answer::Error(status::kNotFound, error::kUnknownOperation, "unknown operation"));
     }
     if (method != "POST") {
-        return Answer::Error(status::kMethodNotAllowed, error::kMethodNotAllowed, "operations are called with POST");
+        return reply(
+            Answer::Error(status::kMethodNotAllowed, error::kMethodNotAllowed, "operations are called with POST"));
     }
     nlohmann::json parsed = nlohmann::json::object();
     bool blank = body.find_first_not_of(" \t\r\n") == std::string_view::npos;
@@ -55,50 +66,30 @@ Answer Router::Handle(std::string_view method, std::string_view target, std::str
         auto result = protocol::ParseBody(body);
         switch (result.problem) {
             case protocol::BodyProblem::Malformed:
-                return Answer::Error(status::kBadRequest, error::kMalformedJson, "the body is not valid JSON");
+                return reply(Answer::Error(status::kBadRequest, error::kMalformedJson, "the body is not valid JSON"));
             case protocol::BodyProblem::TooDeep:
-                return Answer::Error(status::kBadRequest, error::kMalformedJson, "the body is nested too deeply");
+                return reply(
+                    Answer::Error(status::kBadRequest, error::kMalformedJson, "the body is nested too deeply"));
             case protocol::BodyProblem::NonFinite:
-                return Answer::Error(status::kBadRequest, error::kNonFiniteNumber,
-                                     "the body holds a number that is not finite");
+                return reply(Answer::Error(status::kBadRequest, error::kNonFiniteNumber,
+                                           "the body holds a number that is not finite"));
+            case protocol::BodyProblem::IntegerOutOfRange:
+                return reply(Answer::Error(status::kBadRequest, error::kBadParameter,
+                                           "the body holds an integer outside the 64-bit range"));
             case protocol::BodyProblem::None:
                 break;
         }
         parsed = std::move(result.value);
     }
     if (!parsed.is_object()) {
-        return Answer::Error(status::kBadRequest, error::kBadParameter, "the body must be a JSON object");
+        return reply(Answer::Error(status::kBadRequest, error::kBadParameter, "the body must be a JSON object"));
     }
-    return Dispatch(operation, authorization, parsed);
+    Dispatch(operation, authorization, parsed, clientAddress, std::move(reply));
 }
 
-Answer Router::Dispatch(std::string_view operation, std::string_view authorization, const nlohmann::json& body) {
-    Entry entry;
-    {
-        std::shared_lock lock(mutex_);
-        auto it = entries_.find(operation);
-        if (it == entries_.end()) {
-            return Answer::Error(status::kNotFound, error::kUnknownOperation, "unknown operation");
-        }
-        entry = it->second;
-    }
-    std::optional<Session> session;
-    if (entry.access != Access::Public) {
-        std::string_view token = BearerToken(authorization);
-        if (token.empty()) return Answer::Error(status::kUnauthorized, error::kUnauthorized, "no session token");
-        if (!context_.authenticator) {
-            return Answer::Error(status::kUnavailable, error::kUnavailable, "sessions are not available");
-        }
-        auto checked = context_.authenticator->Check(token);
-        if (auto* refused = std::get_if<Answer>(&checked)) return *refused;
-        session = std::move(std::get<Session>(checked));
-        if (entry.access == Access::Operator && !session->isOperator) {
-            return Answer::Error(status::kForbidden, error::kForbidden, "only operators may do this");
-        }
-    }
-    Call call{operation, body, session ? &*session : nullptr, context_};
+Answer AnswerForException(std::string_view operation) {
     try {
-        return entry.handler(call);
+        throw;
     } catch (const Refusal& refusal) {
         return refusal.answer();
     } catch (const nlohmann::json::exception& e) {
@@ -111,6 +102,53 @@ Answer Router::Dispatch(std::string_view operation, std::string_view authorizati
         engine::Log::Error("Operation {} failed: {}", operation, e.what());
         return Answer::Error(status::kInternalError, error::kInternal, "internal error");
     }
+}
+
+void Router::Dispatch(std::string_view operation, std::string_view authorization, const nlohmann::json& body,
+                      std::string_view clientAddress, Reply reply) {
+    Entry entry;
+    {
+        std::shared_lock lock(mutex_);
+        auto it = entries_.find(operation);
+        if (it == entries_.end()) {
+            return reply(Answer::Error(status::kNotFound, error::kUnknownOperation, "unknown operation"));
+        }
+        entry = it->second;
+    }
+    std::optional<Session> session;
+    if (entry.access != Access::Public) {
+        std::string_view token = BearerToken(authorization);
+        if (token.empty()) return reply(Answer::Error(status::kUnauthorized, error::kUnauthorized, "no session token"));
+        if (!context_.authenticator) {
+            return reply(Answer::Error(status::kUnavailable, error::kUnavailable, "sessions are not available"));
+        }
+        auto checked = context_.authenticator->Check(token);
+        if (auto* refused = std::get_if<Answer>(&checked)) return reply(std::move(*refused));
+        session = std::move(std::get<Session>(checked));
+        if (entry.access == Access::Operator && !session->isOperator) {
+            return reply(Answer::Error(status::kForbidden, error::kForbidden, "only operators may do this"));
+        }
+    }
+    Call call{operation, body, session ? &*session : nullptr, context_, clientAddress};
+    if (entry.async) {
+        // Once handed to the handler, the reply is its to call; a throw before that answers here.
+        auto once = std::make_shared<Reply>(std::move(reply));
+        try {
+            entry.async(call, [once](Answer answer) {
+                if (auto r = std::exchange(*once, nullptr)) r(std::move(answer));
+            });
+        } catch (...) {
+            if (auto r = std::exchange(*once, nullptr)) r(AnswerForException(operation));
+        }
+        return;
+    }
+    Answer answer;
+    try {
+        answer = entry.handler(call);
+    } catch (...) {
+        answer = AnswerForException(operation);
+    }
+    reply(std::move(answer));
 }
 
 }  // namespace server

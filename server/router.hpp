@@ -27,23 +27,33 @@ public:
 
     // Registers an operation; a name registered twice is a programming error (throws std::logic_error).
     void Register(std::string_view operation, Access access, Handler handler);
+    // Registers an operation whose answer may come later from another thread (work kept off the I/O threads).
+    void RegisterAsync(std::string_view operation, Access access, AsyncHandler handler);
     bool Has(std::string_view operation) const;
 
-    protocol::Answer Handle(std::string_view method, std::string_view target, std::string_view authorization,
-                            std::string_view body);
+    // Answers through `reply`: at once, or later for operations registered with RegisterAsync.
+    void Handle(std::string_view method, std::string_view target, std::string_view authorization, std::string_view body,
+                std::string_view clientAddress, Reply reply);
 
-    // Runs an operation's handler for an already parsed body (in-process calls and tests).
-    protocol::Answer Dispatch(std::string_view operation, std::string_view authorization, const nlohmann::json& body);
+    // Runs an operation's handler for an already parsed body.
+    void Dispatch(std::string_view operation, std::string_view authorization, const nlohmann::json& body,
+                  std::string_view clientAddress, Reply reply);
 
 private:
     struct Entry {
         Access access;
         Handler handler;
+        AsyncHandler async;
     };
+    void Add(std::string_view operation, Entry entry);
     ServiceContext& context_;
     mutable std::shared_mutex mutex_;
     std::map<std::string, Entry, std::less<>> entries_;
 };
+
+// What an exception escaping a handler answers (a Refusal its answer, a bad field 400, the store 500 or 503);
+// call inside a catch block.
+protocol::Answer AnswerForException(std::string_view operation);
 
 // The token of an "Authorization: Bearer <token>" header; empty when absent or of another scheme.
 std::string_view BearerToken(std::string_view authorization);

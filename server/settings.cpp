@@ -24,11 +24,36 @@ std::optional<std::string> ServiceSettings::MergeFile(const std::filesystem::pat
         if (j.contains("idleTimeoutSeconds")) idleTimeoutSeconds = j.at("idleTimeoutSeconds").get<int>();
         if (j.contains("accessTokenSeconds")) accessTokenSeconds = j.at("accessTokenSeconds").get<int64_t>();
         if (j.contains("refreshTokenSeconds")) refreshTokenSeconds = j.at("refreshTokenSeconds").get<int64_t>();
+        if (j.contains("passwordThreads")) passwordThreads = j.at("passwordThreads").get<int>();
+        if (j.contains("passwordQueue")) passwordQueue = j.at("passwordQueue").get<int>();
+        if (j.contains("signInFreeFailuresPerId")) {
+            signInLimits.freeFailuresPerId = j.at("signInFreeFailuresPerId").get<int>();
+        }
+        if (j.contains("signInFreeFailuresPerAddress")) {
+            signInLimits.freeFailuresPerAddress = j.at("signInFreeFailuresPerAddress").get<int>();
+        }
+        if (j.contains("signInFirstLockSeconds")) {
+            signInLimits.firstLockSeconds = j.at("signInFirstLockSeconds").get<int64_t>();
+        }
+        if (j.contains("signInMaxLockSeconds"))
+            signInLimits.maxLockSeconds = j.at("signInMaxLockSeconds").get<int64_t>();
+        if (j.contains("realtimeSignInMillis")) realtimeSignInMillis = j.at("realtimeSignInMillis").get<int64_t>();
+        if (j.contains("realtimeIdleMillis")) realtimeIdleMillis = j.at("realtimeIdleMillis").get<int64_t>();
     } catch (const nlohmann::json::exception& e) {
         return "Settings file " + file.string() + ": " + e.what();
     }
     if (ioThreads < 1 || ioThreads > 256) return "Settings file " + file.string() + ": ioThreads out of range";
     if (idleTimeoutSeconds < 1) return "Settings file " + file.string() + ": idleTimeoutSeconds must be positive";
+    if (passwordThreads < 1 || passwordThreads > 64 || passwordQueue < 1) {
+        return "Settings file " + file.string() + ": passwordThreads and passwordQueue must be positive";
+    }
+    if (signInLimits.freeFailuresPerId < 0 || signInLimits.freeFailuresPerAddress < 0 ||
+        signInLimits.firstLockSeconds < 1 || signInLimits.maxLockSeconds < signInLimits.firstLockSeconds) {
+        return "Settings file " + file.string() + ": sign-in limits out of range";
+    }
+    if (realtimeSignInMillis < 1 || realtimeIdleMillis < 1) {
+        return "Settings file " + file.string() + ": realtime deadlines must be positive";
+    }
     return std::nullopt;
 }
 

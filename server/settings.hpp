@@ -11,6 +11,17 @@ namespace server {
 // How costly password hashes are: Interactive for play, Minimal only for tests and benchmarks.
 enum class PasswordCost { Interactive, Minimal };
 
+// How failed id/password sign-ins are limited. Each login id and each client address may fail a few times
+// freely; every failure beyond that locks further tries (429 with the seconds to wait) for twice as long as the
+// lock before, from firstLockSeconds up to maxLockSeconds. A success clears the id's failures; an address's
+// failures are forgotten once it has been quiet for maxLockSeconds.
+struct SignInLimits {
+    int freeFailuresPerId = 5;
+    int freeFailuresPerAddress = 20;
+    int64_t firstLockSeconds = 1;
+    int64_t maxLockSeconds = 900;
+};
+
 // Everything the service is configured with. No account, password or key is built in: they come from a
 // settings file, the command line or the environment.
 struct ServiceSettings {
@@ -31,6 +42,16 @@ struct ServiceSettings {
     int64_t accessTokenSeconds = 24 * 3600;
     int64_t refreshTokenSeconds = 30 * 24 * 3600;
     PasswordCost passwordCost = PasswordCost::Interactive;
+    // Password hashes are computed on threads of their own, so that sign-ins never hold up other calls (and
+    // memory stays bounded: each interactive hash takes 64 MB while it runs). Checks waiting beyond the queue
+    // bound are refused at once (503).
+    int passwordThreads = 2;
+    int passwordQueue = 32;
+    SignInLimits signInLimits;
+    // Realtime sockets: closed when not signed in this long after opening, or when nothing (not even the answer
+    // to a ping) arrives for the idle time.
+    int64_t realtimeSignInMillis = 10000;
+    int64_t realtimeIdleMillis = 60000;
 
     // Reads a JSON settings file; fields missing from the file keep their values. Returns an error text.
     std::optional<std::string> MergeFile(const std::filesystem::path& file);

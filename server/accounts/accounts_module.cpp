@@ -94,17 +94,49 @@ void ValidatePassword(std::string_view password) {
     }
 }
 
+Answer TooManyFailures(int64_t retryAfter) {
+    auto answer = Answer::Error(status::kTooManyRequests, error::kTooManyRequests,
+                                fmt::format("too many failed sign-ins; try again in {} s", retryAfter));
+    answer.body["retryAfter"] = retryAfter;
+    return answer;
+}
+
+Answer PasswordChecksBusy() {
+    auto answer = Answer::Error(status::kUnavailable, error::kUnavailable, "too many sign-ins at once; try again");
+    answer.body["retryAfter"] = 1;
+    return answer;
+}
+
 }  // namespace
+
+AccountsModule::AccountsModule() = default;
+
+AccountsModule::~AccountsModule() { Stop(); }
+
+void AccountsModule::Stop() {
+    if (passwords_) passwords_->Stop();
+}
+
+const std::string& AccountsModule::DummyHash() {
+    std::call_once(dummyOnce_,
+                   [this] { dummyHash_ = HashPassword(NewSessionToken(), context_->settings.passwordCost); });
+    return dummyHash_;
+}
 
 void AccountsModule::Register(Service& service) {
     context_ = &service.context();
+    limiter_ = std::make_unique<SignInLimiter>(context_->settings.signInLimits);
+    passwords_ = std::make_unique<PasswordPool>(context_->settings.passwordThreads,
+                                                static_cast<std::size_t>(context_->settings.passwordQueue));
+    // Made at once off the I/O threads, so that the first unknown id costs no more than any other.
+    passwords_->Submit([this] { DummyHash(); });
     service.store().Migrate(kSchema);
     EnsureOperators();
     context_->authenticator = this;
     auto& r = service.router();
     r.Register(op::kSignInFederation, Access::Public, [this](const Call& c) { return SignInFederation(c); });
-    r.Register(op::kSignUp, Access::Public, [this](const Call& c) { return SignUp(c); });
-    r.Register(op::kSignIn, Access::Public, [this](const Call& c) { return SignIn(c); });
+    r.RegisterAsync(op::kSignUp, Access::Public, [this](const Call& c, Reply reply) { SignUp(c, std::move(reply)); });
+    r.RegisterAsync(op::kSignIn, Access::Public, [this](const Call& c, Reply reply) { SignIn(c, std::move(reply)); });
     r.Register(op::kSignInToken, Access::Public, [this](const Call& c) { return SignInWithRefreshToken(c); });
     r.Register(op::kRefreshToken, Access::Public, [this](const Call& c) { return SignInWithRefreshToken(c); });
     r.Register(op::kLogout, Access::Account, [this](const Call& c) { return Logout(c); });
@@ -233,11 +265,26 @@ Answer AccountsModule::SignInFederation(const Call& call) {
     return Grant(account.id, created ? status::kCreated : status::kOk);
 }
 
-Answer AccountsModule::SignUp(const Call& call) {
+void AccountsModule::SignUp(const Call& call, Reply reply) {
     std::string id = RequireString(call.body, "id", 64);
     std::string password = RequireString(call.body, "password", kMaxPasswordBytes);
-    if (!protocol::IsLoginId(id)) return Answer::Error(status::kBadRequest, error::kBadParameter, "id is not valid");
+    if (!protocol::IsLoginId(id)) {
+        return reply(Answer::Error(status::kBadRequest, error::kBadParameter, "id is not valid"));
+    }
     ValidatePassword(password);
+    bool queued = passwords_->Submit([this, id = std::move(id), password = std::move(password), reply]() {
+        Answer answer;
+        try {
+            answer = CreateAccount(id, password);
+        } catch (...) {
+            answer = AnswerForException(op::kSignUp);
+        }
+        reply(std::move(answer));
+    });
+    if (!queued) reply(PasswordChecksBusy());
+}
+
+Answer AccountsModule::CreateAccount(const std::string& id, const std::string& password) {
     std::string hash = HashPassword(password, context_->settings.passwordCost);
     if (hash.empty()) return Answer::Error(status::kUnavailable, error::kUnavailable, "cannot hash the password now");
     std::optional<int64_t> accountId = context_->store.Write([&](sqlite::Connection& db) -> std::optional<int64_t> {
@@ -251,13 +298,36 @@ Answer AccountsModule::SignUp(const Call& call) {
     return Grant(*accountId, status::kCreated);
 }
 
-Answer AccountsModule::SignIn(const Call& call) {
+void AccountsModule::SignIn(const Call& call, Reply reply) {
     std::string id = RequireString(call.body, "id", 64);
     std::string password = RequireString(call.body, "password", kMaxPasswordBytes);
+    std::string address(call.clientAddress);
+    // A locked id or address is refused before any hashing, so a flood of wrong passwords costs next to nothing.
+    if (int64_t wait = limiter_->RetryAfter(id, address, context_->clock.Now()); wait > 0) {
+        return reply(TooManyFailures(wait));
+    }
+    bool queued = passwords_->Submit([this, id = std::move(id), password = std::move(password), address, reply]() {
+        Answer answer;
+        try {
+            answer = CheckPassword(id, password, address);
+        } catch (...) {
+            answer = AnswerForException(op::kSignIn);
+        }
+        reply(std::move(answer));
+    });
+    if (!queued) reply(PasswordChecksBusy());
+}
+
+Answer AccountsModule::CheckPassword(const std::string& id, const std::string& password, const std::string& address) {
     auto account = context_->store.Read([&](sqlite::Connection& db) { return ReadAccount(db, kByLogin, id); });
-    if (!account || !VerifyPassword(account->passwordHash, password)) {
+    bool hasPassword = account && !account->passwordHash.empty();
+    // An unknown id is checked against a dummy hash: it costs what a known one costs, so timing tells nothing.
+    bool matches = VerifyPassword(hasPassword ? account->passwordHash : DummyHash(), password) && hasPassword;
+    if (!matches) {
+        limiter_->Failed(id, address, context_->clock.Now());
         return Answer::Error(status::kUnauthorized, error::kUnauthorized, "bad id or password");
     }
+    limiter_->Succeeded(id);
     if (account->blocked) return BlockedAnswer(account->blockReason);
     return Grant(account->id, status::kOk);
 }
@@ -295,7 +365,12 @@ Answer AccountsModule::Logout(const Call& call) {
         drop->Bind(1, call.session->grantId).Run();
     });
     InvalidateSessions(call.session->accountId);
+    SessionsEnded(call.session->accountKey);
     return Answer::Success();
+}
+
+void AccountsModule::SessionsEnded(const std::string& accountKey) {
+    for (const auto& listener : sessionsEnded_) listener(accountKey);
 }
 
 Answer AccountsModule::UserInfo(const Call& call) {
@@ -360,6 +435,7 @@ Answer AccountsModule::Block(const Call& call) {
     });
     if (!accountId) return Answer::Error(status::kNotFound, error::kNotFound, "account not found");
     InvalidateSessions(*accountId);
+    if (blocked) SessionsEnded(key);
     engine::Log::Info("Account {} {}", key, blocked ? "blocked" : "unblocked");
     return Answer::Success();
 }

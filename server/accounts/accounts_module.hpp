@@ -1,11 +1,16 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
+#include "server/accounts/password_pool.hpp"
+#include "server/accounts/sign_in_limiter.hpp"
 #include "server/call.hpp"
 #include "server/module.hpp"
 #include "server/router.hpp"
@@ -19,8 +24,12 @@ class ServiceContext;
 // that every other operation goes through.
 class AccountsModule final : public Module, public Authenticator {
 public:
+    AccountsModule();
+    ~AccountsModule() override;
+
     std::string_view Name() const override { return "accounts"; }
     void Register(Service& service) override;
+    void Stop() override;
 
     std::variant<Session, protocol::Answer> Check(std::string_view token) override;
 
@@ -31,10 +40,20 @@ public:
     // blocked state in the store.
     void InvalidateSessions(int64_t accountId);
 
+    // Told the account key after a logout or a block, so that connections held open by the ended sessions close
+    // at once. Register before the service starts.
+    using SessionsEndedListener = std::function<void(const std::string& accountKey)>;
+    void OnSessionsEnded(SessionsEndedListener listener) { sessionsEnded_.push_back(std::move(listener)); }
+
 private:
     protocol::Answer SignInFederation(const Call& call);
-    protocol::Answer SignUp(const Call& call);
-    protocol::Answer SignIn(const Call& call);
+    void SignUp(const Call& call, Reply reply);
+    void SignIn(const Call& call, Reply reply);
+    // The parts of sign-up and sign-in that hash, run on the password pool.
+    protocol::Answer CreateAccount(const std::string& id, const std::string& password);
+    protocol::Answer CheckPassword(const std::string& id, const std::string& password, const std::string& address);
+    // Hash that ids without a password are checked against, so that they cost what a real check costs.
+    const std::string& DummyHash();
     protocol::Answer SignInWithRefreshToken(const Call& call);
     protocol::Answer Logout(const Call& call);
     protocol::Answer UserInfo(const Call& call);
@@ -46,7 +65,10 @@ private:
     protocol::Answer Grant(int64_t accountId, int status);
     void EnsureOperators();
 
+    void SessionsEnded(const std::string& accountKey);
+
     ServiceContext* context_ = nullptr;
+    std::vector<SessionsEndedListener> sessionsEnded_;
 
     // Sessions checked recently, by token hash, so that most calls need no read of the store. Entries are
     // dropped whenever the account changes; the generation keeps a check that read the store before such a
@@ -58,6 +80,12 @@ private:
     std::mutex cacheMutex_;
     std::unordered_map<std::string, CachedSession> cache_;
     uint64_t cacheGeneration_ = 0;
+
+    std::once_flag dummyOnce_;
+    std::string dummyHash_;
+    std::unique_ptr<SignInLimiter> limiter_;
+    // Last, so that it stops (and its jobs finish) before anything they use goes.
+    std::unique_ptr<PasswordPool> passwords_;
 };
 
 }  // namespace server

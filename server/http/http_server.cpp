@@ -1,6 +1,7 @@
 #include "server/http/http_server.hpp"
 
 #include <array>
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/error.hpp>
@@ -47,6 +48,9 @@ public:
         : stream_(std::move(socket)), shared_(std::move(shared)) {}
 
     void Start() {
+        beast::error_code ec;
+        auto remote = stream_.socket().remote_endpoint(ec);
+        if (!ec) clientAddress_ = remote.address().to_string();
         asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->Read(); });
     }
 
@@ -109,9 +113,15 @@ private:
         }
 
         keepAlive_ = request.keep_alive();
-        auto answer = shared_->router.Handle(View(request.method_string()), View(request.target()),
-                                             View(request[http::field::authorization]), request.body());
-        Send(answer, request.version());
+        unsigned version = request.version();
+        // The answer may come from another thread (password checks run on a pool of their own); it is sent from
+        // this connection's strand, and the next request is read only after it.
+        shared_->router.Handle(
+            View(request.method_string()), View(request.target()), View(request[http::field::authorization]),
+            request.body(), clientAddress_, [self = shared_from_this(), version](protocol::Answer answer) {
+                asio::dispatch(self->stream_.get_executor(),
+                               [self, version, answer = std::move(answer)] { self->Send(answer, version); });
+            });
     }
 
     void Refuse(int status, std::string_view code, std::string_view message) {
@@ -125,6 +135,9 @@ private:
     void Send(const protocol::Answer& answer, unsigned version) {
         response_.emplace(static_cast<http::status>(answer.status), version);
         response_->set(http::field::content_type, "application/json");
+        if (auto retry = answer.body.find("retryAfter"); retry != answer.body.end() && retry->is_number_integer()) {
+            response_->set(http::field::retry_after, std::to_string(retry->get<int64_t>()));
+        }
         response_->keep_alive(keepAlive_);
         response_->body() = answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         response_->prepare_payload();
@@ -163,6 +176,7 @@ private:
     }
 
     beast::tcp_stream stream_;
+    std::string clientAddress_;
     beast::flat_buffer buffer_;
     std::shared_ptr<HttpServer::Shared> shared_;
     std::optional<http::request_parser<http::string_body>> parser_;

@@ -1,25 +1,44 @@
 #include "server/realtime/chat_channels.hpp"
 
+#include <algorithm>
+
 namespace server::realtime {
+
+bool ChatChannelRegistry::IsGroup(std::string_view group) const {
+    return std::find(rules_.groups.begin(), rules_.groups.end(), group) != rules_.groups.end();
+}
+
+std::size_t ChatChannelRegistry::OpenedBy(SessionId session) const {
+    std::size_t count = 0;
+    for (const auto& [name, channels] : groups_) {
+        for (const auto& c : channels) count += c->openedBy == session ? 1 : 0;
+    }
+    return count;
+}
 
 std::vector<protocol::realtime::ChatChannelRow> ChatChannelRegistry::List(std::string_view group,
                                                                           std::string_view serverAddress,
-                                                                          int32_t serverPort) {
+                                                                          int32_t serverPort, SessionId opener) {
+    if (!IsGroup(group)) return {};
     auto it = groups_.find(group);
-    if (it == groups_.end()) {
-        if (groups_.size() >= rules_.maxGroups) return {};
-        it = groups_.emplace(std::string(group), std::vector<std::unique_ptr<ChatChannel>>{}).first;
-    }
-    auto& channels = it->second;
     bool room = false;
-    for (const auto& c : channels) {
-        if (static_cast<int32_t>(c->members.size()) < rules_.maxUsers - rules_.roomMargin) room = true;
+    if (it != groups_.end()) {
+        for (const auto& c : it->second) {
+            if (static_cast<int32_t>(c->members.size()) < rules_.maxUsers - rules_.roomMargin) room = true;
+        }
     }
-    if (!room && channels.size() < rules_.maxChannelsPerGroup) {
-        channels.push_back(std::make_unique<ChatChannel>(ids_(), std::string(group), rules_.recentLogs));
+    std::size_t open = it == groups_.end() ? 0 : it->second.size();
+    bool mayOpen = opener == 0 || OpenedBy(opener) < rules_.maxOpenedPerSession;
+    if (!room && open < rules_.maxChannelsPerGroup && mayOpen) {
+        if (it == groups_.end())
+            it = groups_.emplace(std::string(group), std::vector<std::unique_ptr<ChatChannel>>{}).first;
+        auto channel = std::make_unique<ChatChannel>(ids_(), std::string(group), rules_.recentLogs);
+        channel->openedBy = opener;
+        it->second.push_back(std::move(channel));
     }
     std::vector<protocol::realtime::ChatChannelRow> rows;
-    for (const auto& c : channels) {
+    if (it == groups_.end()) return rows;
+    for (const auto& c : it->second) {
         protocol::realtime::ChatChannelRow row;
         row.inDate = c->inDate;
         row.groupName = c->group;
@@ -52,13 +71,21 @@ JoinOutcome ChatChannelRegistry::Join(SessionId session, std::string_view group,
     return JoinOutcome::Joined;
 }
 
-ChatChannel* ChatChannelRegistry::Leave(SessionId session) {
+std::optional<LeftChannel> ChatChannelRegistry::Leave(SessionId session) {
     auto it = sessionChannel_.find(session);
-    if (it == sessionChannel_.end()) return nullptr;
+    if (it == sessionChannel_.end()) return std::nullopt;
     ChatChannel* channel = it->second;
-    channel->members.erase(session);
     sessionChannel_.erase(it);
-    return channel;
+    channel->members.erase(session);
+    LeftChannel left{channel->inDate, channel->members};
+    if (channel->members.empty()) {
+        auto group = groups_.find(channel->group);
+        auto& channels = group->second;
+        channels.erase(
+            std::find_if(channels.begin(), channels.end(), [channel](const auto& c) { return c.get() == channel; }));
+        if (channels.empty()) groups_.erase(group);
+    }
+    return left;
 }
 
 ChatChannel* ChatChannelRegistry::ChannelOf(SessionId session) {

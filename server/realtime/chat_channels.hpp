@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -20,8 +21,12 @@ struct ChatChannelRules {
     int32_t maxUsers = 100;
     // A group gets a new channel when none has fewer than maxUsers - roomMargin users.
     int32_t roomMargin = 10;
-    std::size_t maxGroups = 64;
+    // The only groups that are opened.
+    std::vector<std::string> groups{std::begin(protocol::realtime::kChatGroups),
+                                    std::end(protocol::realtime::kChatGroups)};
     std::size_t maxChannelsPerGroup = 100;
+    // Channels one session may have opened that are still open.
+    std::size_t maxOpenedPerSession = 3;
     std::size_t recentLogs = 30;
 };
 
@@ -30,6 +35,8 @@ struct ChatChannel {
     std::string group;
     std::set<SessionId> members;
     RecentLogRing recent;
+    // The session whose listing opened the channel (0: none).
+    SessionId openedBy = 0;
 
     ChatChannel(std::string id, std::string groupName, std::size_t logs)
         : inDate(std::move(id)), group(std::move(groupName)), recent(logs) {}
@@ -37,28 +44,39 @@ struct ChatChannel {
 
 enum class JoinOutcome { Joined, UnknownChannel, Full };
 
-// The public chat channels of each language group, with their members and recent lines. Not thread-safe: the
-// realtime service calls it under its lock.
+// What a session left: the channel's id and the members still in it (the channel itself is gone once empty).
+struct LeftChannel {
+    std::string inDate;
+    std::set<SessionId> members;
+};
+
+// The public chat channels of each language group, with their members and recent lines. A channel goes away when
+// its last member leaves, and a group with it when that was its last channel. Not thread-safe: the realtime
+// service calls it under its lock.
 class ChatChannelRegistry {
 public:
     using IdSource = std::function<std::string()>;
-    ChatChannelRegistry(ChatChannelRules rules, IdSource ids) : rules_(rules), ids_(std::move(ids)) {}
+    ChatChannelRegistry(ChatChannelRules rules, IdSource ids) : rules_(std::move(rules)), ids_(std::move(ids)) {}
 
-    // The channels of a group in the order they were opened, opening the group or a new channel when none has
-    // room. Empty when the group limit is reached and the group is unknown.
+    bool IsGroup(std::string_view group) const;
+
+    // The channels of a group in the order they were opened, opening a new channel when none has room (unless
+    // the opener has opened its share). Empty for a group that is not served.
     std::vector<protocol::realtime::ChatChannelRow> List(std::string_view group, std::string_view serverAddress,
-                                                         int32_t serverPort);
+                                                         int32_t serverPort, SessionId opener = 0);
 
     // Joins the session to the channel, leaving the channel it was in.
     JoinOutcome Join(SessionId session, std::string_view group, std::string_view inDate);
-    // The channel the session left, or null.
-    ChatChannel* Leave(SessionId session);
+    // The channel the session left, if it was in one.
+    std::optional<LeftChannel> Leave(SessionId session);
     ChatChannel* ChannelOf(SessionId session);
 
+    std::size_t GroupCount() const { return groups_.size(); }
     const ChatChannelRules& rules() const { return rules_; }
 
 private:
     ChatChannel* Find(std::string_view group, std::string_view inDate);
+    std::size_t OpenedBy(SessionId session) const;
 
     ChatChannelRules rules_;
     IdSource ids_;

@@ -145,9 +145,14 @@ CREATE TABLE IF NOT EXISTS chat_reports(
         settings_.filterWords = LoadFilterWords(service.settings().contentDir / "chat_words.json");
     }
     settings_.serverAddress = service.settings().listenAddress;
+    settings_.signInDeadline = std::chrono::milliseconds(service.settings().realtimeSignInMillis);
+    settings_.idleTimeout = std::chrono::milliseconds(service.settings().realtimeIdleMillis);
     accounts_ = std::make_unique<Accounts>(service);
     records_ = std::make_unique<Records>(service);
     realtime_ = std::make_unique<realtime::RealtimeService>(settings_, *accounts_, *records_);
+    if (auto* accounts = service.FindModule<AccountsModule>()) {
+        accounts->OnSessionsEnded([this](const std::string& accountKey) { realtime_->RecheckAccount(accountKey); });
+    }
     if (ioThreads_ <= 0) ioThreads_ = std::max(1, service.settings().ioThreads);
     work_.emplace(boost::asio::make_work_guard(*io_));
     for (int i = 0; i < ioThreads_; ++i) threads_.emplace_back([this] { io_->run(); });

@@ -50,6 +50,34 @@ void RealtimeService::CloseAll() {
     for (auto& session : all) session->sink.close();
 }
 
+void RealtimeService::RecheckAccount(std::string_view accountId) {
+    std::vector<std::pair<SessionPtr, std::string>> signedIn;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& [id, session] : sessions_) {
+            if (session->signedIn && session->identity.accountId == accountId)
+                signedIn.emplace_back(session, session->token);
+        }
+    }
+    std::vector<SessionPtr> ended;
+    for (auto& [session, token] : signedIn) {
+        auto identity = accounts_.VerifyToken(token);
+        if (!identity || identity->accountId != session->identity.accountId) ended.push_back(session);
+    }
+    if (ended.empty()) return;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& session : ended) {
+            if (!session->open) continue;
+            SendAnswer(*session, rt::Answer::Error(0, std::string(rt::op::kAuth), rt::code::kUnauthorized,
+                                                   "the session has ended; sign in again"));
+            Detach(*session);
+            QueueClose(*session);
+        }
+    }
+    Flush();
+}
+
 void RealtimeService::SetServerEndpoint(std::string address, int32_t port) {
     std::lock_guard lock(mutex_);
     settings_.serverAddress = std::move(address);
@@ -59,6 +87,12 @@ void RealtimeService::SetServerEndpoint(std::string address, int32_t port) {
 std::size_t RealtimeService::SessionCount() const {
     std::lock_guard lock(mutex_);
     return sessions_.size();
+}
+
+bool RealtimeService::IsSignedIn(SessionId id) const {
+    std::lock_guard lock(mutex_);
+    auto it = sessions_.find(id);
+    return it != sessions_.end() && it->second->signedIn;
 }
 
 void RealtimeService::Receive(SessionId id, std::string_view text) {
@@ -92,13 +126,7 @@ void RealtimeService::ReceiveLocked(SessionId id, std::string_view text) {
         }
         session->verifiedAt = now_();
         if (identity->nickname != session->identity.nickname) {
-            for (auto n = byNickname_.find(session->identity.nickname);
-                 n != byNickname_.end() && n->first == session->identity.nickname; ++n) {
-                if (n->second == session->id) {
-                    byNickname_.erase(n);
-                    break;
-                }
-            }
+            ForgetNickname(*session);
             byNickname_.emplace(identity->nickname, session->id);
         }
         session->identity.nickname = identity->nickname;
@@ -123,17 +151,21 @@ void RealtimeService::Detach(Session& session) {
     LeaveChatChannel(session, false);
     presence_.RemoveSession(session.id);
     if (session.signedIn) {
-        for (auto n = byNickname_.find(session.identity.nickname);
-             n != byNickname_.end() && n->first == session.identity.nickname; ++n) {
-            if (n->second == session.id) {
-                byNickname_.erase(n);
-                break;
-            }
-        }
+        ForgetNickname(session);
         auto b = blocks_.find(session.identity.accountId);
         if (b != blocks_.end() && --b->second.sessions <= 0) blocks_.erase(b);
     }
     sessions_.erase(session.id);
+}
+
+void RealtimeService::ForgetNickname(const Session& session) {
+    auto [first, last] = byNickname_.equal_range(session.identity.nickname);
+    for (auto n = first; n != last; ++n) {
+        if (n->second == session.id) {
+            byNickname_.erase(n);
+            return;
+        }
+    }
 }
 
 void RealtimeService::Refuse(Session& session, const rt::Frame* frame, std::string_view code,
@@ -263,17 +295,14 @@ void RealtimeService::HandleChannelList(Lock&, const SessionPtr& session, const 
     std::string error;
     auto request = rt::ChannelListRequest::FromJson(frame, error);
     if (!request) return Refuse(*session, &frame, rt::code::kInvalidValue, error);
+    if (!chat_.IsGroup(request->group)) return Refuse(*session, &frame, rt::code::kNotFound, "no such chat group");
     session->badFrames = 0;
-    auto rows = chat_.List(request->group, settings_.serverAddress, settings_.serverPort);
-    if (rows.empty()) {
-        return SendAnswer(*session,
-                          rt::Answer::Error(frame.id, frame.op, rt::code::kLimit, "no more groups can be opened"));
-    }
+    auto rows = chat_.List(request->group, settings_.serverAddress, settings_.serverPort, session->id);
     SendAnswer(*session, rt::Answer::Success(frame.id, frame.op, rt::ChatChannelRowsResult(rows)));
 }
 
 void RealtimeService::LeaveChatChannel(Session& session, bool sendToSelf) {
-    ChatChannel* channel = chat_.Leave(session.id);
+    auto channel = chat_.Leave(session.id);
     if (!channel) return;
     rt::LeftEvent event;
     event.channel = channel->inDate;
@@ -418,7 +447,8 @@ void RealtimeService::HandleWhisper(Lock&, const SessionPtr& session, const rt::
     event.from = session->identity.nickname;
     event.to = request->to;
     std::vector<Session*> receivers;
-    for (auto n = byNickname_.find(request->to); n != byNickname_.end() && n->first == request->to; ++n) {
+    auto [first, last] = byNickname_.equal_range(request->to);
+    for (auto n = first; n != last; ++n) {
         auto it = sessions_.find(n->second);
         if (it != sessions_.end()) receivers.push_back(it->second.get());
     }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/names.hpp"
 #include "protocol/realtime_frames.hpp"
 #include "server/realtime/chat_channels.hpp"
 #include "server/realtime/flood_guard.hpp"
@@ -30,6 +31,11 @@ struct RealtimeSettings {
     int32_t serverPort = 0;
     // A signed-in session's token is checked again when it sends after this long, so a revoked one stops.
     std::chrono::seconds tokenRecheck{30};
+    // A connection that has not signed in this long after it opened is closed.
+    std::chrono::milliseconds signInDeadline{10000};
+    // A connection from which nothing (not even the answer to a ping) arrives for this long is closed; it is
+    // pinged half-way, so a live peer that reads its frames always answers in time.
+    std::chrono::milliseconds idleTimeout{60000};
     // Refused frames in a row before the connection is closed.
     int maxBadFrames = 20;
     int maxFailedSignIns = 5;
@@ -62,10 +68,15 @@ public:
 
     // Ends every connection (the service is stopping).
     void CloseAll();
+    // Checks the tokens of the account's signed-in sessions again and closes those that no longer hold (after a
+    // logout or a block), rather than at their next periodic check.
+    void RecheckAccount(std::string_view accountId);
     // What the chat channel list names as the channels' server.
     void SetServerEndpoint(std::string address, int32_t port);
 
     std::size_t SessionCount() const;
+    bool IsSignedIn(SessionId session) const;
+    const RealtimeSettings& settings() const { return settings_; }
     // Frames relayed so far (chat lines, whispers and presence messages delivered to receivers).
     uint64_t DeliveredCount() const { return delivered_.load(); }
 
@@ -117,6 +128,7 @@ private:
     bool Blocks(const std::string& accountId, const std::string& senderId) const;
     void LeaveChatChannel(Session& session, bool sendToSelf);
     void Detach(Session& session);
+    void ForgetNickname(const Session& session);
     // Plain text for relay: rich-text tags are made inert, texts of a stream envelope one by one.
     static std::string EscapeChatText(std::string_view text);
 
@@ -133,7 +145,8 @@ private:
     std::vector<std::pair<std::shared_ptr<Session>, std::shared_ptr<const std::string>>> outbox_;
     std::atomic<SessionId> nextSession_{1};
     std::map<SessionId, SessionPtr> sessions_;
-    std::multimap<std::string, SessionId, std::less<>> byNickname_;
+    // Signed-in sessions by nickname, matched as nicknames are unique (letter case aside).
+    std::multimap<std::string, SessionId, protocol::NicknameLess> byNickname_;
     std::map<std::string, BlockEntry, std::less<>> blocks_;
     ChatChannelRegistry chat_;
     PresenceRegistry presence_;

@@ -15,13 +15,18 @@ namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 
 RealtimeSocket::RealtimeSocket(beast::tcp_stream&& stream, RealtimeService& service)
-    : ws_(std::move(stream)), service_(service) {}
+    : ws_(std::move(stream)), service_(service), signInTimer_(ws_.get_executor()) {}
 
 RealtimeSocket::~RealtimeSocket() { Finish(); }
 
 void RealtimeSocket::Configure() {
     beast::get_lowest_layer(ws_).expires_never();
-    ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    const auto& settings = service_.settings();
+    websocket::stream_base::timeout timeout{};
+    timeout.handshake_timeout = settings.signInDeadline;
+    timeout.idle_timeout = settings.idleTimeout;
+    timeout.keep_alive_pings = true;
+    ws_.set_option(timeout);
     ws_.read_message_max(protocol::realtime::kMaxFrameBytes);
     ws_.text(true);
 }
@@ -57,7 +62,16 @@ void RealtimeSocket::OnAccept(beast::error_code ec) {
         }
     };
     session_ = service_.Open(std::move(sink));
+    signInTimer_.expires_after(service_.settings().signInDeadline);
+    signInTimer_.async_wait(
+        [self = shared_from_this()](beast::error_code timerError) { self->CloseUnlessSignedIn(timerError); });
     Read();
+}
+
+void RealtimeSocket::CloseUnlessSignedIn(beast::error_code ec) {
+    if (ec || finished_ || service_.IsSignedIn(session_)) return;
+    engine::Log::Info("Realtime session {} closed: it did not sign in in time.", session_);
+    Shutdown();
 }
 
 void RealtimeSocket::Read() {
@@ -127,6 +141,7 @@ void RealtimeSocket::Shutdown() {
 void RealtimeSocket::Finish() {
     if (finished_) return;
     finished_ = true;
+    signInTimer_.cancel();
     if (session_ != 0) service_.Close(session_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/message.hpp>
@@ -40,11 +41,13 @@ private:
     void OnWrite(boost::beast::error_code ec, std::size_t bytes);
     void Shutdown();
     void Finish();
+    void CloseUnlessSignedIn(boost::beast::error_code ec);
 
     boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
     RealtimeService& service_;
     SessionId session_ = 0;
     boost::beast::flat_buffer buffer_;
+    boost::asio::steady_timer signInTimer_;
     std::deque<std::shared_ptr<const std::string>> queue_;
     bool closing_ = false;
     bool finished_ = false;

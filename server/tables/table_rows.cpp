@@ -70,6 +70,11 @@ void TableRows::CheckColumns(const json& columns) {
         if (!protocol::AllNumbersFinite(value)) {
             throw Refusal(status::kBadRequest, error::kNonFiniteNumber, fmt::format("column {} is not finite", name));
         }
+        if (!protocol::FitsRowAnswer(value)) {
+            // Every reader of the row would get an answer nested deeper than clients accept.
+            throw Refusal(status::kBadRequest, error::kBadParameter,
+                          fmt::format("column {} is nested too deeply to be read back", name));
+        }
     }
 }
 

@@ -170,6 +170,32 @@ TEST_F(BackendClientTest, TransactionsAndTableErrorsKeepTheirCodes) {
     }
 }
 
+TEST_F(BackendClientTest, DeepestStorableValueReadsBackForOtherPlayersAndDeeperIsRefused) {
+    auto nested = [](int levels) {
+        json value = "leaf";
+        for (int i = 0; i < levels; ++i) value = i % 2 == 0 ? json::array({value}) : json{{"k", value}};
+        return value;
+    };
+    ASSERT_TRUE(client->CustomSignUp("writer", "password1").success);
+    std::string owner = client->AccountKey();
+    auto refused = client->InsertRow("characters", {{"Deep", nested(40)}});
+    EXPECT_FALSE(refused.success);
+    EXPECT_EQ(refused.statusCode, "400") << refused.ToString();
+    auto inserted = client->InsertRow("characters", {{"Deep", nested(30)}});
+    ASSERT_TRUE(inserted.success) << inserted.ToString();
+    std::string id = inserted.json["inDate"];
+
+    auto reader = backend.Client();
+    ASSERT_TRUE(reader->CustomSignUp("reader", "password1").success);
+    auto row = reader->GetRow("characters", id, owner);
+    ASSERT_TRUE(row.success) << row.ToString();
+    EXPECT_EQ(protocol::FromTyped(row.json["row"]["Deep"]), nested(30));
+    auto rows = reader->GetRowsByOwner("characters", owner);
+    ASSERT_TRUE(rows.success) << rows.ToString();
+    ASSERT_EQ(rows.json["rows"].size(), 1u);
+    EXPECT_EQ(protocol::FromTyped(rows.json["rows"][0]["Deep"]), nested(30));
+}
+
 TEST(BackendClientWire, MalformedAnswersAreAbsentAndUnreachableServiceFails) {
     struct Case {
         const char* what;

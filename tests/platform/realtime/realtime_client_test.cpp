@@ -184,6 +184,36 @@ TEST_F(RealtimeClientTest, ALoggedOutTokenNoLongerSignsIn) {
     EXPECT_EQ(bob.connection.status(), RealtimeConnection::Status::Disconnected);
 }
 
+TEST_F(RealtimeClientTest, LoggingOutOrBeingBlockedClosesTheOpenSocketAtOnce) {
+    auto cat = backend.Player("cat-id", "cat");
+    ChatSide amy(Endpoint(amyToken));
+    ChatSide bob(Endpoint(bobToken));
+    ChatSide catSide(Endpoint(cat.accessToken));
+    amy.JoinFirst();
+    bob.JoinFirst();
+    catSide.JoinFirst();
+    // Far sooner than the periodic token check of a signed-in socket.
+    auto closedSoon = [](ChatSide& side) {
+        auto start = std::chrono::steady_clock::now();
+        bool closed = PollUntil([&] { side.chat.Poll(); },
+                                [&] { return side.connection.status() == RealtimeConnection::Status::Disconnected; });
+        return closed && std::chrono::steady_clock::now() - start < std::chrono::seconds(5);
+    };
+
+    ASSERT_EQ(backend.Post(protocol::op::kLogout, nlohmann::json::object(), amyToken).status, 200);
+    EXPECT_TRUE(closedSoon(amy));
+    auto reply = backend.Post(protocol::op::kOperatorBlock, {{"inDate", cat.key}, {"blocked", true}}, opToken);
+    ASSERT_EQ(reply.status, 200) << reply.body.dump();
+    EXPECT_TRUE(closedSoon(catSide));
+
+    // The others' sessions stay, and nothing they say reaches the closed sockets.
+    const std::string line = R"({"stream":["0","-1","1","still here"]})";
+    ASSERT_TRUE(bob.chat.SendToChannel(rt::ChannelKind::Public, line));
+    ASSERT_TRUE(PollUntil([&] { bob.chat.Poll(); }, [&] { return bob.HasLine(line); }));
+    EXPECT_FALSE(amy.HasLine(line));
+    EXPECT_FALSE(catSide.HasLine(line));
+}
+
 TEST_F(RealtimeClientTest, ABlockSurvivesANewSession) {
     {
         ChatSide amy(Endpoint(amyToken));

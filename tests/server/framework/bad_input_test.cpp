@@ -50,6 +50,14 @@ TEST_F(BadInputTest, MalformedBodiesAreRefusedWithClearCodes) {
         {"wrong field type", R"({"table":5,"columns":{}})", 400, protocol::error::kBadParameter},
         {"invalid UTF-8", "{\"table\":\"characters\",\"columns\":{\"a\":\"\xff\xfe\"}}", 400,
          protocol::error::kMalformedJson},
+        // Such integers would otherwise be stored silently as a rounded double (1e+40).
+        {"40-digit integer", R"({"table":"characters","columns":{"Gold":1234567890123456789012345678901234567890}})",
+         400, protocol::error::kBadParameter},
+        {"negative 40-digit integer",
+         R"({"table":"characters","columns":{"Gold":-1234567890123456789012345678901234567890}})", 400,
+         protocol::error::kBadParameter},
+        {"integer just above the 64-bit range", R"({"table":"characters","columns":{"Gold":9223372036854775808}})", 400,
+         protocol::error::kBadParameter},
     };
     for (const auto& c : cases) {
         auto reply = backend.PostText(op::kTableInsert, c.text, player.accessToken);
@@ -159,4 +167,20 @@ TEST(ServiceFramework, UpgradeRequestsReachTheRegisteredHandler) {
     auto future = seen.get_future();
     ASSERT_EQ(future.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_EQ(future.get(), "/realtime?x=1");
+}
+
+TEST_F(BadInputTest, NumbersWithinRangeOrWrittenWithFractionOrExponentAreStoredAsSent) {
+    const std::string text =
+        R"({"table":"characters","columns":{"big":9223372036854775807,"small":-9223372036854775808,)"
+        R"("exponent":1e40,"fraction":1234567890123456789012345678901234567890.5,"plain":2.5}})";
+    auto inserted = backend.PostText(op::kTableInsert, text, player.accessToken);
+    ASSERT_EQ(inserted.status, 200) << inserted.body.dump();
+    auto row =
+        backend.Post(op::kTableGet, {{"table", "characters"}, {"inDate", inserted.body["inDate"]}}, player.accessToken);
+    ASSERT_EQ(row.status, 200);
+    EXPECT_EQ(row.body["row"]["big"]["N"], "9223372036854775807");
+    EXPECT_EQ(row.body["row"]["small"]["N"], "-9223372036854775808");
+    EXPECT_EQ(row.body["row"]["exponent"]["N"], "1e+40");
+    EXPECT_EQ(row.body["row"]["fraction"]["N"], "1.2345678901234568e+39");
+    EXPECT_EQ(row.body["row"]["plain"]["N"], "2.5");
 }

@@ -75,6 +75,44 @@ TEST(ProtocolBodies, ParseRefusesNonFiniteAndDeepDocuments) {
     EXPECT_FALSE(protocol::AllNumbersFinite(nan));
 }
 
+TEST(ProtocolBodies, IntegersBeyondSixtyFourBitsAreRefusedOtherNumbersKept) {
+    struct Case {
+        const char* text;
+        protocol::BodyProblem problem;
+    };
+    const Case cases[] = {
+        {R"({"a":1234567890123456789012345678901234567890})", protocol::BodyProblem::IntegerOutOfRange},
+        {R"({"a":[-9223372036854775809]})", protocol::BodyProblem::IntegerOutOfRange},
+        {R"({"a":18446744073709551615})", protocol::BodyProblem::IntegerOutOfRange},
+        {R"({"a":9223372036854775807,"b":-9223372036854775808})", protocol::BodyProblem::None},
+        {R"({"a":1e40,"b":1E40,"c":12345678901234567890123.0})", protocol::BodyProblem::None},
+        {R"({"a":-4.5e300,"b":0.5})", protocol::BodyProblem::None},
+    };
+    for (const auto& c : cases) EXPECT_EQ(protocol::ParseBody(c.text).problem, c.problem) << c.text;
+}
+
+TEST(ProtocolBodies, DeepestStorableValueStillParsesInsideARowsAnswer) {
+    // The service's refusal of deep values and the client's parser share one limit.
+    auto nested = [](int levels) {
+        json value = "x";
+        for (int i = 0; i < levels; ++i) value = i % 2 == 0 ? json::array({value}) : json{{"k", value}};
+        return value;
+    };
+    auto answer = [](const json& plain) {
+        return json{{"rows", json::array({json{{"c", protocol::ToTyped(plain)}}})}}.dump();
+    };
+    int deepest = 0;
+    while (protocol::FitsRowAnswer(nested(deepest + 1))) ++deepest;
+    EXPECT_EQ(deepest, 30);
+    EXPECT_EQ(protocol::TypedDepth(nested(deepest)), protocol::JsonDepth(protocol::ToTyped(nested(deepest))));
+    auto parsed = protocol::ParseBody(answer(nested(deepest)));
+    ASSERT_TRUE(parsed.Ok());
+    EXPECT_EQ(protocol::FromTyped(parsed.value["rows"][0]["c"]), nested(deepest));
+    EXPECT_EQ(protocol::ParseBody(answer(nested(deepest + 1))).problem, protocol::BodyProblem::TooDeep);
+    EXPECT_TRUE(protocol::FitsRowAnswer(json::array()));
+    EXPECT_EQ(protocol::TypedDepth(json::object()), 2);
+}
+
 TEST(ProtocolNames, NicknamesAreLettersOrDigitsUpTo18Units) {
     struct Case {
         std::string text;

@@ -83,7 +83,7 @@ ChatChannelRegistry MakeRegistry(int32_t maxUsers) {
     ChatChannelRules rules;
     rules.maxUsers = maxUsers;
     rules.roomMargin = 2;
-    rules.maxGroups = 2;
+    rules.groups = {"한국채널", "g", "a"};
     auto counter = std::make_shared<int>(0);
     return ChatChannelRegistry(rules, [counter] { return "c" + std::to_string(++*counter); });
 }
@@ -117,7 +117,7 @@ TEST(RealtimeChatChannels, JoinRefusesUnknownAndFullChannels) {
     EXPECT_EQ(registry.Join(2, "g", rows[0].inDate), JoinOutcome::Joined);
     EXPECT_EQ(registry.Join(3, "g", rows[0].inDate), JoinOutcome::Full);
     EXPECT_EQ(registry.Leave(1)->inDate, rows[0].inDate);
-    EXPECT_EQ(registry.Leave(1), nullptr);
+    EXPECT_FALSE(registry.Leave(1));
     EXPECT_EQ(registry.Join(3, "g", rows[0].inDate), JoinOutcome::Joined);
 }
 
@@ -135,12 +135,48 @@ TEST(RealtimeChatChannels, JoiningAnotherChannelLeavesTheFirst) {
     EXPECT_EQ(rows[1].joinedUserCount, 1);
 }
 
-TEST(RealtimeChatChannels, TheNumberOfGroupsIsBounded) {
+TEST(RealtimeChatChannels, OnlyServedGroupsOpenAndAnEmptyChannelGoesAway) {
     auto registry = MakeRegistry(4);
-    EXPECT_FALSE(registry.List("a", "", 0).empty());
-    EXPECT_FALSE(registry.List("b", "", 0).empty());
-    EXPECT_TRUE(registry.List("c", "", 0).empty());
-    EXPECT_FALSE(registry.List("a", "", 0).empty());
+    for (int i = 0; i < 70; ++i) EXPECT_TRUE(registry.List("made-up-" + std::to_string(i), "", 0, 9).empty());
+    EXPECT_EQ(registry.GroupCount(), 0u);
+    auto first = registry.List("g", "", 0, 9);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(registry.Join(1, "g", first[0].inDate), JoinOutcome::Joined);
+    ASSERT_EQ(registry.Join(2, "g", first[0].inDate), JoinOutcome::Joined);
+    EXPECT_EQ(registry.Leave(1)->members, std::set<SessionId>{2});
+    EXPECT_EQ(registry.GroupCount(), 1u);
+    auto left = registry.Leave(2);
+    ASSERT_TRUE(left);
+    EXPECT_TRUE(left->members.empty());
+    EXPECT_EQ(registry.GroupCount(), 0u);
+    EXPECT_EQ(registry.Join(3, "g", first[0].inDate), JoinOutcome::UnknownChannel);
+    auto again = registry.List("g", "", 0, 9);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_NE(again[0].inDate, first[0].inDate);
+}
+
+TEST(RealtimeChatChannels, OneSessionOpensOnlyAFewChannels) {
+    // One user per channel: every listing by the opener finds no room.
+    ChatChannelRules rules;
+    rules.maxUsers = 1;
+    rules.roomMargin = 0;
+    rules.maxOpenedPerSession = 2;
+    auto counter = std::make_shared<int>(0);
+    ChatChannelRegistry registry(rules, [counter] { return "c" + std::to_string(++*counter); });
+    const std::string group(protocol::realtime::kKoreanChatGroup);
+    const SessionId opener = 10;
+    auto rows = registry.List(group, "", 0, opener);
+    ASSERT_EQ(registry.Join(1, group, rows.back().inDate), JoinOutcome::Joined);
+    rows = registry.List(group, "", 0, opener);
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(registry.Join(2, group, rows.back().inDate), JoinOutcome::Joined);
+    EXPECT_EQ(registry.List(group, "", 0, opener).size(), 2u) << "a third channel was opened";
+    // Another session still opens one, and the opener's share comes back once a channel it opened is gone.
+    rows = registry.List(group, "", 0, 11);
+    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(registry.Join(3, group, rows.back().inDate), JoinOutcome::Joined);
+    registry.Leave(1);
+    EXPECT_EQ(registry.List(group, "", 0, opener).size(), 3u);
 }
 
 TEST(RealtimePresenceChannels, CreatedOnFirstSubscribeAndCounted) {

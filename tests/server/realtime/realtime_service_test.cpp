@@ -299,6 +299,64 @@ TEST_F(RealtimeServiceTest, WhisperToSomeoneOfflineFails) {
     EXPECT_EQ(whispers[0]["error"]["category"], rt::code::kNotFound);
 }
 
+TEST_F(RealtimeServiceTest, WhispersFindTheReceiverRegardlessOfLetterCase) {
+    // Nicknames are unique regardless of case, so "BOB" can only mean bob.
+    auto amy = SignIn("tok-amy");
+    auto bob = SignIn("tok-bob");
+    Send(*amy, rt::WhisperRequest{"BOB", "there?"}.ToJson(0));
+    auto received = Take(*bob, rt::op::kWhisper);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0]["error"]["category"], rt::code::kSuccess);
+    EXPECT_EQ(received[0]["message"], "there?");
+    auto echoed = Take(*amy, rt::op::kWhisper);
+    ASSERT_EQ(echoed.size(), 1u);
+    EXPECT_EQ(echoed[0]["error"]["category"], rt::code::kSuccess);
+    Send(*amy, rt::WhisperRequest{"bobby", "there?"}.ToJson(0));
+    EXPECT_EQ(Take(*amy, rt::op::kWhisper).at(0)["error"]["category"], rt::code::kNotFound);
+}
+
+TEST_F(RealtimeServiceTest, MadeUpGroupNamesAreRefusedAndCannotCrowdOutTheLanguageGroups) {
+    auto amy = SignIn("tok-amy");
+    for (int i = 0; i < 70 && !amy->closed; ++i) {
+        Send(*amy, rt::ChannelListRequest{"group" + std::to_string(i)}.ToJson(10 + i));
+        json answer = Next(*amy);
+        EXPECT_FALSE(answer.value("ok", true)) << answer.dump();
+        EXPECT_EQ(answer["code"], rt::code::kNotFound);
+    }
+    // Refusals in a row end the connection like any other run of bad frames.
+    EXPECT_TRUE(amy->closed);
+    for (std::string_view group : rt::kChatGroups) {
+        auto bob = SignIn("tok-bob");
+        Send(*bob, rt::ChannelListRequest{std::string(group)}.ToJson(2));
+        json answer = Next(*bob);
+        ASSERT_TRUE(answer.value("ok", false)) << answer.dump();
+        EXPECT_EQ(answer["result"]["rows"].size(), 1u);
+    }
+}
+
+TEST_F(RealtimeServiceTest, AnEmptyChannelGoesAwayWithItsLines) {
+    auto amy = SignIn("tok-amy");
+    std::string first = JoinFirstChannel(*amy);
+    Send(*amy, rt::LeaveRequest{rt::ChannelKind::Public}.ToJson(0));
+    amy->frames.clear();
+    auto bob = SignIn("tok-bob");
+    EXPECT_NE(JoinFirstChannel(*bob), first);
+}
+
+TEST_F(RealtimeServiceTest, RecheckingAnAccountClosesOnlySessionsWhoseTokenEnded) {
+    accounts.Add("tok-amy-2", "acc-amy", "amy");
+    auto amy = SignIn("tok-amy");
+    auto amyElsewhere = SignIn("tok-amy-2");
+    auto bob = SignIn("tok-bob");
+    accounts.byToken.erase("tok-amy");
+    service.RecheckAccount("acc-amy");
+    EXPECT_TRUE(amy->closed);
+    EXPECT_EQ(Next(*amy)["code"], rt::code::kUnauthorized);
+    EXPECT_FALSE(amyElsewhere->closed);
+    EXPECT_FALSE(bob->closed);
+    EXPECT_EQ(service.SessionCount(), 2u);
+}
+
 TEST_F(RealtimeServiceTest, RepeatedAndFastLinesAreRefused) {
     auto amy = SignIn("tok-amy");
     JoinFirstChannel(*amy);

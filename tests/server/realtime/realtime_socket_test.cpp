@@ -4,6 +4,9 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
+#include <chrono>
+#include <optional>
+#include <thread>
 
 #include "protocol/realtime_frames.hpp"
 #include "server/realtime/realtime_listener.hpp"
@@ -52,6 +55,24 @@ public:
         ws_.read(buffer, ec);
         return ec == websocket::error::closed || ec == boost::asio::error::eof ||
                ec == boost::asio::error::connection_reset;
+    }
+
+    // True when the service closes the connection before the time is up; reading meanwhile answers its pings.
+    bool ClosedWithin(std::chrono::milliseconds limit) {
+        beast::flat_buffer buffer;
+        std::optional<beast::error_code> result;
+        ws_.async_read(buffer, [&](beast::error_code ec, std::size_t) { result = ec; });
+        io_.restart();
+        io_.run_for(limit);
+        if (!result) {
+            beast::error_code ignored;
+            ws_.next_layer().cancel(ignored);
+            io_.restart();
+            io_.run();
+            return false;
+        }
+        return *result == websocket::error::closed || *result == boost::asio::error::eof ||
+               *result == boost::asio::error::connection_reset;
     }
 
 private:
@@ -114,4 +135,51 @@ TEST_F(RealtimeSocketTest, AbusivePeersAreDisconnected) {
     RawPeer next(listener.port());
     next.Send(rt::AuthRequest{"tok"}.ToJson(1).dump());
     EXPECT_TRUE(next.Read()["ok"].get<bool>());
+}
+
+namespace {
+
+class RealtimeDeadlineTest : public ::testing::Test {
+protected:
+    static constexpr std::chrono::milliseconds kSignIn{300};
+    static constexpr std::chrono::milliseconds kIdle{1500};
+    static RealtimeSettings Settings() {
+        RealtimeSettings s;
+        s.signInDeadline = kSignIn;
+        s.idleTimeout = kIdle;
+        return s;
+    }
+    bool SessionsDropTo(std::size_t count) {
+        auto giveUp = std::chrono::steady_clock::now() + kIdle + std::chrono::seconds(10);
+        while (service.SessionCount() > count && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return service.SessionCount() == count;
+    }
+    OneAccount accounts;
+    MemoryRealtimeRecords records;
+    RealtimeService service{Settings(), accounts, records};
+    RealtimeListener listener{service, "127.0.0.1", 0};
+};
+
+}  // namespace
+
+TEST_F(RealtimeDeadlineTest, AConnectionThatDoesNotSignInIsClosedAtItsDeadline) {
+    auto start = std::chrono::steady_clock::now();
+    RawPeer idle(listener.port());
+    EXPECT_TRUE(idle.ClosedWithin(kSignIn + std::chrono::seconds(10)));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, kSignIn - std::chrono::milliseconds(50));
+    EXPECT_TRUE(SessionsDropTo(0));
+}
+
+TEST_F(RealtimeDeadlineTest, SignedInPeersThatAnswerPingsStayAndSilentOnesAreClosed) {
+    RawPeer live(listener.port());
+    live.Send(rt::AuthRequest{"tok"}.ToJson(1).dump());
+    ASSERT_TRUE(live.Read()["ok"].get<bool>());
+    RawPeer silent(listener.port());
+    silent.Send(rt::AuthRequest{"tok"}.ToJson(1).dump());
+    ASSERT_TRUE(silent.Read()["ok"].get<bool>());
+    // Nothing but pings travels for more than twice the idle time; only the peer that stopped reading goes.
+    EXPECT_FALSE(live.ClosedWithin(2 * kIdle + std::chrono::milliseconds(500)));
+    EXPECT_TRUE(SessionsDropTo(1));
 }

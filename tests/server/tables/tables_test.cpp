@@ -220,6 +220,43 @@ TEST_F(TablesTest, UnknownTableIs404AndRowOver400KBIs413) {
     EXPECT_EQ(inTransaction.status, 413);
 }
 
+// A value nested `levels` deep, lists and maps in turn, with a number at the bottom.
+json Nested(int levels) {
+    json value = 7;
+    for (int i = 0; i < levels; ++i) value = i % 2 == 0 ? json::array({value}) : json{{"k", value}};
+    return value;
+}
+
+TEST_F(TablesTest, ValueTooDeepForOtherReadersIsRefusedAndNothingIsStored) {
+    // Its typed answer would nest about twice as deep, beyond what the game's client reads.
+    auto insert = backend.Post(op::kTableInsert, {{"table", "characters"}, {"columns", {{"Deep", Nested(40)}}}},
+                               alice.accessToken);
+    EXPECT_EQ(insert.status, 400);
+    EXPECT_EQ(insert.errorCode(), protocol::error::kBadParameter);
+    EXPECT_NE(insert.message().find("Deep"), std::string::npos) << insert.message();
+    auto mine = backend.Post(op::kTableMine, {{"table", "characters"}}, alice.accessToken);
+    EXPECT_TRUE(mine.body["rows"].empty());
+
+    std::string id = Insert(alice, "characters", {{"Shallow", Nested(30)}});
+    auto update =
+        backend.Post(op::kTableUpdate, {{"table", "characters"}, {"inDate", id}, {"columns", {{"Deep", Nested(31)}}}},
+                     alice.accessToken);
+    EXPECT_EQ(update.status, 400);
+    auto inTransaction = backend.Post(
+        op::kTableTransaction,
+        {{"actions", {{{"action", "insert"}, {"table", "characters"}, {"columns", {{"Deep", Nested(31)}}}}}}},
+        alice.accessToken);
+    EXPECT_EQ(inTransaction.status, 400);
+    // The deepest accepted value reads back for another player, in a single row and in a list of rows.
+    auto row = backend.Post(op::kTableGet, {{"table", "characters"}, {"inDate", id}}, bob.accessToken);
+    ASSERT_EQ(row.status, 200) << row.body.dump();
+    EXPECT_EQ(protocol::FromTyped(row.body["row"]["Shallow"]), Nested(30));
+    EXPECT_FALSE(row.body["row"].contains("Deep"));
+    auto rows = backend.Post(op::kTableByOwner, {{"table", "characters"}, {"owner", alice.key}}, bob.accessToken);
+    ASSERT_EQ(rows.status, 200) << rows.body.dump();
+    EXPECT_EQ(protocol::FromTyped(rows.body["rows"][0]["Shallow"]), Nested(30));
+}
+
 TEST_F(TablesTest, ServiceColumnsAndBadNamesCannotBeWritten) {
     const json bad[] = {
         {{"inDate", "forged"}}, {{"owner_inDate", bob.key}}, {{"updatedAt", "2000-01-01"}}, {{"bad name", 1}},
@@ -316,8 +353,8 @@ TEST(TablesStamps, UpdateInTheSameMillisecondStillCountsAsNewest) {
     auto bob = backend.Player("bob", "Bob");
     auto alice = backend.Player("alice", "Alice");
     auto insert = [&](const char* nick) {
-        auto reply = backend.Post(op::kTableInsert, {{"table", "character_indate_info"}, {"columns", {{"NickName", nick}}}},
-                                  bob.accessToken);
+        auto reply = backend.Post(
+            op::kTableInsert, {{"table", "character_indate_info"}, {"columns", {{"NickName", nick}}}}, bob.accessToken);
         EXPECT_EQ(reply.status, 200);
         return reply.body.value("inDate", std::string());
     };

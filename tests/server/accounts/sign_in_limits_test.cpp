@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "protocol/error_codes.hpp"
+#include "protocol/operations.hpp"
+#include "server/clock.hpp"
+#include "tests/support/backend_service_fixture.hpp"
+
+using nlohmann::json;
+using test_support::BackendService;
+using test_support::BackendServiceOptions;
+namespace op = protocol::op;
+using namespace std::chrono_literals;
+
+namespace {
+
+class SignInLimitsTest : public ::testing::Test {
+protected:
+    static BackendServiceOptions Options(server::ManualClock& clock) {
+        BackendServiceOptions options;
+        options.clock = &clock;
+        options.configure = [](server::ServiceSettings& s) {
+            s.signInLimits.freeFailuresPerId = 3;
+            s.signInLimits.freeFailuresPerAddress = 100;
+            s.signInLimits.firstLockSeconds = 1;
+            s.signInLimits.maxLockSeconds = 60;
+        };
+        return options;
+    }
+
+    int SignIn(const std::string& id, const std::string& password) {
+        return backend.Post(op::kSignIn, {{"id", id}, {"password", password}}).status;
+    }
+
+    server::ManualClock clock{std::chrono::system_clock::now()};
+    BackendService backend{Options(clock)};
+};
+
+}  // namespace
+
+TEST_F(SignInLimitsTest, FailuresLockTheIdForLongerEachTimeAndASuccessResetsThem) {
+    backend.SignUp("alice", "password1");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(SignIn("alice", "wrong-pass"), 401) << i;
+    // Locked now: even the right password waits, and the answer says for how long.
+    auto locked = backend.Post(op::kSignIn, {{"id", "alice"}, {"password", "password1"}});
+    EXPECT_EQ(locked.status, 429);
+    EXPECT_EQ(locked.errorCode(), protocol::error::kTooManyRequests);
+    EXPECT_EQ(locked.body.value("retryAfter", 0), 1);
+    clock.Advance(1s);
+    EXPECT_EQ(SignIn("alice", "wrong-pass"), 401);
+    EXPECT_EQ(backend.Post(op::kSignIn, {{"id", "alice"}, {"password", "password1"}}).body.value("retryAfter", 0), 2);
+    clock.Advance(2s);
+    EXPECT_EQ(SignIn("alice", "wrong-pass"), 401);
+    EXPECT_EQ(backend.Post(op::kSignIn, {{"id", "alice"}, {"password", "password1"}}).body.value("retryAfter", 0), 4);
+    clock.Advance(4s);
+    EXPECT_EQ(SignIn("alice", "password1"), 200);
+    // A success starts the count again, and sign-ins right after a success are never limited.
+    EXPECT_EQ(SignIn("alice", "password1"), 200);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(SignIn("alice", "wrong-pass"), 401) << i;
+    EXPECT_EQ(SignIn("alice", "password1"), 429);
+}
+
+TEST_F(SignInLimitsTest, ALockedIdLeavesOtherIdsAlone) {
+    backend.SignUp("alice", "password1");
+    backend.SignUp("bob", "password1");
+    for (int i = 0; i < 4; ++i) SignIn("alice", "wrong-pass");
+    EXPECT_EQ(SignIn("alice", "password1"), 429);
+    EXPECT_EQ(SignIn("bob", "password1"), 200);
+    EXPECT_EQ(backend.Post(op::kServerTime).status, 200);
+}
+
+TEST_F(SignInLimitsTest, UnknownIdsAreLimitedExactlyLikeKnownOnes) {
+    backend.SignUp("alice", "password1");
+    auto run = [&](const std::string& id) {
+        std::vector<int> statuses;
+        for (int i = 0; i < 6; ++i) statuses.push_back(SignIn(id, "wrong-pass"));
+        return statuses;
+    };
+    auto known = run("alice");
+    EXPECT_EQ(known, (std::vector<int>{401, 401, 401, 401, 429, 429}));
+    EXPECT_EQ(run("nobody"), known);
+}
+
+TEST(SignInAddressLimits, OneAddressIsLimitedAcrossIds) {
+    server::ManualClock clock{std::chrono::system_clock::now()};
+    BackendServiceOptions options;
+    options.clock = &clock;
+    options.configure = [](server::ServiceSettings& s) {
+        s.signInLimits.freeFailuresPerId = 100;
+        s.signInLimits.freeFailuresPerAddress = 4;
+    };
+    BackendService backend(options);
+    backend.SignUp("alice", "password1");
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(backend.Post(op::kSignIn, {{"id", "guess" + std::to_string(i)}, {"password", "password1"}}).status,
+                  401);
+    }
+    auto locked = backend.Post(op::kSignIn, {{"id", "alice"}, {"password", "password1"}});
+    EXPECT_EQ(locked.status, 429);
+    EXPECT_EQ(locked.body.value("retryAfter", 0), 1);
+    clock.Advance(1s);
+    EXPECT_EQ(backend.Post(op::kSignIn, {{"id", "alice"}, {"password", "password1"}}).status, 200);
+}
+
+TEST(SignInRetryHeader, TheWaitAlsoTravelsAsRetryAfter) {
+    BackendServiceOptions options;
+    options.configure = [](server::ServiceSettings& s) { s.signInLimits.freeFailuresPerId = 0; };
+    BackendService backend(options);
+    backend.Post(op::kSignIn, {{"id", "someone"}, {"password", "wrong-pass"}});
+    std::string body = R"({"id":"someone","password":"wrong-pass"})";
+    std::string raw = backend.Raw(
+        "POST /api/auth.signIn HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+        "Content-Length: " +
+        std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    EXPECT_NE(raw.find("HTTP/1.1 429"), std::string::npos) << raw;
+    EXPECT_NE(raw.find("Retry-After: 1\r\n"), std::string::npos) << raw;
+}
+
+TEST(SignInCost, UnknownIdsCostWhatKnownOnesCost) {
+    // Real password hashes: with an unknown id answered at once, timing would tell which ids exist.
+    BackendServiceOptions options;
+    options.configure = [](server::ServiceSettings& s) {
+        s.passwordCost = server::PasswordCost::Interactive;
+        s.signInLimits.freeFailuresPerId = 100;
+        s.signInLimits.freeFailuresPerAddress = 100;
+    };
+    BackendService backend(options);
+    backend.SignUp("alice", "password1");
+    auto timed = [&](const std::string& id) {
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(backend.Post(op::kSignIn, {{"id", id}, {"password", "wrong-pass"}}).status, 401);
+        return std::chrono::steady_clock::now() - start;
+    };
+    std::vector<std::chrono::steady_clock::duration> known, unknown;
+    for (int i = 0; i < 5; ++i) {
+        known.push_back(timed("alice"));
+        unknown.push_back(timed("nobody" + std::to_string(i)));
+    }
+    std::sort(known.begin(), known.end());
+    std::sort(unknown.begin(), unknown.end());
+    // Medians: the same work, so within a wide margin of each other however busy the machine is.
+    EXPECT_GT(unknown[2] * 2, known[2]) << "unknown " << unknown[2].count() << " known " << known[2].count();
+    EXPECT_GT(known[2] * 2, unknown[2]) << "unknown " << unknown[2].count() << " known " << known[2].count();
+}
+
+TEST(SignInQueue, ChecksBeyondTheQueueAreRefusedAtOnce) {
+    BackendServiceOptions options;
+    options.configure = [](server::ServiceSettings& s) {
+        s.passwordCost = server::PasswordCost::Interactive;
+        s.passwordThreads = 1;
+        s.passwordQueue = 1;
+        s.ioThreads = 8;
+        s.signInLimits.freeFailuresPerId = 100;
+        s.signInLimits.freeFailuresPerAddress = 100;
+    };
+    BackendService backend(options);
+    std::atomic<int> refused{0}, checked{0}, other{0};
+    std::vector<std::thread> callers;
+    for (int i = 0; i < 16; ++i) {
+        callers.emplace_back([&, i] {
+            auto reply = backend.Post(op::kSignIn, {{"id", "id" + std::to_string(i)}, {"password", "wrong-pass"}});
+            if (reply.status == 503 && reply.body.value("retryAfter", 0) == 1) {
+                ++refused;
+            } else if (reply.status == 401) {
+                ++checked;
+            } else {
+                ++other;
+            }
+        });
+    }
+    for (auto& t : callers) t.join();
+    EXPECT_GE(refused.load(), 1);
+    EXPECT_GE(checked.load(), 1);
+    EXPECT_EQ(other.load(), 0);
+}
