@@ -303,31 +303,35 @@ void AccountsModule::SignIn(const Call& call, Reply reply) {
     std::string password = RequireString(call.body, "password", kMaxPasswordBytes);
     std::string address(call.clientAddress);
     // A locked id or address is refused before any hashing, so a flood of wrong passwords costs next to nothing.
-    if (int64_t wait = limiter_->RetryAfter(id, address, context_->clock.Now()); wait > 0) {
+    if (int64_t wait = limiter_->Begin(id, address, context_->clock.Now()); wait > 0) {
         return reply(TooManyFailures(wait));
     }
-    bool queued = passwords_->Submit([this, id = std::move(id), password = std::move(password), address, reply]() {
+    bool queued = passwords_->Submit([this, id, password = std::move(password), address, reply]() {
         Answer answer;
+        bool counted = false;
         try {
-            answer = CheckPassword(id, password, address);
+            answer = CheckPassword(id, password, address, counted);
         } catch (...) {
+            if (!counted) limiter_->Abandoned(id, address);
             answer = AnswerForException(op::kSignIn);
         }
         reply(std::move(answer));
     });
-    if (!queued) reply(PasswordChecksBusy());
+    if (!queued) {
+        limiter_->Abandoned(id, address);
+        reply(PasswordChecksBusy());
+    }
 }
 
-Answer AccountsModule::CheckPassword(const std::string& id, const std::string& password, const std::string& address) {
+Answer AccountsModule::CheckPassword(const std::string& id, const std::string& password, const std::string& address,
+                                     bool& counted) {
     auto account = context_->store.Read([&](sqlite::Connection& db) { return ReadAccount(db, kByLogin, id); });
     bool hasPassword = account && !account->passwordHash.empty();
     // An unknown id is checked against a dummy hash: it costs what a known one costs, so timing tells nothing.
     bool matches = VerifyPassword(hasPassword ? account->passwordHash : DummyHash(), password) && hasPassword;
-    if (!matches) {
-        limiter_->Failed(id, address, context_->clock.Now());
-        return Answer::Error(status::kUnauthorized, error::kUnauthorized, "bad id or password");
-    }
-    limiter_->Succeeded(id);
+    limiter_->Finished(id, address, matches, context_->clock.Now());
+    counted = true;
+    if (!matches) return Answer::Error(status::kUnauthorized, error::kUnauthorized, "bad id or password");
     if (account->blocked) return BlockedAnswer(account->blockReason);
     return Grant(account->id, status::kOk);
 }

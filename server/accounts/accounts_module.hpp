@@ -51,7 +51,9 @@ private:
     void SignIn(const Call& call, Reply reply);
     // The parts of sign-up and sign-in that hash, run on the password pool.
     protocol::Answer CreateAccount(const std::string& id, const std::string& password);
-    protocol::Answer CheckPassword(const std::string& id, const std::string& password, const std::string& address);
+    // Sets `counted` once the outcome is told to the limiter.
+    protocol::Answer CheckPassword(const std::string& id, const std::string& password, const std::string& address,
+                                   bool& counted);
     // Hash that ids without a password are checked against, so that they cost what a real check costs.
     const std::string& DummyHash();
     protocol::Answer SignInWithRefreshToken(const Call& call);

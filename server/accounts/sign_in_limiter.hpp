@@ -12,17 +12,20 @@
 namespace server {
 
 // Counts failed id/password sign-ins per login id and per client address and locks further tries for a while
-// (SignInLimits). Unknown ids are counted like known ones, so the limit tells nothing about which ids exist.
-// Thread-safe.
+// (SignInLimits). Checks under way count against what is left, so a burst of tries at once gets no more checks
+// than tries one after the other would. Unknown ids are counted like known ones, so the limit tells nothing
+// about which ids exist. Thread-safe.
 class SignInLimiter {
 public:
     explicit SignInLimiter(SignInLimits limits) : limits_(limits) {}
 
-    // Seconds until the id may be tried from the address again; 0 when it may be tried now.
-    int64_t RetryAfter(std::string_view id, std::string_view address, TimePoint now);
-    void Failed(std::string_view id, std::string_view address, TimePoint now);
-    // A success clears the id's failures.
-    void Succeeded(std::string_view id);
+    // Reserves a try: the seconds to wait when the id or the address may not be tried now; 0 when the try may
+    // go ahead, which is then ended with Finished.
+    int64_t Begin(std::string_view id, std::string_view address, TimePoint now);
+    // A success clears the id's failures; a failure counts for the id and the address.
+    void Finished(std::string_view id, std::string_view address, bool success, TimePoint now);
+    // Ends a reserved try that was never checked (refused as busy, or the check itself failed).
+    void Abandoned(std::string_view id, std::string_view address);
 
     // Entries kept at most; beyond it, entries that lock nothing are forgotten first.
     static constexpr std::size_t kMaxEntries = 100000;
@@ -30,13 +33,16 @@ public:
 private:
     struct Entry {
         int failures = 0;
+        int pending = 0;
         TimePoint lockedUntil{};
         TimePoint lastFailure{};
     };
     using Table = std::map<std::string, Entry, std::less<>>;
 
-    void Fail(Table& table, std::string_view key, int freeFailures, TimePoint now);
-    int64_t Remaining(const Table& table, std::string_view key, TimePoint now) const;
+    int64_t Wait(Table& table, std::string_view key, int freeFailures, TimePoint now) const;
+    Entry& EntryOf(Table& table, std::string_view key, TimePoint now);
+    void Fail(Entry& entry, int freeFailures, TimePoint now) const;
+    void Release(Table& table, std::string_view key);
     void Prune(Table& table, TimePoint now);
 
     SignInLimits limits_;
