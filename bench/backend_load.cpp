@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -19,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/process_figures.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "platform/realtime/realtime_chat_client.hpp"
 #include "platform/realtime/realtime_connection.hpp"
@@ -30,17 +30,8 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-int EnvInt(const char* name, int fallback) {
-    const char* v = std::getenv(name);
-    return v && std::atoi(v) > 0 ? std::atoi(v) : fallback;
-}
-
-long ResidentKb() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+using bench::EnvInt;
+using bench::ResidentKb;
 
 namespace rt = protocol::realtime;
 

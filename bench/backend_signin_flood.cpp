@@ -11,10 +11,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 #include <vector>
 
+#include "bench/process_figures.hpp"
 #include "platform/backend/http_connection.hpp"
 #include "protocol/operations.hpp"
 #include "server/service.hpp"
@@ -23,17 +23,8 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-int EnvInt(const char* name, int fallback) {
-    const char* v = std::getenv(name);
-    return v && std::atoi(v) > 0 ? std::atoi(v) : fallback;
-}
-
-long ResidentKb() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+using bench::EnvInt;
+using bench::ResidentKb;
 
 }  // namespace
 

@@ -1,0 +1,26 @@
+#pragma once
+
+// Small helpers of the benchmark programs that run on their own (sizes from the environment, memory in use).
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace bench {
+
+// A positive integer from the environment, or the fallback.
+inline int EnvInt(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && std::atoi(v) > 0 ? std::atoi(v) : fallback;
+}
+
+// Resident memory of this process in KB.
+inline long ResidentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+}  // namespace bench
