@@ -15,6 +15,7 @@
 #include "game/data/scriptable_equip.hpp"
 #include "game/data/sprite_uses.hpp"
 #include "game/data/table_reading.hpp"
+#include "game/town/scriptable_npc.hpp"
 
 namespace game {
 namespace {
@@ -123,6 +124,17 @@ ContentProblems CheckAllContent() {
             for (const std::string& m : d->messages) terms.Need(m, by);
         }
     }
+    // The NPC table's names, and the idle lines and greetings of every speech type.
+    if (auto npcs = ReadContentJson(TablePath(ScriptableNpc::DataName), problems)) {
+        if (auto list = npcs->find("npcInfos"); list != npcs->end() && list->is_array())
+            for (const auto& row : *list)
+                if (row.is_object() && row.contains("npcName") && row["npcName"].is_string())
+                    terms.Need("NPC_Name_" + row["npcName"].get<std::string>(), "an NPC");
+    }
+    for (const NpcSpeechInfo& info : ScriptableNpc::npcSpeechInfos)
+        for (const std::string& term : info.speechKeys) terms.Need(term, "an idle speech line");
+    for (const DialogueStartMessageInfo& info : ScriptableNpc::dialogueStartMessageInfos)
+        for (const std::string& term : info.messageKeys) terms.Need(term, "a dialogue greeting");
     for (const char* t : {"UIConst_Grade_01", "UIConst_Tier_01", "Item_Name_MonsterCard", "Item_Desc_MonsterCard",
                           "UIConst_MonsterPortal_01"})
         terms.Need(t, "the item texts");

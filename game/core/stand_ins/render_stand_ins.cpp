@@ -6,23 +6,30 @@
 
 namespace game {
 
+void StandInRenderMirror::Awake() {
+    spriteFrom_ = GetComponent<SpriteRenderer>();
+    spriteTo_ = GetComponent<engine::SpriteRenderer>();
+    textFrom_ = GetComponent<TextMesh>();
+    textTo_ = GetComponent<engine::TextRenderer>();
+}
+
 void StandInRenderMirror::LateUpdate() {
-    if (auto* from = GetComponent<SpriteRenderer>()) {
-        if (auto* to = GetComponent<engine::SpriteRenderer>()) {
-            const std::string& ref = from->sprite ? from->sprite->reference : std::string();
-            if (ref != lastSprite_) {
-                lastSprite_ = ref;
-                to->sprite = ref.empty() ? nullptr : engine::LoadSprite(ref);
-            }
-            to->flipX = from->flipX;
-            to->color = from->color;
+    if (spriteFrom_ && spriteTo_) {
+        auto* to = static_cast<engine::SpriteRenderer*>(spriteTo_);
+        if (spriteFrom_->sprite != lastSprite_) {
+            lastSprite_ = spriteFrom_->sprite;
+            to->sprite = lastSprite_ ? engine::LoadSprite(lastSprite_->reference) : nullptr;
         }
+        to->flipX = spriteFrom_->flipX;
+        to->color = spriteFrom_->color;
     }
-    if (auto* from = GetComponent<TextMesh>()) {
-        if (auto* to = GetComponent<engine::TextRenderer>()) {
-            to->text = from->text;
-            to->color = from->color;
+    if (textFrom_ && textTo_) {
+        auto* to = static_cast<engine::TextRenderer*>(textTo_);
+        if (textFrom_->text != lastText_) {
+            lastText_ = textFrom_->text;
+            to->text = lastText_;
         }
+        to->color = textFrom_->color;
     }
 }
 

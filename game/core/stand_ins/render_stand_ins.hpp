@@ -4,6 +4,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
 #include "game/data/sprite_ref.hpp"
 
 namespace game {
@@ -31,10 +32,18 @@ public:
 // there, so actors built on the stand-ins show in a window.
 class StandInRenderMirror : public engine::Component {
 public:
+    void Awake() override;
     void LateUpdate() override;
 
 private:
-    std::string lastSprite_;
+    // Siblings on this object, looked up once: they live and die with it, and following them through Refs every
+    // frame would cost far actors more than the copy itself.
+    SpriteRenderer* spriteFrom_ = nullptr;
+    engine::Component* spriteTo_ = nullptr;
+    TextMesh* textFrom_ = nullptr;
+    engine::Component* textTo_ = nullptr;
+    const SpriteRef* lastSprite_ = nullptr;
+    std::string lastText_;
 };
 
 class Light2D : public engine::Component {
