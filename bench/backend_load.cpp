@@ -1,6 +1,6 @@
 // Bounded load test of the backend service on loopback: many clients sign in (federated, as the game does), join
 // a public chat channel and, for a fixed time, keep writing and reading rows and chatting. Prints requests,
-// failures, latency, rows and chat lines lost, and memory.
+// failures, latency, rows and chat lines lost (every row answered as written is looked for in the store), and memory.
 // TAMER_LOAD_CLIENTS (default 500) and TAMER_LOAD_SECONDS (default 60) change the size.
 
 #include <fmt/format.h>
@@ -40,7 +40,8 @@ struct ClientFigures {
     int64_t requests = 0;
     int64_t failures = 0;
     int64_t rowsWritten = 0;
-    int64_t rowsFound = 0;
+    // The inDate of every row the service said it wrote, each looked for in the store after the run.
+    std::vector<std::string> rowsKept;
     std::string firstError;
     bool joined = false;
     std::string channel;
@@ -153,7 +154,8 @@ void RunClient(int index, const std::string& url, const std::string& key, int cl
             });
             if (inserted.success) {
                 ++out.rowsWritten;
-                if (firstRow.empty() && inserted.json.contains("inDate")) firstRow = inserted.json["inDate"];
+                out.rowsKept.push_back(inserted.json.value("inDate", std::string()));
+                if (firstRow.empty()) firstRow = out.rowsKept.back();
             }
             if (step % 5 == 4) timed([&] { return client.GetMyRows("account_save_info", 10); });
             if (step % 7 == 6 && !firstRow.empty()) {
@@ -173,8 +175,7 @@ void RunClient(int index, const std::string& url, const std::string& key, int cl
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    auto mine = timed([&] { return client.GetMyRows("account_save_info", 100); });
-    if (mine.success && mine.json.contains("rows")) out.rowsFound = static_cast<int64_t>(mine.json["rows"].size());
+    timed([&] { return client.GetMyRows("account_save_info", 100); });
     // Lines still on their way are read before leaving; every client stays until all have stopped sending.
     ++clientsDone;
     auto drainUntil = Steady::now() + std::chrono::seconds(10);
@@ -186,6 +187,19 @@ void RunClient(int index, const std::string& url, const std::string& key, int cl
         chat.Poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+// Rows the service answered as written that the store does not hold (an empty inDate counts as missing).
+int64_t RowsMissing(server::Store& store, const std::vector<std::string>& inDates) {
+    return store.Read([&](server::sqlite::Connection& db) {
+        int64_t missing = 0;
+        for (const auto& inDate : inDates) {
+            auto q = db.Cached("SELECT 1 FROM table_rows WHERE tbl = 'account_save_info' AND inDate = ?");
+            q->Bind(1, inDate);
+            if (inDate.empty() || !q->Step()) ++missing;
+        }
+        return missing;
+    });
 }
 
 }  // namespace
@@ -230,8 +244,7 @@ int main() {
         failures += f.failures;
         written += f.rowsWritten;
         if (f.requests > 0 && f.failures < f.requests) ++signedIn;
-        // Each client keeps at most 100 rows in view; all it wrote must be there.
-        lost += std::max<int64_t>(0, std::min<int64_t>(f.rowsWritten, 100) - f.rowsFound);
+        lost += RowsMissing(service.store(), f.rowsKept);
         if (firstError.empty()) firstError = f.firstError;
     }
     // Every member of a channel must have heard every line sent in it.

@@ -1,10 +1,12 @@
-// Rank-of-me at 10,000 and at 1,000,000 ranked players: through the service on a loopback port (what a player's
-// call costs, the figure with the target of at most 2 between the two sizes), on the bare index, and, for
-// comparison, by counting rows in SQLite; prints the 1,000,000 / 10,000 ratio of each.
+// Rank-of-me at 10,000 and at 1,000,000 ranked players, through the service on a loopback port (what a player's
+// call costs) and on the bare index, each with the 1,000,000 / 10,000 ratio from the medians of rounds that take
+// turns between the two sizes; and, for comparison, by counting rows in SQLite.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/samples.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "protocol/operations.hpp"
 #include "server/features/rank_index.hpp"
@@ -26,6 +29,11 @@ constexpr const char* kRank = "account_pvp_ranking";
 constexpr const char* kTable = "ranking_pvp";
 constexpr int64_t kSmall = 10'000;
 constexpr int64_t kLarge = 1'000'000;
+constexpr int64_t kTopScore = 2'000'000;
+constexpr int kAsking = 16;
+constexpr int kIndexRound = 1000;
+
+using json = nlohmann::json;
 
 server::ServiceSettings SettingsFor(const std::filesystem::path& db) {
     server::ServiceSettings settings;
@@ -38,11 +46,13 @@ server::ServiceSettings SettingsFor(const std::filesystem::path& db) {
     return settings;
 }
 
-// A service whose ranking holds `players` scores, and one signed-in client ranked in the middle of them.
+// A service whose ranking holds `players` scores, and kAsking signed-in clients whose own scores sit at places
+// spread over the whole table (so the rank asked is a different one each time).
 struct RankedService {
     std::filesystem::path dir;
     std::unique_ptr<server::Service> service;
-    std::unique_ptr<platform::BackendClient> client;
+    std::vector<std::unique_ptr<platform::BackendClient>> clients;
+    std::string error;
 
     explicit RankedService(int64_t players) {
         dir = std::filesystem::temp_directory_path() / fmt::format("tamer-bench-rank-{}-{}", ::getpid(), players);
@@ -64,7 +74,7 @@ struct RankedService {
                 insert->Reset();
                 insert->Bind(1, std::string_view(kRank))
                     .Bind(2, std::string_view(fmt::format("bench-{}", i)))
-                    .Bind(3, static_cast<int64_t>(random() % 2'000'000))
+                    .Bind(3, static_cast<int64_t>(random() % kTopScore))
                     .Bind(4, i + 1);
                 insert->Run();
             }
@@ -74,21 +84,26 @@ struct RankedService {
         service->AddDefaultModules();
         service->Start();
 
-        client = std::make_unique<platform::BackendClient>();
-        platform::BackendClientOptions options;
-        options.url = service->Url();
-        client->Initialize(options);
-        client->CustomSignUp("benchplayer", "password1");
-        client->UpdateNickname("benchplayer");
-        const auto row = client->InsertRow(kTable, {{"NickName", "benchplayer"}, {"Overall", 1'000'000}});
-        const std::string inDate = row.json.value("inDate", std::string());
-        const auto updated =
-            client->UpdateRankScore(kRank, kTable, inDate, {{"NickName", "benchplayer"}, {"Overall", 1'000'000}});
-        if (!updated.success) std::fprintf(stderr, "score update failed: %s\n", updated.ToString().c_str());
+        for (int k = 0; k < kAsking && error.empty(); ++k) {
+            auto client = std::make_unique<platform::BackendClient>();
+            platform::BackendClientOptions options;
+            options.url = service->Url();
+            client->Initialize(options);
+            const std::string name = fmt::format("asker{}", k);
+            const int64_t score = (2 * k + 1) * kTopScore / (2 * kAsking);
+            const json columns = {{"NickName", name}, {"Overall", score}};
+            auto signedUp = client->CustomSignUp(name, "password1");
+            auto named = signedUp.success ? client->UpdateNickname(name) : signedUp;
+            auto row = named.success ? client->InsertRow(kTable, columns) : named;
+            auto updated =
+                row.success ? client->UpdateRankScore(kRank, kTable, row.json.value("inDate", ""), columns) : row;
+            if (!updated.success) error = "setting up a ranked player failed: " + updated.ToString();
+            clients.push_back(std::move(client));
+        }
     }
 
     ~RankedService() {
-        client.reset();
+        clients.clear();
         service.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
@@ -102,18 +117,46 @@ RankedService& ServiceWith(int64_t players) {
     return *slot;
 }
 
-void BM_ServiceRankOfMe(benchmark::State& state) {
-    RankedService& s = ServiceWith(state.range(0));
-    for (auto _ : state) {
-        const platform::BackendResult result = s.client->GetMyRank(kRank);
-        if (!result.success) {
-            state.SkipWithError(result.ToString().c_str());
-            break;
+using Steady = std::chrono::steady_clock;
+
+// Seconds per rank-of-me call over one round in which every asking client asks once; negative when one failed.
+double ServiceRound(RankedService& s, std::string& error) {
+    const auto start = Steady::now();
+    for (auto& client : s.clients) {
+        const platform::BackendResult result = client->GetMyRank(kRank);
+        if (!result.success || !result.json.contains("rows") || result.json["rows"].empty()) {
+            error = "rank-of-me failed: " + result.ToString();
+            return -1;
         }
         benchmark::DoNotOptimize(result.json);
     }
+    return std::chrono::duration<double>(Steady::now() - start).count() / static_cast<double>(s.clients.size());
 }
-BENCHMARK(BM_ServiceRankOfMe)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Through the service at both sizes, the two services asked in turns; the Time column is one call at 1,000,000.
+void BM_ServiceRankOfMe(benchmark::State& state) {
+    RankedService& small = ServiceWith(kSmall);
+    RankedService& large = ServiceWith(kLarge);
+    for (const auto* s : {&small, &large}) {
+        if (!s->error.empty()) {
+            state.SkipWithError(s->error.c_str());
+            return;
+        }
+    }
+    bench::Turns turns;
+    std::string error;
+    for (auto _ : state) {
+        if (!turns.Round([&] { return ServiceRound(large, error); }, [&] { return ServiceRound(small, error); })) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.SetIterationTime(turns.LastFirst());
+    }
+    state.counters["us_at_10000"] = turns.SecondMedian() * 1e6;
+    state.counters["us_at_1000000"] = turns.FirstMedian() * 1e6;
+    state.counters["ratio"] = turns.Ratio();
+}
+BENCHMARK(BM_ServiceRankOfMe)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // For comparison: the rank found by counting the better rows through the store's index, as a plain SQL ranking
 // would; this grows with the rank.
@@ -124,71 +167,62 @@ void BM_SqlCountRankOf(benchmark::State& state) {
         auto q = db.Cached(
             "SELECT (SELECT COUNT(*) FROM feature_rank_scores WHERE ranking = ?1 AND score > ?2) + "
             "(SELECT COUNT(*) FROM feature_rank_scores WHERE ranking = ?1 AND score = ?2 AND seq < ?3) + 1");
-        q->Bind(1, std::string_view(kRank)).Bind(2, int64_t{1'000'000}).Bind(3, int64_t{0});
-        q->Step();
+        q->Bind(1, std::string_view(kRank)).Bind(2, int64_t{kTopScore / 2}).Bind(3, int64_t{0});
+        if (!q->Step()) {
+            state.SkipWithError("the count returned no row");
+            return;
+        }
         benchmark::DoNotOptimize(q->Int64(0));
     }
 }
 BENCHMARK(BM_SqlCountRankOf)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
 
-void BM_IndexRankOf(benchmark::State& state) {
-    const int64_t players = state.range(0);
-    std::vector<server::RankedAccount> rows;
-    std::mt19937_64 random(7);
-    for (int64_t i = 0; i < players; ++i) {
-        rows.push_back(
-            {fmt::format("bench-{}", i), static_cast<int64_t>(random() % 2'000'000), static_cast<uint64_t>(i + 1), 0});
-    }
+// An index of `players` random scores and the accounts asked of it, drawn from all over the table.
+struct AskedIndex {
     server::RankIndex index;
-    index.Build(rows);
     std::vector<std::string> asked;
-    for (int i = 0; i < 4096; ++i) asked.push_back(rows[random() % rows.size()].account);
-    std::size_t next = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(index.RankOf(asked[next++ & 4095]));
-    }
-}
-BENCHMARK(BM_IndexRankOf)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kNanosecond);
 
-// Keeps each run's time per iteration so that the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> perIteration;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.iterations > 0 && !run.error_occurred) {
-                perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
+    explicit AskedIndex(int64_t players) {
+        std::vector<server::RankedAccount> rows;
+        std::mt19937_64 random(7);
+        for (int64_t i = 0; i < players; ++i) {
+            rows.push_back({fmt::format("bench-{}", i), static_cast<int64_t>(random() % kTopScore),
+                            static_cast<uint64_t>(i + 1), 0});
         }
-        ConsoleReporter::ReportRuns(runs);
+        index.Build(rows);
+        for (int i = 0; i < kIndexRound; ++i) asked.push_back(rows[random() % rows.size()].account);
+    }
+
+    // Seconds per lookup over one round; negative when an account asked was missing.
+    double Round() const {
+        const auto start = Steady::now();
+        for (const auto& account : asked) {
+            auto rank = index.RankOf(account);
+            if (!rank) return -1;
+            benchmark::DoNotOptimize(rank);
+        }
+        return std::chrono::duration<double>(Steady::now() - start).count() / static_cast<double>(asked.size());
     }
 };
 
+// The index alone at both sizes, asked in turns; the Time column is one round of lookups at 1,000,000.
+void BM_IndexRankOf(benchmark::State& state) {
+    static const AskedIndex small(kSmall);
+    static const AskedIndex large(kLarge);
+    bench::Turns turns;
+    for (auto _ : state) {
+        if (!turns.Round([&] { return large.Round(); }, [&] { return small.Round(); })) {
+            state.SkipWithError("an account asked was not in the index");
+            return;
+        }
+        state.SetIterationTime(turns.LastFirst() * kIndexRound);
+    }
+    state.counters["ns_at_10000"] = turns.SecondMedian() * 1e9;
+    state.counters["ns_at_1000000"] = turns.FirstMedian() * 1e9;
+    state.counters["ratio"] = turns.Ratio();
+}
+BENCHMARK(BM_IndexRankOf)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    // Run names carry the player count after the benchmark's name ("BM_IndexRankOf/10000", maybe more after it).
-    auto timeOf = [&](const std::string& name, int64_t players) -> std::optional<double> {
-        const std::string prefix = fmt::format("{}/{}", name, players);
-        for (const auto& [run, time] : reporter.perIteration) {
-            if (run.rfind(prefix, 0) == 0 && (run.size() == prefix.size() || run[prefix.size()] == '/')) return time;
-        }
-        return std::nullopt;
-    };
-    for (const char* name : {"BM_ServiceRankOfMe", "BM_IndexRankOf", "BM_SqlCountRankOf"}) {
-        const auto small = timeOf(name, kSmall);
-        const auto large = timeOf(name, kLarge);
-        if (!small || !large) continue;
-        std::printf("%s: %.3f at 10,000 and %.3f at 1,000,000 ranked players (%s); ratio %.2f\n", name, *small, *large,
-                    std::string_view(name) == "BM_IndexRankOf" ? "ns" : "us", *large / *small);
-        if (std::string_view(name) == "BM_ServiceRankOfMe") {
-            std::printf("  target ratio <= 2 through the service: %s\n", *large / *small <= 2.0 ? "met" : "NOT met");
-        }
-    }
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

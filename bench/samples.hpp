@@ -22,4 +22,39 @@ inline double Percentile(std::vector<double> samples, double fraction) {
     return samples[std::min(rank, samples.size() - 1)];
 }
 
+// Two sides measured in rounds that take turns (the first side first in even rounds), so that drifting machine
+// load falls on both alike. Each side answers its seconds, or a negative value when its work failed.
+class Turns {
+public:
+    template <typename A, typename B>
+    bool Round(A&& first, B&& second) {
+        double a = 0;
+        double b = 0;
+        if (first_.size() % 2 == 0) {
+            a = first();
+            b = a < 0 ? 0 : second();
+        } else {
+            b = second();
+            a = b < 0 ? 0 : first();
+        }
+        if (a < 0 || b < 0) return false;
+        first_.push_back(a);
+        second_.push_back(b);
+        return true;
+    }
+
+    double LastFirst() const { return first_.empty() ? 0 : first_.back(); }
+    double FirstMedian() const { return Median(first_); }
+    double SecondMedian() const { return Median(second_); }
+    // The first side's median over the second's.
+    double Ratio() const {
+        const double second = SecondMedian();
+        return second > 0 ? FirstMedian() / second : 0;
+    }
+
+private:
+    std::vector<double> first_;
+    std::vector<double> second_;
+};
+
 }  // namespace bench

@@ -2,8 +2,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "bench/samples.hpp"
 #include "engine/app/data_folder.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
@@ -57,8 +61,10 @@ struct Setup {
 void BM_FullCharacterSave(benchmark::State& state) {
     Setup s;
     for (auto _ : state) {
-        bool ok = LocalDatabase::RunInTransaction([&] { LocalDatabase::SaveCharacter(*s.player); });
-        benchmark::DoNotOptimize(ok);
+        if (!LocalDatabase::RunInTransaction([&] { LocalDatabase::SaveCharacter(*s.player); })) {
+            state.SkipWithError("the full save failed");
+            return;
+        }
     }
     state.counters["rows"] = 261;
 }
@@ -68,80 +74,149 @@ BENCHMARK(BM_FullCharacterSave)->Unit(benchmark::kMillisecond);
 void BM_FullCharacterSaveWithBackup(benchmark::State& state) {
     Setup s;
     for (auto _ : state) {
-        bool ok = LocalDatabase::RunInTransaction([&] { LocalDatabase::SaveCharacter(*s.player); });
-        ok = ok && LocalDatabase::KeepBackup();
-        benchmark::DoNotOptimize(ok);
+        if (!LocalDatabase::RunInTransaction([&] { LocalDatabase::SaveCharacter(*s.player); }) ||
+            !LocalDatabase::KeepBackup()) {
+            state.SkipWithError("the save or its backup failed");
+            return;
+        }
     }
 }
 BENCHMARK(BM_FullCharacterSaveWithBackup)->Unit(benchmark::kMillisecond);
 
-// Bare SQLite: one transaction inserting the same rows with positional parameters into the same tables.
-void BM_BareSqliteTransaction(benchmark::State& state) {
-    Setup s;
-    sqlite3* db = LocalDatabase::connection->handle();
-    auto prep = [&](const char* sql) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-        return st;
-    };
-    sqlite3_stmt* ch = prep(
-        "INSERT OR REPLACE INTO characters VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,"
-        "?14,?15,?16,?17,?18,?19,?20,?21,?22,?23,?24,?25,?26)");
-    sqlite3_stmt* eq = prep("INSERT OR REPLACE INTO character_equipments VALUES (?1,?2,?3,?4,?5,?6)");
-    sqlite3_stmt* su = prep("INSERT OR REPLACE INTO character_summons VALUES (?1,?2,?3,?4,?5,?6,?7)");
-    sqlite3_stmt* qu = prep("INSERT OR REPLACE INTO character_quests VALUES (?1,?2,?3,?4,?5)");
-    sqlite3_stmt* crDel = prep("DELETE FROM character_content_resource WHERE character = ?1");
-    sqlite3_stmt* cr = prep("INSERT OR REPLACE INTO character_content_resource VALUES (?1,?2,?3)");
-    sqlite3_stmt* pmDel = prep("DELETE FROM character_progress_mission WHERE character = ?1");
-    sqlite3_stmt* pm = prep("INSERT OR REPLACE INTO character_progress_mission VALUES (?1,?2,?3)");
-    auto run = [](sqlite3_stmt* st) {
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    };
-    const Player& p = *s.player;
-    for (auto _ : state) {
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_bind_text(ch, 1, "Bench", -1, SQLITE_STATIC);
-        for (int i = 2; i <= 26; ++i) sqlite3_bind_int64(ch, i, i);
-        run(ch);
+// Bare SQLite: one transaction inserting the same rows with positional parameters into the same tables. Every
+// return code is checked; the first failure is kept in error().
+class BareSave {
+public:
+    explicit BareSave(sqlite3* db) : db_(db) {
+        ch_ = Prepare(
+            "INSERT OR REPLACE INTO characters VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,"
+            "?14,?15,?16,?17,?18,?19,?20,?21,?22,?23,?24,?25,?26)");
+        eq_ = Prepare("INSERT OR REPLACE INTO character_equipments VALUES (?1,?2,?3,?4,?5,?6)");
+        su_ = Prepare("INSERT OR REPLACE INTO character_summons VALUES (?1,?2,?3,?4,?5,?6,?7)");
+        qu_ = Prepare("INSERT OR REPLACE INTO character_quests VALUES (?1,?2,?3,?4,?5)");
+        crDel_ = Prepare("DELETE FROM character_content_resource WHERE character = ?1");
+        cr_ = Prepare("INSERT OR REPLACE INTO character_content_resource VALUES (?1,?2,?3)");
+        pmDel_ = Prepare("DELETE FROM character_progress_mission WHERE character = ?1");
+        pm_ = Prepare("INSERT OR REPLACE INTO character_progress_mission VALUES (?1,?2,?3)");
+    }
+    ~BareSave() {
+        for (sqlite3_stmt* st : {ch_, eq_, su_, qu_, crDel_, cr_, pmDel_, pm_}) sqlite3_finalize(st);
+    }
+    BareSave(const BareSave&) = delete;
+    BareSave& operator=(const BareSave&) = delete;
+
+    // The whole character in one transaction; false when any call failed (the transaction is then rolled back).
+    bool Save(const Player& p) {
+        if (!error_.empty()) return false;
+        if (!Check(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), "begin")) return false;
+        bool ok = Rows(p);
+        ok = ok && Check(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr), "commit");
+        if (!ok) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return ok;
+    }
+    const std::string& error() const { return error_; }
+
+private:
+    bool Rows(const Player& p) {
+        bool ok = Text(ch_, 1);
+        for (int i = 2; i <= 26; ++i) ok = ok && Int(ch_, i, i);
+        ok = ok && Run(ch_);
         for (const auto& e : p.equipments) {
-            sqlite3_bind_text(eq, 1, "Bench", -1, SQLITE_STATIC);
-            sqlite3_bind_int64(eq, 2, e.Index), sqlite3_bind_int64(eq, 3, e.Level), sqlite3_bind_int64(eq, 4, e.Amount);
-            sqlite3_bind_int64(eq, 5, e.CardSlot1), sqlite3_bind_int64(eq, 6, e.CardSlot2);
-            run(eq);
+            ok = ok && Text(eq_, 1) && Int(eq_, 2, e.Index) && Int(eq_, 3, e.Level) && Int(eq_, 4, e.Amount) &&
+                 Int(eq_, 5, e.CardSlot1) && Int(eq_, 6, e.CardSlot2) && Run(eq_);
         }
         for (const auto& m : p.summons) {
-            sqlite3_bind_text(su, 1, "Bench", -1, SQLITE_STATIC);
-            sqlite3_bind_int64(su, 2, m.intKey), sqlite3_bind_int64(su, 3, m.amount),
-                sqlite3_bind_int64(su, 4, m.level);
-            sqlite3_bind_int64(su, 5, m.exp), sqlite3_bind_int64(su, 6, m.itemAmount),
-                sqlite3_bind_int64(su, 7, m.advance);
-            run(su);
+            ok = ok && Text(su_, 1) && Int(su_, 2, m.intKey) && Int(su_, 3, m.amount) && Int(su_, 4, m.level) &&
+                 Int(su_, 5, m.exp) && Int(su_, 6, m.itemAmount) && Int(su_, 7, m.advance) && Run(su_);
         }
         for (const auto& q : p.quests) {
-            sqlite3_bind_text(qu, 1, "Bench", -1, SQLITE_STATIC);
-            sqlite3_bind_int64(qu, 2, q.QuestIntKey), sqlite3_bind_int64(qu, 3, q.Index);
-            sqlite3_bind_int64(qu, 4, q.Progress), sqlite3_bind_int64(qu, 5, q.Completed);
-            run(qu);
+            ok = ok && Text(qu_, 1) && Int(qu_, 2, q.QuestIntKey) && Int(qu_, 3, q.Index) && Int(qu_, 4, q.Progress) &&
+                 Int(qu_, 5, q.Completed) && Run(qu_);
         }
-        sqlite3_bind_text(crDel, 1, "Bench", -1, SQLITE_STATIC);
-        run(crDel);
+        ok = ok && Text(crDel_, 1) && Run(crDel_);
         for (const auto& c : p.ContentResources) {
-            sqlite3_bind_text(cr, 1, "Bench", -1, SQLITE_STATIC);
-            sqlite3_bind_int64(cr, 2, c.Index), sqlite3_bind_int64(cr, 3, c.Amount);
-            run(cr);
+            ok = ok && Text(cr_, 1) && Int(cr_, 2, c.Index) && Int(cr_, 3, c.Amount) && Run(cr_);
         }
-        sqlite3_bind_text(pmDel, 1, "Bench", -1, SQLITE_STATIC);
-        run(pmDel);
+        ok = ok && Text(pmDel_, 1) && Run(pmDel_);
         for (const auto& m : p.progressMissions) {
-            sqlite3_bind_text(pm, 1, "Bench", -1, SQLITE_STATIC);
-            sqlite3_bind_int64(pm, 2, m.IntKey), sqlite3_bind_int64(pm, 3, m.Progress);
-            run(pm);
+            ok = ok && Text(pm_, 1) && Int(pm_, 2, m.IntKey) && Int(pm_, 3, m.Progress) && Run(pm_);
         }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        return ok;
     }
-    for (sqlite3_stmt* st : {ch, eq, su, qu, crDel, cr, pmDel, pm}) sqlite3_finalize(st);
+    sqlite3_stmt* Prepare(const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        Check(sqlite3_prepare_v2(db_, sql, -1, &st, nullptr), sql);
+        return st;
+    }
+    bool Text(sqlite3_stmt* st, int index) {
+        return Check(sqlite3_bind_text(st, index, "Bench", -1, SQLITE_STATIC), "bind");
+    }
+    bool Int(sqlite3_stmt* st, int index, int64_t value) { return Check(sqlite3_bind_int64(st, index, value), "bind"); }
+    bool Run(sqlite3_stmt* st) {
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        return Check(rc == SQLITE_DONE ? SQLITE_OK : rc, sqlite3_sql(st));
+    }
+    bool Check(int rc, const char* what) {
+        if (rc == SQLITE_OK) return true;
+        if (error_.empty()) error_ = std::string("bare SQLite failed (") + sqlite3_errstr(rc) + "): " + what;
+        return false;
+    }
+
+    sqlite3* db_;
+    std::string error_;
+    sqlite3_stmt* ch_ = nullptr;
+    sqlite3_stmt* eq_ = nullptr;
+    sqlite3_stmt* su_ = nullptr;
+    sqlite3_stmt* qu_ = nullptr;
+    sqlite3_stmt* crDel_ = nullptr;
+    sqlite3_stmt* cr_ = nullptr;
+    sqlite3_stmt* pmDel_ = nullptr;
+    sqlite3_stmt* pm_ = nullptr;
+};
+
+void BM_BareSqliteTransaction(benchmark::State& state) {
+    Setup s;
+    BareSave bare(LocalDatabase::connection->handle());
+    for (auto _ : state) {
+        if (!bare.Save(*s.player)) {
+            state.SkipWithError(bare.error().c_str());
+            return;
+        }
+    }
 }
 BENCHMARK(BM_BareSqliteTransaction)->Unit(benchmark::kMillisecond);
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The full save and the bare transaction of the same rows on the same database, taking turns; the ratio is the
+// save's median over the bare median. The Time column is one full save.
+void BM_SaveOverBareRatio(benchmark::State& state) {
+    Setup s;
+    BareSave bare(LocalDatabase::connection->handle());
+    bench::Turns turns;
+    auto fullSave = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        const bool saved = LocalDatabase::RunInTransaction([&] { LocalDatabase::SaveCharacter(*s.player); });
+        return saved ? SecondsSince(start) : -1;
+    };
+    auto bareSave = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        return bare.Save(*s.player) ? SecondsSince(start) : -1;
+    };
+    for (auto _ : state) {
+        if (!turns.Round(fullSave, bareSave)) {
+            state.SkipWithError(bare.error().empty() ? "the full save failed" : bare.error().c_str());
+            return;
+        }
+        state.SetIterationTime(turns.LastFirst());
+    }
+    state.counters["save_ms"] = turns.FirstMedian() * 1e3;
+    state.counters["bare_ms"] = turns.SecondMedian() * 1e3;
+    state.counters["ratio"] = turns.Ratio();
+}
+BENCHMARK(BM_SaveOverBareRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
