@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/log/log.hpp"
@@ -14,10 +15,15 @@ Service::Service(ServiceSettings settings, const Clock* clock)
       ids_(clock_),
       store_(std::make_unique<Store>(settings_.database)),
       context_{settings_, clock_, ids_, *store_},
-      router_(context_),
-      io_(settings_.ioThreads) {
+      router_(context_) {
     if (settings_.contentDir.empty()) settings_.contentDir = DefaultBackendContentDir();
-    http_.emplace(io_, router_);
+    std::vector<boost::asio::io_context*> contexts;
+    for (int i = 0; i < std::max(1, settings_.ioThreads); ++i) {
+        // A concurrency hint of 1: the context is run by its one thread only.
+        io_.push_back(std::make_unique<boost::asio::io_context>(1));
+        contexts.push_back(io_.back().get());
+    }
+    http_.emplace(std::move(contexts), router_);
 }
 
 Service::~Service() {
@@ -40,11 +46,13 @@ uint16_t Service::Start() {
     http_->idleTimeout = std::chrono::seconds(settings_.idleTimeoutSeconds);
     port_ = http_->Listen(settings_.listenAddress, settings_.port);
     running_ = true;
-    for (int i = 0; i < settings_.ioThreads; ++i) {
-        threads_.emplace_back([this] {
+    for (auto& io : io_) {
+        // Keeps a context with no connection yet running.
+        ioWork_.push_back(boost::asio::make_work_guard(*io));
+        threads_.emplace_back([context = io.get()] {
             for (;;) {
                 try {
-                    io_.run();
+                    context->run();
                     return;
                 } catch (const std::exception& e) {
                     engine::Log::Error("I/O thread caught: {}", e.what());
@@ -61,7 +69,8 @@ void Service::Stop() {
     running_ = false;
     http_->Stop();
     for (auto& m : modules_) m->Stop();
-    io_.stop();
+    ioWork_.clear();
+    for (auto& io : io_) io->stop();
     for (auto& t : threads_) t.join();
     threads_.clear();
     engine::Log::Info("Backend service stopped");

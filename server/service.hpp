@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <memory>
 #include <optional>
@@ -17,7 +18,8 @@
 
 namespace server {
 
-// The game backend service: settings, store, modules, router and the HTTP listener on a pool of I/O threads.
+// The game backend service: settings, store, modules, router and the HTTP listener on a pool of I/O threads, each
+// with an I/O context of its own.
 // Usage: construct, AddModule(...) for each module (or AddDefaultModules()), Start(), ..., Stop().
 class Service {
 public:
@@ -43,7 +45,6 @@ public:
     Router& router() { return router_; }
     Store& store() { return *store_; }
     const ServiceSettings& settings() const { return settings_; }
-    boost::asio::io_context& io() { return io_; }
     void SetUpgradeHandler(const std::string& path, UpgradeHandler handler);
 
     // The module of the given type, or null.
@@ -65,7 +66,10 @@ private:
     Router router_;
     std::vector<std::unique_ptr<Module>> modules_;
     // Declared after the modules: destroyed first, so pending handlers never outlive the modules they use.
-    boost::asio::io_context io_;
+    // One context per I/O thread: a connection's reads, handling and answers stay on one thread, so a request is
+    // never handed between threads (each hand-over is a wake-up that costs more than the request's own work).
+    std::vector<std::unique_ptr<boost::asio::io_context>> io_;
+    std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> ioWork_;
     std::optional<HttpServer> http_;
     std::vector<std::thread> threads_;
     bool running_ = false;

@@ -31,8 +31,11 @@ std::string_view View(beast::string_view s) { return {s.data(), s.size()}; }
 }  // namespace
 
 struct HttpServer::Shared {
-    Shared(asio::io_context& io, Router& r) : io(io), router(r), acceptor(asio::make_strand(io)) {}
-    asio::io_context& io;
+    Shared(std::vector<asio::io_context*> contexts, Router& r)
+        : contexts(std::move(contexts)), router(r), acceptor(asio::make_strand(*this->contexts.front())) {}
+    std::vector<asio::io_context*> contexts;
+    // The context of the next connection; only touched by the accept loop.
+    std::size_t nextContext = 0;
     Router& router;
     tcp::acceptor acceptor;
     std::mutex mutex;
@@ -193,7 +196,8 @@ namespace {
 void AcceptLoop(std::shared_ptr<HttpServer::Shared> shared);
 }
 
-HttpServer::HttpServer(asio::io_context& io, Router& router) : shared_(std::make_shared<Shared>(io, router)) {}
+HttpServer::HttpServer(std::vector<asio::io_context*> contexts, Router& router)
+    : shared_(std::make_shared<Shared>(std::move(contexts), router)) {}
 
 HttpServer::~HttpServer() { Stop(); }
 
@@ -218,7 +222,8 @@ void HttpServer::SetUpgradeHandler(const std::string& path, UpgradeHandler handl
 namespace {
 void AcceptLoop(std::shared_ptr<HttpServer::Shared> shared) {
     auto& acceptor = shared->acceptor;
-    acceptor.async_accept(asio::make_strand(shared->io), [shared](beast::error_code ec, tcp::socket socket) {
+    asio::io_context& context = *shared->contexts[shared->nextContext++ % shared->contexts.size()];
+    acceptor.async_accept(asio::make_strand(context), [shared](beast::error_code ec, tcp::socket socket) {
         if (shared->stopped) return;
         if (!ec) {
             beast::error_code ignored;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace server {
 
@@ -27,7 +28,8 @@ using UpgradeHandler = std::function<void(boost::beast::tcp_stream&& stream, Htt
 // hands WebSocket upgrade requests for registered paths to their handler.
 class HttpServer {
 public:
-    HttpServer(boost::asio::io_context& io, Router& router);
+    // Connections are spread over the contexts in turn; the listener runs on the first.
+    HttpServer(std::vector<boost::asio::io_context*> contexts, Router& router);
     ~HttpServer();
 
     // Binds and starts accepting; answers the bound port (useful with port 0).

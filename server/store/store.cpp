@@ -117,18 +117,29 @@ void Store::CommitBatch(std::vector<Job*>& batch) {
     std::exception_ptr batchError;
     try {
         writer_->Cached("BEGIN IMMEDIATE")->Run();
-        for (Job* job : batch) {
-            writer_->Cached("SAVEPOINT job")->Run();
+        if (batch.size() == 1) {
+            // A write alone in its batch needs no savepoint: when it throws, the transaction is rolled back.
+            Job* job = batch.front();
             try {
                 job->work(*writer_);
-                writer_->Cached("RELEASE job")->Run();
             } catch (...) {
                 job->error = std::current_exception();
-                writer_->Cached("ROLLBACK TO job")->Run();
-                writer_->Cached("RELEASE job")->Run();
             }
+            writer_->Cached(job->error ? "ROLLBACK" : "COMMIT")->Run();
+        } else {
+            for (Job* job : batch) {
+                writer_->Cached("SAVEPOINT job")->Run();
+                try {
+                    job->work(*writer_);
+                    writer_->Cached("RELEASE job")->Run();
+                } catch (...) {
+                    job->error = std::current_exception();
+                    writer_->Cached("ROLLBACK TO job")->Run();
+                    writer_->Cached("RELEASE job")->Run();
+                }
+            }
+            writer_->Cached("COMMIT")->Run();
         }
-        writer_->Cached("COMMIT")->Run();
     } catch (...) {
         batchError = std::current_exception();
         try {

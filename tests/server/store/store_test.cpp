@@ -52,6 +52,27 @@ TEST(StoreWrites, AFailingWriteIsUndoneAloneWhileItsBatchCommits) {
     EXPECT_LE(store.Commits(), 16u);
 }
 
+TEST(StoreWrites, AFailingWriteAloneInItsBatchLeavesNothingBehind) {
+    TempDb temp;
+    server::Store store(temp.path);
+    store.Migrate("CREATE TABLE t(v INTEGER)");
+    // One writer at a time, so each write is its own batch.
+    EXPECT_THROW(store.Write([](server::sqlite::Connection& db) {
+        db.Cached("INSERT INTO t(v) VALUES(1)")->Run();
+        throw std::runtime_error("fail");
+    }),
+                 std::runtime_error);
+    store.Write([](server::sqlite::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(2)")->Run(); });
+    auto rows = store.Read([](server::sqlite::Connection& db) {
+        std::vector<int64_t> values;
+        auto q = db.Cached("SELECT v FROM t ORDER BY v");
+        while (q->Step()) values.push_back(q->Int64(0));
+        return values;
+    });
+    EXPECT_EQ(rows, std::vector<int64_t>{2});
+    EXPECT_EQ(store.WritesCommitted(), 2u);  // the schema and the second insert
+}
+
 TEST(StoreWrites, ConstraintErrorsReachTheCaller) {
     TempDb temp;
     server::Store store(temp.path);
