@@ -115,6 +115,7 @@ void Store::Submit(std::function<void(sqlite::Connection&)> work) {
 
 void Store::CommitBatch(std::vector<Job*>& batch) {
     std::exception_ptr batchError;
+    bool rolledBack = false;
     try {
         writer_->Cached("BEGIN IMMEDIATE")->Run();
         if (batch.size() == 1) {
@@ -125,7 +126,8 @@ void Store::CommitBatch(std::vector<Job*>& batch) {
             } catch (...) {
                 job->error = std::current_exception();
             }
-            writer_->Cached(job->error ? "ROLLBACK" : "COMMIT")->Run();
+            rolledBack = job->error != nullptr;
+            writer_->Cached(rolledBack ? "ROLLBACK" : "COMMIT")->Run();
         } else {
             for (Job* job : batch) {
                 writer_->Cached("SAVEPOINT job")->Run();
@@ -154,7 +156,7 @@ void Store::CommitBatch(std::vector<Job*>& batch) {
         if (!job->error) ++committed;
     }
     std::lock_guard lock(statsMutex_);
-    if (!batchError) ++commits_;
+    if (!batchError && !rolledBack) ++commits_;
     writesCommitted_ += committed;
 }
 

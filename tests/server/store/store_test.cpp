@@ -71,6 +71,7 @@ TEST(StoreWrites, AFailingWriteAloneInItsBatchLeavesNothingBehind) {
     });
     EXPECT_EQ(rows, std::vector<int64_t>{2});
     EXPECT_EQ(store.WritesCommitted(), 2u);  // the schema and the second insert
+    EXPECT_EQ(store.Commits(), 2u);
 }
 
 TEST(StoreWrites, ConstraintErrorsReachTheCaller) {
