@@ -214,9 +214,7 @@ void LocalDatabase::FlushServerLogs(const Player& player) {
 }
 
 std::string LocalDatabase::BuildOverallLog(const Player& player) {
-    int64_t need = player.GetNeedExperience();
-    float rate = need > 0 ? static_cast<float>(static_cast<double>(player.experience) / static_cast<double>(need)) : 0;
-    rate = static_cast<float>(std::round(static_cast<double>(rate) * 100.0) / 100.0);
+    const float rate = player.GetExpRate_F2();
     const ProgressMissionSlot* main = const_cast<Player&>(player).GetMainMissionSlot();
     return fmt::format("lv: {} / exp: {} / mi: {} / gem: b {} , f {} / ruby: {} / tp: {},{}", player.level, rate,
                        main ? main->IntKey : 0, player._bmGem, player._freeGem, player.ruby, player.UseTotalPayValue,

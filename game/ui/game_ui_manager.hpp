@@ -4,6 +4,11 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "game/camera/screen_layout.hpp"
+#include "game/camera/sound_controller.hpp"
+#include "game/camera/ui_camera_off.hpp"
+#include "game/startup/top_menu_ui.hpp"
+#include "game/startup/ui_option.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace engine {

@@ -1,4 +1,5 @@
 #include "game/ui/system_message.hpp"
+#include "game/camera/ui_camera_off.hpp"
 
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"

@@ -16,6 +16,7 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/startup/ui_option.hpp"
 #include "game/core/player/player.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/skills/definitions/buff.hpp"

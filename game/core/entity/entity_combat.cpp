@@ -5,9 +5,11 @@
 #include "engine/core/instantiate.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
+#include "game/camera/ui_camera_off.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/monster_stand_ins.hpp"
+#include "game/startup/ui_option.hpp"
 #include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
 #include "game/core/stand_ins/stage_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -323,7 +325,7 @@ void Entity::AddHpAt(Entity* target, int32_t skillKey, double rate, int32_t hitC
     double heal = target->HealthMax() * rate;
     if (StageManager::Instance().IsPvpMode()) heal = std::trunc(heal);
     if (heal > 0) target->Health = std::min(target->Health + heal, target->HealthMax());
-    if (UIOption::ShowSkillEffect == 1 && (IsLocalPlayer() || target->IsLocalPlayer()) && !UICameraOff::CameraOff) {
+    if (UIOption::ShowSkillEffect == 1 && (IsLocalPlayer() || target->IsLocalPlayer())) {
         if (target->damageEffectController)
             target->damageEffectController->AddDamageEffectInfo(target, hitCount, skillKey, heal,
                                                                 DamageEffectType::healthHeal, lookDirection, 0);

@@ -1,4 +1,5 @@
 #include "game/core/player/player.hpp"
+#include "game/camera/ui_camera_off.hpp"
 
 #include "engine/core/clock.hpp"
 #include "engine/core/game_object.hpp"

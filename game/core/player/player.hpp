@@ -38,6 +38,7 @@ class ContentInfo;
 class EquipInfo;
 class ItemInfo;
 class SkillItemContentData;
+struct MonsterInfo;
 struct RecipeContentInfo;
 
 enum class MonsterItemSlotType : int32_t { skillItem = 0, potion = 1, stone = 2 };
@@ -205,6 +206,10 @@ public:
     std::vector<SummonSlot> summons;
     std::vector<AttachSummonSlot> attachSummons;
     std::array<engine::Ref<Summon>, 2> spawnSummons;
+    // The monster key of the summon out in that spawn slot, or -1.
+    int32_t GetSpawnSummonIntKey(int32_t slotIndex) const;
+    // Brings out the summon of that monster for the slot, replacing one already out there.
+    bool SpawnSummon(int32_t slotIndex, const MonsterInfo& info);
     std::array<double, 2> attachSummonReattachTimes{};
     int32_t summonMaxLevelIndex = 0;
 

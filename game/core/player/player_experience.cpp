@@ -78,7 +78,8 @@ void Player::GainExperience(int64_t amount, int32_t sourceLevel, bool shareWithS
         hub.Notify(PlayerLevelMessage(level));
         hub.Notify(PlayerExpMessage(static_cast<double>(experience), static_cast<double>(need)));
         PlayerLocalSave(SaveTiming::Second_5);
-        if (passedPostReward) TopMenuUI::SetPostAlarm(true);
+        if (passedPostReward)
+            if (GameUIManager* ui = GameUIManager::Instance(); ui && ui->topMenu) ui->topMenu->SetPostAlarm(true);
     } else if (local) {
         hub.Notify(PlayerExpMessage(static_cast<double>(experience), static_cast<double>(need)));
     }

@@ -17,6 +17,5 @@ std::vector<int32_t>& UIPostLevelRewardSlot::postLevelRewardInfos() {
     return levels;
 }
 
-bool TopMenuUI::postAlarm = false;
 
 }  // namespace game

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
 
 namespace game {
 
 class Entity;
+class Player;
 
 // The kind of the current stage; stage and field are the open world, the others dungeons.
 enum class StageType : int32_t { stage = 0, field = 1, damage_race = 2, pvp = 3, summon = 4, trainer = 5 };
@@ -28,6 +32,9 @@ public:
         bool showMessage = false;
     };
     std::optional<Entry> lastEntry;
+    // Other people's characters the stage shows, and those met through chat by name.
+    std::vector<engine::Ref<Player>> otherPlayers;
+    std::map<std::string, engine::Ref<Player>> chatPlayers;
 
     static StageManager& Instance();
     static void ResetForTests();

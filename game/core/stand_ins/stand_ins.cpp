@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/transform.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/chat_stand_ins.hpp"
 #include "game/core/stand_ins/mission_stand_ins.hpp"
@@ -64,8 +67,6 @@ void UIMinimapController::OnRemoveItem(Entity* entity) { std::erase(items, entit
 
 int UIDailyReward::tryOpenCount = 0;
 
-bool UICameraOff::CameraOff = false;
-SaveTiming UICameraOff::AutoSaveLevel = SaveTiming::None;
 
 BackEndServerManager& BackEndServerManager::instance() { return InstanceOf<BackEndServerManager>(); }
 void BackEndServerManager::ResetForTests() { SlotOf<BackEndServerManager>().reset(); }
@@ -84,6 +85,26 @@ bool Summon::IsLocalPlayer() const { return owner && owner.get() == Player::loca
 bool Summon::IsLocalPlayerTeam() const { return owner && owner->IsLocalPlayerTeam(); }
 bool Summon::IsLocalPlayerParty() const { return owner && owner->IsLocalPlayerParty(); }
 int32_t Summon::GetIntKey() const { return monsterInfo ? monsterInfo->intKey : -1; }
+
+int32_t Player::GetSpawnSummonIntKey(int32_t slotIndex) const {
+    if (slotIndex < 0 || slotIndex >= static_cast<int32_t>(spawnSummons.size())) return -1;
+    const Summon* summon = spawnSummons[static_cast<size_t>(slotIndex)].get();
+    return summon ? summon->GetIntKey() : -1;
+}
+
+// Stand-in until summons land: a plain summon of the monster beside its owner.
+bool Player::SpawnSummon(int32_t slotIndex, const MonsterInfo& info) {
+    if (slotIndex < 0 || slotIndex >= static_cast<int32_t>(spawnSummons.size()) || !gameObject()->scene()) return false;
+    engine::Ref<Summon>& out = spawnSummons[static_cast<size_t>(slotIndex)];
+    if (out) engine::Object::Destroy(out->gameObject());
+    engine::GameObject* go = gameObject()->scene()->CreateGameObject("Summon");
+    go->transform()->SetPosition(transform()->position() + engine::Vector3(slotIndex == 0 ? -1.0f : 1.0f, -0.5f, 0));
+    auto* summon = go->AddComponent<Summon>();
+    summon->owner = this;
+    summon->monsterInfo = &info;
+    out = summon;
+    return true;
+}
 
 bool SummonSlot::AddExperience(Player& owner, int64_t experience, int32_t playerLevel, int32_t sourceLevel,
                                bool catchUp) {

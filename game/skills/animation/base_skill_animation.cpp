@@ -1,4 +1,5 @@
 #include "game/skills/animation/base_skill_animation.hpp"
+#include "game/startup/ui_option.hpp"
 
 #include <cmath>
 

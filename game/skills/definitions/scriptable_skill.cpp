@@ -12,11 +12,14 @@
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "engine/physics/collider_2d.hpp"
+#include "game/camera/sound_controller.hpp"
 #include "game/core/entity/entity.hpp"
+#include "game/core/player/player.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/effects/move_homming_skill_particle.hpp"
 #include "game/skills/effects/skill_components.hpp"
+#include "game/startup/ui_option.hpp"
 
 namespace game {
 namespace {
@@ -56,7 +59,11 @@ bool ScriptableSkill::CheckDistance(const Entity* caster, int32_t, engine::Vecto
 
 void ScriptableSkill::ApplySkill(Entity*, int32_t, Entity*) const {}
 
-void ScriptableSkill::OnSkillCastStarted(Entity*) const {}
+void ScriptableSkill::OnSkillCastStarted(Entity* caster) const {
+    if (castSoundType == 0 || !(UIOption::effectSoundValue > 0) || !caster) return;
+    if (caster != static_cast<Entity*>(Player::localPlayer.get())) return;
+    if (SoundController* sound = SoundController::Instance()) sound->PlayEffectSound(static_cast<EffectSoundType>(castSoundType));
+}
 
 std::string ScriptableSkill::BuildTooltip(int32_t, double, bool) const { return {}; }
 

@@ -8,7 +8,7 @@
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/camera_stand_ins.hpp"
+#include "game/camera/shake_camera.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/skills/display/ui_damage_text_controller.hpp"
 #include "game/skills/effects/skill_effect_animation.hpp"
@@ -222,7 +222,8 @@ void DamageEffectController::PlayHitReaction(const HitReactionInfo& reaction) {
     if (reaction.hitIndex == 0)
         if (ShakeCamera* shake = ShakeCamera::Instance()) shake->SetShakeCamera(reaction.shakeValue);
     if (reaction.soundType != 0 && UIOption::effectSoundValue > 0)
-        if (SoundController* sound = SoundController::instance().get()) sound->PlayEffectSound(reaction.soundType);
+        if (SoundController* sound = SoundController::Instance())
+            sound->PlayEffectSound(static_cast<EffectSoundType>(reaction.soundType));
 }
 
 void DamageEffectController::AddHitEffects(const DamageEffectInfo& info) {

@@ -1,4 +1,5 @@
 #include "game/skills/kinds/range_damage_skill.hpp"
+#include "game/startup/ui_option.hpp"
 
 #include <limits>
 

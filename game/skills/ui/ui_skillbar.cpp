@@ -1,4 +1,5 @@
 #include "game/skills/ui/ui_skillbar.hpp"
+#include "game/startup/ui_option.hpp"
 
 #include <string>
 

@@ -13,9 +13,6 @@ namespace game {
 
 class Entity;
 
-// How soon the idle screen saves the local player: `None` waits the full interval.
-enum class SaveTiming : int32_t { None = 0, Second_10 = 1, Second_5 = 2, Second_1 = 3, Force = 4 };
-
 // Stand-ins for the windows, popups and panels that the UI manager holds and that later work builds. Each offers
 // the operations the manager calls, doing nothing but noting the call when a test traces them.
 class AbsentScreen : public engine::Component {
@@ -42,19 +39,6 @@ private:
     }
 };
 
-// The idle screen's state that other parts read.
-class UICameraOff : public AbsentScreen {
-public:
-    static bool CameraOff;
-    static SaveTiming AutoSaveLevel;
-    static void SetPlayerSave(SaveTiming timing) { AutoSaveLevel = timing; }
-    static void ResetForTests() {
-        CameraOff = false;
-        AutoSaveLevel = SaveTiming::None;
-    }
-    virtual void InitializeObserver() { Record("UICameraOff.InitializeObserver"); }
-};
-
 class UIDailyReward : public AbsentScreen {
 public:
     static int tryOpenCount;
@@ -70,6 +54,7 @@ public:
         return one;
     }
     virtual void ClosePanel() { Record("UIServerInfo.ClosePanel"); }
+    virtual void OpenReconnectPanel() { Record("UIServerInfo.OpenReconnectPanel"); }
 };
 
 class UIEventPopup : public AbsentScreen {
@@ -79,6 +64,18 @@ public:
         return one;
     }
     virtual void ClosePanel() { Record("UIEventPopup.ClosePanel"); }
+    virtual void OpenPanel() { Record("UIEventPopup.OpenPanel"); }
+};
+
+// The mail window.
+class UIPost : public AbsentScreen {
+public:
+    static engine::Ref<UIPost>& instance() {
+        static engine::Ref<UIPost> one;
+        return one;
+    }
+    virtual void OpenPanel() { Record("UIPost.OpenPanel"); }
+    virtual void ClosePanel() { Record("UIPost.ClosePanel"); }
 };
 
 // The detailed chat window: open while its panel shows.
@@ -97,19 +94,6 @@ public:
     engine::Ref<UIDetailChatting> detailChatting;
     // The chat strip is handed every system message; it shows nothing of it.
     virtual void SetUISystemMessage(const std::string& text) { (void)text; }
-};
-
-class SoundController : public AbsentScreen {
-public:
-    // The one sound controller.
-    static engine::Ref<SoundController>& instance() {
-        static engine::Ref<SoundController> one;
-        return one;
-    }
-    virtual void PlayButtonSound() {}
-    // Notes the effect sounds asked for; nothing is played.
-    virtual void PlayEffectSound(int32_t soundType) { playedEffectSounds.push_back(soundType); }
-    std::vector<int32_t> playedEffectSounds;
 };
 
 class ItemPickupAlarm : public AbsentScreen {
@@ -153,10 +137,6 @@ class MoveMapEffect : public AbsentScreen {
 public:
 };
 
-class SleepEffect : public AbsentScreen {
-public:
-};
-
 class UIShopPopup : public AbsentScreen {
 public:
     virtual void Initialize() { Record("UIShopPopup.Initialize"); }
@@ -168,33 +148,6 @@ class UIGachaResultPopup : public AbsentScreen {
 public:
     virtual void InitializeObserver() { Record("UIGachaResultPopup.InitializeObserver"); }
     virtual void Close() { Record("UIGachaResultPopup.Close"); }
-};
-
-class UIOption : public AbsentScreen {
-public:
-    // Content keys of the potion, skill item and summon stone chosen for the quick-item bar; below 1 is none.
-    static inline int32_t usePotionIntKey = 0;
-    static inline int32_t useFoodIntKey = 0;
-    static inline int32_t useStoneIntKey = 0;
-    // 0 turns the skill keys off; tap-to-move works for the control schemes 0 and 1 only.
-    static inline int32_t ShowKeyPad = 1;
-    static inline int32_t moveIndex = 0;
-    // The user's presentation options.
-    static inline float effectSoundValue = 1.0f;
-    static inline int32_t ShowSkillEffect = 1;
-    static inline int32_t DamageFont = 1;
-    // Not 0 while the local player's full-screen skill effects are shown.
-    static inline int32_t ShowFullSkillEffect = 1;
-    static void ResetForTests() {
-        ShowKeyPad = 1;
-        moveIndex = 0;
-        usePotionIntKey = useFoodIntKey = useStoneIntKey = 0;
-        effectSoundValue = 1.0f;
-        ShowSkillEffect = 1;
-        DamageFont = 1;
-        ShowFullSkillEffect = 1;
-    }
-    virtual void Close() { Record("UIOption.Close"); }
 };
 
 class UIDamageRaceDungeonPopup : public AbsentScreen {
@@ -247,13 +200,6 @@ class UIAdvanceDungeonPopup : public AbsentScreen {
 public:
 };
 
-class TopMenuUI : public AbsentScreen {
-public:
-    static bool postAlarm;
-    static void SetPostAlarm(bool on) { postAlarm = on; }
-    virtual void InitializeObserver() { Record("TopMenuUI.InitializeObserver"); }
-};
-
 class UIShopPopup_packageDetail : public AbsentScreen {
 public:
     virtual void Close() { Record("UIShopPopup_packageDetail.Close"); }
@@ -264,6 +210,7 @@ public:
     virtual void Initalize() { Record("UISeasonPass.Initalize"); }
     virtual void InitializeObserver() { Record("UISeasonPass.InitializeObserver"); }
     virtual void ClosePanel() { Record("UISeasonPass.ClosePanel"); }
+    virtual void OpenPanel() { Record("UISeasonPass.OpenPanel"); }
 };
 
 class UIOfflineRewardPopup : public AbsentScreen {
@@ -301,6 +248,9 @@ public:
     int attackClicks = 0;
     void Open() { ++openCount; }
     void OnClickAttack() { ++attackClicks; }
+    // The layout of the skill panel last asked for (0 beside the pad, 1 without it).
+    int skillPanelIndex = -1;
+    void SetSkillPanel(int index) { skillPanelIndex = index; }
 };
 
 class UIItemSettingPopup : public AbsentScreen {
@@ -312,6 +262,8 @@ class UILeftWindow : public AbsentScreen {
 public:
     virtual void Initialize() { Record("UILeftWindow.Initialize"); }
     virtual void InitializeObserver() { Record("UILeftWindow.InitializeObserver"); }
+    virtual bool IsOpenMissionTab() const { return false; }
+    virtual void SetMissionAlarm(bool on) { Record(on ? "UILeftWindow.SetMissionAlarm(true)" : "UILeftWindow.SetMissionAlarm(false)"); }
 };
 
 class UIPartyPopup : public AbsentScreen {
@@ -335,6 +287,7 @@ class UICraftPopup : public AbsentScreen {
 public:
     virtual void Initialize() { Record("UICraftPopup.Initialize"); }
     virtual void Close() { Record("UICraftPopup.Close"); }
+    virtual void Open() { Record("UICraftPopup.Open"); }
 };
 
 class ItemInfo;
@@ -422,6 +375,8 @@ public:
     virtual void Initialize() { Record("UIMissionPopup.Initialize"); }
     virtual void InitializeObserver() { Record("UIMissionPopup.InitializeObserver"); }
     virtual void Close() { Record("UIMissionPopup.Close"); }
+    virtual void Open(int tab) { Record(tab == 0 ? "UIMissionPopup.Open(0)" : "UIMissionPopup.Open"); }
+    virtual bool IsOpen() const { return false; }
 };
 
 class DialogueDetailMissionPopup : public AbsentScreen {

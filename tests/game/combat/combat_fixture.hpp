@@ -50,7 +50,6 @@ protected:
     static void Reset() {
         game::UISystemMessage::ResetForTests();
         game::UIPostLevelRewardSlot::postLevelRewardInfos().clear();
-        game::TopMenuUI::postAlarm = false;
         game::UICommonRewardPopup::ResetForTests();
         game::UIPlayerController::ResetForTests();
         game::UIOption::ResetForTests();

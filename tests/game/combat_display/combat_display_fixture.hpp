@@ -8,7 +8,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
-#include "game/core/stand_ins/camera_stand_ins.hpp"
+#include "game/camera/shake_camera.hpp"
 #include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/skills/display/combat_display_components.hpp"
@@ -20,6 +20,25 @@
 #include "tests/game/core/actor_fixture.hpp"
 
 namespace display_test {
+
+// Notes the shakes and effect sounds the hits ask for.
+class ShakeRecorder : public game::ShakeCamera {
+public:
+    int shakes = 0;
+    float shakeStrength = 0.0f;
+    void SetShakeCamera(float level) override {
+        ++shakes;
+        shakeStrength = level;
+    }
+};
+
+class SoundRecorder : public game::SoundController {
+public:
+    std::vector<int32_t> playedEffectSounds;
+    void PlayEffectSound(game::EffectSoundType type) override {
+        playedEffectSounds.push_back(static_cast<int32_t>(type));
+    }
+};
 
 inline void ResetDisplayState() {
     game::GameObjectPool::SetInstance(nullptr);
@@ -36,8 +55,9 @@ protected:
         ResetDisplayState();
         game::RegisterCombatDisplayComponents();
         manager = world->Create("GameUIManager")->AddComponent<game::GameUIManager>();
-        shake = world->Create("Camera")->AddComponent<game::ShakeCamera>();
-        sound = world->Create("Sound")->AddComponent<game::SoundController>();
+        shake = world->Create("Camera")->AddComponent<ShakeRecorder>();
+        game::ShakeCamera::instance() = shake;
+        sound = world->Create("Sound")->AddComponent<SoundRecorder>();
         game::SoundController::instance() = sound;
     }
     ~DisplayTest() override { ResetDisplayState(); }
@@ -92,8 +112,8 @@ protected:
     }
 
     game::GameUIManager* manager = nullptr;
-    game::ShakeCamera* shake = nullptr;
-    game::SoundController* sound = nullptr;
+    ShakeRecorder* shake = nullptr;
+    SoundRecorder* sound = nullptr;
 };
 
 }  // namespace display_test

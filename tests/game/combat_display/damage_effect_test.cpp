@@ -268,14 +268,14 @@ TEST_F(DamageEffectTest, NothingIsPresentedBeforeInitialize) {
     EXPECT_TRUE(ShownTexts().empty());
 }
 
-TEST_F(DamageEffectTest, HealsAreQueuedOnlyWhileSkillEffectsShowAndTheIdleScreenIsOff) {
+TEST_F(DamageEffectTest, HealsAreQueuedWhileSkillEffectsShowWhateverTheIdleScreen) {
     world->Step();
     t.actor->Health = 10;
     struct Case {
         int32_t showSkillEffect;
         bool cameraOff;
         bool queued;
-    } cases[] = {{1, false, true}, {0, false, false}, {1, true, false}};
+    } cases[] = {{1, false, true}, {0, false, false}, {1, true, true}, {0, true, false}};
     for (const Case& c : cases) {
         t.effects->damageEffectInfos.clear();
         UIOption::ShowSkillEffect = c.showSkillEffect;

@@ -100,6 +100,7 @@ TEST_F(GameUIManagerTest, CreationInitialisesThenSubscribesInOrder) {
     GameUIManager* m = FullManager();
     AbsentScreen::StartTrace();
     m->gameObject()->SetActive(true);
+    // The idle screen, the options and the top menu are real screens, covered by their own tests.
     const std::vector<std::string> expected{
         "UIBottom.Initialize",
         "UIEquipPopup.Initialize",
@@ -113,7 +114,6 @@ TEST_F(GameUIManagerTest, CreationInitialisesThenSubscribesInOrder) {
         "UIMissionPopup.Initialize",
         "UISeasonPass.Initalize",
         "UISummonDungeonPopup.Initialize",
-        "UICameraOff.InitializeObserver",
         "UIBottom.InitializeObserver",
         "UIEquipPopup.InitializeObserver",
         "UICostumePopup.InitializeObserver",
@@ -124,7 +124,6 @@ TEST_F(GameUIManagerTest, CreationInitialisesThenSubscribesInOrder) {
         "UILeftWindow.InitializeObserver",
         "UIMissionPopup.InitializeObserver",
         "UIGuideManager.InitializeObserver",
-        "TopMenuUI.InitializeObserver",
     };
     EXPECT_EQ(AbsentScreen::trace(), expected);
     EXPECT_EQ(GameUIManager::Instance(), m);
@@ -143,7 +142,6 @@ TEST_F(GameUIManagerTest, CloseAllRunsEveryStepInOrder) {
         "UISummonPopup.Close",
         "UIShopPopup.Close",
         "UIGachaResultPopup.Close",
-        "UIOption.Close",
         "UIDamageRaceDungeonPopup.Close",
         "UISummonDungeonPopup.Close",
         "UIDungeonResultPopup.Close",

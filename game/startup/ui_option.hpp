@@ -1,0 +1,138 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/render/lighting.hpp"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+namespace engine::ui {
+class Slider;
+class Text;
+}  // namespace engine::ui
+
+namespace game {
+
+// The movement control the player chose; `Max` is their count and never stored.
+enum class MoveType : int32_t { Touch_JoyPad = 0, Touch = 1, JoyPad = 2, Max = 3 };
+
+// One tab of the options screen: its on and off looks and its content.
+class UIOptionTabObject : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> obj_tabOn;
+    engine::Ref<engine::GameObject> obj_tabOff;
+    engine::Ref<engine::GameObject> obj_content;
+    void SetOn(bool on);
+    void VisitFields(engine::FieldVisitor& v) override;
+};
+
+// The options screen and, through its static fields, the settings every part of the game reads. Each setting is
+// loaded once from the stored settings when the screen starts and stored under its key the moment it changes.
+class UIOption : public engine::Component {
+public:
+    static constexpr const char* StorePageUrl = "https://tamer.example/store";
+
+    // Stored settings (key in the comment); all 0 until the screen has started.
+    static inline float bgSoundValue = 0;          // "BGSound"
+    static inline float effectSoundValue = 0;      // "EffectSound"
+    static inline int32_t performance = 0;         // "Performance"
+    static inline int32_t quality = 0;             // "Quality"
+    static inline int32_t ShowFullSkillEffect = 0; // "ShowFullSkillEffect"
+    static inline int32_t ShowItemDrop = 0;        // "ShowItemDrop"
+    static inline int32_t ShowHPBar = 0;           // "ShowHPBar"
+    static inline int32_t ShowKeyPad = 0;          // "ShowKeyPad"
+    static inline int32_t guildAlarm = 0;          // "GuildAlarm"
+    static inline int32_t moveIndex = 0;           // "MoveIndex", a MoveType
+    static inline int32_t autoPotionType = 0;      // "AutoPotionType"
+    static inline int32_t usePotionIntKey = 0;     // "UsePotionIntKey"
+    static inline int32_t autoFoodType = 0;        // "AutoFoodType"
+    static inline int32_t useFoodIntKey = 0;       // "UseFoodIntKey"
+    static inline int32_t useStoneIntKey = 0;      // "UseStoneIntKey"
+    // Derived from `quality`, never stored.
+    static inline bool ShowLight = false;
+    static inline int32_t ShowSkillEffect = 0;
+    static inline int32_t DamageFont = 0;
+
+    static engine::Ref<UIOption>& instance();
+    // The settings of a first launch, as loading them with no stored keys gives.
+    static void ResetForTests();
+
+    // Setters other parts call: each stores its key at once and leaves the screen as it is.
+    static void SetMoveIndex(int32_t index);
+    static void SetUsePotion(int32_t key);
+    static void SetUseFood(int32_t key);
+    static void SetUseStone(int32_t key);
+    static void SetAutoPotionType(int32_t type);
+    static void SetAutoFoodType(int32_t type);
+
+    // Reads every stored setting (missing keys give the defaults) and applies them.
+    static void LoadSettings();
+    static void RefreshOptions();
+
+    engine::Ref<engine::GameObject> panel;
+    engine::Ref<UIOptionTabObject> accountTabObject;
+    engine::Ref<UIOptionTabObject> gameTabObject;
+    engine::Ref<engine::ui::Slider> bgmSlider;
+    engine::Ref<engine::ui::Slider> effectSlider;
+    std::vector<engine::Ref<engine::GameObject>> obj_performance;
+    std::vector<engine::Ref<engine::GameObject>> obj_quality;
+    std::vector<engine::Ref<engine::GameObject>> obj_fullSkilleffect;
+    std::vector<engine::Ref<engine::GameObject>> obj_itemDrop;
+    std::vector<engine::Ref<engine::GameObject>> obj_hpBar;
+    std::vector<engine::Ref<engine::GameObject>> obj_guildAlarm;
+    std::vector<engine::Ref<engine::GameObject>> obj_keyPad;
+    bool isAccountTab = false;
+    engine::LightingCameraSetting savedCameraSettings;
+    bool started = false;
+
+    void Open();
+    void Close();
+    bool IsOpen() const;
+    void OnClickTab(int index);
+    void SetAccountTab(bool account);
+
+    void InitBGMSound(float v);
+    void InitEffectSound(float v);
+    void OnChangedBGMSound(float v);
+    void OnChangedEffectSound(float v);
+
+    void SetPerformanceButton(int v);
+    void SetQualityButton(int v);
+    void SetFullSkillEffectButton(int v);
+    void SetItemDropButton(int v);
+    void SetHPBarButton(int v);
+    void SetKeyPadButton(int v);
+    void SetGuildAlarmButton(int v);
+
+    void OnClickPerformance(int v);
+    void OnClickQuality(int v);
+    void OnClickShowFullSkillEffectButton(int v);
+    void OnClickItemDropButton(int v);
+    void OnClickHPBarButton(int v);
+    void OnClickKeyPadButton(int v);
+    void OnClickGuildAlarmButton(int v);
+
+    void OpenLanguageSetting();
+    void OnClickOpenStore();
+    void OnClickOpenCafe();
+
+    void SetActiveLight(bool on);
+
+    // Builds the screen, closed, under a canvas; its controls are bound to its own handlers.
+    static UIOption* Create(engine::Transform* parent);
+    static void RegisterMethods();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void VisitFields(engine::FieldVisitor& v) override;
+};
+
+}  // namespace game
