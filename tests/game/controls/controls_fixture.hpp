@@ -1,0 +1,82 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/app/application.hpp"
+#include "engine/app/player_prefs.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/scripted_input_device.hpp"
+#include "game/camera/shake_camera.hpp"
+#include "game/camera/sound_controller.hpp"
+#include "game/camera/ui_camera_off.hpp"
+#include "game/core/player/player.hpp"
+#include "game/core/stand_ins/service_stand_ins.hpp"
+#include "game/core/stand_ins/stage_stand_ins.hpp"
+#include "game/startup/ui_game_exit_popup.hpp"
+#include "game/startup/ui_option.hpp"
+#include "tests/game/ui/uifw_fixture.hpp"
+
+namespace controls_test {
+
+// The first object of that name in the tree under `t`, depth first.
+inline engine::GameObject* FindNamed(engine::Transform* t, std::string_view name) {
+    if (!t) return nullptr;
+    if (t->gameObject()->name == name) return t->gameObject();
+    for (engine::Transform* c : t->children())
+        if (engine::GameObject* found = FindNamed(c, name)) return found;
+    return nullptr;
+}
+
+inline void ResetControls() {
+    game::UIOption::ResetForTests();
+    game::UICameraOff::ResetForTests();
+    game::Player::localPlayer = nullptr;
+    game::StageManager::ResetForTests();
+    game::BackEndServerManager::ResetForTests();
+    game::ShakeCamera::instance() = nullptr;
+    game::SoundController::instance() = nullptr;
+    game::UIGameExitPopup::Instance() = nullptr;
+    game::UIPlayerController::ResetForTests();
+    engine::PlayerPrefs::ResetForTests();
+    engine::Application::ResetForTests();
+    engine::Input::ResetForTests();
+}
+
+// The UI fixture with the play-screen controls' state reset, a scripted input device and a UI manager.
+class ControlsTest : public uifw_test::UiFrameworkFixture {
+protected:
+    ControlsTest() {
+        ResetControls();
+        engine::Input::SetDevice(&device);
+        engine::GameObject* go = Make("GameUIManager");
+        manager = go->AddComponent<game::GameUIManager>();
+        manager->playerController = Make("Controls")->AddComponent<game::UIPlayerController>();
+    }
+    ~ControlsTest() override { ResetControls(); }
+
+    game::Player* MakeLocalPlayer(engine::Vector2 at = {}) {
+        engine::GameObject* go = world.Create("Tamer");
+        go->transform()->SetPosition({at.x, at.y, 0});
+        auto* p = go->AddComponent<game::Player>();
+        game::Player::localPlayer = p;
+        return p;
+    }
+    // One frame with the input polled first, as the application's frame does.
+    void Frame(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            engine::Input::BeginFrame(static_cast<float>(world.frameDelta()));
+            world.Step();
+        }
+    }
+    void PressBack() {
+        device.PressKey(engine::KeyCode::Escape);
+        Frame();
+        device.ReleaseKey(engine::KeyCode::Escape);
+        Frame();
+    }
+
+    engine::ScriptedInputDevice device;
+    game::GameUIManager* manager = nullptr;
+};
+
+}  // namespace controls_test

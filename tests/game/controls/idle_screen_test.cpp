@@ -1,0 +1,175 @@
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "engine/app/data_folder.hpp"
+#include "engine/log/log.hpp"
+#include "engine/ui/text.hpp"
+#include "game/save/local_database.hpp"
+#include "tests/game/controls/controls_fixture.hpp"
+
+namespace {
+
+using game::SaveTiming;
+using game::UICameraOff;
+using game::UIOption;
+using std::chrono::seconds;
+
+// The idle-screen component over a save database in a fresh data folder, with the local player signed in.
+class IdleScreenTest : public controls_test::ControlsTest {
+protected:
+    IdleScreenTest() {
+        static int counter = 0;
+        folder = std::filesystem::temp_directory_path() /
+                 ("tamer-idle-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(folder);
+        engine::DataFolder::SetOverride(folder);
+        game::LocalDatabase::ResetForTests();
+        engine::GameObject* t = world.Create("PlayerTemplate");
+        t->AddComponent<game::Player>();
+        t->SetActive(false);
+        game::LocalDatabase::SetPlayerTemplatesForTests({t->GetComponent<game::Player>()});
+        EXPECT_TRUE(game::LocalDatabase::Open());
+        game::BackEndServerManager::instance().MyNickName = "Tamer";
+        off = UICameraOff::Create(root());
+        manager->cameraOff = off;
+        player = MakeLocalPlayer();
+    }
+    ~IdleScreenTest() override {
+        game::LocalDatabase::ResetForTests();
+        engine::DataFolder::SetOverride({});
+        std::filesystem::remove_all(folder);
+    }
+    int AutoSaves() const { return log.Count("자동 저장 호출 Level"); }
+    void Seconds(double s) { world.StepSeconds(s); }
+    // Moves the device's clock (and with it the server clock) on by that much, as a long pause does.
+    void Pause(seconds s) { world.wallClock().Set(world.wallClock().UtcNow() + s); }
+
+    std::filesystem::path folder;
+    engine::LogCapture log;
+    UICameraOff* off = nullptr;
+    game::Player* player = nullptr;
+};
+
+TEST_F(IdleScreenTest, TheRegularSaveRunsEvery240SecondsAndReachesTheDatabase) {
+    Seconds(239);
+    EXPECT_EQ(AutoSaves(), 0);
+    Seconds(2);
+    EXPECT_EQ(AutoSaves(), 1);
+    EXPECT_TRUE(log.Contains("자동 저장 호출 Level : None"));
+    EXPECT_TRUE(game::LocalDatabase::CharacterExists("Tamer"));
+}
+
+TEST_F(IdleScreenTest, AShortPaceRequestedLateSavesOnTheNextFrameThenTheRegularPaceReturns) {
+    Seconds(100);
+    UICameraOff::SetPlayerSave(SaveTiming::Second_5);
+    Frame();
+    EXPECT_EQ(AutoSaves(), 1);
+    EXPECT_TRUE(log.Contains("자동 저장 호출 Level : Second_5"));
+    EXPECT_EQ(UICameraOff::AutoSaveLevel, SaveTiming::None);
+    Seconds(200);
+    EXPECT_EQ(AutoSaves(), 1);
+    Seconds(45);
+    EXPECT_EQ(AutoSaves(), 2);
+}
+
+TEST_F(IdleScreenTest, ASaveWithinASecondRunsAboutASecondAfterTheLastOne) {
+    while (AutoSaves() == 0) Frame();
+    player->PlayerLocalSave(SaveTiming::Second_1);
+    Seconds(0.9);
+    EXPECT_EQ(AutoSaves(), 1);
+    Seconds(0.2);
+    EXPECT_EQ(AutoSaves(), 2);
+}
+
+TEST_F(IdleScreenTest, NoAutomaticSaveRunsOrCountsInADungeon) {
+    Frame();
+    game::StageManager::Instance().currentStageType = game::StageType::trainer;
+    off->autoSaveTimer = 0;
+    Seconds(300);
+    EXPECT_EQ(AutoSaves(), 0);
+    EXPECT_EQ(off->autoSaveTimer, 0.0f);
+}
+
+TEST_F(IdleScreenTest, AForcedSaveWritesAtOnceAndClearsThePendingPace) {
+    UICameraOff::SetPlayerSave(SaveTiming::Second_10);
+    player->PlayerLocalSave(SaveTiming::Force);
+    EXPECT_TRUE(game::LocalDatabase::CharacterExists("Tamer"));
+    EXPECT_EQ(UICameraOff::AutoSaveLevel, SaveTiming::None);
+}
+
+TEST_F(IdleScreenTest, ResumingLongAfterTheLastStampSavesThenQuits) {
+    game::BackEndServerManager::instance().SyncServerTime(engine::Clock::UtcNow());
+    UICameraOff::InitServerBackEndTime();
+    Pause(seconds(700));
+    off->OnApplicationPause(false);
+    EXPECT_TRUE(engine::Application::quitRequested());
+    EXPECT_TRUE(game::LocalDatabase::CharacterExists("Tamer"));
+}
+
+TEST_F(IdleScreenTest, ResumingFiveMinutesLaterCertifiesTheSignInAndRenewsTheStamp) {
+    game::BackEndServerManager& backend = game::BackEndServerManager::instance();
+    backend.SyncServerTime(engine::Clock::UtcNow());
+    UICameraOff::InitServerBackEndTime();
+    Pause(seconds(300));
+    off->OnApplicationPause(false);
+    EXPECT_FALSE(engine::Application::quitRequested());
+    EXPECT_EQ(backend.certifyRequests, 1);
+    EXPECT_EQ(backend.clockChecks, 1);
+    EXPECT_EQ(UICameraOff::lastServerCheckTime, backend.GetServerTime());
+}
+
+TEST_F(IdleScreenTest, TheEventListIsAskedForAtOnceThenEveryFiveMinutes) {
+    Frame();
+    EXPECT_EQ(game::BackEndServerManager::instance().eventListRequests, 1);
+    Seconds(299);
+    EXPECT_EQ(game::BackEndServerManager::instance().eventListRequests, 1);
+    Seconds(2);
+    EXPECT_EQ(game::BackEndServerManager::instance().eventListRequests, 2);
+}
+
+TEST_F(IdleScreenTest, SwitchingOnLowersEveryOptionAndSwitchingOffRestoresThem) {
+    manager->optionPopup = UIOption::Create(root());
+    Frame();
+    UIOption::performance = 1;
+    UIOption::quality = 1;
+    UIOption::bgSoundValue = 0.3f;
+    off->SetCameraOff(true);
+    EXPECT_TRUE(player->IsAutoMode());
+    EXPECT_TRUE(off->panel->activeSelf());
+    EXPECT_EQ(UIOption::quality, 2);
+    EXPECT_EQ(UIOption::ShowHPBar + UIOption::ShowKeyPad + UIOption::ShowItemDrop, 0);
+    EXPECT_FLOAT_EQ(UIOption::bgSoundValue, 0);
+    EXPECT_EQ(engine::Application::targetFrameRate(), 30);
+    off->SetCameraOff(false);
+    EXPECT_FALSE(player->IsAutoMode());
+    EXPECT_EQ(UIOption::performance, 1);
+    EXPECT_EQ(UIOption::quality, 1);
+    EXPECT_FLOAT_EQ(UIOption::bgSoundValue, 0.3f);
+    EXPECT_EQ(UIOption::ShowHPBar, 1);
+    EXPECT_EQ(engine::Application::targetFrameRate(), 60);
+}
+
+TEST_F(IdleScreenTest, TheSliderUnlocksOnlyWhenDraggedToItsEnd) {
+    off->SetCameraOff(true);
+    engine::GameObject* handle = off->btn_cameraUnlock->gameObject();
+    const engine::Vector2 start = CentreOf(handle);
+    events().Drag(start, start + engine::Vector2(249, 0));
+    EXPECT_TRUE(UICameraOff::CameraOff);
+    EXPECT_EQ(handle->GetComponent<engine::ui::RectTransform>()->anchoredPosition(), engine::Vector2(0, 0));
+    events().Drag(start, start + engine::Vector2(400, 0));
+    EXPECT_FALSE(UICameraOff::CameraOff);
+    EXPECT_FALSE(off->panel->activeSelf());
+}
+
+TEST_F(IdleScreenTest, TheClockShowsHoursAndMinutesWithTwoDigits) {
+    off->SetCameraOff(true);
+    auto* clock = controls_test::FindNamed(off->transform(), "txt_time")->GetComponent<game::UICameraOffTime>();
+    clock->RefreshTime();
+    const engine::DateTime now = engine::Clock::LocalNow();
+    EXPECT_EQ(clock->txt_time->text(), fmt::format("{:02} : {:02}", now.hour, now.minute));
+    EXPECT_EQ(clock->txt_time->text().size(), 7u);
+}
+
+}  // namespace
