@@ -6,6 +6,7 @@
 #include "engine/audio/audio_system.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/image.hpp"
+#include "game/skills/definitions/scriptable_skill.hpp"
 #include "tests/game/controls/controls_fixture.hpp"
 
 namespace {
@@ -155,6 +156,28 @@ TEST_F(SoundTest, ARightClickOnAControlWithTheClickSoundIsSilent) {
     EXPECT_TRUE(sound->cachedClickSoundList.empty());
     events().Click(CentreOf(button));
     EXPECT_EQ(Playing(sound->cachedClickSoundList), 1u);
+}
+
+TEST_F(SoundTest, ACastPlaysItsSkillsCastSoundOnlyForTheLocalPlayerWithEffectsAudible) {
+    game::Player* local = MakeLocalPlayer();
+    game::Player* other = world.Create("Other")->AddComponent<game::Player>();
+    game::ScriptableSkill skill;
+    skill.castSoundType = static_cast<int32_t>(EffectSoundType::cast);
+    struct Case {
+        const char* why;
+        game::Entity* caster;
+        float effectVolume;
+        bool plays;
+    } cases[] = {{"someone else casting", other, 0.7f, false},
+                 {"effects silenced", local, 0.0f, false},
+                 {"the local player casting", local, 0.7f, true}};
+    for (const Case& c : cases) {
+        game::UIOption::effectSoundValue = c.effectVolume;
+        skill.OnSkillCastStarted(c.caster);
+        const bool played = !sound->effectSoundPools.empty() &&
+                            !sound->effectSoundPools[static_cast<size_t>(EffectSoundType::cast)][0].empty();
+        EXPECT_EQ(played, c.plays) << c.why;
+    }
 }
 
 }  // namespace

@@ -168,3 +168,20 @@ TEST_F(SaveScheduleTest, DamagedDatabaseWithoutAGoodCopyStartsEmpty) {
     ASSERT_TRUE(LocalDatabase::Open());
     EXPECT_TRUE(LocalDatabase::GetCharacterNames().empty());
 }
+
+TEST_F(SaveScheduleTest, TheOverallLogWritesTheExperienceShareRoundedHalfToEven) {
+    Player* p = MakePlayer("Tamer");
+    // A level whose need divides by eight, so that one eighth is exactly 0.125.
+    while (p->GetNeedExperience() % 8 != 0 && p->level < 100) ++p->level;
+    const int64_t need = p->GetNeedExperience();
+    ASSERT_EQ(need % 8, 0);
+    struct Case {
+        int64_t experience;
+        const char* share;
+    } cases[] = {{need / 8, "exp: 0.12 /"}, {need * 3 / 8, "exp: 0.38 /"}, {need / 2, "exp: 0.5 /"}};
+    for (const Case& c : cases) {
+        p->experience = c.experience;
+        EXPECT_NE(LocalDatabase::BuildOverallLog(*p).find(c.share), std::string::npos)
+            << LocalDatabase::BuildOverallLog(*p);
+    }
+}
