@@ -27,12 +27,21 @@ public:
         for (size_t i = 0; i < walking.size(); ++i)
             if (NavMeshAgent2D* a = walking[i].get(); a && a->isActiveAndEnabled()) a->Step(static_cast<float>(dt));
         std::erase_if(walking, [](const engine::Ref<NavMeshAgent2D>& a) {
-            if (a && a->hasPath()) return false;
+            if (a && (a->hasPath() || a->steering_)) return false;
             if (a) a->queued_ = false;
             return true;
         });
     }
 };
+
+void NavMeshAgent2D::SetVelocity(engine::Vector2 v) {
+    velocity_ = v;
+    steering_ = v != engine::Vector2{} && !hasPath_;
+    if (steering_ && !queued_) {
+        queued_ = true;
+        AgentStepper::Get().walking.push_back(this);
+    }
+}
 
 void NavMeshAgent2D::SetDestination(engine::Vector2 target) {
     destination_ = target;
@@ -63,6 +72,12 @@ bool NavMeshAgent2D::Warp(engine::Vector2 position) {
 }
 
 void NavMeshAgent2D::Step(float dt) {
+    if (steering_ && !hasPath_) {
+        steering_ = false;
+        const engine::Vector3 p = transform()->position();
+        transform()->SetPosition({p.x + velocity_.x * dt, p.y + velocity_.y * dt, p.z});
+        return;
+    }
     if (!hasPath_) return;
     engine::Vector3 p = transform()->position();
     engine::Vector2 here(p);

@@ -21,7 +21,8 @@ public:
     float stoppingDistance() const { return stoppingDistance_; }
     void SetStoppingDistance(float v) { stoppingDistance_ = v; }
     engine::Vector2 velocity() const { return velocity_; }
-    void SetVelocity(engine::Vector2 v) { velocity_ = v; }
+    // Steers without a path: the agent moves at that velocity on its next step, then stops unless set again.
+    void SetVelocity(engine::Vector2 v);
     engine::Vector2 destination() const { return destination_; }
     void SetDestination(engine::Vector2 target);
     bool hasPath() const { return hasPath_; }
@@ -46,6 +47,7 @@ private:
     engine::Vector2 destination_;
     bool hasPath_ = false;
     bool queued_ = false;
+    bool steering_ = false;
     friend class AgentStepper;
 };
 

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/ui/image.hpp"
+#include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
 #include "game/ui/move_button_script.hpp"
 #include "tests/game/controls/controls_fixture.hpp"
 
@@ -123,6 +124,20 @@ TEST_F(MoveButtonTest, TheFloatingPadAppearsUnderTheFingerAndTheFixedPadGoesBack
     Frame();
     EXPECT_TRUE(pad->bgImg->gameObject()->activeSelf());
     EXPECT_EQ(pad->bgImg->transform()->localPosition(), home);
+}
+
+TEST_F(MoveButtonTest, HoldingThePadWalksThePlayerThatWayAndReleasingStopsIt) {
+    player->agent = player->gameObject()->AddComponent<game::NavMeshAgent2D>();
+    events().PointerDown(PadCentre() + Vector2(0, 50));
+    Frame(30);
+    const engine::Vector3 moved = player->transform()->position();
+    EXPECT_GT(moved.y, 1.0f);
+    EXPECT_NEAR(moved.x, 0.0f, 1e-4f);
+    events().PointerUp(PadCentre() + Vector2(0, 50));
+    Frame(2);
+    const float stopped = player->transform()->position().y;
+    Frame(10);
+    EXPECT_EQ(player->transform()->position().y, stopped);
 }
 
 }  // namespace
