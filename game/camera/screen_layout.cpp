@@ -14,7 +14,8 @@ void UICanvasScale::Apply() {
     if (!rectTransform) return;
     engine::Rect r = rect;
     if (screenRatioScale && engine::Screen::height() > 0) {
-        r.height = r.height * (static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height()));
+        r.height =
+            r.height * (static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height()));
         r.y = r.y + r.height * -0.25f;
     }
     rectTransform->SetAnchorMin({r.x / 100.0f, r.y / 100.0f});

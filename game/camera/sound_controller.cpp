@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/resources.hpp"
@@ -271,8 +270,7 @@ void SoundController::OnDestroy() {
 
 namespace {
 
-AudioSource* Template(engine::GameObject* parent, const std::string& name, const std::string& clip,
-                      const char* group) {
+AudioSource* Template(engine::GameObject* parent, const std::string& name, const std::string& clip, const char* group) {
     engine::GameObject* go = parent->scene()->CreateGameObject(name, parent->transform());
     auto* source = go->AddComponent<AudioSource>();
     source->outputAudioMixerGroup = group;
@@ -287,8 +285,7 @@ SoundController* SoundController::Create(engine::GameObject* parent, std::vector
     root->SetActive(false);
     auto* sound = root->AddComponent<SoundController>();
     sound->bgmGroupInfos = std::move(groups);
-    for (size_t i = 0; i < 2; ++i)
-        sound->bgmPlayers[i] = Template(root, "BGMPlayer" + std::to_string(i), "", "bgm");
+    for (size_t i = 0; i < 2; ++i) sound->bgmPlayers[i] = Template(root, "BGMPlayer" + std::to_string(i), "", "bgm");
     engine::GameObject* templates = parent->scene()->CreateGameObject("Templates", root->transform());
     sound->originalClickSound = Template(templates, "Click", "sounds/click", "effect");
     sound->originalTypingSound = Template(templates, "Typing", "sounds/typing", "effect");
@@ -297,11 +294,14 @@ SoundController* SoundController::Create(engine::GameObject* parent, std::vector
     for (int i = 0; i < 2; ++i)
         sound->originalGetGoldEffectSounds.emplace_back(
             Template(templates, "Gold" + std::to_string(i), "sounds/gold_" + std::to_string(i), "effect"));
-    const std::pair<EffectSoundType, const char*> effects[] = {
-        {EffectSoundType::hitDefault, "sounds/hit"},        {EffectSoundType::cast, "sounds/cast"},
-        {EffectSoundType::bash, "sounds/bash"},             {EffectSoundType::hitDivision, "sounds/hit_division"},
-        {EffectSoundType::hitElect, "sounds/hit_elect"},    {EffectSoundType::hitFire, "sounds/hit_fire"},
-        {EffectSoundType::ice, "sounds/ice"},               {EffectSoundType::heal, "sounds/heal"}};
+    const std::pair<EffectSoundType, const char*> effects[] = {{EffectSoundType::hitDefault, "sounds/hit"},
+                                                               {EffectSoundType::cast, "sounds/cast"},
+                                                               {EffectSoundType::bash, "sounds/bash"},
+                                                               {EffectSoundType::hitDivision, "sounds/hit_division"},
+                                                               {EffectSoundType::hitElect, "sounds/hit_elect"},
+                                                               {EffectSoundType::hitFire, "sounds/hit_fire"},
+                                                               {EffectSoundType::ice, "sounds/ice"},
+                                                               {EffectSoundType::heal, "sounds/heal"}};
     for (const auto& [type, clip] : effects) {
         SkillEffectInfo info;
         info.skillEffectType = type;

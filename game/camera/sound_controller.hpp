@@ -117,8 +117,8 @@ public:
 
 private:
     // Starts an idle copy or makes a new one under the controller, up to `maxCopies` (0 for no limit).
-    bool PlayPooled(const engine::Ref<engine::AudioSource>& original, std::vector<engine::Ref<engine::AudioSource>>& list,
-                    size_t maxCopies);
+    bool PlayPooled(const engine::Ref<engine::AudioSource>& original,
+                    std::vector<engine::Ref<engine::AudioSource>>& list, size_t maxCopies);
     engine::AudioSource* MakeCopy(const engine::AudioSource& original);
     engine::AudioSource* incoming() const;
     engine::AudioSource* outgoing() const;

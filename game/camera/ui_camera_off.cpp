@@ -1,8 +1,8 @@
 #include "game/camera/ui_camera_off.hpp"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "engine/app/application.hpp"
 #include "engine/core/clock.hpp"
@@ -52,11 +52,16 @@ void UICameraOff::InitServerBackEndTime() {
 
 const char* UICameraOff::SaveTimingName(SaveTiming timing) {
     switch (timing) {
-        case SaveTiming::None: return "None";
-        case SaveTiming::Second_10: return "Second_10";
-        case SaveTiming::Second_5: return "Second_5";
-        case SaveTiming::Second_1: return "Second_1";
-        case SaveTiming::Force: return "Force";
+        case SaveTiming::None:
+            return "None";
+        case SaveTiming::Second_10:
+            return "Second_10";
+        case SaveTiming::Second_5:
+            return "Second_5";
+        case SaveTiming::Second_1:
+            return "Second_1";
+        case SaveTiming::Force:
+            return "Force";
     }
     return "None";
 }
@@ -68,7 +73,7 @@ void UICameraOff::SetCameraOff(bool on) {
     if (mainRootUI) mainRootUI->SetActive(!on);
     if (mainCamera) mainCamera->SetActive(!on);
     if (on) {
-        savedOptions = {UIOption::bgSoundValue, UIOption::effectSoundValue, UIOption::performance,
+        savedOptions = {UIOption::bgSoundValue, UIOption::effectSoundValue,    UIOption::performance,
                         UIOption::quality,      UIOption::ShowFullSkillEffect, UIOption::ShowItemDrop,
                         UIOption::ShowHPBar,    UIOption::ShowKeyPad};
         UIOption::bgSoundValue = UIOption::effectSoundValue = 0;
@@ -105,10 +110,17 @@ void UICameraOff::Update() {
 void UICameraOff::TickAutoSave() {
     float interval = RegularSaveSeconds;
     switch (AutoSaveLevel) {
-        case SaveTiming::Second_10: interval = 10; break;
-        case SaveTiming::Second_5: interval = 5; break;
-        case SaveTiming::Second_1: interval = 1; break;
-        default: break;
+        case SaveTiming::Second_10:
+            interval = 10;
+            break;
+        case SaveTiming::Second_5:
+            interval = 5;
+            break;
+        case SaveTiming::Second_1:
+            interval = 1;
+            break;
+        default:
+            break;
     }
     if (autoSaveTimer < interval) {
         autoSaveTimer += engine::Time::deltaTime();
@@ -167,7 +179,8 @@ bool CameraUnlockButton::LocalX(const engine::ui::PointerEventData& data, float&
     engine::Transform* parent = handleTransform->transform()->parent();
     auto* parentRect = parent ? parent->gameObject()->GetComponent<engine::ui::RectTransform>() : nullptr;
     Vector2 local;
-    if (!parentRect || !engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*parentRect, data.position, local))
+    if (!parentRect ||
+        !engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*parentRect, data.position, local))
         return false;
     x = local.x;
     return true;
@@ -218,13 +231,12 @@ UICameraOff* UICameraOff::Create(engine::Transform* parent) {
     engine::ui::Text* clock = Controls::CreateText(panel->transform(), "txt_time", "", 96, engine::Color::white());
     Controls::Place(clock->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 140}, {0, 160});
     clock->gameObject()->AddComponent<UICameraOffTime>()->txt_time = clock;
-    engine::ui::Text* hint = Controls::CreateText(panel->transform(), "txt_unlock",
-                                                  GameUtil::GetLocalizedText("UIConst_CameraOff_Unlock"), 28,
-                                                  engine::Color(0.7f, 0.7f, 0.75f, 1));
+    engine::ui::Text* hint =
+        Controls::CreateText(panel->transform(), "txt_unlock", GameUtil::GetLocalizedText("UIConst_CameraOff_Unlock"),
+                             28, engine::Color(0.7f, 0.7f, 0.75f, 1));
     Controls::Place(hint->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 50}, {0, -120});
 
-    engine::ui::Image* track =
-        Controls::CreateImage(panel->transform(), "track", engine::Color(0.25f, 0.25f, 0.3f, 1));
+    engine::ui::Image* track = Controls::CreateImage(panel->transform(), "track", engine::Color(0.25f, 0.25f, 0.3f, 1));
     Controls::Place(track->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {340, 90}, {0, -200});
     engine::GameObject* lane = Controls::CreateUIObject("lane", track->transform());
     Controls::Place(lane, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {1, 80}, {45, 0});

@@ -86,10 +86,17 @@ void UICameraOff::TryAutoPotion(Player& p) {
     if (UIOption::usePotionIntKey < 1 || p.GetCooldownMonsterItemSlot(MonsterItemSlotType::potion) > 0) return;
     double threshold = 0;
     switch (UIOption::autoPotionType) {
-        case 1: threshold = 0.3; break;
-        case 2: threshold = 0.5; break;
-        case 3: threshold = 0.7; break;
-        default: return;
+        case 1:
+            threshold = 0.3;
+            break;
+        case 2:
+            threshold = 0.5;
+            break;
+        case 3:
+            threshold = 0.7;
+            break;
+        default:
+            return;
     }
     const double max = p.HealthMax();
     if (max > 0 && p.Health / max <= threshold) p.TryUseContentItem_Potion(UIOption::usePotionIntKey, false);

@@ -247,7 +247,8 @@ TopMenuUI* TopMenuUI::Create(engine::Transform* parent) {
     Controls::Place(panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     menu->panel = panel;
 
-    engine::ui::Button* toggle = MenuButton(panel->transform(), "btn_menu", "UIConst_TopMenu_Menu", menu, "OnClickMenu");
+    engine::ui::Button* toggle =
+        MenuButton(panel->transform(), "btn_menu", "UIConst_TopMenu_Menu", menu, "OnClickMenu");
     Controls::Place(toggle->gameObject(), {1, 1}, {1, 1}, {1, 1}, {76, 56}, {-10, -10});
     engine::ui::Image* closeLook = Controls::CreateImage(toggle->transform(), "obj_closeImage", Color(1, 0.73f, 0, 1));
     Controls::Place(closeLook->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {40, 6}, {0, 6});

@@ -329,8 +329,7 @@ void UIOption::RegisterMethods() {
     MethodRegistry::Register<UIOption>("OnChangedEffectSound", &UIOption::OnChangedEffectSound);
     MethodRegistry::Register<UIOption>("OnClickPerformance", &UIOption::OnClickPerformance);
     MethodRegistry::Register<UIOption>("OnClickQuality", &UIOption::OnClickQuality);
-    MethodRegistry::Register<UIOption>("OnClickShowFullSkillEffectButton",
-                                       &UIOption::OnClickShowFullSkillEffectButton);
+    MethodRegistry::Register<UIOption>("OnClickShowFullSkillEffectButton", &UIOption::OnClickShowFullSkillEffectButton);
     MethodRegistry::Register<UIOption>("OnClickItemDropButton", &UIOption::OnClickItemDropButton);
     MethodRegistry::Register<UIOption>("OnClickHPBarButton", &UIOption::OnClickHPBarButton);
     MethodRegistry::Register<UIOption>("OnClickKeyPadButton", &UIOption::OnClickKeyPadButton);
@@ -366,10 +365,9 @@ std::vector<engine::Ref<engine::GameObject>> ChoiceRow(engine::Transform* parent
     const float width = 300.0f / static_cast<float>(choiceTerms.size());
     for (size_t i = 0; i < choiceTerms.size(); ++i) {
         const std::string name = std::string(method) + "_" + std::to_string(i);
-        engine::ui::Button* b =
-            MakeButton(parent, name.c_str(), GameUtil::GetLocalizedText(choiceTerms[i]), {width - 8, kRowHeight - 12},
-                       {210 + width * static_cast<float>(i), y - 2}, target, method,
-                       engine::MethodArgument::Int(static_cast<int32_t>(i)));
+        engine::ui::Button* b = MakeButton(parent, name.c_str(), GameUtil::GetLocalizedText(choiceTerms[i]),
+                                           {width - 8, kRowHeight - 12}, {210 + width * static_cast<float>(i), y - 2},
+                                           target, method, engine::MethodArgument::Int(static_cast<int32_t>(i)));
         engine::ui::Image* mark = Controls::CreateImage(b->transform(), "highlight", Color(1, 0.73f, 0, 0.45f));
         Controls::Place(mark->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
         mark->raycastTarget = false;
@@ -398,7 +396,8 @@ UIOptionTabObject* Tab(engine::Transform* frame, engine::GameObject* content, co
     auto* tab = holder->AddComponent<UIOptionTabObject>();
     engine::ui::ControlStyle on;
     on.button = Color(1, 0.73f, 0, 1);
-    engine::ui::Button* bOn = Controls::CreateButton(holder->transform(), "tabOn", GameUtil::GetLocalizedText(term), on);
+    engine::ui::Button* bOn =
+        Controls::CreateButton(holder->transform(), "tabOn", GameUtil::GetLocalizedText(term), on);
     Controls::Place(bOn->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     engine::ui::ControlStyle off;
     off.button = Color(0.3f, 0.32f, 0.36f, 1);
@@ -447,8 +446,8 @@ UIOption* UIOption::Create(engine::Transform* parent) {
                "OnClickOpenStore", {});
     MakeButton(a, "btn_cafe", GameUtil::GetLocalizedText("UIConst_Option_Cafe"), {508, 56}, {16, -76}, option,
                "OnClickOpenCafe", {});
-    MakeButton(a, "btn_language", GameUtil::GetLocalizedText("UIConst_Option_Language"), {508, 56}, {16, -142},
-               option, "OpenLanguageSetting", {});
+    MakeButton(a, "btn_language", GameUtil::GetLocalizedText("UIConst_Option_Language"), {508, 56}, {16, -142}, option,
+               "OpenLanguageSetting", {});
 
     engine::Transform* g = game->transform();
     option->bgmSlider = SliderRow(g, option, "UIConst_Option_BGM", -8, "OnChangedBGMSound");

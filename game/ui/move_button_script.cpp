@@ -70,7 +70,8 @@ void MoveButtonScript::OnPointerDown(engine::ui::PointerEventData& data) {
 void MoveButtonScript::OnDrag(engine::ui::PointerEventData& data) {
     RectTransform* padRect = bgImg ? RectOf(bgImg.get()) : nullptr;
     Vector2 p;
-    if (!padRect || !engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*padRect, data.position, p)) return;
+    if (!padRect || !engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*padRect, data.position, p))
+        return;
     Player* player = Player::localPlayer.get();
     if (!player) return;
     bool showArrow = false;

@@ -1,5 +1,4 @@
 #include "game/ui/system_message.hpp"
-#include "game/camera/ui_camera_off.hpp"
 
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
@@ -9,6 +8,7 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "game/camera/ui_camera_off.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {

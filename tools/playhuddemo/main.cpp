@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
     demo->Run([&] {
         ++frameNo;
         if (frameNo == 5) {
-            touch = engine::ui::EventSystem::ScreenCenterOf(*hud.joystick->bgImg->GetComponent<engine::ui::RectTransform>()) +
+            touch = engine::ui::EventSystem::ScreenCenterOf(
+                        *hud.joystick->bgImg->GetComponent<engine::ui::RectTransform>()) +
                     engine::Vector2(70, 45);
             events.PointerDown(touch);
         }

@@ -16,7 +16,6 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "game/startup/ui_option.hpp"
 #include "game/core/player/player.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/skills/definitions/buff.hpp"
@@ -24,6 +23,7 @@
 #include "game/skills/definitions/skill_slot.hpp"
 #include "game/skills/ui/ui_buff_status.hpp"
 #include "game/skills/ui/ui_skillbar.hpp"
+#include "game/startup/ui_option.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/monster_stand_ins.hpp"
-#include "game/startup/ui_option.hpp"
 #include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
 #include "game/core/stand_ins/stage_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -18,6 +17,7 @@
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/kinds/buff_skills.hpp"
 #include "game/skills/kinds/spawn_spirit_skill.hpp"
+#include "game/startup/ui_option.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {

@@ -9,13 +9,13 @@
 #include "game/camera/camera_mmo2d.hpp"
 #include "game/camera/ui_camera_off.hpp"
 #include "game/core/entity/entity.hpp"
-#include "game/startup/ui_option.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/skills/effects/buff_skill_effect.hpp"
 #include "game/skills/effects/one_time_target_skill_effect.hpp"
 #include "game/skills/effects/skill_effect_animation.hpp"
 #include "game/skills/kinds/dot_fixed_range_skill.hpp"
 #include "game/skills/kinds/range_damage_skill.hpp"
+#include "game/startup/ui_option.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {

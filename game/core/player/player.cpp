@@ -1,5 +1,4 @@
 #include "game/core/player/player.hpp"
-#include "game/camera/ui_camera_off.hpp"
 
 #include "engine/core/clock.hpp"
 #include "engine/core/game_object.hpp"
@@ -7,6 +6,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/text/utf.hpp"
+#include "game/camera/ui_camera_off.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/data/costume_info.hpp"
@@ -130,8 +130,6 @@ bool Player::UpdatePropAttackAnimation() {
     propAttackTimer -= engine::Time::deltaTime();
     return true;
 }
-
-
 
 void Player::UpdateNameOverlay() {
     if (!nameOverlay || nameOverlayActive) return;

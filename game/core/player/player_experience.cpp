@@ -99,7 +99,8 @@ void Player::ShareExperienceWithSummons(int64_t amount, int32_t sourceLevel) {
 }
 
 void Player::ShowLevelUpEffect(Entity& actor) {
-    const engine::GameObjectTemplate* effect = ResourceCache::Instance().Load<engine::GameObjectTemplate>(levelUpEffectPath);
+    const engine::GameObjectTemplate* effect =
+        ResourceCache::Instance().Load<engine::GameObjectTemplate>(levelUpEffectPath);
     if (!effect) return;
     engine::Transform* bottom = actor.bottomEffectMount ? actor.bottomEffectMount.get() : actor.transform();
     engine::Instantiate(*effect, bottom->position());
@@ -176,7 +177,7 @@ void Player::ResetStatPoint() {
     hub.Notify(HealthMaxStatLevelMessage(0));
     hub.Notify(HealthRecoveryStatLevelMessage(0));
     if (UISystemMessage* messages = UISystemMessage::Instance())
-            messages->CreateMessagePopup(GameUtil::GetLocalizedText("UIConst_ResetStatSuccess"));
+        messages->CreateMessagePopup(GameUtil::GetLocalizedText("UIConst_ResetStatSuccess"));
 }
 
 }  // namespace game

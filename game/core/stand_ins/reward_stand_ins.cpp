@@ -17,5 +17,4 @@ std::vector<int32_t>& UIPostLevelRewardSlot::postLevelRewardInfos() {
     return levels;
 }
 
-
 }  // namespace game

@@ -67,7 +67,6 @@ void UIMinimapController::OnRemoveItem(Entity* entity) { std::erase(items, entit
 
 int UIDailyReward::tryOpenCount = 0;
 
-
 BackEndServerManager& BackEndServerManager::instance() { return InstanceOf<BackEndServerManager>(); }
 void BackEndServerManager::ResetForTests() { SlotOf<BackEndServerManager>().reset(); }
 

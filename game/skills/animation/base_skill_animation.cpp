@@ -1,5 +1,4 @@
 #include "game/skills/animation/base_skill_animation.hpp"
-#include "game/startup/ui_option.hpp"
 
 #include <cmath>
 
@@ -10,6 +9,7 @@
 #include "engine/render/sprite.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/core/animation/sprite_fields.hpp"
+#include "game/startup/ui_option.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {

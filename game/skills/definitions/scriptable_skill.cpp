@@ -62,7 +62,8 @@ void ScriptableSkill::ApplySkill(Entity*, int32_t, Entity*) const {}
 void ScriptableSkill::OnSkillCastStarted(Entity* caster) const {
     if (castSoundType == 0 || !(UIOption::effectSoundValue > 0) || !caster) return;
     if (caster != static_cast<Entity*>(Player::localPlayer.get())) return;
-    if (SoundController* sound = SoundController::Instance()) sound->PlayEffectSound(static_cast<EffectSoundType>(castSoundType));
+    if (SoundController* sound = SoundController::Instance())
+        sound->PlayEffectSound(static_cast<EffectSoundType>(castSoundType));
 }
 
 std::string ScriptableSkill::BuildTooltip(int32_t, double, bool) const { return {}; }

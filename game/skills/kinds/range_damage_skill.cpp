@@ -1,5 +1,4 @@
 #include "game/skills/kinds/range_damage_skill.hpp"
-#include "game/startup/ui_option.hpp"
 
 #include <limits>
 
@@ -9,6 +8,7 @@
 #include "game/skills/effects/one_time_target_skill_effect.hpp"
 #include "game/skills/effects/skill_components.hpp"
 #include "game/skills/kinds/area_query.hpp"
+#include "game/startup/ui_option.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {

@@ -1,5 +1,4 @@
 #include "game/skills/ui/ui_skillbar.hpp"
-#include "game/startup/ui_option.hpp"
 
 #include <string>
 
@@ -18,6 +17,7 @@
 #include "game/data/scriptable_contents.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/skills/definitions/skill_slot.hpp"
+#include "game/startup/ui_option.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {

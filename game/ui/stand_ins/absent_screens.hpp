@@ -263,7 +263,9 @@ public:
     virtual void Initialize() { Record("UILeftWindow.Initialize"); }
     virtual void InitializeObserver() { Record("UILeftWindow.InitializeObserver"); }
     virtual bool IsOpenMissionTab() const { return false; }
-    virtual void SetMissionAlarm(bool on) { Record(on ? "UILeftWindow.SetMissionAlarm(true)" : "UILeftWindow.SetMissionAlarm(false)"); }
+    virtual void SetMissionAlarm(bool on) {
+        Record(on ? "UILeftWindow.SetMissionAlarm(true)" : "UILeftWindow.SetMissionAlarm(false)");
+    }
 };
 
 class UIPartyPopup : public AbsentScreen {
