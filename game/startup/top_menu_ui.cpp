@@ -226,12 +226,9 @@ engine::GameObject* Badge(engine::Transform* parent) {
 
 engine::ui::Button* MenuButton(engine::Transform* parent, const char* name, const char* term, TopMenuUI* menu,
                                const char* method) {
-    engine::ui::ControlStyle style;
-    style.fontSize = 18;
-    engine::ui::Button* b = Controls::CreateButton(parent, name, GameUtil::GetLocalizedText(term), style);
+    engine::ui::Button* b =
+        ButtonClickEvent::CreateButton(parent, name, GameUtil::GetLocalizedText(term), menu, method, {}, 18);
     Controls::Place(b->gameObject(), {0, 1}, {0, 1}, {0, 1}, {100, 56});
-    b->onClick.AddPersistentListener(menu, method);
-    b->gameObject()->AddComponent<ButtonClickEvent>()->button = b;
     return b;
 }
 

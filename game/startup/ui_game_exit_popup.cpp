@@ -121,11 +121,9 @@ namespace {
 
 engine::ui::Button* PopupButton(engine::Transform* parent, const char* name, const char* term, float x,
                                 UIGameExitPopup* popup, const char* method) {
-    engine::ui::ControlStyle style;
-    engine::ui::Button* b = Controls::CreateButton(parent, name, GameUtil::GetLocalizedText(term), style);
+    engine::ui::Button* b =
+        ButtonClickEvent::CreateButton(parent, name, GameUtil::GetLocalizedText(term), popup, method);
     Controls::Place(b->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {150, 64}, {x, 28});
-    b->onClick.AddPersistentListener(popup, method);
-    b->gameObject()->AddComponent<ButtonClickEvent>()->button = b;
     return b;
 }
 

@@ -345,12 +345,8 @@ constexpr float kRowHeight = 64.0f;
 
 engine::ui::Button* MakeButton(engine::Transform* parent, const char* name, const std::string& label, Vector2 size,
                                Vector2 at, UIOption* target, const char* method, const engine::MethodArgument& arg) {
-    engine::ui::ControlStyle style;
-    engine::ui::Button* b = Controls::CreateButton(parent, name, label, style);
+    engine::ui::Button* b = ButtonClickEvent::CreateButton(parent, name, label, target, method, arg);
     Controls::Place(b->gameObject(), {0, 1}, {0, 1}, {0, 1}, size, at);
-    b->onClick.AddPersistentListener(target, method, arg);
-    auto* feel = b->gameObject()->AddComponent<ButtonClickEvent>();
-    feel->button = b;
     return b;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/camera/black_white_image.hpp"
@@ -88,6 +89,17 @@ void ButtonClickEvent::VisitFields(engine::FieldVisitor& v) {
     v.Field("button", button);
     v.Field("obj_disable", obj_disable);
     v.Field("originalScale", originalScale);
+}
+
+engine::ui::Button* ButtonClickEvent::CreateButton(engine::Transform* parent, const std::string& name,
+                                                   const std::string& label, engine::Object* target, const char* method,
+                                                   const engine::MethodArgument& argument, int32_t fontSize) {
+    engine::ui::ControlStyle style;
+    style.fontSize = fontSize;
+    engine::ui::Button* b = engine::ui::Controls::CreateButton(parent, name, label, style);
+    b->onClick.AddPersistentListener(target, method, argument);
+    b->gameObject()->AddComponent<ButtonClickEvent>()->button = b;
+    return b;
 }
 
 }  // namespace game

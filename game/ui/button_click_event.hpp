@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/method_registry.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/ui/ui_events.hpp"
 
@@ -39,6 +42,12 @@ public:
     void OnPointerUp(engine::ui::PointerEventData& data) override;
     void OnPointerClick(engine::ui::PointerEventData& data) override;
     void VisitFields(engine::FieldVisitor& v) override;
+
+    // A standard button with the game's feel whose click calls `method` of `target` with `argument`, bound as a
+    // stored binding; the caller places it.
+    static engine::ui::Button* CreateButton(engine::Transform* parent, const std::string& name,
+                                            const std::string& label, engine::Object* target, const char* method,
+                                            const engine::MethodArgument& argument = {}, int32_t fontSize = 20);
 
     // Moves the pivot to the centre while keeping the rectangle where it is on screen.
     static void RecenterPivot(engine::ui::RectTransform& rect);
