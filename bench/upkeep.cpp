@@ -64,6 +64,8 @@ struct Field {
 void BM_UpkeepTick(benchmark::State& state) {
     Field field(20);
     for (auto _ : state) field.Tick(false);
+    state.counters["seconds_per_tick"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpkeepTick)->Unit(benchmark::kNanosecond);
 
@@ -72,6 +74,8 @@ void BM_UpkeepTickWithAutomaticPlayPass(benchmark::State& state) {
     UICameraOff::CameraOff = true;
     for (auto _ : state) field.Tick(true);
     UICameraOff::CameraOff = false;
+    state.counters["seconds_per_tick"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpkeepTickWithAutomaticPlayPass)->Unit(benchmark::kMicrosecond);
 
