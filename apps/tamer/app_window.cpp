@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "apps/tamer/play_controls.hpp"
 #include "engine/app/application.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/log/log.hpp"
@@ -42,6 +43,7 @@ bool AppWindow::PumpEvents() {
     bool open = true;
     while (SDL_PollEvent(&e)) {
         engine::QueueSdlInputEvent(e);
+        ForwardToUi(&e);
         switch (e.type) {
             case SDL_QUIT:
                 open = false;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/tamer/play_controls.hpp"
 #include "engine/app/application.hpp"
 #include "engine/assets/game_object_template.hpp"
 #include "engine/assets/resources.hpp"
@@ -22,6 +23,7 @@
 #include "engine/render/text_renderer.hpp"
 #include "engine/render/tilemap_renderer.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/stand_ins/stage_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/town/citizen.hpp"
 #include "game/town/citizen_spawner.hpp"
@@ -176,7 +178,8 @@ bool BuildFieldPreview(Scene& scene) {
     cam->tag = "MainCamera";
     cam->transform()->SetPosition({spawn.x + 3, spawn.y + 1, -10});
     Camera* camera = cam->AddComponent<Camera>();
-    camera->orthographicSize = 10;
+    // The follow camera's bounds assume a visible half height of 20 world units.
+    camera->orthographicSize = 20;
     camera->backgroundColor = Color(0, 0, 0, 1);
     float aspect = static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, Screen::height()));
     if (aspect > 0.5625f) {
@@ -206,6 +209,11 @@ bool BuildFieldPreview(Scene& scene) {
     light->coreSize = 1.5f;
 
     PlaceTownPeople(scene, spawn);
+    // The view stays inside the map while it follows the player.
+    game::ClientMapEvent bounds;
+    bounds.mapBounds = frame.MapRect(*map);
+    game::MapCustomColliderController::Instance().currentFieldMapInfo = game::FieldMapInfo{bounds};
+    if (!AttachPlayControls(scene, cam)) return false;
 
     const Vector2 slimes[] = {{spawn.x + 6, spawn.y - 4}, {spawn.x + 2, spawn.y - 6}, {spawn.x + 7, spawn.y - 7}};
     for (size_t i = 0; i < std::size(slimes); ++i) {
