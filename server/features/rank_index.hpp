@@ -6,16 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-namespace server {
+#include "server/features/huge_pages.hpp"
 
-// Hash for maps keyed by std::string that are looked up with a std::string_view.
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
+namespace server {
 
 // One ranked account: higher scores rank first; among equal scores the earlier update (lower `seq`) ranks first,
 // so every account has its own rank.
@@ -57,12 +52,18 @@ private:
         Key key;
         uint32_t member = 0;
     };
-    // Kept in the map node itself, so that a rank read touches no other array before the blocks.
+    // One slot of the open-addressing table of accounts, holding all a rank read needs, so that a read costs one
+    // cache line here, the account's name to compare and one or two lines of its block. `slot` is where the entry
+    // sat in its block when last placed; later changes to the block move it only a little, so reads search outward
+    // from there instead of over the whole block.
     struct Member {
-        uint32_t id = 0;
+        uint64_t hash = 0;
+        uint32_t id = kNoMember;
+        uint32_t slot : 31 = 0;
+        uint32_t ranked : 1 = 0;
         Key key;
-        bool ranked = false;
     };
+    static constexpr uint32_t kNoMember = UINT32_MAX;
 
     static bool Better(const Key& a, const Key& b) {
         return a.score > b.score || (a.score == b.score && a.seq < b.seq);
@@ -70,23 +71,32 @@ private:
 
     std::size_t BlockFor(const Key& key) const;
     std::size_t PositionIn(std::size_t block, const Key& key) const;
-    void Insert(const Key& key, uint32_t member);
-    void Remove(const Key& key);
+    // The same position, searched outward from `near` (any value is correct; a close one is cheap).
+    std::size_t PositionNear(std::size_t block, const Key& key, std::size_t near) const;
+    // Places the entry and returns its position in the block that now holds it.
+    std::size_t Insert(const Key& key, uint32_t member);
+    void Remove(const Key& key, std::size_t near);
     void RebuildSummary();
     void FenwickAdd(std::size_t block, int64_t delta);
     int64_t CountBefore(std::size_t block) const;
     // Block holding the entry at 0-based position `index`, and the position inside it.
     std::pair<std::size_t, std::size_t> Locate(int64_t index) const;
+    static constexpr std::size_t kAbsent = SIZE_MAX;
+    // Index of the account's slot in members_, or kAbsent.
+    std::size_t PlaceOf(std::string_view account) const;
+    const Member* FindMember(std::string_view account) const;
     Member& MemberOf(std::string_view account);
+    void ReserveMembers(std::size_t accounts);
     RankedAccount Describe(const Item& item, int64_t rank) const;
 
     std::size_t blockSize_;
     std::size_t count_ = 0;
     std::vector<std::vector<Item>> blocks_;
-    std::vector<Key> lastKeys_;          // last (worst) key of each block, searched without touching the blocks
-    std::vector<int64_t> fenwick_;       // 1-based Fenwick tree over the block sizes
-    std::vector<std::string> accounts_;  // by member id
-    std::unordered_map<std::string, Member, TextHash, std::equal_to<>> members_;
+    std::vector<Key> lastKeys_;     // last (worst) key of each block, searched without touching the blocks
+    std::vector<int64_t> fenwick_;  // 1-based Fenwick tree over the block sizes
+    std::vector<std::string, HugePageAllocator<std::string>> accounts_;  // by member id
+    std::vector<Member, HugePageAllocator<Member>>
+        members_;  // open addressing, linear probing, at most half full; never shrinks
 };
 
 // The ranks around `rank` for a gap: `gap` ranks above and below it, cut at the first and the last rank.

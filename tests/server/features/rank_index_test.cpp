@@ -128,6 +128,32 @@ TEST(RankIndex, AgreesWithSortedModelUnderRandomChanges) {
     }
 }
 
+// A random table built at once, then many new accounts and moves crowded into one score band (so entries shift
+// inside the same blocks and the account table grows several times), checked against the plain sort.
+TEST(RankIndex, RandomTableThenCrowdedChangesMatchPlainSort) {
+    std::mt19937_64 random(99);
+    std::vector<RankedAccount> rows;
+    Model model;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string account = "r" + std::to_string(i);
+        const auto score = static_cast<int64_t>(random() % 100000);
+        rows.push_back({account, score, static_cast<uint64_t>(i + 1), 0});
+        model.scores[account] = {score, static_cast<uint64_t>(i + 1)};
+    }
+    RankIndex index(64);
+    index.Build(rows);
+    ExpectSame(index, model);
+    uint64_t seq = rows.size();
+    for (int step = 0; step < 20000; ++step) {
+        const std::string account = (step % 3 == 0 ? "r" : "n") + std::to_string(random() % 6000);
+        const auto score = static_cast<int64_t>(50000 + random() % 50);
+        index.Set(account, score, ++seq);
+        model.scores[account] = {score, seq};
+        if (step % 4000 == 3999) ExpectSame(index, model);
+    }
+    ExpectSame(index, model);
+}
+
 TEST(RankIndex, GapWindowIsCutAtBothEnds) {
     struct Case {
         int64_t rank;
