@@ -18,11 +18,11 @@
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
 #include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/display/health_point_progress_bar.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
 
 namespace {
 

@@ -9,7 +9,9 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/stage_stand_ins.hpp"
+#include "game/stage/client_map_event.hpp"
+#include "game/stage/map_custom_collider_controller.hpp"
+#include "game/stage/stage_manager.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {

@@ -13,6 +13,7 @@ namespace game {
 struct CustomMonsterInfo {
     int32_t intKey = 0;
     int32_t monsterIntKey = 0;
+    int32_t level = 1;
 
     // Keys up to 9999: the text of "CustomMonster_Name_<intKey>"; above, the base monster's display name.
     std::string GetName() const;
@@ -25,6 +26,7 @@ public:
 
     static ScriptableCustomMonster& Instance();
     const CustomMonsterInfo* GetCustomMonsterInfo(int32_t index) const;
+    const CustomMonsterInfo* GetCustomMonster(int32_t key) const { return GetCustomMonsterInfo(key); }
     // A new portal record per call; null when the table has no record for the index.
     std::unique_ptr<MonsterPortalItemInfo> GetMonsterPortalItemInfo(int32_t index) const;
 

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/core/entity/entity_types.hpp"
 #include "engine/core/ref.hpp"
+#include "game/core/entity/entity_types.hpp"
 #include "game/core/player/level_based_stat_info.hpp"
 #include "game/data/item_info.hpp"
 #include "game/data/skill_table_info.hpp"
@@ -78,6 +78,12 @@ public:
 
     const MonsterInfo* GetMonsterInfo(int32_t index) const;
     const MonsterInfo* FindMonsterInfo(int32_t key) const { return GetMonsterInfo(key); }
+    const MonsterInfo* GetMonster(int32_t key) const { return GetMonsterInfo(key); }
+    // The objects spawned monsters are copied from.
+    engine::Ref<engine::GameObject> baseMonster;
+    engine::Ref<engine::GameObject> bossMonster;
+    // A new monster object: a copy of the boss or the base template.
+    engine::GameObject* CopyMonsterTemplate(bool boss) const;
     // New records per call; null when no monster has the index.
     std::unique_ptr<MonsterItemInfo> GetMonsterItemInfo(int32_t index) const;
     std::unique_ptr<MonsterCardItemInfo> GetMonsterCardItemInfo(int32_t index) const;

@@ -9,7 +9,7 @@
 #include "engine/core/instantiate.hpp"
 #include "engine/core/transform.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
 
 namespace game {
 

@@ -8,8 +8,10 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/camera/camera_mmo2d.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/props/item_pickup_alarm.hpp"
 #include "game/skills/display/combat_display_components.hpp"
 #include "game/skills/display/ui_damage_text_controller.hpp"
+#include "game/stage/client_map_event.hpp"
 #include "game/stage/game_object_pool.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/resource_cache.hpp"
@@ -118,8 +120,7 @@ void GameUIManager::CloseAllUI() {
 
 void GameUIManager::RefreshCameraOffset() {
     UIChatting* chat = UIChatting::instance().get();
-    const bool covered =
-        (bottom && bottom->isShow) || (chat && chat->detailChatting && chat->detailChatting->isOpen());
+    const bool covered = (bottom && bottom->isShow) || (chat && chat->detailChatting && chat->detailChatting->isOpen());
     if (CameraMMO2D* camera = CameraMMO2D::Instance())
         camera->cameraOffset = covered ? engine::Vector2(0.0f, 1.0f) * -8.0f : engine::Vector2(0.0f, 0.0f);
 }

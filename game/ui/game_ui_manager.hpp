@@ -23,6 +23,8 @@ class RectTransform;
 
 namespace game {
 
+class ItemPickupAlarm;
+class MoveMapEffect;
 class UIAlarmPopup;
 class UIDamageTextController;
 

@@ -1,4 +1,4 @@
-// Generates the sample maps (town, field, dungeon room) and their tileset under content/maps, deterministically:
+// Generates the sample maps (town, two fields, dungeon room) and their tileset under content/maps, deterministically:
 // the same program writes the same bytes. Usage: tamer-mapgen [output folder]
 #include <cstdio>
 #include <cstdlib>
@@ -284,10 +284,17 @@ TiledMap Town() {
     citizens.properties.SetFile("template", "../templates/Citizen.json");
 
     auto& portals = m.Layer("portals", TiledLayerType::Object);
-    auto& toField = m.Add(portals, "to_field", "PropPortal", TiledObjectShape::Rectangle, 97, 47, 3, 6);
+    auto& toField = m.Add(portals, "to_meadow", "PropPortal", TiledObjectShape::Rectangle, 97, 47, 3, 6);
     toField.properties.SetInt("targetFieldIntKey", 1);
     toField.properties.SetBool("useButton", false);
     toField.properties.SetBool("usePosition", false);
+    auto& props = m.Layer("props", TiledLayerType::Object);
+    for (int g = 0; g < 2; ++g) {
+        auto& gate = m.Add(props, "gate_" + std::to_string(g), "PropGate", TiledObjectShape::Rectangle, 48 + g * 10,
+                           30 + g * 34, 2, 2);
+        gate.properties.SetInt("gateIndex", g);
+        gate.properties.SetInt("PropIntKey", 1);
+    }
     auto& lights = m.Layer("lights", TiledLayerType::Object);
     for (int i = 0; i < 4; ++i) {
         auto& l = m.Point(lights, "lamp_" + std::to_string(i), "MapLight", 36 + (i % 2) * 28, 36 + (i / 2) * 28);
@@ -299,11 +306,11 @@ TiledMap Town() {
     return m.map;
 }
 
-TiledMap Field() {
-    // A field map beside the open world: x 300..400, y 0..100.
-    MapMaker m(100, 100, 300, 0);
-    MapEventProperties(m.map, 1, true, Rgba(40, 50, 70, 140), 1);
-    m.map.properties.SetString("mapName", "field");
+TiledMap Field(int index, float originX, float originY, const char* name, int weather) {
+    // A field map outside the open world, 100 by 100 units.
+    MapMaker m(100, 100, originX, originY);
+    MapEventProperties(m.map, index, true, Rgba(40, 50, 70, 140), weather);
+    m.map.properties.SetString("mapName", name);
     auto& ground = m.Layer("ground", TiledLayerType::Tile);
     m.Fill(ground, 0, 0, 100, 100, Grass);
     m.Fill(ground, 0, 47, 100, 5, Dirt);
@@ -311,7 +318,8 @@ TiledMap Field() {
         m.Fill(ground, static_cast<int>(Hash(i, 3, 9) % 100), static_cast<int>(Hash(i, 4, 9) % 100), 1, 1, Flowers);
     auto& walls = m.Layer("walls", TiledLayerType::Tile);
     m.Border(walls, Tree);
-    m.Fill(walls, 0, 47, 1, 5, 0);  // west exit
+    m.Fill(walls, 0, 47, 1, 5, 0);   // west exit
+    m.Fill(walls, 99, 47, 1, 5, 0);  // east exit
     m.Fill(walls, 60, 10, 18, 12, Water);
     m.Fill(ground, 58, 8, 22, 16, Sand);
     for (int i = 0; i < 40; ++i) {
@@ -328,9 +336,9 @@ TiledMap Field() {
         int key;
         bool boss;
     };
-    for (const Mob& s : {Mob{"slimes", 20, 25, 6, 101, false}, Mob{"wolves", 45, 25, 7, 102, false},
-                         Mob{"beetles", 25, 80, 6, 103, false}, Mob{"boars", 75, 75, 8, 104, false},
-                         Mob{"king_slime", 85, 40, 4, 150, true}}) {
+    for (const Mob& s : {Mob{"mobs_north_west", 20, 25, 6, 0, false}, Mob{"mobs_north", 45, 25, 7, 0, false},
+                         Mob{"mobs_south_west", 25, 80, 6, 0, false}, Mob{"mobs_south_east", 75, 75, 8, 0, false},
+                         Mob{"boss", 85, 40, 4, 0, true}}) {
         auto& o = m.Add(spawners, s.name, "UCE_Area_MobSpawner", TiledObjectShape::Ellipse, s.x - s.r, s.y - s.r,
                         2 * s.r, 2 * s.r);
         o.properties.SetBool("isBoss", s.boss);
@@ -338,7 +346,7 @@ TiledMap Field() {
         o.properties.SetFloat("spawnSizeRate", 1.0);
         o.properties.SetFloat("spawnCountRate", 0.5);
         o.properties.SetFloat("respawnTimeRate", s.boss ? 20.0 : 4.0);
-        o.properties.SetInt("customMonsterIntKey", s.key);
+        (void)s.key;
     }
     auto& props = m.Layer("prop_spawners", TiledLayerType::Object);
     for (int i = 0; i < 4; ++i) {
@@ -346,16 +354,10 @@ TiledMap Field() {
                         10 + i * 22, 58, 10, 10);
         p.properties.SetInt("mapPropType", 9 + i);  // all_1 .. all_4
     }
+    // The field record gives each portal its target, in this order.
     auto& portals = m.Layer("portals", TiledLayerType::Object);
-    auto& home = m.Add(portals, "to_town", "PropPortal", TiledObjectShape::Rectangle, 0, 47, 2, 5);
-    home.properties.SetBool("useButton", true);
-    home.properties.SetBool("usePosition", true);
-    home.properties.SetFloat("targetPosX", -151.5);
-    home.properties.SetFloat("targetPosY", 200);
-    auto& dungeon = m.Add(portals, "to_dungeon", "PropPortal", TiledObjectShape::Rectangle, 92, 90, 3, 3);
-    dungeon.properties.SetInt("targetFieldIntKey", 100);
-    dungeon.properties.SetBool("useButton", true);
-    dungeon.properties.SetBool("usePosition", false);
+    m.Add(portals, "portal_west", "PropPortal", TiledObjectShape::Rectangle, 0, 47, 2, 5);
+    m.Add(portals, "portal_east", "PropPortal", TiledObjectShape::Rectangle, 97, 47, 3, 5);
     auto& areas = m.Layer("areas", TiledLayerType::Object);
     auto& glade = m.Add(areas, "glade", "MusicArea", TiledObjectShape::Polygon, 30, 30);
     glade.points = {{0, 0}, {10 * kTile, 0}, {14 * kTile, 8 * kTile}, {4 * kTile, 10 * kTile}};
@@ -368,7 +370,7 @@ TiledMap Field() {
 TiledMap DungeonRoom() {
     // A dungeon room far from the other maps: x 1000..1030, y 0..20.
     MapMaker m(30, 20, 1000, 0);
-    MapEventProperties(m.map, 100, false, Rgba(10, 8, 20, 220), 0);
+    MapEventProperties(m.map, 10003, false, Rgba(10, 8, 20, 220), 0);
     m.map.properties.SetString("mapName", "dungeon_room");
     auto& ground = m.Layer("ground", TiledLayerType::Tile);
     m.Fill(ground, 0, 0, 30, 20, DungeonFloor);
@@ -412,7 +414,8 @@ int main(int argc, char** argv) {
     bool ok = mapgen::WriteFile(out / "tiles.png", mapgen::EncodePng(sheet));
     ok = mapgen::WriteFile(out / "tiles.tsj", WriteTiledTilesetJson(MakeTileset())) && ok;
     ok = mapgen::WriteFile(out / "town.tmj", WriteTiledMapJson(Town())) && ok;
-    ok = mapgen::WriteFile(out / "field.tmj", WriteTiledMapJson(Field())) && ok;
+    ok = mapgen::WriteFile(out / "field.tmj", WriteTiledMapJson(Field(1, 300, 0, "field", 1))) && ok;
+    ok = mapgen::WriteFile(out / "forest.tmj", WriteTiledMapJson(Field(2, 300, 200, "forest", 0))) && ok;
     ok = mapgen::WriteFile(out / "dungeon_room.tmj", WriteTiledMapJson(DungeonRoom())) && ok;
     if (!ok) {
         std::fprintf(stderr, "Could not write the sample maps to %s\n", out.string().c_str());

@@ -7,7 +7,7 @@
 #include "game/core/animation/sprite_animation.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/display/health_point_progress_bar.hpp"
 #include "game/skills/targeting/auto_select_target.hpp"

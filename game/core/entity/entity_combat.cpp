@@ -9,8 +9,6 @@
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/monster_stand_ins.hpp"
-#include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
-#include "game/core/stand_ins/stage_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/monsters/spirit.hpp"
@@ -18,6 +16,8 @@
 #include "game/skills/kinds/buff_skills.hpp"
 #include "game/skills/kinds/spawn_spirit_skill.hpp"
 #include "game/startup/ui_option.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/stage/stage_manager.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "game/data/item_type.hpp"
 #include "game/data/stat_values.hpp"
 #include "game/panel/observer/observer_messages.hpp"
+#include "game/stage/stage_type.hpp"
 
 namespace engine {
 class GameObject;
@@ -36,6 +38,8 @@ class TargetMarker;
 class TextMesh;
 class ContentInfo;
 class EquipInfo;
+class ItemDropData;
+struct StageFieldInfo;
 class ItemInfo;
 class SkillItemContentData;
 struct MonsterInfo;
@@ -305,6 +309,7 @@ public:
     void RefreshPackageRepeatInvoke() {}
     void TryGetOfflineReward() {}
     void GoToHome();
+    bool MissionExcute(int32_t missionItemKey, int32_t amount, bool flag);
     void PruneRecentPropBoxes() {}
     void QuestExcute(QuestType kind, QuestGoalType goal, int32_t amount);
     void QuestExuteLevel(QuestType kind);
@@ -405,6 +410,45 @@ public:
     engine::Vector3 GetAutoCenter() const override;
     void SetPropAttackAnimation() { propAttackTimer = 0.5f; }
     bool CanPropAttack() const { return propAttackTimer <= 0; }
+
+    // Movement, fields and warps (player_movement.cpp).
+    // The player's side of every map change: target, cast and state dropped, dungeon entries and exits reset
+    // buffs, cooldowns and health, then the warp and the screen mode of the new stage.
+    void EnterMap(StageType from, StageType to, engine::Vector3 position);
+    bool EnableEnterField(const StageFieldInfo* field, bool showMessage);
+    bool EnableEnterField_onlyMissionKey(const StageFieldInfo& field, bool showMessage);
+    bool EnableUseWarp();
+    void WarpPosition(engine::Vector2 position) override;
+    static engine::Vector3 GetFieldStartPosition(int32_t mapIndex);
+    engine::Vector2 GetHomePosition() const;
+    void OnChangeStage(engine::Vector3 position, StageType type);
+    // Spends the warp item only when the journey happened.
+    void UseContentItem_Warp(int32_t contentIndex);
+    bool TryGetNearGate(float range, engine::Vector2& position) const;
+    void SetCurrentChunkIndexes(std::vector<int32_t> list) {
+        currentChunkIndexes = std::move(list);
+        hasChunkIndexes = true;
+    }
+    bool IsInsidePlayerChunk(int32_t chunk) const;
+    int32_t AreaIndex() const;
+    bool IsAllDeath_Health();
+    double GetSpawnSummonTotalHealth() const;
+    double GetSpawnSummonTotalHealthMax() const;
+    // Shows a gain as an item drop flying out of the position; the caller has credited it.
+    void SpawnItemDrop(std::unique_ptr<ItemDropData> dropData, engine::Vector2 position);
+    bool hasChunkIndexes = false;
+
+    // Dungeon results (their reward rules belong to the dungeon screens).
+    void EndDamageRaceDungeon(int64_t score, int32_t rankIndex);
+    void EndPvpDungeon(bool won, float rate);
+    void EndSummonDungeon(int32_t floor, bool won);
+    void EndTrainerDungeon(int32_t floor, bool won);
+    struct DungeonEnd {
+        std::string kind;
+        int32_t value = 0;
+        bool won = false;
+    };
+    std::vector<DungeonEnd> dungeonEnds;
 
     // What the quest and season pass reports received (until those roles land).
     int32_t reportedKills = 0;

@@ -9,9 +9,7 @@
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
 #include "game/core/stand_ins/monster_stand_ins.hpp"
-#include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
 #include "game/core/stand_ins/reward_stand_ins.hpp"
-#include "game/core/stand_ins/stage_stand_ins.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -22,6 +20,8 @@
 #include "game/skills/effects/dot_fixed_range_skill_effect.hpp"
 #include "game/skills/targeting/auto_select_target.hpp"
 #include "game/skills/targeting/target_marker.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/stage/stage_manager.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/resource_cache.hpp"
@@ -254,7 +254,8 @@ void Player::TryUseContentData_SkillItem(int32_t itemKey, bool showMessage) {
         if (showMessage) ShowText("UIConst_Common_2");
         return;
     }
-    const auto* data = dynamic_cast<const SkillItemContentData*>(ScriptableContents::Instance().GetContentData(itemKey));
+    const auto* data =
+        dynamic_cast<const SkillItemContentData*>(ScriptableContents::Instance().GetContentData(itemKey));
     if (!data || !SkillOfItem(*data)) return;
     // The slot cools down whether or not the item can be paid for.
     SetCooldownMonsterItemSlot(MonsterItemSlotType::skillItem);
@@ -307,7 +308,8 @@ void Player::OnCastFinishedCardSkills(const ScriptableSkill*) {
                 FinishCastSkill_applyCardSkill(monster->cardCastSkill, monster->cardCastSkillRate);
         }
     };
-    if (const EquipmentSlot* weapon = GetEquipmentSlot(AttachEquipIndex)) queueCards(weapon->CardSlot1, weapon->CardSlot2);
+    if (const EquipmentSlot* weapon = GetEquipmentSlot(AttachEquipIndex))
+        queueCards(weapon->CardSlot1, weapon->CardSlot2);
     if (const ArmorSlot* armor = GetArmorSlot(AttachArmorIndex)) queueCards(armor->CardSlot1, armor->CardSlot2);
 }
 
@@ -346,7 +348,8 @@ void Player::OnLateUpdate_TargetMarker() {
     if (!targetMarker) {
         // The marker's template names the skill components.
         RegisterSkillComponents();
-        const engine::GameObjectTemplate* marker = ResourceCache::Instance().Load<engine::GameObjectTemplate>("TargetMarker");
+        const engine::GameObjectTemplate* marker =
+            ResourceCache::Instance().Load<engine::GameObjectTemplate>("TargetMarker");
         engine::GameObject* copy = marker ? engine::Instantiate(*marker) : nullptr;
         targetMarker = copy ? copy->GetComponent<TargetMarker>() : nullptr;
         if (!targetMarker) return;

@@ -5,8 +5,8 @@
 #include "engine/render/camera.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
-#include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 // The local player's input: tap and joystick movement, the skill keys, the skill queued until the player is in
@@ -77,8 +77,7 @@ bool Player::CanMoveByInput(bool stunned) {
 }
 
 void Player::UpdateClickMoveInput(bool stunned) {
-    if (!engine::Input::GetMouseButtonDown(0) || GameUtil::IsPointerOverUI() || engine::Input::touchCount() > 1)
-        return;
+    if (!engine::Input::GetMouseButtonDown(0) || GameUtil::IsPointerOverUI() || engine::Input::touchCount() > 1) return;
     if (!CanMoveByInput(stunned) || UIPlayerController::IsAutoLock) return;
     queuedSkillIndex = -1;
     const engine::Camera* camera = engine::Camera::main();

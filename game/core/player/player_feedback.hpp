@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/text/format.hpp"
-#include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/skills/definitions/buff.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/ui/system_message.hpp"
 
 // What the player's combat and control steps share: the game clock, the one-line system messages they show and

@@ -1,8 +1,9 @@
 #include "engine/core/transform.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/stage_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_messages.hpp"
+#include "game/stage/map_custom_collider_controller.hpp"
+#include "game/stage/stage_manager.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {

@@ -5,12 +5,12 @@
 #include "engine/core/transform.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/stage_stand_ins.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/observer/observer_messages.hpp"
+#include "game/stage/stage_manager.hpp"
 
 namespace game {
 namespace {

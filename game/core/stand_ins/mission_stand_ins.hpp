@@ -13,19 +13,36 @@ class Player;
 struct BaseMissionItemInfo {
     int32_t missionIntKey = 0;
     int32_t intKey = 0;
+    int32_t goal = 1;
     // Kills reported to this mission item.
     mutable int monsterKillHooks = 0;
     void MonsterKillHook(Player*, Monster*) const { ++monsterKillHooks; }
 };
 
+// A mission item that asks the player to talk to a prop (a gate when `isGate`).
+struct TalkPropMissionItemInfo : BaseMissionItemInfo {
+    bool isGate = false;
+    int32_t propIndex = 0;
+    bool useDialogue = false;
+    int32_t dialogueIntKey = 0;
+    // Advances the player's slot of this item by one when the prop is the one it names.
+    void OnTalkProp(Player* player, bool gate, int32_t index) const;
+};
+
 class ScriptableMissionItem {
 public:
     std::unordered_map<int32_t, BaseMissionItemInfo> dict;
+    std::unordered_map<int32_t, TalkPropMissionItemInfo> talkProps;
+    const TalkPropMissionItemInfo* FindTalkProp(int32_t key) const {
+        auto it = talkProps.find(key);
+        return it == talkProps.end() ? nullptr : &it->second;
+    }
     static ScriptableMissionItem& Instance();
     static void ResetForTests();
     const BaseMissionItemInfo* Find(int32_t key) const {
         auto it = dict.find(key);
-        return it == dict.end() ? nullptr : &it->second;
+        if (it != dict.end()) return &it->second;
+        return FindTalkProp(key);
     }
 };
 
@@ -35,6 +52,8 @@ struct MainMissionInfo {
     // The last main mission; null when the main line is empty.
     static const MainMissionInfo* GetLastMainMission();
     static std::vector<MainMissionInfo>& mainInfos();
+    // The place of the main mission in the main line, from 0; 0 when it is not there.
+    static int32_t GetMainMissionOrder(int32_t mainMissionKey);
 };
 
 enum class QuestGoalType : int32_t {

@@ -2,12 +2,16 @@
 
 #include <cstdint>
 
+#include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "game/core/entity/entity.hpp"
+#include "game/stage/stage_type.hpp"
 
 namespace game {
 
 class Player;
+class UCE_Area_MobSpawner;
+struct CustomMonsterInfo;
 struct MonsterInfo;
 
 // Stand-ins for the monster and summon actors and the owned-monster records until monsters land: enough for the
@@ -28,8 +32,31 @@ public:
         lastRewardedKiller = killer;
     }
     EntityState UpdateState() override { return _state; }
-    void UpdateControl() override {}
+    // Revives on its time through its spawner.
+    void UpdateControl() override;
     void Initalize() override;
+
+    // What a spawner sets up: the definition, the custom record, how strong, how soon it returns and for which
+    // stage kind.
+    engine::Ref<UCE_Area_MobSpawner> parentSpawner;
+    const MonsterInfo* monsterInfo = nullptr;
+    const CustomMonsterInfo* customMonsterInfo = nullptr;
+    float strengthRate = 1.0f;
+    float respawnTime = 0;
+    bool noRespawn = false;
+    StageType monsterType = StageType::stage;
+    double reviveTime = 0;
+    int initCount = 0;
+    void InitStatus(const MonsterInfo& info, const CustomMonsterInfo& custom, float rate, float secondRate,
+                    bool noRespawn_, StageType type, engine::Vector2 position);
+    bool CompareCustomMonster(int32_t key) const;
+    void SetBaseHealth(double health) {
+        baseHealthMax = health;
+        Health = HealthMax();
+    }
+    // Reports the death and sets the revival time.
+    void OnDeath() override;
+    bool Revive() override;
 
 protected:
     float AnchorScaleRate() const override { return scaleRate; }

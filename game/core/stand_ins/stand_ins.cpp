@@ -2,16 +2,22 @@
 #include <memory>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/instantiate.hpp"
+#include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/physics/collider_2d.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/chat_stand_ins.hpp"
 #include "game/core/stand_ins/mission_stand_ins.hpp"
 #include "game/core/stand_ins/monster_stand_ins.hpp"
 #include "game/core/stand_ins/service_stand_ins.hpp"
-#include "game/core/stand_ins/stage_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/stage/spawners/uce_area_mob_spawner.hpp"
+#include "game/stage/stage_manager.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {
@@ -38,26 +44,6 @@ void ScriptableEmoji::ResetForTests() { SlotOf<ScriptableEmoji>().reset(); }
 NpcTalkStandIn& NpcTalkStandIn::Instance() { return InstanceOf<NpcTalkStandIn>(); }
 void NpcTalkStandIn::ResetForTests() { SlotOf<NpcTalkStandIn>().reset(); }
 
-StageManager& StageManager::Instance() { return InstanceOf<StageManager>(); }
-void StageManager::ResetForTests() { SlotOf<StageManager>().reset(); }
-
-bool StageManager::EnterStageField(engine::Vector3 position, bool forced) {
-    lastEntry = Entry{true, 0, position, forced, false};
-    currentStageType = StageType::stage;
-    return true;
-}
-
-bool StageManager::EnterDefaultField(int32_t fieldIntKey, bool forced, bool showMessage) {
-    lastEntry = Entry{false, fieldIntKey, {}, forced, showMessage};
-    currentStageType = StageType::field;
-    return true;
-}
-
-MapCustomColliderController& MapCustomColliderController::Instance() {
-    return InstanceOf<MapCustomColliderController>();
-}
-void MapCustomColliderController::ResetForTests() { SlotOf<MapCustomColliderController>().reset(); }
-
 void UIMinimapController::OnAddItem(Entity* entity) {
     if (entity == Player::localPlayer.get()) return;
     if (std::find(items.begin(), items.end(), entity) == items.end()) items.push_back(entity);
@@ -73,6 +59,58 @@ void BackEndServerManager::ResetForTests() { SlotOf<BackEndServerManager>().rese
 void Monster::Initalize() {
     Entity::Initalize();
     AttachDamageEffectController();
+}
+
+void Monster::InitStatus(const MonsterInfo& info, const CustomMonsterInfo& custom, float rate, float secondRate,
+                         bool noRespawn_, StageType type, engine::Vector2 position) {
+    ++initCount;
+    monsterInfo = &info;
+    customMonsterInfo = &custom;
+    strengthRate = rate;
+    noRespawn = noRespawn_;
+    monsterType = type;
+    if (type == StageType::stage || type == StageType::field) respawnTime = secondRate;
+    isBoss = type == StageType::summon || type == StageType::damage_race;
+    level = custom.level;
+    _state = EntityState::IDLE;
+    Health = HealthMax();
+    WarpPosition(position);
+}
+
+bool Monster::CompareCustomMonster(int32_t key) const {
+    return key >= 0 && customMonsterInfo && customMonsterInfo->intKey == key;
+}
+
+void Monster::OnDeath() {
+    Entity::OnDeath();
+    _state = EntityState::DEAD;
+    StageManager::Instance().OnDeath(this);
+    reviveTime = GameUtil::GetElapsedSeconds() + engine::Random::Range(0.5f * respawnTime, respawnTime);
+}
+
+bool Monster::Revive() {
+    if (!parentSpawner || !parentSpawner->SpawnMonster(this)) {
+        reviveTime += 0.5;
+        return false;
+    }
+    return true;
+}
+
+void Monster::UpdateControl() {
+    if (_state == EntityState::DEAD && !noRespawn && GameUtil::GetElapsedSeconds() >= reviveTime) Revive();
+}
+
+engine::GameObject* ScriptableMonster::CopyMonsterTemplate(bool boss) const {
+    const engine::Ref<engine::GameObject>& original = boss ? bossMonster : baseMonster;
+    if (original) return engine::Instantiate(original.get());
+    // Without authored templates a monster is a bare actor that walks and can be touched.
+    engine::GameObject* go = engine::SceneManager::GetActiveScene().CreateGameObject(boss ? "BossMonster" : "Monster");
+    auto* collider = go->AddComponent<engine::CircleCollider2D>();
+    collider->SetRadius(0.4f);
+    auto* monster = go->AddComponent<Monster>();
+    monster->collider = collider;
+    monster->agent = go->AddComponent<NavMeshAgent2D>();
+    return go;
 }
 
 void Summon::Initalize() {

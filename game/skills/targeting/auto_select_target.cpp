@@ -8,7 +8,7 @@
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/monster_stand_ins.hpp"
-#include "game/core/stand_ins/stage_stand_ins.hpp"
+#include "game/stage/stage_manager.hpp"
 
 namespace game {
 

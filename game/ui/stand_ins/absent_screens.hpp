@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,8 +97,6 @@ public:
     virtual void SetUISystemMessage(const std::string& text) { (void)text; }
 };
 
-class ItemPickupAlarm : public AbsentScreen {
-public:
 };
 
 class UIEquipPopup : public AbsentScreen {
@@ -122,6 +121,11 @@ public:
 
 class UIStageStatus : public AbsentScreen {
 public:
+    std::string mapName;
+    bool open = true;
+    void SetMapName(const std::string& text) { mapName = text; }
+    void Open() { open = true; }
+    void Close() { open = false; }
 };
 
 class UIBottom : public AbsentScreen {
@@ -131,10 +135,8 @@ public:
     virtual void Initialize() { Record("UIBottom.Initialize"); }
     virtual void InitializeObserver() { Record("UIBottom.InitializeObserver"); }
     virtual void Close() { Record("UIBottom.Close"); }
-};
-
-class MoveMapEffect : public AbsentScreen {
-public:
+    bool lockBottom = false;
+    void SetActiveLockBottom(bool lock, int32_t) { lockBottom = lock; }
 };
 
 class UIShopPopup : public AbsentScreen {
@@ -228,6 +230,8 @@ class UIPvpMatchingPopup : public AbsentScreen {
 public:
 };
 
+class Prop;
+
 class UIPlayerController : public AbsentScreen {
 public:
     // Skill-auto mode, the centre automatic play keeps to, the attack flag of the skill keys and the lock of
@@ -276,6 +280,26 @@ public:
 class UIDialogue : public AbsentScreen {
 public:
     virtual void ExitButtonClose() { Record("UIDialogue.ExitButtonClose"); }
+    struct DialogueOption {
+        int32_t dialogueKey = 0;
+        std::function<void(int32_t)> onLastEvent;
+        bool closeOnEvent = true;
+    };
+    struct DialogueData {
+        std::vector<std::string> messageTerms;
+        std::vector<DialogueOption> options;
+    };
+    // The last prop dialogue opened; the dialogue window itself is not built yet.
+    std::string title;
+    DialogueData content;
+    bool showCancel = false;
+    int openCount = 0;
+    void OpenProp(const std::string& title_, DialogueData content_, bool showCancel_) {
+        title = title_;
+        content = std::move(content_);
+        showCancel = showCancel_;
+        ++openCount;
+    }
 };
 
 class UIMinimapController : public AbsentScreen {

@@ -8,12 +8,14 @@
 #include "engine/render/render_system.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/core/stand_ins/stage_stand_ins.hpp"
+#include "game/stage/client_map_event.hpp"
+#include "game/stage/map_custom_collider_controller.hpp"
+#include "game/stage/stage_manager.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 
-using game::CameraMMO2D;
 using engine::Vector2;
+using game::CameraMMO2D;
 
 namespace {
 
@@ -118,6 +120,10 @@ TEST_F(CameraMMO2DTest, StageModeKeepsTheViewInsideTheStageArea) {
 
 TEST_F(CameraMMO2DTest, AFieldMapBoundsTheViewOrPinsItToTheCentre) {
     auto& maps = game::MapCustomColliderController::Instance();
+    game::StageManager::Instance().currentStageType = game::StageType::field;
+    auto* event = world->Create("FieldMap")->AddComponent<game::ClientMapEvent>();
+    game::MapInfo info;
+    info.mapEvent = event;
     follow->halfExtents = {11.25f, 20};
     follow->cameraOffset = {0, -8};
     struct Case {
@@ -136,11 +142,14 @@ TEST_F(CameraMMO2DTest, AFieldMapBoundsTheViewOrPinsItToTheCentre) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        maps.currentFieldMapInfo = game::FieldMapInfo{game::ClientMapEvent{0, c.bounds, c.ignore}};
+        event->mapBounds = c.bounds;
+        event->ignoreCameraBound = c.ignore;
+        maps.currentFieldMapInfo = &info;
         EXPECT_EQ(FollowTo(c.target), c.expected);
     }
     // Without a map event no bound applies.
-    maps.currentFieldMapInfo = game::FieldMapInfo{};
+    game::MapInfo bare;
+    maps.currentFieldMapInfo = &bare;
     EXPECT_EQ(FollowTo({-500, -500}), Vector2(-500, -508));
 }
 

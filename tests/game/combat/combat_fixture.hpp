@@ -10,6 +10,7 @@
 #include "game/data/scriptable_contents.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "tests/game/core/actor_fixture.hpp"
+#include "tests/support/flat_nav_mesh.hpp"
 
 namespace combat_test {
 
@@ -45,6 +46,8 @@ protected:
         Reset();
         // No popup template: the messages stay queued where the tests read them.
         world->Create("SystemMessage")->AddComponent<game::UISystemMessage>();
+        // Ground for the agents that walk.
+        tamer_test::AddFlatNavMesh(world->scene(), {-40, -40, 80, 80});
     }
     ~CombatTest() override { Reset(); }
     static void Reset() {

@@ -171,7 +171,7 @@ TEST_F(DamageRuleTest, DeadTargetTakesNothing) {
     EXPECT_EQ(target->battleModeType, BattleModeType::None);
 }
 
-TEST_F(DamageRuleTest, DefaultFieldSparesOtherPlayersButCountsTheLocalDamage) {
+TEST_F(DamageRuleTest, DefaultFieldSparesOtherPlayersAndCountsNoDungeonDamage) {
     Player* local = MakeLocalPlayer();
     local->Health = 100;
     StageManager::Instance().currentStageType = StageType::field;
@@ -183,7 +183,8 @@ TEST_F(DamageRuleTest, DefaultFieldSparesOtherPlayersButCountsTheLocalDamage) {
     const double before = other->Health;
     EXPECT_DOUBLE_EQ(local->Entity::DealDamageAt(other, local, 0, 30, 1, 0), 30);
     EXPECT_DOUBLE_EQ(other->Health, before);
-    EXPECT_DOUBLE_EQ(StageManager::Instance().localPlayerDamage, 30);
+    // The local player's damage is summed only in the dungeons.
+    EXPECT_DOUBLE_EQ(StageManager::Instance().localPlayerDamage, 0);
 }
 
 TEST_F(DamageRuleTest, PvpDropsTheFraction) {

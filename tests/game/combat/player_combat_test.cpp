@@ -3,10 +3,10 @@
 #include "engine/input/input.hpp"
 #include "engine/input/scripted_input_device.hpp"
 #include "engine/text/format.hpp"
-#include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
-#include "game/skills/kinds/buff_skills.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_messages.hpp"
+#include "game/skills/kinds/buff_skills.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
 namespace {
@@ -290,8 +290,8 @@ TEST_F(PlayerCombatTest, WeakerStageIsADebuffOnlyAsATargetCastTargetBuffSkill) {
     int32_t key = 60;
     for (const Case& c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
         player->buffs.clear();
-        BuffSkill* weak = c.targetKind ? static_cast<BuffSkill*>(AddSkillOf<TargetBuffSkill>(key))
-                                       : AddSkillOf<BuffSkill>(key);
+        BuffSkill* weak =
+            c.targetKind ? static_cast<BuffSkill*>(AddSkillOf<TargetBuffSkill>(key)) : AddSkillOf<BuffSkill>(key);
         weak->TargetCast = c.targetCast;
         BuffSkill* strong = AddSkillOf<BuffSkill>(key + 1);
         strong->prevBuff = weak;
@@ -352,6 +352,10 @@ TEST_F(PlayerCombatTest, PotionHealsCostsOneAndCoolsDown) {
 }
 
 TEST_F(PlayerCombatTest, DeadPlayerRevivesInTheDefaultFieldOnly) {
+    // A summon still standing keeps the fight going.
+    auto* summon = MakeActor<Summon>({1, 0}, "Summon");
+    summon->Health = 10;
+    player->spawnSummons[0] = summon;
     player->Health = 0;
     StageManager::Instance().currentStageType = StageType::pvp;
     world->Step(3);

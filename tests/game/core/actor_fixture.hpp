@@ -11,12 +11,16 @@
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/mission_stand_ins.hpp"
 #include "game/core/stand_ins/service_stand_ins.hpp"
-#include "game/core/stand_ins/stage_stand_ins.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/observer/observer_manager.hpp"
+#include "game/props/prop_gate.hpp"
+#include "game/props/scriptable_prop.hpp"
 #include "game/save/local_database.hpp"
+#include "game/stage/map_custom_collider_controller.hpp"
+#include "game/stage/scriptable_stage.hpp"
+#include "game/stage/stage_manager.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/resource_cache.hpp"
 #include "tests/support/headless_world.hpp"
@@ -37,6 +41,11 @@ inline void ResetGameState() {
     game::ObserverManager::ResetForTests();
     game::StageManager::ResetForTests();
     game::MapCustomColliderController::ResetForTests();
+    game::ScriptableStage::ResetForTests();
+    game::ScriptableProp::ResetForTests();
+    game::PropGate::ResetForTests();
+    game::ResetDungeonStandInsForTests();
+    game::UIPlayerController::ResetForTests();
     game::LocalDatabase::ResetForTests();
     game::BackEndServerManager::ResetForTests();
     game::UICameraOff::ResetForTests();

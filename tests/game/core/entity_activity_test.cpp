@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
 #include "game/core/stand_ins/skill_stand_ins.hpp"
 #include "game/panel/observer/observer_messages.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 
 namespace {

@@ -259,9 +259,10 @@ TEST_F(EntityRulesTest, HealthBarShowsOnHitAndHidesAfterThreeSeconds) {
 
 TEST_F(EntityRulesTest, HealthChangesReachTheirListeners) {
     struct Listener {
-        int player = 0, pvp = 0, summon = 0;
+        int player = 0, pvp = 0, summon = 0, dungeon = 0;
         int summonKey = 0;
         void OnPlayer(const PlayerHealthMessage&) { ++player; }
+        void OnDungeon(const DungeonHealthMessage&) { ++dungeon; }
         void OnPvp(const PvpHealthMessage&) { ++pvp; }
         void OnSummon(const SummonHealthMessage& m) {
             ++summon;
@@ -272,6 +273,7 @@ TEST_F(EntityRulesTest, HealthChangesReachTheirListeners) {
     hub.AddObserver<PlayerHealthMessage>(ObserverCallback(&l, &Listener::OnPlayer));
     hub.AddObserver<PvpHealthMessage>(ObserverCallback(&l, &Listener::OnPvp));
     hub.AddObserver<SummonHealthMessage>(ObserverCallback(&l, &Listener::OnSummon));
+    hub.AddObserver<DungeonHealthMessage>(ObserverCallback(&l, &Listener::OnDungeon));
 
     Player* p = MakeLocalPlayer();
     auto* summon = MakeActor<Summon>({1, 0}, "Summon");
@@ -293,13 +295,13 @@ TEST_F(EntityRulesTest, HealthChangesReachTheirListeners) {
     StageManager::Instance().currentStageType = StageType::trainer;
     Entity::PublishHealthChanged(monster);
     Entity::PublishHealthChanged(stranger);
-    EXPECT_EQ(StageManager::Instance().dungeonHealthRefreshes, 1);
+    EXPECT_EQ(l.dungeon, 1);
 
     StageManager::Instance().currentStageType = StageType::pvp;
     Entity::PublishHealthChanged(monster);
     Entity::PublishHealthChanged(stranger);
     EXPECT_EQ(l.pvp, 2);
-    EXPECT_EQ(StageManager::Instance().dungeonHealthRefreshes, 1);
+    EXPECT_EQ(l.dungeon, 1);
 }
 
 TEST_F(EntityRulesTest, MinimapTakesActorsWhileEnabled) {

@@ -58,8 +58,7 @@ TEST_F(PlayerCoreTest, StartUpAnnouncesTheRecordInOrder) {
               (std::vector<std::string>{"gold 1200", "gem 42", "health 157/157", "level 3", "exp 40/" + need}));
     EXPECT_TRUE(p->successLocalPlayerInitialize());
     EXPECT_DOUBLE_EQ(p->Health, 157.5);
-    EXPECT_EQ(StageManager::Instance().initializeCount, 1);
-    EXPECT_EQ(MapCustomColliderController::Instance().resetCount, 1);
+    EXPECT_GE(MapCustomColliderController::Instance().resetCount, 1);
     EXPECT_EQ(UIDailyReward::tryOpenCount, 1);
 }
 
@@ -78,41 +77,31 @@ TEST_F(PlayerCoreTest, EntryFieldFollowsTheMainMission) {
     struct Case {
         const char* what;
         int missionIntKey;  // of the main entry's item; 0 for no main entry
-        bool onStageMap;
-        bool expectStage;
-        bool expectHome;
+        engine::Vector2 at;
+        StageType expectType;
+        int expectIndex;
+        engine::Vector2 expectAt;
     };
+    const engine::Vector2 home(Player::g_DefaultPosition);
     const Case cases[] = {
-        {"no main mission", 0, false, false, false},
-        {"early main mission", 4, true, false, false},
-        {"later mission on a stage map", 5, true, true, false},
-        {"later mission off the stage map", 7, false, false, true},
+        // The creation field has no map here: the stage switches and the player stays.
+        {"no main mission", 0, {10, 10}, StageType::field, 1, {10, 10}},
+        {"early main mission", 4, {10, 10}, StageType::field, 1, {10, 10}},
+        {"later mission on the stage map", 5, {10, 10}, StageType::stage, 0, {10, 10}},
+        {"later mission off the stage map", 7, {2000, 2000}, StageType::stage, 0, home},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         actors_test::ResetGameState();
+        StageManager::Instance().currentStageType = StageType::field;
         ScriptableMissionItem::Instance().dict[900] = {c.missionIntKey, 900};
-        MapCustomColliderController::Instance().stageMapArea =
-            c.onStageMap ? engine::Rect(0, 0, 50, 50) : engine::Rect(100, 100, 1, 1);
-        Player* p = MakeLocalPlayer({10, 10});
+        Player* p = MakeLocalPlayer(c.at);
+        p->level = 2;
         if (c.missionIntKey > 0) p->progressMissions.push_back({900, 0});
         world->Step();
-        const auto& entry = StageManager::Instance().lastEntry;
-        if (c.expectHome) {
-            EXPECT_FALSE(entry.has_value());
-            EXPECT_EQ(engine::Vector2(p->transform()->position()), engine::Vector2(Player::g_DefaultPosition));
-        } else {
-            ASSERT_TRUE(entry.has_value());
-            EXPECT_EQ(entry->stageField, c.expectStage);
-            if (c.expectStage) {
-                EXPECT_FALSE(entry->forced);
-                EXPECT_EQ(entry->position, engine::Vector3(10, 10, 0));
-            } else {
-                EXPECT_EQ(entry->fieldIntKey, Player::g_CreateFieldIntKey);
-                EXPECT_TRUE(entry->forced);
-                EXPECT_TRUE(entry->showMessage);
-            }
-        }
+        EXPECT_EQ(StageManager::Instance().currentStageType, c.expectType);
+        EXPECT_EQ(StageManager::Instance().stageIndex, c.expectIndex);
+        EXPECT_EQ(engine::Vector2(p->transform()->position()), c.expectAt);
         engine::Object::DestroyImmediate(p->gameObject());
     }
 }
@@ -133,8 +122,7 @@ TEST_F(PlayerCoreTest, MissingMainMissionWithoutAMainLineEntersTheDefaultField) 
     Player* p = MakeLocalPlayer();
     p->progressMissions = {{777, 3}};
     world->Step();
-    ASSERT_TRUE(StageManager::Instance().lastEntry.has_value());
-    EXPECT_EQ(StageManager::Instance().lastEntry->fieldIntKey, Player::g_CreateFieldIntKey);
+    EXPECT_EQ(StageManager::Instance().stageIndex, Player::g_CreateFieldIntKey);
     EXPECT_TRUE(p->successLocalPlayerInitialize());
 }
 

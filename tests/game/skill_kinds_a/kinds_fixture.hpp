@@ -8,9 +8,9 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/physics_world_2d.hpp"
-#include "game/core/stand_ins/stage_stand_ins.hpp"
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/effects/skill_components.hpp"
+#include "game/stage/stage_manager.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 #include "tests/game/skills/skill_fixture.hpp"
 

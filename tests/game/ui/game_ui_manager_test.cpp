@@ -7,6 +7,8 @@
 #include "engine/core/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
+#include "game/props/item_pickup_alarm.hpp"
+#include "game/stage/client_map_event.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "tests/game/ui/uifw_fixture.hpp"

@@ -1,0 +1,188 @@
+#include <algorithm>
+
+#include "engine/assets/game_object_template.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/text/format.hpp"
+#include "game/core/player/player.hpp"
+#include "game/data/scriptable_contents.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/props/item_drop.hpp"
+#include "game/props/prop_components.hpp"
+#include "game/props/scriptable_prop.hpp"
+#include "game/stage/client_map_event.hpp"
+#include "game/stage/game_object_pool.hpp"
+#include "game/stage/map_custom_collider_controller.hpp"
+#include "game/stage/scriptable_stage.hpp"
+#include "game/stage/stage_manager.hpp"
+#include "game/stage/term_message.hpp"
+#include "game/ui/game_ui_manager.hpp"
+#include "game/ui/resource_cache.hpp"
+#include "game/ui/system_message.hpp"
+
+namespace game {
+
+void Player::EnterMap(StageType from, StageType to, engine::Vector3 position) {
+    CmdClearTarget();
+    CancelCastSkill();
+    stateChange(EntityState::IDLE);
+    if (!StageManager::IsDefaultMode(from) || !StageManager::IsDefaultMode(to)) {
+        ClearBuffs(true);
+        ClearCoolDownTime(0);
+        ResetHpMp(to);
+    }
+    WarpPosition(engine::Vector2(position));
+    GameUIManager* ui = GameUIManager::Instance();
+    const bool autoMode = StageManager::IsAutoModeStage(to);
+    if (autoMode && isLocalPlayer()) UIPlayerController::AutoCenter = position;
+    if (ui) {
+        ui->SetLockKeyboard(autoMode);
+        if (ui->bottom) ui->bottom->SetActiveLockBottom(autoMode, static_cast<int32_t>(to));
+        if (autoMode && ui->topMenu) ui->topMenu->ClosePanel();
+        if (ui->leftWindow) autoMode ? ui->leftWindow->Close() : ui->leftWindow->Open();
+        if (ui->stageStatus) autoMode ? ui->stageStatus->Close() : ui->stageStatus->Open();
+    }
+}
+
+void Player::WarpPosition(engine::Vector2 position) {
+    Entity::WarpPosition(position);
+    for (auto& summon : spawnSummons)
+        if (summon) summon->WarpPosition(position + engine::Random::insideUnitCircle());
+    isWarpPosition = true;
+    if (!isLocalPlayer()) return;
+    if (engine::Camera* camera = engine::Camera::main())
+        camera->transform()->SetPosition({position.x, position.y, -10});
+    MapCustomColliderController::Instance().ResetAllMapInfo();
+}
+
+bool Player::EnableEnterField(const StageFieldInfo* field, bool showMessage) {
+    if (!field) {
+        if (showMessage) ShowTermMessage("UIConst_Field_Error_01");
+        return false;
+    }
+    if (level < field->minLevel) {
+        if (showMessage) ShowTermMessage("UIConst_Field_Error_02");
+        return false;
+    }
+    return EnableEnterField_onlyMissionKey(*field, showMessage);
+}
+
+bool Player::EnableEnterField_onlyMissionKey(const StageFieldInfo& field, bool showMessage) {
+    if (field.missionKey < 1) return true;
+    for (size_t i = 0; i < progressMissions.size(); ++i) {
+        const ProgressMissionSlot& slot = progressMissions[i];
+        if (slot.IntKey != field.missionKey) continue;
+        const BaseMissionItemInfo* item = slot.MissionItemInfo();
+        if (item && slot.Progress < item->goal) return true;
+        break;
+    }
+    if (showMessage) ShowTermMessage("UIConst_Field_Error_03");
+    return false;
+}
+
+bool Player::EnableUseWarp() {
+    bool refused = level <= 1;
+    if (!refused && !progressMissions.empty()) {
+        const BaseMissionItemInfo* item = progressMissions[mainMissionSlotIndex].MissionItemInfo();
+        refused = item && item->missionIntKey <= 3;
+    }
+    if (refused) ShowTermMessage("UIConst_MissionPopup_18");
+    return !refused;
+}
+
+engine::Vector3 Player::GetFieldStartPosition(int32_t mapIndex) {
+    MapInfo* info = MapCustomColliderController::Instance().GetFieldMapInfo(mapIndex);
+    if (info && info->mapEvent && info->mapEvent->isSpawnPosition)
+        return {info->mapEvent->SpawnPosition.x, info->mapEvent->SpawnPosition.y, 0};
+    return {};
+}
+
+engine::Vector2 Player::GetHomePosition() const {
+    if (const ScriptablePropGate* gates = ScriptableProp::gateProp()) return gates->GetRespawnPosition(respawnKey);
+    return engine::Vector2(g_DefaultPosition);
+}
+
+void Player::GoToHome() {
+    const engine::Vector2 home = GetHomePosition();
+    StageManager::Instance().EnterStageField({home.x, home.y, 0}, false);
+}
+
+void Player::OnChangeStage(engine::Vector3 position, StageType) {
+    StageManager::Instance().EnterStageField(position, false);
+}
+
+void Player::UseContentItem_Warp(int32_t contentIndex) {
+    if (!StageManager::Instance().IsStageMode()) {
+        ShowTermMessage("UIConst_PlayerController_31");
+        return;
+    }
+    if (GetContentResourceAmount(contentIndex) <= 0) {
+        ShowTermMessage("UIConst_PlayerController_07");
+        return;
+    }
+    const auto* warp = dynamic_cast<const WarpContentItem*>(ScriptableContents::GetContentInfo(contentIndex));
+    if (!warp || warp->isDungeonWarp) return;
+    if (!StageManager::Instance().UseDefaultPortal(warp->portalInfo)) return;
+    AddContentResource(contentIndex, -1, true, false, false);
+    if (UISystemMessage* m = UISystemMessage::Instance())
+        m->CreateMessagePopup(
+            engine::Format(GameUtil::GetLocalizedText("UIConst_PlayerController_28"), warp->GetName()));
+}
+
+bool Player::TryGetNearGate(float range, engine::Vector2& position) const {
+    if (const ScriptablePropGate* gates = ScriptableProp::gateProp()) {
+        const engine::Vector2 here(transform()->position());
+        for (const auto& gate : gates->gateInfos) {
+            if (engine::Vector2::Distance(here, gate.position) <= range) {
+                position = gate.position;
+                return true;
+            }
+        }
+    }
+    position = {};
+    return false;
+}
+
+bool Player::IsInsidePlayerChunk(int32_t chunk) const {
+    return hasChunkIndexes &&
+           std::find(currentChunkIndexes.begin(), currentChunkIndexes.end(), chunk) != currentChunkIndexes.end();
+}
+
+int32_t Player::AreaIndex() const { return StageManager::Instance().stageIndex; }
+
+bool Player::IsAllDeath_Health() {
+    if (Health > 0) return false;
+    for (auto& summon : spawnSummons)
+        if (summon && summon->Health > 0) return false;
+    return true;
+}
+
+double Player::GetSpawnSummonTotalHealth() const {
+    double sum = 0;
+    for (const auto& summon : spawnSummons)
+        if (summon) sum += summon->Health;
+    return sum;
+}
+
+double Player::GetSpawnSummonTotalHealthMax() const {
+    double sum = 0;
+    for (const auto& summon : spawnSummons)
+        if (summon) sum += summon->HealthMax();
+    return sum;
+}
+
+void Player::SpawnItemDrop(std::unique_ptr<ItemDropData> dropData, engine::Vector2 position) {
+    if (!dropData || UIOption::ShowItemDrop == 0) return;
+    RegisterPropComponents();
+    const auto* tmpl = ResourceCache::Instance().Load<engine::GameObjectTemplate>(ItemDrop::TemplatePath);
+    if (!tmpl || !tmpl->root()) return;
+    dropData->targetPosition = position + engine::Random::insideUnitCircle().normalized() * 1.5f;
+    engine::GameObject* go = GameObjectPool::Instance()->Spawn(tmpl->root(), nullptr);
+    if (!go) return;
+    go->transform()->SetPosition({position.x, position.y, 0});
+    if (ItemDrop* drop = go->GetComponent<ItemDrop>()) drop->Initialize(std::move(dropData));
+}
+
+}  // namespace game

@@ -1,0 +1,136 @@
+#include "game/props/item_pickup_alarm.hpp"
+
+#include <algorithm>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/instantiate.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "game/dungeons/number_text.hpp"
+#include "game/ui/tween/tween_alpha.hpp"
+
+namespace game {
+
+void ItemPickupAlarmSlot::Initialize(int32_t row, const PendingPickup& entry, std::function<void(int32_t)> closed) {
+    isClosing = false;
+    totalAmount = 0;
+    rowIndex = row;
+    hideTime = 1;
+    shownTime = 0;
+    kind = entry.kind;
+    key = entry.key;
+    name = entry.name;
+    onClosed = std::move(closed);
+    sprites = entry.sprites;
+    SetAmount(entry.amount);
+    gameObject()->SetActive(true);
+}
+
+void ItemPickupAlarmSlot::SetAmount(double amount) {
+    totalAmount += amount;
+    text = totalAmount <= 1 ? name : name + " x " + NumberText::Format(totalAmount);
+    if (txt_name) txt_name->SetText(text);
+    if (txt_name2) txt_name2->SetText(text);
+    hideTime = hideTime + std::max(hideTime, shownTime + 0.5f);
+}
+
+void ItemPickupAlarmSlot::Update() {
+    if (isClosing) return;
+    shownTime += engine::Time::deltaTime();
+    if (shownTime > maxShowTime || shownTime > hideTime) {
+        isClosing = true;
+        if (tween_disableAlpha) {
+            engine::Ref<ItemPickupAlarmSlot> self(this);
+            tween_disableAlpha->onFinished = [self] {
+                if (self) self->Close();
+            };
+            tween_disableAlpha->PlayForward();
+        } else {
+            Close();
+        }
+    }
+}
+
+void ItemPickupAlarmSlot::Close() {
+    if (onClosed) onClosed(rowIndex);
+    onClosed = nullptr;
+    engine::Object::Destroy(gameObject());
+}
+
+void ItemPickupAlarm::PickupItem(PickupKind kind, int32_t key, const std::string& name,
+                                 const std::vector<const engine::Sprite*>& sprites, double amount) {
+    for (PendingPickup& p : pendingPickups)
+        if (p.kind == kind && p.key == key) {
+            p.amount += amount;
+            return;
+        }
+    pendingPickups.push_back({kind, key, name, sprites, amount});
+}
+
+void ItemPickupAlarm::Update() {
+    if (pendingPickups.empty()) return;
+    if (std::find(slotInUse.begin(), slotInUse.end(), false) == slotInUse.end()) return;
+    ShowNextPickup();
+}
+
+void ItemPickupAlarm::ShowNextPickup() {
+    size_t row = 0;
+    while (row < slotInUse.size() && slotInUse[row]) ++row;
+    if (row == slotInUse.size() || pendingPickups.empty() || !originalSlot) return;
+    PendingPickup entry = std::move(pendingPickups.front());
+    pendingPickups.pop_front();
+    engine::Transform* parent = slotParent ? slotParent.get() : transform();
+    engine::GameObject* copy = engine::Instantiate(originalSlot->gameObject(), parent);
+    copy->transform()->SetLocalPosition({0, slotSpacing * static_cast<float>(row), 0});
+    auto* slot = copy->GetComponent<ItemPickupAlarmSlot>();
+    engine::Ref<ItemPickupAlarm> self(this);
+    slot->Initialize(static_cast<int32_t>(row), entry, [self](int32_t i) {
+        if (self && i >= 0 && i < slotCount) self->slotInUse[static_cast<size_t>(i)] = false;
+    });
+    slotInUse[row] = true;
+}
+
+std::vector<ItemPickupAlarmSlot*> ItemPickupAlarm::ShownSlots() const {
+    std::vector<ItemPickupAlarmSlot*> out;
+    engine::Transform* parent = slotParent ? slotParent.get() : transform();
+    for (ItemPickupAlarmSlot* s : parent->gameObject()->GetComponentsInChildren<ItemPickupAlarmSlot>())
+        if (s != originalSlot.get() && !s->isClosing) out.push_back(s);
+    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->rowIndex < b->rowIndex; });
+    return out;
+}
+
+void ItemPickupAlarm::SetBottomUIPosition(bool bottomPanelOpen) {
+    if (!trans_alarm) return;
+    const engine::Vector2 corner = bottomPanelOpen ? engine::Vector2{1, 1} : engine::Vector2{1, 0};
+    trans_alarm->SetPivot(corner);
+    trans_alarm->SetAnchorMin(corner);
+    trans_alarm->SetAnchorMax(corner);
+    trans_alarm->SetAnchoredPosition({0, bottomPanelOpen ? -600.0f : 600.0f});
+}
+
+ItemPickupAlarm* ItemPickupAlarm::Create(engine::Transform* parent) {
+    using engine::ui::Controls;
+    engine::GameObject* area = Controls::CreateUIObject("ItemPickupAlarm", parent);
+    auto* rect = Controls::Place(area, {1, 0}, {1, 0}, {1, 0}, {360, 260}, {0, 600});
+    auto* alarm = area->AddComponent<ItemPickupAlarm>();
+    alarm->trans_alarm = rect;
+    alarm->slotParent = area->transform();
+    engine::GameObject* row = Controls::CreateUIObject("Slot", area->transform());
+    Controls::Place(row, {1, 0}, {1, 0}, {1, 0}, {360, 56});
+    auto* slot = row->AddComponent<ItemPickupAlarmSlot>();
+    slot->txt_name = Controls::CreateText(row->transform(), "Name", "", 30, engine::Color::white());
+    auto* fade = row->AddComponent<TweenAlpha>();
+    fade->from = 1;
+    fade->to = 0;
+    fade->duration = 0.3f;
+    fade->SetEnabled(false);
+    slot->tween_disableAlpha = fade;
+    alarm->originalSlot = slot;
+    row->SetActive(false);
+    return alarm;
+}
+
+}  // namespace game

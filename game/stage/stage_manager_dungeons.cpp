@@ -1,0 +1,302 @@
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "engine/core/clock.hpp"
+#include "engine/log/log.hpp"
+#include "game/core/player/player.hpp"
+#include "game/panel/observer/observer_manager.hpp"
+#include "game/stage/map_custom_collider_controller.hpp"
+#include "game/stage/scriptable_stage.hpp"
+#include "game/stage/stage_manager.hpp"
+#include "game/stage/term_message.hpp"
+#include "game/ui/game_ui_manager.hpp"
+
+namespace game {
+
+namespace {
+
+double SecondsOf(std::chrono::system_clock::time_point t) {
+    return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
+void SetTopMenu(bool open) {
+    GameUIManager* ui = GameUIManager::Instance();
+    if (!ui || !ui->topMenu) return;
+    if (open)
+        ui->topMenu->OpenPanel();
+    else
+        ui->topMenu->ClosePanel();
+}
+
+}  // namespace
+
+double StageManager::RemainingSeconds(double limit) const {
+    return SecondsOf(stageStartTime) + limit - SecondsOf(engine::Clock::UtcNow());
+}
+
+bool StageManager::StartDungeon(int32_t key, const std::optional<StageFieldInfo>& field) {
+    Player* player = Player::localPlayer.get();
+    if (!player || !player->EnableEnterField(field ? &*field : nullptr, true)) return false;
+    const StageType previous = currentStageType;
+    SetStage(key, field->stageType);
+    LoadFieldMap(&*field, field->stageType);
+    player->EnterMap(previous, field->stageType, Player::GetFieldStartPosition(field->mapIndex));
+    return true;
+}
+
+bool StageManager::StartDamageRaceDungeon(const std::vector<DamageRaceRankerInfo>* rankers) {
+    Player* player = Player::localPlayer.get();
+    if (!player) return false;
+    const auto field = ScriptableStage::Instance().GetFieldInfo(damageRaceStageIndex);
+    if (!player->EnableEnterField(field ? &*field : nullptr, true)) return false;
+    dungeonFloor = 0;
+    damageRaceRankers = rankers ? std::optional(*rankers) : std::nullopt;
+    damageRaceFloorHealth = ScriptableDungeonDamageRace::GetFloorHealth(0);
+    damageRaceFloorDamage = 0;
+    damageRaceTotalDamage = 0;
+    if (!StartDungeon(damageRaceStageIndex, field)) return false;
+    UIStageStatus_damageRace::Open(SecondsOf(stageStartTime) + damageRaceTime,
+                                   damageRaceRankers ? &*damageRaceRankers : nullptr);
+    return true;
+}
+
+bool StageManager::StartSummonDungeon(int32_t floor) {
+    if (!Player::localPlayer) return false;
+    const auto field = ScriptableStage::Instance().GetFieldInfo(summonStageIndex);
+    const int32_t previousFloor = dungeonFloor;
+    dungeonFloor = floor;
+    if (!StartDungeon(summonStageIndex, field)) {
+        dungeonFloor = previousFloor;
+        return false;
+    }
+    UIStageStatus_boss::StartDungeonStage(static_cast<int32_t>(DungeonType::Summon),
+                                          SecondsOf(stageStartTime) + summonTime, floor);
+    ObserverManager::Instance().Notify(DungeonHealthMessage(1, 1));
+    return true;
+}
+
+bool StageManager::StartTrainerDungeon(int32_t floor) {
+    if (!Player::localPlayer) return false;
+    const auto field = ScriptableStage::Instance().GetFieldInfo(trainerStageIndex);
+    const int32_t previousFloor = dungeonFloor;
+    dungeonFloor = floor;
+    if (!StartDungeon(trainerStageIndex, field)) {
+        dungeonFloor = previousFloor;
+        return false;
+    }
+    UIStageStatus_boss::StartDungeonStage(static_cast<int32_t>(DungeonType::Trainer),
+                                          SecondsOf(stageStartTime) + trainerTime, floor);
+    ObserverManager::Instance().Notify(DungeonHealthMessage(1, 1));
+    return true;
+}
+
+bool StageManager::StartPvp(const std::string& nickname, const std::string* opponentStatus) {
+    Player* player = Player::localPlayer.get();
+    if (!player || !opponentStatus) return false;
+    const auto field = ScriptableStage::Instance().GetFieldInfo(pvpStageIndex);
+    if (!player->EnableEnterField(field ? &*field : nullptr, true)) return false;
+    SetStage(pvpStageIndex, StageType::pvp);
+    otherPlayers.clear();
+    // Other players' characters are not part of the game yet, so no opponent can be made from the record: the
+    // run is called off and the player goes home instead of fighting nobody.
+    engine::Log::Error("The PvP opponent {} could not be created from {}", nickname, otherPlayerPath);
+    ShowTermMessage("UIConst_DungeonPopup_16");
+    ReturnHome();
+    return false;
+}
+
+void StageManager::CheckDungeonTime() {
+    if (dungeonEnded) return;
+    switch (currentStageType) {
+        case StageType::damage_race:
+            if (RemainingSeconds(damageRaceTime) <= 0) EndDamageRaceDungeon();
+            break;
+        case StageType::pvp:
+            if (RemainingSeconds(pvpTime) <= 0) EndPvp(DungeonResult::timeOver);
+            break;
+        case StageType::summon:
+            if (RemainingSeconds(summonTime) <= 0) EndSummonDungeon(false);
+            break;
+        case StageType::trainer:
+            if (RemainingSeconds(trainerTime) <= 0) EndTrainerDungeon(false);
+            break;
+        default:
+            break;
+    }
+}
+
+void StageManager::ReturnHome() {
+    dungeonEnded = true;
+    Player* player = Player::localPlayer.get();
+    if (!player) return;
+    const engine::Vector2 home = player->GetHomePosition();
+    if (EnterStageField({home.x, home.y, 0}, true)) return;
+    EnterStageField(Player::g_DefaultPosition, true);
+}
+
+void StageManager::EndDamageRaceDungeon() {
+    Player* player = Player::localPlayer.get();
+    if (!player || dungeonEnded || !IsDamageRaceMode()) return;
+    dungeonEnded = true;
+    const int64_t score = GetCurrentDamageRaceScore();
+    player->EndDamageRaceDungeon(score, GetDamageRaceIngameRankIndex(score));
+    ReturnHome();
+    UIStageStatus_damageRace::Close();
+}
+
+void StageManager::EndSummonDungeon(bool won) {
+    Player* player = Player::localPlayer.get();
+    if (!player || dungeonEnded || currentStageType != StageType::summon) return;
+    dungeonEnded = true;
+    player->EndSummonDungeon(dungeonFloor, won);
+    ReturnHome();
+}
+
+void StageManager::EndTrainerDungeon(bool won) {
+    Player* player = Player::localPlayer.get();
+    if (!player || dungeonEnded || currentStageType != StageType::trainer) return;
+    dungeonEnded = true;
+    player->EndTrainerDungeon(dungeonFloor, won);
+    ReturnHome();
+}
+
+void StageManager::EndPvp(DungeonResult result) {
+    Player* player = Player::localPlayer.get();
+    if (!player || dungeonEnded || !IsPvpMode()) return;
+    dungeonEnded = true;
+    bool won = true;
+    float rate = 1;
+    if (result == DungeonResult::lose) {
+        won = false;
+        rate = 0;
+    } else if (result == DungeonResult::timeOver && !otherPlayers.empty()) {
+        const float mine = GetPvpHealthRate(true), theirs = GetPvpHealthRate(false);
+        won = mine >= theirs;
+        rate = mine + theirs > 0 ? mine / (mine + theirs) : 0.5f;
+    }
+    player->EndPvpDungeon(won, rate);
+    otherPlayers.clear();
+    UIStageStatus_pvp::Close();
+    SetTopMenu(true);
+    ReturnHome();
+}
+
+float StageManager::GetPvpHealthRate(bool localSide) const {
+    if (otherPlayers.empty()) return 1;
+    Player* side = localSide ? Player::localPlayer.get() : nullptr;
+    if (!side) return 0;
+    const double max = side->HealthMax() + side->GetSpawnSummonTotalHealthMax();
+    if (max <= 0) return 0;
+    return static_cast<float>((side->Health + side->GetSpawnSummonTotalHealth()) / max);
+}
+
+void StageManager::OnDeathDungeon(Entity* entity, bool summon) {
+    if (dungeonEnded) return;
+    if (dynamic_cast<Monster*>(entity)) {
+        ++dungeonMonsterKillCount;
+        if (dungeonMonsterKillCount >= static_cast<int32_t>(dungeonMonsters.size())) {
+            if (summon)
+                EndSummonDungeon(true);
+            else
+                EndTrainerDungeon(true);
+        }
+        return;
+    }
+    Player* owner = dynamic_cast<Player*>(entity);
+    if (!owner)
+        if (auto* s = dynamic_cast<Summon*>(entity)) owner = s->owner.get();
+    if (owner && owner->IsAllDeath_Health()) {
+        if (summon)
+            EndSummonDungeon(false);
+        else
+            EndTrainerDungeon(false);
+    }
+}
+
+void StageManager::OnDeathSummon(Entity* entity) { OnDeathDungeon(entity, true); }
+void StageManager::OnDeathTrainer(Entity* entity) { OnDeathDungeon(entity, false); }
+
+void StageManager::OnDeathPvp(Entity* entity) {
+    Player* owner = dynamic_cast<Player*>(entity);
+    if (!owner)
+        if (auto* s = dynamic_cast<Summon*>(entity)) owner = s->owner.get();
+    if (owner && owner->IsAllDeath_Health())
+        EndPvp(owner == Player::localPlayer.get() ? DungeonResult::lose : DungeonResult::win);
+}
+
+void StageManager::AddDungeonMonster(Monster* monster) {
+    if (!monster) return;
+    dungeonMonsters.emplace_back(monster);
+    dungeonMonsterHealthMax += monster->HealthMax();
+}
+
+void StageManager::RefreshDungeonMonsterHealth() {
+    double sum = 0;
+    for (const auto& m : dungeonMonsters)
+        if (m && m->Health > 0) sum += m->Health;
+    ObserverManager::Instance().Notify(DungeonHealthMessage(sum, dungeonMonsterHealthMax));
+}
+
+void StageManager::ReviveRaidMonster(Monster* monster) {
+    if (monster) monster->SetBaseHealth(ScriptableDungeonDamageRace::GetFloorHealth(dungeonFloor));
+}
+
+void StageManager::AddDamageRaceMonsterDamage(double damage) {
+    damageRaceFloorDamage += damage;
+    damageRaceTotalDamage += damage;
+    if (damageRaceFloorDamage >= damageRaceFloorHealth) {
+        do {
+            damageRaceFloorDamage -= damageRaceFloorHealth;
+            ++dungeonFloor;
+            damageRaceFloorHealth = ScriptableDungeonDamageRace::GetFloorHealth(dungeonFloor);
+        } while (damageRaceFloorHealth <= damageRaceFloorDamage);
+        UIStageStatus_damageRace::SetDamageRaceHealthColor(dungeonFloor);
+    }
+    ObserverManager::Instance().Notify(DamageRaceHealthMessage(damageRaceFloorDamage, damageRaceFloorHealth));
+}
+
+void StageManager::AddLocalPlayerDamage(Entity* dealer, double damage) {
+    if (IsDefaultMode()) return;
+    localPlayerDamage += damage;
+    ObserverManager::Instance().Notify(SummonDamageMessage(dealer, damage, localPlayerDamage));
+}
+
+int64_t StageManager::GetDamageRaceScore(int32_t floor, double remaining, double floorHealth) {
+    if (floor > damageRaceMaxFloor) return 999999;
+    const double part = floorHealth > 0 ? std::floor(remaining / floorHealth * damageRaceFloorRate) : 0;
+    return static_cast<int64_t>(floor) * damageRaceFloorRate +
+           static_cast<int64_t>(std::clamp(part, 0.0, static_cast<double>(damageRaceMaxDamagePercent)));
+}
+
+int64_t StageManager::GetDamageRaceScore(double totalDamage, int32_t& floor, double& remaining, double& floorHealth) {
+    floor = 0;
+    remaining = totalDamage;
+    floorHealth = ScriptableDungeonDamageRace::GetFloorHealth(floor);
+    while (floorHealth <= remaining && floor <= damageRaceMaxFloor) {
+        remaining -= floorHealth;
+        ++floor;
+        floorHealth = ScriptableDungeonDamageRace::GetFloorHealth(floor);
+    }
+    return GetDamageRaceScore(floor, remaining, floorHealth);
+}
+
+int64_t StageManager::GetCurrentDamageRaceScore() const {
+    return GetDamageRaceScore(dungeonFloor, damageRaceFloorDamage, damageRaceFloorHealth);
+}
+
+int32_t StageManager::GetDamageRaceIngameRankIndex(int64_t score) const {
+    if (!damageRaceRankers) return 9;
+    std::vector<DamageRaceRankerInfo> sorted = *damageRaceRankers;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const DamageRaceRankerInfo& a, const DamageRaceRankerInfo& b) { return a.rank < b.rank; });
+    for (size_t i = 0; i < sorted.size(); ++i)
+        if (sorted[i].score < score) return static_cast<int32_t>(i);
+    return std::min(9, static_cast<int32_t>(sorted.size()));
+}
+
+double StageManager::damageRaceMonsterHealth() const {
+    return Player::localPlayer ? Player::localPlayer->Damage() * 200 : 1e11;
+}
+
+}  // namespace game

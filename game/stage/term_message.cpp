@@ -1,0 +1,12 @@
+#include "game/stage/term_message.hpp"
+
+#include "game/missions/util/game_util.hpp"
+#include "game/ui/system_message.hpp"
+
+namespace game {
+
+void ShowTermMessage(std::string_view term) {
+    if (UISystemMessage* m = UISystemMessage::Instance()) m->CreateMessagePopup(GameUtil::GetLocalizedText(term));
+}
+
+}  // namespace game

@@ -1,0 +1,174 @@
+#include "game/stage/world_maps.hpp"
+
+#include "engine/assets/resources.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/log/log.hpp"
+#include "engine/map/map_world.hpp"
+#include "engine/physics/collider_2d.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/tilemap_renderer.hpp"
+#include "game/props/prop_gate.hpp"
+#include "game/props/prop_portal.hpp"
+#include "game/stage/client_map_event.hpp"
+#include "game/stage/map_custom_collider_controller.hpp"
+#include "game/stage/spawners/uce_area_mob_spawner.hpp"
+#include "game/stage/stage_manager.hpp"
+
+namespace game {
+
+using engine::TiledObject;
+
+namespace {
+
+engine::Color ColorOf(const engine::TiledProperties& p, const char* name, engine::Color fallback) {
+    auto c = p.GetColor(name);
+    return c ? engine::Color::FromRGBA32(c->r, c->g, c->b, c->a) : fallback;
+}
+
+float FloatOf(const engine::TiledProperties& p, const char* name, float fallback) {
+    return static_cast<float>(p.GetFloat(name).value_or(fallback));
+}
+
+engine::GameObject* Place(engine::Scene& scene, engine::GameObject* root, const engine::MapWorldFrame& frame,
+                          const TiledObject& o) {
+    engine::GameObject* go = scene.CreateGameObject(o.name.empty() ? o.type : o.name, root->transform());
+    const engine::Vector2 at = engine::ObjectWorldPosition(frame, o);
+    go->transform()->SetPosition({at.x, at.y, 0});
+    return go;
+}
+
+engine::BoxCollider2D* TriggerBox(engine::GameObject* go, engine::Vector2 size) {
+    auto* box = go->AddComponent<engine::BoxCollider2D>();
+    box->SetSize(size);
+    box->isTrigger = true;
+    return box;
+}
+
+void AddMobSpawner(engine::Scene& scene, engine::GameObject* root, const engine::MapWorldFrame& frame,
+                   const TiledObject& o, ClientMapEvent& event) {
+    engine::GameObject* go = Place(scene, root, frame, o);
+    auto* circle = go->AddComponent<engine::CircleCollider2D>();
+    circle->SetRadius(engine::ObjectWorldSize(frame, o).x * 0.5f);
+    circle->isTrigger = true;
+    auto* spawner = go->AddComponent<UCE_Area_MobSpawner>();
+    spawner->collider = circle;
+    spawner->isBoss = o.properties.GetBool("isBoss").value_or(false);
+    spawner->IsCenterSpawn = o.properties.GetBool("IsCenterSpawn").value_or(false);
+    StageMonsterGroupInfo group;
+    group.spawnSizeRate = FloatOf(o.properties, "spawnSizeRate", 1);
+    group.spawnCountRate = FloatOf(o.properties, "spawnCountRate", 1);
+    group.respawnTimeRate = FloatOf(o.properties, "respawnTimeRate", 1);
+    spawner->monsterGroupInfo = group;
+    event.spawners.emplace_back(spawner);
+}
+
+void AddPortal(engine::Scene& scene, engine::GameObject* root, const engine::MapWorldFrame& frame, const TiledObject& o,
+               ClientMapEvent& event) {
+    engine::GameObject* go = Place(scene, root, frame, o);
+    engine::GameObject* look = scene.CreateGameObject("Render", go->transform());
+    auto* sprite = look->AddComponent<engine::SpriteRenderer>();
+    sprite->SetSprite("sprites/common#portal");
+    sprite->sortingLayerName = "Background";
+    sprite->sortingOrder = 50;
+    auto* portal = go->AddComponent<PropPortal>();
+    portal->thisCollider = TriggerBox(go, engine::ObjectWorldSize(frame, o));
+    portal->obj_render = look;
+    // A portal's own target, where the map gives one; field records give theirs on entry.
+    if (o.properties.Find("useButton") || o.properties.Find("targetFieldIntKey")) {
+        PortalInfo info;
+        info.useButton = o.properties.GetBool("useButton").value_or(false);
+        info.usePosition = o.properties.GetBool("usePosition").value_or(false);
+        info.targetFieldIntKey = static_cast<int32_t>(o.properties.GetInt("targetFieldIntKey").value_or(0));
+        info.targetPos = {FloatOf(o.properties, "targetPosX", 0), FloatOf(o.properties, "targetPosY", 0)};
+        portal->SetPortalInfo(info);
+    }
+    event.fieldPortals.emplace_back(portal);
+}
+
+void AddGate(engine::Scene& scene, engine::GameObject* root, const engine::MapWorldFrame& frame, const TiledObject& o) {
+    engine::GameObject* go = Place(scene, root, frame, o);
+    engine::GameObject* look = scene.CreateGameObject("Render", go->transform());
+    auto* sprite = look->AddComponent<engine::SpriteRenderer>();
+    sprite->SetSprite("sprites/common#gate");
+    sprite->sortingLayerName = "Character";
+    auto* gate = go->AddComponent<PropGate>();
+    TriggerBox(go, engine::ObjectWorldSize(frame, o) + engine::Vector2{1, 1});
+    gate->gateIndex = static_cast<int32_t>(o.properties.GetInt("gateIndex").value_or(0));
+    gate->PropIntKey = static_cast<int32_t>(o.properties.GetInt("PropIntKey").value_or(0));
+}
+
+}  // namespace
+
+const std::vector<std::string>& WorldMapPaths() {
+    static const std::vector<std::string> paths = {"maps/town", "maps/field", "maps/forest", "maps/dungeon_room"};
+    return paths;
+}
+
+WorldMaps BuildWorldMaps(engine::Scene& scene, const std::vector<std::string>& paths, bool withTiles) {
+    engine::RegisterMapLoader();
+    WorldMaps out;
+    engine::GameObject* world = scene.CreateGameObject("World");
+    out.maps = world->AddComponent<MapCustomColliderController>();
+    out.stage = world->AddComponent<StageManager>();
+    engine::GameObject* routes = scene.CreateGameObject("Routes", world->transform());
+    out.maps->trans_routeParent = routes->transform();
+    std::vector<MapInfo> fields;
+    for (const std::string& path : paths) {
+        const engine::TiledMap* map = engine::Resources::Load<engine::TiledMap>(path);
+        if (!map) {
+            engine::Log::Error("The map {} could not be loaded and is left out of the world", path);
+            continue;
+        }
+        engine::MapInstance built;
+        try {
+            built = engine::BuildMap(scene, *map);
+        } catch (const engine::MapLoadError& e) {
+            engine::Log::Error("{}", e.what());
+            continue;
+        }
+        if (withTiles) engine::CreateTilemapRenderers(*built.root, *map);
+        auto* event = built.root->AddComponent<ClientMapEvent>();
+        const auto& p = map->properties;
+        event->MapIndex = static_cast<int32_t>(p.GetInt("MapIndex").value_or(0));
+        event->isFieldMap = p.GetBool("isFieldMap").value_or(false);
+        event->darknessColor = ColorOf(p, "darknessColor", event->darknessColor);
+        event->playerLightColor = ColorOf(p, "playerLightColor", event->playerLightColor);
+        event->weatherType = static_cast<WeatherType>(p.GetInt("weatherType").value_or(0));
+        event->mapBounds = built.frame.MapRect(*map);
+        for (const TiledObject* o : map->AllObjects()) {
+            if (o->type == "SpawnPosition") {
+                event->isSpawnPosition = true;
+                event->SpawnPosition = engine::ObjectWorldPosition(built.frame, *o);
+            } else if (o->type == "UCE_Area_MobSpawner") {
+                AddMobSpawner(scene, built.root, built.frame, *o, *event);
+            } else if (o->type == "PropPortal") {
+                AddPortal(scene, built.root, built.frame, *o, *event);
+            } else if (o->type == "PropGate") {
+                AddGate(scene, built.root, built.frame, *o);
+            } else if (o->type == "npc") {
+                const engine::Vector2 at = engine::ObjectWorldPosition(built.frame, *o);
+                out.maps->npcSpawnPointInfoList.push_back(
+                    {static_cast<int32_t>(o->properties.GetInt("npcIntKey").value_or(0)), {at.x, at.y, 0}});
+            }
+        }
+        MapInfo info;
+        info.MapCustomObject = built.root;
+        info.mapEvent = event;
+        const engine::Vector2 centre = event->mapBounds.center();
+        if (out.maps->IsStageMap({centre.x, centre.y, 0})) {
+            out.maps->MapInfos.push_back(info);
+        } else {
+            fields.push_back(info);
+        }
+        ++out.mapsBuilt;
+    }
+    out.maps->FieldMapInfos = std::move(fields);
+    for (MapInfo& info : out.maps->FieldMapInfos) info.SetEnable(false, false);
+    // The open world's chunks stay on: its town is always there.
+    for (MapInfo& info : out.maps->MapInfos) info.SetEnable(true, false);
+    return out;
+}
+
+}  // namespace game
