@@ -1,0 +1,122 @@
+#include "engine/core/clock.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "tests/game/stage/stage_fixture.hpp"
+
+namespace {
+
+using namespace game;
+
+class DungeonRunTest : public stage_test::StageTest {
+protected:
+    StageManager& stage() { return StageManager::Instance(); }
+    int Ends(const char* kind) const {
+        int n = 0;
+        for (const auto& e : player->dungeonEnds) n += e.kind == kind;
+        return n;
+    }
+};
+
+TEST_F(DungeonRunTest, ASummonRunStartsKeepsTimeEndsOnceAndReturnsHome) {
+    ASSERT_TRUE(stage().StartSummonDungeon(0));
+    EXPECT_EQ(stage().currentStageType, StageType::summon);
+    MapInfo* room = Field(10003);
+    EXPECT_EQ(PlayerAt(), room->mapEvent->SpawnPosition);
+    ASSERT_EQ(stage().dungeonMonsters.size(), 1u);
+    EXPECT_EQ(UIStageStatus_boss::dungeonKind, static_cast<int>(DungeonType::Summon));
+    world->StepSeconds(59);
+    EXPECT_EQ(stage().currentStageType, StageType::summon);
+    world->StepSeconds(2);
+    EXPECT_EQ(stage().currentStageType, StageType::stage);
+    EXPECT_EQ(PlayerAt(), player->GetHomePosition());
+    EXPECT_EQ(Ends("summon"), 1);
+    EXPECT_FALSE(player->dungeonEnds.back().won);
+    world->StepSeconds(5);
+    EXPECT_EQ(Ends("summon"), 1);
+    EXPECT_TRUE(room->mapEvent->spawners[0]->spawnedObjects.empty()) << "the room is cleared";
+}
+
+TEST_F(DungeonRunTest, KillingEveryRegisteredMonsterWinsBeforeTheLimit) {
+    ASSERT_TRUE(stage().StartSummonDungeon(1));
+    Monster* m = stage().dungeonMonsters.front().get();
+    m->Health = 0;
+    m->OnDeath();
+    EXPECT_EQ(Ends("summon"), 1);
+    EXPECT_TRUE(player->dungeonEnds.back().won);
+    EXPECT_EQ(player->dungeonEnds.back().value, 1);
+    EXPECT_EQ(stage().currentStageType, StageType::stage);
+}
+
+TEST_F(DungeonRunTest, ARefusedReturnStillEndsTheRunOnceAndGoesHome) {
+    ScriptableDungeonTrainer::Instance().floorInfos = {{{301, 0, 302}, 1.0f}};
+    ASSERT_TRUE(stage().StartTrainerDungeon(0));
+    EXPECT_EQ(stage().dungeonMonsters.size(), 2u);
+    player->level = 1;  // travelling is not allowed yet
+    world->StepSeconds(121);
+    EXPECT_EQ(stage().currentStageType, StageType::stage);
+    EXPECT_EQ(Ends("trainer"), 1);
+    world->StepSeconds(3);
+    EXPECT_EQ(Ends("trainer"), 1);
+}
+
+TEST_F(DungeonRunTest, TrainerMonstersStandAtTheirSlotsAndDoNotReviveWithinTheLimit) {
+    ScriptableDungeonTrainer::Instance().floorInfos = {{{0, 301, 0, 302}, 1.5f}};
+    ASSERT_TRUE(stage().StartTrainerDungeon(0));
+    ASSERT_EQ(stage().dungeonMonsters.size(), 2u);
+    const engine::Vector2 at = Field(10003)->mapEvent->spawners[0]->GetSpawnPos();
+    EXPECT_EQ(engine::Vector2(stage().dungeonMonsters[0]->transform()->position()),
+              at + ScriptableDungeonTrainer::GetSlotOffset(1));
+    EXPECT_FLOAT_EQ(stage().dungeonMonsters[1]->strengthRate, 1.5f);
+    Monster* first = stage().dungeonMonsters[0].get();
+    first->Health = 0;
+    first->OnDeath();
+    world->StepSeconds(100);
+    EXPECT_EQ(first->state(), EntityState::DEAD) << "the room's spawner has nothing to bring it back as";
+    EXPECT_EQ(Ends("trainer"), 0);
+}
+
+TEST_F(DungeonRunTest, APvpRunWithoutAnOpponentIsCalledOffWithoutAResult) {
+    const std::string status = "{}";
+    EXPECT_FALSE(stage().StartPvp("rival", &status));
+    EXPECT_EQ(stage().currentStageType, StageType::stage);
+    EXPECT_EQ(Ends("pvp"), 0);
+    EXPECT_EQ(messages().back(), GameUtil::GetLocalizedText("UIConst_DungeonPopup_16"));
+    EXPECT_FALSE(stage().StartPvp("rival", nullptr)) << "no status record, nothing happens";
+}
+
+TEST_F(DungeonRunTest, DamageRaceScoresClimbFloorsAndEndOnTheClock) {
+    ASSERT_TRUE(stage().StartDamageRaceDungeon(nullptr));
+    stage().AddDamageRaceMonsterDamage(154);
+    EXPECT_EQ(stage().dungeonFloor, 2);
+    EXPECT_EQ(stage().GetCurrentDamageRaceScore(), 2992);
+    EXPECT_EQ(UIStageStatus_damageRace::healthColorFloor, 2);
+    world->StepSeconds(64);
+    EXPECT_EQ(Ends("damage_race"), 1);
+    EXPECT_EQ(player->dungeonEnds.back().value, 2992);
+    EXPECT_FALSE(UIStageStatus_damageRace::open);
+}
+
+TEST(DamageRaceScore, TotalsGiveFloorsAndPerMille) {
+    struct Case {
+        double damage;
+        int floor;
+        int64_t score;
+    };
+    for (const Case& c : {Case{4, 0, 800}, Case{5, 1, 1000}, Case{30, 2, 2000}, Case{154, 2, 2992}}) {
+        int32_t floor = 0;
+        double remaining = 0, health = 0;
+        EXPECT_EQ(StageManager::GetDamageRaceScore(c.damage, floor, remaining, health), c.score) << c.damage;
+        EXPECT_EQ(floor, c.floor);
+    }
+    EXPECT_EQ(StageManager::GetDamageRaceScore(1000, 0, 1), 999999);
+}
+
+TEST(DamageRaceScore, RankIndexAmongTheNeighbours) {
+    StageManager s;
+    EXPECT_EQ(s.GetDamageRaceIngameRankIndex(100), 9);
+    s.damageRaceRankers =
+        std::vector<DamageRaceRankerInfo>{{"a", "a", 3, 3000}, {"b", "b", 1, 5000}, {"c", "c", 2, 4000}};
+    EXPECT_EQ(s.GetDamageRaceIngameRankIndex(4500), 1);
+    EXPECT_EQ(s.GetDamageRaceIngameRankIndex(2000), 3);
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include "engine/core/time.hpp"
+#include "game/data/content_info.hpp"
+#include "game/dungeons/number_text.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/props/item_drop.hpp"
+#include "game/props/prop_gate.hpp"
+#include "game/props/scriptable_prop.hpp"
+#include "game/stage/destroy_timer.hpp"
+#include "game/stage/game_object_pool.hpp"
+#include "tests/game/stage/stage_fixture.hpp"
+
+namespace {
+
+using namespace game;
+
+template <typename T>
+std::vector<T*> AllOf(const engine::Scene& scene) {
+    std::vector<T*> out;
+    for (engine::GameObject* root : scene.GetRootGameObjects())
+        for (T* c : root->GetComponentsInChildren<T>(true)) out.push_back(c);
+    return out;
+}
+
+class PropsAndDropsTest : public stage_test::StageTest {
+protected:
+    PropGate* Gate(int index) {
+        for (PropGate* g : AllOf<PropGate>(world->scene()))
+            if (g->gateIndex == index) return g;
+        return nullptr;
+    }
+};
+
+TEST_F(PropsAndDropsTest, AGateSetsTheRespawnPointAndTravelsToAnotherOpenGate) {
+    // The player's story has reached main mission 12, which opens gate 1.
+    MainMissionInfo::mainInfos() = {{1, {1}}, {12, {2}}};
+    ScriptableMissionItem::Instance().dict[2] = {12, 2, 3};
+    player->progressMissions = {{2, 1}};
+    PropGate* gate = Gate(0);
+    ASSERT_TRUE(gate);
+    player->respawnKey = 5;
+    Teleport(engine::Vector2(gate->transform()->position()));
+    world->StepSeconds(0.2);
+    ASSERT_TRUE(manager->playerController->talkButtonShown);
+    EXPECT_EQ(manager->playerController->talkButtonLabel, GameUtil::GetLocalizedText("UIConst_PlayerController_10"));
+    manager->playerController->OnClickTalk();
+    EXPECT_EQ(player->respawnKey, 0);
+    EXPECT_EQ(messages().back(), GameUtil::GetLocalizedText("PropGate_10"));
+    const auto& options = manager->dialogue->content.options;
+    ASSERT_EQ(options.size(), 2u) << "the other open gate, then closing";
+    EXPECT_EQ(options[0].dialogueKey, PropGate::gateDialogueKeys[1]);
+    EXPECT_EQ(options.back().dialogueKey, PropGate::closeDialogueKey);
+    options[0].onLastEvent(2);
+    EXPECT_EQ(player->respawnKey, 1);
+    EXPECT_EQ(PlayerAt(), engine::Vector2(-191, 185));
+    EXPECT_EQ(player->GetHomePosition(), engine::Vector2(-191, 185));
+}
+
+TEST_F(PropsAndDropsTest, AClosedGateSaysSoAndKeepsTheRespawnPoint) {
+    // Gate 1 opens with main mission 12, beyond the player's story.
+    MainMissionInfo::mainInfos() = {{1, {1}}, {12, {2}}};
+    ScriptableMissionItem::Instance().dict[1] = {1, 1};
+    player->progressMissions = {{1, 0}};
+    player->respawnKey = 0;
+    Gate(1)->OnClickTalk();
+    EXPECT_EQ(player->respawnKey, 0);
+    EXPECT_EQ(messages().back(), GameUtil::GetLocalizedText("PropGate_11"));
+    EXPECT_EQ(manager->dialogue->openCount, 1) << "the travel list still opens";
+}
+
+TEST_F(PropsAndDropsTest, ATalkToThisGateStepIsDoneByTalking) {
+    TalkPropMissionItemInfo step;
+    step.intKey = 77;
+    step.missionIntKey = 1;
+    step.isGate = true;
+    step.propIndex = 1;
+    step.goal = 1;
+    ScriptableMissionItem::Instance().talkProps[77] = step;
+    player->progressMissions = {{77, 0}};
+    Gate(1)->OnClickTalk();
+    EXPECT_EQ(player->progressMissions[0].Progress, 1);
+    EXPECT_EQ(player->respawnKey, 1);
+    EXPECT_EQ(manager->dialogue->openCount, 0);
+}
+
+TEST_F(PropsAndDropsTest, RespawnKeysTurnIntoPositions) {
+    const ScriptablePropGate* gates = ScriptableProp::gateProp();
+    ASSERT_TRUE(gates);
+    EXPECT_EQ(gates->GetRespawnPosition(99), engine::Vector2(-201, 219)) << "no such gate: the first one";
+    EXPECT_EQ(gates->GetRespawnPosition(101), engine::Vector2(-250 + 45, 150 + 60)) << "the shop keeper's place";
+    EXPECT_EQ(gates->GetRespawnPosition(103 + 40), engine::Vector2(Player::g_DefaultPosition));
+}
+
+TEST_F(PropsAndDropsTest, ADropFliesOutWaitsFliesInAndIsAnnouncedOnce) {
+    auto gold = AddContent<ContentInfo>(1);
+    const engine::Vector2 from = PlayerAt() + engine::Vector2{3, 0};
+    auto data = std::make_unique<ContentDropData>();
+    data->itemInfo = gold.get();
+    data->amount = 25;
+    player->SpawnItemDrop(std::move(data), from);
+    auto drops = AllOf<ItemDrop>(world->scene());
+    ASSERT_EQ(drops.size(), 1u);
+    ItemDrop* drop = drops.front();
+    const engine::Vector2 landing = drop->dropData->targetPosition;
+    EXPECT_NEAR(engine::Vector2::Distance(landing, from), 1.5f, 1e-4);
+    world->StepSeconds(0.55);
+    EXPECT_TRUE(drop->IsNotMoving()) << "landed after half a second";
+    EXPECT_FALSE(drop->isPickingUp);
+    world->StepSeconds(0.8);
+    EXPECT_FALSE(drop->isPickingUp) << "rests at least 0.85 s";
+    world->StepSeconds(0.6);
+    EXPECT_TRUE(drop->isPickingUp);
+    world->StepSeconds(0.5);
+    EXPECT_FALSE(drop->gameObject()->activeSelf()) << "back in the pool";
+    EXPECT_EQ(GameObjectPool::Instance()->IdleCount(ItemDrop::PoolKey), 1u);
+    world->Step(2);
+    const auto rows = manager->itemPickupAlarm->ShownSlots();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->text, gold->GetName() + " x " + NumberText::Format(25));
+    EXPECT_EQ(player->GetContentResourceAmount(1), 0) << "the drop itself grants nothing";
+}
+
+TEST_F(PropsAndDropsTest, RepeatedPickupsWaitingInTheQueueAddUp) {
+    ItemPickupAlarm* alarm = manager->itemPickupAlarm.get();
+    for (int i = 0; i < 4; ++i) alarm->PickupItem(PickupKind::Contents, 10 + i, "Item" + std::to_string(i), {}, 1);
+    for (int i = 0; i < 5; ++i) alarm->PickupItem(PickupKind::Contents, 99, "Gold", {}, 2);
+    world->Step(4);
+    EXPECT_EQ(alarm->ShownSlots().size(), 4u) << "one row per frame, four at most";
+    ASSERT_EQ(alarm->pendingPickups.size(), 1u);
+    EXPECT_DOUBLE_EQ(alarm->pendingPickups.front().amount, 10);
+    world->StepSeconds(3);
+    bool shown = false;
+    for (ItemPickupAlarmSlot* row : alarm->ShownSlots()) shown |= row->text == "Gold x " + NumberText::Format(10);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(alarm->ShownSlots().front()->rowIndex, 0);
+}
+
+TEST_F(PropsAndDropsTest, ATimedObjectGoesAfterTwoSecondsOfRealTime) {
+    engine::GameObject* go = world->Create("Flash");
+    go->AddComponent<DestroyTimer>();
+    engine::Ref<engine::GameObject> ref(go);
+    world->StepSeconds(1.9);
+    EXPECT_TRUE(ref);
+    world->StepSeconds(0.2);
+    EXPECT_FALSE(ref);
+}
+
+}  // namespace
