@@ -185,6 +185,16 @@ void NavMeshAgent::Step(float dt) {
     }
     if (arrived) {
         velocity_ = {};
+        // Within a hair of the end: stand on it, so the distance left reads as none.
+        const Vector3 end = path_.corners.back();
+        if (stoppingDistance <= 0 && PlaneDistance(place_.point, end) > 0 &&
+            world_->MoveAlongSurface(place_, end, areaMask)) {
+            Vector3 at{place_.point.x, pos.y, place_.point.z};
+            t->SetPosition(at);
+            lastWritten_ = at;
+            hasWritten_ = true;
+            UpdateRemaining(place_.point);
+        }
     } else if (acceleration > 0) {
         velocity_ = MoveTowards(velocity_, desired, acceleration * dt);
     } else {

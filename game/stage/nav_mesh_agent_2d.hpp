@@ -15,6 +15,8 @@ class Rigidbody2D;
 
 namespace game {
 
+using NavMeshPathStatus = engine::NavMeshPathStatus;
+
 // Conversion between the flat world (x, y) and navigation space, whose ground is the horizontal plane (x, 0, y).
 struct NavPlane2D {
     static engine::Vector3 ToNavSpace(engine::Vector2 p) { return {p.x, 0, p.y}; }

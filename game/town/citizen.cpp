@@ -7,9 +7,9 @@
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
 #include "game/core/animation/animation_controller.hpp"
-#include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
-#include "game/core/stand_ins/stage_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/stage/map_custom_collider_controller.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/town/citizen_spawner.hpp"
 #include "game/town/scriptable_npc.hpp"
 

@@ -11,6 +11,7 @@
 #include "game/core/stand_ins/skill_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_messages.hpp"
+#include "game/props/scriptable_prop.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 
 namespace {
@@ -82,7 +83,8 @@ TEST_F(PlayerCoreTest, EntryFieldFollowsTheMainMission) {
         int expectIndex;
         engine::Vector2 expectAt;
     };
-    const engine::Vector2 home(Player::g_DefaultPosition);
+    // Home is the first gate of the shipped gate definitions.
+    const engine::Vector2 home = ScriptableProp::gateProp()->GetRespawnPosition(0);
     const Case cases[] = {
         // The creation field has no map here: the stage switches and the player stays.
         {"no main mission", 0, {10, 10}, StageType::field, 1, {10, 10}},

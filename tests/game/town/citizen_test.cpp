@@ -5,11 +5,13 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
-#include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
-#include "game/core/stand_ins/stage_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/stage/map_custom_collider_controller.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/stage/stage_manager.hpp"
 #include "game/town/citizen_spawner.hpp"
 #include "tests/game/town/town_fixture.hpp"
+#include "tests/support/flat_nav_mesh.hpp"
 
 namespace {
 
@@ -112,6 +114,7 @@ TEST_F(Citizens, ALegEndsWhenTheAgentStopsAHairShortOfItsGoal) {
     world->StepSeconds(1.1);
     ASSERT_TRUE(citizen->isWalking);
     citizen->agent->ResetPath();
+    citizen->agent->SetVelocity({});
     citizen->transform()->SetPosition({3.0f - 1e-4f, 0, 0});
     world->StepSeconds(1.1);
     EXPECT_FALSE(citizen->isWalking) << "a stopping distance of 0 is met within a float's reach";
@@ -134,7 +137,7 @@ TEST_F(Citizens, AFarGoalGoesThroughTheRoutePointAheadAndNeverTwice) {
     CitizenInfo info = InfoFor();
     info.moveInfos = {{false, {40, 0}, 0, 1}};
     info.moveTotalProb = 1;
-    MapCustomColliderController::Instance().routeInfos = {{0, 10, 0}, {10, -5, 0}, {10, 0, 0}, {-5, 0, 0}};
+    SetRoutes({{0, 10, 0}, {10, -5, 0}, {10, 0, 0}, {-5, 0, 0}});
     Citizen* citizen = SpawnCitizen(info, {0, 0}, spawner);
     world->StepSeconds(1.1);
     ASSERT_TRUE(citizen->isWalking);
@@ -152,7 +155,7 @@ TEST_F(Citizens, ANearGoalIsWalkedToDirectly) {
     CitizenInfo info = InfoFor();
     info.moveInfos = {{false, {5, 0}, 0, 1}};
     info.moveTotalProb = 1;
-    MapCustomColliderController::Instance().routeInfos = {{2, 0, 0}};
+    SetRoutes({{2, 0, 0}});
     Citizen* citizen = SpawnCitizen(info, {0, 0}, spawner);
     world->StepSeconds(1.1);
     EXPECT_TRUE(citizen->isFinalLeg);
@@ -160,15 +163,15 @@ TEST_F(Citizens, ANearGoalIsWalkedToDirectly) {
 }
 
 TEST_F(Citizens, ABrokenPathPutsTheCitizenAtItsGoal) {
+    // A goal on ground the citizen cannot walk to gives only part of the way.
+    tamer_test::AddFlatNavMesh(world->scene(), {60, -5, 10, 10});
     CitizenInfo info = InfoFor();
-    info.moveInfos = {{false, {8, 1}, 0, 1}};
+    info.moveInfos = {{false, {65, 1}, 0, 1}};
     info.moveTotalProb = 1;
     Citizen* citizen = SpawnCitizen(info, {0, 0}, spawner);
     world->StepSeconds(1.1);
-    ASSERT_TRUE(citizen->agent->hasPath());
-    citizen->agent->status = NavMeshPathStatus::PathPartial;
     world->Step();
-    EXPECT_EQ(engine::Vector2(citizen->transform()->position()), engine::Vector2(8, 1));
+    EXPECT_EQ(engine::Vector2(citizen->transform()->position()), engine::Vector2(65, 1));
     EXPECT_FALSE(citizen->agent->hasPath());
 }
 

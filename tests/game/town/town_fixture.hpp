@@ -9,11 +9,13 @@
 #include "game/core/stand_ins/chat_stand_ins.hpp"
 #include "game/core/stand_ins/mission_stand_ins.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/stage/map_custom_collider_controller.hpp"
 #include "game/town/citizen.hpp"
 #include "game/town/npc.hpp"
 #include "game/town/scriptable_npc.hpp"
 #include "game/town/scriptable_pedlar.hpp"
 #include "tests/game/core/actor_fixture.hpp"
+#include "tests/support/flat_nav_mesh.hpp"
 
 namespace town_test {
 
@@ -22,11 +24,21 @@ class TownTest : public actors_test::ActorTest {
 protected:
     TownTest() {
         Reset();
+        // Ground for the town people to walk on.
+        tamer_test::AddFlatNavMesh(world->scene(), {-50, -50, 100, 100});
         std::vector<std::string> problems;
         game::ScriptableSkill::LoadSkills(std::string(TAMER_CONTENT_DIR) + "/skills", problems);
         EXPECT_TRUE(problems.empty());
     }
     ~TownTest() override { Reset(); }
+
+    // Route points of the light chunk around the origin.
+    static void SetRoutes(std::vector<engine::Vector3> points) {
+        auto& maps = game::MapCustomColliderController::Instance();
+        maps.mapRouteInfos.assign(400, {});
+        const auto chunk = maps.GetLightChunkIndexToPosition({0, 0, 0});
+        maps.mapRouteInfos[static_cast<size_t>(chunk)].routeInfos = std::move(points);
+    }
 
     static void Reset() {
         game::ScriptableNpc::ResetForTests();
