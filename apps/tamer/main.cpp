@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "apps/tamer/app_window.hpp"
-#include "apps/tamer/field_preview.hpp"
 #include "apps/tamer/media.hpp"
 #include "apps/tamer/options.hpp"
+#include "apps/tamer/play_controls.hpp"
 #include "engine/app/application.hpp"
 #include "engine/app/data_folder.hpp"
 #include "engine/app/player_prefs.hpp"
@@ -37,7 +37,7 @@ std::unique_ptr<tamer_app::Media> StartMedia(SDL_Window* window, const tamer_app
     if (!media) return nullptr;
     media->AttachToScenes();
     engine::Scene& scene = engine::SceneManager::GetActiveScene();
-    if (scene.rootCount() == 0) tamer_app::BuildFieldPreview(scene);
+    if (scene.rootCount() == 0) tamer_app::BuildPlayScene(scene);
     return media;
 }
 

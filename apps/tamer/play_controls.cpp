@@ -7,6 +7,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/log/log.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/controls.hpp"
@@ -14,7 +15,8 @@
 #include "engine/ui/text_input.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/stage/play_world.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/play_hud.hpp"
@@ -53,6 +55,16 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
     }
     manager->alarmPopup = game::UIAlarmPopup::Create(uiRoot->transform());
     game::UISystemMessage::Create(uiRoot->transform());
+    return true;
+}
+
+bool BuildPlayScene(engine::Scene& scene) {
+    if (!game::BuildPlayWorld(scene)) return false;
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera || !AttachPlayControls(scene, camera->gameObject())) return false;
+    game::GameUIManager* manager = game::GameUIManager::Instance();
+    if (!manager || !manager->UIRootTransform()) return false;
+    game::AttachStageUi(*manager, manager->UIRootTransform()->transform());
     return true;
 }
 

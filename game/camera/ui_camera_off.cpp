@@ -16,7 +16,7 @@
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/service_stand_ins.hpp"
-#include "game/core/stand_ins/stage_stand_ins.hpp"
+#include "game/stage/stage_manager.hpp"
 #include "game/core/stand_ins/startup_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/save/local_database.hpp"

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ namespace game {
 
 class Entity;
 class Monster;
-class OtherPlayer;
+class Player;
 struct StageFieldInfo;
 
 // Knows in which kind of stage the local player is (the open world, a field map or a dungeon), moves the player
@@ -60,7 +61,9 @@ public:
     std::vector<engine::Ref<Monster>> dungeonMonsters;
     double dungeonMonsterHealthMax = 0;
     int32_t dungeonMonsterKillCount = 0;
-    std::vector<engine::Ref<OtherPlayer>> otherPlayers;
+    // Other people's characters the stage shows (the PvP opponent), and those met through chat by name.
+    std::vector<engine::Ref<Player>> otherPlayers;
+    std::map<std::string, engine::Ref<Player>> chatPlayers;
     // Set once the running dungeon has been ended, so that its clock and deaths end it only once.
     bool dungeonEnded = false;
 

@@ -1,5 +1,7 @@
 #include "game/stage/world_maps.hpp"
 
+#include <cstdlib>
+
 #include "engine/assets/resources.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
@@ -13,8 +15,10 @@
 #include "game/props/prop_portal.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
+#include "game/stage/spawners/uce_area_fixed_spawner.hpp"
 #include "game/stage/spawners/uce_area_mob_spawner.hpp"
 #include "game/stage/stage_manager.hpp"
+#include "game/town/citizen_spawner.hpp"
 
 namespace game {
 
@@ -99,6 +103,60 @@ void AddGate(engine::Scene& scene, engine::GameObject* root, const engine::MapWo
     gate->PropIntKey = static_cast<int32_t>(o.properties.GetInt("PropIntKey").value_or(0));
 }
 
+// A town area with its named NPCs at their placed points and its citizen crowds.
+void AddFixedSpawners(engine::Scene& scene, engine::GameObject* root, const engine::MapWorldFrame& frame,
+                      const engine::TiledMap& map, ClientMapEvent& event) {
+    std::vector<UCE_Area_FixedSpawner*> areas;
+    for (const TiledObject* o : map.AllObjects()) {
+        if (o->type != "UCE_Area_FixedSpawner") continue;
+        engine::GameObject* go = Place(scene, root, frame, *o);
+        TriggerBox(go, engine::ObjectWorldSize(frame, *o));
+        auto* spawner = go->AddComponent<UCE_Area_FixedSpawner>();
+        const std::string keys = o->properties.GetString("SpawnNpcSpawnInfos").value_or("");
+        size_t start = 0;
+        while (start < keys.size()) {
+            size_t end = keys.find(',', start);
+            if (end == std::string::npos) end = keys.size();
+            const int key = std::atoi(keys.substr(start, end - start).c_str());
+            start = end + 1;
+            for (const TiledObject* npc : map.AllObjects()) {
+                if (npc->type != "npc" || npc->properties.GetInt("npcIntKey").value_or(-1) != key) continue;
+                engine::GameObject* point = Place(scene, go, frame, *npc);
+                spawner->SpawnNpcSpawnInfos.push_back({key, point->transform()});
+                break;
+            }
+        }
+        event.spawners.emplace_back(spawner);
+        areas.push_back(spawner);
+    }
+    for (const TiledObject* o : map.AllObjects()) {
+        if (o->type != "CitizenSpawner") continue;
+        const engine::Vector2 centre = engine::ObjectWorldPosition(frame, *o);
+        UCE_Area_FixedSpawner* owner = nullptr;
+        for (UCE_Area_FixedSpawner* a : areas)
+            if (auto* box = a->GetComponent<engine::BoxCollider2D>(); box && box->OverlapPoint(centre)) owner = a;
+        if (!owner) continue;
+        const TiledObject* home = map.FindObject(static_cast<int>(o->properties.GetInt("homePos").value_or(0)));
+        const TiledObject* square = map.FindObject(static_cast<int>(o->properties.GetInt("squarePos").value_or(0)));
+        engine::GameObject* area = Place(scene, owner->gameObject(), frame, *o);
+        auto* circle = area->AddComponent<engine::CircleCollider2D>();
+        circle->SetRadius(engine::ObjectWorldSize(frame, *o).x * 0.5f);
+        circle->SetEnabled(false);
+        engine::GameObject* go = home ? Place(scene, area, frame, *home) : Place(scene, area, frame, *o);
+        auto* citizens = go->AddComponent<CitizenSpawner>();
+        citizens->randomMoveProb = static_cast<int32_t>(FloatOf(o->properties, "randomMoveProb", 0));
+        citizens->homeMoveProb = static_cast<int32_t>(FloatOf(o->properties, "homeMoveProb", 0));
+        citizens->squareMoveProb = static_cast<int32_t>(FloatOf(o->properties, "squareMoveProb", 0));
+        citizens->homeRandomRange = FloatOf(o->properties, "homeRandomRange", 0);
+        citizens->squareRandomRange = FloatOf(o->properties, "squareRandomRange", 0);
+        citizens->maxCount = static_cast<int32_t>(o->properties.GetInt("maxCount").value_or(0));
+        citizens->spawnHome = o->properties.GetBool("spawnHome").value_or(false);
+        if (square) citizens->squarePoint = Place(scene, area, frame, *square)->transform();
+        citizens->Prepare(*circle);
+        owner->CitizenSpawners.emplace_back(citizens);
+    }
+}
+
 }  // namespace
 
 const std::vector<std::string>& WorldMapPaths() {
@@ -153,6 +211,7 @@ WorldMaps BuildWorldMaps(engine::Scene& scene, const std::vector<std::string>& p
                     {static_cast<int32_t>(o->properties.GetInt("npcIntKey").value_or(0)), {at.x, at.y, 0}});
             }
         }
+        AddFixedSpawners(scene, built.root, built.frame, *map, *event);
         MapInfo info;
         info.MapCustomObject = built.root;
         info.mapEvent = event;

@@ -13,7 +13,7 @@
 #include "engine/ui/text.hpp"
 #include "game/camera/ui_camera_off.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/stage_stand_ins.hpp"
+#include "game/stage/stage_manager.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"

@@ -16,7 +16,7 @@
 #include "engine/ui/text.hpp"
 #include "game/camera/ui_camera_off.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/stage_stand_ins.hpp"
+#include "game/stage/stage_manager.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/game_ui_manager.hpp"

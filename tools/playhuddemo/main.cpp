@@ -21,8 +21,10 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/camera/camera_mmo2d.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
-#include "game/core/stand_ins/stage_stand_ins.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/stage/client_map_event.hpp"
+#include "game/stage/map_custom_collider_controller.hpp"
+#include "game/stage/stage_manager.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/move_button_script.hpp"
@@ -59,9 +61,11 @@ int main(int argc, char** argv) {
     for (const engine::TiledObject* o : map->AllObjects())
         if (o->name == "spawn") spawn = engine::ObjectWorldPosition(frame, *o);
     // The view stays inside the map.
-    game::ClientMapEvent bounds;
-    bounds.mapBounds = frame.MapRect(*map);
-    game::MapCustomColliderController::Instance().currentFieldMapInfo = game::FieldMapInfo{bounds};
+    auto* bounds = scene.CreateGameObject("FieldMap")->AddComponent<game::ClientMapEvent>();
+    static game::MapInfo fieldMap;
+    fieldMap.mapEvent = bounds;
+    bounds->mapBounds = frame.MapRect(*map);
+    game::MapCustomColliderController::Instance().currentFieldMapInfo = &fieldMap;
 
     engine::GameObject* hero = scene.CreateGameObject("Tamer");
     hero->transform()->SetPosition({spawn.x, spawn.y, 0});

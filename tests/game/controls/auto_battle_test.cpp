@@ -4,8 +4,8 @@
 
 #include "game/camera/ui_camera_off.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/nav_mesh_agent_2d.hpp"
-#include "game/core/stand_ins/stage_stand_ins.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/stage/stage_manager.hpp"
 #include "game/skills/definitions/skill_slot.hpp"
 #include "game/startup/ui_option.hpp"
 #include "game/ui/game_ui_manager.hpp"

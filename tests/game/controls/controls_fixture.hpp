@@ -11,7 +11,7 @@
 #include "game/camera/ui_camera_off.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/service_stand_ins.hpp"
-#include "game/core/stand_ins/stage_stand_ins.hpp"
+#include "game/stage/stage_manager.hpp"
 #include "game/startup/ui_game_exit_popup.hpp"
 #include "game/startup/ui_option.hpp"
 #include "tests/game/ui/uifw_fixture.hpp"

@@ -17,6 +17,7 @@
 #include "game/skills/effects/one_time_target_skill_effect.hpp"
 #include "game/skills/effects/skill_effect_animation.hpp"
 #include "game/skills/kinds/dot_fixed_range_skill.hpp"
+#include "game/stage/scriptable_stage.hpp"
 #include "game/town/speech_bubble_controller.hpp"
 #include "tests/game/skill_effects/effects_fixture.hpp"
 
@@ -48,6 +49,8 @@ protected:
                           {"type": "SkillEffectAnimation", "fields": {"SpritesData": ["x#0", "x#1"],
                            "playTime": 0.8, "IsLoop": true}}]})");
         engine::Resources::SetContentRoot(content.path());
+        // This content has no field records; a player starting here stays where it is.
+        game::ScriptableStage::SetInstanceForTests(std::make_unique<game::ScriptableStage>());
         caster = MakeFighter<Spawner>({0, 0}, "Player", 0.5f, "Caster");
         victim = MakeMonster({3, 0});
         world->Step();

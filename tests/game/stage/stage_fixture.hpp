@@ -11,12 +11,14 @@
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/props/item_pickup_alarm.hpp"
+#include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/spawners/uce_area_mob_spawner.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/stage/world_maps.hpp"
+#include "game/town/scriptable_npc.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
@@ -27,6 +29,11 @@ namespace stage_test {
 class StageTest : public combat_test::CombatTest {
 protected:
     StageTest() {
+        // The town's people come from the NPC table, whose battle NPCs name skills.
+        game::ScriptableNpc::ResetForTests();
+        std::vector<std::string> problems;
+        game::ScriptableSkill::LoadSkills(std::string(TAMER_CONTENT_DIR) + "/skills", problems);
+        EXPECT_TRUE(problems.empty());
         world_maps = game::BuildWorldMaps(world->scene(), game::WorldMapPaths(), false);
         engine::GameObject* ui = world->Create("UI");
         manager = ui->AddComponent<game::GameUIManager>();
@@ -47,6 +54,8 @@ protected:
         game::StageManager::Instance().EnterStageField({-200, 200, 0}, true);
         world->Step();
     }
+
+    ~StageTest() override { game::ScriptableNpc::ResetForTests(); }
 
     // A monster definition and a custom record of the same key.
     void AddMonster(int key) {

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+class Scene;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class GameUIManager;
+class Player;
+
+// The world the player plays in: the world's maps with their stage manager, the main camera and the local player,
+// whose start enters the first field. Returns the local player, or null when the maps are missing.
+Player* BuildPlayWorld(engine::Scene& scene);
+
+// The parts of the game UI the stage talks to, added to the UI manager under the UI root: the player controller
+// (when there is none yet), the map-change effect, the prop dialogue, the stage status bar and the pick-up list.
+void AttachStageUi(GameUIManager& manager, engine::Transform* uiRoot);
+
+}  // namespace game

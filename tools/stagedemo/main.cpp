@@ -1,0 +1,163 @@
+// Walks a tamer through the game's world and saves two screenshots: the town with its people, and the meadow
+// field with its monsters and a few item drops (run it under Xvfb on a machine without a display).
+//   tamer-stagedemo TOWN.png FIELD.png
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/clock.hpp"
+#include "engine/core/frame_loop.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/render/sdl_render_backend.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/core/player/player.hpp"
+#include "game/data/content_info.hpp"
+#include "game/data/scriptable_contents.hpp"
+#include "game/monsters/scriptable_custom_monster.hpp"
+#include "game/monsters/scriptable_monster.hpp"
+#include "game/props/item_drop_data.hpp"
+#include "game/props/prop_portal.hpp"
+#include "game/stage/client_map_event.hpp"
+#include "game/stage/map_custom_collider_controller.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/stage/play_world.hpp"
+#include "game/stage/spawners/uce_area_mob_spawner.hpp"
+#include "game/stage/stage_manager.hpp"
+#include "game/ui/game_ui_manager.hpp"
+#include "game/ui/play_hud.hpp"
+#include "game/ui/system_message.hpp"
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// Sample monsters for the keys the meadow's record names, drawn with the sample sprites.
+void AddSampleMonsters() {
+    for (int key : {1, 2, 9}) {
+        game::MonsterInfo m;
+        m.intKey = key;
+        m.monsterName = key == 9 ? "KingSlime" : "Slime";
+        game::ScriptableMonster::Instance().dict[key] = m;
+        game::CustomMonsterInfo c;
+        c.intKey = key;
+        c.monsterIntKey = key;
+        c.level = key == 9 ? 8 : 3;
+        game::ScriptableCustomMonster::Instance().dict[key] = c;
+    }
+}
+
+void DressMonsters(game::MapInfo* field) {
+    if (!field || !field->mapEvent) return;
+    for (auto& s : field->mapEvent->spawners)
+        if (auto* mob = dynamic_cast<game::UCE_Area_MobSpawner*>(s.get()))
+            for (auto& m : mob->spawnedMonsters)
+                if (m && !m->GetComponent<engine::SpriteRenderer>()) {
+                    auto* r = m->gameObject()->AddComponent<engine::SpriteRenderer>();
+                    r->SetSprite("sprites/characters/slime#idle_0");
+                    r->sortingLayerName = "Character";
+                    if (mob->isBoss) m->transform()->SetLocalScale({1.6f, 1.6f, 1});
+                }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s TOWN.png FIELD.png\n", argc > 0 ? argv[0] : "tamer-stagedemo");
+        return 2;
+    }
+    engine::ManualClock clock;
+    engine::Clock::SetGameClock(&clock);
+    engine::SdlRenderBackend::WindowOptions wo;
+    wo.title = "Tamer world";
+    wo.width = 720;
+    wo.height = 1280;
+    std::string error;
+    auto backend = engine::SdlRenderBackend::CreateWindowed(wo, &error);
+    if (!backend) {
+        std::fprintf(stderr, "tamer-stagedemo: no window: %s\n", error.c_str());
+        return 1;
+    }
+    engine::Scene& scene = engine::SceneManager::GetActiveScene();
+    engine::RenderSystem render(*backend);
+    render.AttachScene(scene);
+    engine::ui::UISystem& ui = engine::ui::UISystem::Install(scene);
+    ui.AttachRenderSystem(render);
+    AddSampleMonsters();
+    game::Player* player = game::BuildPlayWorld(scene);
+    if (!player) return 1;
+    game::AttachFollowCamera(engine::Camera::main()->gameObject());
+    engine::ui::Canvas* canvas = engine::ui::Controls::CreateCanvas(scene, "Canvas", {720.0f, 1280.0f}, 1.0f);
+    auto* manager = scene.CreateGameObject("GameUIManager")->AddComponent<game::GameUIManager>();
+    manager->SetRoots(canvas, canvas->GetComponent<engine::ui::RectTransform>(),
+                      canvas->GetComponent<engine::ui::RectTransform>());
+    game::AttachStageUi(*manager, canvas->transform());
+    game::UISystemMessage::Create(canvas->transform());
+    player->level = 5;
+
+    engine::FrameLoop loop;
+    auto frames = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrameSeconds); ++i) {
+            loop.Step(kFrameSeconds);
+            clock.Advance(kFrameSeconds);
+        }
+    };
+    auto shoot = [&](const char* file) {
+        render.RequestCapture();
+        frames(kFrameSeconds);
+        std::optional<engine::Image> shot = backend->TakeCapture();
+        if (!shot || !shot->SavePng(file, &error)) {
+            std::fprintf(stderr, "tamer-stagedemo: no screenshot %s: %s\n", file, shot ? error.c_str() : "no pixels");
+            return false;
+        }
+        std::printf("screenshot %s (%dx%d)\n", file, shot->width, shot->height);
+        return true;
+    };
+    game::StageManager& stage = game::StageManager::Instance();
+    game::MapCustomColliderController& maps = game::MapCustomColliderController::Instance();
+    frames(0.5);  // the new tamer starts in the meadow
+    std::printf("start: stage %d index %d\n", static_cast<int>(stage.currentStageType), stage.stageIndex);
+
+    // Out through the meadow's west portal into town, then a walk to the square among the town's people.
+    game::MapInfo* meadow = maps.GetFieldMapInfo(1);
+    player->WarpPosition(engine::Vector2(meadow->mapEvent->fieldPortals[0]->transform()->position()));
+    frames(0.5);
+    std::printf("after the west portal: stage %d at (%.1f, %.1f)\n", static_cast<int>(stage.currentStageType),
+                player->transform()->position().x, player->transform()->position().y);
+    player->agent->SetDestination({-196, 200});
+    frames(8);
+    bool ok = shoot(argv[1]);
+
+    // Back through the town's east gate into the meadow, into a spawner's area, with gains dropping around.
+    player->agent->SetDestination({-151.5f, 200});
+    frames(6);
+    std::printf("after the town portal: stage %d index %d\n", static_cast<int>(stage.currentStageType),
+                stage.stageIndex);
+    auto& spawner = meadow->mapEvent->spawners[0];
+    player->WarpPosition(engine::Vector2(spawner->transform()->position()) + engine::Vector2{-2, 0});
+    frames(4);
+    DressMonsters(meadow);
+    const game::ContentInfo* gold = game::ScriptableContents::GetContentInfo(1);
+    for (int i = 0; i < 4; ++i) {
+        auto drop = std::make_unique<game::ContentDropData>();
+        drop->itemInfo = gold;
+        drop->amount = 10 + i;
+        player->SpawnItemDrop(std::move(drop),
+                              engine::Vector2(player->transform()->position()) + engine::Vector2{2, 1});
+    }
+    frames(0.7);
+    DressMonsters(meadow);
+    ok = shoot(argv[2]) && ok;
+    engine::SceneManager::UnloadAll();
+    engine::Clock::SetGameClock(nullptr);
+    return ok ? 0 : 1;
+}
