@@ -133,13 +133,13 @@ int main(int argc, char** argv) {
     frames(0.5);
     std::printf("after the west portal: stage %d at (%.1f, %.1f)\n", static_cast<int>(stage.currentStageType),
                 player->transform()->position().x, player->transform()->position().y);
-    player->agent->SetDestination({-196, 200});
-    frames(8);
+    player->agent->SetDestination({-198, 203});
+    frames(16);
     bool ok = shoot(argv[1]);
 
     // Back through the town's east gate into the meadow, into a spawner's area, with gains dropping around.
     player->agent->SetDestination({-151.5f, 200});
-    frames(6);
+    frames(18);
     std::printf("after the town portal: stage %d index %d\n", static_cast<int>(stage.currentStageType),
                 stage.stageIndex);
     auto& spawner = meadow->mapEvent->spawners[0];
