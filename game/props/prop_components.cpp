@@ -10,20 +10,13 @@
 
 namespace game {
 
-namespace {
-template <typename T>
-void RegisterOnce(const char* name) {
-    if (!engine::ComponentRegistry::IsRegistered(name)) engine::ComponentRegistry::Register<T>(name);
-}
-}  // namespace
-
 void RegisterPropComponents() {
     engine::RegisterRenderComponents();
-    RegisterOnce<ItemDrop>("ItemDrop");
-    RegisterOnce<PropGate>("PropGate");
-    RegisterOnce<PropPortal>("PropPortal");
-    RegisterOnce<DestroyTimer>("DestroyTimer");
-    RegisterOnce<TweenPosition>("TweenPosition");
+    engine::ComponentRegistry::RegisterOnce<ItemDrop>("ItemDrop");
+    engine::ComponentRegistry::RegisterOnce<PropGate>("PropGate");
+    engine::ComponentRegistry::RegisterOnce<PropPortal>("PropPortal");
+    engine::ComponentRegistry::RegisterOnce<DestroyTimer>("DestroyTimer");
+    engine::ComponentRegistry::RegisterOnce<TweenPosition>("TweenPosition");
 }
 
 }  // namespace game
