@@ -97,8 +97,6 @@ public:
     virtual void SetUISystemMessage(const std::string& text) { (void)text; }
 };
 
-};
-
 class UIEquipPopup : public AbsentScreen {
 public:
     virtual void Initialize() { Record("UIEquipPopup.Initialize"); }
@@ -251,10 +249,28 @@ public:
     int openCount = 0;
     int attackClicks = 0;
     void Open() { ++openCount; }
-    void OnClickAttack() { ++attackClicks; }
     // The layout of the skill panel last asked for (0 beside the pad, 1 without it).
     int skillPanelIndex = -1;
     void SetSkillPanel(int index) { skillPanelIndex = index; }
+    // The props the local player touches; the nearest is the interaction target.
+    struct CollisionInfo {
+        engine::Ref<Prop> prop;
+        engine::Ref<engine::Transform> transform;
+        bool useTalk = false;
+        bool useAttack = false;
+        std::string labelTerm;
+    };
+    std::vector<CollisionInfo> collisions;
+    engine::Ref<Prop> currentCollision;
+    bool talkButtonShown = false;
+    bool attackButtonShown = false;
+    std::string talkButtonLabel;
+    void EnterPropCollider(Prop* prop, bool useTalk, bool useAttack, const std::string& labelTerm);
+    void ExitPropCollider(Prop* prop);
+    void Update_Collsion();
+    void OnClickTalk();
+    void OnClickAttack();
+    void Update() override { Update_Collsion(); }
 };
 
 class UIItemSettingPopup : public AbsentScreen {
@@ -266,6 +282,9 @@ class UILeftWindow : public AbsentScreen {
 public:
     virtual void Initialize() { Record("UILeftWindow.Initialize"); }
     virtual void InitializeObserver() { Record("UILeftWindow.InitializeObserver"); }
+    bool open = true;
+    void Open() { open = true; }
+    void Close() { open = false; }
     virtual bool IsOpenMissionTab() const { return false; }
     virtual void SetMissionAlarm(bool on) {
         Record(on ? "UILeftWindow.SetMissionAlarm(true)" : "UILeftWindow.SetMissionAlarm(false)");

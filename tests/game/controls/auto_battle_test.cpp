@@ -4,12 +4,13 @@
 
 #include "game/camera/ui_camera_off.hpp"
 #include "game/core/player/player.hpp"
+#include "game/skills/definitions/skill_slot.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/skills/definitions/skill_slot.hpp"
 #include "game/startup/ui_option.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "tests/game/skills/skill_fixture.hpp"
+#include "tests/support/flat_nav_mesh.hpp"
 
 namespace {
 
@@ -21,6 +22,8 @@ protected:
         UIOption::ResetForTests();
         UIPlayerController::ResetForTests();
         StageManager::ResetForTests();
+        // Ground for the fight.
+        tamer_test::AddFlatNavMesh(world->scene(), {-60, -60, 120, 120});
         std::vector<std::string> problems;
         ASSERT_TRUE(ScriptableSkill::LoadSkills(std::string(TAMER_CONTENT_DIR) + "/skills", problems));
         strike = ScriptableSkill::FindByName("PlayerStrike");
@@ -101,7 +104,8 @@ TEST_F(AutoBattleTest, AnIdlePlayerFarFromItsCentreWalksBackOnTheThirdIdleTick) 
         player->agent->ResetPath();
         for (int tick = 1; tick <= 3; ++tick) {
             off->AutoBattleStep(*player);
-            EXPECT_EQ(player->agent->hasPath(), c.walks && tick == 3) << c.distance << " tick " << tick;
+            EXPECT_EQ(player->agent->hasPath() || player->agent->pathPending(), c.walks && tick == 3)
+                << c.distance << " tick " << tick;
         }
         EXPECT_EQ(off->idleTickCount, c.walks ? 0 : 2);
     }

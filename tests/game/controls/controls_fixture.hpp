@@ -15,6 +15,7 @@
 #include "game/startup/ui_game_exit_popup.hpp"
 #include "game/startup/ui_option.hpp"
 #include "tests/game/ui/uifw_fixture.hpp"
+#include "tests/support/flat_nav_mesh.hpp"
 
 namespace controls_test {
 
@@ -51,6 +52,8 @@ protected:
         engine::GameObject* go = Make("GameUIManager");
         manager = go->AddComponent<game::GameUIManager>();
         manager->playerController = Make("Controls")->AddComponent<game::UIPlayerController>();
+        // Ground for the tamer to walk on.
+        tamer_test::AddFlatNavMesh(world.scene(), {-50, -50, 100, 100});
     }
     ~ControlsTest() override { ResetControls(); }
 

@@ -134,7 +134,8 @@ TEST_F(MoveButtonTest, HoldingThePadWalksThePlayerThatWayAndReleasingStopsIt) {
     EXPECT_GT(moved.y, 1.0f);
     EXPECT_NEAR(moved.x, 0.0f, 1e-4f);
     events().PointerUp(PadCentre() + Vector2(0, 50));
-    Frame(2);
+    // The agent brakes to a halt.
+    Frame(40);
     const float stopped = player->transform()->position().y;
     Frame(10);
     EXPECT_EQ(player->transform()->position().y, stopped);
