@@ -59,11 +59,12 @@ public:
         field = maps_.maps->GetFieldMapInfo(1);
         ClientMapEvent& event = *field->mapEvent;
         const size_t authored = event.spawners.size();
-        for (size_t i = 0; i < authored && event.spawners.size() < 10; ++i) {
-            auto* original = dynamic_cast<UCE_Area_MobSpawner*>(event.spawners[i].get());
+        for (size_t n = 0; n < 4 * authored && event.spawners.size() < 10; ++n) {
+            auto* original = dynamic_cast<UCE_Area_MobSpawner*>(event.spawners[n % authored].get());
             if (!original || original->isBoss) continue;
+            const float shift = n < authored ? -14.0f : 14.0f;
             engine::GameObject* go = scene_->CreateGameObject("extra", original->transform()->parent());
-            go->transform()->SetPosition(original->transform()->position() + engine::Vector3{0, -14, 0});
+            go->transform()->SetPosition(original->transform()->position() + engine::Vector3{0, shift, 0});
             auto* circle = go->AddComponent<engine::CircleCollider2D>();
             circle->SetRadius(original->collider->radius());
             circle->isTrigger = true;

@@ -29,6 +29,18 @@ TEST_F(FieldEntryTest, EnteringAFieldLoadsItsMapAndPlacesThePlayerAtItsStart) {
     EXPECT_EQ(manager->moveMapEffect->warpCount, warps + 1);
 }
 
+TEST_F(FieldEntryTest, EveryShippedFieldRecordHasItsFieldMap) {
+    for (const StageFieldInfo& f : ScriptableStage::Instance().fieldInfos) {
+        if (f.stageType == StageType::stage) {
+            EXPECT_TRUE(world_maps.maps->IsStageMap({f.stagePos.x, f.stagePos.y, 0})) << f.intKey;
+            continue;
+        }
+        EXPECT_TRUE(Field(f.mapIndex)) << "record " << f.intKey << " names map " << f.mapIndex;
+    }
+    for (int key : {10001, 10002, 10003, 10004})
+        EXPECT_TRUE(Field(ScriptableStage::Instance().GetFieldInfo(key)->mapIndex));
+}
+
 TEST_F(FieldEntryTest, EachSpawnerFillsToItsCountByWeightedDrawWhenThePlayerWalksIn) {
     ASSERT_TRUE(StageManager::Instance().EnterDefaultField(1, false, true));
     const auto spawners = MobSpawners(1);
