@@ -5,24 +5,13 @@
 #include "protocol/operations.hpp"
 #include "protocol/typed_value.hpp"
 
-namespace {
-
-int Depth(const nlohmann::json& v) {
-    int deepest = 0;
-    if (v.is_structured())
-        for (const auto& item : v) deepest = std::max(deepest, Depth(item));
-    return v.is_structured() ? deepest + 1 : 0;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     protocol::ParsedBody body = protocol::ParseBody(fuzz::Text(data, size));
     if (!body.Ok()) {
         if (!body.value.is_null()) fuzz::Fail("a refused body keeps a value");
         return 0;
     }
-    if (Depth(body.value) > protocol::kMaxJsonDepth) fuzz::Fail("a body deeper than the limit was accepted");
+    if (protocol::JsonDepth(body.value) > protocol::kMaxJsonDepth) fuzz::Fail("a body deeper than the limit was accepted");
     if (!protocol::AllNumbersFinite(body.value)) fuzz::Fail("a body with a non-finite number was accepted");
     (void)protocol::ErrorCodeOf(body.value);
     (void)protocol::MessageOf(body.value);
