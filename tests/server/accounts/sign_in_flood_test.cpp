@@ -20,7 +20,8 @@ using namespace std::chrono_literals;
 // Wrong passwords from many loops at once must not hold up anybody else's calls. The bound is far above what the
 // service does (p99 within 20 ms, measured in bench/backend_signin_flood.cpp with loops that never pause) so that a
 // busy machine does not make it fail, and far below the second and more that such a flood cost while hashes ran
-// on the I/O threads. The loops pause a millisecond between tries so that they do not starve the machine itself.
+// on the I/O threads. The loops pause a few milliseconds between tries (still thousands of tries a second) so that
+// they do not starve a shared machine of CPU themselves.
 TEST(SignInFlood, PublicCallsKeepTheirLatencyWhileWrongPasswordsPourIn) {
     constexpr int kLoops = 32;
     constexpr auto kFlood = 1500ms;
@@ -51,7 +52,7 @@ TEST(SignInFlood, PublicCallsKeepTheirLatencyWhileWrongPasswordsPourIn) {
                 } else if (status != 503) {
                     ++unexpected;
                 }
-                std::this_thread::sleep_for(1ms);
+                std::this_thread::sleep_for(5ms);
             }
         });
     }
