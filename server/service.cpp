@@ -28,6 +28,16 @@ Service::Service(ServiceSettings settings, const Clock* clock)
 
 Service::~Service() {
     Stop();
+    // What is still queued (the listener's close, the aborted accept, reads of closed connections) runs while
+    // every context is alive: it reaches across them (the acceptor lives on the first, connections on all).
+    for (int round = 0; round < 100; ++round) {
+        std::size_t ran = 0;
+        for (auto& io : io_) {
+            io->restart();
+            ran += io->poll();
+        }
+        if (ran == 0) break;
+    }
     http_.reset();
 }
 

@@ -151,7 +151,10 @@ CREATE TABLE IF NOT EXISTS chat_reports(
     records_ = std::make_unique<Records>(service);
     realtime_ = std::make_unique<realtime::RealtimeService>(settings_, *accounts_, *records_);
     if (auto* accounts = service.FindModule<AccountsModule>()) {
-        accounts->OnSessionsEnded([this](const std::string& accountKey) { realtime_->RecheckAccount(accountKey); });
+        accounts->OnSessionsEnded([this](const std::string& accountKey) {
+            std::shared_lock lock(stopMutex_);
+            if (!stopped_) realtime_->RecheckAccount(accountKey);
+        });
     }
     if (ioThreads_ <= 0) ioThreads_ = std::max(1, service.settings().ioThreads);
     work_.emplace(boost::asio::make_work_guard(*io_));
@@ -159,6 +162,8 @@ CREATE TABLE IF NOT EXISTS chat_reports(
     service.SetUpgradeHandler(
         std::string(protocol::realtime::kPath), [this](boost::beast::tcp_stream&& stream, HttpRequest&& request) {
             namespace asio = boost::asio;
+            std::shared_lock lock(stopMutex_);
+            if (stopped_) return;
             realtime_->SetServerEndpoint(service_->settings().listenAddress, service_->port());
             // The connection leaves the HTTP threads (which wait on the store) for the realtime ones.
             asio::ip::tcp::socket from = stream.release_socket();
@@ -174,6 +179,10 @@ CREATE TABLE IF NOT EXISTS chat_reports(
 }
 
 void RealtimeModule::Stop() {
+    {
+        std::unique_lock lock(stopMutex_);
+        stopped_ = true;
+    }
     if (realtime_) realtime_->CloseAll();
     if (threads_.empty()) return;
     work_.reset();

@@ -4,6 +4,7 @@
 #include <boost/asio/io_context.hpp>
 #include <memory>
 #include <optional>
+#include <shared_mutex>
 #include <thread>
 #include <vector>
 
@@ -43,6 +44,10 @@ private:
     std::unique_ptr<Accounts> accounts_;
     std::unique_ptr<Records> records_;
     std::unique_ptr<realtime::RealtimeService> realtime_;
+    // Held by the HTTP threads while they hand a connection over or close ended sessions, so that Stop never
+    // takes the realtime threads away from under them.
+    std::shared_mutex stopMutex_;
+    bool stopped_ = false;
 };
 
 }  // namespace server
