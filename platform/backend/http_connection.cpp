@@ -95,10 +95,7 @@ std::optional<HttpReply> HttpConnection::Attempt(const std::string& path, const 
         sentAny = true;
         http::async_read(*stream_, buffer, parser, onRead);
     };
-    auto send = [&] {
-        stream_->expires_after(timeout_);
-        http::async_write(*stream_, request, onWrite);
-    };
+    auto send = [&] { http::async_write(*stream_, request, onWrite); };
 
     io_.restart();
     if (!connected) {
@@ -110,7 +107,6 @@ std::optional<HttpReply> HttpConnection::Attempt(const std::string& path, const 
             Close();
             return std::nullopt;
         }
-        stream_->expires_after(timeout_);
         stream_->async_connect(endpoints, [&](beast::error_code cec, const tcp::endpoint&) {
             if (cec) {
                 result = cec;
@@ -123,7 +119,17 @@ std::optional<HttpReply> HttpConnection::Attempt(const std::string& path, const 
     } else {
         send();
     }
-    io_.run();
+    // The whole attempt shares one deadline, kept by the wait itself rather than by a timer per operation (which
+    // would cost timer system calls on every request).
+    io_.run_for(timeout_);
+    if (!io_.stopped()) {
+        // Still waiting at the deadline: closing the socket aborts what is pending, then those handlers run.
+        beast::error_code ignored;
+        stream_->socket().close(ignored);
+        io_.run();
+        result = beast::error::timeout;
+        gotAny = false;
+    }
 
     if (result || !gotAny) {
         error = result ? result.message() : "no answer";

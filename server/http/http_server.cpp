@@ -2,6 +2,8 @@
 
 #include <array>
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/error.hpp>
@@ -43,6 +45,8 @@ struct HttpServer::Shared {
     std::set<std::weak_ptr<HttpSession>, std::owner_less<std::weak_ptr<HttpSession>>> sessions;
     std::atomic<bool> stopped{false};
     std::chrono::seconds idleTimeout{60};
+    // One per context, each used on its own context's thread only.
+    std::vector<std::unique_ptr<asio::steady_timer>> tickers;
 };
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
@@ -194,7 +198,8 @@ private:
 
 namespace {
 void AcceptLoop(std::shared_ptr<HttpServer::Shared> shared);
-}
+void Tick(const std::weak_ptr<HttpServer::Shared>& weak, std::size_t index);
+}  // namespace
 
 HttpServer::HttpServer(std::vector<asio::io_context*> contexts, Router& router)
     : shared_(std::make_shared<Shared>(std::move(contexts), router)) {}
@@ -211,6 +216,13 @@ uint16_t HttpServer::Listen(const std::string& address, uint16_t port) {
     acceptor.listen(asio::socket_base::max_listen_connections);
     uint16_t bound = acceptor.local_endpoint().port();
     AcceptLoop(shared_);
+    // Every context keeps a timer that fires each second, always earlier than any connection's deadline: setting a
+    // connection's deadline (twice per request) then never moves the context's earliest timer, which would cost a
+    // system call to re-arm the kernel timer each time.
+    for (std::size_t i = 0; i < shared_->contexts.size(); ++i) {
+        shared_->tickers.push_back(std::make_unique<asio::steady_timer>(*shared_->contexts[i]));
+        asio::post(*shared_->contexts[i], [weak = std::weak_ptr(shared_), i] { Tick(weak, i); });
+    }
     return bound;
 }
 
@@ -220,6 +232,16 @@ void HttpServer::SetUpgradeHandler(const std::string& path, UpgradeHandler handl
 }
 
 namespace {
+void Tick(const std::weak_ptr<HttpServer::Shared>& weak, std::size_t index) {
+    auto shared = weak.lock();
+    if (!shared || shared->stopped) return;
+    auto& ticker = *shared->tickers[index];
+    ticker.expires_after(std::chrono::seconds(1));
+    ticker.async_wait([weak, index](beast::error_code ec) {
+        if (!ec) Tick(weak, index);
+    });
+}
+
 void AcceptLoop(std::shared_ptr<HttpServer::Shared> shared) {
     auto& acceptor = shared->acceptor;
     asio::io_context& context = *shared->contexts[shared->nextContext++ % shared->contexts.size()];
@@ -253,6 +275,9 @@ void HttpServer::Stop() {
         beast::error_code ec;
         shared->acceptor.close(ec);
     });
+    for (std::size_t i = 0; i < shared_->tickers.size(); ++i) {
+        asio::post(*shared_->contexts[i], [shared = shared_, i] { shared->tickers[i]->cancel(); });
+    }
     std::lock_guard lock(shared_->mutex);
     for (auto& weak : shared_->sessions) {
         if (auto session = weak.lock()) session->Close();

@@ -9,6 +9,7 @@
 #include <boost/asio/write.hpp>
 #include <thread>
 
+#include "platform/backend/http_connection.hpp"
 #include "platform/backend/main_thread_queue.hpp"
 #include "protocol/error_codes.hpp"
 #include "protocol/typed_value.hpp"
@@ -260,4 +261,35 @@ TEST(BackendClientWire, AKeptConnectionClosedByTheServiceIsReopenedForTheNextCal
         EXPECT_TRUE(r.success) << i << " " << r.ToString();
     }
     EXPECT_EQ(canned.connections(), 3);
+}
+
+TEST(BackendClientWire, AServiceThatNeverAnswersFailsAtTheTimeoutAndTheNextCallStillWorks) {
+    // The listening socket takes the connection and the request, and nobody answers until the first call is over.
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor listener(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    platform::HttpConnection connection(
+        *platform::ServiceAddress::Parse("http://127.0.0.1:" + std::to_string(listener.local_endpoint().port())),
+        std::chrono::milliseconds(300));
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(connection.Post("/api/server.time", "{}", "", error).has_value());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    EXPECT_FALSE(error.empty());
+
+    // Then every connection (the abandoned one first) is answered; the next call opens a fresh one and succeeds.
+    std::thread answering([&] {
+        for (int i = 0; i < 2; ++i) {
+            boost::system::error_code ec;
+            auto socket = listener.accept(ec);
+            if (ec) return;
+            boost::asio::streambuf request;
+            boost::asio::read_until(socket, request, "\r\n\r\n", ec);
+            const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}";
+            boost::asio::write(socket, boost::asio::buffer(reply), ec);
+        }
+    });
+    auto answered = connection.Post("/api/server.time", "{}", "", error);
+    answering.join();
+    ASSERT_TRUE(answered.has_value()) << error;
+    EXPECT_EQ(answered->status, 200);
 }

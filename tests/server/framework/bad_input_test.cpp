@@ -1,6 +1,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 
+#include <cerrno>
 #include <future>
 
 #include "protocol/error_codes.hpp"
@@ -183,4 +186,23 @@ TEST_F(BadInputTest, NumbersWithinRangeOrWrittenWithFractionOrExponentAreStoredA
     EXPECT_EQ(row.body["row"]["exponent"]["N"], "1e+40");
     EXPECT_EQ(row.body["row"]["fraction"]["N"], "1.2345678901234568e+39");
     EXPECT_EQ(row.body["row"]["plain"]["N"], "2.5");
+}
+
+// A connection that sends nothing is closed once the idle time passes, while requests on other connections go on.
+TEST(ServiceFramework, AnIdleConnectionIsClosedAfterTheIdleTimeout) {
+    test_support::BackendServiceOptions options;
+    options.configure = [](server::ServiceSettings& s) { s.idleTimeoutSeconds = 1; };
+    BackendService backend(options);
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::socket idle(io);
+    idle.connect({boost::asio::ip::make_address("127.0.0.1"), backend.port()});
+    EXPECT_EQ(backend.Post(op::kServerTime).status, 200);
+    // Gives up after 10 s rather than hang when the connection is never closed.
+    timeval wait{10, 0};
+    ASSERT_EQ(::setsockopt(idle.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait), 0);
+    const auto start = std::chrono::steady_clock::now();
+    char byte = 0;
+    const ssize_t n = ::recv(idle.native_handle(), &byte, 1, 0);
+    EXPECT_TRUE(n == 0 || (n < 0 && errno == ECONNRESET)) << n << " " << errno;
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 }
