@@ -7,6 +7,9 @@
 #include "engine/core/scene.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/sdl_input.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/text_input.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace tamer_app {
 

@@ -1,5 +1,7 @@
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,9 +9,11 @@
 #include <vector>
 
 #include "apps/tamer/app_window.hpp"
+#include "apps/tamer/autostart.hpp"
 #include "apps/tamer/media.hpp"
 #include "apps/tamer/options.hpp"
 #include "apps/tamer/play_controls.hpp"
+#include "apps/tamer/play_field.hpp"
 #include "engine/app/application.hpp"
 #include "engine/app/data_folder.hpp"
 #include "engine/app/player_prefs.hpp"
@@ -19,6 +23,13 @@
 #include "engine/core/scene.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
+#include "engine/ui/text_input.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/core/animation/sprite_fields.hpp"
+#include "game/startup/start_scenes.hpp"
+#include "platform/backend/backend_client.hpp"
+#include "platform/gameservices/platform_identity.hpp"
+#include "platform/gameservices/saved_games.hpp"
 #include "server/embedded_service.hpp"
 
 namespace {
@@ -32,12 +43,28 @@ bool KeepRunning(const tamer_app::Options& options, const engine::FrameLoop& loo
     return !options.frames || loop.framesRun() < *options.frames;
 }
 
-std::unique_ptr<tamer_app::Media> StartMedia(SDL_Window* window, const tamer_app::Options& options) {
+// What the start-up flow talks through on this machine: the backend service, the local game-services profile
+// and the saved games in the data folder.
+struct Platform {
+    platform::BackendClient client;
+    std::unique_ptr<platform::PlatformIdentity> identity;
+    std::unique_ptr<platform::FileSavedGames> savedGames;
+    engine::ui::SdlTextInput textInput;
+    std::string backendUrl;
+    std::string identityKey;
+};
+
+// The flow's scenes with drawing, sound and input attached, then the first scene.
+std::unique_ptr<tamer_app::Media> StartMedia(SDL_Window* window, const tamer_app::Options& options,
+                                             Platform& platform) {
     auto media = tamer_app::Media::Create(window, !options.screenshot.empty());
     if (!media) return nullptr;
     media->AttachToScenes();
-    engine::Scene& scene = engine::SceneManager::GetActiveScene();
-    if (scene.rootCount() == 0) tamer_app::BuildPlayScene(scene);
+#include "apps/tamer/autostart.hpp"
+#include "apps/tamer/media.hpp"
+#include "apps/tamer/options.hpp"
+#include "apps/tamer/play_controls.hpp"
+#include "apps/tamer/play_field.hpp"
     return media;
 }
 
@@ -53,8 +80,8 @@ bool FinishMedia(const tamer_app::Options& options, tamer_app::Media& media) {
     return options.screenshot.empty() || media.SaveScreenshot(options.screenshot);
 }
 
-bool RunHeadless(const tamer_app::Options& options, engine::FrameLoop& loop) {
-    auto media = StartMedia(nullptr, options);
+bool RunHeadless(const tamer_app::Options& options, engine::FrameLoop& loop, Platform& platform) {
+    auto media = StartMedia(nullptr, options, platform);
     if (!media) return false;
     // Turbo: frames of a fixed delta as fast as possible, with game time following simulated time.
     engine::ManualClock clock(engine::Clock::GameTime());
@@ -69,10 +96,10 @@ bool RunHeadless(const tamer_app::Options& options, engine::FrameLoop& loop) {
     return FinishMedia(options, *media);
 }
 
-bool RunWindowed(const tamer_app::Options& options, engine::FrameLoop& loop) {
+bool RunWindowed(const tamer_app::Options& options, engine::FrameLoop& loop, Platform& platform) {
     tamer_app::AppWindow window;
     if (!window.Open("Tamer", engine::Screen::kHeadlessWidth, engine::Screen::kHeadlessHeight)) return false;
-    auto media = StartMedia(window.window(), options);
+    auto media = StartMedia(window.window(), options, platform);
     if (!media) return false;
     using Steady = std::chrono::steady_clock;
     Steady::time_point next = Steady::now();
@@ -131,12 +158,22 @@ int main(int argc, char** argv) {
     }
     engine::Log::Info("Backend service at {}", backendUrl.empty() ? "(none)" : backendUrl);
 
+    Platform platform;
+    platform.backendUrl = backendUrl;
+    // The game-services stand-in signs its identity tokens with the key the service checks: our own service's,
+    // or for a service started apart the one given in TAMER_IDENTITY_KEY.
+    if (embeddedBackend) {
+        platform.identityKey = embeddedBackend->identityKey();
+    } else if (const char* key = std::getenv("TAMER_IDENTITY_KEY")) {
+        platform.identityKey = key;
+    }
+
     engine::FrameLoop loop;
     bool ok = true;
     if (options.headless)
-        ok = RunHeadless(options, loop);
+        ok = RunHeadless(options, loop, platform);
     else
-        ok = RunWindowed(options, loop);
+        ok = RunWindowed(options, loop, platform);
 
     engine::SceneManager::SendApplicationQuit();
     engine::PlayerPrefs::Save();

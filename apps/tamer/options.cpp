@@ -45,6 +45,12 @@ const OptionSpec kOptions[] = {
          o.dataDir = std::string(v);
          return true;
      }},
+    {"--autostart", "NICKNAME", "press through the start screen: choose NICKNAME for a new account, then start",
+     [](Options& o, std::string_view v) {
+         if (v.empty()) return false;
+         o.autostart = std::string(v);
+         return true;
+     }},
     {"--screenshot", "FILE", "write the last frame as a PNG file (with --frames)",
      [](Options& o, std::string_view v) {
          if (v.empty()) return false;

@@ -16,6 +16,7 @@ struct Options {
     std::optional<uint32_t> seed;
     std::string serverUrl;   // empty: the backend service runs inside the game
     std::string screenshot;  // write the last frame here as PNG
+    std::string autostart;   // nickname the start screen is pressed through with; empty: a person plays
 };
 
 struct ParseResult {

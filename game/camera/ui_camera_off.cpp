@@ -15,9 +15,9 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/service_stand_ins.hpp"
+#include "game/backend/back_end_server_manager.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/core/stand_ins/startup_stand_ins.hpp"
+#include "game/startup/in_game_start_ui.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/save/local_database.hpp"
 #include "game/startup/ui_option.hpp"
@@ -47,7 +47,7 @@ void UICameraOff::ResetForTests() {
 
 void UICameraOff::InitServerBackEndTime() {
     serverCheckArmed = true;
-    lastServerCheckTime = BackEndServerManager::instance().GetServerTime();
+    lastServerCheckTime = BackEndServerManager::ServerBackEndTime();
 }
 
 const char* UICameraOff::SaveTimingName(SaveTiming timing) {
@@ -80,7 +80,7 @@ void UICameraOff::SetCameraOff(bool on) {
         UIOption::performance = UIOption::quality = 2;
         UIOption::ShowFullSkillEffect = UIOption::ShowItemDrop = UIOption::ShowHPBar = UIOption::ShowKeyPad = 0;
         UIOption::RefreshOptions();
-        GameStartInitScript::instance().SetFPSLow();
+        if (GameStartInitScript* init = GameStartInitScript::instance()) init->SetFPSLow();
     } else {
         UIOption::bgSoundValue = savedOptions.bgSoundValue;
         UIOption::effectSoundValue = savedOptions.effectSoundValue;
@@ -135,16 +135,15 @@ void UICameraOff::TickAutoSave() {
 void UICameraOff::CheckServerTime() {
     serverCheckTimer = 0;
     if (!serverCheckArmed) return;
-    BackEndServerManager& backend = BackEndServerManager::instance();
-    const auto now = backend.GetServerTime();
+    const auto now = BackEndServerManager::ServerBackEndTime();
     const double d = std::chrono::duration<double>(now - lastServerCheckTime).count();
     if (d > ServerQuitSeconds) {
         SaveAndQuit();
         return;
     }
     if (d > ServerCertifySeconds) {
-        if (Player::localPlayer) backend.CertifyVersionCheck();
-        lastServerCheckTime = backend.GetServerTime();
+        if (Player::localPlayer) BackEndServerManager::CertifyVersionCheck();
+        lastServerCheckTime = BackEndServerManager::ServerBackEndTime();
     }
 }
 
@@ -155,14 +154,13 @@ void UICameraOff::TickEventList() {
         return;
     }
     eventListTimer = 0;
-    BackEndServerManager::instance().GetEventList();
+    BackEndServerManager::GetEventList();
 }
 
 void UICameraOff::OnApplicationPause(bool paused) {
     if (paused) return;
-    BackEndServerManager& backend = BackEndServerManager::instance();
-    if (backend.bLoadServerTime) {
-        backend.CheckClock();
+    if (BackEndServerManager::bLoadServerTime) {
+        BackEndServerManager::CheckTime();
         if (Player* player = Player::localPlayer.get()) player->TryGetOfflineReward();
     }
     CheckServerTime();

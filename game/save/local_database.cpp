@@ -25,6 +25,7 @@ LocalDatabase::LocalTime LocalDatabase::lastServerSaveTime{};
 LocalDatabase::LocalTime LocalDatabase::lastOverallLogTime{};
 platform::SavedGames* LocalDatabase::savedGames = nullptr;
 std::string LocalDatabase::signedInUserId;
+int LocalDatabase::serverSaveStepCount = 0;
 
 namespace {
 
@@ -290,6 +291,7 @@ void LocalDatabase::ResetForTests() {
     lastOverallLogTime = {};
     savedGames = nullptr;
     signedInUserId.clear();
+    serverSaveStepCount = 0;
     SetPlayerTemplatesForTests({});
     ServerGameData::ResetForTests();
     ScriptableQuestBase::ResetForTests();

@@ -15,6 +15,7 @@
 namespace game {
 
 class Player;
+struct SaveCharacterDB;
 
 // Game log texts of one category waiting for the next server save.
 struct ServerLogBatch {
@@ -35,6 +36,8 @@ public:
     static bool firstSavePending;
     static LocalTime lastServerSaveTime;
     static LocalTime lastOverallLogTime;
+    // How many times this run refreshed the server copies (backup, server copy, cloud copy, logs).
+    static int serverSaveStepCount;
     // The game services' saved-game store (null when not available) and the signed-in account's identifier.
     static platform::SavedGames* savedGames;
     static std::string signedInUserId;
@@ -100,6 +103,9 @@ public:
     static bool OpenSavedGame(const std::string& name, platform::SavedGames::OpenHandler callback);
     // True when the local characters were replaced by those of the document.
     static bool CloudLoad(const std::string& bytes);
+    // Replaces every local character by those of the records, all or nothing; false (logged) when a record
+    // cannot be rebuilt or the write fails.
+    static bool ReplaceCharacters(const std::vector<SaveCharacterDB>& records);
     static void AddServerLog(const std::string& category, const std::string& text);
     static void FlushServerLogs(const Player& player);
     static std::string BuildOverallLog(const Player& player);

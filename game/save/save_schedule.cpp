@@ -6,11 +6,13 @@
 #include "engine/core/clock.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/log/log.hpp"
+#include "game/backend/back_end_server_manager.hpp"
 #include "game/core/player/player.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/save/local_database.hpp"
 #include "game/save/save_character_db.hpp"
 #include "game/save/stand_ins/server_game_data.hpp"
+#include "game/startup/server_table_util.hpp"
 
 namespace game {
 
@@ -41,13 +43,14 @@ void LocalDatabase::AfterSuccessfulSave(const Player& player) {
 // is flushed to disk, which is too slow for the frame that asks for a quick save.
 void LocalDatabase::RunServerSaveSteps(Player& player) {
     KeepBackup();
-    ServerGameData::SaveCharacter(player);
+    ++serverSaveStepCount;
+    ServerTableUtil::SaveCharacterToServer(player);
     CloudSave();
     FlushServerLogs(player);
 }
 
 bool LocalDatabase::LocalSave(Player& player) {
-    if (!ServerGameData::CheckTime()) {
+    if (!BackEndServerManager::CheckTime()) {
         engine::Log::Warning("The device clock is too far from the server time; the save is skipped.");
         return false;
     }
@@ -79,7 +82,7 @@ bool LocalDatabase::LocalSave(Player& player) {
 }
 
 bool LocalDatabase::ServerSave(Player& player) {
-    if (!ServerGameData::CheckTime()) {
+    if (!BackEndServerManager::CheckTime()) {
         engine::Log::Warning("The device clock is too far from the server time; the save is skipped.");
         return false;
     }
@@ -166,6 +169,12 @@ bool LocalDatabase::CloudLoad(const std::string& bytes) {
     }
     if (doc->Characters.empty()) return false;
 
+    if (!ReplaceCharacters(doc->Characters)) return false;
+    KeepBackup();
+    return true;
+}
+
+bool LocalDatabase::ReplaceCharacters(const std::vector<SaveCharacterDB>& records) {
     // Every character is built before anything is deleted, and the replacement is one transaction, so a bad
     // record or a failed write leaves the local characters as they were.
     auto templates = GetPlayerTemplates();
@@ -173,10 +182,10 @@ bool LocalDatabase::CloudLoad(const std::string& bytes) {
     auto destroyAll = [&] {
         for (Player* p : players) engine::Object::Destroy(p->gameObject());
     };
-    for (const auto& record : doc->Characters) {
+    for (const auto& record : records) {
         Player* p = SaveCharacterDB::ToPlayer(record, templates);
         if (!p) {
-            engine::Log::Error("The cloud character {} could not be rebuilt; nothing was restored.", record.name);
+            engine::Log::Error("The character {} could not be rebuilt; nothing was restored.", record.name);
             destroyAll();
             return false;
         }
@@ -188,10 +197,9 @@ bool LocalDatabase::CloudLoad(const std::string& bytes) {
     });
     destroyAll();
     if (!ok) {
-        engine::Log::Error("The cloud characters could not be written; the local characters are kept.");
+        engine::Log::Error("The characters could not be written; the local characters are kept.");
         return false;
     }
-    KeepBackup();
     return true;
 }
 

@@ -17,7 +17,7 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/camera/sound_controller.hpp"
-#include "game/core/stand_ins/startup_stand_ins.hpp"
+#include "game/startup/in_game_start_ui.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/button_click_event.hpp"
@@ -195,9 +195,9 @@ void UIOption::SetPerformanceButton(int v) {
     performance = v;
     ShowOnly(obj_performance, v);
     if (v == 0 || v == 1)
-        GameStartInitScript::instance().SetFPSDefault();
+        if (GameStartInitScript* init = GameStartInitScript::instance()) init->SetFPSDefault();
     else if (v == 2)
-        GameStartInitScript::instance().SetFPSLow();
+        if (GameStartInitScript* init = GameStartInitScript::instance()) init->SetFPSLow();
 }
 
 void UIOption::SetQualityButton(int v) {

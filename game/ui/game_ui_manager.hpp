@@ -9,6 +9,7 @@
 #include "game/camera/ui_camera_off.hpp"
 #include "game/startup/top_menu_ui.hpp"
 #include "game/startup/ui_option.hpp"
+#include "game/startup/certify_login_ui.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace engine {

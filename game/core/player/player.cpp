@@ -7,6 +7,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/text/utf.hpp"
 #include "game/camera/ui_camera_off.hpp"
+#include "game/backend/back_end_server_manager.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/data/costume_info.hpp"
@@ -141,7 +142,11 @@ void Player::UpdateNameOverlay() {
 }
 
 const std::string& Player::GetName() const {
-    if (isLocalPlayer()) return BackEndServerManager::instance().MyNickName;
+    if (isLocalPlayer()) {
+        static const std::string none;
+        BackEndServerManager* link = BackEndServerManager::instance();
+        return link ? link->MyNickName : none;
+    }
     return Entity::GetName();
 }
 

@@ -14,12 +14,12 @@
 #include "game/core/player/player_records.hpp"
 #include "game/core/stand_ins/mission_stand_ins.hpp"
 #include "game/core/stand_ins/monster_stand_ins.hpp"
-#include "game/core/stand_ins/service_stand_ins.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/item_type.hpp"
 #include "game/data/stat_values.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/stage/stage_type.hpp"
+#include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace engine {
 class GameObject;

@@ -5,6 +5,7 @@
 #include "engine/assets/game_object_template.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
+#include "game/backend/back_end_server_manager.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/reward_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -39,8 +40,9 @@ float Player::GetPartyExpRate() const {
 }
 
 void Player::AddExperience(const Monster& monster) {
-    const double raw = AddExpPercent() * static_cast<double>(monster.rewardExperience) *
-                       BackEndServerManager::instance().GetEventPlayerExp() * GetPartyExpRate();
+    const BackEndServerManager* link = BackEndServerManager::instance();
+    const double eventRate = link ? link->GetEventPlayerExp() : 1.0;
+    const double raw = AddExpPercent() * static_cast<double>(monster.rewardExperience) * eventRate * GetPartyExpRate();
     GainExperience(engine::SaturateToInt64(std::floor(raw)), monster.level, true);
 }
 

@@ -6,7 +6,6 @@
 
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/reward_stand_ins.hpp"
-#include "game/core/stand_ins/service_stand_ins.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/data/equip_info.hpp"
@@ -15,6 +14,7 @@
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/save/local_database.hpp"
+#include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {
 namespace {
@@ -237,8 +237,7 @@ BaseEquipSlot* Player::CreateEquipSlot(const EquipInfo* item, int32_t amount) {
         slot.Amount = amount;
         slot.Level = 1;
         armors.push_back(slot);
-        if (IsLoggedUnlock(*item))
-            LocalDatabase::AddServerLog("UnlockEquip", GetName() + " : " + item->GetName());
+        if (IsLoggedUnlock(*item)) LocalDatabase::AddServerLog("UnlockEquip", GetName() + " : " + item->GetName());
         if (isLocalPlayer()) ObserverManager::Instance().Notify(NewEquipmentMessage());
         ResetCachedArmorStat();
         created = &armors.back();

@@ -11,7 +11,6 @@
 #include "game/core/stand_ins/chat_stand_ins.hpp"
 #include "game/core/stand_ins/mission_stand_ins.hpp"
 #include "game/core/stand_ins/monster_stand_ins.hpp"
-#include "game/core/stand_ins/service_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
@@ -53,8 +52,6 @@ void UIMinimapController::OnRemoveItem(Entity* entity) { std::erase(items, entit
 
 int UIDailyReward::tryOpenCount = 0;
 
-BackEndServerManager& BackEndServerManager::instance() { return InstanceOf<BackEndServerManager>(); }
-void BackEndServerManager::ResetForTests() { SlotOf<BackEndServerManager>().reset(); }
 
 void Monster::Initalize() {
     Entity::Initalize();

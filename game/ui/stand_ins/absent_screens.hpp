@@ -406,10 +406,6 @@ public:
     virtual void OnNoButton() { Record("UIReviewPopup.OnNoButton"); }
 };
 
-class UIAccountSaveWarningPopup : public AbsentScreen {
-public:
-};
-
 class BackEndSaveReward : public AbsentScreen {
 public:
     virtual void GetRewardButton() { Record("BackEndSaveReward.GetRewardButton"); }

@@ -101,7 +101,8 @@ TEST_F(ExperienceTest, MonsterExperienceUsesEventRateAndParty) {
     Monster* monster = MakeActor<Monster>({0, 0});
     monster->rewardExperience = 10;
     monster->level = 1;
-    BackEndServerManager::instance().eventPlayerExp = 2;
+    MakeBackendLink();
+    BackEndServerManager::EventCache.playerExpRate = 2;
     player->insidePartyMemberCount = 3;
     player->level = 5;
     player->AddExperience(*monster);

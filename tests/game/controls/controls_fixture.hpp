@@ -10,7 +10,7 @@
 #include "game/camera/sound_controller.hpp"
 #include "game/camera/ui_camera_off.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/service_stand_ins.hpp"
+#include "game/backend/back_end_server_manager.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/ui_game_exit_popup.hpp"
 #include "game/startup/ui_option.hpp"

@@ -7,10 +7,10 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
+#include "game/backend/back_end_server_manager.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/mission_stand_ins.hpp"
-#include "game/core/stand_ins/service_stand_ins.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/monsters/scriptable_monster.hpp"
@@ -79,6 +79,11 @@ protected:
         auto* p = go->AddComponent<game::Player>();
         game::Player::localPlayer = p;
         return p;
+    }
+
+    // The backend link with no service behind it, for the values it holds (nickname, event switches).
+    game::BackEndServerManager* MakeBackendLink() {
+        return world->Create("BackEndServerManager")->AddComponent<game::BackEndServerManager>();
     }
 
     template <typename T = TestActor>

@@ -151,16 +151,18 @@ TEST_F(PlayerCoreTest, NameOverlayIsSetOnceAndShortened) {
     };
     for (const Case& c : cases) {
         actors_test::ResetGameState();
-        BackEndServerManager::instance().MyNickName = c.nickname;
+        BackEndServerManager* link = MakeBackendLink();
+        link->MyNickName = c.nickname;
         Player* p = MakeLocalPlayer();
         p->nameOverlay = p->gameObject()->AddComponent<TextMesh>();
         world->StepSeconds(1.1);
         EXPECT_EQ(p->nameOverlay->text, c.shown) << c.nickname;
         EXPECT_EQ(p->nameOverlay->color, engine::Color::FromRGBA32(255, 187, 0, 255));
-        BackEndServerManager::instance().MyNickName = "Changed";
+        link->MyNickName = "Changed";
         world->Step();
         EXPECT_EQ(p->nameOverlay->text, c.shown);
         engine::Object::DestroyImmediate(p->gameObject());
+        engine::Object::DestroyImmediate(link->gameObject());
     }
 }
 

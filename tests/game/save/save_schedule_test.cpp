@@ -48,7 +48,7 @@ TEST_F(SaveScheduleTest, FirstLocalSavePushesThenAtMostEveryTenMinutes) {
     for (const auto& s : steps) {
         Advance(s.advance);
         ASSERT_TRUE(LocalDatabase::LocalSave(*p));
-        EXPECT_EQ(ServerGameData::characterUploads, s.uploads) << "after +" << s.advance;
+        EXPECT_EQ(LocalDatabase::serverSaveStepCount, s.uploads) << "after +" << s.advance;
         EXPECT_EQ(OverallLogs(), s.overall) << "after +" << s.advance;
     }
     Pump();

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/backend/back_end_server_manager.hpp"
 #include "game/save/save_character_db.hpp"
 #include "tests/game/save/save_fixture.hpp"
 
@@ -260,13 +261,13 @@ TEST_F(SaveStoreTest, FailedCommitReportsFailureWritesNoCloudCopyAndKeepsTheTime
     EXPECT_TRUE(LocalDatabase::firstSavePending);
     EXPECT_EQ(LocalDatabase::lastServerSaveTime, LocalDatabase::LocalTime{});
     EXPECT_EQ(LocalDatabase::GetCloudSaveTime(), std::chrono::system_clock::time_point{});
-    EXPECT_EQ(ServerGameData::characterUploads, 0);
-    EXPECT_FALSE(ServerGameData::CheckTime() && LocalDatabase::CharacterExists("Hero"));
+    EXPECT_EQ(LocalDatabase::serverSaveStepCount, 0);
+    EXPECT_FALSE(BackEndServerManager::CheckTime() && LocalDatabase::CharacterExists("Hero"));
     EXPECT_FALSE(LocalDatabase::ServerSave(*p));
     for (int i = 0; i < 3; ++i) games.Poll();
     EXPECT_FALSE(std::filesystem::exists(folder / "savedgames" / "GPGSGameSave.save"));
     LocalDatabase::connection->SetCommitVeto({});
     EXPECT_TRUE(LocalDatabase::LocalSave(*p));
     EXPECT_FALSE(LocalDatabase::firstSavePending);
-    EXPECT_EQ(ServerGameData::characterUploads, 1);
+    EXPECT_EQ(LocalDatabase::serverSaveStepCount, 1);
 }

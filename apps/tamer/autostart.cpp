@@ -1,0 +1,49 @@
+#include "apps/tamer/autostart.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/log/log.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/input_field.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/startup/in_game_start_ui.hpp"
+
+namespace tamer_app {
+
+namespace {
+
+// Taps the middle of a shown button through the scene's event system.
+bool Tap(engine::Scene& scene, engine::GameObject* button) {
+    auto* ui = engine::ui::UISystem::Of(&scene);
+    if (!ui || !button || !button->activeInHierarchy()) return false;
+    auto* rect = button->GetComponent<engine::ui::RectTransform>();
+    if (!rect) return false;
+    ui->ForceUpdateCanvases();
+    ui->eventSystem().Click(engine::ui::EventSystem::ScreenCenterOf(*rect));
+    return true;
+}
+
+}  // namespace
+
+void Autostart::Update() {
+    game::InGameStartUI* start = game::InGameStartUI::Instance();
+    if (!start) return;
+    engine::Scene& scene = engine::SceneManager::GetActiveScene();
+    if (!nicknamePressed_ && start->NickNamePanel && start->NickNamePanel->activeInHierarchy()) {
+        if (start->NickNameInput) start->NickNameInput->SetText(nickname);
+        engine::Transform* confirm = start->NickNamePanel->transform()->Find("CreateNickNameButton");
+        nicknamePressed_ = Tap(scene, confirm ? confirm->gameObject() : nullptr);
+        if (nicknamePressed_) engine::Log::Info("Autostart: nickname {} confirmed.", nickname);
+        return;
+    }
+    if (!startPressed_ && start->StartButton && start->StartPanel && start->StartPanel->activeInHierarchy() &&
+        start->StartButton->interactable()) {
+        startPressed_ = Tap(scene, start->StartButton->gameObject());
+        if (startPressed_) engine::Log::Info("Autostart: start pressed.");
+    }
+}
+
+}  // namespace tamer_app

@@ -1,0 +1,188 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/routine.hpp"
+#include "game/backend/character_records.hpp"
+#include "game/backend/server_event_cache.hpp"
+#include "platform/backend/backend_client.hpp"
+
+namespace platform {
+class PlatformIdentity;
+}  // namespace platform
+
+namespace engine::ui {
+class Text;
+}
+
+namespace game {
+
+// The one link to the game's backend service: sign-in through the game services and then the service, the
+// account calls, the version check and device certification, the server clock and the operators' event
+// switches, and the server copy's records of the account's characters. It lives in the sign-in scene and
+// survives scene loads. Service calls answer before they return.
+void ResetConnectProbeForTests();
+
+class BackEndServerManager : public engine::Component {
+public:
+    using LocalTime = std::chrono::system_clock::time_point;
+
+    // The game information row of the service.
+    struct GameInfo {
+        std::string Version;
+        std::string NoticeKo;
+        std::string NoticeEn;
+        int32_t PlayLock = 0;
+    };
+    // The certification row's body.
+    struct SaveDataInfo {
+        std::string guid;
+        bool ban = false;
+        std::string banMessage;
+    };
+
+    static constexpr const char* serverInfoRowInDate = "2021-12-29T06:04:29.681Z";
+    static constexpr const char* InGameSceneName = "InGame";
+
+    static BackEndServerManager* instance();
+    static void ResetForTests();
+
+    // What the link talks through; set by whoever builds the sign-in scene, before its first frame.
+    platform::BackendClient* client = nullptr;
+    platform::BackendClientOptions clientOptions;
+    platform::PlatformIdentity* gameServices = nullptr;
+
+    bool isBackendInitialized = false;
+    engine::Ref<engine::GameObject> ServerSaveMovePanel;
+    engine::Ref<engine::GameObject> OfflineServerPanel;
+    engine::Ref<engine::GameObject> BanUserPanel;
+    engine::Ref<engine::ui::Text> BanUserText;
+    int loginStartCount = 0;
+    int gameServicesRetryCount = 0;
+    bool isGameSceneLoading = false;
+    // The development account; empty unless the developer settings give one.
+    std::string CustomID;
+    std::string CustomPW;
+    std::string MyNickName;
+
+    // The server copy of the account's characters (filled by the start-up screens).
+    std::optional<std::vector<CharacterIndateData>> CharacterIndateDatas;
+    std::optional<CharacterIndateData> IndateDatas;
+    std::optional<ServerCharacterInfo> characterInfo;
+    std::map<std::string, RankRowKey> indate_RaceRanking;
+    std::vector<RaceTableKeyInfo> RaceTableInfos;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Buttons.
+    void ButtonServerSaveCancleButton();
+    void ButtonApplicationQuit();
+
+    void LoginStart();
+    void CustomLogin();
+    void LoginWithStoredToken();
+    void AppleLogin() {}
+
+    // Account calls.
+    std::string GetUserInfo();
+    int DuplicateNickNameCheck(const std::string& nickName);
+    bool UpdateNickname(const std::string& nickName);
+    const std::string& GetNickName() const { return MyNickName; }
+    std::string GetMyCountryCode(int ignored) const;
+    void Logout();
+
+    // Version check and device certification.
+    static void VersionCheck(const std::function<void(bool, const GameInfo*)>& callback);
+    static std::optional<std::string> GameInfoJsonLoad();
+    static void LoadData(const std::function<void(bool, const std::string*)>& callback);
+    static void SaveData(const std::function<void(bool, const std::string&)>& callback);
+    static void CertifyVersionCheck();
+    static bool GetIsServerConnect(const std::string& logTable, const std::string& key, const std::string& value);
+    void DeleteCharacterIndateDatas(const std::string& nickName);
+    static std::string certyIndate;
+    static std::string certyString;
+
+    // Server clock.
+    static LocalTime BackEndTime;
+    static double backEndTimeRealtime;
+    static bool bLoadServerTime;
+    static LocalTime ServerBackEndTime();
+    static LocalTime ServerUtcTime();
+    static LocalTime GetBackServerUtcTime();
+    static bool CheckTime();
+    static void ResetStaticMember();
+
+    // Server events.
+    static std::vector<ServerEventInfo> SeverEventList;
+    static LocalTime lastEventListTime;
+    static ServerEventCache EventCache;
+    static void GetEventList();
+    static void ServerEventCacheSet();
+    // The rebuild with one reading of the server clock (as UTC+9 wall-clock time) for every range.
+    static void ServerEventCacheSet(LocalTime koreanNow);
+    static void ServerEventCacheClear() { EventCache.Clear(); }
+
+    double GetEventGoldDrop() const { return EventCache.goldDropRate; }
+    double GetEventPlayerExp() const { return EventCache.playerExpRate; }
+    bool GetEventSyncOff() const { return EventCache.syncOff == 1; }
+    double GetEventSyncTime() const { return EventCache.syncTime; }
+    bool GetEventPropItemOff() const { return EventCache.propItemOff == 1; }
+    bool GetEventDailyRewardOff() const { return EventCache.dailyRewardOff == 1; }
+    bool GetEventAutoServerSaveOff() const { return EventCache.autoServerSaveOff == 1; }
+    bool GetEventOfflineRewardOff() const { return EventCache.offlineRewardOff == 1; }
+    bool GetEventCraftOff() const { return EventCache.craftOff == 1; }
+    bool GetEventPedlarOff() const { return EventCache.pedlarOff == 1; }
+    int GetEventChatMaxActivePlayer() const {
+        return EventCache.chatMaxActivePlayer >= 1 ? EventCache.chatMaxActivePlayer : 50;
+    }
+    bool GetEventSpecialMonsterOff() const { return EventCache.specialMonsterOff == 1; }
+    bool GetEventPostLevelRewardOff() const { return EventCache.postLevelRewardOff == 1; }
+    int GetEventChatMaxSpawnPlayer() const {
+        return EventCache.chatMaxSpawnPlayer >= 1 ? EventCache.chatMaxSpawnPlayer : 200;
+    }
+    bool GetEventQuestLock() const { return EventCache.questLock == 1; }
+    bool GetEventPartyPopupLock() const { return EventCache.partyPopupLock == 1; }
+    int GetDungeonAddCount(int dungeonIndex) const;
+    bool GetDungeonLock(int dungeonIndex) const;
+    bool GetDungeonUnlock(int dungeonIndex) const;
+
+    // The client the static operations use: that of the live manager, or none.
+    static platform::BackendClient* Client();
+    // Ends the application as the link's own decision: the local player is saved first.
+    static void QuitApplication();
+
+private:
+    void InitializeServer();
+    void InitializeGameServices();
+    void OnGameServicesLoginSucceeded();
+    void OnGameServicesLoginFailed();
+    void GPGSLogin();
+    void OnGameServicesAuthenticate(bool success, const std::string& message);
+    std::pair<bool, std::string> GetTokens() const;
+    engine::Routine GPGSAuthenticate(bool success, std::string message);
+    engine::Routine GPGSInitLogin();
+    engine::Routine TokenLoop(const char* errorCodeLog, const char* errorMessageLog);
+    engine::Routine RetryLoginAfter(double seconds);
+    engine::Routine QuitAfterDelay();
+    void FederatedSignIn(const std::string& token, const char* errorCodeLog, const char* errorMessageLog);
+    void EnterGameScene();
+    void ShowPanel(const engine::Ref<engine::GameObject>& panel, bool show);
+
+    static engine::Ref<BackEndServerManager> instance_;
+    bool loginDelayPending_ = false;
+    double loginDelayAt_ = 0;
+};
+
+}  // namespace game

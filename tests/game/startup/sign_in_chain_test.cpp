@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/ui/text.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/startup/certify_login_ui.hpp"
+#include "tests/game/startup/startup_fixture.hpp"
+
+using namespace startup_test;
+using game::BackEndServerManager;
+using game::Player;
+
+namespace {
+
+std::string TextOf(const engine::Ref<engine::ui::Text>& t) { return t ? t->text() : std::string("(none)"); }
+
+}  // namespace
+
+class SignInChainTest : public StartupFlowTest {};
+
+// Each way the chain stops: the panel and text it shows, and nobody in play.
+TEST_F(SignInChainTest, EveryRefusalShowsItsPanelAndLetsNobodyIntoPlay) {
+    struct Case {
+        const char* name;
+        std::function<void(SignInChainTest&)> arrange;  // before the game starts
+        bool pressStart;
+        std::function<bool()> shown;        // the panel the chain stops at
+        std::function<std::string()> text;  // what it says
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"service unreachable",
+         [](SignInChainTest& t) {
+             t.StartService();
+             t.url = "http://127.0.0.1:1";
+         },
+         false, [] { return Link() && Shown(Link()->OfflineServerPanel); }, [] { return std::string(); }, ""},
+        {"blocked account with its reason",
+         [](SignInChainTest& t) {
+             t.StartService();
+             auto account = t.Account("Blocked1");
+             auto op = t.backend->Operator();
+             auto r = t.backend->Post(protocol::op::kOperatorBlock, {{"inDate", account.key}, {"reason", "cheating"}},
+                                      op.accessToken);
+             ASSERT_EQ(r.status, 200) << r.body.dump();
+         },
+         false, [] { return Link() && Shown(Link()->BanUserPanel); }, [] { return TextOf(Link()->BanUserText); },
+         "cheating"},
+        {"locked certification with its message",
+         [](SignInChainTest& t) {
+             t.StartService();
+             auto account = t.Account("Locked1");
+             // The account has its row from an earlier session; the operators' lock reaches it.
+             auto r = t.backend->Post(protocol::op::kTableInsert,
+                                      {{"table", "account_certy"},
+                                       {"columns", {{"NickName", "Locked1"}, {"CertyString", R"({"guid":"x"})"}}}},
+                                      account.accessToken);
+             ASSERT_EQ(r.status, 200) << r.body.dump();
+             auto op = t.backend->Operator();
+             r = t.backend->Post(protocol::op::kOperatorCertyBan,
+                                 {{"inDate", account.key}, {"ban", true}, {"banMessage", "운영 정책 위반"}},
+                                 op.accessToken);
+             ASSERT_EQ(r.status, 200) << r.body.dump();
+         },
+         true, [] { return Start() && Start()->CertifyUI && Shown(Start()->CertifyUI->obj_noticeUI); },
+         [] { return TextOf(Start()->CertifyUI->txt_notice); }, "운영 정책 위반"},
+        {"outdated major version",
+         [](SignInChainTest& t) {
+             t.StartService(GameInfo("99.0.0", 0));
+             t.Account("Old1");
+         },
+         true, [] { return Start() && Shown(Start()->UpdatePanel); }, [] { return std::string(); }, ""},
+        {"play lock notice",
+         [](SignInChainTest& t) {
+             t.StartService(GameInfo("0.1.0", 1, "서버 점검 중입니다.", "Maintenance"));
+             t.Account("Early1");
+         },
+         true, [] { return Start() && Shown(Start()->NoticePanel); }, [] { return TextOf(Start()->NoticeText); },
+         "서버 점검 중입니다."},
+        {"another device within 30 minutes",
+         [](SignInChainTest& t) {
+             t.StartService();
+             auto account = t.Account("Twice1");
+             auto r = t.backend->Post(protocol::op::kTableInsert,
+                                      {{"table", "account_certy"},
+                                       {"columns",
+                                        {{"NickName", "Twice1"},
+                                         {"CertyString", R"({"guid":"other-device","ban":false,"banMessage":""})"}}}},
+                                      account.accessToken);
+             ASSERT_EQ(r.status, 200) << r.body.dump();
+             t.serverClock.Advance(std::chrono::minutes(29));
+         },
+         true,
+         [] {
+             return Start() && Start()->CertifyUI && Shown(Start()->CertifyUI->obj_certifyUI) &&
+                    !Shown(Start()->CertifyUI->obj_noticeUI);
+         },
+         [] { return std::string(); }, ""},
+        {"device data of another game-services account",
+         [](SignInChainTest& t) {
+             t.StartService();
+             t.Account("Other1");
+             game::LocalDatabase::signedInUserId = "gsomeoneelse";
+             ASSERT_TRUE(game::LocalDatabase::Open());
+             ASSERT_TRUE(game::LocalDatabase::CheckAccount());
+             game::LocalDatabase::ResetForTests();
+         },
+         true, [] { return Start() && Shown(Start()->GoogleCertyPanel); },
+         [] { return TextOf(Start()->ServerAuthStatusText); }, "다른 구글 플레이 게임 계정으로 접속 되었습니다."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.reset();
+        c.arrange(*this);
+        StartGame();
+        if (c.pressStart) {
+            ASSERT_TRUE(PressStart());
+        }
+        ASSERT_TRUE(StepUntil(c.shown));
+        EXPECT_EQ(c.text(), c.expected);
+        StepUntil([] { return false; }, 3);
+        EXPECT_FALSE(Player::localPlayer) << "nobody enters play";
+        EXPECT_TRUE(c.shown()) << "the panel stays";
+        if (c.pressStart) {
+            ASSERT_NE(Start(), nullptr);
+            EXPECT_FALSE(Shown(Start()->StartPanel));
+        }
+    }
+}
+
+TEST_F(SignInChainTest, OnePressSignsInCreatesTheCharacterNamedAfterTheNicknameAndEntersTheField) {
+    StartService();
+    StartGame();
+    ASSERT_TRUE(StepUntil([] { return Start() && Shown(Start()->NickNamePanel); }));
+    Start()->NickNameInput->SetText("Hero77");
+    ASSERT_TRUE(Tap(Start()->NickNamePanel->transform()->Find("CreateNickNameButton")->gameObject()));
+    ASSERT_TRUE(StepUntil([] { return static_cast<bool>(Player::localPlayer); }));
+    Player* p = Player::localPlayer.get();
+    EXPECT_EQ(p->gameObject()->name, "Hero77");
+    EXPECT_EQ(p->level, 1);
+    world->Step(2);
+    ASSERT_TRUE(game::StageManager::Instance().lastEntry.has_value());
+    EXPECT_EQ(game::StageManager::Instance().lastEntry->fieldIntKey, Player::g_CreateFieldIntKey);
+    EXPECT_TRUE(game::LocalDatabase::CharacterExists("Hero77"));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("GPGSLoad"), 1);
+}
+
+// Every message shown or waiting on the system message strip.
+std::vector<std::string> Messages() {
+    std::vector<std::string> out;
+    game::UISystemMessage* m = game::UISystemMessage::Instance();
+    if (!m) return out;
+    for (const auto& p : m->activePopups())
+        if (p && p->text) out.push_back(p->text->text());
+    for (const auto& q : m->messageQueue()) out.push_back(q.message);
+    return out;
+}
+
+bool Said(const std::string& term) {
+    auto all = Messages();
+    return std::find(all.begin(), all.end(), game::GameUtil::GetLocalizedText(term)) != all.end();
+}
+
+TEST_F(SignInChainTest, NewAccountChoosesItsNicknameAndRefusedNamesStayOnThePanel) {
+    StartService();
+    auto other = backend->SignUp("someoneelse");
+    ASSERT_EQ(backend->Post(protocol::op::kNicknameUpdate, {{"nickname", "Busy1"}}, other.accessToken).status, 200);
+    StartGame();
+    ASSERT_TRUE(StepUntil([] { return Start() && Shown(Start()->NickNamePanel); }));
+    EXPECT_FALSE(Shown(Start()->StartPanel));
+    engine::GameObject* confirm = Start()->NickNamePanel->transform()->Find("CreateNickNameButton")->gameObject();
+    struct Refusal {
+        const char* typed;
+        const char* term;
+    };
+    const Refusal refusals[] = {{"", "UIConst_Network_02"},
+                                {"bad name", "UIConst_Network_03"},
+                                {"under_score", "UIConst_Network_03"},
+                                {"abcdefghijklmnopqrs", "UIConst_Network_03"},
+                                {"Busy1", "UIConst_Network_05"}};
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.typed);
+        game::UISystemMessage::Instance()->DestoryPopupMessage();
+        Start()->NickNameInput->SetText(r.typed);
+        ASSERT_TRUE(Tap(confirm));
+        world->Step();
+        EXPECT_TRUE(Said(r.term));
+        EXPECT_TRUE(Shown(Start()->NickNamePanel));
+        EXPECT_TRUE(Link()->GetNickName().empty());
+    }
+    Start()->NickNameInput->SetText("테이머Fresh1");
+    ASSERT_TRUE(Tap(confirm));
+    ASSERT_TRUE(StepUntil([] { return static_cast<bool>(Player::localPlayer); }));
+    EXPECT_TRUE(game::InGameStartUI::IsFirstLoginUser);
+    EXPECT_EQ(Player::localPlayer->gameObject()->name, "테이머Fresh1");
+    EXPECT_EQ(Link()->GetNickName(), "테이머Fresh1");
+}

@@ -1,0 +1,208 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/app/application.hpp"
+#include "engine/app/data_folder.hpp"
+#include "engine/app/player_prefs.hpp"
+#include "engine/core/clock.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/render_components.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/input_field.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/backend/back_end_server_manager.hpp"
+#include "game/core/animation/sprite_fields.hpp"
+#include "game/core/player/player.hpp"
+#include "game/core/stand_ins/stage_stand_ins.hpp"
+#include "game/save/local_database.hpp"
+#include "game/save/stand_ins/server_game_data.hpp"
+#include "game/startup/in_game_start_ui.hpp"
+#include "game/startup/server_table_util.hpp"
+#include "game/startup/start_scenes.hpp"
+#include "game/ui/system_message.hpp"
+#include "platform/backend/main_thread_queue.hpp"
+#include "platform/gameservices/platform_identity.hpp"
+#include "platform/gameservices/saved_games.hpp"
+#include "server/clock.hpp"
+#include "tests/support/backend_service_fixture.hpp"
+#include "tests/support/headless_world.hpp"
+
+namespace startup_test {
+
+using nlohmann::json;
+
+// The start-up flow as the game runs it: the real backend service on a loopback port (its clock set to the
+// world's wall clock), the game-services profile and the saved games in a fresh data folder, and the flow's
+// scenes in a headless world. Nothing is shared with other tests.
+class StartupFlowTest : public ::testing::Test {
+public:
+    static constexpr const char* kPlayerId = "gplayer0001";
+
+    StartupFlowTest() {
+        static int counter = 0;
+        folder = std::filesystem::temp_directory_path() /
+                 ("tamer-startup-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        ResetGameState();
+        engine::DataFolder::SetOverride(folder);
+        engine::RegisterRenderComponents();
+        game::RegisterCoreComponents();
+    }
+    ~StartupFlowTest() override {
+        world.reset();
+        ResetGameState();
+        client.reset();
+        backend.reset();
+        engine::DataFolder::SetOverride({});
+        std::filesystem::remove_all(folder);
+    }
+
+    static void ResetGameState() {
+        game::Player::localPlayer = nullptr;
+        game::BackEndServerManager::ResetForTests();
+        game::LocalDatabase::ResetForTests();
+        game::ServerTableUtil::ResetForTests();
+        game::StageManager::ResetForTests();
+        game::UISystemMessage::ResetForTests();
+        game::InGameStartUI::IsFirstLoginUser = false;
+        game::UICameraOff::ResetForTests();
+        game::UIOption::ResetForTests();
+        engine::PlayerPrefs::ResetForTests();
+        engine::Application::ResetForTests();
+        platform::MainThreadQueue::ResetForTests();
+    }
+
+    // The service, with its content folder changed by `content` (a copy of the shipped one) when given.
+    void StartService(const std::function<void(const std::filesystem::path&)>& content = {}) {
+        test_support::BackendServiceOptions options;
+        options.clock = &serverClock;
+        if (content) {
+            std::filesystem::path dir = folder / "service-content";
+            std::filesystem::remove_all(dir);
+            std::filesystem::copy(server::DefaultBackendContentDir(), dir, std::filesystem::copy_options::recursive);
+            content(dir);
+            options.configure = [dir](server::ServiceSettings& s) { s.contentDir = dir; };
+        }
+        backend = std::make_unique<test_support::BackendService>(options);
+        url = backend->url();
+    }
+
+    static void EditJson(const std::filesystem::path& file, const std::function<void(json&)>& edit) {
+        json j;
+        {
+            std::ifstream in(file);
+            j = json::parse(in);
+        }
+        edit(j);
+        std::ofstream(file) << j.dump(2);
+    }
+
+    // The game information row the service starts with.
+    static std::function<void(const std::filesystem::path&)> GameInfo(const std::string& version, int playLock,
+                                                                      const std::string& ko = "",
+                                                                      const std::string& en = "") {
+        return [=](const std::filesystem::path& dir) {
+            EditJson(dir / "seed.json", [&](json& j) {
+                j["rows"][0]["columns"]["GameInfoJson"] =
+                    json{{"Version", version}, {"NoticeKo", ko}, {"NoticeEn", en}, {"PlayLock", playLock}}.dump();
+            });
+        };
+    }
+
+    // The account the game's first sign-in makes for the profile, signed in on the side.
+    test_support::TestAccount Account(const std::string& nickname = "") {
+        auto reply = backend->Post(protocol::op::kSignInFederation, {{"token", IdentityToken()}});
+        EXPECT_TRUE(reply.status == 200 || reply.status == 201) << reply.body.dump();
+        test_support::TestAccount a;
+        a.accessToken = reply.body.value("access_token", std::string());
+        a.key = reply.body.value("gamerInDate", std::string());
+        if (!nickname.empty()) {
+            auto r = backend->Post(protocol::op::kNicknameUpdate, {{"nickname", nickname}}, a.accessToken);
+            EXPECT_EQ(r.status, 200) << r.body.dump();
+        }
+        return a;
+    }
+
+    std::string IdentityToken() const {
+        protocol::IdentityClaims claims{kPlayerId, kPlayerId, Now(), Now() + 3600};
+        return protocol::SignIdentityToken(claims, backend->settings().identityKey);
+    }
+    int64_t Now() const { return server::UnixSeconds(serverClock.Now()); }
+
+    // The game as it starts: a fresh world and platform over the same data folder.
+    void StartGame(const std::string& backendUrl = {}) {
+        world.reset();
+        ResetGameState();
+        engine::DataFolder::SetOverride(folder);
+        world = std::make_unique<tamer_test::HeadlessWorld>();
+        world->wallClock().Set(serverClock.Now());
+        client = std::make_unique<platform::BackendClient>();
+        std::ofstream(folder / "gameservices.json") << json{{"playerId", kPlayerId}, {"displayName", "P"}}.dump();
+        identity = std::make_unique<platform::PlatformIdentity>(
+            folder / "gameservices.json", backend ? backend->settings().identityKey : std::string());
+        games = std::make_unique<platform::FileSavedGames>(folder / "savedgames");
+        game::StartupServices services;
+        services.client = client.get();
+        services.clientOptions.url = backendUrl.empty() ? url : backendUrl;
+        services.clientOptions.timeout = std::chrono::milliseconds(2000);
+        services.gameServices = identity.get();
+        services.savedGames = games.get();
+        game::StartScenes::Register(services);
+        game::StartScenes::LoadFirstScene();
+    }
+
+    // Steps (the service's clock with the world's) until the condition holds or the seconds run out.
+    bool StepUntil(const std::function<bool()>& done, double seconds = 20) {
+        for (double t = 0; t < seconds; t += world->frameDelta()) {
+            if (done()) return true;
+            world->Step();
+            serverClock.Set(world->wallClock().UtcNow());
+        }
+        return done();
+    }
+
+    static bool Shown(const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeInHierarchy(); }
+    static game::InGameStartUI* Start() { return game::InGameStartUI::Instance(); }
+    static game::BackEndServerManager* Link() { return game::BackEndServerManager::instance(); }
+
+    // Taps the middle of a button through the scene's event system, as a player's tap arrives.
+    static bool Tap(engine::GameObject* button) {
+        auto* ui = engine::ui::UISystem::Of(&engine::SceneManager::GetActiveScene());
+        if (!ui || !button || !button->activeInHierarchy()) return false;
+        ui->ForceUpdateCanvases();
+        ui->eventSystem().Click(
+            engine::ui::EventSystem::ScreenCenterOf(*button->GetComponent<engine::ui::RectTransform>()));
+        return true;
+    }
+
+    // Signs in, waits for the start panel and presses start.
+    bool PressStart() {
+        if (!StepUntil([] { return Start() && Shown(Start()->StartPanel); })) return false;
+        return Tap(Start()->StartButton->gameObject());
+    }
+
+    server::ManualClock serverClock{engine::ManualWallClock::FromEpochSeconds(1'750'000'000)};
+    std::filesystem::path folder;
+    std::string url;
+    std::unique_ptr<test_support::BackendService> backend;
+    std::unique_ptr<tamer_test::HeadlessWorld> world;
+    std::unique_ptr<platform::BackendClient> client;
+    std::unique_ptr<platform::PlatformIdentity> identity;
+    std::unique_ptr<platform::FileSavedGames> games;
+};
+
+}  // namespace startup_test
