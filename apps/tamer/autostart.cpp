@@ -9,6 +9,7 @@
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/startup/certify_login_ui.hpp"
 #include "game/startup/in_game_start_ui.hpp"
 
 namespace tamer_app {
@@ -32,6 +33,12 @@ void Autostart::Update() {
     game::InGameStartUI* start = game::InGameStartUI::Instance();
     if (!start) return;
     engine::Scene& scene = engine::SceneManager::GetActiveScene();
+    if (start->AccountAuth && start->AccountAuth->mainPanel && start->AccountAuth->mainPanel->activeInHierarchy()) {
+        engine::Transform* panel = start->AccountAuth->mainPanel->transform();
+        if (!start->AccountAuth->AgreeCheckIcon->activeSelf()) Tap(scene, panel->Find("AgreeButton")->gameObject());
+        Tap(scene, panel->Find("CloseButton")->gameObject());
+        return;
+    }
     if (!nicknamePressed_ && start->NickNamePanel && start->NickNamePanel->activeInHierarchy()) {
         if (start->NickNameInput) start->NickNameInput->SetText(nickname);
         engine::Transform* confirm = start->NickNamePanel->transform()->Find("CreateNickNameButton");

@@ -26,6 +26,7 @@
 #include "engine/ui/text_input.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/core/animation/sprite_fields.hpp"
+#include "game/core/player/player.hpp"
 #include "game/startup/start_scenes.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "platform/gameservices/platform_identity.hpp"
@@ -40,6 +41,10 @@ constexpr int kDefaultFrameRate = 60;
 
 bool KeepRunning(const tamer_app::Options& options, const engine::FrameLoop& loop) {
     if (engine::Application::quitRequested()) return false;
+    if (options.quitInPlay && game::Player::localPlayer && game::Player::localPlayer->isActiveAndEnabled()) {
+        static int64_t playFrames = 0;
+        if (++playFrames > 1) return false;
+    }
     return !options.frames || loop.framesRun() < *options.frames;
 }
 

@@ -51,6 +51,11 @@ const OptionSpec kOptions[] = {
          o.autostart = std::string(v);
          return true;
      }},
+    {"--quit-in-play", "", "end after the first frame of play (for timing the start-up)",
+     [](Options& o, std::string_view) {
+         o.quitInPlay = true;
+         return true;
+     }},
     {"--screenshot", "FILE", "write the last frame as a PNG file (with --frames)",
      [](Options& o, std::string_view v) {
          if (v.empty()) return false;

@@ -14,9 +14,10 @@ struct Options {
     std::optional<int64_t> frames;  // run this many frames, then exit 0
     std::string dataDir;            // empty: the default data folder
     std::optional<uint32_t> seed;
-    std::string serverUrl;   // empty: the backend service runs inside the game
-    std::string screenshot;  // write the last frame here as PNG
-    std::string autostart;   // nickname the start screen is pressed through with; empty: a person plays
+    std::string serverUrl;    // empty: the backend service runs inside the game
+    std::string screenshot;   // write the last frame here as PNG
+    bool quitInPlay = false;  // end after the first frame of play
+    std::string autostart;    // nickname the start screen is pressed through with; empty: a person plays
 };
 
 struct ParseResult {

@@ -126,6 +126,7 @@ InGameStartUI* InGameStartUI::Create(engine::Transform* parent) {
 
     self->UICharacterSelect = CharacterSelectUI::Create(root->transform());
     self->CertifyUI = CertifyLoginUI::Create(root->transform());
+    self->AccountAuth = UIAccountAuth::Create(root->transform(), false);
     return self;
 }
 
@@ -146,9 +147,10 @@ void InGameStartUI::Start() {
     }
     Show(Panel, true);
     StartCoroutine(PollServerTimeRepeating());
-    if (link->GetNickName().empty())
+    if (link->GetNickName().empty()) {
         Show(NickNamePanel, true);
-    else
+        if (AccountAuth) Show(AccountAuth->mainPanel, true);
+    } else
         Show(StartPanel, true);
 }
 

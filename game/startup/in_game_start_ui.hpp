@@ -21,6 +21,7 @@ namespace game {
 
 class CharacterSelectUI;
 class CertifyLoginUI;
+class UIAccountAuth;
 
 // Keeps the frame rate and the screen awake for the whole run.
 class GameStartInitScript : public engine::Component {
@@ -60,6 +61,8 @@ public:
     engine::Ref<engine::GameObject> NoticePanel;
     engine::Ref<engine::ui::Text> NoticeText;
     engine::Ref<engine::GameObject> GoogleCertyPanel;
+    // The terms a new account agrees to, shown over the nickname panel.
+    engine::Ref<UIAccountAuth> AccountAuth;
 
     // Builds the start screen, the character selection and the certification panel under a canvas.
     static InGameStartUI* Create(engine::Transform* parent);

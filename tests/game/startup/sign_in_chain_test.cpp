@@ -90,6 +90,7 @@ TEST_F(SignInChainTest, EveryRefusalShowsItsPanelAndLetsNobodyIntoPlay) {
                                          {"CertyString", R"({"guid":"other-device","ban":false,"banMessage":""})"}}}},
                                       account.accessToken);
              ASSERT_EQ(r.status, 200) << r.body.dump();
+             // The other device wrote it 29 minutes before this start.
              t.serverClock.Advance(std::chrono::minutes(29));
          },
          true,
@@ -134,6 +135,7 @@ TEST_F(SignInChainTest, OnePressSignsInCreatesTheCharacterNamedAfterTheNicknameA
     StartService();
     StartGame();
     ASSERT_TRUE(StepUntil([] { return Start() && Shown(Start()->NickNamePanel); }));
+    ASSERT_TRUE(AgreeToTerms());
     Start()->NickNameInput->SetText("Hero77");
     ASSERT_TRUE(Tap(Start()->NickNamePanel->transform()->Find("CreateNickNameButton")->gameObject()));
     ASSERT_TRUE(StepUntil([] { return static_cast<bool>(Player::localPlayer); }));
@@ -170,6 +172,7 @@ TEST_F(SignInChainTest, NewAccountChoosesItsNicknameAndRefusedNamesStayOnThePane
     StartGame();
     ASSERT_TRUE(StepUntil([] { return Start() && Shown(Start()->NickNamePanel); }));
     EXPECT_FALSE(Shown(Start()->StartPanel));
+    ASSERT_TRUE(AgreeToTerms());
     engine::GameObject* confirm = Start()->NickNamePanel->transform()->Find("CreateNickNameButton")->gameObject();
     struct Refusal {
         const char* typed;
@@ -196,4 +199,42 @@ TEST_F(SignInChainTest, NewAccountChoosesItsNicknameAndRefusedNamesStayOnThePane
     EXPECT_TRUE(game::InGameStartUI::IsFirstLoginUser);
     EXPECT_EQ(Player::localPlayer->gameObject()->name, "테이머Fresh1");
     EXPECT_EQ(Link()->GetNickName(), "테이머Fresh1");
+}
+
+TEST_F(SignInChainTest, TheTermsCloseOnlyOnceAgreedAndTurnTheirPages) {
+    StartService();
+    StartGame();
+    ASSERT_TRUE(StepUntil([] { return Start() && Shown(Start()->NickNamePanel); }));
+    game::UIAccountAuth* terms = Start()->AccountAuth.get();
+    ASSERT_TRUE(Shown(terms->mainPanel));
+    engine::Transform* panel = terms->mainPanel->transform();
+    for (int i = 0; i < 2; ++i) {
+        game::UISystemMessage::Instance()->DestoryPopupMessage();
+        ASSERT_TRUE(Tap(panel->Find("CloseButton")->gameObject()));
+        world->Step();
+        EXPECT_TRUE(Said("UIConst_Network_09"));
+        EXPECT_TRUE(Shown(terms->mainPanel));
+        // Toggled twice: still not agreed on the next round.
+        if (i == 0) {
+            ASSERT_TRUE(Tap(panel->Find("AgreeButton")->gameObject()));
+            ASSERT_TRUE(Tap(panel->Find("AgreeButton")->gameObject()));
+        }
+    }
+    struct Page {
+        int asked;
+        const char* label;
+        bool left;
+        bool right;
+    };
+    for (const Page& p : {Page{0, "1 / 3", false, true}, Page{1, "2 / 3", true, true}, Page{2, "3 / 3", true, false},
+                          Page{3, "1 / 3", false, true}, Page{-1, "1 / 3", false, true}}) {
+        terms->SetPage(p.asked);
+        EXPECT_EQ(terms->txt_page->text(), p.label) << p.asked;
+        EXPECT_EQ(terms->btn_left->interactable(), p.left) << p.asked;
+        EXPECT_EQ(terms->btn_right->interactable(), p.right) << p.asked;
+    }
+    ASSERT_TRUE(Tap(panel->Find("btn_right")->gameObject()));
+    EXPECT_EQ(terms->termsPage, 1);
+    EXPECT_EQ(terms->txt_terms->text(), game::GameUtil::GetLocalizedText("UIConst_Terms04_2"));
+    EXPECT_TRUE(AgreeToTerms());
 }

@@ -29,9 +29,13 @@
 #include "game/core/stand_ins/stage_stand_ins.hpp"
 #include "game/save/local_database.hpp"
 #include "game/save/stand_ins/server_game_data.hpp"
+#include "game/startup/certify_login_ui.hpp"
+#include "game/startup/character_select_ui.hpp"
 #include "game/startup/in_game_start_ui.hpp"
 #include "game/startup/server_table_util.hpp"
 #include "game/startup/start_scenes.hpp"
+#include "game/ui/game_ui_manager.hpp"
+#include "game/ui/resource_cache.hpp"
 #include "game/ui/system_message.hpp"
 #include "platform/backend/main_thread_queue.hpp"
 #include "platform/gameservices/platform_identity.hpp"
@@ -81,6 +85,8 @@ public:
         game::InGameStartUI::IsFirstLoginUser = false;
         game::UICameraOff::ResetForTests();
         game::UIOption::ResetForTests();
+        game::ResourceCache::ResetForTests();
+        game::GameUIManager::ResetForTests();
         engine::PlayerPrefs::ResetForTests();
         engine::Application::ResetForTests();
         platform::MainThreadQueue::ResetForTests();
@@ -149,6 +155,11 @@ public:
         ResetGameState();
         engine::DataFolder::SetOverride(folder);
         world = std::make_unique<tamer_test::HeadlessWorld>();
+        // The device's clock goes on from where the service's is.
+        world->clock().Advance(
+            std::chrono::duration<double>(serverClock.Now() - engine::ManualWallClock::FromEpochSeconds(
+                                                                  tamer_test::HeadlessWorld::kDefaultUtcStart))
+                .count());
         world->wallClock().Set(serverClock.Now());
         client = std::make_unique<platform::BackendClient>();
         std::ofstream(folder / "gameservices.json") << json{{"playerId", kPlayerId}, {"displayName", "P"}}.dump();
@@ -189,13 +200,64 @@ public:
         return true;
     }
 
+    // Checks the agreement and closes the terms panel over the nickname panel.
+    static bool AgreeToTerms() {
+        game::UIAccountAuth* terms = Start()->AccountAuth.get();
+        if (!terms || !Shown(terms->mainPanel)) return false;
+        engine::Transform* panel = terms->mainPanel->transform();
+        return Tap(panel->Find("AgreeButton")->gameObject()) && Tap(panel->Find("CloseButton")->gameObject()) &&
+               !Shown(terms->mainPanel);
+    }
+
     // Signs in, waits for the start panel and presses start.
     bool PressStart() {
         if (!StepUntil([] { return Start() && Shown(Start()->StartPanel); })) return false;
         return Tap(Start()->StartButton->gameObject());
     }
 
-    server::ManualClock serverClock{engine::ManualWallClock::FromEpochSeconds(1'750'000'000)};
+    // Time passes on the device and the service alike.
+    void Wait(std::chrono::seconds s) {
+        world->clock().Advance(static_cast<double>(s.count()));
+        world->Step();
+        serverClock.Set(world->wallClock().UtcNow());
+    }
+
+    // A new account through the nickname panel, into play.
+    game::Player* EnterPlay(const std::string& nickname) {
+        StartGame();
+        if (!StepUntil([] { return Start() && Shown(Start()->NickNamePanel); })) return nullptr;
+        if (!AgreeToTerms()) return nullptr;
+        Start()->NickNameInput->SetText(nickname);
+        if (!Tap(Start()->NickNamePanel->transform()->Find("CreateNickNameButton")->gameObject())) return nullptr;
+        if (!StepUntil([] { return static_cast<bool>(game::Player::localPlayer); })) return nullptr;
+        world->Step(2);
+        return game::Player::localPlayer.get();
+    }
+
+    // The game information row as an operator writes it.
+    void SetGameInfo(const std::string& version, int playLock) {
+        auto op = backend->Operator();
+        auto r = backend->Post(
+            protocol::op::kTableUpdate,
+            {{"table", "serverInfoTable"},
+             {"inDate", game::BackEndServerManager::serverInfoRowInDate},
+             {"columns",
+              {{"GameInfoJson",
+                json{{"Version", version}, {"NoticeKo", ""}, {"NoticeEn", ""}, {"PlayLock", playLock}}.dump()}}}},
+            op.accessToken);
+        EXPECT_EQ(r.status, 200) << r.body.dump();
+    }
+
+    // The signed-in account's own rows of a table, as the service holds them.
+    json MyRows(const std::string& table) {
+        auto r = backend->Post(protocol::op::kTableMine, {{"table", table}, {"limit", 100}}, client->AccessToken());
+        EXPECT_EQ(r.status, 200) << r.body.dump();
+        return r.body.value("rows", json::array());
+    }
+
+    // The service's clock follows the device's (the world's wall clock) unless a test moves one of them alone.
+    server::ManualClock serverClock{
+        engine::ManualWallClock::FromEpochSeconds(tamer_test::HeadlessWorld::kDefaultUtcStart)};
     std::filesystem::path folder;
     std::string url;
     std::unique_ptr<test_support::BackendService> backend;
