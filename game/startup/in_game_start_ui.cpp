@@ -8,12 +8,12 @@
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/text.hpp"
 #include "game/backend/server_date.hpp"
+#include "game/camera/ui_camera_off.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/save/local_database.hpp"
 #include "game/startup/certify_login_ui.hpp"
 #include "game/startup/character_select_ui.hpp"
 #include "game/startup/startup_panels.hpp"
-#include "game/camera/ui_camera_off.hpp"
 #include "game/ui/system_message.hpp"
 #include "platform/gameservices/platform_identity.hpp"
 
@@ -59,6 +59,11 @@ void GameStartInitScript::Start() {
     engine::Application::SetVSyncCount(0);
     engine::Application::SetTargetFrameRate(targetFrameRate);
     engine::Screen::SetSleepTimeout(engine::Screen::kNeverSleep);
+}
+
+void GameStartInitScript::SetRate(int framesPerSecond) {
+    targetFrameRate = framesPerSecond;
+    engine::Application::SetTargetFrameRate(targetFrameRate);
 }
 
 void GameStartInitScript::Update() {

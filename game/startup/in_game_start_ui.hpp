@@ -28,13 +28,16 @@ class GameStartInitScript : public engine::Component {
 public:
     int targetFrameRate = 60;
     static GameStartInitScript* instance();
-    void SetFPSDefault() { targetFrameRate = 60; }
-    void SetFPSLow() { targetFrameRate = 30; }
-    void SetFPSHighLow() { targetFrameRate = 15; }
+    void SetFPSDefault() { SetRate(60); }
+    void SetFPSLow() { SetRate(30); }
+    void SetFPSHighLow() { SetRate(15); }
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+private:
+    void SetRate(int framesPerSecond);
 };
 
 // The start screen: the version, the lock panel of an account that may not connect, the nickname of a new

@@ -17,8 +17,8 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/camera/sound_controller.hpp"
-#include "game/startup/in_game_start_ui.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/startup/in_game_start_ui.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/game_ui_manager.hpp"
@@ -194,10 +194,12 @@ void UIOption::OnChangedEffectSound(float) {
 void UIOption::SetPerformanceButton(int v) {
     performance = v;
     ShowOnly(obj_performance, v);
+    GameStartInitScript* init = GameStartInitScript::instance();
+    if (!init) return;
     if (v == 0 || v == 1)
-        if (GameStartInitScript* init = GameStartInitScript::instance()) init->SetFPSDefault();
+        init->SetFPSDefault();
     else if (v == 2)
-        if (GameStartInitScript* init = GameStartInitScript::instance()) init->SetFPSLow();
+        init->SetFPSLow();
 }
 
 void UIOption::SetQualityButton(int v) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
+#include "game/camera/ui_camera_off.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player_records.hpp"
 #include "game/core/stand_ins/mission_stand_ins.hpp"

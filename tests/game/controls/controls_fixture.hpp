@@ -6,12 +6,14 @@
 #include "engine/app/player_prefs.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/scripted_input_device.hpp"
+#include "game/backend/back_end_server_manager.hpp"
 #include "game/camera/shake_camera.hpp"
 #include "game/camera/sound_controller.hpp"
 #include "game/camera/ui_camera_off.hpp"
 #include "game/core/player/player.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/stage/stage_manager.hpp"
+#include "game/startup/in_game_start_ui.hpp"
 #include "game/startup/ui_game_exit_popup.hpp"
 #include "game/startup/ui_option.hpp"
 #include "tests/game/ui/uifw_fixture.hpp"
@@ -49,6 +51,8 @@ protected:
     ControlsTest() {
         ResetControls();
         engine::Input::SetDevice(&device);
+        // The first scene's frame-rate keeper, which the options and the idle screen set.
+        world.Create("GameStartInitScript")->AddComponent<game::GameStartInitScript>();
         engine::GameObject* go = Make("GameUIManager");
         manager = go->AddComponent<game::GameUIManager>();
         manager->playerController = Make("Controls")->AddComponent<game::UIPlayerController>();
