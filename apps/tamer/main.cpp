@@ -12,7 +12,6 @@
 #include "apps/tamer/autostart.hpp"
 #include "apps/tamer/media.hpp"
 #include "apps/tamer/options.hpp"
-#include "apps/tamer/play_controls.hpp"
 #include "apps/tamer/play_field.hpp"
 #include "engine/app/application.hpp"
 #include "engine/app/data_folder.hpp"
@@ -65,11 +64,31 @@ std::unique_ptr<tamer_app::Media> StartMedia(SDL_Window* window, const tamer_app
     auto media = tamer_app::Media::Create(window, !options.screenshot.empty());
     if (!media) return nullptr;
     media->AttachToScenes();
-#include "apps/tamer/autostart.hpp"
-#include "apps/tamer/media.hpp"
-#include "apps/tamer/options.hpp"
-#include "apps/tamer/play_controls.hpp"
-#include "apps/tamer/play_field.hpp"
+    game::RegisterCoreComponents();
+    const std::filesystem::path data = engine::DataFolder::Path();
+    platform.identity = std::make_unique<platform::PlatformIdentity>(data / "gameservices.json", platform.identityKey);
+    platform.savedGames = std::make_unique<platform::FileSavedGames>(data / "savedgames");
+    game::StartupServices services;
+    services.client = &platform.client;
+    services.clientOptions.url = platform.backendUrl;
+    services.clientOptions.tokenFile = data / "backend_token";
+    services.gameServices = platform.identity.get();
+    services.savedGames = platform.savedGames.get();
+    tamer_app::Media* drawing = media.get();
+    bool windowed = window != nullptr;
+    std::string autostart = options.autostart;
+    services.onSceneBuilt = [drawing, windowed, autostart, &platform](engine::Scene& scene) {
+        if (auto* ui = engine::ui::UISystem::Of(&scene)) {
+            ui->AttachRenderSystem(drawing->render());
+            ui->AnswerPointerOverUI();
+            if (windowed) ui->SetTextInputService(&platform.textInput);
+        }
+        if (!autostart.empty())
+            scene.CreateGameObject("Autostart")->AddComponent<tamer_app::Autostart>()->nickname = autostart;
+    };
+    services.buildPlayScreen = [](engine::Scene& scene, engine::ui::Canvas&) { tamer_app::BuildPlayView(scene); };
+    game::StartScenes::Register(services);
+    game::StartScenes::LoadFirstScene();
     return media;
 }
 

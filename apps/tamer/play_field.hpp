@@ -8,17 +8,18 @@ class Scene;
 
 namespace tamer_app {
 
-// The field the player walks on until the stage manager builds its own: once a local player exists, the sample
-// field map is laid out, and a player standing outside it is placed at its spawn point.
+// Joins the character that enters play to the world: its body collider and walking agent, then the play screen's
+// controls and the stage's UI over the scene. Once, on the first frame with a local player.
 class PlayField final : public engine::Component {
 public:
-    void Update() override;
+    void LateUpdate() override;
 
 private:
-    bool built_ = false;
+    bool joined_ = false;
 };
 
-// The main camera (following the local player) and the field holder of the in-game scene.
+// The world of the in-game scene (its maps with their stage manager, the main camera) and the holder that joins the
+// character to it once it enters play.
 void BuildPlayView(engine::Scene& scene);
 
 }  // namespace tamer_app

@@ -143,8 +143,7 @@ TEST_F(SignInChainTest, OnePressSignsInCreatesTheCharacterNamedAfterTheNicknameA
     EXPECT_EQ(p->gameObject()->name, "Hero77");
     EXPECT_EQ(p->level, 1);
     world->Step(2);
-    ASSERT_TRUE(game::StageManager::Instance().lastEntry.has_value());
-    EXPECT_EQ(game::StageManager::Instance().lastEntry->fieldIntKey, Player::g_CreateFieldIntKey);
+    EXPECT_TRUE(game::StageManager::Instance().IsDefaultMode());
     EXPECT_TRUE(game::LocalDatabase::CharacterExists("Hero77"));
     EXPECT_EQ(engine::PlayerPrefs::GetInt("GPGSLoad"), 1);
 }
