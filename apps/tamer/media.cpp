@@ -14,6 +14,7 @@
 #include "engine/tween/render_tweens.hpp"
 #include "engine/tween/tween_animation.hpp"
 #include "engine/ui/ui_registry.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "engine/ui/ui_tweens.hpp"
 
 namespace tamer_app {
@@ -61,6 +62,9 @@ std::unique_ptr<Media> Media::Create(SDL_Window* window, bool wantPixels) {
 }
 
 Media::~Media() {
+    // The scenes' UI draws through the render system and outlives it.
+    for (engine::Scene* scene : {&engine::SceneManager::GetActiveScene(), &engine::SceneManager::GetPersistentScene()})
+        if (engine::ui::UISystem* ui = engine::ui::UISystem::Of(scene)) ui->DetachRenderSystem();
     audio_.reset();
     render_.reset();
 }

@@ -39,6 +39,13 @@ void UISystem::AttachRenderSystem(RenderSystem& render) {
     render.AddScreenLayer(this);
 }
 
+void UISystem::DetachRenderSystem() {
+    if (renderSystem_) renderSystem_->RemoveScreenLayer(this);
+    renderSystem_ = nullptr;
+    backend_ = nullptr;
+    font_ = nullptr;
+}
+
 UISystem& UISystem::Install(Scene& scene) {
     if (UISystem* existing = scene.GetService<UISystem>()) return *existing;
     UISystem* ui = scene.AdoptSystem(std::make_unique<UISystem>());

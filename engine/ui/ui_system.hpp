@@ -36,6 +36,8 @@ public:
     // Draws the canvases as the render system's screen layer (over the world), with its backend and font. The
     // render system must outlive this system.
     void AttachRenderSystem(RenderSystem& render);
+    // Stops drawing through the render system, for when it goes before this system; layout and events still run.
+    void DetachRenderSystem();
 
     // Pixels the canvases cover. Until set, the render backend's output size, else the Screen's size.
     void SetScreenSize(Vector2 pixels);
