@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/monster_field.hpp"
 #include "bench/samples.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/frame_loop.hpp"
@@ -114,22 +115,15 @@ double PeakMemoryMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// CPU time of this thread: the machine may be shared, and waiting for a core is not the frame's cost.
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // Seconds for kFrames frames of a field, after the actors have woken or fallen asleep.
 double RunField(int nearCount, int farCount) {
     Field field;
     field.AddActors(nearCount, 10.0f);
     field.AddActors(farCount, 60.0f);
     field.Step(120);
-    const double start = ThreadSeconds();
+    const double start = bench::ThreadSeconds();
     field.Step(kFrames);
-    return ThreadSeconds() - start;
+    return bench::ThreadSeconds() - start;
 }
 
 void BM_Entities(benchmark::State& state) {
@@ -171,7 +165,39 @@ void BM_EntitiesFarRatio(benchmark::State& state) {
     state.counters["peak_MB"] = PeakMemoryMegabytes();
 }
 
+// Seconds of kFrames frames: 20 wandering monsters near the walking tamer and 10 whose distance crosses the
+// 25-unit line as it walks, with or without 370 more far away.
+double RunWanderers(bool crowd) {
+    bench::MonsterField field;
+    field.AddMonsters(20, 8.0f, 101, false);
+    field.AddMonsters(10, 24.0f, 101, false);
+    if (crowd) field.AddMonsters(370, 45.0f, 101, false);
+    field.Step(120, true, false);
+    const double start = bench::ThreadSeconds();
+    field.Step(kFrames, true, false);
+    return bench::ThreadSeconds() - start;
+}
+
+// Far monsters (real components, wandering) against the near ones alone; interleaved, medians.
+void BM_MonstersFarRatio(benchmark::State& state) {
+    std::vector<double> alone;
+    std::vector<double> crowd;
+    for (auto _ : state) {
+        const bool first = alone.size() % 2 == 0;
+        const double a0 = first ? RunWanderers(false) : 0;
+        const double c = RunWanderers(true);
+        const double a = first ? a0 : RunWanderers(false);
+        alone.push_back(a);
+        crowd.push_back(c);
+        state.SetIterationTime(c);
+    }
+    state.counters["alone_us_per_frame"] = bench::Median(alone) / kFrames * 1e6;
+    state.counters["crowd_us_per_frame"] = bench::Median(crowd) / kFrames * 1e6;
+    state.counters["ratio"] = bench::Median(alone) > 0 ? bench::Median(crowd) / bench::Median(alone) : 0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_Entities)->Args({20, 0})->Args({20, 380})->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntitiesFarRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonstersFarRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -2,6 +2,8 @@
 
 // Figures drawn from one run's own samples, so a ratio compares two sides measured side by side.
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <vector>
@@ -13,6 +15,13 @@ inline double Median(std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());
     const size_t mid = samples.size() / 2;
     return samples.size() % 2 == 1 ? samples[mid] : (samples[mid - 1] + samples[mid]) / 2;
+}
+
+// CPU time of this thread: the machine may be shared, and waiting for a core is not the frame's cost.
+inline double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 inline double Percentile(std::vector<double> samples, double fraction) {

@@ -29,7 +29,11 @@ void Fill(Player& p) {
         s.Index = 1000 + i, s.Level = i, s.Amount = 1, s.CardSlot1 = i, s.CardSlot2 = -i;
         p.equipments.push_back(s);
     }
-    for (int i = 0; i < 40; ++i) p.summons.push_back({2000 + i, i, i, 1'000'000LL * i, i, i % 5});
+    for (int i = 0; i < 40; ++i) {
+        SummonSlot s;
+        s.intKey = 2000 + i, s.amount = i, s.level = i, s.exp = 1'000'000LL * i, s.itemAmount = i, s.advance = i % 5;
+        p.summons.push_back(s);
+    }
     for (int i = 0; i < 30; ++i) p.quests.push_back({3000 + i, i, i * 7, i % 2});
     for (int i = 0; i < 80; ++i) p.ContentResources.push_back({4000 + i, 10LL * i});
     for (int i = 0; i < 50; ++i) {

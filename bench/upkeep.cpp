@@ -11,8 +11,12 @@
 #include "engine/core/transform.hpp"
 #include "game/camera/ui_camera_off.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/monster_stand_ins.hpp"
+#include "game/monsters/monster.hpp"
+#include "game/monsters/summon.hpp"
 #include "game/stage/stage_manager.hpp"
+#include "game/stage/stage_manager.hpp"
+#include "game/monsters/monster.hpp"
+#include "game/monsters/summon.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/skills/definitions/skill_slot.hpp"
 

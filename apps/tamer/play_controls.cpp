@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "apps/tamer/field_actors.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/log/log.hpp"
@@ -59,7 +60,9 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
 }
 
 bool BuildPlayScene(engine::Scene& scene) {
-    if (!game::BuildPlayWorld(scene)) return false;
+    game::Player* player = game::BuildPlayWorld(scene);
+    if (!player) return false;
+    SpawnFieldActors(scene, *player);
     engine::Camera* camera = engine::Camera::main();
     if (!camera || !AttachPlayControls(scene, camera->gameObject())) return false;
     game::GameUIManager* manager = game::GameUIManager::Instance();

@@ -1,5 +1,6 @@
 #include "apps/tamer/play_field.hpp"
 
+#include "apps/tamer/field_actors.hpp"
 #include "apps/tamer/play_controls.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
@@ -37,6 +38,7 @@ void PlayField::LateUpdate() {
     }
     game::GameUIManager* manager = game::GameUIManager::Instance();
     if (manager && manager->UIRootTransform()) game::AttachStageUi(*manager, manager->UIRootTransform()->transform());
+    SpawnFieldActors(scene, *player);
 }
 
 void BuildPlayView(Scene& scene) {

@@ -18,7 +18,8 @@ enum class ObstacleAvoidanceType {
 // navigation world's next step (pathPending until then); the agent then follows the path's corners, speeding up
 // and slowing down with `acceleration`, braking towards the end when `autoBraking`, and stops `stoppingDistance`
 // short of the end. It turns its y rotation towards its motion at `angularSpeed`.
-// Agents do not steer around each other: the avoidance settings are kept for callers but have no effect.
+// Agents whose obstacle avoidance is on do not stand on one another: after each step the navigation world pushes
+// overlapping ones apart by their radii (a moving agent gives way to one standing still).
 class NavMeshAgent final : public Component {
 public:
     float speed = 3.5f;

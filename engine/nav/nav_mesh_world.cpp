@@ -8,6 +8,7 @@
 #include "DetourNavMeshQuery.h"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/nav/nav_mesh_agent.hpp"
 
 namespace engine {
@@ -247,6 +248,34 @@ void NavMeshWorld::StepAgents(float dt) {
     std::vector<NavMeshAgent*> agents = agents_;
     for (auto* a : agents) {
         if (a->world_ == this) a->Step(dt);
+    }
+    SeparateAgents();
+}
+
+void NavMeshWorld::SeparateAgents() {
+    separation_.Clear();
+    crowd_.clear();
+    for (NavMeshAgent* a : agents_) {
+        if (a->world_ != this || !a->place_.mesh || !a->isActiveAndEnabled() ||
+            a->obstacleAvoidanceType == ObstacleAvoidanceType::NoObstacleAvoidance)
+            continue;
+        const bool moving = a->hasPath_ || a->velocity_.x != 0 || a->velocity_.z != 0;
+        separation_.Add({a->place_.point.x, a->place_.point.z}, std::max(0.0f, a->radius), moving);
+        crowd_.push_back(a);
+    }
+    if (crowd_.size() < 2) return;
+    separation_.Resolve();
+    for (size_t i = 0; i < crowd_.size(); ++i) {
+        NavMeshAgent* a = crowd_[i];
+        const Vector2 p = separation_.bodies[i].position;
+        if (p.x == a->place_.point.x && p.y == a->place_.point.z) continue;
+        MoveAlongSurface(a->place_, {p.x, a->place_.point.y, p.y}, a->areaMask);
+        Transform* t = a->transform();
+        const Vector3 at{a->place_.point.x, t->position().y, a->place_.point.z};
+        t->SetPosition(at);
+        a->lastWritten_ = at;
+        a->hasWritten_ = true;
+        a->UpdateRemaining(a->place_.point);
     }
 }
 

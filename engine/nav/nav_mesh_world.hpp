@@ -5,6 +5,7 @@
 
 #include "engine/core/frame_system.hpp"
 #include "engine/core/math.hpp"
+#include "engine/nav/crowd_separation.hpp"
 #include "engine/nav/nav_mesh_data.hpp"
 
 namespace engine {
@@ -88,7 +89,12 @@ public:
     bool FindPlaceOn(NavMeshData* mesh, const Vector3& point, float distance, int areaMask, Place& place) const;
 
 private:
+    // Agents with obstacle avoidance on are kept from standing on one another after each step.
+    void SeparateAgents();
+
     std::vector<std::unique_ptr<NavMeshData>> meshes_;
+    CrowdSeparation separation_;
+    std::vector<NavMeshAgent*> crowd_;
     std::vector<NavMeshAgent*> agents_;
     uint64_t meshVersion_ = 0;
 };

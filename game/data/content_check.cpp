@@ -15,6 +15,8 @@
 #include "game/data/scriptable_equip.hpp"
 #include "game/data/sprite_uses.hpp"
 #include "game/data/table_reading.hpp"
+#include "game/monsters/scriptable_custom_monster.hpp"
+#include "game/monsters/scriptable_monster.hpp"
 #include "game/town/scriptable_npc.hpp"
 
 namespace game {
@@ -83,6 +85,38 @@ void NoteTemplateSprites(const std::string& file, const nlohmann::json& j, const
 
 }  // namespace
 
+// Checks between the monster tables, the content items and the skills.
+static void CheckMonsterTables(const ScriptableMonster* monsters, const ScriptableCustomMonster* customs,
+                               const ScriptableContents* contents, const std::set<int32_t>& skillKeys,
+                               ContentProblems& problems) {
+    const std::string monsterFile = TablePath(ScriptableMonster::DataName);
+    const std::string customFile = TablePath(ScriptableCustomMonster::DataName);
+    if (monsters) {
+        for (const MonsterInfo& m : monsters->monsterInfos) {
+            const std::string row = "intKey " + std::to_string(m.intKey);
+            for (const SkillTableInfo& s : m.skillInfos)
+                if (!skillKeys.contains(s.skillIntKey))
+                    problems.Add(monsterFile, row, "skillInfos",
+                                 "names skill " + std::to_string(s.skillIntKey) + ", which does not exist");
+            if (m.cardCastSkillIntKey != 0 && !skillKeys.contains(m.cardCastSkillIntKey))
+                problems.Add(monsterFile, row, "cardCastSkill",
+                             "names skill " + std::to_string(m.cardCastSkillIntKey) + ", which does not exist");
+        }
+    }
+    if (!customs) return;
+    for (const CustomMonsterInfo& c : customs->customMonsterInfos) {
+        const std::string row = "intKey " + std::to_string(c.intKey);
+        if (monsters && !monsters->GetMonsterInfo(c.monsterIntKey))
+            problems.Add(customFile, row, "monsterIntKey",
+                         "names monster " + std::to_string(c.monsterIntKey) + ", which does not exist");
+        if (!c.dropInfos || !contents) continue;
+        for (const MonsterDropInfo& d : *c.dropInfos)
+            if (!contents->dict.contains(d.itemIntKey))
+                problems.Add(customFile, row, "dropInfos",
+                             "names content item " + std::to_string(d.itemIntKey) + ", which does not exist");
+    }
+}
+
 ContentProblems CheckAllContent() {
     ContentProblems problems;
     ScriptableCharacterSprites::ResetForTests();
@@ -92,11 +126,17 @@ ContentProblems CheckAllContent() {
     auto armors = ScriptableArmor::Load(problems);
     auto costumes = ScriptableCostume::Load(problems);
     auto dialogue = ScriptableDialogue::Load(problems);
+    auto monsters = ScriptableMonster::Load(problems);
+    auto customMonsters = ScriptableCustomMonster::Load(problems);
     // Skill definitions name their icon in "image".
+    std::set<int32_t> skillKeys;
     for (const auto& [file, doc] : ReadContentJsonFolder("skills", problems)) {
         auto image = doc.is_object() ? doc.find("image") : doc.end();
         if (image != doc.end() && image->is_string()) sprites.Add({file, "", "image", image->get<std::string>()});
+        auto key = doc.is_object() ? doc.find("intKey") : doc.end();
+        if (key != doc.end() && key->is_number_integer()) skillKeys.insert(key->get<int32_t>());
     }
+    CheckMonsterTables(monsters.get(), customMonsters.get(), contents.get(), skillKeys, problems);
     for (const auto& [file, doc] : ReadContentJsonFolder("templates", problems))
         NoteTemplateSprites(file, doc, "", sprites);
     CheckSpriteUses(sprites.uses(), problems);
@@ -135,6 +175,20 @@ ContentProblems CheckAllContent() {
         for (const std::string& term : info.speechKeys) terms.Need(term, "an idle speech line");
     for (const DialogueStartMessageInfo& info : ScriptableNpc::dialogueStartMessageInfos)
         for (const std::string& term : info.messageKeys) terms.Need(term, "a dialogue greeting");
+    if (monsters) {
+        for (const MonsterInfo& m : monsters->monsterInfos) {
+            terms.Need("Monster_Name_" + m.monsterName, "monster " + std::to_string(m.intKey));
+            if (m.isSpeech) terms.Need("Monster_Speech_" + m.monsterName, "monster " + std::to_string(m.intKey));
+        }
+    }
+    if (customMonsters) {
+        for (const CustomMonsterInfo& c : customMonsters->customMonsterInfos) {
+            terms.Need("CustomMonster_Name_" + std::to_string(c.intKey), "custom monster " + std::to_string(c.intKey));
+            if (c.overrideMonsterSpeech)
+                terms.Need("CustomMonster_Speech_" + std::to_string(c.intKey),
+                           "custom monster " + std::to_string(c.intKey));
+        }
+    }
     for (const char* t : {"UIConst_Grade_01", "UIConst_Tier_01", "Item_Name_MonsterCard", "Item_Desc_MonsterCard",
                           "UIConst_MonsterPortal_01"})
         terms.Need(t, "the item texts");

@@ -1,5 +1,7 @@
 #include "game/data/content_descriptors.hpp"
 
+#include "game/monsters/monster_descriptors.hpp"
+
 namespace game {
 namespace {
 
@@ -293,28 +295,30 @@ const RecordDescriptor<ScriptableCharacterSprites::SpriteInfo>& SpriteInfoDescri
 }
 
 std::vector<RecordDoc> AllRecordDocs() {
-    return {DocOf(ScriptableContentItemDescriptor()),
-            DocOf(ScriptableContentItemEtcDescriptor()),
-            DocOf(ScriptableContentItemCardBoxDescriptor()),
-            DocOf(ScriptableContentItemPotionDescriptor()),
-            DocOf(ScriptableContentItemSummonStoneDescriptor()),
-            DocOf(ScriptableContentItemWarpDescriptor()),
-            DocOf(ScriptableContentDataDescriptor()),
-            DocOf(ScriptableContentDataSkillItemDescriptor()),
-            DocOf(CollectToolInfoDescriptor()),
-            DocOf(RecipeContentInfoDescriptor()),
-            DocOf(RecipeContentItemInfoDescriptor()),
-            DocOf(PortalInfoDescriptor()),
-            DocOf(WeaponInfoDescriptor()),
-            DocOf(ArmorInfoDescriptor()),
-            DocOf(CostumeInfoDescriptor()),
-            DocOf(SkillTableInfoDescriptor()),
-            DocOf(SpriteInfoDescriptor()),
-            DocOf(DialogueInfoDescriptor())};
+    std::vector<RecordDoc> docs = {DocOf(ScriptableContentItemDescriptor()),
+                                   DocOf(ScriptableContentItemEtcDescriptor()),
+                                   DocOf(ScriptableContentItemCardBoxDescriptor()),
+                                   DocOf(ScriptableContentItemPotionDescriptor()),
+                                   DocOf(ScriptableContentItemSummonStoneDescriptor()),
+                                   DocOf(ScriptableContentItemWarpDescriptor()),
+                                   DocOf(ScriptableContentDataDescriptor()),
+                                   DocOf(ScriptableContentDataSkillItemDescriptor()),
+                                   DocOf(CollectToolInfoDescriptor()),
+                                   DocOf(RecipeContentInfoDescriptor()),
+                                   DocOf(RecipeContentItemInfoDescriptor()),
+                                   DocOf(PortalInfoDescriptor()),
+                                   DocOf(WeaponInfoDescriptor()),
+                                   DocOf(ArmorInfoDescriptor()),
+                                   DocOf(CostumeInfoDescriptor()),
+                                   DocOf(SkillTableInfoDescriptor()),
+                                   DocOf(SpriteInfoDescriptor()),
+                                   DocOf(DialogueInfoDescriptor())};
+    for (RecordDoc& doc : MonsterRecordDocs()) docs.push_back(std::move(doc));
+    return docs;
 }
 
 std::vector<TableFileDoc> AllTableFileDocs() {
-    return {
+    std::vector<TableFileDoc> files = {
         {"tables/ScriptableContents.json",
          "the content table's own fields",
          "{\"collectToolInfos\": [CollectToolInfo, ...]}",
@@ -360,6 +364,8 @@ std::vector<TableFileDoc> AllTableFileDocs() {
          {"DialogueInfo"},
          {"intKey is unique across both lists", "every selectIndexes key names a dialogue"}},
     };
+    for (TableFileDoc& doc : MonsterTableFileDocs()) files.push_back(std::move(doc));
+    return files;
 }
 
 }  // namespace game

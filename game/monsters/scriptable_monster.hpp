@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -20,8 +22,11 @@ class GameObject;
 
 namespace game {
 
+class CardBoxContentItem;
+class ContentProblems;
 class ScriptableCharacterSprites;
 class ScriptableSkill;
+struct OptionTextLine;
 
 // The stat a monster card gives on a weapon or on armour.
 enum class CardStatType : int32_t {
@@ -34,16 +39,36 @@ enum class CardStatType : int32_t {
     cooldownPercent = 6
 };
 
-// A monster definition (the fields item lookups, actors and card bonuses read).
+// Which content drops a killed monster rolls.
+enum class MonsterType : int32_t { none = 0, human = 1, animal = 2, amphibian = 3, stone = 4, vegetable = 5 };
+
+// One drop row of a custom monster: a content item, how many, and the chance (1 or more always drops).
+struct MonsterDropInfo {
+    int32_t itemIntKey = 0;
+    int32_t itemAmount = 0;
+    float dropProb = 0;
+
+    MonsterDropInfo() = default;
+    MonsterDropInfo(int32_t item, int32_t amount, float prob) : itemIntKey(item), itemAmount(amount), dropProb(prob) {}
+};
+
+// One monster definition, shared by every monster, summon and spirit made from it.
 struct MonsterInfo {
     int32_t intKey = 0;
+    int32_t invenSortOrder = 0;
     const ScriptableCharacterSprites* spriteData = nullptr;
-    std::string monsterName;  // name key; the display name is the text of "Monster_Name_" + monsterName
+    std::string spriteDataPath;  // content path of spriteData, as authored
+    std::string monsterName;     // name key; the display name is the text of "Monster_Name_" + monsterName
     SpriteRef portait;
+    std::vector<SkillTableInfo> skillInfos;
+    int32_t getAnimation = 0;
+    LevelBasedFloat attackRate;
+    LevelBasedFloat healthRate;
     ElementType atkElementType = ElementType::normal;
     ElementType defElementType = ElementType::normal;
     int32_t grade = 0;
     int32_t tier = 0;
+    float moveSpeedRate = 1;
     float idleTime = 1;
     float moveTime = 1;
     float hitTime = 1;
@@ -52,48 +77,113 @@ struct MonsterInfo {
     bool flipX = false;
     float bottomEffectSize = 1;
     bool enableSummon = false;
+    bool isSpeech = false;
     CardStatType cardWeaponType = CardStatType::none;
     CardStatType cardArmorType = CardStatType::none;
     const ScriptableSkill* cardCastSkill = nullptr;
-    float cardCastSkillRate = 0;  // chance, a fraction, that the card skill follows a cast
-    LevelBasedFloat attackRate;   // share of the owner's damage a spirit of this monster attacks with
-    std::vector<SkillTableInfo> skillInfos;
+    int32_t cardCastSkillIntKey = 0;  // key of cardCastSkill, as authored; 0 for none
+    float cardCastSkillRate = 0;      // chance, a fraction, that the card skill follows a cast
+    MonsterType monsterType = MonsterType::none;
 
-    std::string GetName() const;
+    std::string GetName() const { return GetLocalizedName(); }
+    std::string GetLocalizedName() const;
+    static std::string GetLocalizedName(const std::string& name);
+    std::string GetCardName() const;
+    static std::string GetElementName(ElementType element);
+    std::string GetElementText() const;
 };
 
-// The monster table: records by index and the shared card and portal icons. Holds no content yet; its owner
-// fills it.
+// The monster table: every definition, the templates actors are copied from, the card and portal icons and the
+// fixed numbers of the monster economy. Loaded from "tables/ScriptableMonster" on first use.
 class ScriptableMonster {
 public:
+    static constexpr std::string_view DataName = "ScriptableMonster";
+    static constexpr int32_t monsterMaxGrade = 4;
+    static constexpr float dropSummonStone = 0.00019f;
+    static constexpr float dropMonsterCard = 0.0001f;
+    static constexpr float dropMonsterPortal = 0.005f;
+    static constexpr int32_t monsterPortalMaxAmount = 1;
+    static constexpr double hasWeaponCardGradeRate = 0.005;
+    static constexpr double hasArmorCardGradeRate = 0.005;
+    static constexpr double cardWeaponAttackPercent = 0.2;
+    static constexpr double cardWeaponHealthPercent = 0.16;
+    static constexpr double cardArmorAttackPercent = 0.08;
+    static constexpr double cardArmorHealthPercent = 0.4;
+    static constexpr float cardMoveSpeedPercent = 0.02f;
+    static constexpr float cardCriticalProbPercent = 0.01f;
+    static constexpr float cardCooldownPercent = 0.02f;
+    static constexpr double cardRecoveryPercent = 0.04;
+    static constexpr float cardHasSkillRate = 0.6f;
+    static constexpr int32_t monsterMixDisableGrade = 7;
+    static constexpr int32_t monsterMixMaxGrade = 9;
+    static constexpr float monsterMixGradeValue = 1.1f;
+    static constexpr float monsterMixPowerValue = 0.25f;
+    static constexpr int32_t slimeIntKey = 1;
+    static constexpr int32_t customSlimeIntKey = 1;
+    static constexpr int32_t mindFlayerIntKey = 100;
+    // Per monster type, the content drop rows it rolls, in this order.
+    static const std::array<std::vector<int32_t>, 6> dropInfoIndexes;
+
+    std::vector<MonsterInfo> monsterInfos;
+    std::vector<const MonsterInfo*> enableSummonMonsterInfos;
     std::unordered_map<int32_t, MonsterInfo> dict;
     SpriteRef monsterCardIcon;
+    SpriteRef monsterCardDropIcon;
     SpriteRef monsterPortalIcon;
+    SpriteRef monsterPortalDropIcon;
     // Icons of the defence elements, by element number.
     std::vector<SpriteRef> elementIcons;
+    // The objects monsters, bosses, summons and spirits are copied from. Left empty they are built on first use.
+    mutable engine::Ref<engine::GameObject> baseMonster;
+    mutable engine::Ref<engine::GameObject> bossMonster;
+    mutable engine::Ref<engine::GameObject> baseSummon;
+    mutable engine::Ref<engine::GameObject> baseSpirit;
 
     static ScriptableMonster& Instance();
-    // The object every spirit is copied from; it carries a `Spirit`.
-    engine::Ref<engine::GameObject> baseSpirit;
+    // Reads the table from the content folder; rows with problems are left out and reported.
+    static std::unique_ptr<ScriptableMonster> Load(ContentProblems& problems);
+    void BuildDictionary();
 
     const MonsterInfo* GetMonsterInfo(int32_t index) const;
     const MonsterInfo* FindMonsterInfo(int32_t key) const { return GetMonsterInfo(key); }
+    std::string GetMonsterNameByKey(int32_t key) const;
+    // A new copy of the monster (or boss) template; null when no template can be made.
+    engine::GameObject* InstantiateMonster(bool boss) const;
+    engine::GameObject* CopyMonsterTemplate(bool boss) const { return InstantiateMonster(boss); }
     const MonsterInfo* GetMonster(int32_t key) const { return GetMonsterInfo(key); }
-    // The objects spawned monsters are copied from.
-    engine::Ref<engine::GameObject> baseMonster;
-    engine::Ref<engine::GameObject> bossMonster;
-    // A new monster object: a copy of the boss or the base template.
-    engine::GameObject* CopyMonsterTemplate(bool boss) const;
+    engine::GameObject* InstantiateSummon() const;
+    engine::GameObject* InstantiateSpirit() const;
+    const SpriteRef* GetElementIcon(ElementType element) const;
+    static const std::vector<int32_t>& GetDropContentIndexes(MonsterType type);
+    static std::string GetMonsterNameText(const std::string& name);
+    static std::string GetMonsterSpeechText(const std::string& name);
+    static std::string GetCustomMonsterNameText(int32_t key);
+    static std::string GetCustomMonsterSpeechText(int32_t key);
+    static bool CanSpeak(const MonsterInfo& info, bool overrideSpeech) { return overrideSpeech || info.isSpeech; }
     // New records per call; null when no monster has the index.
     std::unique_ptr<MonsterItemInfo> GetMonsterItemInfo(int32_t index) const;
     std::unique_ptr<MonsterCardItemInfo> GetMonsterCardItemInfo(int32_t index) const;
+    std::unique_ptr<MonsterItemInfo> CreateMonsterItem(int32_t key) const { return GetMonsterItemInfo(key); }
+    std::unique_ptr<MonsterCardItemInfo> CreateMonsterCardItem(int32_t key) const {
+        return GetMonsterCardItemInfo(key);
+    }
+    // Card box 9 for grade 2 or below, 10 for 3 to 5, 11 from 6; null when that content is missing or no box.
+    static const CardBoxContentItem* GetCardBoxByGrade(const MonsterInfo& info);
 
     // The bonus of a monster's card fitted to a weapon (onWeapon) or to armour.
     static StatValues GetCardStats(const MonsterInfo& info, bool onWeapon);
     // The bonus every owned card of that grade adds, on either kind of equipment.
     static StatValues GetCardGradeBonus(int32_t grade, bool onWeapon);
 
+    // Mixing two owned monsters: the definition of the mixed grade and tier, or null.
+    const MonsterInfo* GetMixResult(const MonsterInfo& first, const MonsterInfo& second) const;
+    static int32_t GetMixRubyCost(const MonsterInfo& first, const MonsterInfo& second);
+    const MonsterInfo* FindByGradeAndTier(int32_t grade, int32_t tier) const;
+
     static void ResetForTests();
+
+private:
+    engine::GameObject* InstantiateFrom(engine::Ref<engine::GameObject>& holder, int kind) const;
 };
 
 }  // namespace game

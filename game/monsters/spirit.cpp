@@ -1,11 +1,21 @@
 #include "game/monsters/spirit.hpp"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/log/log.hpp"
+#include "game/core/player/player_feedback.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/skills/display/health_point_progress_bar.hpp"
 #include "game/skills/targeting/auto_select_target.hpp"
 
 namespace game {
@@ -13,59 +23,236 @@ namespace game {
 engine::Vector2 Spirit::GetSpawnPosition(const Entity& owner) {
     const engine::Vector2 at(owner.transform()->position());
     const bool right = owner.lookDirection.x == 1.0f && owner.lookDirection.y == 0.0f;
-    return {at.x + (right ? 1.0f : -1.0f), at.y};
+    return {at.x + (right ? spawnOffset : -spawnOffset), at.y};
 }
 
 void Spirit::InitializeSummon(Entity* ownerEntity, const MonsterInfo& info, int32_t spiritLevel, double seconds,
                               engine::Vector2 position) {
     owner = ownerEntity;
-    monsterInfo = &info;
+    MarkPlayerInside();
     level = spiritLevel;
     InitializeFromMonster(info, position);
-    baseAttack = ownerEntity ? ownerEntity->Damage() * info.attackRate.GetValue(spiritLevel) : 0;
+    damage = ownerEntity ? ownerEntity->Damage() * static_cast<double>(info.attackRate.GetValue(spiritLevel)) : 0;
+    baseAttack = damage;
     lifetime = seconds;
-    baseHealthMax = seconds;
-    endTime = GameUtil::GetElapsedSeconds() + seconds;
+    despawnTime = GameUtil::GetElapsedSeconds() + seconds;
     Health = seconds;
-    SetSkills(info.skillInfos, spiritLevel, false, false, true, nullptr);
-    SetBattleMode(BattleModeType::AllSkill, false);
+    lastHealthMax = seconds;
+    ResetSummonSkills(&info, spiritLevel);
+    SetBattleMode(BattleModeType::AllSkill, true);
     summoned_ = true;
 }
 
+void Spirit::InitializeFromMonster(const MonsterInfo& info, engine::Vector2 position) {
+    Entity::InitializeFromMonster(info, position);
+    monsterInfo = &info;
+    nameLabelSet = true;
+    if (nameOverlay) nameOverlay->text.clear();
+    anchorPosition = position;
+    moveSpeedRate = info.moveSpeedRate;
+}
+
+void Spirit::ResetSummonSkills(const MonsterInfo* info, int32_t) {
+    if (!info) return;
+    SetSkills(info->skillInfos, INT_MAX, true, true, true, nullptr);
+}
+
+int32_t Spirit::GetIntKey() const { return monsterInfo ? monsterInfo->intKey : -1; }
+
 void Spirit::Initalize() {
+    if (isInit) return;
     Entity::Initalize();
     AttachDamageEffectController();
 }
 
+bool Spirit::IsPlayerInsideRange() const { return IsLocalPlayer() || isPlayerInside; }
+
+float Spirit::MoveSpeed() const {
+    return std::clamp((Entity::MoveSpeed() + moveSpeedAddend) * moveSpeedRate, 0.0f, moveSpeedMax);
+}
+
+void Spirit::OnSkillCastFinished(SkillSlot&) { nextActionTime = GameUtil::GetElapsedSeconds() + skillAfterDelay; }
+
 void Spirit::FrameLateUpdate() {
     Entity::FrameLateUpdate();
-    if (!summoned_ || IsDestroyed()) return;
-    Health = std::max(0.0, endTime - GameUtil::GetElapsedSeconds());
-    if (Health <= 0) {
-        _state = EntityState::DEAD;
-        summoned_ = false;
-        if (owner)
-            owner->DespawnSpirit(this);
-        else
-            DestroyObject();
-        return;
-    }
-    if (!IsPlayerInsideRange()) return;
+    if (!summoned_ || IsDestroyed() || !IsPlayerInsideRange()) return;
     if (!autoSelectTarget) {
         autoSelectTarget = gameObject()->AddComponent<AutoSelectTarget>();
         autoSelectTarget->Initialize(this);
     }
     autoSelectTarget->OnLateUpdate();
+    Health = despawnTime - GameUtil::GetElapsedSeconds();
+    if (IsLocalPlayer() && UIHealthBar) {
+        UIHealthBar->SetHealthPoint(std::max(0.0, Health), HealthMax());
+        SetHealthBarVisible(true);
+    }
 }
 
-double Spirit::DealDamageAt(Entity* victim, Entity* attacker, int32_t skillKey, double damage, int32_t hitCount,
+void Spirit::OnDeath() {
+    Entity::OnDeath();
+    summoned_ = false;
+    if (owner)
+        owner->DespawnSpirit(this);
+    else
+        DestroyObject();
+}
+
+double Spirit::DealDamageAt(Entity* victim, Entity* attacker, int32_t skillKey, double amount, int32_t hitCount,
                             float angle) {
-    if (owner) return owner->DealDamageAt(victim, attacker, skillKey, damage, hitCount, angle);
-    return Entity::DealDamageAt(victim, attacker, skillKey, damage, hitCount, angle);
+    if (owner) return owner->DealDamageAt(victim, attacker, skillKey, amount, hitCount, angle);
+    return Entity::DealDamageAt(victim, attacker, skillKey, amount, hitCount, angle);
 }
 
 void Spirit::SetDeadAutoTargetEntity(Entity* dead) {
     if (dead && dead == target() && autoSelectTarget) autoSelectTarget->SetDeadAutoTarget(dead);
+}
+
+bool Spirit::EventOwnerTooFarToFollow() const {
+    return engine::Vector2::Distance(anchorPosition, engine::Vector2(transform()->position())) > returnDistance;
+}
+
+engine::Vector2 Spirit::GetRandomOwnerAroundPosition() const {
+    const float g = monsterInfo ? 0.2f * static_cast<float>(monsterInfo->grade) : 0.0f;
+    return anchorPosition + GameUtil::GetRandomOffset(1.0f + g, 2.0f + g);
+}
+
+float Spirit::GetCastMoveAngle(const Entity& t) const {
+    const engine::Vector2 d = engine::Vector2(transform()->position()) - engine::Vector2(t.transform()->position());
+    const int r = engine::Random::Range(0, 180);
+    return std::atan2(d.y, d.x) * 57.29578f + static_cast<float>(r - 90);
+}
+
+engine::Vector2 Spirit::GetCastMovePosition(const Entity& t, float radius, float angle) {
+    const float a = angle * 0.017453292f;
+    return engine::Vector2(t.transform()->position()) + engine::Vector2(std::cos(a), std::sin(a)) * radius;
+}
+
+bool Spirit::Strayed() const {
+    return !EventSkillRequest() && EventOwnerTooFarToFollow() && !CheckEnableTarget(target());
+}
+
+EntityState Spirit::UpdateState() {
+    // A spirit that was never called up (a template) takes no decisions.
+    if (!summoned_) return _state;
+    switch (_state) {
+        case EntityState::IDLE:
+            return UpdateStateIdle();
+        case EntityState::MOVING:
+            return UpdateStateMoving();
+        case EntityState::CASTING:
+            return UpdateStateCasting();
+        case EntityState::DEAD:
+            return EntityState::DEAD;
+    }
+    engine::Log::Error("invalid state:{}", static_cast<int>(_state));
+    return EntityState::IDLE;
+}
+
+EntityState Spirit::UpdateStateIdle() {
+    if (EventDied()) {
+        OnDeath();
+        return EntityState::DEAD;
+    }
+    if (EventStunOrSleepState()) return EntityState::IDLE;
+    if (EventTargetDied()) {
+        CmdClearTarget();
+        currentSkill = -1;
+        return EntityState::IDLE;
+    }
+    if (Strayed()) {
+        if (MoveSpeed() <= 0) return EntityState::IDLE;
+        GoTo(anchorPosition, returnStoppingDistance);
+        return EntityState::MOVING;
+    }
+    if (EventTargetTooFar()) {
+        if (MoveSpeed() <= 0) return EntityState::IDLE;
+        castMoveAngle = GetCastMoveAngle(*target());
+        GoTo(GetCastMovePosition(*target(), approachFactor * GetCurrentSkillCastRange(), castMoveAngle), 0);
+        return EntityState::MOVING;
+    }
+    if (EventSkillRequest()) {
+        SkillSlot& slot = skills[static_cast<size_t>(currentSkill)];
+        if (!CastCheckSelf(slot, true)) {
+            currentSkill = -1;
+            return EntityState::IDLE;
+        }
+        if (!CastCheckTarget(slot)) {
+            CmdClearTarget();
+            currentSkill = -1;
+            return EntityState::IDLE;
+        }
+        StartCastSkill(slot, currentSkill);
+        return EntityState::CASTING;
+    }
+    if (!EventTargetAlive() && battleModeType != BattleModeType::ForcedSkillOnly) {
+        if (engine::Random::value() <= engine::Time::deltaTime() * wanderRate && MoveSpeed() > 0) {
+            GoTo(GetRandomOwnerAroundPosition(), 0);
+            return EntityState::MOVING;
+        }
+        return EntityState::IDLE;
+    }
+    if (HasSkills()) currentSkill = ChooseSkill(false);
+    return EntityState::IDLE;
+}
+
+EntityState Spirit::UpdateStateMoving() {
+    if (EventDied()) {
+        player_detail::StopAgent(agent.get());
+        OnDeath();
+        return EntityState::DEAD;
+    }
+    if (EventStunOrSleepState()) {
+        player_detail::StopAgent(agent.get());
+        CancelCastSkill();
+        return EntityState::IDLE;
+    }
+    if (MoveSpeed() <= 0) {
+        player_detail::StopAgent(agent.get());
+        return EntityState::IDLE;
+    }
+    if (EventMoveEnd()) return EntityState::IDLE;
+    if (EventTargetDied()) {
+        CmdClearTarget();
+        currentSkill = -1;
+        player_detail::StopAgent(agent.get());
+        return EntityState::IDLE;
+    }
+    if (Strayed()) {
+        GoTo(anchorPosition, returnStoppingDistance);
+        return EntityState::MOVING;
+    }
+    if (EventTargetTooFar()) {
+        if (HasSkills()) {
+            const int32_t c = ChooseSkill(true);
+            if (c >= 0) {
+                currentSkill = c;
+                player_detail::StopAgent(agent.get());
+                return EntityState::IDLE;
+            }
+        }
+        GoTo(GetCastMovePosition(*target(), approachFactor * GetCurrentSkillCastRange(), castMoveAngle), 0);
+        return EntityState::MOVING;
+    }
+    if (TryCastCurrentSkillInReach()) return EntityState::CASTING;
+    if (!EventTargetAlive()) return EntityState::MOVING;
+    if (HasSkills())
+        currentSkill = ChooseSkill(false);
+    else
+        engine::Log::Error("{} has no skills to attack with.", gameObject()->name);
+    player_detail::StopAgent(agent.get());
+    return EntityState::IDLE;
+}
+
+EntityState Spirit::UpdateStateCasting() {
+    if (EventDied()) {
+        OnDeath();
+        return EntityState::DEAD;
+    }
+    return UpdateCompanionCasting();
+}
+
+int32_t Spirit::ChooseSkill(bool onlyInRange) {
+    return ChooseReadySkill(onlyInRange, battleModeType == BattleModeType::ForcedSkillOnly);
 }
 
 }  // namespace game

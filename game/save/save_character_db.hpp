@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "game/core/player/player_records.hpp"
-#include "game/core/stand_ins/monster_stand_ins.hpp"
+#include "game/monsters/monster.hpp"
+#include "game/monsters/summon.hpp"
+#include "game/monsters/summon_slot.hpp"
 
 namespace game {
 

@@ -205,7 +205,7 @@ void StageManager::OnDeathDungeon(Entity* entity, bool summon) {
     }
     Player* owner = dynamic_cast<Player*>(entity);
     if (!owner)
-        if (auto* s = dynamic_cast<Summon*>(entity)) owner = s->owner.get();
+        if (auto* s = dynamic_cast<Summon*>(entity)) owner = s->ownerPlayer.get();
     if (owner && owner->IsAllDeath_Health()) {
         if (summon)
             EndSummonDungeon(false);
@@ -220,7 +220,7 @@ void StageManager::OnDeathTrainer(Entity* entity) { OnDeathDungeon(entity, false
 void StageManager::OnDeathPvp(Entity* entity) {
     Player* owner = dynamic_cast<Player*>(entity);
     if (!owner)
-        if (auto* s = dynamic_cast<Summon*>(entity)) owner = s->owner.get();
+        if (auto* s = dynamic_cast<Summon*>(entity)) owner = s->ownerPlayer.get();
     if (owner && owner->IsAllDeath_Health())
         EndPvp(owner == Player::localPlayer.get() ? DungeonResult::lose : DungeonResult::win);
 }

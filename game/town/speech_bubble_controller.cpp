@@ -16,8 +16,9 @@
 #include "engine/tween/tweens.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/chat_stand_ins.hpp"
-#include "game/core/stand_ins/monster_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/monsters/monster.hpp"
+#include "game/monsters/summon.hpp"
 
 namespace game {
 

@@ -16,10 +16,15 @@
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/entity/entity_system.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/monster_stand_ins.hpp"
+#include "game/monsters/monster.hpp"
+#include "game/monsters/summon.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/stage/stage_manager.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/monsters/summon.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/display/health_point_progress_bar.hpp"
@@ -78,6 +83,8 @@ engine::Transform* Entity::effectMount() const { return _effectMount.get(); }
 void Entity::Initalize() {
     if (isInit) return;
     isInit = true;
+    // The actor steps its bar from its late step, only while the local player is near.
+    if (UIHealthBar) UIHealthBar->drivenByOwner = true;
     if (animationController) {
         animationTransform = animationController->transform();
         animationController->Initialize(this);
@@ -104,6 +111,12 @@ void Entity::OnEnable() {
     if (animationController) animationController->StartFadeInAnimation();
     GameUIManager* ui = GameUIManager::Instance();
     if (ui && ui->minimapController && !SkipsMinimap()) ui->minimapController->OnAddItem(this);
+}
+
+void Entity::OnDestroy() {
+    // An actor removed without DestroyObject still takes its spirit and summons with it.
+    ClearOwnSummons();
+    DespawnSpirit(spawnSpirit.get());
 }
 
 void Entity::OnDisable() {
@@ -228,6 +241,7 @@ void Entity::ShowHealthBar() {
 
 void Entity::UpdateHealthBar() {
     RefreshHealthBar();
+    if (UIHealthBar && UIHealthBar->drivenByOwner && UIHealthBar->isActiveAndEnabled()) UIHealthBar->OnUpdate();
     if (healthBarShown && engine::Clock::UtcNow() - lastHitTime > std::chrono::duration<double>(healthBarHideDelay))
         SetHealthBarVisible(false);
 }
@@ -349,6 +363,11 @@ int32_t Entity::SkillLayer(const Entity* caster, bool inverse) {
     const bool monsterSide = dynamic_cast<const Monster*>(caster) != nullptr || StageManager::Instance().IsPvpMode();
     if (!monsterSide) return inverse ? SkillLayerPlayer() : SkillLayerMonster();
     return inverse ? SkillLayerMonster() : SkillLayerPlayer();
+}
+
+void Entity::MarkPlayerInside() {
+    isPlayerInside = true;
+    if (system_) system_->Refresh(this);
 }
 
 bool Entity::IsMoving() const {

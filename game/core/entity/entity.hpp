@@ -89,6 +89,8 @@ public:
     bool isInit = false;
     float recoverTimer = 0;
     bool nameOverlayActive = false;
+    // The name label's text is final (monsters set it when first shown).
+    bool nameLabelSet = false;
     std::vector<Buff> buffs;
     engine::Ref<Entity> spawnSpirit;
     double nextActionTime = 0;
@@ -110,6 +112,7 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     // The late per-frame step: animation, bubble and health bar while inside the local player's range.
     virtual void FrameLateUpdate();
     virtual bool IsPlayerInsideRange() const { return isPlayerInside; }
@@ -211,6 +214,16 @@ public:
     void SetTarget(Entity* t) { _target = t; }
     engine::Transform* cachedTransform() const { return transform(); }
     bool IsMoving() const;
+    // A ready skill picked uniformly: first among those in reach, then (unless onlyInRange) among all; with
+    // forcedOnly only skills flagged for forced use. -1 while the next action waits or when none is ready.
+    int32_t ChooseReadySkill(bool onlyInRange, bool forcedOnly);
+    void GoTo(engine::Vector2 destination, float stoppingDistance);
+    // Stops and starts the current skill when its caster, target and reach checks all pass.
+    bool TryCastCurrentSkillInReach();
+    // The casting step of a companion (summon or spirit) once it is known to be alive.
+    EntityState UpdateCompanionCasting();
+    // Counts the actor as near the local player from now on (actors set up where the player is).
+    void MarkPlayerInside();
     bool EventMoveEnd() const { return _state == EntityState::MOVING && !IsMoving(); }
     void ResetHealth();
     void ResetHpMp(StageType) { ResetHealth(); }

@@ -8,10 +8,16 @@
 #include "game/camera/ui_camera_off.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/monster_stand_ins.hpp"
+#include "game/monsters/monster.hpp"
+#include "game/monsters/summon.hpp"
+#include "game/core/player/player_feedback.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/stage/stage_manager.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/monsters/spirit.hpp"
+#include "game/monsters/summon.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/kinds/buff_skills.hpp"
 #include "game/skills/kinds/spawn_spirit_skill.hpp"
@@ -173,10 +179,10 @@ void Entity::DespawnSpirit(Entity* spirit) {
 
 bool Entity::SpawnSplitSkill(const SpawnSpiritSkill* skill) {
     if (spawnSpirit || !skill) return false;
-    const ScriptableMonster& monsters = ScriptableMonster::Instance();
+    ScriptableMonster& monsters = ScriptableMonster::Instance();
     const MonsterInfo* info = monsters.FindMonsterInfo(skill->monsterIntKey);
-    if (!info || !monsters.baseSpirit) return false;
-    engine::GameObject* go = engine::Instantiate(monsters.baseSpirit.get());
+    if (!info) return false;
+    engine::GameObject* go = monsters.InstantiateSpirit();
     Spirit* spirit = go ? go->GetComponent<Spirit>() : nullptr;
     if (!spirit) {
         if (go) engine::Object::Destroy(go);
@@ -331,6 +337,79 @@ void Entity::AddHpAt(Entity* target, int32_t skillKey, double rate, int32_t hitC
                                                                 DamageEffectType::healthHeal, lookDirection, 0);
         target->OnHit(target);
     }
+}
+
+}  // namespace game
+
+namespace game {
+
+int32_t Entity::ChooseReadySkill(bool onlyInRange, bool forcedOnly) {
+    const double now = GameUtil::GetElapsedSeconds();
+    if (nextActionTime > now) return -1;
+    std::vector<int32_t> candidates;
+    auto pick = [&candidates]() {
+        return candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    };
+    for (size_t i = 0; i < skills.size(); ++i) {
+        const SkillSlot& s = skills[i];
+        engine::Vector2 destination;
+        if (s.cooldownEnd < now && (!forcedOnly || s.summonForcedSkill()) && CastCheckDistance(s, destination))
+            candidates.push_back(static_cast<int32_t>(i));
+    }
+    if (!candidates.empty()) return pick();
+    if (onlyInRange || skills.empty()) return -1;
+    for (size_t i = 0; i < skills.size(); ++i)
+        if (skills[i].cooldownEnd < now && (!forcedOnly || skills[i].summonForcedSkill()))
+            candidates.push_back(static_cast<int32_t>(i));
+    return candidates.empty() ? -1 : pick();
+}
+
+void Entity::GoTo(engine::Vector2 destination, float stoppingDistance) {
+    if (!agent) return;
+    agent->SetStoppingDistance(stoppingDistance);
+    agent->SetDestination(destination);
+}
+
+bool Entity::TryCastCurrentSkillInReach() {
+    if (!EventSkillRequest()) return false;
+    SkillSlot& slot = skills[static_cast<size_t>(currentSkill)];
+    engine::Vector2 destination;
+    if (!CastCheckSelf(slot, true) || !CastCheckTarget(slot) || !CastCheckDistance(slot, destination)) return false;
+    player_detail::StopAgent(agent.get());
+    StartCastSkill(slot, currentSkill);
+    return true;
+}
+
+EntityState Entity::UpdateCompanionCasting() {
+    auto drop = [this] {
+        currentSkill = -1;
+        attackingSkill = -1;
+        cancelSkill = true;
+        CmdClearTarget();
+        return EntityState::IDLE;
+    };
+    // A skill whose target check passes without a target goes on.
+    if (EventTargetMissing() && (!EventSkillRequest() || !CastCheckTarget(skills[static_cast<size_t>(currentSkill)])))
+        return drop();
+    if (EventTargetDied()) return drop();
+    if (attackingSkill != -1) {
+        if (!EventAttackTimeElapsed()) return EntityState::CASTING;
+        currentSkill = -1;
+        attackingSkill = -1;
+        return EntityState::IDLE;
+    }
+    if (EventCastTimeElapsed()) {
+        FinishCastSkill(skills[static_cast<size_t>(currentSkill)]);
+        if (target() && target()->Health <= 0) {
+            CmdClearTarget();
+            currentSkill = -1;
+            return EntityState::IDLE;
+        }
+        attackingSkill = currentSkill;
+        return EntityState::CASTING;
+    }
+    // Nothing left to cast or wait for.
+    return EventSkillRequest() ? EntityState::CASTING : EntityState::IDLE;
 }
 
 }  // namespace game

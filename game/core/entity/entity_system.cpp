@@ -60,6 +60,11 @@ void EntitySystem::Remove(Entity* entity) {
     clear(inside_, false);
 }
 
+void EntitySystem::Refresh(Entity* entity) {
+    if (!entity || !entity->IsPlayerInsideRange()) return;
+    if (std::find(inside_.begin(), inside_.end(), entity) == inside_.end()) inside_.push_back(entity);
+}
+
 size_t EntitySystem::insideCount() const {
     return static_cast<size_t>(std::count_if(inside_.begin(), inside_.end(), [](Entity* e) { return e != nullptr; }));
 }

@@ -24,8 +24,12 @@ public:
 
     void Add(Entity* entity);
     void Remove(Entity* entity);
+    // Steps an actor from the next pass once it counts as near the local player (set up at run time).
+    void Refresh(Entity* entity);
     size_t entityCount() const { return all_.size() - holes_; }
     size_t insideCount() const;
+    // The actors stepped this frame (entries may be null while a pass runs).
+    const std::vector<Entity*>& insideActors() const { return inside_; }
 
     void Update(double dt) override;
     void LateUpdate(double dt) override;

@@ -48,6 +48,7 @@ void Player::Start() {
 }
 
 void Player::OnDestroy() {
+    Entity::OnDestroy();
     if (isLocalPlayer()) localPlayer = nullptr;
 }
 
@@ -68,6 +69,7 @@ void Player::FrameLateUpdate() {
     LateUpdate_Emoji();
     ApplyCardSkillQueue();
     if (!isLocalPlayer()) return;
+    UpdateSummonStoneResults();
     ReportKills();
     OnLateUpdate_TargetMarker();
     propBoxCheckTimer += dt;

@@ -14,10 +14,12 @@
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player_records.hpp"
 #include "game/core/stand_ins/mission_stand_ins.hpp"
-#include "game/core/stand_ins/monster_stand_ins.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/item_type.hpp"
 #include "game/data/stat_values.hpp"
+#include "game/monsters/monster.hpp"
+#include "game/monsters/summon.hpp"
+#include "game/monsters/summon_slot.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/stage/stage_type.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
@@ -43,6 +45,7 @@ class ItemDropData;
 struct StageFieldInfo;
 class ItemInfo;
 class SkillItemContentData;
+class StoneContentItem;
 struct MonsterInfo;
 struct RecipeContentInfo;
 
@@ -211,10 +214,6 @@ public:
     std::vector<SummonSlot> summons;
     std::vector<AttachSummonSlot> attachSummons;
     std::array<engine::Ref<Summon>, 2> spawnSummons;
-    // The monster key of the summon out in that spawn slot, or -1.
-    int32_t GetSpawnSummonIntKey(int32_t slotIndex) const;
-    // Brings out the summon of that monster for the slot, replacing one already out there.
-    bool SpawnSummon(int32_t slotIndex, const MonsterInfo& info);
     std::array<double, 2> attachSummonReattachTimes{};
     int32_t summonMaxLevelIndex = 0;
 
@@ -320,7 +319,7 @@ public:
     void OnLateUpdate_TargetMarker();
     void OnLateUpdate_GachaLog() {}
     int64_t GetNeedExperience() const;
-    void ClearSummons() {}
+    void ClearSummons() { ClearSummon(); }
 
     // Experience, levels and stat points (player_experience.cpp).
     static constexpr int64_t maxExp = 99999999999;
@@ -336,6 +335,46 @@ public:
     int32_t summonMaxLevel();
     int32_t RefreshSummonMaxLevelIndex();
     SummonSlot* FindSummonSlot(int32_t intKey);
+    const SummonSlot* FindSummonSlot(int32_t intKey) const;
+
+    // The owned monsters, the two attach slots and the summons out in the world (player_summons.cpp).
+    int32_t FindSummonSlotIndex(int32_t intKey) const;
+    int32_t GetSummonLevel(int32_t intKey) const;
+    bool AddSummonItem(const MonsterInfo& info, int32_t count, bool notify, float popupDelay, bool& isNew,
+                       bool showReward);
+    bool AddSummonItem(const MonsterInfo& info, int32_t count, bool notify, float popupDelay, bool showReward);
+    SummonSlot* CreateSummonSlot(const MonsterInfo& info, int32_t count, float popupDelay);
+    void SetAttachSummonSlot(int32_t slotIndex, int32_t intKey);
+    void SetAttachSummonSlotItemSetting(int32_t slotIndex, int32_t value);
+    bool HasAttachSummonSlot(int32_t intKey) const;
+    AttachSummonSlot* GetAttachSummonSlot_SlotIndex(int32_t slotIndex);
+    int32_t GetAttachSummonSlot_SlotIndexToIndex(int32_t slotIndex) const;
+    AttachSummonSlot* GetAttachSummon_IntKey(int32_t intKey);
+    int32_t GetAttachSummon_IntKeyToSlotIndex(int32_t intKey) const;
+    int32_t GetAttachEmptySummon_IntKeyToSlotIndex() const;
+    bool SpawnSummon(int32_t slotIndex, const MonsterInfo& info);
+    void DespawnSummon(int32_t slotIndex, bool startCooldown);
+    void DespawnSummon(Summon* summon, bool startCooldown);
+    void ClearSummon();
+    void ClearSummon(int32_t intKey);
+    Summon* GetSpawnSummonEntity(int32_t intKey) const;
+    int32_t GetSpawnSummonIntKey(int32_t slotIndex) const;
+    int32_t GetAliveSummonCount() const;
+    Summon* GetFirstAliveSummon() const;
+    bool IsAllDeath_Health() const;
+    void SetSummonTarget();
+    void SetSummonTryUseBuff();
+    void SetDefenceSummon();
+    void UseSummonStoneSkill();
+    SummonStoneResultType TryCaptureWithSummonStone(const StoneContentItem& stone, Monster& monster);
+    void ShowSummonStoneResultMessage(SummonStoneResultType result);
+    // Announces the capture results that have come due.
+    void UpdateSummonStoneResults();
+    // Monster cards and portals.
+    void AddMonsterCard(int32_t monsterKey, int32_t amount, bool showReward);
+    int32_t GetMonsterCardAmount(int32_t monsterKey) const;
+    void AddMonsterPortal(int32_t customMonsterKey, int32_t amount, bool showReward);
+    int64_t GetMonsterPortalAmount(int32_t customMonsterKey) const;
     static double GetLevelRewardGold() { return levelUpReward; }
     static double GetLevelRewardGold(int32_t) { return levelUpReward; }
     int32_t GetTotalStatPoint() const { return GetTotalStatPoint(level); }

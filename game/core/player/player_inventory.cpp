@@ -11,6 +11,7 @@
 #include "game/data/equip_info.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/save/local_database.hpp"
@@ -155,6 +156,13 @@ void Player::AddItem(const ItemInfo* item, int32_t amount, bool paidGem, bool sh
         // A costume is held once.
         if (dynamic_cast<const CostumeInfo*>(equip) && GetCostumeSlot(equip->intKey)) return;
         AddEquipItem(equip, amount, true, showReward);
+    } else if (dynamic_cast<const MonsterItemInfo*>(item)) {
+        if (const MonsterInfo* monster = ScriptableMonster::Instance().GetMonsterInfo(item->intKey))
+            AddSummonItem(*monster, amount, true, 0, showReward);
+    } else if (dynamic_cast<const MonsterCardItemInfo*>(item)) {
+        AddMonsterCard(item->intKey, amount, showReward);
+    } else if (dynamic_cast<const MonsterPortalItemInfo*>(item)) {
+        AddMonsterPortal(item->intKey, amount, showReward);
     }
 }
 
@@ -182,6 +190,10 @@ int64_t Player::GetItemAmount(ItemType type, int32_t key) const {
             for (const SummonSlot& s : summons)
                 if (s.intKey == key) return s.amount;
             return 0;
+        case ItemType::monsterCard:
+            return GetMonsterCardAmount(key);
+        case ItemType::monsterPortal:
+            return GetMonsterPortalAmount(key);
         default:
             return 0;
     }

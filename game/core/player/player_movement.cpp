@@ -50,7 +50,7 @@ void Player::EnterMap(StageType from, StageType to, engine::Vector3 position) {
 void Player::WarpPosition(engine::Vector2 position) {
     Entity::WarpPosition(position);
     for (auto& summon : spawnSummons)
-        if (summon) summon->WarpPosition(position + engine::Random::insideUnitCircle());
+        if (summon) summon->WarpPosition(summon->GetRandomOwnerAroundPosition({position.x, position.y, 0}));
     isWarpPosition = true;
     if (!isLocalPlayer()) return;
     if (engine::Camera* camera = engine::Camera::main())

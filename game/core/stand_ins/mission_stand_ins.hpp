@@ -14,6 +14,8 @@ struct BaseMissionItemInfo {
     int32_t missionIntKey = 0;
     int32_t intKey = 0;
     int32_t goal = 1;
+    // The guide step of a guide mission item (6: catch the slime); 0 for other items.
+    int32_t guideType = 0;
     // Kills reported to this mission item.
     mutable int monsterKillHooks = 0;
     void MonsterKillHook(Player*, Monster*) const { ++monsterKillHooks; }

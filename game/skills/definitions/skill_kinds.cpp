@@ -1,3 +1,4 @@
+#include "game/monsters/summon_command_skills.hpp"
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/definitions/damage_skill.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
@@ -29,6 +30,10 @@ std::shared_ptr<ScriptableSkill> ScriptableSkill::Create(const std::string& kind
     if (kind == "TargetBuffSkill") return std::make_shared<TargetBuffSkill>();
     if (kind == "AreaBuffSkill") return std::make_shared<AreaBuffSkill>();
     if (kind == "SpawnSpiritSkill") return std::make_shared<SpawnSpiritSkill>();
+    if (kind == "ForcedSummonTargetSkill") return std::make_shared<ForcedSummonTargetSkill>();
+    if (kind == "ForcedSummonDefence") return std::make_shared<ForcedSummonDefence>();
+    if (kind == "SummonForcedSkillOnly") return std::make_shared<SummonForcedSkillOnly>();
+    if (kind == "SummonStoneSkill") return std::make_shared<SummonStoneSkill>();
     return nullptr;
 }
 

@@ -34,6 +34,14 @@ void HealthPointProgressBar::SetElementIcon(int32_t element) {
 }
 
 void HealthPointProgressBar::Update() {
+    if (drivenByOwner) {
+        Component::Update();
+        return;
+    }
+    OnUpdate();
+}
+
+void HealthPointProgressBar::OnUpdate() {
     if (!FillTransform || !FillAnimationTransform) return;
     const engine::Vector3 fill = FillTransform->localScale();
     engine::Vector3 trail = FillAnimationTransform->localScale();
@@ -48,6 +56,7 @@ void HealthPointProgressBar::VisitFields(engine::FieldVisitor& v) {
     v.Field("FillTransform", FillTransform);
     v.Field("FillAnimationTransform", FillAnimationTransform);
     v.Field("sp_element", sp_element);
+    v.Field("drivenByOwner", drivenByOwner);
 }
 
 }  // namespace game

@@ -22,6 +22,9 @@ public:
     engine::Ref<engine::SpriteRenderer> sp_element;
     // Shrink speed of the trailing fill, in x-scale units a second.
     float trailSpeed = 1.0f;
+    // Set on an actor's bar: the actor steps it from its own late step (only while the local player is near), so
+    // the bar takes no engine tick of its own.
+    bool drivenByOwner = false;
 
     void SetHealthPoint(double current, double maximum);
     // The monster table's icon of that element, or none past the end of the icons.
@@ -31,6 +34,8 @@ public:
     static float HealthRate(double current, double maximum);
 
     void Update() override;
+    // One frame of the trailing fill.
+    void OnUpdate();
     void VisitFields(engine::FieldVisitor& v) override;
 };
 

@@ -6,7 +6,8 @@
 #include "engine/log/log.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/monster_stand_ins.hpp"
+#include "game/monsters/monster.hpp"
+#include "game/monsters/summon.hpp"
 #include "game/skills/effects/dot_fixed_range_skill_effect.hpp"
 
 namespace game {
@@ -48,7 +49,7 @@ void DotFixedRangeSkill::ApplySkill(Entity* caster, int32_t level, Entity* hitTa
     auto* effect = go->GetComponent<DotFixedRangeSkillEffect>();
     if (!effect) return;
     Entity* owner = caster;
-    if (auto* summon = dynamic_cast<Summon*>(caster); summon && summon->owner) owner = summon->owner.get();
+    if (auto* summon = dynamic_cast<Summon*>(caster); summon && summon->ownerPlayer) owner = summon->ownerPlayer.get();
     effect->ownerCaster = owner;
     effect->caster = caster;
     effect->damage = caster->Damage() * static_cast<double>(damage.GetValue(level));

@@ -2,8 +2,9 @@
 
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/monster_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/monsters/monster.hpp"
+#include "game/monsters/summon.hpp"
 #include "game/skills/kinds/area_query.hpp"
 
 namespace game {
@@ -17,7 +18,7 @@ namespace {
 std::vector<Entity*> HealGroup(Entity* caster) {
     Player* owner = dynamic_cast<Player*>(caster);
     if (!owner) {
-        if (auto* summon = dynamic_cast<Summon*>(caster)) owner = summon->owner.get();
+        if (auto* summon = dynamic_cast<Summon*>(caster)) owner = summon->ownerPlayer.get();
         if (!owner) return {caster};
     }
     std::vector<Entity*> group{owner};

@@ -6,12 +6,20 @@
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "game/core/entity/entity.hpp"
-#include "game/core/stand_ins/monster_stand_ins.hpp"
+#include "game/monsters/monster.hpp"
 #include "game/skills/kinds/area_query.hpp"
 
 namespace game {
 
 void AggroArea::LateUpdate() {
+    if (drivenByOwner) {
+        Component::LateUpdate();
+        return;
+    }
+    Step();
+}
+
+void AggroArea::Step() {
     if (!ownerTransform) {
         ownerTransform = transform();
         searchTimer = 0;

@@ -29,8 +29,12 @@ public:
     float searchTimer = 0;
     engine::Ref<engine::Transform> ownerTransform;
     std::vector<engine::Collider2D*> colliderBuffer;
+    // Set by an owner that calls `Step` from its own late step; the area then takes no engine tick.
+    bool drivenByOwner = false;
 
     void LateUpdate() override;
+    // One late step: the timer, and a search when the interval has passed.
+    void Step();
     // The owner's target died: search again at once, passing over it.
     void SetDeadAutoTarget(Entity* entity);
     void VisitFields(engine::FieldVisitor& v) override;

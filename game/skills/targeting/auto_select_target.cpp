@@ -7,8 +7,12 @@
 #include "engine/physics/physics_world_2d.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/monster_stand_ins.hpp"
+#include "game/monsters/monster.hpp"
+#include "game/monsters/summon.hpp"
 #include "game/stage/stage_manager.hpp"
+#include "game/stage/stage_manager.hpp"
+#include "game/monsters/monster.hpp"
+#include "game/monsters/summon.hpp"
 
 namespace game {
 
@@ -38,10 +42,7 @@ void AutoSelectTarget::RefreshTarget(const Entity* excluded, bool pvp) {
     Entity* owner = ownerEntity.get();
     if (!owner) return;
     // A summon that has fallen behind its owner keeps what it has until it is back within reach.
-    if (auto* summon = dynamic_cast<Summon*>(owner); summon && summon->owner) {
-        engine::Vector2 a(summon->transform()->position()), b(summon->owner->transform()->position());
-        if (engine::Vector2::Distance(a, b) > 4.0f) return;
-    }
+    if (auto* summon = dynamic_cast<Summon*>(owner); summon && summon->EventOwnerTooFarToFollow()) return;
     if (owner->battleModeType == BattleModeType::None) return;
     float radius = StageManager::Instance().IsAutoModeStage() ? AUTO_TARGET_RANGE : TARGET_RANGE;
     Entity* found = FindNearestTarget(excluded, pvp, radius);

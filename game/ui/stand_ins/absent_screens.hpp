@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -336,6 +337,7 @@ public:
 };
 
 class ItemInfo;
+struct MonsterInfo;
 
 // Keeps the reward and level-up lines handed to it.
 class UICommonRewardPopup : public AbsentScreen {
@@ -343,6 +345,8 @@ public:
     struct RewardLine {
         const ItemInfo* item = nullptr;
         int32_t amount = 0;
+        // Keeps a record made for this line alive (cards and portals are made per call).
+        std::shared_ptr<const ItemInfo> held;
     };
     struct LevelUpLine {
         int32_t level = 0;
@@ -352,7 +356,10 @@ public:
     static std::vector<LevelUpLine>& levelUps();
     // Amounts below 1 show nothing.
     static void AddCommonRewardInfo(const ItemInfo* item, int32_t amount) {
-        if (amount >= 1) rewards().push_back({item, amount});
+        if (amount >= 1) rewards().push_back({item, amount, nullptr});
+    }
+    static void AddCommonRewardInfo(std::shared_ptr<const ItemInfo> item, int32_t amount) {
+        if (amount >= 1 && item) rewards().push_back({item.get(), amount, item});
     }
     static void AddLevelUpInfo(int32_t level, int32_t levelsGained) { levelUps().push_back({level, levelsGained}); }
     static void ResetForTests() {
@@ -456,6 +463,8 @@ public:
 
 class UIMonsterGetPopup : public AbsentScreen {
 public:
+    // Opens the monster-obtained popup for a new monster after a delay.
+    static void DelayOpen(const MonsterInfo*, float) { Record("UIMonsterGetPopup.DelayOpen"); }
 };
 
 class UIMissionSuccessPopup : public AbsentScreen {

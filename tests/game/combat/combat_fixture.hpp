@@ -4,10 +4,11 @@
 
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
-#include "game/core/stand_ins/monster_stand_ins.hpp"
 #include "game/core/stand_ins/reward_stand_ins.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/scriptable_contents.hpp"
+#include "game/monsters/monster.hpp"
+#include "game/monsters/summon.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 #include "tests/support/flat_nav_mesh.hpp"

@@ -7,6 +7,7 @@
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/skills/kinds/buff_skills.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
 namespace {
@@ -21,8 +22,17 @@ protected:
         player = MakeSettledPlayer();
         StageManager::Instance().currentStageType = StageType::field;
     }
-    Monster* MakeMonster(double health, engine::Vector2 at = {1, 0}) {
-        Monster* m = MakeActor<Monster>(at, "Monster");
+    // A monster that counts the kill rewards it was asked for.
+    class CountingMonster : public Monster {
+    public:
+        int deathRewards = 0;
+        void OnDeathReward(Player* killer) override {
+            ++deathRewards;
+            Monster::OnDeathReward(killer);
+        }
+    };
+    CountingMonster* MakeMonster(double health, engine::Vector2 at = {1, 0}) {
+        auto* m = MakeActor<CountingMonster>(at, "Monster");
         m->Health = health;
         m->baseHealthMax = health;
         m->lastHealthMax = health;
@@ -38,7 +48,7 @@ TEST_F(PlayerCombatTest, MonsterDiesOnceAndGrantsItsRewardsOnce) {
     combat_test::Recorder<KillMonsterCountMessage> kills;
     combat_test::Recorder<PlayerExpMessage> exps;
     player->level = 5;  // 5 experience stays below what this level needs
-    Monster* monster = MakeMonster(10);
+    CountingMonster* monster = MakeMonster(10);
 
     EXPECT_DOUBLE_EQ(player->DealDamageAt(monster, player, 0, 20, 1, 0), 10);
     EXPECT_DOUBLE_EQ(player->DealDamageAt(monster, player, 0, 20, 1, 0), 0);
@@ -53,7 +63,7 @@ TEST_F(PlayerCombatTest, MonsterDiesOnceAndGrantsItsRewardsOnce) {
 }
 
 TEST_F(PlayerCombatTest, MonsterAlreadyAtZeroGrantsNothing) {
-    Monster* monster = MakeMonster(10);
+    CountingMonster* monster = MakeMonster(10);
     monster->Health = 0;
     player->DealDamageAt(monster, player, 0, 20, 1, 0);
     EXPECT_EQ(monster->deathRewards, 0);
@@ -62,7 +72,7 @@ TEST_F(PlayerCombatTest, MonsterAlreadyAtZeroGrantsNothing) {
 
 TEST_F(PlayerCombatTest, KillingHitLevelsUpWithMessages) {
     combat_test::Recorder<PlayerLevelMessage> levels;
-    Monster* monster = MakeMonster(10);
+    CountingMonster* monster = MakeMonster(10);
     monster->rewardExperience = GameUtil::GetNeedExperienceByLevel(1);
     player->DealDamageAt(monster, player, 0, 50, 1, 0);
     player->DealDamageAt(monster, player, 0, 50, 1, 0);
@@ -74,7 +84,7 @@ TEST_F(PlayerCombatTest, KillingHitLevelsUpWithMessages) {
 TEST_F(PlayerCombatTest, OutsideTheDefaultFieldKillsAreNotCounted) {
     StageManager::Instance().currentStageType = StageType::summon;
     player->level = 5;
-    Monster* monster = MakeMonster(10);
+    CountingMonster* monster = MakeMonster(10);
     player->DealDamageAt(monster, player, 0, 50, 1, 0);
     EXPECT_EQ(monster->deathRewards, 1);
     EXPECT_EQ(player->experience, 5);
@@ -84,7 +94,7 @@ TEST_F(PlayerCombatTest, OutsideTheDefaultFieldKillsAreNotCounted) {
 TEST_F(PlayerCombatTest, CastRunsThroughCastAndAttackPhasesThenCoolsDown) {
     CountingSkill* skill = AddCountingSkill(1, 0.5f, 0.25f, 2.0f, 3.0f);
     Learn(player, *skill);
-    Monster* monster = MakeMonster(100);
+    CountingMonster* monster = MakeMonster(100);
     player->SetTarget(monster);
     world->Step();
 
@@ -267,7 +277,7 @@ TEST_F(PlayerCombatTest, SleepOrStunNamesTheBuffAsThePlayerReadsIt) {
 }
 
 TEST_F(PlayerCombatTest, SkillWarpMovesTheActorsAgent) {
-    Monster* monster = MakeMonster(100);
+    CountingMonster* monster = MakeMonster(100);
     monster->agent = monster->gameObject()->AddComponent<NavMeshAgent2D>();
     Entity::RpcSkillWarp(monster, {4, -2});
     EXPECT_EQ(engine::Vector2(monster->transform()->position()), engine::Vector2(4, -2));
@@ -277,7 +287,7 @@ TEST_F(PlayerCombatTest, SkillWarpMovesTheActorsAgent) {
 TEST_F(PlayerCombatTest, LocalPlayerSidesAgainstMonstersAndPicksOneAsTarget) {
     EXPECT_TRUE(player->IsLocalPlayerTeam());
     EXPECT_TRUE(player->IsLocalPlayerParty());
-    Monster* monster = MakeMonster(100, {2, 0});
+    CountingMonster* monster = MakeMonster(100, {2, 0});
     EXPECT_NE(monster->IsLocalPlayerTeam(), player->IsLocalPlayerTeam());
 }
 

@@ -7,11 +7,12 @@
 #include "engine/physics/collider_2d.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
-#include "game/core/stand_ins/monster_stand_ins.hpp"
 #include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/core/stand_ins/skill_stand_ins.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/monsters/monster.hpp"
+#include "game/monsters/summon.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/display/health_point_progress_bar.hpp"
@@ -280,7 +281,7 @@ TEST_F(EntityRulesTest, HealthChangesReachTheirListeners) {
     MonsterInfo info;
     info.intKey = 77;
     summon->monsterInfo = &info;
-    summon->owner = p;
+    summon->ownerPlayer = p;
     auto* monster = MakeActor<Monster>({2, 0}, "Monster");
     auto* stranger = MakeActor({3, 0}, "Other");
 

@@ -317,8 +317,18 @@ TEST_F(PlayerStatsTest, NewMaximumKeepsTheHealthRatio) {
 }
 
 TEST_F(PlayerStatsTest, ArmourBonusSkillLevelResetsSpawnedSummons) {
+    auto bite = std::make_shared<ScriptableSkill>();
+    bite->_intKey = 2901;
+    ScriptableSkill::dict()[2901] = bite;
+    MonsterInfo info;
+    info.intKey = 2900;
+    SkillTableInfo lateSkill;
+    lateSkill.skillIntKey = 2901;
+    lateSkill.minLevel = 17;  // learned only with the armour's bonus
+    info.skillInfos = {lateSkill};
     auto* summon = MakeActor<Summon>({1, 1}, "Summon");
-    summon->owner = player;
+    summon->ownerPlayer = player;
+    summon->monsterInfo = &info;
     summon->level = 7;
     player->spawnSummons[0] = summon;
     AddArmor(21, 5, 0);
@@ -328,10 +338,11 @@ TEST_F(PlayerStatsTest, ArmourBonusSkillLevelResetsSpawnedSummons) {
     player->armors.push_back(armor);
     player->CacheStatArmorRefresh();
     EXPECT_EQ(player->BonusSkillLearnLevel(), 10);
-    EXPECT_EQ(summon->skillResets, 1);
-    EXPECT_EQ(summon->lastSkillLevel, 17);
+    ASSERT_EQ(summon->skills.size(), 1u);
+    summon->skills[0].cooldownEnd = 99;
     player->CacheStatArmorRefresh();
-    EXPECT_EQ(summon->skillResets, 1);  // unchanged level, no reset
+    ASSERT_EQ(summon->skills.size(), 1u);
+    EXPECT_EQ(summon->skills[0].cooldownEnd, 99);  // unchanged level, no rebuild
 }
 
 }  // namespace

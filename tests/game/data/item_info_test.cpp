@@ -33,7 +33,10 @@ TEST_F(ItemInfos, NameTermAndTextWithTheMissingTermFallback) {
 
 TEST_F(ItemInfos, EachTypeResolvesThroughItsTable) {
     AddMonster(3, "Slime");
-    game::ScriptableCustomMonster::Instance().dict[42] = {42, 3};
+    game::CustomMonsterInfo custom;
+    custom.intKey = 42;
+    custom.monsterIntKey = 3;
+    game::ScriptableCustomMonster::Instance().dict[42] = custom;
     auto shop = std::make_shared<game::ShopBaseInfo>();
     shop->intKey = 7;
     game::ScriptableShop::Instance().dict[7] = shop;
@@ -54,7 +57,7 @@ TEST_F(ItemInfos, EachTypeResolvesThroughItsTable) {
         {ItemType::monsterPortal, 42, true, ItemType::monsterCard},
         {ItemType::content, 9999, false, ItemType::content},
         {ItemType::weapon, 500, false, ItemType::weapon},
-        {ItemType::monster, 4, false, ItemType::monster},
+        {ItemType::monster, 99, false, ItemType::monster},
         {ItemType::shop, 8, false, ItemType::shop},
         {ItemType::monsterPortal, 43, false, ItemType::monsterCard},
     };
@@ -89,7 +92,7 @@ TEST_F(ItemInfos, CardNameFormatsTheMonsterName) {
     AddMonster(3, "Slime");
     game::ItemInfoPtr card = GameUtil::GetItemInfo(ItemType::monsterCard, 3);
     ASSERT_TRUE(card);
-    EXPECT_EQ(card->GetName(), "M_Monster_Name_Slime 카드");
+    EXPECT_EQ(card->GetName(), "슬라임 카드");
     EXPECT_EQ(card->GetDescription(), GameUtil::GetLocalizedText("Item_Desc_MonsterCard"));
     EXPECT_EQ(card->image, game::ScriptableMonster::Instance().monsterCardIcon);
     game::ItemInfoPtr monster = GameUtil::GetItemInfo(ItemType::monster, 3);
@@ -103,7 +106,10 @@ TEST_F(ItemInfos, PortalNameUsesTheStoredDisplayNameWithoutASecondLookup) {
     engine::Localization::ResetForTests();
     ASSERT_TRUE(engine::Localization::Load(copy.root() / "localization"));
     ASSERT_TRUE(engine::Localization::SetLanguage("en", false));
-    game::ScriptableCustomMonster::Instance().dict[42] = {42, 3};
+    game::CustomMonsterInfo custom;
+    custom.intKey = 42;
+    custom.monsterIntKey = 3;
+    game::ScriptableCustomMonster::Instance().dict[42] = custom;
     game::ItemInfoPtr portal = GameUtil::GetItemInfo(ItemType::monsterPortal, 42);
     ASSERT_TRUE(portal);
     EXPECT_EQ(portal->itemName, "Slime King");

@@ -307,7 +307,7 @@ TEST_F(Projectile, TargetGoneInFlightLetsTheShotPassOnToTheNextEnemy) {
 TEST_F(Projectile, SummonShotsAreCreditedToTheOwningPlayer) {
     auto* owner = MakeFighter<Player>({-3, 0}, "Player", 0.5f, "Owner");
     auto* summon = MakeFighter<Summon>({0, 1}, "Player", 0.5f, "Summon");
-    summon->owner = owner;
+    summon->ownerPlayer = owner;
     Monster* target = Enemy({5, 1});
     summon->SetTarget(target);
     skill->ApplySkill(summon, 1, nullptr);

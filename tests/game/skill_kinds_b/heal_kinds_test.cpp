@@ -39,7 +39,7 @@ protected:
     // A summon of the player in the given slot, at a share of its health.
     Summon* MakeSummon(size_t slot, engine::Vector2 at, float rate) {
         Summon* s = MakeFighter<Summon>(at, "Player", 0.5f, "Summon");
-        s->owner = player;
+        s->ownerPlayer = player;
         if (player) player->spawnSummons[slot] = s;
         world->Step();
         s->Health = s->HealthMax() * rate;

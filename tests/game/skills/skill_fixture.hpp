@@ -8,7 +8,8 @@
 #include "engine/core/layer_mask.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "game/core/animation/animation_controller.hpp"
-#include "game/core/stand_ins/monster_stand_ins.hpp"
+#include "game/monsters/monster.hpp"
+#include "game/monsters/summon.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 

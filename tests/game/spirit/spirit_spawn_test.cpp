@@ -115,13 +115,13 @@ TEST_F(SpiritSpawnTest, TheSkillLevelChangesNothing) {
     Spirit* low = Cast(owner, 1);
     ASSERT_NE(low, nullptr);
     const double attack = low->Attack();
-    const double end = low->endTime;
+    const double end = low->despawnTime;
     owner->DespawnSpirit(low);
     Spirit* high = Cast(owner, 10);
     ASSERT_NE(high, nullptr);
     EXPECT_EQ(high->level, 1);
     EXPECT_DOUBLE_EQ(high->Attack(), attack);
-    EXPECT_DOUBLE_EQ(high->endTime, end);
+    EXPECT_DOUBLE_EQ(high->despawnTime, end);
     EXPECT_EQ(skill->BuildTooltip(1, 5, false), skill->BuildTooltip(10, 50, true));
     EXPECT_EQ(skill->BuildTooltip(3, 1, true),
               engine::Format(GameUtil::GetLocalizedText("UIConst_SkillOption_36"), 10) + "\n");
@@ -136,16 +136,23 @@ TEST_F(SpiritSpawnTest, ASecondCastWhileOneLivesSpawnsNothing) {
     EXPECT_EQ(LiveSpirits(), 1);
 }
 
-TEST_F(SpiritSpawnTest, NoDefinitionOrTemplateGivesFalseAndNothing) {
+TEST_F(SpiritSpawnTest, NoDefinitionGivesFalseAndNothing) {
     skill->monsterIntKey = 9999;
     EXPECT_FALSE(owner->SpawnSplitSkill(skill.get()));
     EXPECT_FALSE(owner->SpawnSplitSkill(nullptr));
-    skill->monsterIntKey = kMonsterKey;
-    ScriptableMonster::Instance().baseSpirit = nullptr;
-    EXPECT_FALSE(owner->SpawnSplitSkill(skill.get()));
     EXPECT_FALSE(owner->spawnSpirit);
     world->Step();
     EXPECT_EQ(LiveSpirits(), 0);
+}
+
+TEST_F(SpiritSpawnTest, WithoutATemplateTheBuiltInSpiritIsUsed) {
+    ScriptableMonster::Instance().baseSpirit = nullptr;
+    EXPECT_TRUE(owner->SpawnSplitSkill(skill.get()));
+    auto* spirit = dynamic_cast<Spirit*>(owner->spawnSpirit.get());
+    ASSERT_NE(spirit, nullptr);
+    EXPECT_TRUE(spirit->agent);
+    EXPECT_TRUE(spirit->collider);
+    EXPECT_EQ(spirit->gameObject()->name, "Wisp");
 }
 
 TEST_F(SpiritSpawnTest, ADeadOrMissingCasterSpawnsNothing) {
@@ -163,7 +170,7 @@ TEST_F(SpiritSpawnTest, HealthCountsDownAsLifetimeAndTheOwnerLetsItGoAtZero) {
     ASSERT_TRUE(owner->spawnSpirit);
     EXPECT_LT(spirit->Health, 10);
     EXPECT_GT(spirit->Health, 0);
-    EXPECT_NEAR(spirit->Health, spirit->endTime - GameUtil::GetElapsedSeconds(), 0.05);
+    EXPECT_NEAR(spirit->Health, spirit->despawnTime - GameUtil::GetElapsedSeconds(), 0.05);
     EXPECT_FALSE(skill->CheckSelf(owner, 1));
     world->StepSeconds(7);
     EXPECT_FALSE(owner->spawnSpirit);
@@ -172,7 +179,7 @@ TEST_F(SpiritSpawnTest, HealthCountsDownAsLifetimeAndTheOwnerLetsItGoAtZero) {
     EXPECT_NE(Cast(owner), nullptr);
 }
 
-TEST_F(SpiritSpawnTest, ASpiritWhoseOwnerIsGoneDestroysItselfAtItsEnd) {
+TEST_F(SpiritSpawnTest, DestroyingTheOwnersObjectTakesTheSpiritWithIt) {
     TestActor* other = MakeActor({1, 3});
     world->Step();
     other->Health = 50;
@@ -180,9 +187,6 @@ TEST_F(SpiritSpawnTest, ASpiritWhoseOwnerIsGoneDestroysItselfAtItsEnd) {
     ASSERT_NE(spirit, nullptr);
     engine::Object::Destroy(other->gameObject());
     world->Step();
-    EXPECT_FALSE(spirit->owner);
-    EXPECT_EQ(LiveSpirits(), 1);
-    world->StepSeconds(12);
     EXPECT_EQ(LiveSpirits(), 0);
 }
 

@@ -65,12 +65,24 @@ TEST_F(DungeonRunTest, TrainerMonstersStandAtTheirSlotsAndDoNotReviveWithinTheLi
     const engine::Vector2 at = Field(10003)->mapEvent->spawners[0]->GetSpawnPos();
     EXPECT_EQ(engine::Vector2(stage().dungeonMonsters[0]->transform()->position()),
               at + ScriptableDungeonTrainer::GetSlotOffset(1));
-    EXPECT_FLOAT_EQ(stage().dungeonMonsters[1]->strengthRate, 1.5f);
+    // The floor's strength makes the second monster half again as strong as its records.
+    const Monster* strong = stage().dungeonMonsters[1].get();
+    const auto health = [&](float rate) {
+        return Monster::GetMonsterHealth(strong->customMonsterInfo->level, strong->GetCustomGrade(),
+                                         strong->customMonsterInfo->healthRate,
+                                         strong->monsterInfo->healthRate.GetValue(strong->level), rate);
+    };
+    EXPECT_DOUBLE_EQ(strong->baseHealthMax, health(1.5f));
+    EXPECT_GT(strong->baseHealthMax, health(1.0f));
     Monster* first = stage().dungeonMonsters[0].get();
-    first->Health = 0;
-    first->OnDeath();
-    world->StepSeconds(100);
-    EXPECT_EQ(first->state(), EntityState::DEAD) << "the room's spawner has nothing to bring it back as";
+    // Actors are stepped near the player: it stands beside the monster it fells.
+    Teleport(engine::Vector2(first->transform()->position()) + engine::Vector2(1, 0));
+    world->Step();
+    player->DealDamageAt(first, player, 0, first->Health * 3, 1, 0);
+    world->StepSeconds(0.5);
+    ASSERT_EQ(first->state(), EntityState::DEAD);
+    world->StepSeconds(first->respawnTimeEnd - GameUtil::GetElapsedSeconds() - 0.1);
+    EXPECT_EQ(first->state(), EntityState::DEAD) << "not back before its respawn time";
     EXPECT_EQ(Ends("trainer"), 0);
 }
 

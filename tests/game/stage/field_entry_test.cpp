@@ -67,8 +67,8 @@ TEST_F(FieldEntryTest, EachSpawnerFillsToItsCountByWeightedDrawWhenThePlayerWalk
                 EXPECT_EQ(key, 9) << "bosses come from the field's boss list";
             else
                 EXPECT_TRUE(key == 1 || key == 2) << key;
-            EXPECT_LE(engine::Vector2::Distance(engine::Vector2(m->transform()->position()),
-                                                engine::Vector2(s->transform()->position())),
+            // Where it was placed: it wanders from there afterwards.
+            EXPECT_LE(engine::Vector2::Distance(m->startPosition, engine::Vector2(s->transform()->position())),
                       s->collider->radius() * s->monsterGroupInfo->spawnSizeRate + 0.01f);
             EXPECT_EQ(m->parentSpawner.get(), s);
         }
@@ -84,13 +84,12 @@ TEST_F(FieldEntryTest, AKilledMonsterComesBackThroughItsSpawnerOnItsTimer) {
     world->StepSeconds(s->monsterRespawnTime + 0.5);
     Monster* m = s->spawnedMonsters.front().get();
     ASSERT_TRUE(m);
-    const int inits = m->initCount;
     m->Health = 0;
     m->OnDeath();
     world->StepSeconds(0.5 * s->monsterRespawnTime - 0.05);
-    EXPECT_EQ(m->initCount, inits) << "not before half the respawn time";
+    EXPECT_EQ(m->state(), EntityState::DEAD) << "not before half the respawn time";
     world->StepSeconds(0.5 * s->monsterRespawnTime + 0.1);
-    EXPECT_EQ(m->initCount, inits + 1);
+    EXPECT_NE(m->state(), EntityState::DEAD);
     EXPECT_GT(m->Health, 0);
     EXPECT_EQ(static_cast<int>(s->spawnedMonsters.size()), s->monsterSpawnCount);
 }

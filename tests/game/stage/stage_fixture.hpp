@@ -57,16 +57,20 @@ protected:
 
     ~StageTest() override { game::ScriptableNpc::ResetForTests(); }
 
-    // A monster definition and a custom record of the same key.
+    // A monster definition and a custom record of the same key; plain rates give the monster health to live by.
     void AddMonster(int key) {
         game::MonsterInfo m;
         m.intKey = key;
         m.monsterName = "Mob" + std::to_string(key);
+        m.attackRate.baseValue = 1;
+        m.healthRate.baseValue = 1;
         game::ScriptableMonster::Instance().dict[key] = m;
         game::CustomMonsterInfo c;
         c.intKey = key;
         c.monsterIntKey = key;
         c.level = 5;
+        c.attackRate = 1;
+        c.healthRate = 1;
         game::ScriptableCustomMonster::Instance().dict[key] = c;
     }
 

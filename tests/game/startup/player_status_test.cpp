@@ -11,7 +11,11 @@ class PlayerStatusTest : public actors_test::ActorTest {};
 
 TEST_F(PlayerStatusTest, SnapshotKeepsSlotsInOrderAndMarksWhatIsMissing) {
     Player* p = MakeLocalPlayer();
-    p->summons.push_back(game::SummonSlot{11, 1, 7});
+    game::SummonSlot owned;
+    owned.intKey = 11;
+    owned.amount = 1;
+    owned.level = 7;
+    p->summons.push_back(owned);
     p->attachSummons = {{0, 11, 0}, {1, 22, 0}};
     p->AttachEquipIndex = 5;
     p->armors.push_back({});

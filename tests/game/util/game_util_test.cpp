@@ -14,7 +14,8 @@
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/text/localization.hpp"
-#include "game/core/stand_ins/monster_stand_ins.hpp"
+#include "game/monsters/monster.hpp"
+#include "game/monsters/summon.hpp"
 #include "tests/support/headless_world.hpp"
 
 namespace {

@@ -1,0 +1,188 @@
+#include <cmath>
+#include <vector>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/log/log.hpp"
+#include "game/core/player/player.hpp"
+#include "game/core/player/player_feedback.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/monsters/summon.hpp"
+
+namespace game {
+
+bool Summon::EventOwnerTooFarToFollow() const {
+    if (!ownerPlayer) return false;
+    return engine::Vector2::Distance(engine::Vector2(ownerPlayer->transform()->position()),
+                                     engine::Vector2(transform()->position())) > followDistance;
+}
+
+bool Summon::EventOwnerTooFarToWarp() const {
+    if (!ownerPlayer) return false;
+    return engine::Vector2::Distance(engine::Vector2(ownerPlayer->transform()->position()),
+                                     engine::Vector2(transform()->position())) > maxFollowDistance;
+}
+
+float Summon::GetCastMoveAngle(const Entity& t) const {
+    const engine::Vector2 d = engine::Vector2(transform()->position()) - engine::Vector2(t.transform()->position());
+    const int a = engine::Random::Range(0, 180);
+    return std::atan2(d.y, d.x) * 57.29578f + static_cast<float>(a - 90);
+}
+
+engine::Vector2 Summon::GetCastMovePosition(const Entity& t, float distance, float angle) {
+    const float r = angle * 0.017453292f;
+    return engine::Vector2(t.transform()->position()) + engine::Vector2(std::cos(r), std::sin(r)) * distance;
+}
+
+EntityState Summon::UpdateState() {
+    switch (_state) {
+        case EntityState::IDLE:
+            return UpdateStateIdle();
+        case EntityState::MOVING:
+            return UpdateStateMoving();
+        case EntityState::CASTING:
+            return UpdateStateCasting();
+        case EntityState::DEAD:
+            return EntityState::DEAD;
+    }
+    engine::Log::Error("invalid state:{}", static_cast<int>(_state));
+    return EntityState::IDLE;
+}
+
+EntityState Summon::UpdateStateIdle() {
+    if (EventDied()) {
+        OnDeath();
+        return EntityState::DEAD;
+    }
+    if (EventStunOrSleepState()) return EntityState::IDLE;
+    if (hasPendingForcedMove) {
+        isForcedMoving = true;
+        hasPendingForcedMove = false;
+        if (MoveSpeed() <= 0) return EntityState::IDLE;
+        if (agent) agent->SetDestination(forcedMoveDestination);
+        CmdClearTarget();
+        SetBattleMode(BattleModeType::None, true);
+        return EntityState::MOVING;
+    }
+    if (isForcedMoving) {
+        SetBattleMode(BattleModeType::None, true);
+        isForcedMoving = false;
+    }
+    if (EventTargetDied()) {
+        CmdClearTarget();
+        currentSkill = -1;
+        return EntityState::IDLE;
+    }
+    if (EventOwnerTooFarToWarp()) {
+        WarpToOwner();
+        if (battleModeType == BattleModeType::AllSkill) SetBattleMode(BattleModeType::None, true);
+        return EntityState::IDLE;
+    }
+    if (!EventSkillRequest() && EventOwnerTooFarToFollow() && !CheckEnableTarget(target())) {
+        if (MoveSpeed() <= 0) return EntityState::IDLE;
+        const engine::Vector2 offset = GameUtil::GetRandomOffset(1, 2);
+        followOffset = {offset.x, offset.y, 0};
+        GoTo(engine::Vector2(ownerPlayer->transform()->position()) + offset, 1);
+        return EntityState::MOVING;
+    }
+    if (EventTargetTooFar()) {
+        if (MoveSpeed() <= 0) return EntityState::IDLE;
+        castMoveAngle = GetCastMoveAngle(*target());
+        GoTo(GetCastMovePosition(*target(), GetCurrentSkillCastRange() * 0.8f, castMoveAngle), 0);
+        return EntityState::MOVING;
+    }
+    if (EventSkillRequest()) {
+        SkillSlot& slot = skills[static_cast<size_t>(currentSkill)];
+        if (!CastCheckSelf(slot, true)) {
+            currentSkill = -1;
+            return EntityState::IDLE;
+        }
+        if (!CastCheckTarget(slot)) {
+            CmdClearTarget();
+            currentSkill = -1;
+            return EntityState::IDLE;
+        }
+        StartCastSkill(slot, currentSkill);
+        return EntityState::CASTING;
+    }
+    if (EventTargetAlive() || battleModeType == BattleModeType::ForcedSkillOnly) {
+        if (HasSkills()) currentSkill = ChooseSkill(false);
+        return EntityState::IDLE;
+    }
+    if (engine::Random::value() <= engine::Time::deltaTime() * moveProbability && MoveSpeed() > 0 && ownerPlayer) {
+        GoTo(GetRandomOwnerAroundPosition(ownerPlayer->transform()->position()), 0);
+        return EntityState::MOVING;
+    }
+    return EntityState::IDLE;
+}
+
+EntityState Summon::UpdateStateMoving() {
+    if (EventDied()) {
+        player_detail::StopAgent(agent.get());
+        OnDeath();
+        return EntityState::DEAD;
+    }
+    if (EventStunOrSleepState()) {
+        player_detail::StopAgent(agent.get());
+        CancelCastSkill();
+        return EntityState::IDLE;
+    }
+    if (MoveSpeed() <= 0) {
+        player_detail::StopAgent(agent.get());
+        return EntityState::IDLE;
+    }
+    if (EventMoveEnd()) return EntityState::IDLE;
+    if (EventTargetDied()) {
+        CmdClearTarget();
+        currentSkill = -1;
+        player_detail::StopAgent(agent.get());
+        return EntityState::IDLE;
+    }
+    if (EventOwnerTooFarToWarp()) {
+        WarpToOwner();
+        if (battleModeType == BattleModeType::AllSkill) SetBattleMode(BattleModeType::None, true);
+        return EntityState::IDLE;
+    }
+    if (isForcedMoving) return EntityState::MOVING;
+    if (!EventSkillRequest() && EventOwnerTooFarToFollow() && !CheckEnableTarget(target())) {
+        GoTo(engine::Vector2(ownerPlayer->transform()->position()) + engine::Vector2(followOffset), 1);
+        return EntityState::MOVING;
+    }
+    if (EventTargetTooFar()) {
+        if (HasSkills()) {
+            const int32_t c = ChooseSkill(true);
+            if (c >= 0) {
+                currentSkill = c;
+                player_detail::StopAgent(agent.get());
+                return EntityState::IDLE;
+            }
+        }
+        GoTo(GetCastMovePosition(*target(), GetCurrentSkillCastRange() * 0.8f, castMoveAngle), 0);
+        return EntityState::MOVING;
+    }
+    if (TryCastCurrentSkillInReach()) return EntityState::CASTING;
+    if (!EventTargetAlive()) return EntityState::MOVING;
+    if (HasSkills())
+        currentSkill = ChooseSkill(false);
+    else
+        engine::Log::Error("{} has no skills to attack with.", gameObject()->name);
+    player_detail::StopAgent(agent.get());
+    return EntityState::IDLE;
+}
+
+EntityState Summon::UpdateStateCasting() {
+    if (EventDied()) {
+        OnDeath();
+        return EntityState::DEAD;
+    }
+    return UpdateCompanionCasting();
+}
+
+int32_t Summon::ChooseSkill(bool onlyInRange) {
+    return ChooseReadySkill(onlyInRange, battleModeType == BattleModeType::ForcedSkillOnly);
+}
+
+}  // namespace game
