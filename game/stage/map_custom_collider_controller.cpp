@@ -9,6 +9,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/render/lighting.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/stage/client_map_event.hpp"

@@ -3,14 +3,15 @@
 #include "engine/core/component_registry.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
+#include "engine/render/lighting.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/animation/sprite_animation.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/display/health_point_progress_bar.hpp"
 #include "game/skills/targeting/auto_select_target.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
 
 namespace game {
 namespace {

@@ -26,6 +26,7 @@
 
 namespace engine {
 class GameObject;
+class Light2D;
 class Transform;
 }  // namespace engine
 
@@ -33,7 +34,6 @@ namespace game {
 
 class AutoSelectTarget;
 class CostumeInfo;
-class Light2D;
 class OtherPlayer;
 class PropBox;
 class ScriptableSkill;
@@ -204,7 +204,7 @@ public:
     std::vector<SkillSlot> UseOptionSkill;
     int32_t _selectSkillPage = 0;
     int32_t pendingSkillIndex = -1;
-    engine::Ref<Light2D> playerLight;
+    engine::Ref<engine::Light2D> playerLight;
     int32_t StatLevel_Attack = 0;
     int32_t StatLevel_HealthMax = 0;
     int32_t StatLevel_HealthRecovery = 0;

@@ -9,7 +9,7 @@
 
 namespace game {
 
-// Headless stand-ins for the engine's sprite renderer, world text and 2D light until drawing lands. They keep
+// Headless stand-ins for the engine's sprite renderer, and world text until drawing lands. They keep
 // only the state the game code writes and reads; the enabled flag is the component's own.
 class SpriteRenderer : public engine::Component {
 public:
@@ -44,11 +44,6 @@ private:
     engine::Component* textTo_ = nullptr;
     const SpriteRef* lastSprite_ = nullptr;
     std::string lastText_;
-};
-
-class Light2D : public engine::Component {
-public:
-    engine::Color color = engine::Color::white();
 };
 
 }  // namespace game

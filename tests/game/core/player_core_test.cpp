@@ -7,6 +7,7 @@
 
 #include "engine/app/data_folder.hpp"
 #include "engine/core/clock.hpp"
+#include "engine/render/lighting.hpp"
 #include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/core/stand_ins/skill_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -227,7 +228,7 @@ TEST_F(PlayerCoreTest, LightFollowsItsAlpha) {
     Player* p = MakeLocalPlayer();
     EXPECT_EQ(p->GetPlayerLightColor(), engine::Color(0, 0, 0, 0));
     p->SetPlayerLightColor({1, 1, 1, 1});  // no light: nothing
-    auto* light = p->gameObject()->AddComponent<Light2D>();
+    auto* light = p->gameObject()->AddComponent<engine::Light2D>();
     p->playerLight = light;
     p->SetPlayerLightColor({1, 0.5f, 0, 0});
     EXPECT_FALSE(light->enabled());
