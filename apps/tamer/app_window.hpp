@@ -15,6 +15,10 @@ public:
     AppWindow& operator=(const AppWindow&) = delete;
 
     // False (logged) when SDL or the window cannot be set up.
+    // The game is played upright: its window opens at 9:16 (wider windows show the play strip between bars).
+    static constexpr int kWidth = 540;
+    static constexpr int kHeight = 960;
+
     bool Open(const std::string& title, int width, int height);
     void Close();
     // Handles pending window events; false once the window was closed (or the session asked to quit).

@@ -122,7 +122,7 @@ bool RunHeadless(const tamer_app::Options& options, engine::FrameLoop& loop, Pla
 
 bool RunWindowed(const tamer_app::Options& options, engine::FrameLoop& loop, Platform& platform) {
     tamer_app::AppWindow window;
-    if (!window.Open("Tamer", engine::Screen::kHeadlessWidth, engine::Screen::kHeadlessHeight)) return false;
+    if (!window.Open("Tamer", tamer_app::AppWindow::kWidth, tamer_app::AppWindow::kHeight)) return false;
     auto media = StartMedia(window.window(), options, platform);
     if (!media) return false;
     using Steady = std::chrono::steady_clock;

@@ -44,12 +44,7 @@ void PlayField::LateUpdate() {
 void BuildPlayView(Scene& scene) {
     game::WorldMaps maps = game::BuildWorldMaps(scene);
     if (maps.mapsBuilt == 0) Log::Error("No map of the world could be built; there is nothing to play in");
-    GameObject* cam = scene.CreateGameObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->transform()->SetPosition({0, 0, -10});
-    Camera* camera = cam->AddComponent<Camera>();
-    camera->orthographicSize = 10;
-    camera->backgroundColor = Color(0, 0, 0, 1);
+    game::CreateMainCamera(scene);
     scene.CreateGameObject("PlayField")->AddComponent<PlayField>();
 }
 

@@ -22,6 +22,16 @@
 
 namespace game {
 
+engine::GameObject* CreateMainCamera(engine::Scene& scene) {
+    engine::GameObject* cam = scene.CreateGameObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition({0, 0, -10});
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->orthographicSize = 20;
+    camera->backgroundColor = engine::Color(0, 0, 0, 1);
+    return cam;
+}
+
 Player* BuildPlayWorld(engine::Scene& scene) {
     WorldMaps maps = BuildWorldMaps(scene);
     if (maps.mapsBuilt == 0) {
@@ -29,12 +39,7 @@ Player* BuildPlayWorld(engine::Scene& scene) {
         return nullptr;
     }
 
-    engine::GameObject* cam = scene.CreateGameObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->transform()->SetPosition({0, 0, -10});
-    auto* camera = cam->AddComponent<engine::Camera>();
-    camera->orthographicSize = 10;
-    camera->backgroundColor = engine::Color(0, 0, 0, 1);
+    CreateMainCamera(scene);
 
     engine::GameObject* hero = scene.CreateGameObject("Tamer");
     hero->transform()->SetPosition(Player::g_DefaultPosition);

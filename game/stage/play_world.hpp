@@ -11,6 +11,10 @@ namespace game {
 class GameUIManager;
 class Player;
 
+// The main camera of the play scene: orthographic, seeing 20 world units above and below its centre, which the
+// follow camera's bounds assume.
+engine::GameObject* CreateMainCamera(engine::Scene& scene);
+
 // The world the player plays in: the world's maps with their stage manager, the main camera and the local player,
 // whose start enters the first field. Returns the local player, or null when the maps are missing.
 Player* BuildPlayWorld(engine::Scene& scene);
