@@ -18,10 +18,11 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/summon.hpp"
 #include "game/panel/observer/observer_manager.hpp"
@@ -207,7 +208,7 @@ private:
         auto* c = go->AddComponent<engine::CircleCollider2D>();
         c->SetRadius(0.4f);
         engine::GameObject* body = scene_->CreateGameObject("Body", go->transform());
-        body->AddComponent<SpriteRenderer>();
+        body->AddComponent<engine::SpriteRenderer>();
         auto* animation = body->AddComponent<AnimationController>();
         animation->SpriteData = &sprites_;
         T* e = go->AddComponent<T>();

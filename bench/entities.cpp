@@ -16,10 +16,11 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/display/health_point_progress_bar.hpp"
@@ -82,7 +83,7 @@ public:
             go->transform()->SetPosition({at.x, at.y, 0});
             go->AddComponent<NavMeshAgent2D>();
             engine::GameObject* body = scene_->CreateGameObject("Body", go->transform());
-            body->AddComponent<SpriteRenderer>();
+            body->AddComponent<engine::SpriteRenderer>();
             body->AddComponent<AnimationController>()->SpriteData = &sprites_;
             engine::GameObject* bar = scene_->CreateGameObject("HealthBar", go->transform());
             auto* actor = go->AddComponent<WalkingActor>();

@@ -18,10 +18,11 @@
 #include "engine/nav/nav_mesh_data.hpp"
 #include "engine/nav/nav_mesh_world.hpp"
 #include "engine/physics/collider_2d.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/text_renderer.hpp"
 #include "game/camera/shake_camera.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
@@ -58,7 +59,7 @@ public:
         go->AddComponent<engine::CircleCollider2D>()->SetRadius(0.4f);
         go->AddComponent<game::NavMeshAgent2D>();
         engine::GameObject* body = scene_->CreateGameObject("Body", go->transform());
-        body->AddComponent<game::SpriteRenderer>();
+        body->AddComponent<engine::SpriteRenderer>();
         body->AddComponent<game::AnimationController>()->spriteDataPath = "tables/CharacterSprites/Tamer_01";
         tamer_ = go->AddComponent<game::Player>();
         tamer_->StatLevel_HealthMax = 100000;

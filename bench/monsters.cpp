@@ -14,7 +14,6 @@
 #include "engine/physics/collider_2d.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"

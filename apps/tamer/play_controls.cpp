@@ -62,7 +62,7 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
 bool BuildPlayScene(engine::Scene& scene) {
     game::Player* player = game::BuildPlayWorld(scene);
     if (!player) return false;
-    SpawnFieldActors(scene, *player);
+    SpawnFieldActors(*player);
     engine::Camera* camera = engine::Camera::main();
     if (!camera || !AttachPlayControls(scene, camera->gameObject())) return false;
     game::GameUIManager* manager = game::GameUIManager::Instance();

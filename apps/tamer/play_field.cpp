@@ -38,7 +38,7 @@ void PlayField::LateUpdate() {
     }
     game::GameUIManager* manager = game::GameUIManager::Instance();
     if (manager && manager->UIRootTransform()) game::AttachStageUi(*manager, manager->UIRootTransform()->transform());
-    SpawnFieldActors(scene, *player);
+    SpawnFieldActors(*player);
 }
 
 void BuildPlayView(Scene& scene) {

@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace engine {
+struct Sprite;
+}
+
 namespace game {
 
 // A sprite named by its content reference ("sprites/items#gold" for a sheet's frame, "sprites/icon" for an image).
@@ -13,5 +17,9 @@ struct SpriteRef {
     explicit operator bool() const { return !reference.empty(); }
     bool operator==(const SpriteRef&) const = default;
 };
+
+// The engine sprite a reference names, for a renderer to draw; null for no reference (a missing sprite is the
+// engine's labelled placeholder).
+const engine::Sprite* SpriteOf(const SpriteRef* ref);
 
 }  // namespace game

@@ -4,8 +4,9 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
-#include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/monsters/spirit.hpp"
@@ -46,13 +47,15 @@ engine::GameObject* BuildPrototype(const char* name, bool monsterSide, float rad
 
     engine::GameObject* body = scene.CreateGameObject("Body", root->transform());
     body->transform()->SetLocalScale({scale, scale, 1});
-    body->AddComponent<SpriteRenderer>()->sortingLayerName = "Character";
+    body->AddComponent<engine::SpriteRenderer>()->sortingLayerName = "Character";
     auto* animation = body->AddComponent<AnimationController>();
     animation->spriteDataPath = kDefaultLook;
 
     engine::GameObject* namePos = scene.CreateGameObject("NamePos", root->transform());
     engine::GameObject* label = scene.CreateGameObject("Name", namePos->transform());
-    auto* text = label->AddComponent<TextMesh>();
+    auto* text = label->AddComponent<engine::TextRenderer>();
+    text->fontSize = 56;
+    text->anchor = engine::TextAnchor::LowerCenter;
     text->sortingLayerName = "Overlay";
     engine::GameObject* damagePos = scene.CreateGameObject("DamagePos", root->transform());
     engine::GameObject* bar = scene.CreateGameObject("HealthBar", root->transform());

@@ -10,13 +10,14 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/text_renderer.hpp"
 #include "game/core/player/player_feedback.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
-#include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/skills/display/health_point_progress_bar.hpp"
 #include "game/skills/targeting/auto_select_target.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
 
 namespace game {
 

@@ -10,8 +10,9 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/lighting.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/text_renderer.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/stage/client_map_event.hpp"
 
 namespace game {

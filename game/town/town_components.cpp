@@ -3,8 +3,9 @@
 #include "engine/core/component_registry.hpp"
 #include "engine/physics/physics_world_2d.hpp"
 #include "engine/render/render_components.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
-#include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/town/citizen.hpp"
 #include "game/town/citizen_spawner.hpp"
@@ -23,9 +24,6 @@ void RegisterTownComponents() {
     engine::ComponentRegistry::RegisterOnce<SpeechBubbleController>("SpeechBubbleController");
     engine::ComponentRegistry::RegisterOnce<NavMeshAgent2D>("NavMeshAgent2D");
     engine::ComponentRegistry::RegisterOnce<AnimationController>("AnimationController");
-    engine::ComponentRegistry::RegisterOnce<SpriteRenderer>("GameSpriteRenderer");
-    engine::ComponentRegistry::RegisterOnce<TextMesh>("TextMesh");
-    engine::ComponentRegistry::RegisterOnce<StandInRenderMirror>("StandInRenderMirror");
 }
 
 }  // namespace game

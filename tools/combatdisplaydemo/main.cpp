@@ -34,12 +34,12 @@ using engine::Vector3;
 constexpr int kShotFrame = 40;
 constexpr int32_t kThreeHitSkill = 9001;
 
-SpriteRenderer* AddSprite(engine::Scene& scene, const char* name, engine::Transform* parent, const char* sprite,
-                          Vector3 at, Vector3 scale, Color color, int order) {
+engine::SpriteRenderer* AddSprite(engine::Scene& scene, const char* name, engine::Transform* parent, const char* sprite,
+                                  Vector3 at, Vector3 scale, Color color, int order) {
     GameObject* go = scene.CreateGameObject(name, parent);
     go->transform()->SetLocalPosition(at);
     go->transform()->SetLocalScale(scale);
-    auto* r = go->AddComponent<SpriteRenderer>();
+    auto* r = go->AddComponent<engine::SpriteRenderer>();
     r->SetSprite(sprite);
     r->color = color;
     r->sortingLayerName = "WorldUI";

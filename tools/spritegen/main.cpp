@@ -144,7 +144,7 @@ bool ActorSheet(const std::filesystem::path& folder, const std::string& name, st
 // Shadow, a sliced speech bubble, a target marker, a light glow, a health bar fill (left pivot) and the seven
 // element icons.
 bool CommonSheet(const std::filesystem::path& folder) {
-    Image img(64, 32);
+    Image img(64, 64);
     Ellipse(img, 16, 8, 12, 5, Rgb(0x000000, 90));
     // Bubble: a rounded white box with a dark rim, border 6 texels on each side.
     for (int y = 0; y < 24; ++y) {
@@ -166,7 +166,16 @@ bool CommonSheet(const std::filesystem::path& folder) {
     }
     Ellipse(img, 60, 28, 3.5f, 3.5f, Rgb(0xFFF0C0, 160));
     Fill(img, 32, 24, 8, 2, Rgb(0xFFFFFF));
+    // Portal: rings of light around a dark centre. Gate: a wooden arch with a barred opening.
+    for (int r = 14; r >= 4; r -= 2) Ellipse(img, 16, 48, r, r * 0.9f, Rgb(r % 4 == 0 ? 0x8A50E0 : 0x5030A0));
+    Ellipse(img, 16, 48, 3, 3, Rgb(0xF0E0FF));
+    Fill(img, 34, 36, 4, 28, Rgb(0x704020));
+    Fill(img, 58, 36, 4, 28, Rgb(0x704020));
+    Fill(img, 34, 34, 28, 5, Rgb(0x8A5428));
+    for (int x = 40; x < 58; x += 4) Fill(img, x, 39, 2, 25, Rgb(0x3A2A20));
     nlohmann::json frames = nlohmann::json::array({
+        {{"name", "portal"}, {"rect", {0, 32, 32, 32}}, {"pivot", {0.5, 0.1}}},
+        {{"name", "gate"}, {"rect", {32, 32, 32, 32}}, {"pivot", {0.5, 0.0}}},
         {{"name", "shadow"}, {"rect", {0, 0, 32, 16}}, {"pivot", {0.5, 0.5}}},
         {{"name", "bubble"}, {"rect", {32, 0, 24, 24}}, {"border", {6, 6, 6, 6}}},
         {{"name", "target_marker"}, {"rect", {0, 16, 32, 16}}},

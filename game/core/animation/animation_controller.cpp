@@ -53,7 +53,7 @@ void AnimationController::SetShadowActive(bool active) {
 
 void AnimationController::Initialize(Entity* owner) {
     isInitialized = true;
-    _spriteRender = GetComponent<SpriteRenderer>();
+    _spriteRender = GetComponent<engine::SpriteRenderer>();
     if (!_spriteRender) {
         engine::Log::Error("SpriteRenderer is Null : " + name());
         return;
@@ -65,7 +65,7 @@ void AnimationController::Initialize(Entity* owner) {
         engine::Log::Error("skillAnimationError : " + name());
         return;
     }
-    _spriteRender->sprite = SpriteData->GetSprite(AnimationType::idle, 0.0f);
+    _spriteRender->sprite = SpriteOf(SpriteData->GetSprite(AnimationType::idle, 0.0f));
     frameTimer = 0;
     frameIndex = 0;
     currentAnimationType = -1;
@@ -138,9 +138,10 @@ void AnimationController::NextFrame() {
 
 void AnimationController::SetFrameSprite(int32_t index) {
     if (!_spriteRender) return;
-    const SpriteRef* sprite = nullptr;
+    const SpriteRef* frame = nullptr;
     const auto* row = Row(currentAnimationType);
-    if (row && index >= 0 && index < static_cast<int32_t>(row->size())) sprite = &(*row)[static_cast<size_t>(index)];
+    if (row && index >= 0 && index < static_cast<int32_t>(row->size())) frame = &(*row)[static_cast<size_t>(index)];
+    const engine::Sprite* sprite = SpriteOf(frame);
     _spriteRender->sprite = sprite;
     if (isHitAnimation && _hitSpriteRender) _hitSpriteRender->sprite = sprite;
 }

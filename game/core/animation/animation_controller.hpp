@@ -7,7 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
-#include "game/core/stand_ins/render_stand_ins.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "game/data/scriptable_character_sprites.hpp"
 
 namespace engine {
@@ -44,8 +44,8 @@ public:
     // Where a template names the sprite set; loaded by Initialize when SpriteData is not set.
     std::string spriteDataPath;
     engine::Ref<engine::Transform> cachedTransform;
-    engine::Ref<SpriteRenderer> _spriteRender;
-    engine::Ref<SpriteRenderer> _hitSpriteRender;
+    engine::Ref<engine::SpriteRenderer> _spriteRender;
+    engine::Ref<engine::SpriteRenderer> _hitSpriteRender;
     int32_t frameIndex = 0;
     int32_t currentAnimationType = -1;
     float frameTimer = 0;

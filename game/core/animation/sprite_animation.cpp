@@ -10,9 +10,9 @@ void SpriteAnimationInfo::ComputeChangeTime() {
     changeTime = sprites.empty() ? 0.0f : playTime / static_cast<float>(sprites.size());
 }
 
-void SpriteAnimationInfo::Show(SpriteRenderer* renderer, int32_t frame) const {
+void SpriteAnimationInfo::Show(engine::SpriteRenderer* renderer, int32_t frame) const {
     if (!renderer || frame < 0 || frame >= static_cast<int32_t>(sprites.size())) return;
-    renderer->sprite = &sprites[static_cast<size_t>(frame)];
+    renderer->sprite = SpriteOf(&sprites[static_cast<size_t>(frame)]);
 }
 
 namespace {
@@ -20,7 +20,8 @@ namespace {
 // One fixed step of a row: at most one frame changes, the surplus time carries over, and every comparison is
 // strict. False once a one-shot row has finished (after its callback) or when the row has no frames.
 bool StepRow(const std::vector<SpriteRef>& sprites, float delayTime, bool isLoop, float changeTime, int32_t& index,
-             float& deltaTime, SpriteRenderer* renderer, float fixedDelta, const std::function<void()>& onFinished) {
+             float& deltaTime, engine::SpriteRenderer* renderer, float fixedDelta,
+             const std::function<void()>& onFinished) {
     const int32_t n = static_cast<int32_t>(sprites.size());
     if (n == 0) return false;
     deltaTime += fixedDelta;
@@ -28,7 +29,7 @@ bool StepRow(const std::vector<SpriteRef>& sprites, float delayTime, bool isLoop
         if (deltaTime > changeTime) {
             ++index;
             deltaTime -= changeTime;
-            if (renderer) renderer->sprite = &sprites[static_cast<size_t>(index)];
+            if (renderer) renderer->sprite = SpriteOf(&sprites[static_cast<size_t>(index)]);
         }
         return true;
     }
@@ -37,7 +38,7 @@ bool StepRow(const std::vector<SpriteRef>& sprites, float delayTime, bool isLoop
         if (deltaTime > hold) {
             index = 0;
             deltaTime -= hold;
-            if (renderer) renderer->sprite = &sprites.front();
+            if (renderer) renderer->sprite = SpriteOf(&sprites.front());
         }
         return true;
     }
@@ -51,7 +52,7 @@ bool StepRow(const std::vector<SpriteRef>& sprites, float delayTime, bool isLoop
 
 }  // namespace
 
-bool SpriteAnimationInfo::Step(SpriteRenderer* renderer, float fixedDelta) {
+bool SpriteAnimationInfo::Step(engine::SpriteRenderer* renderer, float fixedDelta) {
     return StepRow(sprites, delayTime, isLoop, changeTime, index, deltaTime, renderer, fixedDelta, onFinished);
 }
 
@@ -73,11 +74,11 @@ void SpriteAnimation::StopAniamtion() {
 }
 
 void SpriteAnimation::SetFirstSprite() {
-    if (rendererComponent && !sprites.empty()) rendererComponent->sprite = &sprites.front();
+    if (rendererComponent && !sprites.empty()) rendererComponent->sprite = SpriteOf(&sprites.front());
 }
 
 void SpriteAnimation::SetLastSprite() {
-    if (rendererComponent && !sprites.empty()) rendererComponent->sprite = &sprites.back();
+    if (rendererComponent && !sprites.empty()) rendererComponent->sprite = SpriteOf(&sprites.back());
 }
 
 void SpriteAnimation::OnEnable() {

@@ -6,7 +6,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
-#include "game/core/stand_ins/render_stand_ins.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "game/data/sprite_ref.hpp"
 
 namespace game {
@@ -24,17 +24,17 @@ struct SpriteAnimationInfo {
 
     // One fixed step on the renderer; false once a one-shot row has finished (after its callback) or when the row
     // has no frames.
-    bool Step(SpriteRenderer* renderer, float fixedDelta);
+    bool Step(engine::SpriteRenderer* renderer, float fixedDelta);
     // Seconds per frame: the play time over the frame count (0 for an empty row).
     void ComputeChangeTime();
-    void Show(SpriteRenderer* renderer, int32_t frame) const;
+    void Show(engine::SpriteRenderer* renderer, int32_t frame) const;
     void VisitFields(engine::FieldVisitor& v);
 };
 
 // Plays one row of sprites on a renderer, from its editor settings when enabled.
 class SpriteAnimation : public engine::Component {
 public:
-    engine::Ref<SpriteRenderer> rendererComponent;
+    engine::Ref<engine::SpriteRenderer> rendererComponent;
     std::vector<SpriteRef> sprites;
     float playTime = 0;
     float delayTime = 0;
@@ -66,7 +66,7 @@ public:
 // Several rows on one renderer, one playing at a time: the breakable props' animation.
 class SpriteAnimationList : public engine::Component {
 public:
-    engine::Ref<SpriteRenderer> rendererComponent;
+    engine::Ref<engine::SpriteRenderer> rendererComponent;
     std::vector<SpriteAnimationInfo> infos;
     bool isStartPlay = false;
     bool isPlay = false;

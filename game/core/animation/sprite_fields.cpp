@@ -3,7 +3,10 @@
 #include "engine/core/component_registry.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
+#include "engine/physics/physics_world_2d.hpp"
 #include "engine/render/lighting.hpp"
+#include "engine/render/render_components.hpp"
+#include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/animation/sprite_animation.hpp"
 #include "game/core/entity/entity.hpp"
@@ -37,6 +40,9 @@ void VisitSpriteRefs(engine::FieldVisitor& v, const char* name, std::vector<Spri
 }
 
 void RegisterCoreComponents() {
+    // Actor templates draw with the engine's renderers and collide with its colliders.
+    engine::RegisterRenderComponents();
+    engine::RegisterPhysicsComponents();
     engine::ComponentRegistry::Register<AnimationController>("AnimationController");
     engine::ComponentRegistry::Register<SpriteAnimation>("SpriteAnimation");
     engine::ComponentRegistry::Register<SpriteAnimationList>("SpriteAnimationList");

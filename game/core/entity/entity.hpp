@@ -18,6 +18,8 @@ namespace engine {
 class CircleCollider2D;
 class Transform;
 class GameObject;
+class SpriteRenderer;
+class TextRenderer;
 }  // namespace engine
 
 namespace game {
@@ -32,8 +34,6 @@ class OneTimeTargetSkillEffect;
 class Player;
 class SpawnSpiritSkill;
 class SpeechBubbleController;
-class SpriteRenderer;
-class TextMesh;
 struct MonsterInfo;
 enum class StageType : int32_t;
 
@@ -77,12 +77,12 @@ public:
     std::chrono::system_clock::time_point lastHitTime;
     bool healthBarShown = false;
     engine::Ref<engine::GameObject> obj_emoji;
-    engine::Ref<SpriteRenderer> sp_emoji;
+    engine::Ref<engine::SpriteRenderer> sp_emoji;
     engine::Ref<engine::Transform> _effectMount;
     engine::Ref<engine::Transform> bottomEffectMount;
     engine::Ref<engine::Transform> damageEffectControllerPos;
     engine::Ref<engine::Transform> namePosTransform;
-    engine::Ref<TextMesh> nameOverlay;
+    engine::Ref<engine::TextRenderer> nameOverlay;
     engine::Vector2 lookDirection = engine::Vector2::left();
     engine::Ref<engine::Transform> trans_effectSize;
     bool isPlayerInside = false;

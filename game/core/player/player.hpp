@@ -27,6 +27,7 @@
 namespace engine {
 class GameObject;
 class Light2D;
+class TextRenderer;
 class Transform;
 }  // namespace engine
 
@@ -38,7 +39,6 @@ class OtherPlayer;
 class PropBox;
 class ScriptableSkill;
 class TargetMarker;
-class TextMesh;
 class ContentInfo;
 class EquipInfo;
 class ItemDropData;
@@ -174,7 +174,7 @@ public:
     std::vector<PackageSlot> packages;
     engine::Ref<engine::GameObject> obj_missionPointSupporter;
     engine::Ref<engine::Transform> trans_missionPointSupporter;
-    engine::Ref<TextMesh> txt_missionPointSupporter;
+    engine::Ref<engine::TextRenderer> txt_missionPointSupporter;
     std::vector<ProgressMissionSlot> progressMissions;
     std::vector<CompletedMissionSlot> completedMissions;
     StatValues cachedMissionRelicStat;

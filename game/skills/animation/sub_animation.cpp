@@ -27,7 +27,7 @@ void SubAnimation::ChangeSprite(int32_t type, int32_t index) {
 void SubAnimation::ChangeSprite(int32_t type, int32_t index, const SpriteRef* sprite) {
     animationType = type;
     spriteIndex = index;
-    if (renderer) renderer->sprite = sprite;
+    if (renderer) renderer->sprite = SpriteOf(sprite);
 }
 
 void SubAnimation::SetAlpha(float alpha) {

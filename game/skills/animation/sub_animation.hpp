@@ -5,7 +5,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
-#include "game/core/stand_ins/render_stand_ins.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "game/data/item_info.hpp"
 #include "game/data/scriptable_character_sprites.hpp"
 
@@ -15,7 +15,7 @@ namespace game {
 // shadow follows its body this way).
 class SubAnimation : public engine::Component {
 public:
-    engine::Ref<SpriteRenderer> renderer;
+    engine::Ref<engine::SpriteRenderer> renderer;
     const ScriptableCharacterSprites* spritesToAnimate = nullptr;
     // Content path of the sprite set, read when the object wakes.
     std::string spritesToAnimatePath;

@@ -6,10 +6,10 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/camera/shake_camera.hpp"
 #include "game/core/animation/animation_controller.hpp"
-#include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/skills/display/combat_display_components.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
@@ -79,8 +79,8 @@ protected:
         t.effects = holder->AddComponent<game::DamageEffectController>();
         t.actor->damageEffectController = t.effects;
         engine::GameObject* bodyObject = world->Create("Body", t.actor->transform());
-        auto* sprite = bodyObject->AddComponent<game::SpriteRenderer>();
-        auto* overlay = world->Create("Overlay", bodyObject->transform())->AddComponent<game::SpriteRenderer>();
+        auto* sprite = bodyObject->AddComponent<engine::SpriteRenderer>();
+        auto* overlay = world->Create("Overlay", bodyObject->transform())->AddComponent<engine::SpriteRenderer>();
         overlay->SetEnabled(false);
         t.body = bodyObject->AddComponent<game::AnimationController>();
         t.body->_spriteRender = sprite;

@@ -18,7 +18,7 @@ TEST_F(ActorFieldsTest, CopyOfAnActorKeepsItsPartsInsideTheCopy) {
     root->SetActive(false);
     auto* actor = root->AddComponent<actors_test::TestActor>();
     engine::GameObject* body = world->Create("Body", root->transform());
-    body->AddComponent<SpriteRenderer>();
+    body->AddComponent<engine::SpriteRenderer>();
     auto* ac = body->AddComponent<AnimationController>();
     ac->spriteDataPath = "tables/CharacterSprites/Slime";
     ac->fadeTime = 0.5f;
@@ -42,7 +42,7 @@ TEST_F(ActorFieldsTest, CopyOfAnActorKeepsItsPartsInsideTheCopy) {
 TEST_F(ActorFieldsTest, CopyOfASpriteListKeepsItsRows) {
     engine::GameObject* box = world->Create("Box");
     box->SetActive(false);
-    auto* renderer = box->AddComponent<SpriteRenderer>();
+    auto* renderer = box->AddComponent<engine::SpriteRenderer>();
     auto* list = box->AddComponent<SpriteAnimationList>();
     list->rendererComponent = renderer;
     SpriteAnimationInfo hit;
@@ -59,7 +59,7 @@ TEST_F(ActorFieldsTest, CopyOfASpriteListKeepsItsRows) {
     EXPECT_FLOAT_EQ(copiedList->infos[0].playTime, 0.4f);
     EXPECT_FALSE(copiedList->infos[0].isLoop);
     EXPECT_TRUE(copiedList->isStartPlay);
-    EXPECT_EQ(copiedList->rendererComponent.get(), copy->GetComponent<SpriteRenderer>());
+    EXPECT_EQ(copiedList->rendererComponent.get(), copy->GetComponent<engine::SpriteRenderer>());
     copy->SetActive(true);
     EXPECT_FLOAT_EQ(copiedList->infos[0].changeTime, 0.2f);
 }

@@ -6,7 +6,8 @@
 
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
-#include "game/core/stand_ins/render_stand_ins.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/text_renderer.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 
 namespace {
@@ -29,9 +30,9 @@ protected:
 
     AnimationController* Make(const ScriptableCharacterSprites* sprites, bool withOverlay = false) {
         engine::GameObject* go = world->Create("Body");
-        body = go->AddComponent<SpriteRenderer>();
+        body = go->AddComponent<engine::SpriteRenderer>();
         if (withOverlay) {
-            overlay = world->Create("Overlay", go->transform())->AddComponent<SpriteRenderer>();
+            overlay = world->Create("Overlay", go->transform())->AddComponent<engine::SpriteRenderer>();
             overlay->SetEnabled(false);
         }
         ac = go->AddComponent<AnimationController>();
@@ -48,8 +49,8 @@ protected:
     }
 
     AnimationController* ac = nullptr;
-    SpriteRenderer* body = nullptr;
-    SpriteRenderer* overlay = nullptr;
+    engine::SpriteRenderer* body = nullptr;
+    engine::SpriteRenderer* overlay = nullptr;
 };
 
 TEST_F(AnimationFramesTest, EachTypePlaysItsOwnRowFromTheFirstFrame) {
@@ -250,7 +251,7 @@ TEST_F(AnimationFramesTest, HitFlashFadesOverTheBody) {
 TEST_F(AnimationFramesTest, FadeInRisesToTheRenderersAlphaInOneSecond) {
     auto sprites = MakeSprites({2, 0, 0, 0, 0, 0, 0});
     engine::GameObject* go = world->Create("Body");
-    body = go->AddComponent<SpriteRenderer>();
+    body = go->AddComponent<engine::SpriteRenderer>();
     body->color.a = 0.8f;
     ac = go->AddComponent<AnimationController>();
     ac->SpriteData = &sprites;
@@ -284,7 +285,7 @@ TEST_F(AnimationFramesTest, MissingPartsAreReportedAndNothingPlays) {
     EXPECT_TRUE(capture.Contains("SpriteRenderer is Null : Bare"));
 
     engine::GameObject* go = world->Create("NoSprites");
-    body = go->AddComponent<SpriteRenderer>();
+    body = go->AddComponent<engine::SpriteRenderer>();
     ac = go->AddComponent<AnimationController>();
     ac->Initialize(nullptr);
     EXPECT_TRUE(capture.Contains("skillAnimationError : NoSprites"));

@@ -5,9 +5,9 @@
 
 #include "engine/core/clock.hpp"
 #include "engine/physics/collider_2d.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
-#include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/core/stand_ins/skill_stand_ins.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -323,7 +323,7 @@ TEST_F(EntityRulesTest, SpeechBubbleSitsAboveTheName) {
     auto* e = MakeActor({5, 5});
     engine::GameObject* name = world->Create("Name", e->transform());
     name->transform()->SetLocalPosition({0, 1.5f, 0});
-    e->nameOverlay = name->AddComponent<TextMesh>();
+    e->nameOverlay = name->AddComponent<engine::TextRenderer>();
     e->ShowSpeechBubble("안녕", false, 0);
     ASSERT_TRUE(e->speechBubbleController);
     EXPECT_EQ(e->speechBubbleController->Message->text, "안녕");
@@ -411,7 +411,7 @@ TEST_F(EntityAnimationTest, AttackPhaseChoosesTheSkillsRowAndTiming) {
     MakeLocalPlayer({0, 0});
     auto* e = MakeActor<actors_test::TestActor>({1, 0});
     engine::GameObject* body = world->Create("Body", e->transform());
-    body->AddComponent<SpriteRenderer>();
+    body->AddComponent<engine::SpriteRenderer>();
     auto* ac = body->AddComponent<AnimationController>();
     ac->SpriteData = &sprites;
     e->animationController = ac;

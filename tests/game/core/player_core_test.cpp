@@ -8,7 +8,8 @@
 #include "engine/app/data_folder.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/render/lighting.hpp"
-#include "game/core/stand_ins/render_stand_ins.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/text_renderer.hpp"
 #include "game/core/stand_ins/skill_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_messages.hpp"
@@ -155,7 +156,7 @@ TEST_F(PlayerCoreTest, NameOverlayIsSetOnceAndShortened) {
         BackEndServerManager* link = MakeBackendLink();
         link->MyNickName = c.nickname;
         Player* p = MakeLocalPlayer();
-        p->nameOverlay = p->gameObject()->AddComponent<TextMesh>();
+        p->nameOverlay = p->gameObject()->AddComponent<engine::TextRenderer>();
         world->StepSeconds(1.1);
         EXPECT_EQ(p->nameOverlay->text, c.shown) << c.nickname;
         EXPECT_EQ(p->nameOverlay->color, engine::Color::FromRGBA32(255, 187, 0, 255));

@@ -252,7 +252,7 @@ TEST_F(PlayerStatsTest, WornCostumeIsAnnouncedWithItsLook) {
     CostumeInfo* costume = AddCostume(6, 1);
     costume->spriteData = &look;
     engine::GameObject* body = world->Create("Body", player->transform());
-    body->AddComponent<SpriteRenderer>();
+    body->AddComponent<engine::SpriteRenderer>();
     player->animationController = body->AddComponent<AnimationController>();
     struct Panel {
         const CostumeInfo* worn = nullptr;

@@ -33,7 +33,7 @@ protected:
     SpriteAnimationList* MakeList(std::vector<SpriteAnimationInfo> infos) {
         engine::GameObject* go = world->Create("Box");
         go->SetActive(false);
-        renderer = go->AddComponent<SpriteRenderer>();
+        renderer = go->AddComponent<engine::SpriteRenderer>();
         auto* list = go->AddComponent<SpriteAnimationList>();
         list->rendererComponent = renderer;
         list->infos = std::move(infos);
@@ -41,7 +41,7 @@ protected:
         return list;
     }
 
-    SpriteRenderer* renderer = nullptr;
+    engine::SpriteRenderer* renderer = nullptr;
 };
 
 SpriteAnimationInfo Row(const char* name, int frames, float playTime, bool loop, float delay = 0) {
@@ -154,7 +154,7 @@ TEST_F(SpriteRowsTest, OutOfRangeIndexesAreIgnored) {
 TEST_F(SpriteRowsTest, SingleRowStartsFromItsSettingsWhenEnabled) {
     engine::GameObject* go = world->Create("Sign");
     go->SetActive(false);
-    renderer = go->AddComponent<SpriteRenderer>();
+    renderer = go->AddComponent<engine::SpriteRenderer>();
     auto* anim = go->AddComponent<SpriteAnimation>();
     anim->rendererComponent = renderer;
     anim->sprites = Frames("glow", 4);

@@ -7,10 +7,11 @@
 #include "engine/core/layer_mask.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/text_renderer.hpp"
 #include "engine/text/format.hpp"
 #include "game/camera/ui_camera_off.hpp"
 #include "game/core/animation/animation_controller.hpp"
-#include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/monster.hpp"
@@ -58,7 +59,7 @@ protected:
         player->collider = player->GetComponent<engine::CircleCollider2D>();
         // A body to be seen by: targets need a visible animation.
         engine::GameObject* body = world->Create("Body", player->transform());
-        body->AddComponent<SpriteRenderer>();
+        body->AddComponent<engine::SpriteRenderer>();
         player->animationController = body->AddComponent<AnimationController>();
         Place(player, {Left() - 3, Centre().y});
     }

@@ -262,7 +262,7 @@ TEST_F(SkillEffectParts, SubAnimationShowsTheAskedFrameOrNothing) {
     set.spriteInfos[0].sprites = {{"a0"}, {"a1"}};
     set.spriteInfos[2].sprites = {{"c0"}};
     engine::GameObject* go = world->Create("Shadow");
-    auto* r = go->AddComponent<SpriteRenderer>();
+    auto* r = go->AddComponent<engine::SpriteRenderer>();
     auto* sub = go->AddComponent<SubAnimation>();
     sub->renderer = r;
     struct Case {

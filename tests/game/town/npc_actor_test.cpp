@@ -7,7 +7,6 @@
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/text_renderer.hpp"
-#include "game/core/stand_ins/render_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/town/speech_bubble_controller.hpp"
