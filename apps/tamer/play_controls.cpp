@@ -16,12 +16,15 @@
 #include "engine/ui/text_input.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/core/player/player.hpp"
+#include "game/skills/ui/ui_buff_status.hpp"
+#include "game/skills/ui/ui_skillbar.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/play_world.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/play_hud.hpp"
 #include "game/ui/system_message.hpp"
+#include "game/ui/ui_player_controller.hpp"
 
 namespace tamer_app {
 
@@ -43,11 +46,13 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
     Controls::Place(uiRoot, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {720, 1280});
     engine::GameObject* managerObject = Controls::CreateUIObject("GameUIManager", uiRoot->transform());
     auto* manager = managerObject->AddComponent<game::GameUIManager>();
-    manager->playerController = managerObject->AddComponent<game::UIPlayerController>();
     manager->SetRoots(canvas, canvas->GetComponent<engine::ui::RectTransform>(),
                       uiRoot->GetComponent<engine::ui::RectTransform>());
     engine::GameObject* mainRoot = Controls::CreateUIObject("MainRootUI", uiRoot->transform());
     Controls::Place(mainRoot, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    game::UISkillbar::Create(mainRoot->transform());
+    game::UIBuffStatus::Create(mainRoot->transform());
+    manager->playerController = game::UIPlayerController::Create(mainRoot->transform());
     game::PlayHud hud;
     std::string error;
     if (!game::BuildPlayHud(uiRoot->transform(), mainRoot, mainCamera, *manager, hud, error)) {

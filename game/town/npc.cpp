@@ -123,6 +123,7 @@ void Npc::OnSkillCastFinished(SkillSlot&) { nextActionTime = GameUtil::GetElapse
 
 void Npc::RefreshMissionState() { ++NpcTalkStandIn::Instance().Of(this).refreshMissionState; }
 void Npc::RefreshMarkVisibility() { ++NpcTalkStandIn::Instance().Of(this).refreshMarkVisibility; }
+void Npc::OnClickTalk() { ++NpcTalkStandIn::Instance().Of(this).talkClicks; }
 void Npc::SetPlayerContact(bool touching, bool) {
     if (!touching) ++NpcTalkStandIn::Instance().Of(this).contactsEnded;
 }

@@ -70,6 +70,8 @@ public:
     // Marks and talk are the missions' business; these reach them.
     void RefreshMissionState();
     void RefreshMarkVisibility();
+    // The talk button was pressed with this NPC as the target: opens its dialogue.
+    void OnClickTalk();
     void SetPlayerContact(bool touching, bool fromDisable);
 
 protected:

@@ -11,6 +11,7 @@
 #include "game/startup/ui_option.hpp"
 #include "game/startup/certify_login_ui.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
+#include "game/ui/ui_player_controller.hpp"
 
 namespace engine {
 class GameObject;

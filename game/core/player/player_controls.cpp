@@ -130,7 +130,7 @@ void Player::UpdateAxisMoveInput(bool stunned) {
 void Player::UpdateSkillKeyInput() {
     if (KeyboardLocked() || UIOption::ShowKeyPad == 0) return;
     UIPlayerController* controls = PlayerControls();
-    const bool propMode = controls && controls->usePropMode;
+    const bool propMode = controls && controls->useAttackProp();
     auto key = [](size_t j) { return "skill_" + std::to_string(j); };
     auto takeFlags = [&] {
         if (propMode) return;

@@ -82,6 +82,7 @@ public:
         int contactsEnded = 0;
         int subscriptions = 0;
         int unsubscriptions = 0;
+        int talkClicks = 0;
     };
     static NpcTalkStandIn& Instance();
     static void ResetForTests();

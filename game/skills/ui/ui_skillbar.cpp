@@ -19,6 +19,7 @@
 #include "game/skills/definitions/skill_slot.hpp"
 #include "game/startup/ui_option.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
+#include "game/ui/ui_player_controller.hpp"
 
 namespace game {
 
@@ -218,6 +219,7 @@ namespace {
 
 constexpr float kButtonSize = 88;
 constexpr float kButtonGap = 12;
+constexpr int32_t kButtonsPerRow = 4;
 const Color kFrameColor(0.36f, 0.40f, 0.48f, 0.95f);
 const Color kCircleColor(0.0f, 0.0f, 0.0f, 0.68f);
 
@@ -281,10 +283,13 @@ UISkillbar* UISkillbar::Create(engine::Transform* parent, int32_t skillCount, in
     root->SetActive(false);
     auto* bar = root->AddComponent<UISkillbar>();
 
-    // Skill buttons in a row from the right edge; the quick items sit in a row above them.
+    // Skill buttons in rows of four from the bottom-right corner, clear of the joystick on the left; the quick
+    // items sit in a row above them.
     const float step = kButtonSize + kButtonGap;
+    const int32_t skillRows = (skillCount + kButtonsPerRow - 1) / kButtonsPerRow;
     for (int32_t i = 0; i < skillCount; ++i) {
-        const engine::Vector2 at(-24 - step * static_cast<float>(skillCount - 1 - i), 24);
+        const engine::Vector2 at(-24 - step * static_cast<float>(i % kButtonsPerRow),
+                                 24 + step * static_cast<float>(i / kButtonsPerRow));
         const std::string name = "skillSlot_" + std::to_string(i);
         UISkillbarSlot* slot = nullptr;
         if (i == Player::summonStoneSkillIndex) {
@@ -302,7 +307,7 @@ UISkillbar* UISkillbar::Create(engine::Transform* parent, int32_t skillCount, in
         bar->skillBarSlots.emplace_back(slot);
     }
     for (int32_t i = 0; i < itemCount; ++i) {
-        const engine::Vector2 at(-24 - step * static_cast<float>(i), 24 + step);
+        const engine::Vector2 at(-24 - step * static_cast<float>(i), 24 + step * static_cast<float>(skillRows));
         auto* item = CreateSlot<UISkillbarItemSlot>(root->transform(), "itemSlot_" + std::to_string(i), at);
         item->monsterItemType = i == 0 ? MonsterItemSlotType::skillItem : MonsterItemSlotType::potion;
         AddAmountText(*item);

@@ -229,53 +229,9 @@ class UIPvpMatchingPopup : public AbsentScreen {
 public:
 };
 
-class Prop;
-
-class UIPlayerController : public AbsentScreen {
-public:
-    // Skill-auto mode, the centre automatic play keeps to, the attack flag of the skill keys and the lock of
-    // automatic movement.
-    static inline bool IsSkillAuto = false;
-    static inline engine::Vector3 AutoCenter{};
-    static inline bool AttackFlag = false;
-    static inline bool IsAutoLock = false;
-    static void CancelAutoMode() { IsSkillAuto = IsAutoLock = false; }
-    static void ResetForTests() {
-        CancelAutoMode();
-        AutoCenter = {};
-        AttackFlag = false;
-    }
-    // The skill slots show prop-use buttons.
-    bool usePropMode = false;
-    int openCount = 0;
-    int attackClicks = 0;
-    void Open() { ++openCount; }
-    // The layout of the skill panel last asked for (0 beside the pad, 1 without it).
-    int skillPanelIndex = -1;
-    void SetSkillPanel(int index) { skillPanelIndex = index; }
-    // The props the local player touches; the nearest is the interaction target.
-    struct CollisionInfo {
-        engine::Ref<Prop> prop;
-        engine::Ref<engine::Transform> transform;
-        bool useTalk = false;
-        bool useAttack = false;
-        std::string labelTerm;
-    };
-    std::vector<CollisionInfo> collisions;
-    engine::Ref<Prop> currentCollision;
-    bool talkButtonShown = false;
-    bool attackButtonShown = false;
-    std::string talkButtonLabel;
-    void EnterPropCollider(Prop* prop, bool useTalk, bool useAttack, const std::string& labelTerm);
-    void ExitPropCollider(Prop* prop);
-    void Update_Collsion();
-    void OnClickTalk();
-    void OnClickAttack();
-    void Update() override { Update_Collsion(); }
-};
-
 class UIItemSettingPopup : public AbsentScreen {
 public:
+    virtual void Open() { Record("UIItemSettingPopup.Open"); }
     virtual void Close() { Record("UIItemSettingPopup.Close"); }
 };
 

@@ -8,6 +8,7 @@
 #include "engine/ui/text.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/props/prop.hpp"
 #include "game/skills/targeting/target_marker.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/ui/alarm_popup.hpp"
@@ -138,12 +139,19 @@ TEST_F(PlayerControlsTest, JoystickRecentresSkillAutoAndStopsWhenLocked) {
     EXPECT_EQ(player->agent->velocity(), engine::Vector2());
 }
 
+// A prop that counts the uses the controller passes on.
+struct CountingProp : Prop {
+    int attacks = 0;
+    void OnClickAttack() override { ++attacks; }
+};
+
 TEST_F(PlayerControlsTest, SkillKeysFollowTheKeyPadOptionTheLockAndPropMode) {
     CountingSkill* skill = AddCountingSkill(1, 0.1f, 0.1f, 0.5f, 3.0f);
     Learn(player, *skill);
     TargetMonster();
     GameUIManager* ui = MakeUi();
     UIPlayerController* controls = ui->playerController.get();
+    auto* prop = world->Create("Crate")->AddComponent<CountingProp>();
     engine::Input::BindAction("skill_0", {engine::KeyCode::Alpha1});
     engine::Input::BindAction("skill_3", {engine::KeyCode::Alpha4});
 
@@ -170,8 +178,12 @@ TEST_F(PlayerControlsTest, SkillKeysFollowTheKeyPadOptionTheLockAndPropMode) {
         const int before = skill->applyCount;
         UIOption::ShowKeyPad = c.keyPad;
         ui->SetLockKeyboard(c.locked);
-        controls->usePropMode = c.propMode;
-        controls->attackClicks = 0;
+        // A usable prop in touch puts the controller in prop mode.
+        controls->ClearCachedCollisions();
+        if (c.propMode) controls->EnterPropCollider(prop, false, true, "");
+        Frame();
+        ASSERT_EQ(controls->useAttackProp(), c.propMode);
+        prop->attacks = 0;
         UIPlayerController::AttackFlag = false;
         device.PressKey(c.key);
         Frame();
@@ -179,7 +191,7 @@ TEST_F(PlayerControlsTest, SkillKeysFollowTheKeyPadOptionTheLockAndPropMode) {
         for (int i = 0; i < 30; ++i) Frame();
         EXPECT_EQ(skill->applyCount > before, c.casts);
         EXPECT_EQ(UIPlayerController::AttackFlag, c.attackFlag);
-        EXPECT_EQ(controls->attackClicks, c.attackClicks);
+        EXPECT_EQ(prop->attacks, c.attackClicks);
     }
 }
 

@@ -55,7 +55,7 @@ protected:
         world.Create("GameStartInitScript")->AddComponent<game::GameStartInitScript>();
         engine::GameObject* go = Make("GameUIManager");
         manager = go->AddComponent<game::GameUIManager>();
-        manager->playerController = Make("Controls")->AddComponent<game::UIPlayerController>();
+        manager->playerController = game::UIPlayerController::Create(Make("Controls")->transform());
         // Ground for the tamer to walk on.
         tamer_test::AddFlatNavMesh(world.scene(), {-50, -50, 100, 100});
     }

@@ -103,7 +103,9 @@ TEST_F(MoveButtonTest, EachMovementControlAppliesItsLayoutOnTheNextFrame) {
         Frame();
         EXPECT_EQ(pad->bgImg->gameObject()->activeSelf(), c.padShown) << c.moveIndex;
         EXPECT_EQ(pad->joypadStickArea->enabled(), c.areaEnabled) << c.moveIndex;
-        EXPECT_EQ(manager->playerController->skillPanelIndex, c.skillPanel) << c.moveIndex;
+        const auto& layouts = manager->playerController->slots;
+        for (size_t i = 0; i < layouts.size(); ++i)
+            EXPECT_EQ(layouts[i].obj_panel->activeSelf(), static_cast<int>(i) == c.skillPanel) << c.moveIndex;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "engine/core/time.hpp"
+#include "engine/ui/text.hpp"
 #include "game/data/content_info.hpp"
 #include "game/dungeons/number_text.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -39,9 +40,11 @@ TEST_F(PropsAndDropsTest, AGateSetsTheRespawnPointAndTravelsToAnotherOpenGate) {
     ASSERT_TRUE(gate);
     player->respawnKey = 5;
     Teleport(engine::Vector2(gate->transform()->position()));
-    world->StepSeconds(0.2);
-    ASSERT_TRUE(manager->playerController->talkButtonShown);
-    EXPECT_EQ(manager->playerController->talkButtonLabel, GameUtil::GetLocalizedText("UIConst_PlayerController_10"));
+    world->StepSeconds(0.5);
+    ASSERT_TRUE(manager->playerController->EnableTalkCollision());
+    EXPECT_TRUE(manager->playerController->IsShowTalkButton()) << "the talk button has slid in";
+    EXPECT_EQ(manager->playerController->slots[0].txt_talk->text(),
+              GameUtil::GetLocalizedText("UIConst_PlayerController_10"));
     manager->playerController->OnClickTalk();
     EXPECT_EQ(player->respawnKey, 0);
     EXPECT_EQ(messages().back(), GameUtil::GetLocalizedText("PropGate_10"));

@@ -38,7 +38,8 @@ protected:
         engine::GameObject* ui = world->Create("UI");
         manager = ui->AddComponent<game::GameUIManager>();
         game::GameUIManager::SetInstance(manager);
-        manager->playerController = ui->AddComponent<game::UIPlayerController>();
+        manager->playerController = game::UIPlayerController::Create(ui->transform());
+        manager->playerController->Open();
         manager->moveMapEffect = ui->AddComponent<game::MoveMapEffect>();
         manager->dialogue = ui->AddComponent<game::UIDialogue>();
         manager->itemPickupAlarm = game::ItemPickupAlarm::Create(ui->transform());
