@@ -8,6 +8,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/lighting.hpp"
 #include "engine/render/sprite_renderer.hpp"
@@ -72,6 +73,59 @@ void MapCustomColliderController::ResetForTests() {
     Detached().reset();
 }
 void MapCustomColliderController::Awake() { Current() = this; }
+
+MapBGMType MapCustomColliderController::BGMTypeAt(engine::Vector3 position) const {
+    const float dx = position.x - startChunkPos.x, dy = position.y - startChunkPos.y;
+    const int32_t lx = static_cast<int32_t>(std::floor(dx / chunkLightWidth));
+    const int32_t ly = static_cast<int32_t>(std::floor(dy / chunkLightHeight));
+    if (lx < 0 || lx >= chunkLightWidthMax || ly < 0 || ly >= chunkLightHeightMax) return MapBGMType::field_classic;
+    const size_t light = static_cast<size_t>(lx + chunkLightWidthMax * ly);
+    if (light >= mapBGMInfos.size()) return MapBGMType::field_classic;
+    const int32_t cx = static_cast<int32_t>(std::floor(dx / chunkPropWidth)) - chunkPropWidthMax * lx;
+    const int32_t cy = static_cast<int32_t>(std::floor(dy / chunkPropHeight)) - chunkPropHeightMax * ly;
+    if (cx < 0 || cx >= chunkPropWidthMax || cy < 0 || cy >= chunkPropHeightMax) return MapBGMType::field_classic;
+    const std::vector<MapBGMInfo>& cells = mapBGMInfos[light].infos;
+    const size_t k = static_cast<size_t>(cx + chunkPropWidthMax * cy);
+    return k < cells.size() ? cells[k].mapBGMType : MapBGMType::field_classic;
+}
+
+void MapCustomColliderController::RefreshBGM() {
+    Player* player = Player::localPlayer.get();
+    const MapBGMType type = player ? BGMTypeAt(player->transform()->position()) : MapBGMType::field_classic;
+    if (SoundController* sound = SoundController::Instance()) sound->PlayBGM(type, true);
+}
+
+void MapCustomColliderController::SetBGMCells(const engine::Rect& area, MapBGMType type) {
+    const int32_t cellsPerRow = chunkLightWidthMax * chunkPropWidthMax;
+    for (int32_t gy = 0; gy < chunkLightHeightMax * chunkPropHeightMax; ++gy) {
+        for (int32_t gx = 0; gx < cellsPerRow; ++gx) {
+            const engine::Vector2 centre(startChunkPos.x + (static_cast<float>(gx) + 0.5f) * chunkPropWidth,
+                                         startChunkPos.y + (static_cast<float>(gy) + 0.5f) * chunkPropHeight);
+            if (!area.Contains(centre)) continue;
+            const size_t light =
+                static_cast<size_t>(gx / chunkPropWidthMax + chunkLightWidthMax * (gy / chunkPropHeightMax));
+            if (mapBGMInfos.size() <= light) mapBGMInfos.resize(light + 1);
+            MapBGMInfos& chunk = mapBGMInfos[light];
+            chunk.lightChunkIndex = static_cast<int32_t>(light);
+            chunk.infos.resize(static_cast<size_t>(chunkPropWidthMax * chunkPropHeightMax));
+            const size_t k =
+                static_cast<size_t>(gx % chunkPropWidthMax + chunkPropWidthMax * (gy % chunkPropHeightMax));
+            chunk.infos[k] = {static_cast<int32_t>(k), type};
+        }
+    }
+}
+
+void MapCustomColliderController::Update() {
+    if (refreshTimer < 0.3f) {
+        refreshTimer += engine::Time::deltaTime();
+        return;
+    }
+    refreshTimer = 0;
+    Player* player = Player::localPlayer.get();
+    if (!player || !player->isMovedPlayer_RefreshBGM) return;
+    player->isMovedPlayer_RefreshBGM = false;
+    RefreshBGM();
+}
 void MapCustomColliderController::OnDestroy() {
     if (Current().get() == this) Current() = nullptr;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/physics/bounds.hpp"
+#include "game/camera/sound_controller.hpp"
 
 namespace engine {
 class GameObject;
@@ -63,6 +64,17 @@ struct MonsterSpawnPointInfos {
     std::vector<engine::Vector3> posInfos;
 };
 
+// The music of the 10-unit cells of one light chunk, indexed by cell (column + 5 x row).
+struct MapBGMInfo {
+    int32_t slotIndex = 0;
+    MapBGMType mapBGMType = MapBGMType::none;
+};
+
+struct MapBGMInfos {
+    int32_t lightChunkIndex = 0;
+    std::vector<MapBGMInfo> infos;
+};
+
 struct NpcSpawnPointInfo {
     int32_t npcIntKey = 0;
     engine::Vector3 point;
@@ -87,6 +99,7 @@ public:
     std::vector<MapInfo> FieldMapInfos;
     std::vector<MapRouteInfo> mapRouteInfos;
     std::vector<MapNpcInfos> mapNpcInfos;
+    std::vector<MapBGMInfos> mapBGMInfos;
     int32_t mapRouteCount = 0;
     std::vector<ChunkRouteInfo> chunkRouteInfos;
     std::vector<engine::Ref<engine::GameObject>> OnOff_MapObjects;
@@ -147,7 +160,25 @@ public:
     void SetActiveOnOffers(bool) {}
     void SetActiveMapCustomObjects(bool active);
     void EnterMap(int32_t, int32_t, engine::Vector2) {}
-    void ResetAllMapInfo() { ++resetCount; }
+    // Full refresh after the local player starts or warps: the music of the cell under it.
+    void ResetAllMapInfo() {
+        ++resetCount;
+        RefreshBGM();
+    }
+    // Plays the music of the open world's cell under the local player; outside the grid, or on a cell without
+    // music, the classic field music.
+    void RefreshBGM();
+    // The music type of the cell at a position; the classic field music where there is none.
+    MapBGMType BGMTypeAt(engine::Vector3 position) const;
+    // Sets the music of every cell whose centre lies in the rectangle (cells outside the grid are skipped).
+    void SetBGMCells(const engine::Rect& area, MapBGMType type);
+    // Picks the music again once a click-move has started since the last look, at most every 0.3 seconds.
+    void Update() override;
+
+private:
+    float refreshTimer = 0;
+
+public:
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/stage/world_maps.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/assets/resources.hpp"
@@ -157,6 +158,25 @@ void AddFixedSpawners(engine::Scene& scene, engine::GameObject* root, const engi
     }
 }
 
+// The map's own music over its whole area, then its music areas over the cells they cover.
+void AddMusicCells(MapCustomColliderController& maps, const engine::MapWorldFrame& frame, const engine::TiledMap& map,
+                   const engine::Rect& bounds) {
+    if (auto type = map.properties.GetInt("mapBGMType")) maps.SetBGMCells(bounds, static_cast<MapBGMType>(*type));
+    for (const TiledObject* o : map.AllObjects()) {
+        if (o->type != "MusicArea") continue;
+        const auto type = o->properties.GetInt("mapBGMType");
+        if (!type) continue;
+        const std::vector<engine::Vector2> outline = engine::ObjectWorldOutline(frame, *o);
+        if (outline.empty()) continue;
+        engine::Vector2 lo = outline.front(), hi = outline.front();
+        for (const engine::Vector2& p : outline) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        maps.SetBGMCells(engine::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y), static_cast<MapBGMType>(*type));
+    }
+}
+
 }  // namespace
 
 const std::vector<std::string>& WorldMapPaths() {
@@ -212,6 +232,7 @@ WorldMaps BuildWorldMaps(engine::Scene& scene, const std::vector<std::string>& p
             }
         }
         AddFixedSpawners(scene, built.root, built.frame, *map, *event);
+        AddMusicCells(*out.maps, built.frame, *map, event->mapBounds);
         MapInfo info;
         info.MapCustomObject = built.root;
         info.mapEvent = event;

@@ -235,6 +235,7 @@ TiledMap Town() {
     MapMaker m(100, 100, -250, 150);
     MapEventProperties(m.map, 45, false, Rgba(60, 60, 60, 160), 0);
     m.map.properties.SetString("mapName", "town");
+    m.map.properties.SetInt("mapBGMType", 2);
     auto& ground = m.Layer("ground", TiledLayerType::Tile);
     m.Fill(ground, 0, 0, 100, 100, Grass);
     m.Fill(ground, 35, 35, 30, 30, Plaza);

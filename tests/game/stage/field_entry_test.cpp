@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <set>
 
+#include "game/camera/sound_controller.hpp"
 #include "game/data/content_info.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/props/prop_portal.hpp"
@@ -245,6 +246,35 @@ TEST_F(FieldEntryTest, AMissionFieldPortalShowsOnlyWhileItsMissionRuns) {
     player->progressMissions.back().Progress = 3;
     ObserverManager::Instance().Notify(MissionClearMessage(500));
     EXPECT_FALSE(portal->obj_render->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FieldEntryTest, TheMusicFollowsTheOpenWorldCellUnderThePlayer) {
+    auto* sound = world->Create("Sound")->AddComponent<SoundController>();
+    SoundController::instance() = sound;
+    sound->bgmGroupInfos.resize(6);  // one silent group per music type
+    MapCustomColliderController& maps = *world_maps.maps;
+    // Column 4 of the first light chunk column.
+    maps.SetBGMCells(engine::Rect(-710, -250, 10, 10), MapBGMType::field_fun);
+    struct Case {
+        const char* name;
+        engine::Vector3 at;
+        MapBGMType type;
+    };
+    const Case cases[] = {
+        {"the town's own music", {-200, 200, 0}, MapBGMType::town},
+        {"a field map outside the grid", {320, 50, 0}, MapBGMType::field_classic},
+        {"a cell of the grid without music", {0, 0, 0}, MapBGMType::field_classic},
+        {"the last column of a light chunk", {-700.1f, -245, 0}, MapBGMType::field_fun},
+        {"the first column of the next one", {-700, -245, 0}, MapBGMType::field_classic},
+    };
+    for (const Case& c : cases) EXPECT_EQ(maps.BGMTypeAt(c.at), c.type) << c.name;
+    Teleport({-200, 200});
+    EXPECT_EQ(sound->currentBGMType, MapBGMType::town) << "a warp picks the music of where it lands";
+    SoundController::instance() = nullptr;
 }
 
 }  // namespace
