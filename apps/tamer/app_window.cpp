@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include "apps/tamer/play_controls.hpp"
 #include "engine/app/application.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/log/log.hpp"
@@ -12,6 +11,16 @@
 #include "engine/ui/ui_system.hpp"
 
 namespace tamer_app {
+
+namespace {
+
+// Hands a window event to the active scene's UI, when it has one.
+void ForwardToUi(const void* sdlEvent) {
+    engine::ui::UISystem* ui = engine::ui::UISystem::Of(&engine::SceneManager::GetActiveScene());
+    if (ui) engine::ui::ForwardSdlEvent(*static_cast<const SDL_Event*>(sdlEvent), ui->eventSystem(), ui->screenSize());
+}
+
+}  // namespace
 
 AppWindow::~AppWindow() { Close(); }
 

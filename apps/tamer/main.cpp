@@ -12,7 +12,6 @@
 #include "apps/tamer/autostart.hpp"
 #include "apps/tamer/media.hpp"
 #include "apps/tamer/options.hpp"
-#include "apps/tamer/play_field.hpp"
 #include "engine/app/application.hpp"
 #include "engine/app/data_folder.hpp"
 #include "engine/app/player_prefs.hpp"
@@ -26,6 +25,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/core/animation/sprite_fields.hpp"
 #include "game/core/player/player.hpp"
+#include "game/startup/play_screen.hpp"
 #include "game/startup/start_scenes.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "platform/gameservices/platform_identity.hpp"
@@ -86,7 +86,7 @@ std::unique_ptr<tamer_app::Media> StartMedia(SDL_Window* window, const tamer_app
         if (!autostart.empty())
             scene.CreateGameObject("Autostart")->AddComponent<tamer_app::Autostart>()->nickname = autostart;
     };
-    services.buildPlayScreen = [](engine::Scene& scene, engine::ui::Canvas&) { tamer_app::BuildPlayView(scene); };
+    services.buildPlayScreen = [](engine::Scene& scene, engine::ui::Canvas&) { game::BuildPlayView(scene); };
     game::StartScenes::Register(services);
     game::StartScenes::LoadFirstScene();
     return media;

@@ -1,0 +1,113 @@
+#include "game/startup/play_screen.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/log/log.hpp"
+#include "engine/physics/collider_2d.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/core/player/player.hpp"
+#include "game/monsters/scriptable_monster.hpp"
+#include "game/skills/ui/ui_buff_status.hpp"
+#include "game/skills/ui/ui_skillbar.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/stage/play_world.hpp"
+#include "game/stage/world_maps.hpp"
+#include "game/ui/alarm_popup.hpp"
+#include "game/ui/game_ui_manager.hpp"
+#include "game/ui/play_hud.hpp"
+#include "game/ui/system_message.hpp"
+#include "game/ui/ui_player_controller.hpp"
+
+namespace game {
+
+using namespace engine;
+
+bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
+    using engine::ui::Controls;
+    engine::ui::UISystem* ui = engine::ui::UISystem::Of(&scene);
+    if (!ui) {
+        ui = &engine::ui::UISystem::Install(scene);
+        if (engine::RenderSystem* render = scene.GetService<engine::RenderSystem>()) ui->AttachRenderSystem(*render);
+        ui->AnswerPointerOverUI();
+    }
+    if (Player* player = Player::localPlayer.get(); player && !player->agent)
+        player->agent = player->gameObject()->AddComponent<NavMeshAgent2D>();
+    AttachFollowCamera(mainCamera);
+
+    engine::ui::Canvas* canvas = Controls::CreateCanvas(scene, "Canvas", {720.0f, 1280.0f}, 1.0f);
+    // The UI root is the portrait strip the camera fits it to.
+    engine::GameObject* uiRoot = Controls::CreateUIObject("UIRoot", canvas->transform());
+    Controls::Place(uiRoot, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {720, 1280});
+    engine::GameObject* managerObject = Controls::CreateUIObject("GameUIManager", uiRoot->transform());
+    auto* manager = managerObject->AddComponent<GameUIManager>();
+    manager->SetRoots(canvas, canvas->GetComponent<engine::ui::RectTransform>(),
+                      uiRoot->GetComponent<engine::ui::RectTransform>());
+    engine::GameObject* mainRoot = Controls::CreateUIObject("MainRootUI", uiRoot->transform());
+    Controls::Place(mainRoot, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    UISkillbar::Create(mainRoot->transform());
+    UIBuffStatus::Create(mainRoot->transform());
+    manager->playerController = UIPlayerController::Create(mainRoot->transform());
+    PlayHud hud;
+    std::string error;
+    if (!BuildPlayHud(uiRoot->transform(), mainRoot, mainCamera, *manager, hud, error)) {
+        engine::Log::Error("{}", error);
+        return false;
+    }
+    manager->alarmPopup = UIAlarmPopup::Create(uiRoot->transform());
+    UISystemMessage::Create(uiRoot->transform());
+    return true;
+}
+
+void PlayField::LateUpdate() {
+    if (joined_) return;
+    Player* player = Player::localPlayer.get();
+    if (!player) return;
+    joined_ = true;
+    if (!player->collider) {
+        auto* collider = player->gameObject()->AddComponent<CircleCollider2D>();
+        collider->SetRadius(0.4f);
+        player->collider = collider;
+    }
+    if (!player->agent) player->agent = player->gameObject()->AddComponent<NavMeshAgent2D>();
+    Scene& scene = *gameObject()->scene();
+    GameObject* cam = GameObject::FindWithTag("MainCamera");
+    if (!AttachPlayControls(scene, cam)) {
+        Log::Error("The play-screen controls could not be built");
+        return;
+    }
+    GameUIManager* manager = GameUIManager::Instance();
+    if (manager && manager->UIRootTransform()) AttachStageUi(*manager, manager->UIRootTransform()->transform());
+    GiveFirstSummons(*player);
+}
+
+void BuildPlayView(Scene& scene) {
+    WorldMaps maps = BuildWorldMaps(scene);
+    if (maps.mapsBuilt == 0) Log::Error("No map of the world could be built; there is nothing to play in");
+    CreateMainCamera(scene);
+    scene.CreateGameObject("PlayField")->AddComponent<PlayField>();
+}
+
+void GiveFirstSummons(Player& tamer) {
+    // The prototypes name the actor layers the first time one is made.
+    engine::Object::Destroy(ScriptableMonster::Instance().InstantiateSummon());
+    // A tamer who owns no monster yet starts with two, both attached: they come out beside it on the first
+    // frames, one per automatic pass of the idle screen. Later starts keep what the tamer owns and attached.
+    if (tamer.summons.empty()) {
+        ScriptableMonster& monsters = ScriptableMonster::Instance();
+        for (int32_t key : {1, 4}) {
+            if (const MonsterInfo* info = monsters.GetMonsterInfo(key)) tamer.AddSummonItem(*info, 1, false, 0, false);
+        }
+        tamer.SetAttachSummonSlotItemSetting(0, 1);
+        tamer.SetAttachSummonSlotItemSetting(1, 4);
+    }
+    Log::Info("Field actors: {} attached summons", tamer.attachSummons.size());
+}
+
+}  // namespace game

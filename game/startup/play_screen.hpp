@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/component.hpp"
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace game {
+
+class Player;
+
+// Joins the character that enters play to the world: its body collider and walking agent, then the play screen's
+// controls and the stage's UI over the scene. Once, on the first frame with a local player.
+class PlayField final : public engine::Component {
+public:
+    void LateUpdate() override;
+
+private:
+    bool joined_ = false;
+};
+
+// The world of the in-game scene (its maps with their stage manager, the main camera) and the holder that joins the
+// character to it once it enters play.
+void BuildPlayView(engine::Scene& scene);
+
+// The play screen's controls over the scene: the UI with its manager, the skill bar and buff icons, the player
+// controller, the joystick, the top menu, the options, the idle screen with its upkeep, the exit popup and the
+// sound; the follow camera on `mainCamera` and a walking agent on the local player. False (logged) when the
+// controls' content cannot be read.
+bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera);
+
+// The tamer's first two monsters, attached, for a tamer who owns none yet.
+void GiveFirstSummons(Player& tamer);
+
+}  // namespace game
