@@ -16,6 +16,7 @@
 #include "engine/core/clock.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/input/input.hpp"
 #include "engine/render/render_components.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
@@ -172,14 +173,20 @@ public:
         services.clientOptions.timeout = std::chrono::milliseconds(2000);
         services.gameServices = identity.get();
         services.savedGames = games.get();
+        services.buildPlayScreen = playScreen;
         game::StartScenes::Register(services);
         game::StartScenes::LoadFirstScene();
     }
+
+    // What the in-game scene builds under the start-up flow's UI; nothing unless a test sets it.
+    std::function<void(engine::Scene&, engine::ui::Canvas&)> playScreen;
 
     // Steps (the service's clock with the world's) until the condition holds or the seconds run out.
     bool StepUntil(const std::function<bool()>& done, double seconds = 20) {
         for (double t = 0; t < seconds; t += world->frameDelta()) {
             if (done()) return true;
+            // Input for the coming frame, as the game's loop reads it.
+            engine::Input::BeginFrame(static_cast<float>(world->frameDelta()));
             world->Step();
             serverClock.Set(world->wallClock().UtcNow());
         }
