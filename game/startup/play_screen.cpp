@@ -14,6 +14,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/core/player/player.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/panel/character_panel.hpp"
 #include "game/skills/ui/ui_buff_status.hpp"
 #include "game/skills/ui/ui_skillbar.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
@@ -60,6 +61,7 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
         engine::Log::Error("{}", error);
         return false;
     }
+    BuildCharacterPanel(uiRoot->transform(), *manager);
     manager->alarmPopup = UIAlarmPopup::Create(uiRoot->transform());
     UISystemMessage::Create(uiRoot->transform());
     return true;

@@ -7,9 +7,10 @@
 #include "game/camera/screen_layout.hpp"
 #include "game/camera/sound_controller.hpp"
 #include "game/camera/ui_camera_off.hpp"
+#include "game/panel/bottom/ui_bottom.hpp"
+#include "game/startup/certify_login_ui.hpp"
 #include "game/startup/top_menu_ui.hpp"
 #include "game/startup/ui_option.hpp"
-#include "game/startup/certify_login_ui.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 #include "game/ui/ui_player_controller.hpp"
 

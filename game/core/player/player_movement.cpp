@@ -40,7 +40,7 @@ void Player::EnterMap(StageType from, StageType to, engine::Vector3 position) {
     if (autoMode && isLocalPlayer()) UIPlayerController::AutoCenter = position;
     if (ui) {
         ui->SetLockKeyboard(autoMode);
-        if (ui->bottom) ui->bottom->SetActiveLockBottom(autoMode, static_cast<int32_t>(to));
+        if (ui->bottom) ui->bottom->SetActiveLockBottom(autoMode, to);
         if (autoMode && ui->topMenu) ui->topMenu->ClosePanel();
         if (ui->leftWindow) autoMode ? ui->leftWindow->Close() : ui->leftWindow->Open();
         if (ui->stageStatus) autoMode ? ui->stageStatus->Close() : ui->stageStatus->Open();

@@ -96,6 +96,9 @@ public:
     engine::Ref<UIDetailChatting> detailChatting;
     // The chat strip is handed every system message; it shows nothing of it.
     virtual void SetUISystemMessage(const std::string& text) { (void)text; }
+    // Whether the simple chat sits raised above the open bottom panel.
+    bool simpleChatRaised = false;
+    void SetSimpleChatBottomUIPosition(bool raised) { simpleChatRaised = raised; }
 };
 
 class UIEquipPopup : public AbsentScreen {
@@ -125,17 +128,6 @@ public:
     void SetMapName(const std::string& text) { mapName = text; }
     void Open() { open = true; }
     void Close() { open = false; }
-};
-
-class UIBottom : public AbsentScreen {
-public:
-    // True from the panel's opening until its closing.
-    bool isShow = false;
-    virtual void Initialize() { Record("UIBottom.Initialize"); }
-    virtual void InitializeObserver() { Record("UIBottom.InitializeObserver"); }
-    virtual void Close() { Record("UIBottom.Close"); }
-    bool lockBottom = false;
-    void SetActiveLockBottom(bool lock, int32_t) { lockBottom = lock; }
 };
 
 class UIShopPopup : public AbsentScreen {

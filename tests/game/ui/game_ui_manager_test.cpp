@@ -102,9 +102,8 @@ TEST_F(GameUIManagerTest, CreationInitialisesThenSubscribesInOrder) {
     GameUIManager* m = FullManager();
     AbsentScreen::StartTrace();
     m->gameObject()->SetActive(true);
-    // The idle screen, the options and the top menu are real screens, covered by their own tests.
+    // The idle screen, the options, the top menu and the bottom panel are real screens, covered by their own tests.
     const std::vector<std::string> expected{
-        "UIBottom.Initialize",
         "UIEquipPopup.Initialize",
         "UICostumePopup.Initialize",
         "UIShopPopup.Initialize",
@@ -116,7 +115,6 @@ TEST_F(GameUIManagerTest, CreationInitialisesThenSubscribesInOrder) {
         "UIMissionPopup.Initialize",
         "UISeasonPass.Initalize",
         "UISummonDungeonPopup.Initialize",
-        "UIBottom.InitializeObserver",
         "UIEquipPopup.InitializeObserver",
         "UICostumePopup.InitializeObserver",
         "UISummonPopup.InitializeObserver",
@@ -137,7 +135,7 @@ TEST_F(GameUIManagerTest, CloseAllRunsEveryStepInOrder) {
     m->gameObject()->SetActive(true);
     AbsentScreen::StartTrace();
     m->CloseAllUI();
-    // The alarm popup (fourth) is the real one and is checked by its own tests.
+    // The alarm popup (fourth) and the bottom panel are real and are checked by their own tests.
     const std::vector<std::string> expected{
         "UIEquipPopup.Close",
         "UICostumePopup.Close",
@@ -156,7 +154,6 @@ TEST_F(GameUIManagerTest, CloseAllRunsEveryStepInOrder) {
         "UIMixMonsterPopup.Close",
         "UICraftPopup.Close",
         "UINpcShop.Close",
-        "UIBottom.Close",
         "UICardDetailPopup.Close",
         "UIContentItemDetailPopup.Close",
         "UICardBoxDetailPopup.Close",

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/math.hpp"
+#include "engine/ui/layout.hpp"
+
+namespace engine {
+class GameObject;
+class Object;
+class Transform;
+struct MethodArgument;
+}  // namespace engine
+namespace engine::ui {
+class Button;
+class Image;
+class Text;
+}  // namespace engine::ui
+
+namespace game {
+
+// The colours and builders the character panel's screens share, so that every page and popup reads alike.
+struct PanelLayout {
+    static constexpr engine::Color Backdrop{0.10f, 0.11f, 0.14f, 0.97f};
+    static constexpr engine::Color Frame{0.17f, 0.19f, 0.24f, 1.0f};
+    static constexpr engine::Color Row{0.22f, 0.25f, 0.31f, 1.0f};
+    static constexpr engine::Color Accent{1.0f, 0.73f, 0.0f, 1.0f};
+    static constexpr engine::Color Dim{0.0f, 0.0f, 0.0f, 0.45f};
+    static constexpr engine::Color TextColor{0.95f, 0.95f, 0.95f, 1.0f};
+    static constexpr engine::Color SubText{0.70f, 0.72f, 0.76f, 1.0f};
+    static constexpr engine::Color Alarm{1.0f, 0.25f, 0.25f, 1.0f};
+
+    // An empty UI object placed by anchors, pivot, size and position.
+    static engine::GameObject* Box(engine::Transform* parent, const char* name, engine::Vector2 anchorMin,
+                                   engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 size,
+                                   engine::Vector2 position = {});
+    // A box filling its parent, inset by `inset` on every side.
+    static engine::GameObject* Fill(engine::Transform* parent, const char* name, float inset = 0);
+    static engine::ui::Image* Panel(engine::Transform* parent, const char* name, engine::Color color);
+    static engine::ui::Text* Label(engine::Transform* parent, const char* name, const std::string& text,
+                                   int32_t fontSize,
+                                   engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleLeft,
+                                   engine::Color color = TextColor);
+    // A game button whose click calls `method` on `target` (with `argument` when it takes one).
+    static engine::ui::Button* Button(engine::Transform* parent, const char* name, const std::string& label,
+                                      engine::Object* target, const char* method, int32_t fontSize = 20,
+                                      const engine::MethodArgument* argument = nullptr);
+    // A red dot in the top-right corner of `parent`, hidden.
+    static engine::GameObject* AlarmDot(engine::Transform* parent, const char* name = "obj_newAlarm");
+};
+
+}  // namespace game
