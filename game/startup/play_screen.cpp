@@ -14,6 +14,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/core/player/player.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/panel/bottom/ui_bottom.hpp"
 #include "game/panel/character_panel.hpp"
 #include "game/skills/ui/ui_buff_status.hpp"
 #include "game/skills/ui/ui_skillbar.hpp"
@@ -51,7 +52,8 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
     manager->SetRoots(canvas, canvas->GetComponent<engine::ui::RectTransform>(),
                       uiRoot->GetComponent<engine::ui::RectTransform>());
     engine::GameObject* mainRoot = Controls::CreateUIObject("MainRootUI", uiRoot->transform());
-    Controls::Place(mainRoot, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    // The play controls keep clear of the bottom panel's tab bar.
+    Controls::Place(mainRoot, {0, 0}, {1, 1}, {0.5f, 1}, {0, -UIBottom::TabBarHeight});
     UISkillbar::Create(mainRoot->transform());
     UIBuffStatus::Create(mainRoot->transform());
     manager->playerController = UIPlayerController::Create(mainRoot->transform());

@@ -17,7 +17,6 @@ namespace game {
 
 namespace {
 
-constexpr float TabBarHeight = 96;
 constexpr float PanelHeight = 640;
 
 void MoveScreensAside(bool raised) {

@@ -52,6 +52,9 @@ public:
 
     void Update() override;
 
+    // Height of the tab bar along the bottom of the screen; the play controls sit above it.
+    static constexpr float TabBarHeight = 96;
+
     // Builds the panel, its tab bar, its lock strip and a stand-in page for every tab, over `parent`.
     static UIBottom* Create(engine::Transform* parent);
 
