@@ -62,7 +62,10 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
+// Setting a value the transform already holds changes nothing, so dependents keep what they derived from it (a
+// standing actor written to its own place each frame costs its children and its collider nothing).
 void Transform::SetLocalPosition(const Vector3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     dirty_ = false;  // force the walk below so the version changes even when nobody read the old value
     MarkDirty();
@@ -75,12 +78,14 @@ void Transform::SetEulerAngles(const Vector3& degrees) {
 }
 
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
+    if (degrees == localEuler_) return;
     localEuler_ = degrees;
     dirty_ = false;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     dirty_ = false;
     MarkDirty();

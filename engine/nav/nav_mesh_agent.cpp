@@ -144,6 +144,11 @@ void NavMeshAgent::UpdateRemaining(const Vector3& position) {
 void NavMeshAgent::Step(float dt) {
     Transform* t = transform();
     if (!world_ || !t) return;
+    // Standing where the last step left it, with nothing to walk: the step would change nothing.
+    if (restingAt_ == t->version() && !hasPath_ && !pathPending_ && velocity_ == Vector3{} &&
+        placedMeshVersion_ == world_->meshVersion() && place_.mesh)
+        return;
+    restingAt_ = kNotResting;
     Vector3 pos = t->position();
     // Moved by someone else, or the meshes changed: find the agent's place again.
     if (placedMeshVersion_ != world_->meshVersion() || !hasWritten_ || std::fabs(pos.x - lastWritten_.x) > 1e-4f ||
@@ -229,6 +234,7 @@ void NavMeshAgent::Step(float dt) {
         remainingDistance_ <= stoppingDistance + kArriveEpsilon) {
         velocity_ = {};
     }
+    if (!hasPath_ && !pathPending_ && velocity_ == Vector3{}) restingAt_ = t->version();
 }
 
 void NavMeshAgent::VisitFields(FieldVisitor& v) {

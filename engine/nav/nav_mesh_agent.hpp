@@ -35,6 +35,9 @@ public:
     int areaMask = NavMeshWorld::AllAreas;
     // While set the agent keeps its path but slows to a halt.
     bool isStopped = false;
+    // Cleared while nobody watches the agent (its actor is out of view): it then neither pushes nor is pushed by
+    // the crowd, whatever its obstacle avoidance, and walks its path as if alone.
+    bool inCrowd = true;
 
     ~NavMeshAgent() override;
 
@@ -79,6 +82,9 @@ private:
     Vector3 lastWritten_;
     bool hasWritten_ = false;
     bool warnedOffMesh_ = false;
+    // The transform version at the end of a step that left the agent standing with nothing to do.
+    static constexpr uint64_t kNotResting = ~uint64_t(0);
+    uint64_t restingAt_ = kNotResting;
 
     Vector3 destination_;
     Vector3 velocity_;

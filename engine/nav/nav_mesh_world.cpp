@@ -256,7 +256,7 @@ void NavMeshWorld::SeparateAgents() {
     separation_.Clear();
     crowd_.clear();
     for (NavMeshAgent* a : agents_) {
-        if (a->world_ != this || !a->place_.mesh || !a->isActiveAndEnabled() ||
+        if (a->world_ != this || !a->place_.mesh || !a->inCrowd || !a->isActiveAndEnabled() ||
             a->obstacleAvoidanceType == ObstacleAvoidanceType::NoObstacleAvoidance)
             continue;
         const bool moving = a->hasPath_ || a->velocity_.x != 0 || a->velocity_.z != 0;

@@ -128,6 +128,7 @@ TAMER_AGENT_PROPERTY(bool, isStopped, SetIsStopped, isStopped, false)
 TAMER_AGENT_PROPERTY(engine::ObstacleAvoidanceType, obstacleAvoidanceType, SetObstacleAvoidanceType,
                      obstacleAvoidanceType, _quality)
 TAMER_AGENT_PROPERTY(int, avoidancePriority, SetAvoidancePriority, avoidancePriority, _priority)
+TAMER_AGENT_PROPERTY(bool, inCrowd, SetInCrowd, inCrowd, true)
 #undef TAMER_AGENT_PROPERTY
 
 bool NavMeshAgent2D::hasPath() const { return proxyAgent && proxyAgent->hasPath(); }
@@ -180,6 +181,11 @@ void NavMeshAgent2D::CopyProxyPosition() {
 
 void NavMeshAgent2D::LateUpdate() {
     if (!proxy_) return;
+    // Neither the object nor its proxy moved since the last pass left the one on the other: nothing to copy.
+    if (transform()->version() == seenVersion_ && proxy_->transform()->version() == seenProxyVersion_ &&
+        FollowsProxy() && isOnNavMesh())
+        return;
+    seenVersion_ = seenProxyVersion_ = kUnseen;
     const Vector3 here = transform()->position();
     // Placed by other code (or standing where no mesh is): the proxy joins the object instead.
     if (Vector2::Distance(Vector2(here), Vector2(lastWritten_)) > 1e-4f || !isOnNavMesh()) {
@@ -190,11 +196,15 @@ void NavMeshAgent2D::LateUpdate() {
         lastWritten_ = here;
         return;
     }
-    if (FollowsProxy()) CopyProxyPosition();
+    const bool follows = FollowsProxy();
+    if (follows) CopyProxyPosition();
     if (IsSeparatedFromBody()) {
         ResetPath();
         proxy_->transform()->SetPosition(NavPlane2D::ToNavSpace(Vector2(transform()->position())));
         engine::Log::Info("stopped agent because of collision in 2D plane");
+    } else if (follows) {
+        seenVersion_ = transform()->version();
+        seenProxyVersion_ = proxy_->transform()->version();
     }
 }
 

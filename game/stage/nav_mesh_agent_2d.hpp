@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -95,6 +96,9 @@ public:
     void SetObstacleAvoidanceType(engine::ObstacleAvoidanceType v);
     int avoidancePriority() const;
     void SetAvoidancePriority(int v);
+    // Whether the agent takes part in crowd separation (see engine::NavMeshAgent::inCrowd).
+    bool inCrowd() const;
+    void SetInCrowd(bool v);
     bool hasPath() const;
     bool pathPending() const;
     bool isPathStale() const;
@@ -123,6 +127,10 @@ private:
     void CopyProxyPosition();
     engine::Ref<engine::GameObject> proxy_;
     engine::Vector3 lastWritten_;
+    // Transform versions of the object and its proxy when the last pass left the object on the proxy.
+    static constexpr uint64_t kUnseen = ~uint64_t(0);
+    uint64_t seenVersion_ = kUnseen;
+    uint64_t seenProxyVersion_ = kUnseen;
 };
 
 }  // namespace game

@@ -129,6 +129,10 @@ void Entity::RefreshAgentSpeed() {
     if (agent) agent->SetSpeed(MoveSpeed());
 }
 
+void Entity::RefreshAgentCrowd() {
+    if (agent) agent->SetInCrowd(IsPlayerInsideRange());
+}
+
 void Entity::FrameUpdate() {
     RefreshAgentSpeed();
     if (!IsPlayerInsideRange()) return;
@@ -367,6 +371,7 @@ int32_t Entity::SkillLayer(const Entity* caster, bool inverse) {
 
 void Entity::MarkPlayerInside() {
     isPlayerInside = true;
+    RefreshAgentCrowd();
     if (system_) system_->Refresh(this);
 }
 

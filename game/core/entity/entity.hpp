@@ -202,6 +202,8 @@ public:
     void FrameUpdate();
     // Brings the agent's speed in line with MoveSpeed.
     void RefreshAgentSpeed();
+    // Out of view the actor's agent walks as if alone: separating a crowd that nobody sees would cost every frame.
+    void RefreshAgentCrowd();
 
     static int32_t SkillLayer(const Entity* caster, bool inverse);
     static int32_t SkillLayerPlayer();

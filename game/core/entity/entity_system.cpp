@@ -110,6 +110,7 @@ void EntitySystem::LateUpdate(double) {
                 Entity* e = all_[i];
                 if (!e || !e->started_) continue;
                 e->RefreshPlayerInside();
+                e->RefreshAgentCrowd();
                 if (!e->IsPlayerInsideRange()) e->RefreshAgentSpeed();
             }
             RebuildInside();
