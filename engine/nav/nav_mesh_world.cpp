@@ -18,11 +18,20 @@ namespace {
 constexpr int kMaxPathPolys = 1024;
 constexpr int kMaxCorners = 256;
 
-dtQueryFilter FilterFor(int areaMask) {
-    dtQueryFilter f;
-    f.setIncludeFlags(static_cast<unsigned short>(static_cast<uint32_t>(areaMask) & 0xffffu));
-    f.setExcludeFlags(0);
-    return f;
+// Every agent step asks for a filter, nearly always with one mask: the last one made is kept. A caller holds it
+// only for its own call and the calls it makes with the same mask.
+const dtQueryFilter& FilterFor(int areaMask) {
+    thread_local dtQueryFilter filter;
+    thread_local int madeFor = 0;
+    thread_local bool made = false;
+    if (!made || madeFor != areaMask) {
+        filter = dtQueryFilter();
+        filter.setIncludeFlags(static_cast<unsigned short>(static_cast<uint32_t>(areaMask) & 0xffffu));
+        filter.setExcludeFlags(0);
+        madeFor = areaMask;
+        made = true;
+    }
+    return filter;
 }
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -102,8 +111,8 @@ void NavMeshWorld::RemoveAgent(NavMeshAgent* agent) {
 }
 
 bool NavMeshWorld::FindPlace(const Vector3& point, float distance, int areaMask, Place& place) const {
-    if (!Finite(point) || !(distance >= 0) || !std::isfinite(distance)) return false;
-    dtQueryFilter filter = FilterFor(areaMask);
+    if (!Finite(point) || !(distance >= 0) || !std::isfinite(distance) || meshes_.empty()) return false;
+    const dtQueryFilter& filter = FilterFor(areaMask);
     bool found = false;
     for (const auto& m : meshes_) {
         Vector2 lo = m->boundsMin(), hi = m->boundsMax();
@@ -130,7 +139,7 @@ bool NavMeshWorld::PlanPath(const Place& from, const Vector3& target, int areaMa
     if (!from.mesh || !Finite(target)) return false;
     Place to;
     if (!FindPlace(target, snapDistance, areaMask, to)) return false;
-    dtQueryFilter filter = FilterFor(areaMask);
+    const dtQueryFilter& filter = FilterFor(areaMask);
     dtNavMeshQuery* q = from.mesh->query();
     dtPolyRef polys[kMaxPathPolys];
     int count = 0;
@@ -168,7 +177,7 @@ bool NavMeshWorld::PlanPath(const Place& from, const Vector3& target, int areaMa
 
 bool NavMeshWorld::FindPlaceOn(NavMeshData* mesh, const Vector3& point, float distance, int areaMask,
                                Place& place) const {
-    dtQueryFilter filter = FilterFor(areaMask);
+    const dtQueryFilter& filter = FilterFor(areaMask);
     float center[3] = {point.x, 0, point.z};
     float ext[3] = {std::max(distance, 0.01f), 1.5f, std::max(distance, 0.01f)};
     dtPolyRef ref = 0;
@@ -180,7 +189,7 @@ bool NavMeshWorld::FindPlaceOn(NavMeshData* mesh, const Vector3& point, float di
 
 bool NavMeshWorld::MoveAlongSurface(Place& place, const Vector3& to, int areaMask) const {
     if (!place.mesh || !Finite(to)) return false;
-    dtQueryFilter filter = FilterFor(areaMask);
+    const dtQueryFilter& filter = FilterFor(areaMask);
     float start[3] = {place.point.x, 0, place.point.z};
     float end[3] = {to.x, 0, to.z};
     float result[3];
@@ -215,7 +224,7 @@ bool NavMeshWorld::Raycast(const Vector3& start, const Vector3& end, NavMeshHit&
         hit.hit = true;
         return true;
     }
-    dtQueryFilter filter = FilterFor(areaMask);
+    const dtQueryFilter& filter = FilterFor(areaMask);
     float s[3] = {place.point.x, 0, place.point.z};
     float e[3] = {end.x, 0, end.z};
     float t = 0;

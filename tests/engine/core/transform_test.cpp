@@ -129,3 +129,20 @@ TEST(TransformCore, ComponentLookupsInChildrenAndParents) {
     EXPECT_EQ(root->GetComponentInChildren<Marker>(true), m1);
     EXPECT_EQ(m2->GetComponent<Transform>(), leaf->transform());
 }
+
+TEST(TransformCore, SettingTheValueItHoldsChangesNothing) {
+    HeadlessWorld world;
+    Transform* parent = world.Create("P")->transform();
+    Transform* child = world.Create("C", parent)->transform();
+    parent->SetPosition({3, 4, 0});
+    parent->SetLocalEulerAngles({0, 0, 30});
+    parent->SetLocalScale({2, 2, 1});
+    (void)child->position();
+    const uint64_t before = child->version();
+    parent->SetPosition({3, 4, 0});
+    parent->SetLocalEulerAngles({0, 0, 30});
+    parent->SetLocalScale({2, 2, 1});
+    EXPECT_EQ(child->version(), before);
+    parent->SetPosition({3, 5, 0});
+    EXPECT_NE(child->version(), before);
+}

@@ -68,4 +68,40 @@ TEST(CrowdSeparation, AgentsCrowdingOneTargetDoNotStack) {
     for (const Vector2& p : at) EXPECT_LT(Vector2::Distance(p, {20, 20}), 5.0f);
 }
 
+// An agent out of the crowd (its actor out of view) walks onto the point of one standing there; in the crowd it
+// stops beside it.
+TEST(CrowdSeparation, AnAgentOutOfTheCrowdNeitherPushesNorGivesWay) {
+    for (const bool inCrowd : {true, false}) {
+        tamer_test::HeadlessWorld w;
+        NavMeshWorld* nav = NavMeshWorld::Get(w.scene());
+        NavMeshSources src;
+        src.walkable.push_back({{0, 0}, {20, 0}, {20, 20}, {0, 20}});
+        std::string error;
+        auto data = NavMeshData::Build(src, {}, &error);
+        ASSERT_TRUE(data) << error;
+        nav->AddNavMesh(std::move(data));
+        auto make = [&](Vector3 at) {
+            GameObject* go = w.Create("agent");
+            go->transform()->SetPosition(at);
+            auto* a = go->AddComponent<NavMeshAgent>();
+            a->radius = 0.5f;
+            a->obstacleAvoidanceType = ObstacleAvoidanceType::LowQualityObstacleAvoidance;
+            return a;
+        };
+        NavMeshAgent* standing = make({10, 0, 10});
+        NavMeshAgent* walker = make({5, 0, 10});
+        walker->inCrowd = inCrowd;
+        w.Step();
+        ASSERT_TRUE(walker->SetDestination({10, 0, 10}));
+        w.StepSeconds(5);
+        const float gap = Vector3::Distance(walker->transform()->position(), standing->transform()->position());
+        if (inCrowd) {
+            EXPECT_GT(gap, 0.9f);
+        } else {
+            EXPECT_LT(gap, 0.05f);
+        }
+        EXPECT_EQ(standing->transform()->position(), Vector3(10, 0, 10));
+    }
+}
+
 }  // namespace

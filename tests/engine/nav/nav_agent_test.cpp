@@ -205,3 +205,32 @@ TEST(NavMeshPathing, SameInputsGiveTheSameWalk) {
     }
     EXPECT_EQ(runs[0], runs[1]);
 }
+
+// An agent standing with nothing to do is skipped by the steps, yet notices being moved by other code, a velocity,
+// a new destination and a changed mesh as before.
+TEST(NavMeshPathing, AStandingAgentStillAnswersToMovesVelocitiesAndDestinations) {
+    Rooms r;
+    NavMeshAgent* a = r.Agent(P(2, 2));
+    r.w.StepSeconds(1);
+    ASSERT_TRUE(a->isOnNavMesh());
+
+    // Placed by other code onto the island: the next step finds its new place, so a path plans from there.
+    a->transform()->SetPosition(P(32, 2));
+    r.w.Step();
+    ASSERT_TRUE(a->SetDestination(P(35, 4)));
+    r.w.StepSeconds(3);
+    EXPECT_NEAR(a->transform()->position().x, 35, 0.05f);
+    EXPECT_NEAR(a->transform()->position().z, 4, 0.05f);
+
+    // A velocity set while it stands (its path dropped) moves it.
+    a->ResetPath();
+    r.w.StepSeconds(1);
+    a->SetVelocity({-1, 0, 0});
+    r.w.Step();
+    EXPECT_LT(a->transform()->position().x, 35);
+
+    // Moved off every mesh, it loses its place.
+    a->transform()->SetPosition(P(50, 50));
+    r.w.Step();
+    EXPECT_FALSE(a->isOnNavMesh());
+}

@@ -54,6 +54,22 @@ TEST_F(EntityActivityTest, FarActorSkipsControlAndBuffsUntilThePlayerNears) {
     EXPECT_EQ(far->controlSteps, steps);
 }
 
+// Out of view an actor's agent leaves crowd separation (nobody sees it, and it would cost every frame); it comes
+// back at the check that finds the player near.
+TEST_F(EntityActivityTest, AFarActorsAgentLeavesTheCrowdUntilThePlayerNears) {
+    Player* player = MakeLocalPlayer({0, 0});
+    auto* actor = MakeActor({30, 0}, "Far");
+    auto* agent = actor->gameObject()->AddComponent<NavMeshAgent2D>();
+    actor->agent = agent;
+    world->StepSeconds(1.5);
+    EXPECT_FALSE(agent->inCrowd());
+
+    MovePlayer(player, {10, 0});
+    world->StepSeconds(1.2);
+    EXPECT_TRUE(actor->isPlayerInside);
+    EXPECT_TRUE(agent->inCrowd());
+}
+
 TEST_F(EntityActivityTest, TheDistanceIsTestedOnceASecondNotEveryFrame) {
     Player* player = MakeLocalPlayer({0, 0});
     auto* actor = MakeActor({24, 0});
