@@ -51,6 +51,8 @@ public:
     bool pathPending() const { return pathPending_; }
     bool isPathStale() const { return false; }
     bool isOnNavMesh() const { return place_.mesh != nullptr; }
+    // Changes whenever a mesh is added to or removed from the agent's world (0 outside any world).
+    uint64_t worldMeshVersion() const { return world_ ? world_->meshVersion() : 0; }
     NavMeshPathStatus pathStatus() const { return path_.status; }
     // Along the path from the agent to the end; 0 without a path.
     float remainingDistance() const { return remainingDistance_; }

@@ -181,21 +181,31 @@ void NavMeshAgent2D::CopyProxyPosition() {
 
 void NavMeshAgent2D::LateUpdate() {
     if (!proxy_) return;
-    // Neither the object nor its proxy moved since the last pass left the one on the other: nothing to copy.
-    if (transform()->version() == seenVersion_ && proxy_->transform()->version() == seenProxyVersion_ &&
-        FollowsProxy() && isOnNavMesh())
-        return;
+    // Neither the object nor its proxy moved since the last pass left the one on the other (or, off every mesh,
+    // since the proxy last failed to find a place there with the same meshes): this pass would change nothing.
+    if (transform()->version() == seenVersion_ && proxy_->transform()->version() == seenProxyVersion_) {
+        if (seenOffMesh_ ? proxyAgent && proxyAgent->worldMeshVersion() == seenMeshVersion_ && !isOnNavMesh()
+                         : FollowsProxy() && isOnNavMesh())
+            return;
+    }
     seenVersion_ = seenProxyVersion_ = kUnseen;
     const Vector3 here = transform()->position();
     // Placed by other code (or standing where no mesh is): the proxy joins the object instead.
     if (Vector2::Distance(Vector2(here), Vector2(lastWritten_)) > 1e-4f || !isOnNavMesh()) {
         const Vector2 keep = velocity();
-        if (!proxyAgent || !proxyAgent->Warp(NavPlane2D::ToNavSpace(Vector2(here))))
-            proxy_->transform()->SetPosition(NavPlane2D::ToNavSpace(Vector2(here)));
+        bool placed = proxyAgent && proxyAgent->Warp(NavPlane2D::ToNavSpace(Vector2(here)));
+        if (!placed) proxy_->transform()->SetPosition(NavPlane2D::ToNavSpace(Vector2(here)));
         SetVelocity(keep);
         lastWritten_ = here;
+        if (!placed && proxyAgent && velocity() == Vector2{}) {
+            seenOffMesh_ = true;
+            seenMeshVersion_ = proxyAgent->worldMeshVersion();
+            seenVersion_ = transform()->version();
+            seenProxyVersion_ = proxy_->transform()->version();
+        }
         return;
     }
+    seenOffMesh_ = false;
     const bool follows = FollowsProxy();
     if (follows) CopyProxyPosition();
     if (IsSeparatedFromBody()) {

@@ -131,6 +131,9 @@ private:
     static constexpr uint64_t kUnseen = ~uint64_t(0);
     uint64_t seenVersion_ = kUnseen;
     uint64_t seenProxyVersion_ = kUnseen;
+    // Whether that pass found no mesh under the object, and the meshes it looked in.
+    bool seenOffMesh_ = false;
+    uint64_t seenMeshVersion_ = 0;
 };
 
 }  // namespace game
