@@ -100,4 +100,24 @@ TEST_F(StageDataTest, TheAgentWalksAProxyInNavigationSpace) {
     EXPECT_FALSE(hit.hit);
 }
 
+// Off every mesh the proxy stands with the object, including after the object is placed elsewhere; once a mesh
+// comes under it, the agent takes its place there and walks.
+TEST_F(StageDataTest, AnAgentWithoutAMeshFollowsItsObjectUntilAMeshComes) {
+    engine::GameObject* go = world->Create("Walker");
+    go->transform()->SetPosition({3, 4, 0});
+    auto* agent = go->AddComponent<NavMeshAgent2D>();
+    world->Step(3);
+    EXPECT_FALSE(agent->isOnNavMesh());
+    go->transform()->SetPosition({6, 1, 0});
+    world->Step(2);
+    EXPECT_EQ(agent->truePosition(), engine::Vector2(6, 1));
+
+    tamer_test::AddFlatNavMesh(world->scene(), {-20, -20, 40, 40});
+    world->Step(2);
+    EXPECT_TRUE(agent->isOnNavMesh());
+    agent->SetDestination({0, 0});
+    world->StepSeconds(5);
+    EXPECT_LT(engine::Vector2::Distance(engine::Vector2(go->transform()->position()), {0, 0}), 0.05f);
+}
+
 }  // namespace
