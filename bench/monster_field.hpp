@@ -91,6 +91,8 @@ public:
             const float r = distance + static_cast<float>(i % 7) * 0.3f;
             spawner_->transform()->SetPosition({r * std::cos(angle), r * std::sin(angle), 0});
             spawner_->SpawnMonster(m);
+            // As the spawner's own monsters do, it comes back through the spawner after its death.
+            m->parentSpawner = spawner_;
             if (fight) {
                 m->SetBattleMode(game::BattleModeType::AllSkill, true);
                 m->CmdSetTarget(tamer_);
