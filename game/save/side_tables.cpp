@@ -159,7 +159,7 @@ void LocalDatabase::LoadSeasonPass(Player& p) {
         "character_season_pass WHERE `character`=@character",
         p, [&](const SqlRow& r) {
             int32_t key = Int32(r, 0);
-            if (!ScriptableShop::Instance().GetShopInfo(key)) return;
+            if (!ScriptableShop::Instance().FindShopInfo(key)) return;
             p.seasonPassList.push_back({key, Int32(r, 1), Int32(r, 2), Int32(r, 3), Int32(r, 4), Int32(r, 5)});
         });
 }

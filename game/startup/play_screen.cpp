@@ -16,6 +16,7 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
 #include "game/panel/character_panel.hpp"
+#include "game/shop/shop_ui.hpp"
 #include "game/skills/ui/ui_buff_status.hpp"
 #include "game/skills/ui/ui_skillbar.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
@@ -64,6 +65,7 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
         return false;
     }
     BuildCharacterPanel(uiRoot->transform(), *manager);
+    AttachShopUi(*manager, uiRoot->transform());
     manager->alarmPopup = UIAlarmPopup::Create(uiRoot->transform());
     UISystemMessage::Create(uiRoot->transform());
     return true;

@@ -29,6 +29,9 @@ public:
 
     // Characters.
     static void SaveCharacterToServer(Player& player);
+    // One row of "account_purchase" per completed store purchase; nothing without the backend link.
+    static void InsertPurchaseRecord(const std::string& productId, const std::string& productName,
+                                     const std::string& description, const std::string& price);
     static bool CreateServerCharacter(Player& player);
     static bool UpdateServerCharacter(Player* player, const std::vector<ServerTableKind>& kinds);
     static void AddCharacterWrite(Player& player, platform::TransactionList& tx);

@@ -8,6 +8,7 @@
 #include "engine/core/ref.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/town/npc_info.hpp"
+#include "game/town/npc_shop_item.hpp"
 
 namespace engine {
 class GameObject;
@@ -56,6 +57,8 @@ public:
     double Damage() const override { return 1.0; }
     float MoveSpeed() const override { return moveSpeed; }
 
+    // The goods of NPC shop 0 to 3: every sellable content of that grade, unlimited, for gold; empty otherwise.
+    static std::vector<NpcShopItem> GetShopItemList(int32_t shopIndex);
     int32_t GetIntKey() const { return npcInfo ? npcInfo->intKey : -1; }
     NpcJobType GetJobType() const { return npcInfo ? npcInfo->jobType : NpcJobType::none; }
     int32_t GetGuideType() const { return static_cast<int32_t>(npcInfo->npcGuideType); }

@@ -30,6 +30,12 @@ class ItemPickupAlarm;
 class MoveMapEffect;
 class UIAlarmPopup;
 class UIDamageTextController;
+class UICommonRewardPopup;
+class UIGachaResultPopup;
+class UINpcShop;
+class UIPurchaseAuth;
+class UIShopPopup;
+class UIShopPopup_packageDetail;
 
 // The single owner of the in-game UI: holds every window, popup and panel of the game screen, initialises and
 // subscribes them once, closes them all on request, keeps the keyboard lock and checks the network. A reference

@@ -15,13 +15,16 @@
 #include "game/core/player/player_records.hpp"
 #include "game/core/stand_ins/mission_stand_ins.hpp"
 #include "game/data/content_info.hpp"
+#include "game/data/equip_info.hpp"
 #include "game/data/item_type.hpp"
 #include "game/data/stat_values.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/summon.hpp"
 #include "game/monsters/summon_slot.hpp"
 #include "game/panel/observer/observer_messages.hpp"
+#include "game/shop/scriptable_shop.hpp"
 #include "game/stage/stage_type.hpp"
+#include "game/town/npc_shop_item.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace engine {
@@ -40,7 +43,6 @@ class PropBox;
 class ScriptableSkill;
 class TargetMarker;
 class ContentInfo;
-class EquipInfo;
 class ItemDropData;
 struct StageFieldInfo;
 class ItemInfo;
@@ -306,7 +308,6 @@ public:
     ProgressMissionSlot* GetMainMissionSlot();
     bool MissionAccept(int32_t missionItemKey, ProgressMissionSlot* target);
     void RefreshProgressMissionObject_moveMission() {}
-    void RefreshPackageRepeatInvoke() {}
     void TryGetOfflineReward() {}
     void GoToHome();
     bool MissionExcute(int32_t missionItemKey, int32_t amount, bool flag);
@@ -317,7 +318,6 @@ public:
     void LateUpdate_CheckInsidePartyMember() {}
     void LateUpdate_Emoji() {}
     void OnLateUpdate_TargetMarker();
-    void OnLateUpdate_GachaLog() {}
     int64_t GetNeedExperience() const;
     void ClearSummons() { ClearSummon(); }
 
@@ -411,6 +411,47 @@ public:
     // How many crafts of the recipe the holdings pay for, at least 0 (the largest int for a recipe without cost).
     int32_t GetMaxCraftRecipeAmount(const RecipeContentInfo& recipe) const;
     void PayRecipeCost(const RecipeContentInfo& recipe);
+
+    // Purchases for money and the daily package offer (player_purchases.cpp).
+    static constexpr int32_t packageShowCount = 6;
+    static constexpr int32_t packageDailyShowLimit = 8;
+    static constexpr float packageRefreshSeconds = 1200.0f;
+    static ShopCashProductID IAPConstantsToShopCashProductID(const std::string& storeName);
+    // Empty for `none` and values without a store product.
+    static std::string GetIAPConstantToProductString(ShopCashProductID id);
+    void StartPurchase(ShopCashProductID id);
+    void BuyProduct(const ShopGemInfo* info);
+    void BuyProduct(const ShopPackageInfo* info);
+    void BuyPackageProduct(const ShopPackageInfo* info);
+    void RewardShopGemItem(const ShopGemInfo* info);
+    void RewardShopPackageItem(const ShopPackageInfo* info);
+    void RestorePackage(const ShopPackageInfo* info);
+    PackageSlot* GetPackageSlot(int32_t key);
+    void RefreshPackageRepeatInvoke();
+    void RefreshPackageShowList();
+    bool IsPackageShowable(const ShopPackageInfo& info, int32_t today) const;
+    static const ShopPackageInfo* PickPackageByPriority(const std::vector<const ShopPackageInfo*>& list,
+                                                        int32_t highest);
+    // True when the pass of that shop index can still be bought.
+    bool IsBMSeasonPass(int32_t index) const;
+    void SeasonPassBuy(int32_t index);
+
+    // Gacha draws (player_gacha.cpp).
+    static constexpr int32_t maxGachaExp = 2000000000;
+    struct GachaResult {
+        std::shared_ptr<const EquipInfo> equip;
+        bool isNew = false;
+    };
+    void OnClickGacha(const ShopGachaInfo* info);
+    bool UseGacha(int32_t count, EquipType type, std::vector<GachaResult>& results);
+    static std::shared_ptr<const EquipInfo> FindGachaEquip(EquipType type, int32_t grade);
+    void AddGachaExp(int32_t amount);
+    void OnLateUpdate_GachaLog();
+
+    // Trade with NPC shops (player_trade.cpp).
+    bool BuyNPCShopItem(const NpcShopItem& line, int32_t count);
+    bool SellNPCShopItem(const NpcShopItem& line, int32_t count);
+    std::vector<NpcShopItem> GetSellItemList() const;
 
     // Skill use and combat (player_combat.cpp).
     bool EventDied() override { return Health <= 0; }

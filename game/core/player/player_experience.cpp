@@ -11,6 +11,7 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
+#include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/resource_cache.hpp"
 
@@ -76,7 +77,7 @@ void Player::GainExperience(int64_t amount, int32_t sourceLevel, bool shareWithS
         CacheStatPlayerLeveRefresh();
         if (!local) return;
         ShowLevelUpEffect(*this);
-        UICommonRewardPopup::AddLevelUpInfo(level, level - oldLevel);
+        if (UICommonRewardPopup* popup = UICommonRewardPopup::Get()) popup->AddLevelUpInfo(level, level - oldLevel);
         hub.Notify(PlayerLevelMessage(level));
         hub.Notify(PlayerExpMessage(static_cast<double>(experience), static_cast<double>(need)));
         PlayerLocalSave(SaveTiming::Second_5);

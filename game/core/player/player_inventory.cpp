@@ -15,6 +15,7 @@
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/save/local_database.hpp"
+#include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {
@@ -25,7 +26,8 @@ int32_t ToRewardAmount(double amount) { return engine::SaturateToInt32(amount); 
 // The reward popup line of a change, for the local player only; removals show nothing.
 void RewardStep(const Player& player, const ItemInfo* item, double amount) {
     if (!player.isLocalPlayer() || !item) return;
-    UICommonRewardPopup::AddCommonRewardInfo(item, ToRewardAmount(amount));
+    if (UICommonRewardPopup* popup = UICommonRewardPopup::Get())
+        popup->AddCommonRewardInfo(item, ToRewardAmount(amount));
 }
 
 int64_t ClampSlotAmount(int64_t old, int64_t change) {

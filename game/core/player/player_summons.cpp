@@ -13,6 +13,7 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/props/item_drop_data.hpp"
+#include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/ui_option.hpp"
 #include "game/ui/system_message.hpp"
@@ -70,7 +71,7 @@ bool Player::AddSummonItem(const MonsterInfo& info, int32_t count, bool notify, 
         PlayerLocalSave(SaveTiming::Second_1);
     } else if (showReward) {
         if (auto card = ScriptableMonster::Instance().GetMonsterCardItemInfo(info.intKey))
-            UICommonRewardPopup::AddCommonRewardInfo(ItemInfoPtr(std::move(card)), count);
+            if (UICommonRewardPopup* popup = UICommonRewardPopup::Get()) popup->AddCommonRewardInfo(card.get(), count);
     }
     if (notify) hub.Notify(SummonListMessage());
     return true;
@@ -282,7 +283,7 @@ void Player::AddMonsterCard(int32_t monsterKey, int32_t amount, bool showReward)
     owned->itemAmount += amount;
     if (showReward) {
         if (auto card = ScriptableMonster::Instance().GetMonsterCardItemInfo(monsterKey))
-            UICommonRewardPopup::AddCommonRewardInfo(ItemInfoPtr(std::move(card)), amount);
+            if (UICommonRewardPopup* popup = UICommonRewardPopup::Get()) popup->AddCommonRewardInfo(card.get(), amount);
     }
 }
 
@@ -302,7 +303,8 @@ void Player::AddMonsterPortal(int32_t customMonsterKey, int32_t amount, bool sho
     if (!found && amount >= 1) monsterPortalResources.push_back({customMonsterKey, amount});
     if (amount > 0 && showReward) {
         if (ItemInfoPtr portal = GameUtil::GetItemInfo(ItemType::monsterPortal, customMonsterKey))
-            UICommonRewardPopup::AddCommonRewardInfo(portal, amount);
+            if (UICommonRewardPopup* popup = UICommonRewardPopup::Get())
+                popup->AddCommonRewardInfo(portal.get(), amount);
     }
 }
 

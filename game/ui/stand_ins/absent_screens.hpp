@@ -130,19 +130,6 @@ public:
     void Close() { open = false; }
 };
 
-class UIShopPopup : public AbsentScreen {
-public:
-    virtual void Initialize() { Record("UIShopPopup.Initialize"); }
-    virtual void InitializeObserver() { Record("UIShopPopup.InitializeObserver"); }
-    virtual void Close() { Record("UIShopPopup.Close"); }
-};
-
-class UIGachaResultPopup : public AbsentScreen {
-public:
-    virtual void InitializeObserver() { Record("UIGachaResultPopup.InitializeObserver"); }
-    virtual void Close() { Record("UIGachaResultPopup.Close"); }
-};
-
 class UIDamageRaceDungeonPopup : public AbsentScreen {
 public:
     virtual void Close() { Record("UIDamageRaceDungeonPopup.Close"); }
@@ -191,11 +178,6 @@ public:
 
 class UIAdvanceDungeonPopup : public AbsentScreen {
 public:
-};
-
-class UIShopPopup_packageDetail : public AbsentScreen {
-public:
-    virtual void Close() { Record("UIShopPopup_packageDetail.Close"); }
 };
 
 class UISeasonPass : public AbsentScreen {
@@ -287,41 +269,6 @@ public:
 class ItemInfo;
 struct MonsterInfo;
 
-// Keeps the reward and level-up lines handed to it.
-class UICommonRewardPopup : public AbsentScreen {
-public:
-    struct RewardLine {
-        const ItemInfo* item = nullptr;
-        int32_t amount = 0;
-        // Keeps a record made for this line alive (cards and portals are made per call).
-        std::shared_ptr<const ItemInfo> held;
-    };
-    struct LevelUpLine {
-        int32_t level = 0;
-        int32_t levelsGained = 0;
-    };
-    static std::vector<RewardLine>& rewards();
-    static std::vector<LevelUpLine>& levelUps();
-    // Amounts below 1 show nothing.
-    static void AddCommonRewardInfo(const ItemInfo* item, int32_t amount) {
-        if (amount >= 1) rewards().push_back({item, amount, nullptr});
-    }
-    static void AddCommonRewardInfo(std::shared_ptr<const ItemInfo> item, int32_t amount) {
-        if (amount >= 1 && item) rewards().push_back({item.get(), amount, item});
-    }
-    static void AddLevelUpInfo(int32_t level, int32_t levelsGained) { levelUps().push_back({level, levelsGained}); }
-    static void ResetForTests() {
-        rewards().clear();
-        levelUps().clear();
-    }
-};
-
-class UINpcShop : public AbsentScreen {
-public:
-    virtual void Initialize() { Record("UINpcShop.Initialize"); }
-    virtual void Close() { Record("UINpcShop.Close"); }
-};
-
 class UICardDetailPopup : public AbsentScreen {
 public:
     virtual void Close() { Record("UICardDetailPopup.Close"); }
@@ -330,6 +277,7 @@ public:
 class UIContentItemDetailPopup : public AbsentScreen {
 public:
     virtual void Close() { Record("UIContentItemDetailPopup.Close"); }
+    virtual void Open(const ItemInfo*, int64_t) { Record("UIContentItemDetailPopup.Open"); }
 };
 
 class UICardBoxDetailPopup : public AbsentScreen {
@@ -393,10 +341,6 @@ public:
 class UISkillPopup : public AbsentScreen {
 public:
     virtual void OnClickClose() { Record("UISkillPopup.OnClickClose"); }
-};
-
-class UIPurchaseAuth : public AbsentScreen {
-public:
 };
 
 class UIFieldDungeonPopup : public AbsentScreen {

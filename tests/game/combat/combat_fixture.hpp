@@ -10,6 +10,8 @@
 #include "game/monsters/monster.hpp"
 #include "game/monsters/summon.hpp"
 #include "game/panel/observer/observer_manager.hpp"
+#include "game/shop/ui/ui_common_reward_popup.hpp"
+#include "game/ui/game_ui_manager.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 #include "tests/support/flat_nav_mesh.hpp"
 
@@ -47,6 +49,10 @@ protected:
         Reset();
         // No popup template: the messages stay queued where the tests read them.
         world->Create("SystemMessage")->AddComponent<game::UISystemMessage>();
+        // The reward popup that grants shown to the player reach.
+        engine::GameObject* ui = world->Create("GameUIManager");
+        ui->AddComponent<game::GameUIManager>()->commonRewardPopup = rewardPopup =
+            game::UICommonRewardPopup::Create(ui->transform());
         // Ground for the agents that walk.
         tamer_test::AddFlatNavMesh(world->scene(), {-40, -40, 80, 80});
     }
@@ -54,10 +60,18 @@ protected:
     static void Reset() {
         game::UISystemMessage::ResetForTests();
         game::UIPostLevelRewardSlot::postLevelRewardInfos().clear();
-        game::UICommonRewardPopup::ResetForTests();
+        game::GameUIManager::ResetForTests();
         game::UIPlayerController::ResetForTests();
         game::UIOption::ResetForTests();
     }
+    game::UICommonRewardPopup* rewardPopup = nullptr;
+    // The amounts the reward popup lists, oldest first.
+    std::vector<std::string> rewardAmounts() const {
+        std::vector<std::string> out;
+        for (const auto& info : rewardPopup->rewardInfos) out.push_back(info->amountText);
+        return out;
+    }
+
     static std::vector<std::string> messages() {
         std::vector<std::string> out;
         if (auto* m = game::UISystemMessage::Instance())

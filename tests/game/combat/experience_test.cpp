@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/text.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
@@ -64,8 +65,18 @@ TEST_F(ExperienceTest, OneLargeGainRaisesSeveralLevelsWithOneSetOfMessages) {
     ASSERT_EQ(exps.received.size(), 1u);
     EXPECT_DOUBLE_EQ(exps.received[0].exp, 3);
     EXPECT_DOUBLE_EQ(exps.received[0].needExp, static_cast<double>(GameUtil::GetNeedExperienceByLevel(12)));
-    ASSERT_EQ(UICommonRewardPopup::levelUps().size(), 1u);
-    EXPECT_EQ(UICommonRewardPopup::levelUps()[0].levelsGained, 4);
+    // The level-up page: the new level, 3 stat points and 10 gems per level gained.
+    EXPECT_TRUE(rewardPopup->isLevelUpShown);
+    ASSERT_EQ(rewardPopup->contents->childCount(), 3);
+    auto amount = [&](int i) {
+        return rewardPopup->contents->GetChild(i)
+            ->gameObject()
+            ->GetComponent<UICommonRewardPopup_Slot>()
+            ->txt_amount->text();
+    };
+    EXPECT_EQ(amount(0), "12");
+    EXPECT_EQ(amount(1), "12");
+    EXPECT_EQ(amount(2), "40");
     EXPECT_EQ(UIDailyReward::tryOpenCount, 1);  // level 10 passed on the way
     EXPECT_EQ(UICameraOff::AutoSaveLevel, SaveTiming::Second_5);
 }

@@ -49,8 +49,7 @@ TEST_F(HoldingsTest, CurrencyIndexesChangeTheCurrencies) {
     ASSERT_EQ(golds.received.size(), 1u);
     EXPECT_DOUBLE_EQ(golds.received[0].total, 25);
     EXPECT_DOUBLE_EQ(golds.received[0].amount, 25);
-    ASSERT_EQ(UICommonRewardPopup::rewards().size(), 1u);
-    EXPECT_EQ(UICommonRewardPopup::rewards()[0].amount, 25);
+    EXPECT_EQ(rewardAmounts(), std::vector<std::string>{"25"});
     player->gold = 12.9;
     EXPECT_EQ(player->GetContentResourceAmount(ScriptableContents::GoldIndex), 12);
 }
@@ -66,7 +65,7 @@ TEST_F(HoldingsTest, ResourceSlotsAddCapAndRemove) {
     // A removal of what is not held adds no slot.
     player->AddContentResource(50, -3, true, false, true);
     EXPECT_TRUE(player->ContentResources.empty());
-    EXPECT_TRUE(UICommonRewardPopup::rewards().empty());
+    EXPECT_TRUE(rewardAmounts().empty());
     // Without removeWhenEmpty the slot keeps a negative amount.
     player->AddContentResource(50, 2, true, false, false);
     player->AddContentResource(50, -5, false, false, false);
@@ -80,7 +79,7 @@ TEST_F(HoldingsTest, UnknownContentChangesNothing) {
     EXPECT_TRUE(player->ContentResources.empty());
     EXPECT_EQ(player->GetContentResourceAmount(777), 0);
     player->AddItem(nullptr, 3, false, true);
-    EXPECT_TRUE(UICommonRewardPopup::rewards().empty());
+    EXPECT_TRUE(rewardAmounts().empty());
 }
 
 TEST_F(HoldingsTest, NotSavedResourcesShowNoRewardOnExistingSlot) {
@@ -92,8 +91,8 @@ TEST_F(HoldingsTest, NotSavedResourcesShowNoRewardOnExistingSlot) {
     player->AddContentResource(61, 4, true, false, true);
     EXPECT_EQ(player->GetContentResourceAmount(60), 5);
     EXPECT_EQ(player->notSaveContentResources.size(), 1u);
-    ASSERT_EQ(UICommonRewardPopup::rewards().size(), 1u);
-    EXPECT_EQ(UICommonRewardPopup::rewards()[0].item->intKey, 61);
+    // Only the saved resource's second gain is listed.
+    EXPECT_EQ(rewardAmounts(), std::vector<std::string>{"4"});
 }
 
 TEST_F(HoldingsTest, OtherPlayersChangeSilently) {
@@ -103,7 +102,7 @@ TEST_F(HoldingsTest, OtherPlayersChangeSilently) {
     other->AddGold(10, true);
     EXPECT_DOUBLE_EQ(other->gold, 10);
     EXPECT_TRUE(golds.received.empty());
-    EXPECT_TRUE(UICommonRewardPopup::rewards().empty());
+    EXPECT_TRUE(rewardAmounts().empty());
 }
 
 TEST_F(HoldingsTest, EquipmentRemovalBelowZeroIsRefused) {

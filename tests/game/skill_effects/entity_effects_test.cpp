@@ -10,6 +10,7 @@
 #include "engine/render/render_system.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/core/player/player.hpp"
+#include "game/shop/scriptable_shop.hpp"
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/definitions/damage_skill.hpp"
 #include "game/skills/effects/buff_skill_effect.hpp"
@@ -37,6 +38,7 @@ public:
 // without an animation.
 class EntityEffects : public effects_test::EffectsTest {
 protected:
+    ~EntityEffects() override { game::ScriptableShop::ResetForTests(); }
     EntityEffects() {
         content.Write("templates/fx/Look.json", Effect(1, 3));
         content.Write("templates/fx/RandomLook.json", Effect(4, 0));
@@ -51,6 +53,8 @@ protected:
         engine::Resources::SetContentRoot(content.path());
         // This content has no field records; a player starting here stays where it is.
         game::ScriptableStage::SetInstanceForTests(std::make_unique<game::ScriptableStage>());
+        // Nor a shop: a starting player offers no packages.
+        game::ScriptableShop::SetInstanceForTests(std::make_unique<game::ScriptableShop>());
         caster = MakeFighter<Spawner>({0, 0}, "Player", 0.5f, "Caster");
         victim = MakeMonster({3, 0});
         world->Step();

@@ -8,6 +8,12 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
 #include "game/props/item_pickup_alarm.hpp"
+#include "game/shop/ui/ui_common_reward_popup.hpp"
+#include "game/shop/ui/ui_gacha_result_popup.hpp"
+#include "game/shop/ui/ui_npc_shop.hpp"
+#include "game/shop/ui/ui_package_detail.hpp"
+#include "game/shop/ui/ui_purchase_auth.hpp"
+#include "game/shop/ui/ui_shop_popup.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/button_click_event.hpp"
@@ -102,14 +108,13 @@ TEST_F(GameUIManagerTest, CreationInitialisesThenSubscribesInOrder) {
     GameUIManager* m = FullManager();
     AbsentScreen::StartTrace();
     m->gameObject()->SetActive(true);
-    // The idle screen, the options, the top menu and the bottom panel are real screens, covered by their own tests.
+    // The idle screen, the options, the top menu, the bottom panel and the shop's screens are real, covered by their
+    // own tests.
     const std::vector<std::string> expected{
         "UIEquipPopup.Initialize",
         "UICostumePopup.Initialize",
-        "UIShopPopup.Initialize",
         "UIMixMonsterPopup.Initalize",
         "UICraftPopup.Initialize",
-        "UINpcShop.Initialize",
         "UILeftWindow.Initialize",
         "UICardBoxDetailPopup.Initialize",
         "UIMissionPopup.Initialize",
@@ -118,8 +123,6 @@ TEST_F(GameUIManagerTest, CreationInitialisesThenSubscribesInOrder) {
         "UIEquipPopup.InitializeObserver",
         "UICostumePopup.InitializeObserver",
         "UISummonPopup.InitializeObserver",
-        "UIShopPopup.InitializeObserver",
-        "UIGachaResultPopup.InitializeObserver",
         "UISeasonPass.InitializeObserver",
         "UILeftWindow.InitializeObserver",
         "UIMissionPopup.InitializeObserver",
@@ -135,25 +138,21 @@ TEST_F(GameUIManagerTest, CloseAllRunsEveryStepInOrder) {
     m->gameObject()->SetActive(true);
     AbsentScreen::StartTrace();
     m->CloseAllUI();
-    // The alarm popup (fourth) and the bottom panel are real and are checked by their own tests.
+    // The alarm popup (fourth), the bottom panel and the shop's screens are real and are checked by their own tests.
     const std::vector<std::string> expected{
         "UIEquipPopup.Close",
         "UICostumePopup.Close",
         "UISummonPopup.Close",
-        "UIShopPopup.Close",
-        "UIGachaResultPopup.Close",
         "UIDamageRaceDungeonPopup.Close",
         "UISummonDungeonPopup.Close",
         "UIDungeonResultPopup.Close",
         "UIRestorePackagePopup.Close",
         "UIPvpDungeonPopup.Close",
-        "UIShopPopup_packageDetail.Close",
         "UISeasonPass.ClosePanel",
         "UIOfflineRewardPopup.Close",
         "UIDialogue.ExitButtonClose",
         "UIMixMonsterPopup.Close",
         "UICraftPopup.Close",
-        "UINpcShop.Close",
         "UICardDetailPopup.Close",
         "UIContentItemDetailPopup.Close",
         "UICardBoxDetailPopup.Close",

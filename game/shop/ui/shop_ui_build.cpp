@@ -1,0 +1,70 @@
+#include "game/shop/ui/shop_ui_build.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "game/data/sprite_ref.hpp"
+
+namespace game::shop_ui {
+
+using engine::ui::Controls;
+
+engine::GameObject* Box(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
+                        engine::Vector2 size, engine::Vector2 offset, engine::Color color) {
+    engine::ui::Image* image = Controls::CreateImage(parent, name, color);
+    Controls::Place(image->gameObject(), anchor, anchor, anchor, size, offset);
+    return image->gameObject();
+}
+
+engine::GameObject* Fill(engine::Transform* parent, const std::string& name, engine::Color color) {
+    engine::ui::Image* image = Controls::CreateImage(parent, name, color);
+    Controls::Place(image->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    return image->gameObject();
+}
+
+engine::ui::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text, int32_t size,
+                        engine::Vector2 anchor, engine::Vector2 boxSize, engine::Vector2 offset, engine::Color color) {
+    engine::ui::Text* label = Controls::CreateText(parent, name, text, size, color);
+    Controls::Place(label->gameObject(), anchor, anchor, anchor, boxSize, offset);
+    label->raycastTarget = false;
+    return label;
+}
+
+engine::ui::Button* Press(engine::Transform* parent, const std::string& name, const std::string& label,
+                          engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 offset,
+                          std::function<void()> onClick) {
+    engine::ui::ControlStyle style;
+    engine::ui::Button* button = Controls::CreateButton(parent, name, label, style);
+    Controls::Place(button->gameObject(), anchor, anchor, anchor, size, offset);
+    if (onClick) button->onClick.AddListener(std::move(onClick));
+    return button;
+}
+
+engine::ui::Image* Icon(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
+                        engine::Vector2 size, engine::Vector2 offset) {
+    engine::ui::Image* image = Controls::CreateImage(parent, name, engine::Color::white());
+    Controls::Place(image->gameObject(), anchor, anchor, anchor, size, offset);
+    image->raycastTarget = false;
+    return image;
+}
+
+void SetIcon(engine::ui::Image* image, const SpriteRef& sprite) {
+    if (!image) return;
+    image->SetSprite(sprite ? engine::LoadSprite(sprite.reference) : nullptr);
+}
+
+void SetActive(engine::GameObject* object, bool on) {
+    if (object && object->activeSelf() != on) object->SetActive(on);
+}
+
+engine::ui::Text* ButtonLabel(engine::ui::Button* button) {
+    if (!button) return nullptr;
+    engine::Transform* label = button->transform()->Find("Text");
+    return label ? label->gameObject()->GetComponent<engine::ui::Text>() : nullptr;
+}
+
+}  // namespace game::shop_ui

@@ -1,0 +1,144 @@
+#include "game/shop/ui/ui_common_reward_popup.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "game/data/item_info.hpp"
+#include "game/data/scriptable_contents.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/shop/ui/shop_ui_build.hpp"
+#include "game/stage/scriptable_stage.hpp"
+#include "game/ui/game_ui_manager.hpp"
+
+namespace game {
+
+using engine::ui::Controls;
+
+void UICommonRewardPopup_Slot::SetSlot(int32_t index, const SpriteRef& icon, const std::string& amountText) {
+    shop_ui::SetActive(gameObject(), true);
+    shop_ui::SetIcon(img_icon.get(), icon);
+    if (txt_amount) txt_amount->SetText(amountText);
+    isShown = false;
+    showDelay = static_cast<float>(index + 1) * showDelayStep;
+    elapsedTime = 0;
+    shop_ui::SetActive(targetObject.get(), false);
+}
+
+void UICommonRewardPopup_Slot::Update() {
+    if (isShown) return;
+    elapsedTime += engine::Time::deltaTime();
+    if (elapsedTime < showDelay) return;
+    shop_ui::SetActive(targetObject.get(), true);
+    isShown = true;
+}
+
+UICommonRewardPopup* UICommonRewardPopup::Get() {
+    GameUIManager* ui = GameUIManager::Instance();
+    return ui ? ui->commonRewardPopup.get() : nullptr;
+}
+
+void UICommonRewardPopup::AddCommonRewardInfo(std::shared_ptr<CommonRewardInfo> info) {
+    if (!info) return;
+    if (rewardInfos.size() >= maxRewardInfoCount) rewardInfos.erase(rewardInfos.begin());
+    rewardInfos.push_back(std::move(info));
+    if (!isLevelUpShown) ShowRewardInfos();
+}
+
+void UICommonRewardPopup::AddCommonRewardInfo(const ItemInfo* itemInfo, int32_t amount) {
+    if (amount < 1 || !itemInfo) return;
+    AddCommonRewardInfo(std::make_shared<CommonRewardInfo>(CommonRewardInfo{itemInfo->image, std::to_string(amount)}));
+}
+
+void UICommonRewardPopup::FillSlots(const std::vector<std::pair<SpriteRef, std::string>>& lines) {
+    auto slots =
+        shop_ui::EnsureRows<UICommonRewardPopup_Slot>(contents.get(), lines.size(), [](engine::Transform* parent) {
+            engine::GameObject* cell = Controls::CreateUIObject("UICommonRewardPopup_Slot", parent);
+            Controls::Place(cell, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {96, 120});
+            auto* slot = cell->AddComponent<UICommonRewardPopup_Slot>();
+            engine::GameObject* target = Controls::CreateUIObject("targetObject", cell->transform());
+            Controls::Place(target, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+            slot->targetObject = target;
+            slot->img_icon = shop_ui::Icon(target->transform(), "img_icon", {0.5f, 1}, {80, 80}, {0, -4});
+            slot->txt_amount = shop_ui::Label(target->transform(), "txt_amount", "", 22, {0.5f, 0}, {96, 32}, {0, 2});
+            return slot;
+        });
+    const float width = static_cast<float>(lines.size()) * 100.0f;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (auto* rt = slots[i]->GetComponent<engine::ui::RectTransform>())
+            rt->SetAnchoredPosition({(600.0f - width) / 2.0f + static_cast<float>(i) * 100.0f, 0});
+        slots[i]->SetSlot(static_cast<int32_t>(i), lines[i].first, lines[i].second);
+    }
+}
+
+void UICommonRewardPopup::StartShowing() {
+    showTime = 0;
+    isShowing = true;
+}
+
+void UICommonRewardPopup::ShowRewardInfos() {
+    shop_ui::SetActive(panel.get(), true);
+    if (txt_desc) txt_desc->SetText(GameUtil::GetLocalizedText("CommonReward_01"));
+    std::vector<std::pair<SpriteRef, std::string>> lines;
+    for (const auto& info : rewardInfos) lines.emplace_back(info->icon, info->amountText);
+    FillSlots(lines);
+    StartShowing();
+}
+
+void UICommonRewardPopup::AddLevelUpInfo(int32_t level, int32_t levelCount) {
+    if (rewardInfos.size() >= maxRewardInfoCount) rewardInfos.erase(rewardInfos.begin());
+    isLevelUpShown = true;
+    shop_ui::SetActive(panel.get(), true);
+    if (txt_desc) txt_desc->SetText(GameUtil::GetLocalizedText("CommonReward_02"));
+    const ScriptableContents::CollectToolInfo* tool = nullptr;
+    for (const auto& t : ScriptableContents::Instance().collectToolInfos)
+        if (t.minLevel == level) {
+            tool = &t;
+            break;
+        }
+    const ScriptableStage& stage = ScriptableStage::Instance();
+    const ContentInfo* gem = ScriptableContents::GetContentInfo(ScriptableContents::GemIndex);
+    std::vector<std::pair<SpriteRef, std::string>> lines = {
+        {stage.levelUpIcon, std::to_string(level)},
+        {stage.statIcon, std::to_string(3 * levelCount)},
+        {gem ? gem->image : SpriteRef{}, std::to_string(10 * levelCount)}};
+    if (tool) lines.emplace_back(tool->icon, "1");
+    FillSlots(lines);
+    StartShowing();
+}
+
+void UICommonRewardPopup::Update() {
+    if (!isShowing) return;
+    showTime += engine::Time::deltaTime();
+    if (showTime < showDuration) return;
+    isShowing = false;
+    shop_ui::SetActive(panel.get(), false);
+    if (isLevelUpShown) {
+        isLevelUpShown = false;
+        if (!rewardInfos.empty()) ShowRewardInfos();
+        return;
+    }
+    rewardInfos.clear();
+}
+
+UICommonRewardPopup* UICommonRewardPopup::Create(engine::Transform* parent) {
+    engine::GameObject* root = Controls::CreateUIObject("UICommonRewardPopup", parent);
+    Controls::Place(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {620, 230}, {0, 200});
+    auto* popup = root->AddComponent<UICommonRewardPopup>();
+    engine::GameObject* panel = shop_ui::Fill(root->transform(), "panel", {0.05f, 0.06f, 0.09f, 0.88f});
+    // The popup takes no taps; what lies under it stays usable.
+    panel->GetComponent<engine::ui::Image>()->raycastTarget = false;
+    popup->panel = panel;
+    popup->txt_desc =
+        shop_ui::Label(panel->transform(), "txt_desc", "", 26, {0.5f, 1}, {600, 44}, {0, -8}, shop_ui::kOnColor);
+    engine::GameObject* slots = Controls::CreateUIObject("contents", panel->transform());
+    Controls::Place(slots, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {600, 150}, {0, 10});
+    popup->contents = slots->transform();
+    panel->SetActive(false);
+    return popup;
+}
+
+}  // namespace game
