@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/controls.hpp"
+#include "game/panel/observer/observer_manager.hpp"
+#include "game/panel/observer/observer_messages.hpp"
+#include "game/shop/gacha/scriptable_gacha_prob.hpp"
+#include "game/shop/purchase_ledger.hpp"
+#include "game/shop/shop_ui.hpp"
+#include "game/shop/ui/ui_common_reward_popup.hpp"
+#include "game/shop/ui/ui_gacha_result_popup.hpp"
+#include "game/shop/ui/ui_npc_shop.hpp"
+#include "game/shop/ui/ui_package_detail.hpp"
+#include "game/shop/ui/ui_purchase_auth.hpp"
+#include "game/shop/ui/ui_shop_gacha.hpp"
+#include "game/shop/ui/ui_shop_popup.hpp"
+#include "game/shop/ui/ui_shop_tabs.hpp"
+#include "platform/store/purchase_store.hpp"
+#include "tests/game/startup/startup_fixture.hpp"
+
+namespace {
+
+using namespace game;
+
+const std::vector<platform::StoreProduct>& Products() {
+    static const std::vector<platform::StoreProduct> products = [] {
+        std::vector<platform::StoreProduct> list;
+        for (size_t i = 1; i < kShopCashProductIDCount; ++i) {
+            const auto id = static_cast<ShopCashProductID>(i);
+            list.push_back({"tamer." + std::string(ShopCashProductIDName(id)), std::string(ShopCashProductStoreName(id)),
+                            "₩1000"});
+        }
+        return list;
+    }();
+    return products;
+}
+
+// A character in play with the real backend service, the store stand-in over a state file in the data folder,
+// and the shop's screens on a portrait canvas of their own; taps arrive through the scene's event system.
+class ShopFlowTest : public startup_test::StartupFlowTest {
+protected:
+    ShopFlowTest() {
+        ResetConnectProbeForTests();
+        StartService();
+        player = EnterPlay("Shopper");
+        EXPECT_NE(player, nullptr);
+        storeFile = folder / "store.json";
+        RestartStore();
+        engine::Scene& scene = engine::SceneManager::GetActiveScene();
+        engine::ui::Canvas* canvas = engine::ui::Controls::CreateCanvas(scene, "ShopCanvas", {720, 1280}, 1.0f);
+        engine::GameObject* root = engine::ui::Controls::CreateUIObject("UIRoot", canvas->transform());
+        engine::ui::Controls::Place(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+        manager = root->AddComponent<GameUIManager>();
+        AttachShopUi(*manager, root->transform());
+        world->Step(2);
+    }
+    ~ShopFlowTest() override {
+        platform::PurchaseStore::SetInstance(nullptr);
+        PurchaseLedger::ResetForTests();
+    }
+
+    // The store of a new run over the same state file.
+    void RestartStore() {
+        platform::PurchaseStore::SetInstance(nullptr);
+        store = std::make_unique<platform::PurchaseStore>(Products(), storeFile);
+        platform::PurchaseStore::SetInstance(store.get());
+        if (manager && manager->shopPopup) {
+            manager->shopPopup->OnDisable();
+            manager->shopPopup->OnEnable();
+        }
+    }
+
+    static engine::GameObject* Find(engine::Component* root, const std::string& path) {
+        engine::Transform* t = root ? root->transform()->Find(path) : nullptr;
+        return t ? t->gameObject() : nullptr;
+    }
+    void OpenShopTab(int tab) {
+        manager->shopPopup->Open();
+        ASSERT_TRUE(Tap(Find(manager->shopPopup.get(), "panel/tab_" + std::to_string(tab))));
+        world->Step();
+    }
+    std::vector<std::string> Messages() {
+        std::vector<std::string> out;
+        if (auto* m = UISystemMessage::Instance()) {
+            for (const auto& p : m->activePopups())
+                if (p && p->text) out.push_back(p->text->text());
+            for (const auto& info : m->messageQueue()) out.push_back(info.message);
+        }
+        return out;
+    }
+    bool HasMessage(const std::string& text) {
+        for (const std::string& m : Messages())
+            if (m == text) return true;
+        return false;
+    }
+    // Buys the first gem product through the gem tab and the confirmation.
+    void TapFirstGemProduct() {
+        OpenShopTab(1);
+        auto* gem = dynamic_cast<UIShopPopup_gem*>(manager->shopPopup->contents[1].get());
+        ASSERT_TRUE(gem && gem->IsShow());
+        ASSERT_TRUE(Tap(Find(gem->items[0].get(), "btn_buy")));
+        if (manager->purchaseAuth->IsShow())
+            ASSERT_TRUE(Tap(Find(manager->purchaseAuth.get(), "panel/frame/btn_confirm")));
+    }
+    int PurchaseRows() { return static_cast<int>(MyRows("account_purchase").size()); }
+
+    Player* player = nullptr;
+    GameUIManager* manager = nullptr;
+    std::filesystem::path storeFile;
+    std::unique_ptr<platform::PurchaseStore> store;
+};
+
+TEST_F(ShopFlowTest, AGemPurchaseIsGrantedOnceAlsoWhenTheStoreReportsItTwice) {
+    const auto* first = ScriptableShop::Instance().shopGemInfos[0].get();
+    const int64_t before = player->gem();
+    TapFirstGemProduct();
+    world->Step(4);
+    EXPECT_EQ(player->gem(), before + first->gemAmount);
+    EXPECT_EQ(player->_bmGem, first->gemAmount);
+    EXPECT_EQ(player->TotalPayValue, first->shopPrice);
+    EXPECT_TRUE(store->Pending().empty());
+    EXPECT_EQ(PurchaseRows(), 1);
+    // The same product again, reported twice by the store: one more grant.
+    store->SetNextOutcome(platform::StoreOutcome::completeTwice);
+    TapFirstGemProduct();
+    world->Step(4);
+    EXPECT_EQ(player->gem(), before + 2 * first->gemAmount);
+    EXPECT_EQ(player->TotalPayValue, 2 * first->shopPrice);
+    // The reward popup listed the gems.
+    ASSERT_FALSE(manager->commonRewardPopup->rewardInfos.empty());
+    EXPECT_EQ(manager->commonRewardPopup->rewardInfos.back()->amountText, std::to_string(first->gemAmount));
+}
+
+TEST_F(ShopFlowTest, AFailedOrCancelledPurchaseGrantsNothingAndSaysSo) {
+    const auto* first = ScriptableShop::Instance().shopGemInfos[0].get();
+    for (platform::StoreOutcome outcome : {platform::StoreOutcome::fail, platform::StoreOutcome::cancel}) {
+        const int64_t before = player->gem();
+        store->SetNextOutcome(outcome);
+        TapFirstGemProduct();
+        world->Step(4);
+        EXPECT_EQ(player->gem(), before);
+        EXPECT_EQ(player->TotalPayValue, 0);
+        EXPECT_TRUE(HasMessage(engine::Format(GameUtil::GetLocalizedText("UIConst_PurchaseFailed_3"),
+                                              std::string(ShopCashProductStoreName(first->productID)))));
+    }
+    EXPECT_EQ(PurchaseRows(), 0);
+}
+
+// A crash right after the store completed the purchase and before the game saved: the store reports it again on
+// the next run, and it is granted once.
+TEST_F(ShopFlowTest, APurchaseCompletedBeforeAKillIsGrantedOnceOnRestart) {
+    const auto* first = ScriptableShop::Instance().shopGemInfos[0].get();
+    const std::string name(ShopCashProductStoreName(first->productID));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::PurchaseStore doomed(Products(), storeFile);
+        doomed.onPurchaseCompleted = [](const platform::StorePurchase&) { raise(SIGKILL); };
+        doomed.Purchase(name);
+        doomed.Update();
+        doomed.Update();
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    const int64_t before = player->gem();
+    RestartStore();
+    ASSERT_EQ(store->Pending().size(), 1u);
+    manager->shopPopup->Update();  // the new run asks for what is pending
+    world->Step(2);
+    EXPECT_EQ(player->gem(), before + first->gemAmount);
+    EXPECT_TRUE(store->Pending().empty());
+    // Another run reports nothing and grants nothing.
+    RestartStore();
+    world->Step(3);
+    EXPECT_EQ(player->gem(), before + first->gemAmount);
+}
+
+// A crash after the grant was saved and before the store heard the acknowledgement: the order is known.
+TEST_F(ShopFlowTest, AnOrderSavedButNotAcknowledgedIsNotGrantedAgain) {
+    const auto* first = ScriptableShop::Instance().shopGemInfos[0].get();
+    const std::string name(ShopCashProductStoreName(first->productID));
+    std::string order;
+    {
+        platform::PurchaseStore earlier(Products(), storeFile);
+        earlier.onPurchaseCompleted = [&](const platform::StorePurchase& p) { order = p.orderId; };
+        earlier.Purchase(name);
+        earlier.Update();
+        earlier.Update();
+    }
+    ASSERT_FALSE(order.empty());
+    player->AddGem(first->gemAmount, true, false);
+    ASSERT_TRUE(PurchaseLedger::RecordGrant(*player, order));
+    PurchaseLedger::ResetForTests();  // what the ledger knows now comes from the save only
+    const int64_t granted = player->gem();
+    RestartStore();
+    manager->shopPopup->Update();
+    world->Step(2);
+    EXPECT_EQ(player->gem(), granted);
+    EXPECT_TRUE(store->Pending().empty());
+}
+
+TEST_F(ShopFlowTest, APurchaseCompletedWithoutACharacterWaitsForOne) {
+    Player* saved = player;
+    Player::localPlayer = nullptr;
+    const int64_t before = saved->gem();
+    const auto* first = ScriptableShop::Instance().shopGemInfos[0].get();
+    store->Purchase(std::string(ShopCashProductStoreName(first->productID)));
+    world->Step(4);
+    EXPECT_EQ(saved->gem(), before);
+    ASSERT_EQ(store->Pending().size(), 1u);
+    Player::localPlayer = saved;
+    world->Step(3);
+    EXPECT_EQ(saved->gem(), before + first->gemAmount);
+    EXPECT_TRUE(store->Pending().empty());
+}
+
+TEST_F(ShopFlowTest, ATenDrawSpendsItsPriceOnceAndAddsWhatTheResultPopupLists) {
+    const auto* ten = ScriptableShop::Instance().Find<ShopGachaInfo>(202);
+    ASSERT_TRUE(ten && ten->gachaAmount == 10);
+    player->_freeGem = ten->shopPrice + 50;
+    std::map<int32_t, int32_t> held;
+    for (const auto& s : player->equipments) held[s.Index] = s.Amount;
+    OpenShopTab(0);
+    auto* gacha = dynamic_cast<UIShopPopup_gacha*>(manager->shopPopup->contents[0].get());
+    ASSERT_NE(gacha, nullptr);
+    UIShopPopup_gachaItem* slot = nullptr;
+    for (auto& item : gacha->items)
+        if (item->gachaIndex == ten->intKey) slot = item.get();
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(Tap(Find(slot, "btn_open")));
+    UIShopPopup_gachaDetail* detail = gacha->gachaDetail.get();
+    ASSERT_TRUE(detail->isShow);
+    EXPECT_EQ(detail->gachaInfo, ten);
+    // The table shown is the table drawn from, level by level.
+    ASSERT_TRUE(Tap(Find(detail, "panel/frame/btn_probTable")));
+    const ScriptableGachaProb& table = ScriptableGachaProb::Instance();
+    for (int32_t n = ScriptableGachaProb::GachaMaxLevel(); n >= 1; --n) {
+        EXPECT_EQ(detail->showGachaLevel, n);
+        const auto& probs = table.weaponRarityProbInfos[static_cast<size_t>(n - 1)].probs;
+        for (size_t g = 0; g < probs.size(); ++g) {
+            auto* row = detail->probTableContents->GetChild(static_cast<int>(g))
+                            ->gameObject()
+                            ->GetComponent<UIShopPopup_ProbTableSlot>();
+            EXPECT_EQ(row->ProbText->text(), engine::Format("{0:F3}", probs[g] / 10000.0f) + "%");
+        }
+        Tap(Find(detail, "panel/frame/probTablePanel/btn_left"));
+    }
+    Tap(Find(detail, "panel/frame/probTablePanel/btn_closeTable"));
+    ASSERT_TRUE(Tap(Find(detail, "panel/frame/btn_buy")));
+    EXPECT_EQ(player->gem(), 50);
+    UIGachaResultPopup* result = manager->gachaResultPopup.get();
+    ASSERT_TRUE(result->isShow);
+    // Skip reveals everything; the counts shown are what was added.
+    ASSERT_TRUE(Tap(Find(result, "panel/obj_SkipButton")));
+    int32_t shownTotal = 0;
+    for (auto& view : result->resultItems) {
+        shownTotal += view->amount;
+        int32_t now = 0;
+        for (const auto& s : player->equipments)
+            if (s.Index == view->itemIntKey) now = s.Amount;
+        EXPECT_EQ(now - held[view->itemIntKey], view->amount) << view->itemIntKey;
+    }
+    EXPECT_EQ(shownTotal, 10);
+    // Ten draws from level 0 stay within its first threshold.
+    ASSERT_GT(table.GachaNeedExpInfos[0], 10);
+    EXPECT_EQ(player->gachaLevel, 0);
+    EXPECT_EQ(player->gachaExp, 10);
+}
+
+TEST_F(ShopFlowTest, BuyingAtTheNpcShopSpendsGoldAndAddsTheItem) {
+    UINpcShop::OpenForNpc({0});
+    UINpcShop* shop = manager->npcShop.get();
+    ASSERT_TRUE(shop->IsShow());
+    std::vector<NpcShopItem> goods = shop->GetCurrentItemList();
+    ASSERT_FALSE(goods.empty());
+    player->gold = goods[0].price * 3;
+    const int64_t held = player->GetContentResourceAmount(goods[0].itemInfo->intKey);
+    shop->OnRefresh();
+    auto* row = shop->content->GetChild(0)->gameObject();
+    ASSERT_TRUE(Tap(Find(row->GetComponent<UINpcShop_Slot>(), "btn_select")));
+    UINpcShop_BuyPopup* popup = shop->buyPopup.get();
+    ASSERT_TRUE(popup->IsShow());
+    EXPECT_EQ(popup->maxAmount, 3);
+    EXPECT_TRUE(popup->OnClickPlusAmount());
+    ASSERT_TRUE(Tap(Find(popup, "panel/frame/btn_buy")));
+    EXPECT_DOUBLE_EQ(player->gold, goods[0].price);
+    EXPECT_EQ(player->GetContentResourceAmount(goods[0].itemInfo->intKey), held + 2);
+    EXPECT_FALSE(popup->IsShow());
+}
+
+TEST_F(ShopFlowTest, ThePackageListEventRefreshesTheOpenPackageTab) {
+    OpenShopTab(3);
+    auto* tab = dynamic_cast<UIShopPopup_package*>(manager->shopPopup->contents[3].get());
+    ASSERT_TRUE(tab && tab->IsShow());
+    auto shown = [&] {
+        if (!tab->obj_hasItem->activeSelf()) return 0;
+        int n = 0;
+        for (int i = 0; i < tab->content->childCount(); ++i)
+            if (tab->content->GetChild(i)->gameObject()->activeSelf()) ++n;
+        return n;
+    };
+    player->packages.clear();
+    ObserverManager::Instance().Notify(PackageShowListMessage());
+    EXPECT_EQ(shown(), 0);
+    EXPECT_TRUE(tab->obj_empty->activeSelf());
+    player->packages.push_back({301, GameUtil::GetDaysSince1970(), 0});
+    player->packages.push_back({302, GameUtil::GetDaysSince1970(), 1});  // bought: not listed
+    ObserverManager::Instance().Notify(PackageShowListMessage());
+    EXPECT_EQ(shown(), 1);
+    // Buying it grants the package and the tab drops it at once.
+    player->RewardShopPackageItem(ScriptableShop::Instance().Find<ShopPackageInfo>(301));
+    EXPECT_EQ(shown(), 0);
+}
+
+}  // namespace
