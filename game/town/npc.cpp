@@ -1,5 +1,7 @@
 #include "game/town/npc.hpp"
 
+#include "game/shop/ui/ui_npc_shop.hpp"
+
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/random.hpp"
@@ -123,7 +125,11 @@ void Npc::OnSkillCastFinished(SkillSlot&) { nextActionTime = GameUtil::GetElapse
 
 void Npc::RefreshMissionState() { ++NpcTalkStandIn::Instance().Of(this).refreshMissionState; }
 void Npc::RefreshMarkVisibility() { ++NpcTalkStandIn::Instance().Of(this).refreshMarkVisibility; }
-void Npc::OnClickTalk() { ++NpcTalkStandIn::Instance().Of(this).talkClicks; }
+void Npc::OnClickTalk() {
+    ++NpcTalkStandIn::Instance().Of(this).talkClicks;
+    // Until the dialogue window offers the NPC's job, talking to a shopkeeper opens the shop.
+    if (npcInfo && GetJobType() == NpcJobType::shop) UINpcShop::OpenForNpc(npcInfo->jobValues);
+}
 void Npc::SetPlayerContact(bool touching, bool) {
     if (!touching) ++NpcTalkStandIn::Instance().Of(this).contactsEnded;
 }

@@ -5,8 +5,10 @@
 
 #include <map>
 
+#include "engine/text/format.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/controls.hpp"
+#include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/shop/gacha/scriptable_gacha_prob.hpp"
@@ -104,8 +106,9 @@ protected:
         auto* gem = dynamic_cast<UIShopPopup_gem*>(manager->shopPopup->contents[1].get());
         ASSERT_TRUE(gem && gem->IsShow());
         ASSERT_TRUE(Tap(Find(gem->items[0].get(), "btn_buy")));
-        if (manager->purchaseAuth->IsShow())
+        if (manager->purchaseAuth->IsShow()) {
             ASSERT_TRUE(Tap(Find(manager->purchaseAuth.get(), "panel/frame/btn_confirm")));
+        }
     }
     int PurchaseRows() { return static_cast<int>(MyRows("account_purchase").size()); }
 

@@ -4,8 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/random.hpp"
+#include "game/data/content_problems.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_equip.hpp"
+#include "game/missions/util/game_util.hpp"
 #include "game/shop/gacha/scriptable_gacha_prob.hpp"
 #include "game/shop/scriptable_shop.hpp"
 #include "platform/store/purchase_store.hpp"
@@ -29,7 +31,9 @@ TEST(ShopCatalogue, StoreNamesAndConstantsMapBothWays) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ShopCashProductFromStoreName(c.name), c.id) << c.name;
-        if (c.id != ShopCashProductID::none) EXPECT_EQ(ShopCashProductStoreName(c.id), c.name);
+        if (c.id != ShopCashProductID::none) {
+            EXPECT_EQ(ShopCashProductStoreName(c.id), c.name);
+        }
     }
     EXPECT_TRUE(ShopCashProductStoreName(ShopCashProductID::none).empty());
     EXPECT_TRUE(ShopCashProductStoreName(static_cast<ShopCashProductID>(99)).empty());
@@ -164,7 +168,9 @@ TEST(PurchaseStore, APurchaseIsAnsweredOnALaterFrameAndStaysOwnedUntilAcknowledg
         EXPECT_EQ(completed.size(), c.completions);
         EXPECT_EQ(failed.size(), c.failures);
         // Twice reported is one order.
-        if (c.completions == 2) EXPECT_EQ(completed[0], completed[1]);
+        if (c.completions == 2) {
+            EXPECT_EQ(completed[0], completed[1]);
+        }
     }
     store.SetInitialized(false);
     EXPECT_FALSE(store.Purchase("100 보석"));
