@@ -30,8 +30,8 @@ std::vector<platform::StoreProduct> StoreProducts() {
         for (const auto& record : ScriptableShop::Instance().dictOrder)
             if (auto* cash = dynamic_cast<const ShopCashInfo*>(record.get()); cash && cash->productID == id)
                 price = cash->shopPrice;
-        products.push_back({"tamer." + std::string(ShopCashProductIDName(id)), std::string(ShopCashProductStoreName(id)),
-                            "₩" + std::to_string(price)});
+        products.push_back({"tamer." + std::string(ShopCashProductIDName(id)),
+                            std::string(ShopCashProductStoreName(id)), "₩" + std::to_string(price)});
     }
     return products;
 }
@@ -55,7 +55,8 @@ void AttachShopUi(GameUIManager& manager, engine::Transform* uiRoot) {
     manager.npcShop->Initialize();
     manager.shopPopup->InitializeObserver();
     manager.gachaResultPopup->InitializeObserver();
-    if (manager.bottom) manager.bottom->AttachPage(BottomTabType::shop, UIBottomShop::Create(manager.bottom->PageArea()));
+    if (manager.bottom)
+        manager.bottom->AttachPage(BottomTabType::shop, UIBottomShop::Create(manager.bottom->PageArea()));
 }
 
 }  // namespace game

@@ -1,7 +1,5 @@
 #include "game/town/npc.hpp"
 
-#include "game/shop/ui/ui_npc_shop.hpp"
-
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/random.hpp"
@@ -12,6 +10,7 @@
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/stand_ins/mission_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/shop/ui/ui_npc_shop.hpp"
 #include "game/town/scriptable_npc.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"

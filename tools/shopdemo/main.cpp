@@ -34,8 +34,9 @@ int main(int argc, char** argv) {
         return true;
     };
     if (!demo::ParseDemoArguments(argc, argv, options, extra, 90)) {
-        std::fprintf(stderr, "usage: %s [--view shop|gem|gacha|table|result|npc] [--headless] [--frames N] "
-                             "[--screenshot FILE.png]\n",
+        std::fprintf(stderr,
+                     "usage: %s [--view shop|gem|gacha|table|result|npc] [--headless] [--frames N] "
+                     "[--screenshot FILE.png]\n",
                      argc > 0 ? argv[0] : "tamer-shopdemo");
         return 2;
     }

@@ -24,8 +24,6 @@ struct StorePurchase;
 
 namespace game {
 
-
-
 enum class ShopTab : int32_t { gacha = 0, contents = 1, battlePass = 2 };
 
 // A page of the shop popup. Open shows the page's object and Close hides it; pages rebuild in Open.

@@ -9,6 +9,8 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/controls.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/panel/bottom/ui_bottom.hpp"
+#include "game/panel/character_panel.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/shop/gacha/scriptable_gacha_prob.hpp"
@@ -34,8 +36,8 @@ const std::vector<platform::StoreProduct>& Products() {
         std::vector<platform::StoreProduct> list;
         for (size_t i = 1; i < kShopCashProductIDCount; ++i) {
             const auto id = static_cast<ShopCashProductID>(i);
-            list.push_back({"tamer." + std::string(ShopCashProductIDName(id)), std::string(ShopCashProductStoreName(id)),
-                            "₩1000"});
+            list.push_back({"tamer." + std::string(ShopCashProductIDName(id)),
+                            std::string(ShopCashProductStoreName(id)), "₩1000"});
         }
         return list;
     }();
@@ -58,6 +60,7 @@ protected:
         engine::GameObject* root = engine::ui::Controls::CreateUIObject("UIRoot", canvas->transform());
         engine::ui::Controls::Place(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
         manager = root->AddComponent<GameUIManager>();
+        BuildCharacterPanel(root->transform(), *manager);
         AttachShopUi(*manager, root->transform());
         world->Step(2);
     }
@@ -321,6 +324,23 @@ TEST_F(ShopFlowTest, ThePackageListEventRefreshesTheOpenPackageTab) {
     // Buying it grants the package and the tab drops it at once.
     player->RewardShopPackageItem(ScriptableShop::Instance().Find<ShopPackageInfo>(301));
     EXPECT_EQ(shown(), 0);
+}
+
+TEST_F(ShopFlowTest, TheBottomPanelsShopTabOpensTheShopAndLeavingItClosesIt) {
+    UIBottom* bottom = manager->bottom.get();
+    ASSERT_NE(bottom, nullptr);
+    bottom->OnClickTab(BottomTabType::shop);
+    world->Step();
+    EXPECT_TRUE(manager->shopPopup->IsShow());
+    EXPECT_TRUE(manager->shopPopup->panel->activeSelf());
+    bottom->OnClickTab(BottomTabType::stat);
+    EXPECT_FALSE(manager->shopPopup->IsShow());
+    bottom->OnClickTab(BottomTabType::shop);
+    EXPECT_TRUE(manager->shopPopup->IsShow());
+    // The shop's own close button closes the panel, and with it the shop.
+    ASSERT_TRUE(Tap(Find(manager->shopPopup.get(), "panel/btn_close")));
+    EXPECT_FALSE(bottom->IsShow());
+    EXPECT_FALSE(manager->shopPopup->IsShow());
 }
 
 }  // namespace

@@ -114,12 +114,12 @@ TEST(GachaTable, DrawsFollowTheWeightsOfEveryLevel) {
                 EXPECT_LE(counts[g], g == 0 ? kDraws / 1000 : 0) << "level " << level << " grade " << g;
                 continue;
             }
-            const double expected = kDraws * probs[g] / sum;
+            const double expected = kDraws * static_cast<double>(probs[g]) / sum;
             chi += (counts[g] - expected) * (counts[g] - expected) / expected;
             ++df;
         }
         ASSERT_GE(df, 1);
-        EXPECT_LT(chi, critical[df]) << "level " << level;
+        EXPECT_LT(chi, critical[df]) << "level " << level << " counts " << ::testing::PrintToString(counts);
     }
 }
 

@@ -111,22 +111,14 @@ TEST_F(GameUIManagerTest, CreationInitialisesThenSubscribesInOrder) {
     // The idle screen, the options, the top menu, the bottom panel and the shop's screens are real, covered by their
     // own tests.
     const std::vector<std::string> expected{
-        "UIEquipPopup.Initialize",
-        "UICostumePopup.Initialize",
-        "UIMixMonsterPopup.Initalize",
-        "UICraftPopup.Initialize",
-        "UILeftWindow.Initialize",
-        "UICardBoxDetailPopup.Initialize",
-        "UIMissionPopup.Initialize",
-        "UISeasonPass.Initalize",
-        "UISummonDungeonPopup.Initialize",
-        "UIEquipPopup.InitializeObserver",
-        "UICostumePopup.InitializeObserver",
-        "UISummonPopup.InitializeObserver",
-        "UISeasonPass.InitializeObserver",
-        "UILeftWindow.InitializeObserver",
-        "UIMissionPopup.InitializeObserver",
-        "UIGuideManager.InitializeObserver",
+        "UIEquipPopup.Initialize",           "UICostumePopup.Initialize",
+        "UIMixMonsterPopup.Initalize",       "UICraftPopup.Initialize",
+        "UILeftWindow.Initialize",           "UICardBoxDetailPopup.Initialize",
+        "UIMissionPopup.Initialize",         "UISeasonPass.Initalize",
+        "UISummonDungeonPopup.Initialize",   "UIEquipPopup.InitializeObserver",
+        "UICostumePopup.InitializeObserver", "UISummonPopup.InitializeObserver",
+        "UISeasonPass.InitializeObserver",   "UILeftWindow.InitializeObserver",
+        "UIMissionPopup.InitializeObserver", "UIGuideManager.InitializeObserver",
     };
     EXPECT_EQ(AbsentScreen::trace(), expected);
     EXPECT_EQ(GameUIManager::Instance(), m);
