@@ -257,8 +257,11 @@ UIGachaResultPopup* UIGachaResultPopup::Create(engine::Transform* parent) {
     Controls::Place(slider->gameObject(), {0, 1}, {0, 1}, {0, 1}, {420, 24}, {250, -120});
     slider->SetInteractable(false);
     popup->slider_gachaExp = slider;
-    engine::GameObject* grid = Controls::CreateUIObject("gachaItemContent", p);
-    Controls::Place(grid, {0, 1}, {0, 1}, {0, 1}, {660, 800}, {20, -180});
+    // The grid scrolls inside its area; opening puts it back at the area's top.
+    engine::GameObject* area = Controls::CreateUIObject("gachaItemArea", p);
+    Controls::Place(area, {0, 1}, {0, 1}, {0, 1}, {660, 800}, {20, -180});
+    engine::GameObject* grid = Controls::CreateUIObject("gachaItemContent", area->transform());
+    Controls::Place(grid, {0, 1}, {0, 1}, {0, 1}, {660, 800}, {0, 0});
     popup->gachaItemContent = grid->GetComponent<engine::ui::RectTransform>();
     engine::ui::Button* skip =
         shop_ui::Press(p, "obj_SkipButton", "SKIP", {1, 1}, {140, 60}, {-20, -30}, [popup] { popup->OnClickSkip(); });
