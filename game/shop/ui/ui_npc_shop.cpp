@@ -249,14 +249,14 @@ void UINpcShop::OnRefresh() {
     shop_ui::SetActive(obj_emptyItem.get(), false);
     auto rows = shop_ui::EnsureRows<UINpcShop_Slot>(content.get(), list.size(), [](engine::Transform* parent) {
         engine::GameObject* row =
-            shop_ui::Box(parent, "UINpcShop_Slot", {0.5f, 1}, {640, 110}, {0, 0}, shop_ui::kSlotColor);
+            shop_ui::Box(parent, "UINpcShop_Slot", {0.5f, 1}, {640, 96}, {0, 0}, shop_ui::kSlotColor);
         auto* slot = row->AddComponent<UINpcShop_Slot>();
         engine::Transform* s = row->transform();
         slot->img_icon = shop_ui::Icon(s, "img_icon", {0, 0.5f}, {80, 80}, {15, 0});
         slot->txt_name = shop_ui::Label(s, "txt_name", "", 24, {0, 1}, {280, 44}, {110, -8});
         slot->txt_amount = shop_ui::Label(s, "txt_amount", "", 20, {0, 0}, {280, 36}, {110, 8});
         engine::ui::Button* select =
-            shop_ui::Press(s, "btn_select", "", {1, 0.5f}, {200, 90}, {-15, 0}, [slot] { slot->OnClickSelect(); });
+            shop_ui::Press(s, "btn_select", "", {1, 0.5f}, {200, 84}, {-15, 0}, [slot] { slot->OnClickSelect(); });
         slot->txt_button = shop_ui::ButtonLabel(select);
         if (slot->txt_button)
             Controls::Place(slot->txt_button->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {190, 40}, {0, -2});
@@ -269,7 +269,7 @@ void UINpcShop::OnRefresh() {
     });
     for (size_t i = 0; i < rows.size(); ++i) {
         if (auto* rt = rows[i]->GetComponent<engine::ui::RectTransform>())
-            rt->SetAnchoredPosition({0, -static_cast<float>(i) * 116.0f});
+            rt->SetAnchoredPosition({0, -static_cast<float>(i) * 100.0f});
         rows[i]->SetSlot(*player, list[i], static_cast<int32_t>(i), isBuyTab,
                          [this](int32_t index) { OnClickSlot(index); });
     }
@@ -320,6 +320,8 @@ UINpcShop* UINpcShop::Create(engine::Transform* parent) {
         shop->tabInfos.push_back(info);
     }
     shop->contentsResource = UIContentsResource::Create(f);
+    // The gold counter sits beside the tabs.
+    Controls::Place(shop->contentsResource->gameObject(), {1, 1}, {1, 1}, {1, 1}, {220, 50}, {-20, -85});
     engine::GameObject* has = Controls::CreateUIObject("obj_hasItem", f);
     Controls::Place(has, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {640, 820}, {0, -160});
     shop->obj_hasItem = has;
