@@ -15,6 +15,7 @@
 #include "game/data/scriptable_equip.hpp"
 #include "game/data/sprite_uses.hpp"
 #include "game/data/table_reading.hpp"
+#include "game/dungeons/tables/dungeon_content_check.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/town/scriptable_npc.hpp"
@@ -137,6 +138,26 @@ ContentProblems CheckAllContent() {
         if (key != doc.end() && key->is_number_integer()) skillKeys.insert(key->get<int32_t>());
     }
     CheckMonsterTables(monsters.get(), customMonsters.get(), contents.get(), skillKeys, problems);
+    ContentProblems dungeonProblems;
+    std::vector<std::pair<std::string, std::string>> dungeonTerms;
+    CheckDungeonContent(
+        {[&](ItemType type, int32_t key) {
+             switch (type) {
+                 case ItemType::content:
+                     return contents && contents->dict.contains(key);
+                 case ItemType::weapon:
+                     return weapons->dict.contains(key);
+                 case ItemType::armor:
+                     return armors->dict.contains(key);
+                 default:
+                     return false;
+             }
+         },
+         [&](int32_t key) { return monsters && monsters->GetMonsterInfo(key) != nullptr; },
+         [&](int32_t key) { return customMonsters && customMonsters->GetCustomMonsterInfo(key) != nullptr; },
+         [&](const std::string& term, const std::string& by) { dungeonTerms.emplace_back(term, by); }},
+        dungeonProblems);
+    problems.Append(dungeonProblems);
     for (const auto& [file, doc] : ReadContentJsonFolder("templates", problems))
         NoteTemplateSprites(file, doc, "", sprites);
     CheckSpriteUses(sprites.uses(), problems);
@@ -189,6 +210,7 @@ ContentProblems CheckAllContent() {
                            "custom monster " + std::to_string(c.intKey));
         }
     }
+    for (const auto& [term, by] : dungeonTerms) terms.Need(term, by);
     for (const char* t : {"UIConst_Grade_01", "UIConst_Tier_01", "Item_Name_MonsterCard", "Item_Desc_MonsterCard",
                           "UIConst_MonsterPortal_01"})
         terms.Need(t, "the item texts");

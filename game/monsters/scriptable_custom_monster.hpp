@@ -87,8 +87,6 @@ public:
     static bool CanEnterFieldDungeon(int32_t floor, int32_t playerLevel) {
         return playerLevel + fieldDungeonPlusLevel >= GetFieldDungeonLevel(floor);
     }
-    static int32_t GetSummonDungeonLevel(int32_t stage) { return 10 * stage + 10; }
-    static int32_t GetSummonDungeonMonsterKey(int32_t stage) { return 4 * stage + 1; }
     // A new portal record per call; null when the table has no record for the index.
     std::unique_ptr<MonsterPortalItemInfo> GetMonsterPortalItemInfo(int32_t index);
 

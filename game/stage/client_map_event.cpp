@@ -3,7 +3,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/text/format.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/dungeon_stand_ins.hpp"
+#include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
@@ -102,7 +102,8 @@ UCE_Area_Spawner* FirstSpawner(ClientMapEvent& map) {
 }  // namespace
 
 void ClientMapEvent::SpawnDamageRaceBoss() {
-    const CustomMonsterInfo* custom = ScriptableCustomMonster::Instance().GetCustomMonster(246);
+    const CustomMonsterInfo* custom =
+        ScriptableCustomMonster::Instance().GetCustomMonster(ScriptableDungeonDamageRace::monsterCustomKey);
     const MonsterInfo* definition = custom ? ScriptableMonster::Instance().GetMonster(custom->monsterIntKey) : nullptr;
     UCE_Area_Spawner* spawner = FirstSpawner(*this);
     if (!custom || !definition || !spawner) return;
@@ -110,7 +111,8 @@ void ClientMapEvent::SpawnDamageRaceBoss() {
 }
 
 void ClientMapEvent::SpawnSummonDungeonMonster() {
-    const CustomMonsterInfo* custom = ScriptableDungeonSummon::GetFloorMonster(StageManager::Instance().dungeonFloor);
+    const CustomMonsterInfo* custom =
+        ScriptableDungeonSummon::GetFloorCustomMonster(StageManager::Instance().dungeonFloor);
     const MonsterInfo* definition = custom ? ScriptableMonster::Instance().GetMonster(custom->monsterIntKey) : nullptr;
     UCE_Area_Spawner* spawner = FirstSpawner(*this);
     if (!custom || !definition || !spawner) return;
@@ -120,8 +122,8 @@ void ClientMapEvent::SpawnSummonDungeonMonster() {
 }
 
 void ClientMapEvent::SpawnTrainerMonsters() {
-    const TrainerFloorInfo* floor =
-        ScriptableDungeonTrainer::Instance().GetFloorInfo(StageManager::Instance().dungeonFloor);
+    const ScriptableDungeonTrainer* trainer = ScriptableDungeonTrainer::Instance();
+    const DungeonTowerInfo* floor = trainer ? trainer->GetTrainerInfo(StageManager::Instance().dungeonFloor) : nullptr;
     UCE_Area_Spawner* spawner = FirstSpawner(*this);
     if (!floor || !spawner) return;
     const engine::Vector2 at = spawner->GetSpawnPos();
@@ -132,7 +134,7 @@ void ClientMapEvent::SpawnTrainerMonsters() {
         const MonsterInfo* definition =
             custom ? ScriptableMonster::Instance().GetMonster(custom->monsterIntKey) : nullptr;
         if (!custom || !definition) continue;
-        const engine::Vector2 offset = ScriptableDungeonTrainer::GetSlotOffset(static_cast<int32_t>(b));
+        const engine::Vector2 offset = ScriptableDungeonTrainer::GetCellOffset(static_cast<int32_t>(b));
         if (Monster* m =
                 SpawnDungeonMonster(*this, *custom, *definition, floor->power, true, StageType::trainer, at + offset))
             StageManager::Instance().AddDungeonMonster(m);

@@ -13,6 +13,7 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/core/player/player.hpp"
+#include "game/dungeons/dungeon_ui_wiring.hpp"
 #include "game/props/item_pickup_alarm.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
@@ -69,7 +70,7 @@ void AttachStageUi(GameUIManager& manager, engine::Transform* uiRoot) {
     if (!manager.playerController) manager.playerController = host->AddComponent<UIPlayerController>();
     manager.moveMapEffect = host->AddComponent<MoveMapEffect>();
     manager.dialogue = host->AddComponent<UIDialogue>();
-    manager.stageStatus = host->AddComponent<UIStageStatus>();
+    AttachDungeonUi(manager, uiRoot);
     manager.itemPickupAlarm = ItemPickupAlarm::Create(uiRoot);
 }
 

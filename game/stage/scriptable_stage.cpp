@@ -4,11 +4,11 @@
 #include <unordered_set>
 
 #include "engine/log/log.hpp"
-#include "game/core/stand_ins/dungeon_stand_ins.hpp"
 #include "game/data/content_descriptors.hpp"
 #include "game/data/content_problems.hpp"
 #include "game/data/record_descriptor.hpp"
 #include "game/data/table_reading.hpp"
+#include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 
 namespace game {
@@ -152,15 +152,20 @@ std::optional<StageFieldInfo> ScriptableStage::GetFieldInfo(int32_t key) const {
         return std::nullopt;
     }
     if (key < startFieldDungeonIntKey) {
+        // The dungeon stages take their map from their kind's table; without the table there is no stage.
+        const auto record = [&](StageType type, const ScriptableDungeonBase* table) -> std::optional<StageFieldInfo> {
+            if (!table) return std::nullopt;
+            return DungeonRecord(key, type, table->mapIndex);
+        };
         switch (key) {
             case 10001:
-                return DungeonRecord(key, StageType::damage_race, ScriptableDungeonDamageRace::Instance().mapIndex);
+                return record(StageType::damage_race, ScriptableDungeonDamageRace::Instance());
             case 10002:
-                return DungeonRecord(key, StageType::pvp, ScriptableDungeonPvp::Instance().mapIndex);
+                return record(StageType::pvp, ScriptableDungeonPvp::Instance());
             case 10003:
-                return DungeonRecord(key, StageType::summon, ScriptableDungeonSummon::Instance().mapIndex);
+                return record(StageType::summon, ScriptableDungeonSummon::Instance());
             case 10004:
-                return DungeonRecord(key, StageType::trainer, ScriptableDungeonTrainer::Instance().mapIndex);
+                return record(StageType::trainer, ScriptableDungeonTrainer::Instance());
             default:
                 engine::Log::Error("등록되지 않은 던전 인덱스 입니다 - {}", key);
                 return std::nullopt;

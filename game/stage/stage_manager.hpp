@@ -12,6 +12,7 @@
 #include "engine/core/ref.hpp"
 #include "game/core/stand_ins/dungeon_stand_ins.hpp"
 #include "game/data/portal_info.hpp"
+#include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/stage/stage_type.hpp"
 
 namespace game {

@@ -5,6 +5,8 @@
 #include "engine/core/clock.hpp"
 #include "engine/log/log.hpp"
 #include "game/core/player/player.hpp"
+#include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
+#include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/scriptable_stage.hpp"
@@ -16,8 +18,17 @@ namespace game {
 
 namespace {
 
+std::chrono::system_clock::duration SecondsDuration(double seconds) {
+    return std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds));
+}
+
 double SecondsOf(std::chrono::system_clock::time_point t) {
     return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
+UIStageStatus_boss* BossStatus() {
+    GameUIManager* ui = GameUIManager::Instance();
+    return ui ? ui->stageStatus_boss.get() : nullptr;
 }
 
 void SetTopMenu(bool open) {
@@ -52,7 +63,7 @@ bool StageManager::StartDamageRaceDungeon(const std::vector<DamageRaceRankerInfo
     if (!player->EnableEnterField(field ? &*field : nullptr, true)) return false;
     dungeonFloor = 0;
     damageRaceRankers = rankers ? std::optional(*rankers) : std::nullopt;
-    damageRaceFloorHealth = ScriptableDungeonDamageRace::GetFloorHealth(0);
+    damageRaceFloorHealth = ScriptableDungeonDamageRace::GetBossHealth(0);
     damageRaceFloorDamage = 0;
     damageRaceTotalDamage = 0;
     if (!StartDungeon(damageRaceStageIndex, field)) return false;
@@ -70,8 +81,8 @@ bool StageManager::StartSummonDungeon(int32_t floor) {
         dungeonFloor = previousFloor;
         return false;
     }
-    UIStageStatus_boss::StartDungeonStage(static_cast<int32_t>(DungeonType::Summon),
-                                          SecondsOf(stageStartTime) + summonTime, floor);
+    if (UIStageStatus_boss* bar = BossStatus())
+        bar->StartDungeonStage(DungeonType::Summon, stageStartTime + SecondsDuration(summonTime), floor);
     ObserverManager::Instance().Notify(DungeonHealthMessage(1, 1));
     return true;
 }
@@ -85,8 +96,8 @@ bool StageManager::StartTrainerDungeon(int32_t floor) {
         dungeonFloor = previousFloor;
         return false;
     }
-    UIStageStatus_boss::StartDungeonStage(static_cast<int32_t>(DungeonType::Trainer),
-                                          SecondsOf(stageStartTime) + trainerTime, floor);
+    if (UIStageStatus_boss* bar = BossStatus())
+        bar->StartDungeonStage(DungeonType::Trainer, stageStartTime + SecondsDuration(trainerTime), floor);
     ObserverManager::Instance().Notify(DungeonHealthMessage(1, 1));
     return true;
 }
@@ -239,7 +250,7 @@ void StageManager::RefreshDungeonMonsterHealth() {
 }
 
 void StageManager::ReviveRaidMonster(Monster* monster) {
-    if (monster) monster->SetBaseHealth(ScriptableDungeonDamageRace::GetFloorHealth(dungeonFloor));
+    if (monster) monster->SetBaseHealth(ScriptableDungeonDamageRace::GetBossHealth(dungeonFloor));
 }
 
 void StageManager::AddDamageRaceMonsterDamage(double damage) {
@@ -249,7 +260,7 @@ void StageManager::AddDamageRaceMonsterDamage(double damage) {
         do {
             damageRaceFloorDamage -= damageRaceFloorHealth;
             ++dungeonFloor;
-            damageRaceFloorHealth = ScriptableDungeonDamageRace::GetFloorHealth(dungeonFloor);
+            damageRaceFloorHealth = ScriptableDungeonDamageRace::GetBossHealth(dungeonFloor);
         } while (damageRaceFloorHealth <= damageRaceFloorDamage);
         UIStageStatus_damageRace::SetDamageRaceHealthColor(dungeonFloor);
     }
@@ -272,11 +283,11 @@ int64_t StageManager::GetDamageRaceScore(int32_t floor, double remaining, double
 int64_t StageManager::GetDamageRaceScore(double totalDamage, int32_t& floor, double& remaining, double& floorHealth) {
     floor = 0;
     remaining = totalDamage;
-    floorHealth = ScriptableDungeonDamageRace::GetFloorHealth(floor);
+    floorHealth = ScriptableDungeonDamageRace::GetBossHealth(floor);
     while (floorHealth <= remaining && floor <= damageRaceMaxFloor) {
         remaining -= floorHealth;
         ++floor;
-        floorHealth = ScriptableDungeonDamageRace::GetFloorHealth(floor);
+        floorHealth = ScriptableDungeonDamageRace::GetBossHealth(floor);
     }
     return GetDamageRaceScore(floor, remaining, floorHealth);
 }

@@ -182,6 +182,7 @@ void GameUIManager::VisitFields(engine::FieldVisitor& v) {
     v.Field("costumePopup", costumePopup);
     v.Field("summonPopup", summonPopup);
     v.Field("stageStatus", stageStatus);
+    v.Field("stageStatus_boss", stageStatus_boss);
     v.Field("bottom", bottom);
     v.Field("moveMapEffect", moveMapEffect);
     v.Field("sleepEffect", sleepEffect);

@@ -7,6 +7,9 @@
 #include "game/camera/screen_layout.hpp"
 #include "game/camera/sound_controller.hpp"
 #include "game/camera/ui_camera_off.hpp"
+#include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
+#include "game/dungeons/ui/ui_stage_status.hpp"
+#include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
 #include "game/startup/certify_login_ui.hpp"
 #include "game/startup/top_menu_ui.hpp"
@@ -62,6 +65,8 @@ public:
     engine::Ref<UICostumePopup> costumePopup;
     engine::Ref<UISummonPopup> summonPopup;
     engine::Ref<UIStageStatus> stageStatus;
+    // The boss bar of the summon and trainer dungeons, shown over the locked bottom view.
+    engine::Ref<UIStageStatus_boss> stageStatus_boss;
     engine::Ref<UIBottom> bottom;
     engine::Ref<MoveMapEffect> moveMapEffect;
     engine::Ref<SleepEffect> sleepEffect;

@@ -44,6 +44,7 @@ class ScriptableSkill;
 class TargetMarker;
 class ContentInfo;
 class ItemDropData;
+class ScriptableDungeonBase;
 struct StageFieldInfo;
 class ItemInfo;
 class SkillItemContentData;
@@ -519,17 +520,23 @@ public:
     void SpawnItemDrop(std::unique_ptr<ItemDropData> dropData, engine::Vector2 position);
     bool hasChunkIndexes = false;
 
-    // Dungeon results (their reward rules belong to the dungeon screens).
-    void EndDamageRaceDungeon(int64_t score, int32_t rankIndex);
-    void EndPvpDungeon(bool won, float rate);
-    void EndSummonDungeon(int32_t floor, bool won);
-    void EndTrainerDungeon(int32_t floor, bool won);
-    struct DungeonEnd {
-        std::string kind;
-        int32_t value = 0;
-        bool won = false;
-    };
-    std::vector<DungeonEnd> dungeonEnds;
+    // Dungeon records, entries and results (player_dungeons.cpp).
+    DungeonSlot* GetDungeonSlot(int32_t index);
+    const DungeonSlot* GetDungeonSlot(int32_t index) const;
+    int32_t DungeonPlayCount(int32_t index) const;
+    int32_t GetDungeonTotalEnterCount(const ScriptableDungeonBase* dungeon) const;
+    int32_t GetDungeonEventEnterAddCount(int32_t index) const;
+    bool IsDungeonEventLock(int32_t index) const;
+    bool IsDungeonEnter(int32_t index, int64_t& rubyPrice) const;
+    bool CheckDungeonTime() const;
+    void DungeonPlayCountAdd(int32_t index, int32_t score);
+    bool SummonDungeonPlay(int32_t floor);
+    bool TrainerDungeonPlay(int32_t grade);
+    bool IsEnableTrainerDungeonEnter(int32_t grade) const { return grade == TamerGrade; }
+    void EndDamageRaceDungeon(int64_t score, int32_t placement);
+    void EndPvpDungeon(bool won, float share);
+    void EndSummonDungeon(int32_t floor, bool cleared);
+    void EndTrainerDungeon(int32_t grade, bool beaten);
 
     // What the quest and season pass reports received (until those roles land).
     int32_t reportedKills = 0;

@@ -44,6 +44,8 @@ void Player::EnterMap(StageType from, StageType to, engine::Vector3 position) {
         if (autoMode && ui->topMenu) ui->topMenu->ClosePanel();
         if (ui->leftWindow) autoMode ? ui->leftWindow->Close() : ui->leftWindow->Open();
         if (ui->stageStatus) autoMode ? ui->stageStatus->Close() : ui->stageStatus->Open();
+        // The boss bar goes with the locked bottom view; a dungeon's start shows it again.
+        if (ui->stageStatus_boss) ui->stageStatus_boss->Close();
     }
 }
 

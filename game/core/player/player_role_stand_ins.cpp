@@ -51,15 +51,6 @@ int32_t MainMissionInfo::GetMainMissionOrder(int32_t mainMissionKey) {
     return 0;
 }
 
-void Player::EndDamageRaceDungeon(int64_t score, int32_t rankIndex) {
-    dungeonEnds.push_back({"damage_race", static_cast<int32_t>(score), rankIndex != 0});
-}
-void Player::EndPvpDungeon(bool won, float rate) {
-    dungeonEnds.push_back({"pvp", static_cast<int32_t>(rate * 100), won});
-}
-void Player::EndSummonDungeon(int32_t floor, bool won) { dungeonEnds.push_back({"summon", floor, won}); }
-void Player::EndTrainerDungeon(int32_t floor, bool won) { dungeonEnds.push_back({"trainer", floor, won}); }
-
 void Player::QuestExcute(QuestType, QuestGoalType, int32_t amount) {
     ++questReports;
     reportedKills += amount;

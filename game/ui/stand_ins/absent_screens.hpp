@@ -121,15 +121,6 @@ public:
     virtual void Close() { Record("UISummonPopup.Close"); }
 };
 
-class UIStageStatus : public AbsentScreen {
-public:
-    std::string mapName;
-    bool open = true;
-    void SetMapName(const std::string& text) { mapName = text; }
-    void Open() { open = true; }
-    void Close() { open = false; }
-};
-
 class UIDamageRaceDungeonPopup : public AbsentScreen {
 public:
     virtual void Close() { Record("UIDamageRaceDungeonPopup.Close"); }
@@ -139,23 +130,12 @@ class UIWaveDungeonPopup : public AbsentScreen {
 public:
 };
 
-class UISummonDungeonPopup : public AbsentScreen {
-public:
-    virtual void Initialize() { Record("UISummonDungeonPopup.Initialize"); }
-    virtual void Close() { Record("UISummonDungeonPopup.Close"); }
-};
-
 class UITowerDungeonPopup : public AbsentScreen {
 public:
 };
 
 class UICoopTowerDungeonPopup : public AbsentScreen {
 public:
-};
-
-class UIDungeonResultPopup : public AbsentScreen {
-public:
-    virtual void Close() { Record("UIDungeonResultPopup.Close"); }
 };
 
 class UIDungeonMatchingPopup : public AbsentScreen {

@@ -1,18 +1,23 @@
 #include "engine/core/clock.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "tests/game/stage/stage_fixture.hpp"
+#include "tests/game/dungeons/dungeon_fixture.hpp"
 
 namespace {
 
 using namespace game;
 
-class DungeonRunTest : public stage_test::StageTest {
+class DungeonRunTest : public dungeon_test::DungeonTest {
 protected:
-    StageManager& stage() { return StageManager::Instance(); }
-    int Ends(const char* kind) const {
-        int n = 0;
-        for (const auto& e : player->dungeonEnds) n += e.kind == kind;
-        return n;
+    // Whether a result was shown since the last look; the popup is closed again for the next one.
+    bool TakeResult() {
+        const bool shown = result()->IsOpen();
+        result()->Close();
+        return shown;
+    }
+    void SetTrainers(std::vector<DungeonTowerInfo> infos) {
+        auto* trainer = const_cast<ScriptableDungeonTrainer*>(ScriptableDungeonTrainer::Instance());
+        ASSERT_NE(trainer, nullptr);
+        trainer->infos = std::move(infos);
     }
 };
 
@@ -22,16 +27,17 @@ TEST_F(DungeonRunTest, ASummonRunStartsKeepsTimeEndsOnceAndReturnsHome) {
     MapInfo* room = Field(10003);
     EXPECT_EQ(PlayerAt(), room->mapEvent->SpawnPosition);
     ASSERT_EQ(stage().dungeonMonsters.size(), 1u);
-    EXPECT_EQ(UIStageStatus_boss::dungeonKind, static_cast<int>(DungeonType::Summon));
+    EXPECT_EQ(boss()->dungeonType, DungeonType::Summon);
+    EXPECT_TRUE(boss()->IsOpen());
     world->StepSeconds(59);
     EXPECT_EQ(stage().currentStageType, StageType::summon);
     world->StepSeconds(2);
     EXPECT_EQ(stage().currentStageType, StageType::stage);
     EXPECT_EQ(PlayerAt(), player->GetHomePosition());
-    EXPECT_EQ(Ends("summon"), 1);
-    EXPECT_FALSE(player->dungeonEnds.back().won);
+    EXPECT_TRUE(TakeResult());
+    EXPECT_EQ(ResultText(), ScriptableDungeonSummon::GetResultText(0, false));
     world->StepSeconds(5);
-    EXPECT_EQ(Ends("summon"), 1);
+    EXPECT_FALSE(TakeResult());
     EXPECT_TRUE(room->mapEvent->spawners[0]->spawnedObjects.empty()) << "the room is cleared";
 }
 
@@ -40,31 +46,30 @@ TEST_F(DungeonRunTest, KillingEveryRegisteredMonsterWinsBeforeTheLimit) {
     Monster* m = stage().dungeonMonsters.front().get();
     m->Health = 0;
     m->OnDeath();
-    EXPECT_EQ(Ends("summon"), 1);
-    EXPECT_TRUE(player->dungeonEnds.back().won);
-    EXPECT_EQ(player->dungeonEnds.back().value, 1);
+    EXPECT_TRUE(TakeResult());
+    EXPECT_EQ(ResultText(), ScriptableDungeonSummon::GetResultText(1, true));
     EXPECT_EQ(stage().currentStageType, StageType::stage);
 }
 
 TEST_F(DungeonRunTest, ARefusedReturnStillEndsTheRunOnceAndGoesHome) {
-    ScriptableDungeonTrainer::Instance().floorInfos = {{{301, 0, 302}, 1.0f}};
+    SetTrainers({{1.0f, {301, 0, 302}, {}}});
     ASSERT_TRUE(stage().StartTrainerDungeon(0));
     EXPECT_EQ(stage().dungeonMonsters.size(), 2u);
     player->level = 1;  // travelling is not allowed yet
     world->StepSeconds(121);
     EXPECT_EQ(stage().currentStageType, StageType::stage);
-    EXPECT_EQ(Ends("trainer"), 1);
+    EXPECT_TRUE(TakeResult());
     world->StepSeconds(3);
-    EXPECT_EQ(Ends("trainer"), 1);
+    EXPECT_FALSE(TakeResult());
 }
 
 TEST_F(DungeonRunTest, TrainerMonstersStandAtTheirSlotsAndDoNotReviveWithinTheLimit) {
-    ScriptableDungeonTrainer::Instance().floorInfos = {{{0, 301, 0, 302}, 1.5f}};
+    SetTrainers({{1.5f, {0, 301, 0, 302}, {}}});
     ASSERT_TRUE(stage().StartTrainerDungeon(0));
     ASSERT_EQ(stage().dungeonMonsters.size(), 2u);
     const engine::Vector2 at = Field(10003)->mapEvent->spawners[0]->GetSpawnPos();
     EXPECT_EQ(engine::Vector2(stage().dungeonMonsters[0]->transform()->position()),
-              at + ScriptableDungeonTrainer::GetSlotOffset(1));
+              at + ScriptableDungeonTrainer::GetCellOffset(1));
     // The floor's strength makes the second monster half again as strong as its records.
     const Monster* strong = stage().dungeonMonsters[1].get();
     const auto health = [&](float rate) {
@@ -83,27 +88,28 @@ TEST_F(DungeonRunTest, TrainerMonstersStandAtTheirSlotsAndDoNotReviveWithinTheLi
     ASSERT_EQ(first->state(), EntityState::DEAD);
     world->StepSeconds(first->respawnTimeEnd - GameUtil::GetElapsedSeconds() - 0.1);
     EXPECT_EQ(first->state(), EntityState::DEAD) << "not back before its respawn time";
-    EXPECT_EQ(Ends("trainer"), 0);
+    EXPECT_FALSE(TakeResult());
 }
 
 TEST_F(DungeonRunTest, APvpRunWithoutAnOpponentIsCalledOffWithoutAResult) {
     const std::string status = "{}";
     EXPECT_FALSE(stage().StartPvp("rival", &status));
     EXPECT_EQ(stage().currentStageType, StageType::stage);
-    EXPECT_EQ(Ends("pvp"), 0);
+    EXPECT_FALSE(TakeResult());
     EXPECT_EQ(messages().back(), GameUtil::GetLocalizedText("UIConst_DungeonPopup_16"));
     EXPECT_FALSE(stage().StartPvp("rival", nullptr)) << "no status record, nothing happens";
 }
 
 TEST_F(DungeonRunTest, DamageRaceScoresClimbFloorsAndEndOnTheClock) {
+    MakeBackendLink();
     ASSERT_TRUE(stage().StartDamageRaceDungeon(nullptr));
     stage().AddDamageRaceMonsterDamage(154);
     EXPECT_EQ(stage().dungeonFloor, 2);
     EXPECT_EQ(stage().GetCurrentDamageRaceScore(), 2992);
     EXPECT_EQ(UIStageStatus_damageRace::healthColorFloor, 2);
     world->StepSeconds(64);
-    EXPECT_EQ(Ends("damage_race"), 1);
-    EXPECT_EQ(player->dungeonEnds.back().value, 2992);
+    EXPECT_EQ(stage().currentStageType, StageType::stage);
+    EXPECT_EQ(RankingStandIn::saves.back(), "account_damage_race:2992");
     EXPECT_FALSE(UIStageStatus_damageRace::open);
 }
 

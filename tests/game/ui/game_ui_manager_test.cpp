@@ -115,10 +115,10 @@ TEST_F(GameUIManagerTest, CreationInitialisesThenSubscribesInOrder) {
         "UIMixMonsterPopup.Initalize",       "UICraftPopup.Initialize",
         "UILeftWindow.Initialize",           "UICardBoxDetailPopup.Initialize",
         "UIMissionPopup.Initialize",         "UISeasonPass.Initalize",
-        "UISummonDungeonPopup.Initialize",   "UIEquipPopup.InitializeObserver",
-        "UICostumePopup.InitializeObserver", "UISummonPopup.InitializeObserver",
-        "UISeasonPass.InitializeObserver",   "UILeftWindow.InitializeObserver",
-        "UIMissionPopup.InitializeObserver", "UIGuideManager.InitializeObserver",
+        "UIEquipPopup.InitializeObserver",   "UICostumePopup.InitializeObserver",
+        "UISummonPopup.InitializeObserver",  "UISeasonPass.InitializeObserver",
+        "UILeftWindow.InitializeObserver",   "UIMissionPopup.InitializeObserver",
+        "UIGuideManager.InitializeObserver",
     };
     EXPECT_EQ(AbsentScreen::trace(), expected);
     EXPECT_EQ(GameUIManager::Instance(), m);
@@ -136,8 +136,6 @@ TEST_F(GameUIManagerTest, CloseAllRunsEveryStepInOrder) {
         "UICostumePopup.Close",
         "UISummonPopup.Close",
         "UIDamageRaceDungeonPopup.Close",
-        "UISummonDungeonPopup.Close",
-        "UIDungeonResultPopup.Close",
         "UIRestorePackagePopup.Close",
         "UIPvpDungeonPopup.Close",
         "UISeasonPass.ClosePanel",

@@ -1,0 +1,223 @@
+#include <chrono>
+
+#include "engine/core/clock.hpp"
+#include "engine/text/format.hpp"
+#include "game/backend/back_end_server_manager.hpp"
+#include "game/core/player/player.hpp"
+#include "game/core/stand_ins/dungeon_stand_ins.hpp"
+#include "game/data/scriptable_contents.hpp"
+#include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
+#include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/panel/observer/observer_manager.hpp"
+#include "game/stage/scriptable_stage.hpp"
+#include "game/stage/stage_manager.hpp"
+#include "game/stage/term_message.hpp"
+#include "game/ui/game_ui_manager.hpp"
+#include "game/ui/system_message.hpp"
+
+// The player's dungeon records, the daily entry rule with its paid entries, and what starting and ending the
+// summon and trainer dungeons check, record and pay.
+
+namespace game {
+
+namespace {
+
+void ShowText(const std::string& text) {
+    if (UISystemMessage* messages = UISystemMessage::Instance()) messages->CreateMessagePopup(text);
+}
+
+void OpenResult(const ScriptableDungeonBase* table, const std::vector<DungeonResultLine>* lines,
+                const std::string& text) {
+    GameUIManager* ui = GameUIManager::Instance();
+    if (table && ui && ui->dungeonResultPopup) ui->dungeonResultPopup->Open(*table, lines, text);
+}
+
+}  // namespace
+
+DungeonSlot* Player::GetDungeonSlot(int32_t index) {
+    for (DungeonSlot& s : dungeons)
+        if (s.Index == index) return &s;
+    return nullptr;
+}
+
+const DungeonSlot* Player::GetDungeonSlot(int32_t index) const {
+    for (const DungeonSlot& s : dungeons)
+        if (s.Index == index) return &s;
+    return nullptr;
+}
+
+int32_t Player::DungeonPlayCount(int32_t index) const {
+    const DungeonSlot* slot = GetDungeonSlot(index);
+    return slot && slot->DayNo == GameUtil::GetDayOfYear() ? slot->PlayCount : 0;
+}
+
+int32_t Player::GetDungeonEventEnterAddCount(int32_t index) const {
+    const BackEndServerManager* link = BackEndServerManager::instance();
+    return link ? link->GetDungeonAddCount(index) : 0;
+}
+
+int32_t Player::GetDungeonTotalEnterCount(const ScriptableDungeonBase* dungeon) const {
+    if (!dungeon || dungeon->enterCount <= 0) return -1;
+    return dungeon->enterCount + GetDungeonEventEnterAddCount(dungeon->_intKey);
+}
+
+bool Player::IsDungeonEventLock(int32_t index) const {
+    const BackEndServerManager* link = BackEndServerManager::instance();
+    if (!link || !link->GetDungeonLock(index)) return false;
+    ShowTermMessage("UIConst_DungeonPopup_15");
+    return true;
+}
+
+bool Player::IsDungeonEnter(int32_t index, int64_t& rubyPrice) const {
+    const ScriptableDungeonBase* dungeon = ScriptableDungeonBase::Find(index);
+    if (!dungeon) {
+        ShowTermMessage("UIConst_Dungeon_9");
+        return false;
+    }
+    if (level < dungeon->minLevel) {
+        ShowText(engine::Format(GameUtil::GetLocalizedText("UIConst_Dungeon_2"), dungeon->minLevel));
+        return false;
+    }
+    if (dungeon->enterCount < 1) return !IsDungeonEventLock(index);
+    const int32_t total = GetDungeonTotalEnterCount(dungeon);
+    const int32_t played = DungeonPlayCount(index);
+    if (played < total) return !IsDungeonEventLock(index);
+    if (!dungeon->enableRubyEnter) {
+        ShowTermMessage("UIConst_Dungeon_5");
+        return false;
+    }
+    rubyPrice = ScriptableDungeonBase::GetRubyEnterPrice(played - total);
+    if (ruby < rubyPrice) {
+        ShowTermMessage("UIConst_Common_1");
+        return false;
+    }
+    return !IsDungeonEventLock(index);
+}
+
+bool Player::CheckDungeonTime() const {
+    const auto korea = engine::Clock::UtcNow() + std::chrono::hours(9);
+    const auto sinceMidnight = korea - std::chrono::floor<std::chrono::days>(korea);
+    const auto hour = std::chrono::duration_cast<std::chrono::hours>(sinceMidnight).count();
+    const auto minute = std::chrono::duration_cast<std::chrono::minutes>(sinceMidnight).count() % 60;
+    if (hour == 4 || (hour == 3 && minute > 49)) {
+        ShowTermMessage("UIConst_Dungeon_4");
+        return false;
+    }
+    return true;
+}
+
+void Player::DungeonPlayCountAdd(int32_t index, int32_t score) {
+    const int32_t today = GameUtil::GetDayOfYear();
+    DungeonSlot* slot = GetDungeonSlot(index);
+    if (!slot) {
+        dungeons.push_back({index, today, 0, 0});
+        slot = &dungeons.back();
+    }
+    if (slot->DayNo != today) {
+        slot->PlayCount = 0;
+        slot->DayNo = today;
+    }
+    ++slot->PlayCount;
+    if (score != 0) slot->Score += score;
+    if (!isLocalPlayer()) return;
+    ObserverManager::Instance().Notify(DungeonPlayCountMessage());
+    PlayerLocalSave(SaveTiming::Force);
+}
+
+bool Player::SummonDungeonPlay(int32_t floor) {
+    if (floor > ScriptableDungeonSummon::maxFloor - 1) return false;
+    int64_t price = 0;
+    if (!IsDungeonEnter(summonDungeonIndex, price)) return false;
+    StageManager& stage = StageManager::Instance();
+    if (stage.currentStageType != StageType::stage) {
+        ShowTermMessage("UIConst_Dungeon_7");
+        return false;
+    }
+    stage.StartSummonDungeon(floor);
+    return true;
+}
+
+bool Player::TrainerDungeonPlay(int32_t grade) {
+    if (!IsEnableTrainerDungeonEnter(grade)) return false;
+    StageManager& stage = StageManager::Instance();
+    if (stage.currentStageType != StageType::stage) {
+        ShowTermMessage("UIConst_Dungeon_7");
+        return false;
+    }
+    const ScriptableDungeonTrainer* trainer = ScriptableDungeonTrainer::Instance();
+    if (!trainer || !trainer->GetTrainerInfo(TamerGrade)) {
+        ShowTermMessage("UIConst_Dungeon_10");
+        return false;
+    }
+    stage.StartTrainerDungeon(grade);
+    return true;
+}
+
+void Player::EndSummonDungeon(int32_t floor, bool cleared) {
+    const ScriptableDungeonSummon* table = ScriptableDungeonSummon::Instance();
+    if (!cleared) {
+        OpenResult(table, nullptr, ScriptableDungeonSummon::GetResultText(floor, false));
+        return;
+    }
+    const int32_t points = ScriptableDungeonSummon::GetFloorDungeonItemCount(floor);
+    DungeonPlayCountAdd(summonDungeonIndex, points);
+    std::vector<DungeonResultLine> lines;
+    for (const ScriptableItemAndAmount& reward : ScriptableDungeonSummon::GetFloorRewards(floor)) {
+        ItemInfoPtr item = reward.itemInfo();
+        if (!item) continue;
+        AddItem(item.get(), reward.amount, false, false);
+        lines.emplace_back(item.get(), reward.amount, item->GetName(), false);
+    }
+    lines.emplace_back(table ? table->summonDungeonItemIcon : SpriteRef{}, engine::Format("x {0}", points),
+                       ScriptableDungeonSummon::GetDungeonItemName());
+    lines.emplace_back(ScriptableStage::Instance().experienceIcon, "EXP",
+                       GameUtil::GetLocalizedText("UIConst_Dungeon_13"));
+    OpenResult(table, &lines, ScriptableDungeonSummon::GetResultText(floor, true));
+}
+
+void Player::EndTrainerDungeon(int32_t grade, bool beaten) {
+    const ScriptableDungeonTrainer* table = ScriptableDungeonTrainer::Instance();
+    if (!beaten) {
+        OpenResult(table, nullptr, ScriptableDungeonTrainer::GetResultText(grade, false));
+        return;
+    }
+    TamerGrade = grade + 1;
+    AddGem(ScriptableDungeonTrainer::rewardGem, false, false);
+    std::vector<DungeonResultLine> lines;
+    const ContentInfo* gem = ScriptableContents::GetContentInfo(ScriptableContents::GemIndex);
+    lines.emplace_back(gem, ScriptableDungeonTrainer::rewardGem, gem ? gem->GetName() : std::string(), false);
+    if (table && grade >= 0 && grade < static_cast<int32_t>(table->itemIcons.size()))
+        lines.emplace_back(table->itemIcons[static_cast<size_t>(grade)], "x 1",
+                           ScriptableDungeonTrainer::GetTrainerItemName(grade));
+    OpenResult(table, &lines, ScriptableDungeonTrainer::GetResultText(grade, true));
+}
+
+void Player::EndPvpDungeon(bool won, float share) {
+    RankingStandIn::PVPRankingSave("account_pvp_ranking", won);
+    ShowTermMessage(won ? "UIConst_PVPResult_05" : "UIConst_PVPResult_06");
+    const int32_t reward = won ? ScriptableDungeonPvp::winReward : ScriptableDungeonPvp::loseReward;
+    const ContentInfo* rubyInfo = ScriptableContents::GetContentInfo(ScriptableContents::RubyIndex);
+    std::vector<DungeonResultLine> lines;
+    lines.emplace_back(rubyInfo, reward, ScriptableDungeonPvp::GetRewardText(won), false);
+    // The PvP result shows the damage race's reward icon.
+    OpenResult(ScriptableDungeonDamageRace::Instance(), &lines, ScriptableDungeonPvp::GetResultText(won, share));
+    AddRuby(reward, true);
+}
+
+void Player::EndDamageRaceDungeon(int64_t score, int32_t placement) {
+    if (!BackEndServerManager::instance()) return;
+    const ScriptableDungeonDamageRace* table = ScriptableDungeonDamageRace::Instance();
+    RankingStandIn::GapPVPRankingSave("account_damage_race", score);
+    const MyRaceRankingInfo info = RankingStandIn::GetMyRaceRankingPercent("account_damage_race");
+    const int32_t rankingReward = table ? table->GetRankReward(&info) : 0;
+    const int32_t placeReward = ScriptableDungeonDamageRace::GetIngameReward(placement);
+    const ContentInfo* rubyInfo = ScriptableContents::GetContentInfo(ScriptableContents::RubyIndex);
+    std::vector<DungeonResultLine> lines;
+    lines.emplace_back(rubyInfo, rankingReward, ScriptableDungeonDamageRace::GetRankText(&info), false);
+    lines.emplace_back(rubyInfo, placeReward, ScriptableDungeonDamageRace::GetIngameRankText(placement), false);
+    OpenResult(table, &lines, ScriptableDungeonDamageRace::GetResultText());
+    AddRuby(static_cast<int64_t>(rankingReward) + placeReward, true);
+}
+
+}  // namespace game

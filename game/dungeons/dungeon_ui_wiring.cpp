@@ -1,0 +1,27 @@
+#include "game/dungeons/dungeon_ui_wiring.hpp"
+
+#include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
+#include "game/dungeons/ui/ui_dungeon_shop_popup.hpp"
+#include "game/dungeons/ui/ui_stage_status.hpp"
+#include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
+#include "game/ui/game_ui_manager.hpp"
+
+namespace game {
+
+void AttachDungeonUi(GameUIManager& manager, engine::Transform* uiRoot) {
+    if (!uiRoot) return;
+    if (!manager.stageStatus) manager.stageStatus = UIStageStatus::Create(uiRoot);
+    if (!manager.stageStatus_boss) {
+        manager.stageStatus_boss = UIStageStatus_boss::Create(uiRoot);
+        manager.stageStatus_boss->InitializeObserver();
+    }
+    if (!manager.summonDungeonPopup) {
+        UISummonDungeonPopup* summon = UISummonDungeonPopup::Create(uiRoot);
+        summon->dungeonShopPopup = UIDungeonShopPopup::Create(uiRoot);
+        summon->Initialize();
+        manager.summonDungeonPopup = summon;
+    }
+    if (!manager.dungeonResultPopup) manager.dungeonResultPopup = UIDungeonResultPopup::Create(uiRoot);
+}
+
+}  // namespace game

@@ -1,0 +1,84 @@
+#include "game/dungeons/ui/dungeon_ui_build.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/slider.hpp"
+#include "engine/ui/text.hpp"
+#include "game/ui/button_click_event.hpp"
+
+namespace game::dungeon_ui {
+
+using engine::Color;
+using engine::ui::Controls;
+
+engine::GameObject* Area(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
+                         engine::Vector2 size, engine::Vector2 position) {
+    engine::GameObject* go = Controls::CreateUIObject(name, parent);
+    Controls::Place(go, anchor, anchor, anchor, size, position);
+    return go;
+}
+
+engine::GameObject* Backdrop(engine::Transform* parent, const std::string& name, engine::Vector2 frameSize,
+                             engine::GameObject*& panel) {
+    panel = Controls::CreateUIObject(name, parent);
+    Controls::Place(panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    panel->AddComponent<engine::ui::Image>()->color = Color(0.0f, 0.0f, 0.0f, 0.55f);
+    engine::ui::ControlStyle style;
+    engine::ui::Image* frame = Controls::CreateImage(panel->transform(), "frame", style.panel);
+    Controls::Place(frame->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, frameSize);
+    return frame->gameObject();
+}
+
+engine::ui::Image* Icon(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
+                        engine::Vector2 size, engine::Vector2 position) {
+    engine::ui::Image* image = Controls::CreateImage(parent, name, Color(1, 1, 1, 1));
+    Controls::Place(image->gameObject(), anchor, anchor, anchor, size, position);
+    image->raycastTarget = false;
+    return image;
+}
+
+engine::ui::Text* Label(engine::Transform* parent, const std::string& name, int fontSize, engine::Vector2 anchor,
+                        engine::Vector2 size, engine::Vector2 position, bool left) {
+    engine::ui::ControlStyle style;
+    engine::ui::Text* text =
+        Controls::CreateText(parent, name, "", fontSize, style.text,
+                             left ? engine::ui::TextAnchor::MiddleLeft : engine::ui::TextAnchor::MiddleCenter);
+    Controls::Place(text->gameObject(), anchor, anchor, anchor, size, position);
+    text->raycastTarget = false;
+    return text;
+}
+
+engine::ui::Button* BoundButton(engine::Transform* parent, const std::string& name, const std::string& label,
+                                engine::Object* target, const std::string& method, engine::Vector2 anchor,
+                                engine::Vector2 size, engine::Vector2 position) {
+    engine::ui::ControlStyle style;
+    engine::ui::Button* button = Controls::CreateButton(parent, name, label, style);
+    Controls::Place(button->gameObject(), anchor, anchor, anchor, size, position);
+    button->onClick.AddPersistentListener(target, method);
+    button->gameObject()->AddComponent<ButtonClickEvent>()->button = button;
+    return button;
+}
+
+engine::ui::Slider* Bar(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
+                        engine::Vector2 size, engine::Vector2 position) {
+    engine::ui::Slider* slider = Controls::CreateSlider(parent, name);
+    Controls::Place(slider->gameObject(), anchor, anchor, anchor, size, position);
+    slider->SetInteractable(false);
+    return slider;
+}
+
+engine::GameObject* Cover(engine::Transform* over, const std::string& name) {
+    engine::ui::Image* cover = Controls::CreateImage(over, name, Color(0.25f, 0.25f, 0.25f, 0.85f));
+    Controls::Place(cover->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    return cover->gameObject();
+}
+
+void ShowSprite(engine::ui::Image* image, const SpriteRef& sprite) {
+    if (image) image->SetSprite(sprite ? engine::LoadSprite(sprite.reference) : nullptr);
+}
+
+}  // namespace game::dungeon_ui

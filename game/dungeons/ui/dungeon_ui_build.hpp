@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/math.hpp"
+#include "game/data/sprite_ref.hpp"
+
+namespace engine {
+class GameObject;
+class Object;
+class Transform;
+}  // namespace engine
+namespace engine::ui {
+class Button;
+class Image;
+class Slider;
+class Text;
+}  // namespace engine::ui
+
+namespace game::dungeon_ui {
+
+// Builders shared by the dungeon screens. Positions are anchored positions under the given anchor (also the pivot).
+engine::GameObject* Area(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
+                         engine::Vector2 size, engine::Vector2 position);
+// A full-screen dimmed backdrop holding a centred frame of the given size; answers the frame.
+engine::GameObject* Backdrop(engine::Transform* parent, const std::string& name, engine::Vector2 frameSize,
+                             engine::GameObject*& panel);
+engine::ui::Image* Icon(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
+                        engine::Vector2 size, engine::Vector2 position);
+engine::ui::Text* Label(engine::Transform* parent, const std::string& name, int fontSize, engine::Vector2 anchor,
+                        engine::Vector2 size, engine::Vector2 position, bool left = false);
+// A button whose click calls the named method of the target (a stored binding, kept by copies of the tree).
+engine::ui::Button* BoundButton(engine::Transform* parent, const std::string& name, const std::string& label,
+                                engine::Object* target, const std::string& method, engine::Vector2 anchor,
+                                engine::Vector2 size, engine::Vector2 position);
+engine::ui::Slider* Bar(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
+                        engine::Vector2 size, engine::Vector2 position);
+// A grey cover over an area that swallows its clicks.
+engine::GameObject* Cover(engine::Transform* over, const std::string& name);
+void ShowSprite(engine::ui::Image* image, const SpriteRef& sprite);
+
+}  // namespace game::dungeon_ui
