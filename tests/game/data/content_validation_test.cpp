@@ -277,7 +277,7 @@ TEST_F(ContentValidation, InPlayABadRowIsLoggedAndLeftOut) {
     auto& weapons = game::ScriptableWeapon::Instance();
     EXPECT_EQ(weapons.GetWeaponInfo(5), nullptr);
     EXPECT_NE(weapons.GetWeaponInfo(4), nullptr);
-    EXPECT_EQ(weapons.weaponInfos.size(), 20u);
+    EXPECT_EQ(weapons.weaponInfos.size(), 21u);
     EXPECT_TRUE(log.Contains("tables/ScriptableWeapon.json: weaponInfos[4] (intKey 5): grade"));
     EXPECT_EQ(game::ScriptableContents::GetContentInfo(13), nullptr);
     EXPECT_NE(game::ScriptableContents::GetContentInfo(12), nullptr);
