@@ -7,6 +7,7 @@
 #include "game/camera/screen_layout.hpp"
 #include "game/camera/sound_controller.hpp"
 #include "game/camera/ui_camera_off.hpp"
+#include "game/dungeons/ui/other_dungeon_popups.hpp"
 #include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"

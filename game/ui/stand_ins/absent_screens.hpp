@@ -123,19 +123,8 @@ public:
 
 class UIDamageRaceDungeonPopup : public AbsentScreen {
 public:
+    virtual void Open() { Record("UIDamageRaceDungeonPopup.Open"); }
     virtual void Close() { Record("UIDamageRaceDungeonPopup.Close"); }
-};
-
-class UIWaveDungeonPopup : public AbsentScreen {
-public:
-};
-
-class UITowerDungeonPopup : public AbsentScreen {
-public:
-};
-
-class UICoopTowerDungeonPopup : public AbsentScreen {
-public:
 };
 
 class UIDungeonMatchingPopup : public AbsentScreen {
@@ -149,15 +138,8 @@ public:
 
 class UIPvpDungeonPopup : public AbsentScreen {
 public:
+    virtual void Open() { Record("UIPvpDungeonPopup.Open"); }
     virtual void Close() { Record("UIPvpDungeonPopup.Close"); }
-};
-
-class UIGuildDungeonPopup : public AbsentScreen {
-public:
-};
-
-class UIAdvanceDungeonPopup : public AbsentScreen {
-public:
 };
 
 class UISeasonPass : public AbsentScreen {

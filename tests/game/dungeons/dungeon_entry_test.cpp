@@ -63,10 +63,11 @@ TEST_F(DungeonEntryTest, TheEntryRuleAsATable) {
         EXPECT_EQ(player->IsDungeonEnter(c.key, price), c.allowed) << c.why;
         EXPECT_EQ(price, c.price) << c.why;
         const auto shown = messages();
-        if (c.message.empty())
+        if (c.message.empty()) {
             EXPECT_TRUE(shown.empty()) << c.why;
-        else
+        } else {
             EXPECT_EQ(shown.empty() ? "" : shown.back(), c.message) << c.why;
+        }
     }
     // The server's lock refuses an entry the rule would allow; its extra entries raise the total.
     BackEndServerManager::EventCache.lockedDungeons = std::vector<int32_t>{21};
