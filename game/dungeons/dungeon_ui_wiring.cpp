@@ -1,9 +1,11 @@
 #include "game/dungeons/dungeon_ui_wiring.hpp"
 
+#include "game/dungeons/ui/ui_bottom_dungeon.hpp"
 #include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
 #include "game/dungeons/ui/ui_dungeon_shop_popup.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
+#include "game/panel/bottom/ui_bottom.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {
@@ -22,6 +24,10 @@ void AttachDungeonUi(GameUIManager& manager, engine::Transform* uiRoot) {
         manager.summonDungeonPopup = summon;
     }
     if (!manager.dungeonResultPopup) manager.dungeonResultPopup = UIDungeonResultPopup::Create(uiRoot);
+    UIBottom* bottom = manager.bottom.get();
+    if (bottom && bottom->PageArea() &&
+        !dynamic_cast<UIBottomDungeon*>(bottom->contents[static_cast<size_t>(BottomTabType::dungeon)].get()))
+        bottom->AttachPage(BottomTabType::dungeon, UIBottomDungeon::Create(bottom->PageArea()));
 }
 
 }  // namespace game

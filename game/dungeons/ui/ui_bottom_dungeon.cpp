@@ -116,15 +116,11 @@ void UIBottomDungeonSlot::VisitFields(engine::FieldVisitor& v) {
 }
 
 void UIBottomDungeon::Open() {
-    if (panel) panel->SetActive(true);
-    isShow = true;
+    UIBottomBase::Open();
     RefreshList();
 }
 
-void UIBottomDungeon::Close() {
-    if (panel) panel->SetActive(false);
-    isShow = false;
-}
+void UIBottomDungeon::Close() { UIBottomBase::Close(); }
 
 void UIBottomDungeon::InitializeObserver() {
     ObserverManager::Instance().AddObserver<DungeonPlayCountMessage>({this, &UIBottomDungeon::ChangeDungeonPlayCount});
@@ -200,12 +196,10 @@ UIBottomDungeonSlot* BuildEntry(engine::Transform* parent, const ScriptableDunge
 UIBottomDungeon* UIBottomDungeon::Create(engine::Transform* parent) {
     using namespace dungeon_ui;
     RegisterMethods();
-    engine::GameObject* root = Area(parent, "UIBottomDungeon", {0.5f, 0}, {720, 560}, {0, 0});
+    engine::GameObject* root = Controls::CreateUIObject("UIBottomDungeon", parent);
+    Controls::Place(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     auto* page = root->AddComponent<UIBottomDungeon>();
-    engine::ui::Image* back = Controls::CreateImage(root->transform(), "panel", engine::ui::ControlStyle().panel);
-    Controls::Place(back->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
-    page->panel = back->gameObject();
-    engine::Transform* p = back->transform();
+    engine::Transform* p = root->transform();
     // Tab 0: the dungeons played alone; tab 1: those played against others.
     const std::vector<std::vector<int32_t>> tabs = {{Player::summonDungeonIndex, Player::trainerDungeonIndex},
                                                     {Player::damageRaceDungeonIndex, Player::pvpDungeonIndex}};
@@ -236,14 +230,10 @@ UIBottomDungeon* UIBottomDungeon::Create(engine::Transform* parent) {
         info.SetSelected(t == 0);
         page->tabInfos.push_back(info);
     }
-    page->panel->SetActive(false);
+    root->SetActive(false);
     return page;
 }
 
-void UIBottomDungeon::VisitFields(engine::FieldVisitor& v) {
-    Component::VisitFields(v);
-    v.Field("panel", panel);
-    v.Field("isShow", isShow);
-}
+void UIBottomDungeon::VisitFields(engine::FieldVisitor& v) { UIBottomBase::VisitFields(v); }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "game/data/tab_info.hpp"
+#include "game/panel/bottom/ui_bottom_base.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 
 namespace engine {
@@ -53,21 +54,19 @@ public:
 
 // The dungeon page of the bottom panel: tabs of dungeon entries, refreshed on opening and whenever a play is
 // counted while the page is shown.
-class UIBottomDungeon : public engine::Component {
+class UIBottomDungeon : public UIBottomBase {
 public:
     std::vector<TabInfo_panel> tabInfos;
     std::vector<engine::Ref<UIBottomDungeonSlot>> dungeonSlots;
-    engine::Ref<engine::GameObject> panel;
-    bool isShow = false;
 
-    void Open();
-    void Close();
-    void InitializeObserver();
+    void Open() override;
+    void Close() override;
+    void InitializeObserver() override;
     void ChangeDungeonPlayCount(const DungeonPlayCountMessage& message);
     void RefreshList();
     void OnClickTab(int tab);
 
-    // Builds the page (closed) with one entry per shipped dungeon, in two tabs.
+    // Builds the page (closed) filling the parent, with one entry per shipped dungeon, in two tabs.
     static UIBottomDungeon* Create(engine::Transform* parent);
     static void RegisterMethods();
     void VisitFields(engine::FieldVisitor& v) override;

@@ -98,7 +98,7 @@ TEST_F(DungeonPageTest, TappingAnEntryOpensItsPopup) {
     page->OnClickTab(5);
     EXPECT_EQ(messages().back(), Text("UIConst_Dungeon_7"));
     EXPECT_TRUE(page->tabInfos[0].tabPanel->activeSelf());
-    Tap(page->transform()->Find("panel/btn_tab_1")->gameObject());
+    Tap(page->transform()->Find("btn_tab_1")->gameObject());
     EXPECT_FALSE(page->tabInfos[0].tabPanel->activeSelf());
     EXPECT_TRUE(page->tabInfos[1].tabPanel->activeSelf());
 }

@@ -5,6 +5,7 @@
 #include "engine/input/scripted_input_device.hpp"
 #include "game/core/entity/entity_system.hpp"
 #include "game/monsters/monster.hpp"
+#include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/startup/play_screen.hpp"
 #include "game/startup/ui_game_exit_popup.hpp"
 #include "game/ui/ui_player_controller.hpp"
@@ -18,6 +19,10 @@ using namespace game;
 class MainRoadTest : public startup_test::StartupFlowTest {
 protected:
     MainRoadTest() {
+        // Earlier tests leave the skill table emptied for their own records; the road needs the shipped skills.
+        std::vector<std::string> problems;
+        ScriptableSkill::ResetForTests();
+        ScriptableSkill::LoadSkills(std::string(TAMER_CONTENT_DIR) + "/skills", problems);
         playScreen = [](engine::Scene& scene, engine::ui::Canvas&) { BuildPlayView(scene); };
     }
     ~MainRoadTest() override {
