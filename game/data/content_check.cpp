@@ -16,6 +16,8 @@
 #include "game/data/sprite_uses.hpp"
 #include "game/data/table_reading.hpp"
 #include "game/dungeons/tables/dungeon_content_check.hpp"
+#include "game/missions/tables/scriptable_mission.hpp"
+#include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/town/scriptable_npc.hpp"
@@ -158,6 +160,9 @@ ContentProblems CheckAllContent() {
          [&](const std::string& term, const std::string& by) { dungeonTerms.emplace_back(term, by); }},
         dungeonProblems);
     problems.Append(dungeonProblems);
+    auto missions = ScriptableMission::Load(problems);
+    auto missionItems = ScriptableMissionItem::Load(problems);
+    if (missions && missionItems) CheckMissionTables(*missions, *missionItems, problems);
     for (const auto& [file, doc] : ReadContentJsonFolder("templates", problems))
         NoteTemplateSprites(file, doc, "", sprites);
     CheckSpriteUses(sprites.uses(), problems);
@@ -211,6 +216,24 @@ ContentProblems CheckAllContent() {
         }
     }
     for (const auto& [term, by] : dungeonTerms) terms.Need(term, by);
+    if (missionItems) {
+        for (const auto& [key, item] : missionItems->dict) {
+            const std::string by = "mission item " + std::to_string(key);
+            terms.Need("MissionItemName_" + std::to_string(key), by);
+            if (const auto* talk = dynamic_cast<const TalkMissionItemInfo*>(item); talk && talk->getMissionItem)
+                terms.Need(talk->missionItemName, by);
+            if (const auto* gather = dynamic_cast<const ItemMissionItemInfo*>(item)) terms.Need(gather->itemName, by);
+            if (const auto* multi = dynamic_cast<const ItemMissionItemMultiInfo*>(item))
+                terms.Need(multi->itemName, by);
+        }
+    }
+    if (missions) {
+        for (const SubMissionInfo& sub : missions->subInfos) {
+            const std::string by = "sub mission " + std::to_string(sub.intKey);
+            terms.Need(sub.startNameKey, by);
+            if (!sub.startDescKey.empty()) terms.Need(sub.startDescKey, by);
+        }
+    }
     for (const char* t : {"UIConst_Grade_01", "UIConst_Tier_01", "Item_Name_MonsterCard", "Item_Desc_MonsterCard",
                           "UIConst_MonsterPortal_01"})
         terms.Need(t, "the item texts");

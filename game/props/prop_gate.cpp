@@ -4,6 +4,9 @@
 
 #include "engine/core/fields.hpp"
 #include "game/core/player/player.hpp"
+#include "game/missions/dialogue/ui_dialogue.hpp"
+#include "game/missions/model/mission_item_kinds.hpp"
+#include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/props/scriptable_prop.hpp"
 #include "game/stage/stage_manager.hpp"
@@ -23,7 +26,7 @@ std::unique_ptr<std::vector<int32_t>>& Orders() {
 int32_t MainStoryOrder(const ProgressMissionSlot* slot) {
     if (!slot) return 0;
     const BaseMissionItemInfo* item = slot->MissionItemInfo();
-    return item ? MainMissionInfo::GetMainMissionOrder(item->missionIntKey) : 0;
+    return item ? ScriptableMission::Instance().GetMainMissionIndex(item->missionIntKey) : 0;
 }
 
 }  // namespace
@@ -31,7 +34,8 @@ int32_t MainStoryOrder(const ProgressMissionSlot* slot) {
 const std::vector<int32_t>& PropGate::GetGateOpenMissionOrders() {
     if (!Orders()) {
         auto orders = std::make_unique<std::vector<int32_t>>();
-        for (int32_t key : gateOpenMissionKeys) orders->push_back(MainMissionInfo::GetMainMissionOrder(key));
+        for (int32_t key : gateOpenMissionKeys)
+            orders->push_back(ScriptableMission::Instance().GetMainMissionIndex(key));
         Orders() = std::move(orders);
     }
     return *Orders();
@@ -50,11 +54,11 @@ void PropGate::OnClickTalk() {
     if (!player) return;
     ProgressMissionSlot* main = player->GetMainMissionSlot();
     if (main && main->Progress <= 0) {
-        const TalkPropMissionItemInfo* item = ScriptableMissionItem::Instance().FindTalkProp(main->IntKey);
+        const auto* item = dynamic_cast<const TalkPropMissionItemInfo*>(main->MissionItemInfo());
         if (item && item->isGate && item->propIndex == gateIndex) {
             player->respawnKey = gateIndex;
             ShowTermMessage("PropGate_10");
-            item->OnTalkProp(player, true, gateIndex);
+            item->OnTalkProp(*player, true, gateIndex);
             return;
         }
     }
@@ -73,23 +77,22 @@ void PropGate::OnClickTalk() {
 }
 
 void PropGate::OpenGateDialogue(Player& player, const ScriptablePropGate& gates, int32_t order) {
-    UIDialogue::DialogueData content;
-    content.messageTerms = {"PropGate_D1_1"};
+    DialogueRequest content;
+    content.messages = {"PropGate_D1_1"};
     engine::Ref<Player> who(&player);
     const int32_t self = gateIndex;
     // Talking may finish the mission whose slot is being looked at; the list is walked by position and read again
     // after each step.
     for (size_t i = player.progressMissions.size(); i-- > 0;) {
         if (i >= player.progressMissions.size()) continue;
-        const TalkPropMissionItemInfo* item =
-            ScriptableMissionItem::Instance().FindTalkProp(player.progressMissions[i].IntKey);
+        const auto* item = dynamic_cast<const TalkPropMissionItemInfo*>(player.progressMissions[i].MissionItemInfo());
         if (!item || !item->isGate || item->propIndex != self) continue;
         if (item->useDialogue) {
-            content.options.push_back({item->dialogueIntKey, [who, item, self](int32_t) {
-                                           if (who) item->OnTalkProp(who.get(), true, self);
+            content.entries.push_back({item->dialogueIntKey, [who, item, self](int32_t) {
+                                           if (who) item->OnTalkProp(*who, true, self);
                                        }});
         } else {
-            item->OnTalkProp(&player, true, item->propIndex);
+            item->OnTalkProp(player, true, item->propIndex);
         }
     }
     for (size_t b = 0; b < gates.gateInfos.size(); ++b) {
@@ -97,14 +100,14 @@ void PropGate::OpenGateDialogue(Player& player, const ScriptablePropGate& gates,
         if (gate.gateIndex == self) continue;
         if (!IsGateOpen(static_cast<int32_t>(b), order)) continue;
         if (b >= gateDialogueKeys.size()) continue;
-        content.options.push_back(
+        content.entries.push_back(
             {gateDialogueKeys[b], [who, gate](int32_t) {
                  if (!who) return;
                  who->respawnKey = gate.gateIndex;
                  StageManager::Instance().EnterStageField({gate.position.x, gate.position.y, 0}, false);
              }});
     }
-    content.options.push_back({closeDialogueKey, nullptr});
+    content.entries.push_back({closeDialogueKey, nullptr});
     GameUIManager* ui = GameUIManager::Instance();
     if (ui && ui->dialogue) ui->dialogue->OpenProp(GameUtil::GetLocalizedText("PropGate_09"), std::move(content), true);
 }

@@ -75,6 +75,15 @@ struct MapBGMInfos {
     std::vector<MapBGMInfo> infos;
 };
 
+class MoveMissionPoint;
+class MovePositionMissionItemInfo;
+
+// A move item in progress with the bit set of the points it has reached.
+struct MoveMissionProgress {
+    const MovePositionMissionItemInfo* item = nullptr;
+    int32_t progress = 0;
+};
+
 struct NpcSpawnPointInfo {
     int32_t npcIntKey = 0;
     engine::Vector3 point;
@@ -179,6 +188,10 @@ private:
     float refreshTimer = 0;
 
 public:
+    // Markers of the move points not reached yet (game/missions/model/move_mission_point.cpp).
+    std::vector<engine::Ref<MoveMissionPoint>> moveMissionPoints;
+    void RefreshMoveMissionPoints(const std::vector<MoveMissionProgress>& list);
+    void SpawnMoveMissionPoints(int32_t groupIndex, int32_t childIndex);
 };
 
 }  // namespace game

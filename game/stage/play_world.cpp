@@ -69,7 +69,9 @@ void AttachStageUi(GameUIManager& manager, engine::Transform* uiRoot) {
     engine::GameObject* host = manager.gameObject();
     if (!manager.playerController) manager.playerController = host->AddComponent<UIPlayerController>();
     manager.moveMapEffect = host->AddComponent<MoveMapEffect>();
-    manager.dialogue = host->AddComponent<UIDialogue>();
+    manager.dialogue = UIDialogue::Create(uiRoot);
+    manager.missionSuccessPopup = UIMissionSuccessPopup::Create(uiRoot);
+    manager.autoMoveAlarm = UIAutoMoveAlarm::Create(uiRoot);
     AttachDungeonUi(manager, uiRoot);
     manager.itemPickupAlarm = ItemPickupAlarm::Create(uiRoot);
 }

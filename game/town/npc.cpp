@@ -8,7 +8,6 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
-#include "game/core/stand_ins/mission_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/shop/ui/ui_npc_shop.hpp"
 #include "game/town/scriptable_npc.hpp"
@@ -20,6 +19,8 @@ namespace game {
 void Npc::VisitFields(engine::FieldVisitor& v) {
     Entity::VisitFields(v);
     v.Field("obj_jobIcon", obj_jobIcon);
+    v.Field("obj_emoji", obj_emoji);
+    v.Field("emojiRenderer", emojiRenderer);
 }
 
 void Npc::Initalize() {
@@ -91,13 +92,13 @@ void Npc::OnEnable() {
     }
     speechInterval = engine::Random::Range(SpeechIntervalMin, SpeechIntervalMax);
     speechElapsed = engine::Random::Range(0.0f, speechInterval);
-    ++NpcTalkStandIn::Instance().Of(this).subscriptions;
+    SubscribeMissionEvents();
 }
 
 void Npc::OnDisable() {
     Entity::OnDisable();
     SetPlayerContact(false, true);
-    ++NpcTalkStandIn::Instance().Of(this).unsubscriptions;
+    UnsubscribeMissionEvents();
 }
 
 void Npc::FrameLateUpdate() {
@@ -121,16 +122,5 @@ void Npc::UpdateSpeechBubble() {
 }
 
 void Npc::OnSkillCastFinished(SkillSlot&) { nextActionTime = GameUtil::GetElapsedSeconds() + 0.5; }
-
-void Npc::RefreshMissionState() { ++NpcTalkStandIn::Instance().Of(this).refreshMissionState; }
-void Npc::RefreshMarkVisibility() { ++NpcTalkStandIn::Instance().Of(this).refreshMarkVisibility; }
-void Npc::OnClickTalk() {
-    ++NpcTalkStandIn::Instance().Of(this).talkClicks;
-    // Until the dialogue window offers the NPC's job, talking to a shopkeeper opens the shop.
-    if (npcInfo && GetJobType() == NpcJobType::shop) UINpcShop::OpenForNpc(npcInfo->jobValues);
-}
-void Npc::SetPlayerContact(bool touching, bool) {
-    if (!touching) ++NpcTalkStandIn::Instance().Of(this).contactsEnded;
-}
 
 }  // namespace game

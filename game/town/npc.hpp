@@ -1,20 +1,34 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "game/core/entity/entity.hpp"
+#include "game/missions/dialogue/ui_dialogue.hpp"
 #include "game/town/npc_info.hpp"
 #include "game/town/npc_shop_item.hpp"
 
 namespace engine {
+class Collider2D;
 class GameObject;
-}
+class SpriteRenderer;
+}  // namespace engine
 
 namespace game {
+
+class MissionAcceptMessage;
+class MissionCancelMessage;
+class MissionClearMessage;
+class MissionCompleteMessage;
+class Player;
+class PlayerLevelMessage;
+class TalkMissionItemInfo;
 
 // A non-player character of a town or field: it stands at home, may wander near it, now and then says an idle line
 // in its bubble, and, when its definition has skills, fights its target near home. Out of the local player's range
@@ -27,7 +41,38 @@ public:
     static constexpr float SpeechIntervalMax = 35.0f;
     static constexpr float followDistance = 13.0f;
 
+    struct PortalDialogueRow {
+        int32_t openDialogue = 0;
+        int32_t closedDialogue = 0;
+    };
+    struct TrainerStepRow {
+        int32_t requiredLevel = 0;
+        int32_t waitDialogue = 0;
+    };
+    struct MysteryDialogueRow {
+        int32_t dialogue = 0;
+        int32_t summonCountLimit = 0;
+    };
+    static const std::array<std::string_view, 3> NoDialogueMessageTerms;
+    static const std::array<PortalDialogueRow, 3> PortalDialogueTable;
+    static const std::array<MysteryDialogueRow, 5> MysteryDialogueTable;
+    static TrainerStepRow TrainerStep(int32_t grade);
+    static constexpr int32_t initStatDialogueKey = 1;
+    static constexpr int32_t savePointDialogueKey = 14;
+    static constexpr int32_t trainerReadyDialogueKey = 18;
+    static constexpr int32_t trainerLowDialogueKey = 19;
+    static constexpr int32_t shopDialogueKey = 20;
+    static constexpr int32_t guideTalkDialogueKey = 21;
+    static constexpr int32_t shipDialogueKey = 45;
+    static constexpr int32_t shipCloseDialogueKey = 46;
+    static constexpr int32_t trainerPassedDialogueKey = 47;
+    static constexpr int32_t mysteryMonsterKey = 100;
+    // A save point's respawn key is the NPC key past this base.
+    static constexpr int32_t ScriptablePropGateRespawnBase = 100;
+
     engine::Ref<engine::GameObject> obj_jobIcon;
+    engine::Ref<engine::GameObject> obj_emoji;
+    engine::Ref<engine::SpriteRenderer> emojiRenderer;
     float speechInterval = 30.0f;
     float speechElapsed = 0;
     const NpcInfo* npcInfo = nullptr;
@@ -70,17 +115,41 @@ public:
     int32_t ChooseSkill(bool onlyInRange);
     bool IsTargetTooFarFromHome() const;
 
-    // Marks and talk are the missions' business; these reach them.
+    // Marks and talk (npc_talk.cpp).
     void RefreshMissionState();
+    void ApplyMissionMark();
     void RefreshMarkVisibility();
-    // The talk button was pressed with this NPC as the target: opens its dialogue.
-    void OnClickTalk();
     void SetPlayerContact(bool touching, bool fromDisable);
+    void ResetCollision();
+    virtual bool HasNPCDialogue(Player& player);
+    virtual bool HasTalkMission(Player& player);
+    bool HasMissionToEnd(Player& player) const;
+    bool HasMissionToStart(Player& player) const;
+    bool IsJobAvailable(Player& player, bool check) const;
+    // The talk button was pressed with this NPC as the target: opens its dialogue.
+    virtual void OnClickTalk();
+    void OnTalkAreaEnter(engine::Collider2D& other);
+    void OnTalkAreaExit(engine::Collider2D& other);
+    static std::vector<NpcShopItem> GetShopItemList(int32_t shopIndex);
+    void OnLevelChanged(const PlayerLevelMessage& message);
+    void OnTalkMissionAccepted(const MissionAcceptMessage& message);
+    void OnTalkMissionCompleted(const MissionCompleteMessage& message);
+    void OnMissionItemCompleted(const MissionClearMessage& message);
+    void OnSubMissionRemoved(const MissionCancelMessage& message);
 
 protected:
     bool SkipsMinimap() const override { return true; }
 
 private:
+    DialogueEntry BuildMissionCompleteOption(Player& player, int32_t itemKey, int32_t dialogueKey);
+    void OpenMissionEndDialogue(Player& player, const TalkMissionItemInfo& item);
+    void OpenDialogue(DialogueRequest request, bool typing);
+    void AddJobOptions(Player& player, DialogueRequest& request);
+    void SavePointAction(Player& player);
+    std::optional<DialogueEntry> BuildMysteryOption(Player& player);
+    void GiveMysteryReward();
+    void SubscribeMissionEvents();
+    void UnsubscribeMissionEvents();
     EntityState UpdateIdle();
     EntityState UpdateMoving();
     EntityState UpdateCasting();
@@ -91,6 +160,15 @@ private:
     void AddToMinimap();
 
     mutable std::string name_;
+};
+
+// The trigger circle around an NPC in which the local player can talk to it; it tells its NPC of the contact.
+class NpcTalkArea : public engine::Component {
+public:
+    engine::Ref<Npc> npc;
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
+    void OnTriggerExit2D(engine::Collider2D& other) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 };
 
 }  // namespace game

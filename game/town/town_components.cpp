@@ -18,6 +18,7 @@ void RegisterTownComponents() {
     engine::RegisterRenderComponents();
     engine::RegisterPhysicsComponents();
     engine::ComponentRegistry::RegisterOnce<Npc>("Npc");
+    engine::ComponentRegistry::RegisterOnce<NpcTalkArea>("NpcTalkArea");
     engine::ComponentRegistry::RegisterOnce<Pedlar>("Pedlar");
     engine::ComponentRegistry::RegisterOnce<Citizen>("Citizen");
     engine::ComponentRegistry::RegisterOnce<CitizenSpawner>("CitizenSpawner");

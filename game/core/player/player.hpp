@@ -13,11 +13,12 @@
 #include "game/camera/ui_camera_off.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player_records.hpp"
-#include "game/core/stand_ins/mission_stand_ins.hpp"
+#include "game/core/stand_ins/quest_stand_ins.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/equip_info.hpp"
 #include "game/data/item_type.hpp"
 #include "game/data/stat_values.hpp"
+#include "game/missions/model/mission_info.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/summon.hpp"
 #include "game/monsters/summon_slot.hpp"
@@ -42,6 +43,7 @@ class OtherPlayer;
 class PropBox;
 class ScriptableSkill;
 class TargetMarker;
+class TweensController;
 class ContentInfo;
 class ItemDropData;
 class ScriptableDungeonBase;
@@ -80,6 +82,8 @@ public:
     static constexpr double npcSellPriceRate = 0.1;
     static constexpr int32_t mainMissionSlotIndex = 0;
     static constexpr int32_t startMainMissionKey = 1;
+    static constexpr size_t maxProgressMissionCount = 10;
+    static constexpr int32_t autoPotionMissionItemKey = 900;
     static constexpr float autoMoveDelaySecond = 2.0f;
     static constexpr float missionPointBubbleTime = 3.8f;
     static constexpr double offlineEnchantStonePerMinute = 0.1;
@@ -178,6 +182,7 @@ public:
     engine::Ref<engine::GameObject> obj_missionPointSupporter;
     engine::Ref<engine::Transform> trans_missionPointSupporter;
     engine::Ref<engine::TextRenderer> txt_missionPointSupporter;
+    engine::Ref<TweensController> tween_missionPointBubbleArrow;
     std::vector<ProgressMissionSlot> progressMissions;
     std::vector<CompletedMissionSlot> completedMissions;
     StatValues cachedMissionRelicStat;
@@ -305,13 +310,38 @@ public:
     virtual void InitializeFromCostume(const CostumeInfo& costume);
     void ChangeSkills(const CostumeInfo& costume, int32_t level);
 
-    // Operations of the other player roles that this character calls; each acts as its role says once built.
+    // Mission progress (player_missions.cpp).
     ProgressMissionSlot* GetMainMissionSlot();
+    ProgressMissionSlot* GetProgressMissionSlot(int32_t missionItemKey);
+    const ProgressMissionSlot* GetProgressMissionSlot(int32_t missionItemKey) const;
+    // The first slot whose item definition exists and has the key.
+    ProgressMissionSlot* FindProgressMissionSlotByItem(int32_t missionItemKey);
     bool MissionAccept(int32_t missionItemKey, ProgressMissionSlot* target);
-    void RefreshProgressMissionObject_moveMission() {}
+    bool MissionExcute(int32_t missionItemKey, int32_t amount, bool showPopup);
+    void TryMissionComplete(int32_t missionItemKey, bool showPopup);
+    void MissionComplete(int32_t missionItemKey, int32_t rewardIndex, bool force);
+    void MissionCancel(int32_t missionItemKey);
+    CompletedMissionSlot* GetCompletedMissionSlot(int32_t chapter);
+    void AddCompletedMission(int32_t chapter, int32_t bitIndex);
+    bool IsCompletedMission(int32_t chapter, int32_t bitIndex) const;
+    bool IsSubMissionCompleted(int32_t missionKey) const;
+    int32_t GetCompletedMissionCount(int32_t chapter) const;
+    static int32_t GetMissionGoalAmount(const BaseMissionItemInfo& item) { return item.goal; }
+    static const std::vector<int32_t>& GetMainMissionItemIndexes();
+    bool CheckEnabledMainMission();
+
+    // Mission guidance (player_guidance.cpp).
+    bool MissionAutoMove(int32_t missionItemKey);
+    bool AutoMove(engine::Vector3 target, bool compassOnly);
+    void SetMissionPointSupporter(engine::Vector3 target);
+    void RestartMissionPointArrow();
+    void OnFinishedMissionPointBubble();
+    void RefreshProgressMissionObject_moveMission();
+
+    // Operations of the other player roles that this character calls; each acts as its role says once built.
+    void RefreshPackageRepeatInvoke() {}
     void TryGetOfflineReward() {}
     void GoToHome();
-    bool MissionExcute(int32_t missionItemKey, int32_t amount, bool flag);
     void PruneRecentPropBoxes() {}
     void QuestExcute(QuestType kind, QuestGoalType goal, int32_t amount);
     void QuestExuteLevel(QuestType kind);

@@ -8,9 +8,6 @@
 #include "engine/log/log.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
-#include "game/monsters/monster.hpp"
-#include "game/monsters/summon.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/core/stand_ins/reward_stand_ins.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/scriptable_contents.hpp"
@@ -342,7 +339,7 @@ void Player::OnDamageDealtToMonster(Monster& monster, double) {
         ObserverManager::Instance().Notify(KillMonsterCountMessage());
         for (size_t i = 0; i < progressMissions.size(); ++i) {
             const BaseMissionItemInfo* mission = progressMissions[i].MissionItemInfo();
-            if (mission) mission->MonsterKillHook(this, &monster);
+            if (mission) mission->OnMonsterKilled(*this, &monster);
         }
         ++pendingKillCount;
     }

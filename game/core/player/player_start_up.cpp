@@ -1,5 +1,6 @@
 #include "engine/core/transform.hpp"
 #include "game/core/player/player.hpp"
+#include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"

@@ -2,10 +2,11 @@
 #include "engine/text/format.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/player/player.hpp"
-#include "game/stage/stage_manager.hpp"
 #include "game/data/scriptable_contents.hpp"
+#include "game/missions/model/mission_item_kinds.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/stage/stage_manager.hpp"
 #include "game/ui/system_message.hpp"
 
 namespace game {
@@ -96,8 +97,8 @@ SummonStoneResultType Player::TryCaptureWithSummonStone(const StoneContentItem& 
     float chance = 0;
     SummonStoneResultType band = SummonStoneResultType::success;
     const ProgressMissionSlot* main = progressMissions.empty() ? nullptr : &progressMissions.front();
-    const BaseMissionItemInfo* mission = main ? main->MissionItemInfo() : nullptr;
-    if (def->intKey == ScriptableMonster::slimeIntKey && mission && mission->guideType == kGuideGetSlime) {
+    const auto* guide = main ? dynamic_cast<const GuideMissionItemInfo*>(main->MissionItemInfo()) : nullptr;
+    if (def->intKey == ScriptableMonster::slimeIntKey && guide && guide->guideType == kGuideGetSlime) {
         chance = 1.0f;
     } else {
         int32_t grade = 1;

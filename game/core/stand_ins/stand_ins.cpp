@@ -9,12 +9,12 @@
 #include "engine/physics/collider_2d.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/stand_ins/chat_stand_ins.hpp"
-#include "game/core/stand_ins/mission_stand_ins.hpp"
-#include "game/monsters/monster.hpp"
-#include "game/monsters/summon.hpp"
+#include "game/core/stand_ins/quest_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/monsters/summon.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/spawners/uce_area_mob_spawner.hpp"
 #include "game/stage/stage_manager.hpp"
@@ -41,9 +41,6 @@ T& InstanceOf() {
 ScriptableEmoji& ScriptableEmoji::Instance() { return InstanceOf<ScriptableEmoji>(); }
 void ScriptableEmoji::ResetForTests() { SlotOf<ScriptableEmoji>().reset(); }
 
-NpcTalkStandIn& NpcTalkStandIn::Instance() { return InstanceOf<NpcTalkStandIn>(); }
-void NpcTalkStandIn::ResetForTests() { SlotOf<NpcTalkStandIn>().reset(); }
-
 void UIMinimapController::OnAddItem(Entity* entity) {
     if (entity == Player::localPlayer.get()) return;
     if (std::find(items.begin(), items.end(), entity) == items.end()) items.push_back(entity);
@@ -52,22 +49,5 @@ void UIMinimapController::OnAddItem(Entity* entity) {
 void UIMinimapController::OnRemoveItem(Entity* entity) { std::erase(items, entity); }
 
 int UIDailyReward::tryOpenCount = 0;
-
-
-ScriptableMissionItem& ScriptableMissionItem::Instance() { return InstanceOf<ScriptableMissionItem>(); }
-void ScriptableMissionItem::ResetForTests() {
-    SlotOf<ScriptableMissionItem>().reset();
-    MainMissionInfo::mainInfos().clear();
-}
-
-std::vector<MainMissionInfo>& MainMissionInfo::mainInfos() {
-    static std::vector<MainMissionInfo> infos;
-    return infos;
-}
-
-const MainMissionInfo* MainMissionInfo::GetLastMainMission() {
-    auto& infos = mainInfos();
-    return infos.empty() ? nullptr : &infos.back();
-}
 
 }  // namespace game

@@ -189,31 +189,6 @@ public:
     virtual void Close() { Record("UIPartyPopup.Close"); }
 };
 
-class UIDialogue : public AbsentScreen {
-public:
-    virtual void ExitButtonClose() { Record("UIDialogue.ExitButtonClose"); }
-    struct DialogueOption {
-        int32_t dialogueKey = 0;
-        std::function<void(int32_t)> onLastEvent;
-        bool closeOnEvent = true;
-    };
-    struct DialogueData {
-        std::vector<std::string> messageTerms;
-        std::vector<DialogueOption> options;
-    };
-    // The last prop dialogue opened; the dialogue window itself is not built yet.
-    std::string title;
-    DialogueData content;
-    bool showCancel = false;
-    int openCount = 0;
-    void OpenProp(const std::string& title_, DialogueData content_, bool showCancel_) {
-        title = title_;
-        content = std::move(content_);
-        showCancel = showCancel_;
-        ++openCount;
-    }
-};
-
 class UIMinimapController : public AbsentScreen {
 public:
     std::vector<Entity*> items;
@@ -288,11 +263,23 @@ public:
 class DialogueDetailMissionPopup : public AbsentScreen {
 public:
     virtual void Close() { Record("DialogueDetailMissionPopup.Close"); }
+    // Shows what the outcome at the result index of the mission item leads to; the popup itself is not built yet.
+    struct Request {
+        int32_t missionItemKey = 0;
+        int32_t resultIndex = 0;
+    };
+    std::vector<Request> opened;
+    void Open(int32_t missionItemKey, int32_t resultIndex) {
+        Record("DialogueDetailMissionPopup.Open");
+        opened.push_back({missionItemKey, resultIndex});
+    }
 };
 
 class UIGuideManager : public AbsentScreen {
 public:
     virtual void InitializeObserver() { Record("UIGuideManager.InitializeObserver"); }
+    // Completes the NPC talk step of the guide with the chosen answer.
+    virtual void CompleteNpcTalkGuide(int32_t, int32_t) { Record("UIGuideManager.CompleteNpcTalkGuide"); }
 };
 
 class UIEquipRelicListPopup : public AbsentScreen {
@@ -308,11 +295,18 @@ public:
 class UIFieldDungeonPopup : public AbsentScreen {
 public:
     virtual void Close() { Record("UIFieldDungeonPopup.Close"); }
+    // The field dungeon window, opened by the ship NPC.
+    virtual void Open() { Record("UIFieldDungeonPopup.Open"); }
 };
+
+class Npc;
 
 class UISubMissionPopup : public AbsentScreen {
 public:
     virtual void Close() { Record("UISubMissionPopup.Close"); }
+    // Until the offer popup is built, opening it takes the offer: the mission's first item is accepted and the
+    // offering NPC refreshes its mark and talk state.
+    virtual void Open(int32_t missionKey, Npc* npc);
 };
 
 class UIMonsterGetPopup : public AbsentScreen {
@@ -321,17 +315,16 @@ public:
     static void DelayOpen(const MonsterInfo*, float) { Record("UIMonsterGetPopup.DelayOpen"); }
 };
 
-class UIMissionSuccessPopup : public AbsentScreen {
-public:
-};
-
-class UIAutoMoveAlarm : public AbsentScreen {
-public:
-};
-
 class UIWorldMap : public AbsentScreen {
 public:
     virtual void Close() { Record("UIWorldMap.Close"); }
+    // The automatic walk's target marked on the world map.
+    engine::Vector3 autoMovePos;
+    bool hasAutoMovePos = false;
+    void SetAutoMovePos(engine::Vector3 position) {
+        autoMovePos = position;
+        hasAutoMovePos = true;
+    }
 };
 
 }  // namespace game

@@ -7,8 +7,8 @@
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/skills/kinds/buff_skills.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
+#include "tests/game/missions/mission_test_tables.hpp"
 
 namespace {
 
@@ -43,7 +43,13 @@ protected:
 };
 
 TEST_F(PlayerCombatTest, MonsterDiesOnceAndGrantsItsRewardsOnce) {
-    ScriptableMissionItem::Instance().dict[900] = {1, 900};
+    mission_test::AddMain(1, {900});
+    auto kill = mission_test::Make<KillMonsterMissionItemInfo>(1, 900, 5);
+    kill.customMonsterIntKey = -1;
+    mission_test::Add(mission_test::Items().killMonsterMissionItemInfos, kill);
+    ItemMissionItemInfo gather = mission_test::Make<ItemMissionItemInfo>(1, 901, 5);
+    gather.customMonsterIntKey = -1;
+    mission_test::Add(mission_test::Items().itemMissionItemInfos, gather);
     player->MissionAccept(900, nullptr);
     combat_test::Recorder<KillMonsterCountMessage> kills;
     combat_test::Recorder<PlayerExpMessage> exps;
@@ -59,7 +65,7 @@ TEST_F(PlayerCombatTest, MonsterDiesOnceAndGrantsItsRewardsOnce) {
     EXPECT_EQ(player->experience, 5);
     EXPECT_EQ(kills.received.size(), 1u);
     EXPECT_EQ(player->pendingKillCount, 1);
-    EXPECT_EQ(ScriptableMissionItem::Instance().Find(900)->monsterKillHooks, 1);
+    EXPECT_EQ(player->GetProgressMissionSlot(900)->Progress, 0) << "the hook ran; a key of -1 counts no death";
 }
 
 TEST_F(PlayerCombatTest, MonsterAlreadyAtZeroGrantsNothing) {

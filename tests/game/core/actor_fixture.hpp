@@ -10,7 +10,7 @@
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/mission_stand_ins.hpp"
+#include "game/core/stand_ins/quest_stand_ins.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/monsters/scriptable_monster.hpp"
@@ -23,6 +23,7 @@
 #include "game/stage/stage_manager.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/resource_cache.hpp"
+#include "tests/game/missions/mission_test_tables.hpp"
 #include "tests/support/headless_world.hpp"
 
 namespace actors_test {
@@ -50,7 +51,7 @@ inline void ResetGameState() {
     game::BackEndServerManager::ResetForTests();
     game::UICameraOff::ResetForTests();
     game::GameUIManager::ResetForTests();
-    game::ScriptableMissionItem::ResetForTests();
+    mission_test::Install();
     game::ScriptableSkill::ResetForTests();
     game::ScriptableWeapon::ResetForTests();
     game::ScriptableArmor::ResetForTests();

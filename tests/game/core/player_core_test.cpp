@@ -15,6 +15,7 @@
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/props/scriptable_prop.hpp"
 #include "tests/game/core/actor_fixture.hpp"
+#include "tests/game/missions/mission_test_tables.hpp"
 
 namespace {
 
@@ -98,7 +99,8 @@ TEST_F(PlayerCoreTest, EntryFieldFollowsTheMainMission) {
         SCOPED_TRACE(c.what);
         actors_test::ResetGameState();
         StageManager::Instance().currentStageType = StageType::field;
-        ScriptableMissionItem::Instance().dict[900] = {c.missionIntKey, 900};
+        mission_test::Add(mission_test::Items().killMonsterMissionItemInfos,
+                          mission_test::Make<KillMonsterMissionItemInfo>(c.missionIntKey, 900));
         Player* p = MakeLocalPlayer(c.at);
         p->level = 2;
         if (c.missionIntKey > 0) p->progressMissions.push_back({900, 0});
@@ -111,9 +113,11 @@ TEST_F(PlayerCoreTest, EntryFieldFollowsTheMainMission) {
 }
 
 TEST_F(PlayerCoreTest, StartUpRepairsMissionsMissingFromTheTable) {
-    ScriptableMissionItem::Instance().dict[31] = {6, 31};
-    ScriptableMissionItem::Instance().dict[40] = {2, 40};
-    MainMissionInfo::mainInfos().push_back({1, {31, 32}});
+    mission_test::Add(mission_test::Items().killMonsterMissionItemInfos,
+                      mission_test::Make<KillMonsterMissionItemInfo>(6, 31));
+    mission_test::Add(mission_test::Items().killMonsterMissionItemInfos,
+                      mission_test::Make<KillMonsterMissionItemInfo>(2, 40));
+    mission_test::AddMain(1, {31, 32});
     Player* p = MakeLocalPlayer();
     p->progressMissions = {{777, 3}, {40, 1}, {555, 0}, {41, 2}};
     world->Step();

@@ -24,6 +24,7 @@
 #include "game/stage/spawners/uce_area_mob_spawner.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
+#include "tests/game/missions/mission_test_tables.hpp"
 
 namespace {
 
@@ -264,12 +265,10 @@ TEST_F(SummonScenario, CommandsSteerTheSummons) {
 }
 
 TEST_F(FieldScenario, ASummonStoneCapturesAWeakenedMonster) {
-    BaseMissionItemInfo guide;
-    guide.missionIntKey = 1;
-    guide.intKey = 900;
+    auto guide = mission_test::Make<GuideMissionItemInfo>(1, 900);
     guide.guideType = 6;  // the guide step that catches the slime
-    ScriptableMissionItem::Instance().dict[900] = guide;
-    player->MissionAccept(900, nullptr);
+    mission_test::Add(mission_test::Items().guideMissionItemInfos, guide);
+    player->MissionAccept(900, player->GetMainMissionSlot());
     Monster* m = SpawnOne();
     ASSERT_NE(m, nullptr);
     ASSERT_EQ(m->GetIntKey(), ScriptableMonster::slimeIntKey);

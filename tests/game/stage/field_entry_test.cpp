@@ -6,6 +6,7 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/props/prop_portal.hpp"
 #include "game/stage/scriptable_stage.hpp"
+#include "tests/game/missions/mission_test_tables.hpp"
 #include "tests/game/stage/stage_fixture.hpp"
 
 namespace {
@@ -233,7 +234,8 @@ TEST_F(FieldEntryTest, AMissionFieldPortalShowsOnlyWhileItsMissionRuns) {
     auto table = std::make_unique<ScriptableStage>(ScriptableStage::Instance());
     table->fieldInfos.push_back(gated);
     ScriptableStage::SetInstanceForTests(std::move(table));
-    ScriptableMissionItem::Instance().dict[500] = {9, 500, 3};
+    mission_test::Add(mission_test::Items().killMonsterMissionItemInfos,
+                      mission_test::Make<KillMonsterMissionItemInfo>(9, 500, 3));
     PropPortal* portal = Field(1)->mapEvent->fieldPortals[1].get();
     PortalInfo info;
     info.targetFieldIntKey = 7;

@@ -8,6 +8,7 @@
 #include "game/props/scriptable_prop.hpp"
 #include "game/stage/destroy_timer.hpp"
 #include "game/stage/game_object_pool.hpp"
+#include "tests/game/missions/mission_test_tables.hpp"
 #include "tests/game/stage/stage_fixture.hpp"
 
 namespace {
@@ -33,8 +34,10 @@ protected:
 
 TEST_F(PropsAndDropsTest, AGateSetsTheRespawnPointAndTravelsToAnotherOpenGate) {
     // The player's story has reached main mission 12, which opens gate 1.
-    MainMissionInfo::mainInfos() = {{1, {1}}, {12, {2}}};
-    ScriptableMissionItem::Instance().dict[2] = {12, 2, 3};
+    mission_test::AddMain(1, {1});
+    mission_test::AddMain(12, {2});
+    mission_test::Add(mission_test::Items().killMonsterMissionItemInfos,
+                      mission_test::Make<KillMonsterMissionItemInfo>(12, 2, 3));
     player->progressMissions = {{2, 1}};
     PropGate* gate = Gate(0);
     ASSERT_TRUE(gate);
@@ -48,11 +51,11 @@ TEST_F(PropsAndDropsTest, AGateSetsTheRespawnPointAndTravelsToAnotherOpenGate) {
     manager->playerController->OnClickTalk();
     EXPECT_EQ(player->respawnKey, 0);
     EXPECT_EQ(messages().back(), GameUtil::GetLocalizedText("PropGate_10"));
-    const auto& options = manager->dialogue->content.options;
+    const auto& options = manager->dialogue->request.entries;
     ASSERT_EQ(options.size(), 2u) << "the other open gate, then closing";
     EXPECT_EQ(options[0].dialogueKey, PropGate::gateDialogueKeys[1]);
     EXPECT_EQ(options.back().dialogueKey, PropGate::closeDialogueKey);
-    options[0].onLastEvent(2);
+    options[0].onEvent(2);
     EXPECT_EQ(player->respawnKey, 1);
     EXPECT_EQ(PlayerAt(), engine::Vector2(-191, 185));
     EXPECT_EQ(player->GetHomePosition(), engine::Vector2(-191, 185));
@@ -60,29 +63,28 @@ TEST_F(PropsAndDropsTest, AGateSetsTheRespawnPointAndTravelsToAnotherOpenGate) {
 
 TEST_F(PropsAndDropsTest, AClosedGateSaysSoAndKeepsTheRespawnPoint) {
     // Gate 1 opens with main mission 12, beyond the player's story.
-    MainMissionInfo::mainInfos() = {{1, {1}}, {12, {2}}};
-    ScriptableMissionItem::Instance().dict[1] = {1, 1};
+    mission_test::AddMain(1, {1});
+    mission_test::AddMain(12, {2});
+    mission_test::Add(mission_test::Items().killMonsterMissionItemInfos,
+                      mission_test::Make<KillMonsterMissionItemInfo>(1, 1));
     player->progressMissions = {{1, 0}};
     player->respawnKey = 0;
     Gate(1)->OnClickTalk();
     EXPECT_EQ(player->respawnKey, 0);
     EXPECT_EQ(messages().back(), GameUtil::GetLocalizedText("PropGate_11"));
-    EXPECT_EQ(manager->dialogue->openCount, 1) << "the travel list still opens";
+    EXPECT_TRUE(manager->dialogue->isOpen) << "the travel list still opens";
 }
 
 TEST_F(PropsAndDropsTest, ATalkToThisGateStepIsDoneByTalking) {
-    TalkPropMissionItemInfo step;
-    step.intKey = 77;
-    step.missionIntKey = 1;
+    auto step = mission_test::Make<TalkPropMissionItemInfo>(1, 77);
     step.isGate = true;
     step.propIndex = 1;
-    step.goal = 1;
-    ScriptableMissionItem::Instance().talkProps[77] = step;
+    mission_test::Add(mission_test::Items().talkPropMissionItemInfos, step);
     player->progressMissions = {{77, 0}};
     Gate(1)->OnClickTalk();
     EXPECT_EQ(player->progressMissions[0].Progress, 1);
     EXPECT_EQ(player->respawnKey, 1);
-    EXPECT_EQ(manager->dialogue->openCount, 0);
+    EXPECT_FALSE(manager->dialogue->isOpen);
 }
 
 TEST_F(PropsAndDropsTest, RespawnKeysTurnIntoPositions) {

@@ -8,6 +8,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/panel/observer/observer_messages.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/town/speech_bubble_controller.hpp"
 #include "tests/game/town/town_fixture.hpp"
@@ -51,7 +52,7 @@ TEST_F(NpcActor, SetUpFromItsDefinition) {
     EXPECT_DOUBLE_EQ(npc->Damage(), 1.0);
     EXPECT_TRUE(npc->IsLocalPlayerTeam());
     EXPECT_TRUE(npc->skills.empty());
-    EXPECT_GE(NpcTalkStandIn::Instance().Of(npc).refreshMissionState, 1) << "the mark is refreshed on set-up";
+    EXPECT_EQ(npc->missionMark, Npc::NpcMarkState::none) << "nothing to say without missions or a job";
 
     Npc* guard = SpawnNpc(kGuard, {0, 0});
     EXPECT_EQ(guard->battleModeType, BattleModeType::AllSkill);
@@ -123,9 +124,8 @@ TEST_F(NpcActor, ReEnablingDrawsANewSpeechInterval) {
         EXPECT_LE(npc->speechInterval, Npc::SpeechIntervalMax);
         EXPECT_LE(npc->speechElapsed, npc->speechInterval);
     }
-    const NpcTalkStandIn::Calls& calls = NpcTalkStandIn::Instance().Of(npc);
-    EXPECT_EQ(calls.subscriptions, calls.unsubscriptions + 1);
-    EXPECT_EQ(calls.contactsEnded, 20) << "disabling leaves the player's talk candidates";
+    EXPECT_EQ(ObserverManager::Instance().ObserverCount<MissionAcceptMessage>(), 1u)
+        << "each enabling subscribes once and each disabling leaves";
 }
 
 TEST_F(NpcActor, FirstSpeechIntervalOfAFreshSetUpIsDrawnFromZeroToThirtyFive) {

@@ -7,7 +7,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "game/core/stand_ins/chat_stand_ins.hpp"
-#include "game/core/stand_ins/mission_stand_ins.hpp"
+#include "game/core/stand_ins/quest_stand_ins.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/town/citizen.hpp"
@@ -15,6 +15,7 @@
 #include "game/town/scriptable_npc.hpp"
 #include "game/town/scriptable_pedlar.hpp"
 #include "tests/game/core/actor_fixture.hpp"
+#include "tests/game/missions/mission_test_tables.hpp"
 #include "tests/support/flat_nav_mesh.hpp"
 
 namespace town_test {
@@ -44,7 +45,7 @@ protected:
         game::ScriptableNpc::ResetForTests();
         game::ScriptablePedlar::ResetForTests();
         game::ScriptableEmoji::ResetForTests();
-        game::NpcTalkStandIn::ResetForTests();
+        mission_test::Install();
     }
 
     const game::NpcInfo& Info(int32_t key) {

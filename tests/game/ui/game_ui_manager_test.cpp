@@ -130,7 +130,8 @@ TEST_F(GameUIManagerTest, CloseAllRunsEveryStepInOrder) {
     m->gameObject()->SetActive(true);
     AbsentScreen::StartTrace();
     m->CloseAllUI();
-    // The alarm popup (fourth), the bottom panel and the shop's screens are real and are checked by their own tests.
+    // The alarm popup (fourth), the bottom panel, the shop's screens and the dialogue window are real and are
+    // checked by their own tests.
     const std::vector<std::string> expected{
         "UIEquipPopup.Close",
         "UICostumePopup.Close",
@@ -140,7 +141,6 @@ TEST_F(GameUIManagerTest, CloseAllRunsEveryStepInOrder) {
         "UIPvpDungeonPopup.Close",
         "UISeasonPass.ClosePanel",
         "UIOfflineRewardPopup.Close",
-        "UIDialogue.ExitButtonClose",
         "UIMixMonsterPopup.Close",
         "UICraftPopup.Close",
         "UICardDetailPopup.Close",

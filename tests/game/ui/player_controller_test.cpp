@@ -8,7 +8,6 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/mission_stand_ins.hpp"
 #include "game/props/prop.hpp"
 #include "game/startup/ui_option.hpp"
 #include "game/town/npc.hpp"
@@ -27,11 +26,16 @@ struct ProbeProp : Prop {
     void OnClickAttack() override { calls.push_back("use"); }
 };
 
+// An NPC that counts the talk taps it receives.
+struct ProbeNpc : Npc {
+    int talkClicks = 0;
+    void OnClickTalk() override { ++talkClicks; }
+};
+
 class PlayerControllerTest : public uifw_test::UiFrameworkFixture {
 protected:
     PlayerControllerTest() {
         UIPlayerController::ResetForTests();
-        NpcTalkStandIn::ResetForTests();
         engine::GameObject* tamer = world.Create("Tamer");
         player = tamer->AddComponent<Player>();
         Player::localPlayer = player;
@@ -42,7 +46,6 @@ protected:
     ~PlayerControllerTest() override {
         Player::localPlayer = nullptr;
         UIPlayerController::ResetForTests();
-        NpcTalkStandIn::ResetForTests();
     }
 
     void Frame() { world.StepSeconds(1.0 / 60.0); }
@@ -102,16 +105,14 @@ TEST_F(PlayerControllerTest, TheNearestCandidateIsTheTargetAndTiesKeepTheEarlier
 TEST_F(PlayerControllerTest, AnNpcTargetTalksWithItsOwnLabelAndIsNeverUsed) {
     engine::GameObject* go = world.Create("Elder");
     go->transform()->SetPosition({1, 0, 0});
-    Npc* npc = go->AddComponent<Npc>();
+    ProbeNpc* npc = go->AddComponent<ProbeNpc>();
     controller->EnterNpcCollider(npc);
     controller->EnterNpcCollider(npc);
     Settle();
     EXPECT_EQ(TalkLabel(), GameUtil::GetLocalizedText(UIPlayerController::NpcTalkTerm));
     controller->OnClickAttack();
     Click(Button("btn_talk"));
-    const NpcTalkStandIn::Calls* calls = NpcTalkStandIn::Instance().Find(npc);
-    ASSERT_TRUE(calls);
-    EXPECT_EQ(calls->talkClicks, 1);
+    EXPECT_EQ(npc->talkClicks, 1);
     // Listed twice: one exit leaves it a candidate.
     controller->ExitNpcCollider(npc);
     Frame();

@@ -1,0 +1,306 @@
+#include <algorithm>
+
+#include "engine/log/log.hpp"
+#include "engine/text/format.hpp"
+#include "game/core/player/player.hpp"
+#include "game/data/scriptable_dialogue.hpp"
+#include "game/missions/dialogue/ui_dialogue.hpp"
+#include "game/missions/tables/scriptable_mission.hpp"
+#include "game/missions/tables/scriptable_mission_item.hpp"
+#include "game/missions/ui/ui_mission_success_popup.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/panel/observer/observer_manager.hpp"
+#include "game/shop/ui/ui_common_reward_popup.hpp"
+#include "game/stage/term_message.hpp"
+#include "game/startup/ui_option.hpp"
+#include "game/ui/game_ui_manager.hpp"
+#include "game/ui/system_message.hpp"
+
+// The player's mission progress: accepting, advancing, completing and cancelling mission items, the main line and
+// the finished sub missions.
+
+namespace game {
+
+namespace {
+
+void ShowText(const std::string& text) {
+    if (UISystemMessage* m = UISystemMessage::Instance()) m->CreateMessagePopup(text);
+}
+
+void OpenSuccessPopup(const std::string& name) {
+    GameUIManager* ui = GameUIManager::Instance();
+    if (ui && ui->missionSuccessPopup) ui->missionSuccessPopup->Open(name);
+}
+
+}  // namespace
+
+const BaseMissionItemInfo* ProgressMissionSlot::MissionItemInfo() const {
+    if (!cachedMissionItemInfo) cachedMissionItemInfo = ScriptableMissionItem::Instance().Find(IntKey);
+    return cachedMissionItemInfo;
+}
+
+ProgressMissionSlot* Player::GetMainMissionSlot() {
+    if (!progressMissions.empty()) return &progressMissions[mainMissionSlotIndex];
+    const BaseMissionInfo* first = ScriptableMission::Instance().Find(startMainMissionKey);
+    if (first && !first->missionIntKeys.empty()) {
+        const int32_t key = first->missionIntKeys.front();
+        progressMissions.push_back({key, 0});
+        ObserverManager::Instance().Notify(MissionAcceptMessage(key));
+    } else {
+        engine::Log::Error("메인 미션 최초 수락 오류");
+        progressMissions.push_back({-1, 0});
+    }
+    return &progressMissions[mainMissionSlotIndex];
+}
+
+ProgressMissionSlot* Player::GetProgressMissionSlot(int32_t missionItemKey) {
+    for (ProgressMissionSlot& slot : progressMissions)
+        if (slot.IntKey == missionItemKey) return &slot;
+    return nullptr;
+}
+
+const ProgressMissionSlot* Player::GetProgressMissionSlot(int32_t missionItemKey) const {
+    return const_cast<Player*>(this)->GetProgressMissionSlot(missionItemKey);
+}
+
+ProgressMissionSlot* Player::FindProgressMissionSlotByItem(int32_t missionItemKey) {
+    for (ProgressMissionSlot& slot : progressMissions) {
+        const BaseMissionItemInfo* item = slot.MissionItemInfo();
+        if (item && item->intKey == missionItemKey) return &slot;
+    }
+    return nullptr;
+}
+
+bool Player::MissionAccept(int32_t missionItemKey, ProgressMissionSlot* target) {
+    const BaseMissionItemInfo* item = ScriptableMissionItem::Instance().Find(missionItemKey);
+    if (!item) {
+        ShowTermMessage("UIConst_CommonError_1");
+        return false;
+    }
+    if (!target && progressMissions.size() >= maxProgressMissionCount) {
+        ShowTermMessage("UIConst_Mission_03");
+        return false;
+    }
+    if (GetProgressMissionSlot(missionItemKey)) {
+        ShowTermMessage("UIConst_Mission_01");
+        return false;
+    }
+    if (IsSubMissionCompleted(item->missionIntKey)) {
+        ShowTermMessage("UIConst_Mission_02");
+        return false;
+    }
+    if (!target) {
+        progressMissions.push_back({});
+        target = &progressMissions.back();
+    }
+    target->IntKey = missionItemKey;
+    target->Progress = 0;
+    target->ResetCache();
+    RefreshProgressMissionObject_moveMission();
+    ShowText(engine::Format(GameUtil::GetLocalizedText("UIConst_AcceptMission"), item->GetName()));
+    ObserverManager::Instance().Notify(MissionAcceptMessage(missionItemKey));
+    return true;
+}
+
+bool Player::MissionExcute(int32_t missionItemKey, int32_t amount, bool showPopup) {
+    ProgressMissionSlot* slot = FindProgressMissionSlotByItem(missionItemKey);
+    if (!slot) return false;
+    const BaseMissionItemInfo* item = slot->MissionItemInfo();
+    if (slot->Progress >= item->goal) return false;
+    // Summed in 64 bits: a large amount cannot wrap the progress below the goal.
+    const int64_t sum = static_cast<int64_t>(slot->Progress) + amount;
+    slot->Progress = static_cast<int32_t>(std::min<int64_t>(sum, item->goal));
+    if (sum >= item->goal) TryMissionComplete(slot->IntKey, showPopup);
+    ObserverManager::Instance().Notify(MissionExecuteMessage(missionItemKey));
+    return true;
+}
+
+void Player::TryMissionComplete(int32_t missionItemKey, bool showPopup) {
+    ProgressMissionSlot* slot = GetProgressMissionSlot(missionItemKey);
+    if (!slot || slot->checkTalkCompleteMission) return;
+    const BaseMissionItemInfo* item = slot->MissionItemInfo();
+    if (!item) return;
+    if (item->results.empty()) {
+        engine::Log::Error("baseMissionItemInfo.results is Null: {}", missionItemKey);
+        return;
+    }
+    if (item->talkCompleted) {
+        slot->checkTalkCompleteMission = true;
+        ObserverManager::Instance().Notify(MissionCompleteMessage(missionItemKey));
+        if (showPopup) OpenSuccessPopup(item->GetName());
+        return;
+    }
+    GameUIManager* ui = GameUIManager::Instance();
+    if (item->endDialogue != 0 && ScriptableDialogue::Instance().Contains(item->endDialogue) && ui && ui->dialogue) {
+        engine::Ref<Player> self(this);
+        DialogueRequest request;
+        DialogueEntry entry;
+        entry.dialogueKey = item->endDialogue;
+        entry.onEvent = [self, missionItemKey](int32_t eventIndex) {
+            if (self) self->MissionComplete(missionItemKey, eventIndex - UIDialogue::startSelectIndex, false);
+        };
+        entry.onDetail = [missionItemKey](int32_t eventIndex) {
+            GameUIManager* m = GameUIManager::Instance();
+            if (m && m->dialogueDetailMissionPopup)
+                m->dialogueDetailMissionPopup->Open(missionItemKey, eventIndex - UIDialogue::startSelectIndex);
+        };
+        request.entries.push_back(std::move(entry));
+        ui->dialogue->OpenEmpty(std::move(request), false);
+        return;
+    }
+    MissionComplete(missionItemKey, 0, false);
+}
+
+void Player::MissionComplete(int32_t missionItemKey, int32_t rewardIndex, bool force) {
+    const BaseMissionItemInfo* item = ScriptableMissionItem::Instance().Find(missionItemKey);
+    if (!item) {
+        ShowTermMessage("UIConst_CommonError_1");
+        return;
+    }
+    ProgressMissionSlot* slot = GetProgressMissionSlot(item->intKey);
+    if (!slot || (!force && slot->checkTalkCompleteMission)) return;
+    if (IsSubMissionCompleted(item->missionIntKey)) {
+        ShowTermMessage("UIConst_Mission_02");
+        return;
+    }
+    const BaseMissionInfo* mission = item->GetMissionInfo();
+    if (slot->Progress < item->goal || !mission) return;
+    if (rewardIndex < 0 || static_cast<size_t>(rewardIndex) >= item->results.size()) {
+        engine::Log::Error("SelectRewardIndexError- selectReward:{}, selectCount:{}", rewardIndex,
+                           item->results.size());
+        return;
+    }
+    const MissionResultInfo& result = item->results[static_cast<size_t>(rewardIndex)];
+    const std::string name = item->GetName();
+    if (result.nextIntKey >= 1) {
+        ObserverManager::Instance().Notify(MissionClearMessage(missionItemKey));
+        MissionAccept(result.nextIntKey, slot);
+        OpenSuccessPopup(name);
+        return;
+    }
+    if (item->talkCompleted && !force) {
+        slot->checkTalkCompleteMission = true;
+        return;
+    }
+    if (mission->missionType == MissionType::Sub) {
+        const auto* sub = dynamic_cast<const SubMissionInfo*>(mission);
+        auto it = std::find_if(progressMissions.begin(), progressMissions.end(),
+                               [&](const ProgressMissionSlot& s) { return s.IntKey == missionItemKey; });
+        if (!sub || it == progressMissions.end()) {
+            ShowTermMessage("UIConst_Mission_04");
+            return;
+        }
+        progressMissions.erase(it);
+        AddCompletedMission(sub->chapterIndex, sub->bitIndex);
+        ObserverManager::Instance().Notify(MissionClearMessage(missionItemKey));
+    } else if (mission->missionType == MissionType::Main) {
+        const MainMissionInfo* next = MainMissionInfo::GetNextMainMission(mission->intKey);
+        if (!next || next->missionIntKeys.empty()) {
+            ShowTermMessage("UIConst_Mission_04");
+            return;
+        }
+        ObserverManager::Instance().Notify(MissionClearMessage(missionItemKey));
+        const int32_t nextItem = next->missionIntKeys.front();
+        if (!MissionAccept(nextItem, slot)) {
+            ShowTermMessage("UIConst_Mission_04");
+            return;
+        }
+        const ScriptableMission& table = ScriptableMission::Instance();
+        const int32_t pos = table.GetMainMissionIndex(next->intKey);
+        const std::vector<int32_t>& indexes = GetMainMissionItemIndexes();
+        UICommonRewardPopup* popup = UICommonRewardPopup::Get();
+        for (size_t i = 0; popup && i < indexes.size() && i < table.mainMissionItemInfos.size(); ++i)
+            if (indexes[i] == pos)
+                popup->AddCommonRewardInfo(std::make_shared<UICommonRewardPopup::CommonRewardInfo>(
+                    UICommonRewardPopup::CommonRewardInfo{table.mainMissionItemInfos[i].itemIcon, "1"}));
+        if (nextItem == autoPotionMissionItemKey && UIOption::usePotionIntKey < 1) {
+            if (GetContentResourceAmount(12) > 0)
+                UIOption::usePotionIntKey = 12;
+            else if (GetContentResourceAmount(13) > 0)
+                UIOption::usePotionIntKey = 13;
+        }
+    }
+    for (const ScriptableItemAndAmount& reward : result.reward.items) {
+        if (reward.amount <= 0) continue;
+        ItemInfoPtr info = reward.itemInfo();
+        if (info) AddItem(info.get(), reward.amount, false, true);
+    }
+    if (result.reward.expRate > 0) {
+        const float exp =
+            result.reward.expRate * static_cast<float>(GameUtil::GetNeedExperienceByLevel(result.reward.expLevel));
+        GainExperience(engine::SaturateToInt64(exp), -1, false);
+    }
+    OpenSuccessPopup(name);
+}
+
+void Player::MissionCancel(int32_t missionItemKey) {
+    ProgressMissionSlot* slot = FindProgressMissionSlotByItem(missionItemKey);
+    if (!slot) {
+        ShowTermMessage("UIConst_MissionPopup_15");
+        return;
+    }
+    const BaseMissionItemInfo* item = slot->MissionItemInfo();
+    const BaseMissionInfo* mission = item->GetMissionInfo();
+    if (!mission || mission->missionType == MissionType::Main) {
+        ShowTermMessage("UIConst_MissionPopup_14");
+        return;
+    }
+    ShowText(engine::Format(GameUtil::GetLocalizedText("UIConst_MissionPopup_16"), item->GetName()));
+    progressMissions.erase(progressMissions.begin() + (slot - progressMissions.data()));
+    ObserverManager::Instance().Notify(MissionCancelMessage(missionItemKey));
+}
+
+CompletedMissionSlot* Player::GetCompletedMissionSlot(int32_t chapter) {
+    for (CompletedMissionSlot& slot : completedMissions)
+        if (slot.Chapter == chapter) return &slot;
+    return nullptr;
+}
+
+void Player::AddCompletedMission(int32_t chapter, int32_t bitIndex) {
+    if (CompletedMissionSlot* slot = GetCompletedMissionSlot(chapter))
+        slot->BitValue = GameUtil::SetBit(slot->BitValue, bitIndex);
+    else
+        completedMissions.push_back({chapter, GameUtil::ToBit(bitIndex)});
+    ResetCachedMissionRelicStat();
+    cachedAllEquipment = SumEquipmentStat();
+}
+
+bool Player::IsCompletedMission(int32_t chapter, int32_t bitIndex) const {
+    for (const CompletedMissionSlot& slot : completedMissions) {
+        if (slot.Chapter != chapter) continue;
+        return slot.BitValue < 0 || GameUtil::HasBit(slot.BitValue, bitIndex);
+    }
+    return false;
+}
+
+bool Player::IsSubMissionCompleted(int32_t missionKey) const {
+    const auto* sub = dynamic_cast<const SubMissionInfo*>(ScriptableMission::Instance().Find(missionKey));
+    if (!sub || sub->missionType != MissionType::Sub) return false;
+    for (const CompletedMissionSlot& slot : completedMissions)
+        if (slot.Chapter == sub->chapterIndex) return GameUtil::HasBit(slot.BitValue, sub->bitIndex);
+    return false;
+}
+
+int32_t Player::GetCompletedMissionCount(int32_t chapter) const {
+    for (const CompletedMissionSlot& slot : completedMissions)
+        if (slot.Chapter == chapter && slot.BitValue != -1) return GameUtil::CountBits(slot.BitValue);
+    return 0;
+}
+
+const std::vector<int32_t>& Player::GetMainMissionItemIndexes() {
+    if (cachedMainMissionItemIndexes.empty()) {
+        for (int32_t key : mainMissionKeys)
+            cachedMainMissionItemIndexes.push_back(ScriptableMission::Instance().GetMainMissionIndex(key));
+    }
+    return cachedMainMissionItemIndexes;
+}
+
+bool Player::CheckEnabledMainMission() {
+    if (progressMissions.empty() || progressMissions[mainMissionSlotIndex].IntKey < 0) return false;
+    const BaseMissionItemInfo* item = progressMissions[mainMissionSlotIndex].MissionItemInfo();
+    if (!item) return false;
+    const auto* guide = dynamic_cast<const GuideMissionItemInfo*>(item);
+    return !(guide && guide->guideType == GuideMissionItemInfo::LastMission);
+}
+
+}  // namespace game

@@ -1,0 +1,112 @@
+#include "game/missions/ui/ui_mission_success_popup.hpp"
+
+#include "engine/core/fields.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/ui/tween/property_tweens.hpp"
+#include "game/ui/tween/tween_controller.hpp"
+
+namespace game {
+
+using engine::Color;
+using engine::ui::Controls;
+
+void UIMissionSuccessPopup::Open(const std::string& missionName) {
+    if (!isEnabledPopup) return;
+    if (panel) panel->SetActive(true);
+    if (obj_line) obj_line->SetActive(true);
+    if (tweenController) {
+        tweenController->ResetToBeginning();
+        tweenController->PlayForward();
+    }
+    if (txt_missionName) txt_missionName->SetText(missionName);
+}
+
+void UIMissionSuccessPopup::Close() {
+    if (panel) panel->SetActive(false);
+}
+
+void UIMissionSuccessPopup::OnCompleteLineTween() {
+    if (obj_line) obj_line->SetActive(false);
+}
+
+void UIMissionSuccessPopup::OnCompleteEndTween() { Close(); }
+
+bool UIMissionSuccessPopup::IsShow() const { return panel && panel->activeSelf(); }
+
+void UIMissionSuccessPopup::OnEnable() { isEnabledPopup = true; }
+
+void UIMissionSuccessPopup::OnDisable() {
+    isEnabledPopup = false;
+    Close();
+}
+
+void UIMissionSuccessPopup::VisitFields(engine::FieldVisitor& v) {
+    Component::VisitFields(v);
+    v.Field("panel", panel);
+    v.Field("txt_missionName", txt_missionName);
+    v.Field("tweenController", tweenController);
+    v.Field("obj_line", obj_line);
+    v.Field("obj_popup", obj_popup);
+}
+
+UIMissionSuccessPopup* UIMissionSuccessPopup::Create(engine::Transform* parent) {
+    engine::GameObject* root = Controls::CreateUIObject("UIMissionSuccessPopup", parent);
+    Controls::Place(root, {0, 1}, {1, 1}, {0.5f, 1}, {0, 150}, {0, -300});
+    auto* popup = root->AddComponent<UIMissionSuccessPopup>();
+
+    engine::GameObject* panel = Controls::CreateUIObject("panel", root->transform());
+    Controls::Place(panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    auto* group = panel->AddComponent<engine::ui::CanvasGroup>();
+    group->interactable = false;
+    group->blocksRaycasts = false;
+    popup->panel = panel;
+
+    engine::ui::Image* band = Controls::CreateImage(panel->transform(), "obj_popup", Color(0.05f, 0.05f, 0.08f, 0.85f));
+    Controls::Place(band->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    band->raycastTarget = false;
+    popup->obj_popup = band->gameObject();
+
+    engine::ui::Text* caption =
+        Controls::CreateText(band->transform(), "txt_caption", GameUtil::GetLocalizedText("UIConst_MissionSuccess"), 26,
+                             Color::FromRGBA32(0xFF, 0xBB, 0x00));
+    Controls::Place(caption->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 44}, {0, -14});
+    caption->alignment = engine::ui::TextAnchor::MiddleCenter;
+    engine::ui::Text* name = Controls::CreateText(band->transform(), "txt_missionName", "", 34, Color::white());
+    Controls::Place(name->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -60}, {0, -16});
+    name->alignment = engine::ui::TextAnchor::MiddleCenter;
+    popup->txt_missionName = name;
+
+    engine::ui::Image* line =
+        Controls::CreateImage(panel->transform(), "obj_line", Color::FromRGBA32(0xFF, 0xBB, 0x00));
+    Controls::Place(line->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 4}, {0, 6});
+    line->raycastTarget = false;
+    popup->obj_line = line->gameObject();
+
+    // The line sweeps open, then the banner stays a moment and fades out.
+    auto* sweep = line->gameObject()->AddComponent<TweenScale>();
+    sweep->from = {0, 1, 1};
+    sweep->to = {1, 1, 1};
+    sweep->duration = 0.5f;
+    sweep->onFinished = [popup] { popup->OnCompleteLineTween(); };
+    sweep->SetEnabled(false);
+    auto* fade = panel->AddComponent<TweenCanvasGroupAlpha>();
+    fade->cachedCanvasGroup = group;
+    fade->from = 1;
+    fade->to = 0;
+    fade->delay = 2.0f;
+    fade->duration = 0.5f;
+    fade->onFinished = [popup] { popup->OnCompleteEndTween(); };
+    fade->SetEnabled(false);
+    popup->tweenController = panel->AddComponent<TweensController>();
+
+    panel->SetActive(false);
+    return popup;
+}
+
+}  // namespace game
