@@ -194,6 +194,38 @@ bool CommonSheet(const std::filesystem::path& folder) {
     return Save(img, folder / "common.png") && WriteJson(doc, folder / "common.json");
 }
 
+// The marks over NPCs and missions, 16 texels each: the finished-mission question mark, the talk dots, the
+// mission-offer exclamation mark, the job coin and the move point ring.
+bool MissionMarkSheet(const std::filesystem::path& folder) {
+    Image img(80, 16);
+    auto bubble = [&](int x, uint32_t rgb) {
+        Ellipse(img, x + 8.0f, 8.0f, 7.5f, 7.5f, Rgb(Darker(rgb, 0.5f)));
+        Ellipse(img, x + 8.0f, 8.0f, 6.5f, 6.5f, Rgb(rgb));
+    };
+    bubble(0, 0xF8D040);
+    Stroke(img, 5.5f, 5.5f, 7.0f, 3.8f, 1.1f, Rgb(0x402810));
+    Stroke(img, 7.0f, 3.8f, 9.5f, 4.0f, 1.1f, Rgb(0x402810));
+    Stroke(img, 9.5f, 4.0f, 10.5f, 6.0f, 1.1f, Rgb(0x402810));
+    Stroke(img, 10.5f, 6.0f, 8.0f, 8.5f, 1.1f, Rgb(0x402810));
+    Stroke(img, 8.0f, 8.5f, 8.0f, 10.0f, 1.1f, Rgb(0x402810));
+    Ellipse(img, 8.0f, 12.5f, 1.2f, 1.2f, Rgb(0x402810));
+    bubble(16, 0xF0F0F0);
+    for (int i = 0; i < 3; ++i) Ellipse(img, 20.0f + 4.0f * i, 8.0f, 1.3f, 1.3f, Rgb(0x303040));
+    bubble(32, 0xF8D040);
+    Stroke(img, 40.0f, 3.5f, 40.0f, 9.0f, 1.2f, Rgb(0x402810));
+    Ellipse(img, 40.0f, 12.3f, 1.3f, 1.3f, Rgb(0x402810));
+    Ellipse(img, 56.0f, 8.0f, 6.5f, 6.5f, Rgb(0x8A6010));
+    Ellipse(img, 56.0f, 8.0f, 5.5f, 5.5f, Rgb(0xF0C030));
+    Fill(img, 55, 4, 2, 8, Rgb(0x8A6010));
+    Ellipse(img, 72.0f, 8.0f, 7.5f, 7.5f, Rgb(0x60E0FF, 220));
+    Ellipse(img, 72.0f, 8.0f, 5.5f, 5.5f, Rgb(0x60E0FF, 60));
+    nlohmann::json frames = nlohmann::json::array();
+    const char* names[] = {"emoji_1", "emoji_2", "emoji_3", "job", "move_point"};
+    for (int i = 0; i < 5; ++i) frames.push_back({{"name", names[i]}, {"rect", {16 * i, 0, 16, 16}}});
+    nlohmann::json doc = {{"image", "mission_marks.png"}, {"pixelsPerUnit", 16}, {"frames", frames}};
+    return Save(img, folder / "mission_marks.png") && WriteJson(doc, folder / "mission_marks.json");
+}
+
 // Skill effects, one row of four frames each: a cast ring that widens, a buff aura that rises, a heal burst and a
 // poison cloud.
 bool SkillEffectSheet(const std::filesystem::path& folder) {
@@ -333,6 +365,7 @@ int main(int argc, char** argv) {
         });
     }
     ok &= CommonSheet(sprites);
+    ok &= MissionMarkSheet(sprites);
     ok &= SkillEffectSheet(sprites);
     ok &= ItemSheets(sprites);
     std::filesystem::path sounds = content / "sounds";

@@ -38,7 +38,16 @@ T& InstanceOf() {
 
 }  // namespace
 
-ScriptableEmoji& ScriptableEmoji::Instance() { return InstanceOf<ScriptableEmoji>(); }
+ScriptableEmoji& ScriptableEmoji::Instance() {
+    auto& slot = SlotOf<ScriptableEmoji>();
+    if (!slot) {
+        slot = std::make_unique<ScriptableEmoji>();
+        // The marks NPCs show for missions: 1 report, 2 talk, 3 an offer.
+        slot->iconBubbleSprites = {
+            {"sprites/mission_marks#emoji_1"}, {"sprites/mission_marks#emoji_2"}, {"sprites/mission_marks#emoji_3"}};
+    }
+    return *slot;
+}
 void ScriptableEmoji::ResetForTests() { SlotOf<ScriptableEmoji>().reset(); }
 
 void UIMinimapController::OnAddItem(Entity* entity) {

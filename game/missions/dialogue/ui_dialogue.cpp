@@ -297,13 +297,10 @@ void UIDialogue::OnCompletedCurrentPage() {
 }
 
 DialogueChoiceRow UIDialogue::RowOf(int32_t key) {
-    DialogueChoiceRow row;
     const DialogueInfo* node = ScriptableDialogue::Instance().Find(key);
-    if (!node) {
-        row.text = "-";
-        return row;
-    }
-    row.text = GameUtil::GetLocalizedText(node->selectName);
+    DialogueChoiceRow row;
+    row.text = node ? GameUtil::GetLocalizedText(node->selectName) : std::string(1, '-');
+    if (!node) return row;
     row.isLast = node->isLastDialogue;
     row.eventIndex = node->lastEventIndex;
     row.nextKeys = node->selectIndexes;

@@ -26,6 +26,10 @@ struct DialogueInfo;
 
 // One top-level choice of a conversation: the node it starts and what its final node reports to.
 struct DialogueEntry {
+    DialogueEntry() = default;
+    DialogueEntry(int32_t key, std::function<void(int32_t)> event, std::function<void(int32_t)> detail = nullptr)
+        : dialogueKey(key), onEvent(std::move(event)), onDetail(std::move(detail)) {}
+
     int32_t dialogueKey = 0;
     std::function<void(int32_t)> onEvent;
     std::function<void(int32_t)> onDetail;
@@ -35,6 +39,10 @@ struct DialogueEntry {
 
 // What a caller opens the window with: greeting lines (terms) and the top-level choices.
 struct DialogueRequest {
+    DialogueRequest() = default;
+    DialogueRequest(std::vector<std::string> lines, std::vector<DialogueEntry> choices, bool details)
+        : messages(std::move(lines)), entries(std::move(choices)), showDetailButtons(details) {}
+
     std::vector<std::string> messages;
     std::vector<DialogueEntry> entries;
     bool showDetailButtons = false;

@@ -64,7 +64,7 @@ MoveMissionPoint* MoveMissionPoint::Create(engine::Transform* parent) {
     engine::Scene* scene = parent ? parent->gameObject()->scene() : &engine::SceneManager::GetActiveScene();
     engine::GameObject* go = scene->CreateGameObject("MoveMissionPoint", parent);
     auto* look = go->AddComponent<engine::SpriteRenderer>();
-    look->SetSprite("sprites/common#target_marker");
+    look->SetSprite("sprites/mission_marks#move_point");
     look->sortingLayerName = "Character";
     auto* circle = go->AddComponent<engine::CircleCollider2D>();
     circle->isTrigger = true;

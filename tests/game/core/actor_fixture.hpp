@@ -51,7 +51,8 @@ inline void ResetGameState() {
     game::BackEndServerManager::ResetForTests();
     game::UICameraOff::ResetForTests();
     game::GameUIManager::ResetForTests();
-    mission_test::Install();
+    game::ScriptableMission::ResetForTests();
+    game::ScriptableMissionItem::ResetForTests();
     game::ScriptableSkill::ResetForTests();
     game::ScriptableWeapon::ResetForTests();
     game::ScriptableArmor::ResetForTests();
@@ -66,6 +67,8 @@ class ActorTest : public ::testing::Test {
 protected:
     explicit ActorTest(double frameDelta = tamer_test::HeadlessWorld::kDefaultFrameDelta) {
         ResetGameState();
+        // Each test builds the missions it needs.
+        mission_test::Install();
         world = std::make_unique<tamer_test::HeadlessWorld>(frameDelta);
     }
     ~ActorTest() override {

@@ -100,7 +100,7 @@ protected:
         sub.minLevel = 30;
         mission_test::AddSub(sub);
     }
-    ~MissionTableLookups() override { mission_test::Install(); }
+    ~MissionTableLookups() override { mission_test::Reset(); }
 };
 
 TEST_F(MissionTableLookups, MainMissionIndexAnswersZeroForWhatIsNotOnTheMainLine) {

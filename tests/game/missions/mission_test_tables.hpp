@@ -16,6 +16,12 @@ inline void Install() {
     game::ScriptableMission::SetInstanceForTests(std::make_unique<game::ScriptableMission>());
 }
 
+// Drops the tables; the next use loads the shipped ones.
+inline void Reset() {
+    game::ScriptableMissionItem::ResetForTests();
+    game::ScriptableMission::ResetForTests();
+}
+
 inline game::ScriptableMissionItem& Items() { return game::ScriptableMissionItem::Instance(); }
 inline game::ScriptableMission& Missions() { return game::ScriptableMission::Instance(); }
 

@@ -25,6 +25,7 @@ class TownTest : public actors_test::ActorTest {
 protected:
     TownTest() {
         Reset();
+        mission_test::Install();
         // Ground for the town people to walk on.
         tamer_test::AddFlatNavMesh(world->scene(), {-50, -50, 100, 100});
         std::vector<std::string> problems;
@@ -45,7 +46,8 @@ protected:
         game::ScriptableNpc::ResetForTests();
         game::ScriptablePedlar::ResetForTests();
         game::ScriptableEmoji::ResetForTests();
-        mission_test::Install();
+        game::ScriptableMission::ResetForTests();
+        game::ScriptableMissionItem::ResetForTests();
     }
 
     const game::NpcInfo& Info(int32_t key) {
