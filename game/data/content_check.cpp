@@ -162,7 +162,7 @@ ContentProblems CheckAllContent() {
     problems.Append(dungeonProblems);
     auto missions = ScriptableMission::Load(problems);
     auto missionItems = ScriptableMissionItem::Load(problems);
-    if (missions && missionItems) CheckMissionTables(*missions, *missionItems, problems);
+    if (missions && missionItems) CheckMissionTables(*missions, *missionItems, dialogue.get(), problems);
     for (const auto& [file, doc] : ReadContentJsonFolder("templates", problems))
         NoteTemplateSprites(file, doc, "", sprites);
     CheckSpriteUses(sprites.uses(), problems);

@@ -214,7 +214,7 @@ std::unique_ptr<ScriptableMission> ScriptableMission::FromJson(const nlohmann::j
 }
 
 void CheckMissionTables(const ScriptableMission& missions, const ScriptableMissionItem& items,
-                        ContentProblems& problems) {
+                        const ScriptableDialogue* dialogue, ContentProblems& problems) {
     const std::string missionFile = TablePath(ScriptableMission::DataName);
     const std::string itemFile = TablePath(ScriptableMissionItem::DataName);
     for (const auto& [key, m] : missions.dict) {
@@ -228,7 +228,7 @@ void CheckMissionTables(const ScriptableMission& missions, const ScriptableMissi
                              "must be " + std::to_string(key) + ", the mission that lists it");
         }
     }
-    const ScriptableDialogue& dialogue = ScriptableDialogue::Instance();
+    auto missing = [dialogue](int32_t key) { return dialogue && !dialogue->Contains(key); };
     for (const auto& [key, item] : items.dict) {
         const std::string row = "intKey " + std::to_string(key);
         if (!missions.Find(item->missionIntKey))
@@ -238,11 +238,11 @@ void CheckMissionTables(const ScriptableMission& missions, const ScriptableMissi
             if (r.nextIntKey >= 1 && !items.Find(r.nextIntKey))
                 problems.Add(itemFile, row, "results",
                              "names mission item " + std::to_string(r.nextIntKey) + ", which does not exist");
-        if (item->endDialogue != 0 && !dialogue.Contains(item->endDialogue))
+        if (item->endDialogue != 0 && missing(item->endDialogue))
             problems.Add(itemFile, row, "endDialogue",
                          "names dialogue " + std::to_string(item->endDialogue) + ", which does not exist");
         const auto* talk = dynamic_cast<const TalkMissionItemInfo*>(item);
-        if (talk && talk->useDialogue && !dialogue.Contains(talk->dialogueIntKey))
+        if (talk && talk->useDialogue && missing(talk->dialogueIntKey))
             problems.Add(itemFile, row, "dialogueIntKey",
                          "names dialogue " + std::to_string(talk->dialogueIntKey) + ", which does not exist");
         const auto* move = dynamic_cast<const MovePositionMissionItemInfo*>(item);
@@ -251,7 +251,7 @@ void CheckMissionTables(const ScriptableMission& missions, const ScriptableMissi
                          "names point group " + std::to_string(move->missionPositionIndex) + ", which does not exist");
     }
     for (const SubMissionInfo& s : missions.subInfos)
-        if (s.startDialogue != 0 && !dialogue.Contains(s.startDialogue))
+        if (s.startDialogue != 0 && missing(s.startDialogue))
             problems.Add(missionFile, "intKey " + std::to_string(s.intKey), "startDialogue",
                          "names dialogue " + std::to_string(s.startDialogue) + ", which does not exist");
 }

@@ -16,6 +16,7 @@ namespace game {
 class ContentProblems;
 class Player;
 class ScriptableMissionItem;
+class ScriptableDialogue;
 struct ProgressMissionSlot;
 
 // A character and the sub missions it offers, in offering order (by mission key in the data).
@@ -64,8 +65,8 @@ public:
 };
 
 // Checks the two mission tables against each other and the tables they name: every mission's items exist and
-// belong to it, items name missions, dialogues, NPCs and move point groups that exist.
+// belong to it, items name missions, dialogues (when the dialogue table is given) and move point groups that exist.
 void CheckMissionTables(const ScriptableMission& missions, const ScriptableMissionItem& items,
-                        ContentProblems& problems);
+                        const ScriptableDialogue* dialogue, ContentProblems& problems);
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "game/core/player/player.hpp"
 #include "game/data/content_problems.hpp"
+#include "game/data/scriptable_dialogue.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/save/local_database.hpp"
@@ -21,7 +22,8 @@ TEST(MissionTables, ShippedTablesLoadWithoutProblemsAndAgree) {
     auto missions = ScriptableMission::Load(problems);
     auto items = ScriptableMissionItem::Load(problems);
     ASSERT_TRUE(missions && items);
-    CheckMissionTables(*missions, *items, problems);
+    auto dialogue = ScriptableDialogue::Load(problems);
+    CheckMissionTables(*missions, *items, dialogue.get(), problems);
     EXPECT_TRUE(problems.empty()) << problems.ToString();
     EXPECT_GE(missions->mainInfos.size(), 10u);
     EXPECT_EQ(missions->mainInfos.front().intKey, Player::startMainMissionKey);
