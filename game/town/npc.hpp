@@ -103,7 +103,6 @@ public:
     float MoveSpeed() const override { return moveSpeed; }
 
     // The goods of NPC shop 0 to 3: every sellable content of that grade, unlimited, for gold; empty otherwise.
-    static std::vector<NpcShopItem> GetShopItemList(int32_t shopIndex);
     int32_t GetIntKey() const { return npcInfo ? npcInfo->intKey : -1; }
     NpcJobType GetJobType() const { return npcInfo ? npcInfo->jobType : NpcJobType::none; }
     int32_t GetGuideType() const { return static_cast<int32_t>(npcInfo->npcGuideType); }

@@ -476,22 +476,6 @@ void Npc::OnSubMissionRemoved(const MissionCancelMessage& message) {
     if (sub && sub->startNpc == GetIntKey()) RefreshMissionState();
 }
 
-std::vector<NpcShopItem> Npc::GetShopItemList(int32_t shopIndex) {
-    std::vector<NpcShopItem> list;
-    const auto& lists = ScriptableContents::Instance().GetNpcShopItemInfos();
-    if (shopIndex < 0 || static_cast<size_t>(shopIndex) >= lists.size()) return list;
-    for (const BaseContentItem* item : lists[static_cast<size_t>(shopIndex)]) {
-        NpcShopItem entry;
-        entry.itemInfo = ScriptableContents::GetContentInfoShared(item->intKey);
-        if (!entry.itemInfo) continue;
-        entry.stock = NpcShopItem::UnlimitedStock;
-        entry.price = std::max(1.0, static_cast<double>(item->goldMaxPrice));
-        entry.currencyIndex = 1;
-        list.push_back(entry);
-    }
-    return list;
-}
-
 void NpcTalkArea::OnTriggerEnter2D(engine::Collider2D& other) {
     if (npc) npc->OnTalkAreaEnter(other);
 }

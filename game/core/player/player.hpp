@@ -339,7 +339,6 @@ public:
     void RefreshProgressMissionObject_moveMission();
 
     // Operations of the other player roles that this character calls; each acts as its role says once built.
-    void RefreshPackageRepeatInvoke() {}
     void TryGetOfflineReward() {}
     void GoToHome();
     void PruneRecentPropBoxes() {}
