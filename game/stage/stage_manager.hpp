@@ -96,6 +96,9 @@ public:
 
     void OnDeath(Entity* entity);
 
+    // Other players met through chat synchronisation (stage_manager_chat_players.cpp).
+    void ShowChatPlayerSpeechBubble(const std::string& nickname, const std::string& text);
+
     // Dungeon runs.
     bool StartDamageRaceDungeon(const std::vector<DamageRaceRankerInfo>* rankers);
     // The opponent comes from its status record as the server gave it; null when there is none.

@@ -12,6 +12,7 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/chat/chat_screen.hpp"
 #include "game/core/player/player.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
@@ -66,6 +67,7 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
     }
     BuildCharacterPanel(uiRoot->transform(), *manager);
     AttachShopUi(*manager, uiRoot->transform());
+    BuildChatScreen(uiRoot->transform());
     manager->alarmPopup = UIAlarmPopup::Create(uiRoot->transform());
     UISystemMessage::Create(uiRoot->transform());
     return true;

@@ -339,6 +339,8 @@ void UIOption::RegisterMethods() {
     MethodRegistry::Register<UIOption>("OpenLanguageSetting", &UIOption::OpenLanguageSetting);
     MethodRegistry::Register<UIOption>("OnClickOpenStore", &UIOption::OnClickOpenStore);
     MethodRegistry::Register<UIOption>("OnClickOpenCafe", &UIOption::OnClickOpenCafe);
+    MethodRegistry::Register<UIOption>("BanUserListOpen", &UIOption::BanUserListOpen);
+    MethodRegistry::Register<UIOption>("BanUserListClose", &UIOption::BanUserListClose);
 }
 
 namespace {
@@ -446,6 +448,9 @@ UIOption* UIOption::Create(engine::Transform* parent) {
                "OnClickOpenCafe", {});
     MakeButton(a, "btn_language", GameUtil::GetLocalizedText("UIConst_Option_Language"), {508, 56}, {16, -142}, option,
                "OpenLanguageSetting", {});
+    MakeButton(a, "btn_banList", GameUtil::GetLocalizedText("UIConst_Option_BanList"), {508, 56}, {16, -208}, option,
+               "BanUserListOpen", {});
+    option->BuildBanUserList(f);
 
     engine::Transform* g = game->transform();
     option->bgmSlider = SliderRow(g, option, "UIConst_Option_BGM", -8, "OnChangedBGMSound");

@@ -2,18 +2,21 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/render/lighting.hpp"
+#include "engine/ui/recycling_list.hpp"
 
 namespace engine {
 class GameObject;
 class Transform;
 }  // namespace engine
 namespace engine::ui {
+class ScrollRect;
 class Slider;
 class Text;
 }  // namespace engine::ui
@@ -124,6 +127,15 @@ public:
     void OnClickOpenCafe();
 
     void SetActiveLight(bool on);
+
+    // The blocked-users list (ui_option_ban_list.cpp).
+    engine::Ref<engine::GameObject> BanListPanel;
+    engine::Ref<engine::ui::ScrollRect> banListScroll;
+    engine::Ref<engine::GameObject> banListSlotTemplate;
+    std::unique_ptr<engine::ui::RecyclingScrollList<std::string>> banList;
+    void BanUserListOpen();
+    void BanUserListClose();
+    void BuildBanUserList(engine::Transform* frame);
 
     // Builds the screen, closed, under a canvas; its controls are bound to its own handlers.
     static UIOption* Create(engine::Transform* parent);

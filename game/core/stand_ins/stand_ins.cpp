@@ -8,7 +8,6 @@
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/chat_stand_ins.hpp"
 #include "game/core/stand_ins/quest_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/monster.hpp"
@@ -38,17 +37,6 @@ T& InstanceOf() {
 
 }  // namespace
 
-ScriptableEmoji& ScriptableEmoji::Instance() {
-    auto& slot = SlotOf<ScriptableEmoji>();
-    if (!slot) {
-        slot = std::make_unique<ScriptableEmoji>();
-        // The marks NPCs show for missions: 1 report, 2 talk, 3 an offer.
-        slot->iconBubbleSprites = {
-            {"sprites/mission_marks#emoji_1"}, {"sprites/mission_marks#emoji_2"}, {"sprites/mission_marks#emoji_3"}};
-    }
-    return *slot;
-}
-void ScriptableEmoji::ResetForTests() { SlotOf<ScriptableEmoji>().reset(); }
 
 void UIMinimapController::OnAddItem(Entity* entity) {
     if (entity == Player::localPlayer.get()) return;

@@ -5,6 +5,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
+#include "game/chat/ui_chatting.hpp"
 #include "game/core/player/player.hpp"
 #include "game/panel/bottom/ui_bottom_lock.hpp"
 #include "game/panel/bottom/ui_bottom_menu_tab.hpp"

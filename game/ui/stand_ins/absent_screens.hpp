@@ -49,16 +49,6 @@ public:
 };
 
 // Windows that keep their single instance themselves.
-class UIServerInfo : public AbsentScreen {
-public:
-    static engine::Ref<UIServerInfo>& instance() {
-        static engine::Ref<UIServerInfo> one;
-        return one;
-    }
-    virtual void ClosePanel() { Record("UIServerInfo.ClosePanel"); }
-    virtual void OpenReconnectPanel() { Record("UIServerInfo.OpenReconnectPanel"); }
-};
-
 class UIEventPopup : public AbsentScreen {
 public:
     static engine::Ref<UIEventPopup>& instance() {
@@ -78,27 +68,6 @@ public:
     }
     virtual void OpenPanel() { Record("UIPost.OpenPanel"); }
     virtual void ClosePanel() { Record("UIPost.ClosePanel"); }
-};
-
-// The detailed chat window: open while its panel shows.
-class UIDetailChatting : public AbsentScreen {
-public:
-    engine::Ref<engine::GameObject> panel;
-    bool isOpen() const { return panel && panel->activeInHierarchy(); }
-};
-
-class UIChatting : public AbsentScreen {
-public:
-    static engine::Ref<UIChatting>& instance() {
-        static engine::Ref<UIChatting> one;
-        return one;
-    }
-    engine::Ref<UIDetailChatting> detailChatting;
-    // The chat strip is handed every system message; it shows nothing of it.
-    virtual void SetUISystemMessage(const std::string& text) { (void)text; }
-    // Whether the simple chat sits raised above the open bottom panel.
-    bool simpleChatRaised = false;
-    void SetSimpleChatBottomUIPosition(bool raised) { simpleChatRaised = raised; }
 };
 
 class UIEquipPopup : public AbsentScreen {

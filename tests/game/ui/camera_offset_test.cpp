@@ -5,6 +5,8 @@
 #include "engine/render/headless_render_backend.hpp"
 #include "engine/render/render_system.hpp"
 #include "game/camera/camera_mmo2d.hpp"
+#include "game/chat/ui_chatting.hpp"
+#include "game/chat/ui_detail_chatting.hpp"
 #include "tests/game/ui/uifw_fixture.hpp"
 
 using namespace game;
@@ -53,7 +55,10 @@ TEST_F(CameraOffsetTest, EitherCoveringPanelMovesTheCameraDown) {
         Vector2 offset;
     };
     const Case cases[] = {
-        {true, false, {0, -8}}, {false, true, {0, -8}}, {true, true, {0, -8}}, {false, false, {0, 0}},
+        {true, false, {0, -8}},
+        {false, true, {0, -8}},
+        {true, true, {0, -8}},
+        {false, false, {0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.bottom) + std::to_string(c.chat));

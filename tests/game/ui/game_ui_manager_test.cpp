@@ -23,6 +23,15 @@ using namespace game;
 
 namespace {
 
+// The server information window, noting its closing in the stand-ins' trace of calls.
+class ServerInfoProbe : public UIServerInfo {
+public:
+    void ClosePanel() override {
+        UIServerInfo::ClosePanel();
+        AbsentScreen::trace().emplace_back("UIServerInfo.ClosePanel");
+    }
+};
+
 class GameUIManagerTest : public uifw_test::UiFrameworkFixture {
 protected:
     template <typename T>
@@ -98,7 +107,7 @@ protected:
         m->autoMoveAlarm = Add<UIAutoMoveAlarm>("autoMoveAlarm");
         m->worldMap = Add<UIWorldMap>("worldMap");
         m->alarmPopup = UIAlarmPopup::Create(root());
-        UIServerInfo::instance() = Add<UIServerInfo>("UIServerInfo");
+        UIServerInfo::instance() = Add<ServerInfoProbe>("UIServerInfo");
         UIEventPopup::instance() = Add<UIEventPopup>("UIEventPopup");
         return m;
     }

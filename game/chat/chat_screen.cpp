@@ -1,0 +1,44 @@
+#include "game/chat/chat_screen.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/log/log.hpp"
+#include "engine/ui/controls.hpp"
+#include "game/backend/back_end_server_manager.hpp"
+#include "game/chat/chat_services.hpp"
+#include "game/chat/ui_chatting.hpp"
+#include "game/chat/ui_chatting_simple.hpp"
+#include "game/chat/ui_detail_chatting.hpp"
+#include "game/startup/ui_server_info.hpp"
+
+namespace game {
+
+UIChatting* BuildChatScreen(engine::Transform* uiRoot, ChatServices* services) {
+    if (!uiRoot) return nullptr;
+    UIChatting_Simple* strip = UIChatting_Simple::Create(uiRoot);
+    UIDetailChatting* detail = UIDetailChatting::Create(uiRoot);
+    engine::GameObject* object = engine::ui::Controls::CreateUIObject("UIChatting", uiRoot);
+    auto* chat = object->AddComponent<UIChatting>();
+    chat->simpleChatting = strip;
+    chat->detailChatting = detail;
+    chat->chatServices = services;
+    strip->InitalizeObserver();
+    UIServerInfo::Create(uiRoot);
+    return chat;
+}
+
+UIChatting* BuildChatScreen(engine::Transform* uiRoot) {
+    if (!uiRoot) return nullptr;
+    ChatServices* services = nullptr;
+    BackEndServerManager* link = BackEndServerManager::instance();
+    if (link && link->client) {
+        services = uiRoot->gameObject()->AddComponent<ChatServices>();
+        if (!services->Open(link->clientOptions.url, *link->client)) {
+            engine::Log::Warning("The chat has no realtime socket at {}", link->clientOptions.url);
+            services = nullptr;
+        }
+    }
+    return BuildChatScreen(uiRoot, services);
+}
+
+}  // namespace game
