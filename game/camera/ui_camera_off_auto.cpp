@@ -3,11 +3,8 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "game/camera/ui_camera_off.hpp"
+#include "game/core/player/other_player.hpp"
 #include "game/core/player/player.hpp"
-#include "game/monsters/monster.hpp"
-#include "game/monsters/summon.hpp"
-#include "game/stage/stage_manager.hpp"
-#include "game/stage/stage_manager.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -15,6 +12,7 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/monsters/summon.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/stage/stage_manager.hpp"
 #include "game/startup/ui_option.hpp"
 
 namespace game {
@@ -40,7 +38,7 @@ void UICameraOff::TickAutoBattle(Player& localPlayer) {
         RespawnSummonsIfIdle(*other);
     }
     std::vector<engine::Ref<Player>> chatters;
-    for (const auto& [name, p] : stage.chatPlayers) chatters.push_back(p);
+    for (const auto& [name, p] : stage.chatPlayers) chatters.emplace_back(p.get());
     for (const engine::Ref<Player>& ref : chatters) {
         Player* other = ref.get();
         if (!other || !other->isPlayerInside) continue;

@@ -1,15 +1,21 @@
 #include "game/chat/chat_screen.hpp"
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/method_registry.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
 #include "game/backend/back_end_server_manager.hpp"
+#include "game/backend/sync_server_manager.hpp"
 #include "game/chat/chat_services.hpp"
 #include "game/chat/ui_chatting.hpp"
 #include "game/chat/ui_chatting_simple.hpp"
 #include "game/chat/ui_detail_chatting.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/panel/party/ui_party_popup.hpp"
 #include "game/startup/ui_server_info.hpp"
+#include "game/ui/game_ui_manager.hpp"
 
 namespace game {
 
@@ -23,6 +29,15 @@ UIChatting* BuildChatScreen(engine::Transform* uiRoot, ChatServices* services) {
     chat->detailChatting = detail;
     chat->chatServices = services;
     strip->InitalizeObserver();
+    auto* sync = object->AddComponent<SyncServerManager>();
+    sync->chatServices = services;
+    UIPartyPopup* party = UIPartyPopup::Create(uiRoot);
+    if (GameUIManager* manager = GameUIManager::Instance()) manager->partyPopup = party;
+    // The party popup's way in while the left window with its party tab is not part of the screen.
+    engine::ui::Button* open =
+        engine::ui::Controls::CreateButton(uiRoot, "btn_party", GameUtil::GetLocalizedText("UIConst_Party_Title"));
+    engine::ui::Controls::Place(open->gameObject(), {0, 0}, {0, 0}, {0, 0}, {96, 56}, {10, 215});
+    open->onClick.AddPersistentListener(party, "Open");
     UIServerInfo::Create(uiRoot);
     return chat;
 }

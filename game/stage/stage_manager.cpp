@@ -143,6 +143,9 @@ bool StageManager::UseDefaultPortal(const PortalInfo& portal) {
 
 void StageManager::Update() {
     if (!Player::localPlayer) return;
+    FollowLightChunks();
+    if (IsDefaultMode()) SpawnChatPlayer();
+    UpdateChatPlayerCache();
     if (IsAutoModeStage()) CheckDungeonTime();
 }
 

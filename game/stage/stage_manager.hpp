@@ -3,8 +3,11 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -13,14 +16,21 @@
 #include "game/core/stand_ins/dungeon_stand_ins.hpp"
 #include "game/data/portal_info.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
+#include "game/stage/chat_player_info.hpp"
 #include "game/stage/stage_type.hpp"
 
 namespace game {
 
 class Entity;
 class Monster;
+class OtherPlayer;
 class Player;
 struct StageFieldInfo;
+}  // namespace game
+namespace protocol::realtime {
+struct ChattSyncInfo;
+}
+namespace game {
 
 // Knows in which kind of stage the local player is (the open world, a field map or a dungeon), moves the player
 // between them, loads a field's portals and spawns on entry, runs the dungeons' clocks and scores, and answers
@@ -64,7 +74,24 @@ public:
     int32_t dungeonMonsterKillCount = 0;
     // Other people's characters the stage shows (the PvP opponent), and those met through chat by name.
     std::vector<engine::Ref<Player>> otherPlayers;
-    std::map<std::string, engine::Ref<Player>> chatPlayers;
+    std::map<std::string, engine::Ref<OtherPlayer>> chatPlayers;
+
+    // Other players met through chat synchronisation: the records heard, who waits to be spawned, who is shown.
+    static constexpr size_t chatMaxCachedPlayer = 200;
+    static constexpr double chatPlayerCacheTime = 370;
+    static constexpr double chatPlayerCacheSweepTime = 3;
+    static constexpr double chatChunkSweepTime = 1;
+    static constexpr double chatChunkKeepTime = 10;
+    static constexpr float chatLightChunkCheckTime = 1.0f;
+    std::map<std::string, ChatPlayerInfo> cachedChatPlayerInfos;
+    std::map<int32_t, std::set<std::string>> chunkChatPlayerNames;
+    std::map<int32_t, double> leftChunkExpiry;
+    std::set<std::string> pendingChatPlayers;
+    std::set<std::string> activeChatPlayers;
+    bool chatPlayerSpawnedThisFrame = false;
+    double nextCacheSweepTime = 0;
+    double nextChunkSweepTime = 0;
+    float lightChunkCheckTimer = 0;
     // Set once the running dungeon has been ended, so that its clock and deaths end it only once.
     bool dungeonEnded = false;
 
@@ -97,7 +124,25 @@ public:
     void OnDeath(Entity* entity);
 
     // Other players met through chat synchronisation (stage_manager_chat_players.cpp).
+    void AddChatPlayer(const std::string& nickname, const protocol::realtime::ChattSyncInfo& message);
+    void ChangeLightChunk_ChatPlayer(const std::vector<int32_t>& newChunks, const std::vector<int32_t>& oldChunks,
+                                     bool force);
+    void SpawnChatPlayer();
+    void UpdateChatPlayerCache();
     void ShowChatPlayerSpeechBubble(const std::string& nickname, const std::string& text);
+    bool ActiveChatPlayerEntity(const std::string& nickname, bool active);
+    OtherPlayer* AddChatOtherPlayerEntity(const ChatPlayerInfo& record);
+    void RemoveChatOtherPlayerEntity(OtherPlayer* player);
+    void TryRemoveKickPartyMember(OtherPlayer* player);
+    void ClearChatPlayer();
+    ChatPlayerInfo* SetCachedChatPlayerInfos(const std::string& nickname,
+                                             const protocol::realtime::ChattSyncInfo& message, engine::Vector2 position,
+                                             int32_t chunk);
+    ChatPlayerInfo* TryGetCachedChatPlayerInfos(const std::string& nickname);
+    // Gives back the nickname's place among the shown players when its object goes.
+    void ReleaseChatPlayerName(const std::string& nickname, const OtherPlayer* player);
+    // Whether a sync record may be applied at all: finite coordinates inside the world, a sane speed, damage and level.
+    static bool IsValidChatPlayerMessage(const protocol::realtime::ChattSyncInfo& message);
 
     // Dungeon runs.
     bool StartDamageRaceDungeon(const std::vector<DamageRaceRankerInfo>* rankers);
@@ -127,6 +172,9 @@ public:
     double damageRaceMonsterHealth() const;
 
 private:
+    void TrySpawnChatPlayer(const ChatPlayerInfo& record);
+    void RefreshChatPlayer(OtherPlayer& player, const protocol::realtime::ChattSyncInfo& message);
+    void FollowLightChunks();
     void SetStage(int32_t index, StageType type);
     void ClearStageSpawnObjects(int32_t index);
     void LoadFieldMap(const StageFieldInfo* field, StageType type);

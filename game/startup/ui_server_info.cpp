@@ -8,6 +8,7 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "game/backend/sync_server_manager.hpp"
 #include "game/chat/ui_chatting.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/ui/system_message.hpp"
@@ -44,6 +45,7 @@ void UIServerInfo::OnReconnectButton() {
         if (messages) messages->CreateMessagePopup(GameUtil::GetLocalizedText("UIConst_Network_16"));
         ReconnectDealy = now;
         if (UIChatting* chat = UIChatting::instance().get()) chat->UIReconnectChatting();
+        if (SyncServerManager* sync = SyncServerManager::instance().get()) sync->ReconnectChatting(true);
     }
     if (ReconnectPanel) ReconnectPanel->SetActive(false);
     if (Panel) Panel->SetActive(false);

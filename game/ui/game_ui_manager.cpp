@@ -10,6 +10,7 @@
 #include "game/chat/ui_chatting.hpp"
 #include "game/chat/ui_detail_chatting.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/panel/party/ui_party_popup.hpp"
 #include "game/props/item_pickup_alarm.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/shop/ui/ui_gacha_result_popup.hpp"

@@ -36,6 +36,7 @@ namespace game {
 class ItemPickupAlarm;
 class MoveMapEffect;
 class UIAlarmPopup;
+class UIPartyPopup;
 class UIDamageTextController;
 class UICommonRewardPopup;
 class UIGachaResultPopup;

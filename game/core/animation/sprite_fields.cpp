@@ -10,6 +10,7 @@
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/animation/sprite_animation.hpp"
 #include "game/core/entity/entity.hpp"
+#include "game/core/player/other_player.hpp"
 #include "game/core/player/player.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/display/health_point_progress_bar.hpp"
@@ -47,6 +48,7 @@ void RegisterCoreComponents() {
     engine::ComponentRegistry::Register<SpriteAnimation>("SpriteAnimation");
     engine::ComponentRegistry::Register<SpriteAnimationList>("SpriteAnimationList");
     engine::ComponentRegistry::Register<Player>("Player");
+    engine::ComponentRegistry::Register<OtherPlayer>("OtherPlayer");
 }
 
 void SpriteAnimationInfo::VisitFields(engine::FieldVisitor& v) {

@@ -345,11 +345,31 @@ public:
     void QuestExcute(QuestType kind, QuestGoalType goal, int32_t amount);
     void QuestExuteLevel(QuestType kind);
     bool SeasonPass_MonsterKill(int32_t kills);
-    void LateUpdate_CheckInsidePartyMember() {}
     void LateUpdate_Emoji() {}
     void OnLateUpdate_TargetMarker();
     int64_t GetNeedExperience() const;
     void ClearSummons() { ClearSummon(); }
+
+    // Party and nearby players (player_party.cpp).
+    static constexpr size_t maxPartyMembers = 6;
+    static constexpr int32_t partyLevelGap = 10;
+    static constexpr float partyMemberDistance = 25.0f;
+    static constexpr double partyInviteMinDelay = 3.0;
+    static constexpr double partyInviteMaxDelay = 7.0;
+    float emojiDuration = 0;
+    bool EnableChatPlayerParty(OtherPlayer* player, bool showMessage) const;
+    bool EnableChatPlayerParty_Level(int32_t otherLevel) const { return otherLevel < level + partyLevelGap; }
+    void InviteChatPlayerParty(OtherPlayer* player);
+    void AcceptPartyInvite(OtherPlayer* player);
+    void KickChatPlayerParty(OtherPlayer* player);
+    bool HasPartyMember(const std::string& nickname) const;
+    void LateUpdate_CheckInsidePartyMember();
+    void SearchNearPlayer_Party();
+    void SetEmoji(EmojiType kind, float duration);
+    void CmdPlayerChatOn(bool on) { PlayerChatOn = on; }
+    void CmdItemNotiOnOff(bool on) { ItemNotiOnOff = on; }
+    void CmdKeepAliveReset() { KeepAliveCount = 100; }
+    void CmdServerNameChange(const std::string& name) { serverName = name; }
 
     // Experience, levels and stat points (player_experience.cpp).
     static constexpr int64_t maxExp = 99999999999;

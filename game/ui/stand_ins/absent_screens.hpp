@@ -153,11 +153,6 @@ public:
     }
 };
 
-class UIPartyPopup : public AbsentScreen {
-public:
-    virtual void Close() { Record("UIPartyPopup.Close"); }
-};
-
 class UIMinimapController : public AbsentScreen {
 public:
     std::vector<Entity*> items;

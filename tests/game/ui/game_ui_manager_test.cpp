@@ -7,6 +7,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
+#include "game/panel/party/ui_party_popup.hpp"
 #include "game/props/item_pickup_alarm.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/shop/ui/ui_gacha_result_popup.hpp"
@@ -22,6 +23,15 @@
 using namespace game;
 
 namespace {
+
+// The party popup, noting its closing in the stand-ins' trace of calls.
+class PartyPopupProbe : public UIPartyPopup {
+public:
+    void Close() override {
+        UIPartyPopup::Close();
+        AbsentScreen::trace().emplace_back("UIPartyPopup.Close");
+    }
+};
 
 // The server information window, noting its closing in the stand-ins' trace of calls.
 class ServerInfoProbe : public UIServerInfo {
@@ -77,7 +87,7 @@ protected:
         m->playerController = Add<UIPlayerController>("playerController");
         m->itemSettingPopup = Add<UIItemSettingPopup>("itemSettingPopup");
         m->leftWindow = Add<UILeftWindow>("leftWindow");
-        m->partyPopup = Add<UIPartyPopup>("partyPopup");
+        m->partyPopup = Add<PartyPopupProbe>("partyPopup");
         m->dialogue = Add<UIDialogue>("dialogue");
         m->minimapController = Add<UIMinimapController>("minimapController");
         m->craftPopup = Add<UICraftPopup>("craftPopup");
