@@ -9,6 +9,7 @@
 #include "game/core/player/other_player.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
+#include "game/missions/util/game_util.hpp"
 #include "game/panel/party/ui_party_popup.hpp"
 #include "game/stage/stage_manager.hpp"
 
@@ -24,10 +25,6 @@ bool IsMember(const std::vector<engine::Ref<OtherPlayer>>& members, const OtherP
     for (const auto& m : members)
         if (m.get() == player) return true;
     return false;
-}
-
-float Distance2D(const engine::Transform* a, const engine::Transform* b) {
-    return (engine::Vector2(a->position()) - engine::Vector2(b->position())).magnitude();
 }
 
 }  // namespace
@@ -92,7 +89,7 @@ void Player::LateUpdate_CheckInsidePartyMember() {
             removed = true;
             continue;
         }
-        if (Distance2D(member->transform(), transform()) <= partyMemberDistance) ++insidePartyMemberCount;
+        if (GameUtil::GetDistance(member, this) <= partyMemberDistance) ++insidePartyMemberCount;
     }
     if (removed) UIPartyPopup::TryRefreshInstance();
     if (pendingPartyInvites.empty()) return;
@@ -128,7 +125,7 @@ void Player::SearchNearPlayer_Party() {
     }
     if (candidates.size() > static_cast<size_t>(maxNearPlayerCount)) {
         std::vector<std::pair<float, OtherPlayer*>> byDistance;
-        for (OtherPlayer* c : candidates) byDistance.emplace_back(Distance2D(c->transform(), transform()), c);
+        for (OtherPlayer* c : candidates) byDistance.emplace_back(GameUtil::GetDistance(c, this), c);
         std::stable_sort(byDistance.begin(), byDistance.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         candidates.clear();

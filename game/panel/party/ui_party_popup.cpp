@@ -38,10 +38,6 @@ void ShowTerm(const char* term) {
     if (UISystemMessage* m = UISystemMessage::Instance()) m->CreateMessagePopup(GameUtil::GetLocalizedText(term));
 }
 
-float Distance2D(const engine::Transform* a, const engine::Transform* b) {
-    return (engine::Vector2(a->position()) - engine::Vector2(b->position())).magnitude();
-}
-
 }  // namespace
 
 // Rows.
@@ -66,8 +62,7 @@ void UIPartyPopupSlot::SetSlot(const Player& local, const OtherPlayer* other) {
             img_preview->SetSprite(
                 engine::ui::ResolveUiSprite(costume->spriteData->spriteInfos[0].sprites[0].reference));
     }
-    if (txt_distance)
-        txt_distance->SetText(engine::Format("{0:F2}", Distance2D(local.transform(), other->transform())) + "M");
+    if (txt_distance) txt_distance->SetText(engine::Format("{0:F2}", GameUtil::GetDistance(&local, other)) + "M");
     if (obj_disableInvite) obj_disableInvite->SetActive(!local.EnableChatPlayerParty_Level(other->otherPlayerLevel));
 }
 
@@ -200,9 +195,9 @@ std::vector<engine::Ref<OtherPlayer>> UIPartyPopup::SortPlayers(
     for (const auto& p : list)
         if (p) out.push_back(p);
     if (sortType == static_cast<int32_t>(PartySortType::distance)) {
-        const engine::Transform* here = local.transform();
+        const Player* here = &local;
         std::stable_sort(out.begin(), out.end(), [here](const auto& a, const auto& b) {
-            return Distance2D(a->transform(), here) < Distance2D(b->transform(), here);
+            return GameUtil::GetDistance(a.get(), here) < GameUtil::GetDistance(b.get(), here);
         });
     } else {
         std::stable_sort(out.begin(), out.end(),
