@@ -88,6 +88,7 @@ public:
         }
     }
     size_t shown() const { return StageManager::Instance().chatPlayers.size(); }
+    size_t cached() const { return StageManager::Instance().cachedChatPlayerInfos.size(); }
 
 private:
     engine::ManualClock clock_;
@@ -101,7 +102,7 @@ private:
     int frame_ = 0;
 };
 
-double RunField(int others, size_t* shown) {
+double RunField(int others, size_t* shown, size_t* cached = nullptr) {
     Field field(others);
     // Long enough for every player to be heard, spawned (one a frame) and settled.
     field.Step(others > 0 ? 420 : 60);
@@ -109,6 +110,7 @@ double RunField(int others, size_t* shown) {
     field.Step(kFrames);
     const double spent = bench::ThreadSeconds() - start;
     if (shown) *shown = field.shown();
+    if (cached) *cached = field.cached();
     return spent;
 }
 
@@ -117,10 +119,11 @@ void BM_ChatPlayersField(benchmark::State& state) {
     std::vector<double> alone;
     std::vector<double> crowd;
     size_t shown = 0;
+    size_t cached = 0;
     for (auto _ : state) {
         const bool aloneFirst = alone.size() % 2 == 0;
         const double a1 = aloneFirst ? RunField(0, nullptr) : 0;
-        const double c = RunField(200, &shown);
+        const double c = RunField(200, &shown, &cached);
         const double a = aloneFirst ? a1 : RunField(0, nullptr);
         alone.push_back(a);
         crowd.push_back(c);
@@ -131,6 +134,7 @@ void BM_ChatPlayersField(benchmark::State& state) {
     state.counters["alone_us_per_frame"] = aloneMedian / kFrames * 1e6;
     state.counters["players_us_per_frame"] = crowdMedian / kFrames * 1e6;
     state.counters["players_shown"] = static_cast<double>(shown);
+    state.counters["players_heard"] = static_cast<double>(cached);
 }
 
 // Appending a received line to the histories at their cap (the oldest goes) and the strip's echo.

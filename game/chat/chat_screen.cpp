@@ -22,6 +22,8 @@ namespace game {
 UIChatting* BuildChatScreen(engine::Transform* uiRoot, ChatServices* services) {
     if (!uiRoot) return nullptr;
     UIChatting_Simple* strip = UIChatting_Simple::Create(uiRoot);
+    // Under the play screen's controls: the skill buttons beside it take their taps first.
+    strip->transform()->SetAsFirstSibling();
     UIDetailChatting* detail = UIDetailChatting::Create(uiRoot);
     engine::GameObject* object = engine::ui::Controls::CreateUIObject("UIChatting", uiRoot);
     auto* chat = object->AddComponent<UIChatting>();

@@ -2,6 +2,7 @@
 // player stands beside the tamer with a speech line over its head, and with --window the detailed chat window
 // shows its normal and whisper tabs. Nothing is sent anywhere: the lines arrive as the service would deliver them.
 //   tamer-chatdemo [--headless] [--frames N] [--screenshot FILE.png] [--window]
+#include <cmath>
 #include <cstdio>
 
 #include "engine/assets/game_object_template.hpp"
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
         window = true;
         return true;
     };
-    if (!demo::ParseDemoArguments(argc, argv, options, extra, 150)) {
+    if (!demo::ParseDemoArguments(argc, argv, options, extra, 220)) {
         std::fprintf(stderr, "usage: %s [--headless] [--frames N] [--screenshot FILE.png] [--window]\n",
                      argc > 0 ? argv[0] : "tamer-chatdemo");
         return 2;
@@ -92,8 +93,10 @@ int main(int argc, char** argv) {
             rt::ChattSyncInfo s;
             s.CostumeIndex = 1;
             s.CostumeLevel = 1;
-            s.PositionX = -197;
-            s.PositionY = 201;
+            // Beside the tamer, wherever the start-up put it.
+            const engine::Vector3 at = tamer->transform()->position();
+            s.PositionX = std::round(at.x) + 3;
+            s.PositionY = std::round(at.y) + 1;
             s.LocationArea = stage.stageIndex;
             s.AdvanceArea = tamer->Advance;
             s.Damage = 150;
@@ -101,7 +104,7 @@ int main(int argc, char** argv) {
             s.Speed = 3;
             stage.AddChatPlayer("베리", s);
         }
-        if (frameNo == 100 && chat) {
+        if (frameNo == 160 && chat) {
             chat->OnChatReceived(Line("카이", "안녕하세요! 초원에 슬라임 많아요"));
             chat->OnWhisperReceived(Whisper("카이", "아미", "파티 하실래요?"));
             chat->OnWhisperReceived(Whisper("아미", "카이", "좋아요, 마을 광장에서 만나요"));
