@@ -44,6 +44,8 @@ public:
         BackEndServerManager::ResetForTests();
         RegisterCoreComponents();
         scene_ = &engine::SceneManager::CreateScene("Field");
+        // The stage manager of the world, stepped with it as in play.
+        scene_->CreateGameObject("StageManager")->AddComponent<StageManager>();
         link_ = scene_->CreateGameObject("BackEndServerManager")->AddComponent<BackEndServerManager>();
         link_->MyNickName = "amy";
         engine::GameObject* go = scene_->CreateGameObject("Tamer");
