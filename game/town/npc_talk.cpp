@@ -7,7 +7,7 @@
 #include "engine/physics/collider_2d.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/chat_stand_ins.hpp"
+#include "game/chat/scriptable_emoji.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_dialogue.hpp"
 #include "game/missions/dialogue/ui_dialogue.hpp"
