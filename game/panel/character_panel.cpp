@@ -1,6 +1,12 @@
 #include "game/panel/character_panel.hpp"
 
 #include "game/panel/bottom/ui_bottom.hpp"
+#include "game/panel/equip/ui_bottom_equip.hpp"
+#include "game/panel/popups/ui_costume_popup.hpp"
+#include "game/panel/popups/ui_equip_popup.hpp"
+#include "game/panel/popups/ui_summon_popup.hpp"
+#include "game/panel/stat/ui_bottom_stat.hpp"
+#include "game/panel/summon/ui_bottom_summon.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {
@@ -8,8 +14,20 @@ namespace game {
 void BuildCharacterPanel(engine::Transform* uiRoot, GameUIManager& manager) {
     UIBottom* bottom = UIBottom::Create(uiRoot);
     manager.bottom = bottom;
+    bottom->AttachPage(BottomTabType::stat, UIBottomStat::Create(bottom->PageArea()));
+    bottom->AttachPage(BottomTabType::equip, UIBottomEquip::Create(bottom->PageArea()));
+    bottom->AttachPage(BottomTabType::skill, UIBottomSummon::Create(bottom->PageArea()));
+    // The popups open over the panel.
+    manager.equipPopup = UIEquipPopup::Create(uiRoot);
+    manager.costumePopup = UICostumePopup::Create(uiRoot);
+    manager.summonPopup = UISummonPopup::Create(uiRoot);
     bottom->Initialize();
+    manager.equipPopup->Initialize();
+    manager.costumePopup->Initialize();
     bottom->InitializeObserver();
+    manager.equipPopup->InitializeObserver();
+    manager.costumePopup->InitializeObserver();
+    manager.summonPopup->InitializeObserver();
 }
 
 }  // namespace game

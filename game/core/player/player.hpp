@@ -310,6 +310,31 @@ public:
     virtual void InitializeFromCostume(const CostumeInfo& costume);
     void ChangeSkills(const CostumeInfo& costume, int32_t level);
 
+    // Wearing equipment and the cards in its slots (player_equipment.cpp). A piece not owned is not worn.
+    int32_t GetCostumeLevel(int32_t key);
+    void AttachEquipment(const EquipInfo* item, EquipType type, bool refresh);
+    void AttachArmor(const EquipInfo* item, EquipType type, bool refresh);
+    void AttachCostume(const CostumeInfo& costume, bool refresh);
+    void AttachWeaponMonsterCard(int32_t cardSlot, const EquipInfo& weapon, const MonsterInfo* monster);
+    void AttachArmorMonsterCard(int32_t cardSlot, const EquipInfo& armor, const MonsterInfo* monster);
+    // Crafting, mixing and upgrades (player_upgrades.cpp). Refusals show their message and change nothing.
+    static constexpr int32_t equipMaxLevel = 200;
+    static constexpr int32_t costumeMaxLevel = 100;
+    static constexpr int64_t resetEnchantPrice = 100;
+    static constexpr float mixMonsterPopupDelay = 1.5f;
+    bool CraftMonsterItem(const ItemInfo& item, const RecipeContentInfo& recipe);
+    bool TryCraftMonsterItems(ItemType type, int32_t key, int32_t count, int32_t& successCount);
+    const MonsterInfo* MixMonster(const SummonSlot& first, const SummonSlot& second, int32_t count);
+    bool MixEquipment(const EquipInfo* source, const EquipInfo* target, EquipType kind, int32_t count, bool notify);
+    bool LevelUpEquipment(const EquipInfo& item, EquipType kind);
+    void ResetEnchantEquip(const EquipInfo& item, EquipType kind);
+    // Enchant stones that raising a weapon or armour piece from level 1 to `level` costs.
+    static int64_t GetEnchantRefund(const EquipInfo& item, EquipType kind, int32_t level);
+    // Grants a costume record once, at level 1.
+    bool BuyCostume(const CostumeInfo& costume);
+    // The owned summons' definitions, highest summon level first, then by the monsters' inventory order.
+    std::vector<const MonsterInfo*> GetHasSummonMonsterList_OrderByInvenSort() const;
+
     // Mission progress (player_missions.cpp).
     ProgressMissionSlot* GetMainMissionSlot();
     ProgressMissionSlot* GetProgressMissionSlot(int32_t missionItemKey);

@@ -218,11 +218,14 @@ void Player::ResetCachedCostumeStat() {
     if (costumes.empty()) return;
     const CostumeSlot* slot = GetCostumeSlot(AttachCostumeIndex);
     if (const CostumeInfo* info = ScriptableCostume::Instance().GetCostumeInfo(AttachCostumeIndex)) {
-        if (slot) Accumulate(cachedCostumeStat, ScriptableCostume::GetAttachStat(info->grade, slot->Level));
-        if (attachedCostumeInfo && attachedCostumeInfo->intKey == info->intKey)
-            ChangeSkills(*info, slot ? slot->Level : 1);
-        else
-            InitializeFromCostume(*info);
+        // A costume the character does not own gives no stats and is not put on.
+        if (slot) {
+            Accumulate(cachedCostumeStat, ScriptableCostume::GetAttachStat(info->grade, slot->Level));
+            if (attachedCostumeInfo && attachedCostumeInfo->intKey == info->intKey)
+                ChangeSkills(*info, slot->Level);
+            else
+                InitializeFromCostume(*info);
+        }
         if (animationController) {
             animationController->SetSpriteData(info->spriteData);
             if (isLocalPlayer()) ObserverManager::Instance().Notify(AttachCostumeMessage(info));

@@ -9,6 +9,7 @@
 #include "game/core/player/player.hpp"
 #include "game/panel/bottom/ui_bottom_lock.hpp"
 #include "game/panel/bottom/ui_bottom_menu_tab.hpp"
+#include "game/panel/summon/ui_bottom_summon.hpp"
 #include "game/panel/util/panel_layout.hpp"
 #include "game/props/item_pickup_alarm.hpp"
 #include "game/ui/game_ui_manager.hpp"
@@ -125,6 +126,30 @@ void UIBottom::Update() {
     isPrepared = true;
     SelectTab(currentTab, true);
     Close();
+}
+
+UIBottomSummon* UIBottom::SummonPage() const {
+    for (const auto& page : contents)
+        if (auto* summon = dynamic_cast<UIBottomSummon*>(page.get())) return summon;
+    return nullptr;
+}
+
+UIBottomSkillListSlot* UIBottom::GetUISummonSlot_FirstMonster() {
+    UIBottomSummon* page = SummonPage();
+    return page ? page->GetMonsterSlot_FirstMonster() : nullptr;
+}
+
+UIBottomSkillListSlot* UIBottom::GetMonsterSlot_EnableAttach() {
+    UIBottomSummon* page = SummonPage();
+    return page ? page->GetMonsterSlot_EnableAttach() : nullptr;
+}
+
+void UIBottom::StartAttachSlot(int32_t monsterKey) {
+    if (UIBottomSummon* page = SummonPage()) page->StartAttachSlot(monsterKey);
+}
+
+void UIBottom::SetSetMonsterMixState(bool enable, bool refreshSlots) {
+    if (UIBottomSummon* page = SummonPage()) page->SetMonsterMixState(enable, refreshSlots);
 }
 
 engine::Transform* UIBottom::PageArea() const { return pageArea.get(); }

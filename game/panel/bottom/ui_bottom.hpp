@@ -16,6 +16,8 @@ class Transform;
 namespace game {
 
 class UIBottomLock;
+class UIBottomSkillListSlot;
+class UIBottomSummon;
 class UIBottom_MenuTab;
 
 // The character panel at the foot of the play screen: the tab bar and, above it, one page per tab, at most one
@@ -43,6 +45,11 @@ public:
     BottomTabType GetCurrentType() const { return currentTab; }
     void OnClickTab(BottomTabType tab);
     void SetActiveLockBottom(bool lock, StageType stageType);
+    // The summon page's slots and modes, forwarded to the first summon page; none without one.
+    UIBottomSkillListSlot* GetUISummonSlot_FirstMonster();
+    UIBottomSkillListSlot* GetMonsterSlot_EnableAttach();
+    void StartAttachSlot(int32_t monsterKey);
+    void SetSetMonsterMixState(bool enable, bool refreshSlots);
 
     // Where pages are built: the panel's body above the tab bar.
     engine::Transform* PageArea() const;
@@ -60,6 +67,7 @@ public:
 
 private:
     void SelectTab(BottomTabType tab, bool force);
+    UIBottomSummon* SummonPage() const;
 
     engine::Ref<engine::Transform> pageArea;
     bool initialized_ = false;

@@ -172,15 +172,8 @@ void UIBottomLock::Update() {
 namespace {
 
 engine::ui::Slider* Bar(engine::Transform* parent, const char* name, engine::Color fill, float y) {
-    engine::ui::Slider* slider = engine::ui::Controls::CreateSlider(parent, name);
+    engine::ui::Slider* slider = PanelLayout::Bar(parent, name, fill);
     engine::ui::Controls::Place(slider->gameObject(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-250, 14}, {20, y});
-    slider->SetMinValue(0);
-    slider->SetMaxValue(1);
-    slider->SetInteractable(false);
-    if (engine::Transform* handle = slider->transform()->Find("Handle Slide Area"))
-        handle->gameObject()->SetActive(false);
-    if (engine::Transform* f = slider->transform()->Find("Fill Area/Fill"))
-        if (auto* image = f->gameObject()->GetComponent<engine::ui::Image>()) image->color = fill;
     return slider;
 }
 

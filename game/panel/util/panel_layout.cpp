@@ -6,7 +6,10 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/ui/button_click_event.hpp"
 
@@ -44,6 +47,57 @@ engine::ui::Button* PanelLayout::Button(engine::Transform* parent, const char* n
                                         const engine::MethodArgument* argument) {
     return ButtonClickEvent::CreateButton(parent, name, label, target, method,
                                           argument ? *argument : engine::MethodArgument{}, fontSize);
+}
+
+engine::Transform* PanelLayout::GridList(engine::Transform* parent, const char* name, engine::Vector2 cellSize,
+                                         float inset, float spacing) {
+    engine::ui::ScrollRect* scroll = Controls::CreateScrollView(parent, name);
+    Controls::Place(scroll->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-2 * inset, -2 * inset});
+    if (auto* back = scroll->gameObject()->GetComponent<engine::ui::Image>())
+        back->color = engine::Color(0, 0, 0, 0.2f);
+    engine::GameObject* content = scroll->content->gameObject();
+    auto* grid = content->AddComponent<engine::ui::GridLayoutGroup>();
+    grid->cellSize = cellSize;
+    grid->spacing = {spacing, spacing};
+    grid->padding.left = grid->padding.right = grid->padding.top = grid->padding.bottom = static_cast<int>(spacing);
+    auto* fitter = content->AddComponent<engine::ui::ContentSizeFitter>();
+    fitter->verticalFit = engine::ui::ContentSizeFitter::FitMode::PreferredSize;
+    return content->transform();
+}
+
+engine::ui::Slider* PanelLayout::Bar(engine::Transform* parent, const char* name, engine::Color fill) {
+    engine::ui::Slider* slider = Controls::CreateSlider(parent, name);
+    slider->SetMinValue(0);
+    slider->SetMaxValue(1);
+    slider->SetInteractable(false);
+    if (engine::Transform* handle = slider->transform()->Find("Handle Slide Area"))
+        handle->gameObject()->SetActive(false);
+    if (engine::Transform* f = slider->transform()->Find("Fill Area/Fill"))
+        if (auto* image = f->gameObject()->GetComponent<engine::ui::Image>()) image->color = fill;
+    return slider;
+}
+
+void PanelLayout::TabRow(engine::Transform* parent, engine::Object* target, const char* method,
+                         const std::vector<std::string>& labels, float height,
+                         std::vector<engine::Ref<engine::GameObject>>& on,
+                         std::vector<engine::Ref<engine::GameObject>>& off, float top) {
+    const int n = static_cast<int>(labels.size());
+    for (int i = 0; i < n; ++i) {
+        const engine::MethodArgument index = engine::MethodArgument::Int(i);
+        engine::ui::Button* b = Button(parent, "btn_subTab", labels[i], target, method, 20, &index);
+        Controls::Place(b->gameObject(), {static_cast<float>(i) / n, 1}, {static_cast<float>(i + 1) / n, 1}, {0.5f, 1},
+                        {-6, height}, {0, -top});
+        engine::ui::Image* dim = Controls::CreateImage(b->transform(), "tabOff", Dim);
+        Controls::Place(dim->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+        dim->raycastTarget = false;
+        engine::ui::Image* lit = Controls::CreateImage(b->transform(), "tabOn", Accent);
+        Controls::Place(lit->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 4});
+        lit->raycastTarget = false;
+        lit->gameObject()->SetActive(false);
+        if (engine::Transform* label = b->transform()->Find("Text")) label->SetAsLastSibling();
+        on.emplace_back(lit->gameObject());
+        off.emplace_back(dim->gameObject());
+    }
 }
 
 engine::GameObject* PanelLayout::AlarmDot(engine::Transform* parent, const char* name) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
 #include "engine/ui/layout.hpp"
 
 namespace engine {
@@ -14,6 +16,7 @@ struct MethodArgument;
 namespace engine::ui {
 class Button;
 class Image;
+class Slider;
 class Text;
 }  // namespace engine::ui
 
@@ -45,6 +48,18 @@ struct PanelLayout {
     static engine::ui::Button* Button(engine::Transform* parent, const char* name, const std::string& label,
                                       engine::Object* target, const char* method, int32_t fontSize = 20,
                                       const engine::MethodArgument* argument = nullptr);
+    // A vertical scroll view filling `parent` (inset) whose content lays its children out as a grid of cells and
+    // grows with them; answers the content.
+    static engine::Transform* GridList(engine::Transform* parent, const char* name, engine::Vector2 cellSize,
+                                       float inset = 8, float spacing = 8);
+    // A horizontal bar (a slider the player cannot move) running 0 to 1.
+    static engine::ui::Slider* Bar(engine::Transform* parent, const char* name, engine::Color fill);
+    // A row of sub-tab buttons along the top of `parent`: each has a lit look (`on`) and an unlit one (`off`),
+    // and its click calls `method` on `target` with the button's index.
+    static void TabRow(engine::Transform* parent, engine::Object* target, const char* method,
+                       const std::vector<std::string>& labels, float height,
+                       std::vector<engine::Ref<engine::GameObject>>& on,
+                       std::vector<engine::Ref<engine::GameObject>>& off, float top = 0);
     // A red dot in the top-right corner of `parent`, hidden.
     static engine::GameObject* AlarmDot(engine::Transform* parent, const char* name = "obj_newAlarm");
 };

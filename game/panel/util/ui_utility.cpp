@@ -89,8 +89,7 @@ BlackWhiteImage* UIUtility::CreateBlackWhiteImage(engine::ui::Image* image) {
     return copy;
 }
 
-std::vector<StatLine> UIUtility::GetStatLines(const StatValues& current, const StatValues* next,
-                                              int skillLevelBonus) {
+std::vector<StatLine> UIUtility::GetStatLines(const StatValues& current, const StatValues* next, int skillLevelBonus) {
     using F = StatFormat;
     StatLineBuilder b{next, {}};
     b.Add("UIConst_StatSlot_1", &StatValues::attack, current, F::Plain);

@@ -10,6 +10,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
+#include "game/data/skill_table_info.hpp"
 
 namespace game {
 
@@ -70,26 +71,6 @@ public:
     virtual void ClosePanel() { Record("UIPost.ClosePanel"); }
 };
 
-class UIEquipPopup : public AbsentScreen {
-public:
-    virtual void Initialize() { Record("UIEquipPopup.Initialize"); }
-    virtual void InitializeObserver() { Record("UIEquipPopup.InitializeObserver"); }
-    virtual void Close() { Record("UIEquipPopup.Close"); }
-};
-
-class UICostumePopup : public AbsentScreen {
-public:
-    virtual void Initialize() { Record("UICostumePopup.Initialize"); }
-    virtual void InitializeObserver() { Record("UICostumePopup.InitializeObserver"); }
-    virtual void Close() { Record("UICostumePopup.Close"); }
-};
-
-class UISummonPopup : public AbsentScreen {
-public:
-    virtual void InitializeObserver() { Record("UISummonPopup.InitializeObserver"); }
-    virtual void Close() { Record("UISummonPopup.Close"); }
-};
-
 class UIDamageRaceDungeonPopup : public AbsentScreen {
 public:
     virtual void Open() { Record("UIDamageRaceDungeonPopup.Open"); }
@@ -126,7 +107,22 @@ public:
 
 class UIMixMonsterPopup : public AbsentScreen {
 public:
+    // How many mixes two owned monsters allow: half the copies of one record mixed with itself, else the fewer.
+    static int32_t GetMaxAmount(int32_t firstIntKey, int32_t firstAmount, int32_t secondIntKey, int32_t secondAmount) {
+        if (firstIntKey == secondIntKey) return firstAmount / 2;
+        return firstAmount < secondAmount ? firstAmount : secondAmount;
+    }
     virtual void Initalize() { Record("UIMixMonsterPopup.Initalize"); }
+    bool isShow = false;
+    virtual void Open() {
+        isShow = true;
+        Record("UIMixMonsterPopup.Open");
+    }
+    virtual void OnClose(bool) {
+        isShow = false;
+        Record("UIMixMonsterPopup.OnClose");
+    }
+    virtual void SelectSummonSlot(int32_t) { Record("UIMixMonsterPopup.SelectSummonSlot"); }
     virtual void Close() { Record("UIMixMonsterPopup.Close"); }
 };
 
@@ -167,11 +163,25 @@ public:
     virtual void Open() { Record("UICraftPopup.Open"); }
 };
 
+class CostumeInfo;
+class EquipInfo;
 class ItemInfo;
 struct MonsterInfo;
 
+enum class CardDetailMode : int32_t { attach = 0, detach = 1, division = 2, disable = 3 };
+
 class UICardDetailPopup : public AbsentScreen {
 public:
+    // The card last asked for, in the mode asked.
+    const MonsterInfo* shownMonster = nullptr;
+    CardDetailMode shownMode = CardDetailMode::disable;
+    int32_t shownCardSlot = -1;
+    virtual void Open(const MonsterInfo* monster, const EquipInfo*, int32_t cardSlot, CardDetailMode mode) {
+        shownMonster = monster;
+        shownCardSlot = cardSlot;
+        shownMode = mode;
+        Record("UICardDetailPopup.Open");
+    }
     virtual void Close() { Record("UICardDetailPopup.Close"); }
 };
 
@@ -248,11 +258,26 @@ public:
 
 class UIEquipRelicListPopup : public AbsentScreen {
 public:
+    std::function<bool()> ownerShown;
+    virtual void Open(std::function<bool()> shown) {
+        ownerShown = std::move(shown);
+        Record("UIEquipRelicListPopup.Open");
+    }
     virtual void Close() { Record("UIEquipRelicListPopup.Close"); }
 };
 
 class UISkillPopup : public AbsentScreen {
 public:
+    // The skill rows last asked for, with their damage base and the row chosen.
+    std::vector<SkillTableInfo> shownRows;
+    double shownDamage = 0;
+    int32_t shownRow = -1;
+    virtual void Opne(const std::vector<SkillTableInfo>& rows, double damage, int32_t row) {
+        shownRows = rows;
+        shownDamage = damage;
+        shownRow = row;
+        Record("UISkillPopup.Opne");
+    }
     virtual void OnClickClose() { Record("UISkillPopup.OnClickClose"); }
 };
 
@@ -277,6 +302,18 @@ class UIMonsterGetPopup : public AbsentScreen {
 public:
     // Opens the monster-obtained popup for a new monster after a delay.
     static void DelayOpen(const MonsterInfo*, float) { Record("UIMonsterGetPopup.DelayOpen"); }
+    // Shows a costume just obtained.
+    static void OpenCostume(const CostumeInfo*) { Record("UIMonsterGetPopup.OpenCostume"); }
+};
+
+// A pulse played on a control after a successful level-up; counts the pulses asked for.
+class LevelUpIconEvent : public AbsentScreen {
+public:
+    int starts = 0;
+    void StartLevelUpIconEvent() {
+        ++starts;
+        Record("LevelUpIconEvent.StartLevelUpIconEvent");
+    }
 };
 
 class UIWorldMap : public AbsentScreen {

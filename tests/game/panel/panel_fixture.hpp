@@ -6,6 +6,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/controls.hpp"
 #include "game/core/player/player.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
 #include "game/panel/bottom/ui_bottom_lock.hpp"
@@ -33,7 +34,12 @@ protected:
         Reset();
         manager = Make("GameUIManager")->AddComponent<game::GameUIManager>();
         manager->playerController = Make("Controls")->AddComponent<game::UIPlayerController>();
-        game::BuildCharacterPanel(root(), *manager);
+        // The panel is laid out for the portrait screen: a 720 x 1280 root at half scale fits the test screen.
+        engine::GameObject* portrait = Make("UIRoot");
+        engine::ui::Controls::Place(portrait, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {720, 1280});
+        portrait->transform()->SetLocalScale({0.5f, 0.5f, 1});
+        uiRoot = portrait->transform();
+        game::BuildCharacterPanel(uiRoot, *manager);
         bottom = manager->bottom.get();
     }
     ~PanelTest() override { Reset(); }
@@ -58,6 +64,12 @@ protected:
     engine::GameObject* TabButton(game::BottomTabType tab) {
         return bottom->menuTab->tabButtons[static_cast<size_t>(tab)]->gameObject();
     }
+    // A press held for one frame, as a hold-to-repeat button needs to act once.
+    void PressOneFrame(engine::GameObject* go) {
+        events().PointerDown(CentreOf(go));
+        world.Step();
+        events().PointerUp(CentreOf(go));
+    }
     void TapTab(game::BottomTabType tab) { Click(TabButton(tab)); }
     void TapClose() { Click(FindNamed(bottom->panel->transform(), "btn_close")); }
     bool PageShown(game::BottomTabType tab) {
@@ -72,6 +84,7 @@ protected:
 
     game::GameUIManager* manager = nullptr;
     game::UIBottom* bottom = nullptr;
+    engine::Transform* uiRoot = nullptr;
 };
 
 }  // namespace panel_test

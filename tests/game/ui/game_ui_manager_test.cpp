@@ -127,16 +127,12 @@ TEST_F(GameUIManagerTest, CreationInitialisesThenSubscribesInOrder) {
     GameUIManager* m = FullManager();
     AbsentScreen::StartTrace();
     m->gameObject()->SetActive(true);
-    // The idle screen, the options, the top menu, the bottom panel and the shop's screens are real, covered by their
-    // own tests.
+    // The idle screen, the options, the top menu, the bottom panel with its popups and the shop's screens are real,
+    // covered by their own tests.
     const std::vector<std::string> expected{
-        "UIEquipPopup.Initialize",           "UICostumePopup.Initialize",
-        "UIMixMonsterPopup.Initalize",       "UICraftPopup.Initialize",
-        "UILeftWindow.Initialize",           "UICardBoxDetailPopup.Initialize",
-        "UIMissionPopup.Initialize",         "UISeasonPass.Initalize",
-        "UIEquipPopup.InitializeObserver",   "UICostumePopup.InitializeObserver",
-        "UISummonPopup.InitializeObserver",  "UISeasonPass.InitializeObserver",
-        "UILeftWindow.InitializeObserver",   "UIMissionPopup.InitializeObserver",
+        "UIMixMonsterPopup.Initalize",       "UICraftPopup.Initialize",         "UILeftWindow.Initialize",
+        "UICardBoxDetailPopup.Initialize",   "UIMissionPopup.Initialize",       "UISeasonPass.Initalize",
+        "UISeasonPass.InitializeObserver",   "UILeftWindow.InitializeObserver", "UIMissionPopup.InitializeObserver",
         "UIGuideManager.InitializeObserver",
     };
     EXPECT_EQ(AbsentScreen::trace(), expected);
@@ -149,12 +145,9 @@ TEST_F(GameUIManagerTest, CloseAllRunsEveryStepInOrder) {
     m->gameObject()->SetActive(true);
     AbsentScreen::StartTrace();
     m->CloseAllUI();
-    // The alarm popup (fourth), the bottom panel, the shop's screens and the dialogue window are real and are
-    // checked by their own tests.
+    // The alarm popup, the bottom panel with its popups, the shop's screens and the dialogue window are real and
+    // are checked by their own tests.
     const std::vector<std::string> expected{
-        "UIEquipPopup.Close",
-        "UICostumePopup.Close",
-        "UISummonPopup.Close",
         "UIDamageRaceDungeonPopup.Close",
         "UIRestorePackagePopup.Close",
         "UIPvpDungeonPopup.Close",
@@ -203,7 +196,7 @@ TEST_F(GameUIManagerTest, AScreenDestroyedLaterReadsAbsent) {
     EXPECT_FALSE(m->equipPopup);
     AbsentScreen::StartTrace();
     m->CloseAllUI();
-    EXPECT_EQ(AbsentScreen::trace().front(), "UICostumePopup.Close");
+    EXPECT_EQ(AbsentScreen::trace().front(), "UIDamageRaceDungeonPopup.Close");
 }
 
 TEST_F(GameUIManagerTest, KeyboardLockIsAFlagWithoutCounting) {

@@ -1,0 +1,128 @@
+// Shows the character panel on one of its screens over a plain backdrop, in a portrait window (or headless), for
+// screenshots.
+//   tamer-paneldemo [--view stat|equip|summon|costume] [--headless] [--frames N] [--screenshot FILE.png]
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/core/scene.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/image.hpp"
+#include "game/core/player/player.hpp"
+#include "game/data/scriptable_equip.hpp"
+#include "game/monsters/scriptable_monster.hpp"
+#include "game/panel/bottom/ui_bottom.hpp"
+#include "game/panel/character_panel.hpp"
+#include "game/ui/game_ui_manager.hpp"
+#include "game/ui/system_message.hpp"
+#include "tools/demo_common/demo_harness.hpp"
+
+namespace {
+
+// A tamer with a few weapons, armour pieces, costumes and summons, so every list has owned and missing entries.
+game::Player* MakeTamer(engine::Scene& scene) {
+    auto* p = scene.CreateGameObject("Tamer")->AddComponent<game::Player>();
+    game::Player::localPlayer = p;
+    p->level = 37;
+    p->experience = 1200;
+    p->gold = 1234567;
+    p->ruby = 540;
+    p->_freeGem = 320;
+    p->enchantStone = 8800;
+    p->StatLevel_Attack = 40;
+    p->StatLevel_HealthMax = 25;
+    p->StatLevel_HealthRecovery = 12;
+    const auto weapons = game::ScriptableEquip::GetEquipInfos(game::EquipType::weapon);
+    for (size_t i = 0; i < weapons.size() && i < 6; ++i) {
+        game::EquipmentSlot s;
+        s.Index = weapons[i]->intKey;
+        s.Level = 30 - static_cast<int32_t>(i) * 4;
+        s.Amount = 7 - static_cast<int32_t>(i);
+        p->equipments.push_back(s);
+    }
+    if (!weapons.empty()) p->AttachEquipIndex = weapons[0]->intKey;
+    const auto costumes = game::ScriptableEquip::GetEquipInfos(game::EquipType::costume);
+    for (size_t i = 0; i < costumes.size() && i < 3; ++i) {
+        game::CostumeSlot s;
+        s.Index = costumes[i]->intKey;
+        s.Level = 12;
+        s.Amount = 1;
+        p->costumes.push_back(s);
+    }
+    if (!costumes.empty()) p->AttachCostumeIndex = costumes[0]->intKey;
+    for (int32_t key = 1; key <= 6; ++key) {
+        if (!game::ScriptableMonster::Instance().FindMonsterInfo(key)) continue;
+        game::SummonSlot s;
+        s.intKey = key;
+        s.level = 20 - key;
+        s.amount = key;
+        s.exp = 40;
+        p->summons.push_back(s);
+    }
+    p->attachSummons = {{0, 1, 0}, {1, 3, 0}};
+    p->CacheStatAllRefresh();
+    return p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    demo::DemoOptions options;
+    options.width = 720;
+    options.height = 1280;
+    std::string view = "stat";
+    const demo::ExtraArgument extra = [&](std::string_view a, const std::function<const char*()>& next) {
+        if (a != "--view") return false;
+        const char* v = next();
+        if (!v) return false;
+        view = v;
+        return true;
+    };
+    if (!demo::ParseDemoArguments(argc, argv, options, extra)) {
+        std::fprintf(stderr,
+                     "usage: %s [--view stat|equip|summon|costume] [--headless] [--frames N] [--screenshot FILE]\n",
+                     argc > 0 ? argv[0] : "tamer-paneldemo");
+        return 2;
+    }
+    std::unique_ptr<demo::DemoHarness> demo =
+        demo::DemoHarness::Open("tamer-paneldemo", "Tamer character panel", options);
+    if (!demo) return 1;
+    engine::Scene& scene = demo->scene();
+
+    engine::ui::Canvas* canvas = engine::ui::Controls::CreateCanvas(scene, "Canvas", {720.0f, 1280.0f}, 1.0f);
+    engine::ui::Image* backdrop =
+        engine::ui::Controls::CreateImage(canvas->transform(), "backdrop", engine::Color(0.20f, 0.32f, 0.24f, 1.0f));
+    engine::ui::Controls::Place(backdrop->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    auto* manager =
+        engine::ui::Controls::CreateUIObject("GameUIManager", canvas->transform())->AddComponent<game::GameUIManager>();
+    game::BuildCharacterPanel(canvas->transform(), *manager);
+    game::UISystemMessage::Create(canvas->transform());
+    game::Player* tamer = MakeTamer(scene);
+    game::UIBottom* bottom = manager->bottom.get();
+
+    int frame = 0;
+    demo->Run([&] {
+        // The panel prepares itself on its first frame with the tamer; the view opens on the next.
+        if (++frame != 3) return;
+        if (view == "stat") {
+            bottom->OnClickTab(game::BottomTabType::stat);
+        } else if (view == "equip") {
+            bottom->OnClickTab(game::BottomTabType::equip);
+            manager->equipPopup->Open(game::EquipType::weapon, 0);
+        } else if (view == "summon") {
+            bottom->OnClickTab(game::BottomTabType::skill);
+            std::vector<const game::MonsterInfo*> list = tamer->GetHasSummonMonsterList_OrderByInvenSort();
+            if (!list.empty()) manager->summonPopup->Open(list.front()->intKey, list);
+        } else if (view == "costume") {
+            bottom->OnClickTab(game::BottomTabType::stat);
+            manager->costumePopup->Open(0);
+        } else if (view == "equiplist") {
+            bottom->OnClickTab(game::BottomTabType::equip);
+        } else if (view == "summonlist") {
+            bottom->OnClickTab(game::BottomTabType::skill);
+        }
+    });
+    game::Player::localPlayer = nullptr;
+    return demo->SaveScreenshot();
+}
