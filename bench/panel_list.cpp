@@ -22,6 +22,7 @@
 #include "game/panel/bottom/ui_bottom.hpp"
 #include "game/panel/character_panel.hpp"
 #include "game/panel/equip/ui_bottom_equip.hpp"
+#include "game/panel/equip/ui_bottom_equip_base.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/ui/game_ui_manager.hpp"
 

@@ -44,7 +44,7 @@ void UISummonPopup_SummonInfoSlot::SetSlot(int32_t index, const SkillTableInfo& 
                                            std::function<void(int32_t)> action) {
     slotIndex = index;
     detailAction = std::move(action);
-    const ScriptableSkill* skill = row.skill;
+    const ScriptableSkill* skill = row.skill ? row.skill : ScriptableSkill::Find(row.skillIntKey);
     if (img_summonPortrait) img_summonPortrait->SetSprite(skill ? engine::LoadSprite(skill->image) : nullptr);
     if (txt_summonName) txt_summonName->SetText(skill ? skill->LocalizedName() : std::string());
     if (level + bonusLevel < row.minLevel) {

@@ -90,9 +90,9 @@ UISummonPopup* UISummonPopup::Create(engine::Transform* parent) {
     Controls::Place(popup->expAmountSlider->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 12}, {0, -128});
     popup->txt_health = At(h, "txt_health", 20, {0, 1}, {0.5f, 1}, {0, 1}, {0, 30}, {0, -150});
     popup->txt_levelUnlock =
-        At(h, "txt_levelUnlock", 18, {0.5f, 1}, {1, 1}, {1, 1}, {0, 30}, {0, -150}, TextAnchor::MiddleRight);
+        At(h, "txt_levelUnlock", 18, {0, 1}, {1, 1}, {0.5f, 1}, {0, 28}, {0, -180}, TextAnchor::MiddleLeft);
     engine::ui::Image* list = Controls::CreateImage(h, "skills", PanelLayout::Row);
-    Controls::Place(list->gameObject(), {0, 0}, {1, 1}, {0.5f, 1}, {0, -196}, {0, -190});
+    Controls::Place(list->gameObject(), {0, 0}, {1, 1}, {0.5f, 1}, {0, -220}, {0, -214});
     engine::GameObject* rows = PanelLayout::Fill(list->transform(), "summonInfoContent", 8);
     auto* layout = rows->AddComponent<engine::ui::VerticalLayoutGroup>();
     layout->childControlHeight = false;

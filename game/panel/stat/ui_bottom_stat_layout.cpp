@@ -98,6 +98,8 @@ UIBottomStat* UIBottomStat::Create(engine::Transform* parent) {
     Controls::Place(expBack->gameObject(), {0, 1}, {1, 1}, {0, 1}, {-330, 14}, {112, -74});
     engine::ui::Image* expFill = Controls::CreateImage(expBack->transform(), "trans_expBar", PanelLayout::Accent);
     Controls::Place(expFill->gameObject(), {0, 0}, {1, 1}, {0, 0.5f}, {0, 0});
+    expBack->raycastTarget = false;
+    expFill->raycastTarget = false;
     page->trans_expBar = expFill->transform();
     engine::ui::Button* status =
         PanelLayout::Button(s, "btn_status", T("UIConst_Bottom_Status"), page, "OpenLocalUserStatusInfo", 18);

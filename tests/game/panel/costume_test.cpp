@@ -91,8 +91,7 @@ TEST_F(CostumeTest, ACostumeNotOwnedCannotBeWornOrObtainedBeforeItsRelic) {
     EXPECT_TRUE(popup->obj_buyButton->activeSelf());
     popup->OnClickBuyButton();
     EXPECT_EQ(player->GetCostumeSlot(costumes[0]->intKey), nullptr);
-    ASSERT_FALSE(game::UISystemMessage::Instance()->messageQueue().empty());
-    EXPECT_EQ(game::UISystemMessage::Instance()->messageQueue().back().message,
+    EXPECT_EQ(LastMessage(),
               game::GameUtil::GetLocalizedText("UIConst_CostumePopup_09"));
 }
 

@@ -50,11 +50,6 @@ protected:
     std::string Text(engine::Transform* under, const char* name) {
         return panel_test::FindNamed(under, name)->GetComponent<engine::ui::Text>()->text();
     }
-    std::vector<std::string> Messages() {
-        std::vector<std::string> out;
-        for (const auto& m : game::UISystemMessage::Instance()->messageQueue()) out.push_back(m.message);
-        return out;
-    }
 
     game::Player* player = nullptr;
     std::vector<const game::EquipInfo*> weapons;
@@ -86,7 +81,7 @@ TEST_F(EquipmentTest, AnEnchantWithoutEnoughStonesIsRefusedWithItsMessage) {
     EXPECT_FALSE(popup->disableEnchantBtn->activeSelf());
     PressOneFrame(panel_test::FindNamed(popup->transform(), "btn_enchant"));
     EXPECT_EQ(player->GetEquipmentSlot(weapons[0]->intKey)->Level, 10);
-    EXPECT_EQ(Messages(), std::vector<std::string>{game::GameUtil::GetLocalizedText("UIConst_Common_1")});
+    EXPECT_EQ(LastMessage(), game::GameUtil::GetLocalizedText("UIConst_Common_1"));
 }
 
 TEST_F(EquipmentTest, StonesGainedWhileTheEnchantTabShowsUpdateThePriceStateAtOnce) {
@@ -127,8 +122,7 @@ TEST_F(EquipmentTest, AttachingWearsTheWeaponChangesTheStatsAndRefusesASecondWit
     OpenPopupOnCell(1);
     Press("obj_attachButton");
     EXPECT_EQ(player->AttachEquipIndex, weapons[0]->intKey);
-    ASSERT_FALSE(Messages().empty());
-    EXPECT_EQ(Messages().back(), game::GameUtil::GetLocalizedText("UIConst_Common_6"));
+    EXPECT_EQ(LastMessage(), game::GameUtil::GetLocalizedText("UIConst_Common_6"));
 }
 
 TEST_F(EquipmentTest, AnEmptyCardSlotOpensNothing) {

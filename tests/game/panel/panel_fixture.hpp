@@ -32,6 +32,8 @@ class PanelTest : public uifw_test::UiFrameworkFixture {
 protected:
     PanelTest() {
         Reset();
+        chat = Make("Chat")->AddComponent<uifw_test::ChatProbe>();
+        game::UIChatting::instance() = chat;
         manager = Make("GameUIManager")->AddComponent<game::GameUIManager>();
         manager->playerController = Make("Controls")->AddComponent<game::UIPlayerController>();
         // The panel is laid out for the portrait screen: a 720 x 1280 root at half scale fits the test screen.
@@ -82,6 +84,11 @@ protected:
         return n;
     }
 
+    // The system messages shown, oldest first.
+    const std::vector<std::string>& Messages() const { return chat->texts; }
+    std::string LastMessage() const { return chat->texts.empty() ? std::string() : chat->texts.back(); }
+
+    uifw_test::ChatProbe* chat = nullptr;
     game::GameUIManager* manager = nullptr;
     game::UIBottom* bottom = nullptr;
     engine::Transform* uiRoot = nullptr;

@@ -77,9 +77,7 @@ TEST_F(StatPageTest, StatResetOnAMapWithoutItsNpcSaysSoAndKeepsThePanelOpen) {
     EXPECT_TRUE(bottom->IsShow());
     EXPECT_FALSE(player->hasPendingDestination);
     EXPECT_EQ(player->autoMoveTarget, engine::Vector3{});
-    const auto& queue = game::UISystemMessage::Instance()->messageQueue();
-    ASSERT_FALSE(queue.empty());
-    EXPECT_EQ(queue.back().message, game::GameUtil::GetLocalizedText("UIConst_MissionPopup_21"));
+    EXPECT_EQ(LastMessage(), game::GameUtil::GetLocalizedText("UIConst_MissionPopup_21"));
 }
 
 TEST_F(StatPageTest, TheCostumeSubTabIsKeptAcrossClosingThePanel) {

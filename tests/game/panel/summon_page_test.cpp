@@ -79,8 +79,7 @@ TEST_F(SummonPageTest, TooFewCopiesAreRefusedWithItsMessage) {
     OpenPopupOn(1);
     Click(panel_test::FindNamed(popup->transform(), "btn_levelUp"));
     EXPECT_EQ(player->FindSummonSlot(1)->level, 12);
-    ASSERT_FALSE(game::UISystemMessage::Instance()->messageQueue().empty());
-    EXPECT_EQ(game::UISystemMessage::Instance()->messageQueue().back().message,
+    EXPECT_EQ(LastMessage(),
               game::GameUtil::GetLocalizedText("UIConst_SummonLevel_03"));
 }
 
