@@ -13,6 +13,7 @@
 #include "game/data/scriptable_equip.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/observer/observer_manager.hpp"
+#include "game/shop/ui/ui_common_reward_popup.hpp"
 
 // Crafting content items, mixing monsters, combining equipment and raising and resetting its level.
 
@@ -47,8 +48,9 @@ bool Player::TryCraftMonsterItems(ItemType type, int32_t key, int32_t count, int
     }
     for (int32_t i = 0; i < count; ++i)
         if (CraftMonsterItem(*item, item->recipeInfos)) ++successCount;
-    if (successCount > 0)
-        UICommonRewardPopup::AddCommonRewardInfo(info, successCount * std::max(1, item->recipeInfos.amount));
+    if (successCount > 0 && isLocalPlayer())
+        if (UICommonRewardPopup* popup = UICommonRewardPopup::Get())
+            popup->AddCommonRewardInfo(item, successCount * std::max(1, item->recipeInfos.amount));
     return true;
 }
 

@@ -12,7 +12,7 @@
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
 #include "game/core/stand_ins/relic_stand_ins.hpp"
-#include "game/crafting/ui_contents_resource.hpp"
+#include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_costume.hpp"

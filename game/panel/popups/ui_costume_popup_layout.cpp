@@ -9,7 +9,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/text.hpp"
-#include "game/crafting/ui_contents_resource.hpp"
+#include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/popups/ui_costume_popup.hpp"
 #include "game/panel/popups/ui_equip_popup.hpp"

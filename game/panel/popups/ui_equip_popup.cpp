@@ -13,7 +13,7 @@
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
-#include "game/crafting/ui_contents_resource.hpp"
+#include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/dungeons/util/number_utils.hpp"

@@ -1,6 +1,6 @@
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
-#include "game/crafting/ui_contents_resource.hpp"
+#include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/dungeons/util/number_utils.hpp"
 #include "game/panel/equip/ui_bottom_equip.hpp"
@@ -68,7 +68,7 @@ TEST_F(EquipmentTest, EnchantingSpendsTheFormulasStonesAndEveryViewRedraws) {
     EXPECT_EQ(player->GetEquipmentSlot(w.intKey)->Level, 11);
     EXPECT_EQ(player->enchantStone, 1000 - price);
     EXPECT_NE(popup->txt_enchantName->text().find("Lv. 11"), std::string::npos);
-    EXPECT_EQ(popup->contentsResource->txt_resourceAmount->text(),
+    EXPECT_EQ(popup->contentsResource->txt_amount->text(),
               game::NumberUtils::ToUnitString(static_cast<double>(1000 - price)));
     EXPECT_EQ(WeaponList()->slots[0]->txt_level->text(), "Lv 11");
     (void)slot;
