@@ -1,6 +1,7 @@
 #include "engine/ui/text.hpp"
 #include "game/panel/stat/ui_bottom_stat.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/press_button.hpp"
 #include "tests/game/panel/panel_fixture.hpp"
@@ -76,7 +77,7 @@ TEST_F(StatPageTest, StatResetOnAMapWithoutItsNpcSaysSoAndKeepsThePanelOpen) {
     Click(manager->alarmPopup->btn_confirm->gameObject());
     EXPECT_TRUE(bottom->IsShow());
     EXPECT_FALSE(player->hasPendingDestination);
-    EXPECT_EQ(player->autoMoveTarget, engine::Vector3{});
+    EXPECT_FALSE(player->agent && player->agent->hasPath()) << "no walk towards (0, 0)";
     EXPECT_EQ(LastMessage(), game::GameUtil::GetLocalizedText("UIConst_MissionPopup_21"));
 }
 
