@@ -49,9 +49,17 @@ void BackEndServerManager::QuitApplication() {
 void BackEndServerManager::Awake() {
     instance_ = this;
     // The rankings the game knows, by the names its callers use.
-    RaceTableInfos = {{"KR", "account_overall_ranking", "ranking_overall", "account_overall_ranking"},
-                      {"KR", "account_damage_race", "ranking_damage_race", "account_damage_race"},
-                      {"KR", "account_pvp_ranking", "ranking_pvp", "account_pvp_ranking"}};
+    auto ranking = [](const char* name, const char* table) {
+        RaceTableKeyInfo info;
+        info.CountryCode = "KR";
+        info.RankName = name;
+        info.TableName = table;
+        info.IndateKey = name;
+        return info;
+    };
+    RaceTableInfos = {ranking("account_overall_ranking", "ranking_overall"),
+                      ranking("account_damage_race", "ranking_damage_race"),
+                      ranking("account_pvp_ranking", "ranking_pvp")};
     engine::Object::DontDestroyOnLoad(gameObject());
 }
 

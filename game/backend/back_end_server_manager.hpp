@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
 #include "game/backend/character_records.hpp"
+#include "game/backend/ranking_records.hpp"
 #include "game/backend/server_event_cache.hpp"
 #include "platform/backend/backend_client.hpp"
 
@@ -157,6 +159,33 @@ public:
     int GetDungeonAddCount(int dungeonIndex) const;
     bool GetDungeonLock(int dungeonIndex) const;
     bool GetDungeonUnlock(int dungeonIndex) const;
+
+    // Rankings, looked up by the name callers use among the "KR" records; the own rank and the top list are kept
+    // three minutes per ranking.
+    RaceTableKeyInfo* FindRaceTable(const std::string& rankName);
+    std::pair<int32_t, int64_t> GetMyRaceRanking(const std::string& rankName);
+    // None when the ranking is not registered.
+    const std::vector<RankEntry>* GetRaceRankingList(const std::string& rankName);
+    std::optional<RankListResult> GetMyRankingList(const std::string& rankName, int gap);
+    int GetMyRaceRankingTotalUserCount(const std::string& rankName);
+    std::optional<RankPercentInfo> GetMyRaceRankingPercent(const std::string& rankName);
+
+    // PvP and damage-race matchmaking.
+    std::vector<PvpRankScore> pvpRankDatas;
+    PvpMatchResult PVPMatchMaking(const std::string& rankName, int gap);
+    void PVPRankingSave(const std::string& rankName, bool win);
+    GapMatchResult GapPVPMatchMaking(const std::string& rankName, int gap);
+    void GapPVPRankingSave(const std::string& rankName, int64_t score);
+    bool IsMyRankEntry(const RankEntry& entry) const { return entry.nickName == MyNickName; }
+
+    // Guilds. The player's own guild, none until loaded.
+    std::shared_ptr<GuildInfo> MyGuildInfo;
+    void GetMyGuildInfo();
+    std::shared_ptr<GuildInfo> GetOtherGuildInfo(const std::string& guildInDate);
+    static GuildInfo GuildInfoGet(const nlohmann::json& guild);
+    static std::optional<GuildInfo> GuildInfoGetRandom(const nlohmann::json& row);
+    std::optional<std::vector<GuildUserInfo>> GuildMemberDataGet(const std::string& guildInDate);
+    bool CreateGuild(const std::string& guildName);
 
     // The client the static operations use: that of the live manager, or none.
     static platform::BackendClient* Client();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -49,12 +50,28 @@ struct TableIndate {
 // The rows a server save may write.
 enum class ServerTableKind : int32_t { Character = 0, Character_Status_Data = 1, CharacterIndateInfo = 2 };
 
-// A ranking known to the game: the name callers use, its score table and its key at the service.
+// One line of a ranking list.
+struct RankEntry {
+    int32_t rank = -1;
+    int64_t score = -1;
+    // The ranked user's account key.
+    std::string gamerInDate;
+    std::string nickName = "-";
+};
+
+// A ranking known to the game: the name callers use, its score table and its key at the service, with what the
+// last reads of it found.
 struct RaceTableKeyInfo {
     std::string CountryCode;
     std::string RankName;
     std::string TableName;
     std::string IndateKey;
+    bool isSeasonReward = false;
+    std::chrono::system_clock::time_point lastReadTime{};
+    int32_t rank = -1;
+    int64_t score = -1;
+    std::chrono::system_clock::time_point lastListReadTime{};
+    std::vector<RankEntry> listInfo;
 };
 
 // The player's row in one ranking table, as far as this run knows it.

@@ -10,7 +10,7 @@
 #include "engine/core/clock.hpp"
 #include "engine/log/log.hpp"
 #include "game/save/stand_ins/quest_table.hpp"
-#include "game/save/stand_ins/server_game_data.hpp"
+#include "game/startup/server_table_util.hpp"
 
 namespace game {
 
@@ -293,7 +293,7 @@ void LocalDatabase::ResetForTests() {
     signedInUserId.clear();
     serverSaveStepCount = 0;
     SetPlayerTemplatesForTests({});
-    ServerGameData::ResetForTests();
+    ServerTableUtil::lastTokenRefreshTime.reset();
     ScriptableQuestBase::ResetForTests();
 }
 

@@ -11,7 +11,6 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/save/local_database.hpp"
 #include "game/save/save_character_db.hpp"
-#include "game/save/stand_ins/server_game_data.hpp"
 #include "game/startup/server_table_util.hpp"
 
 namespace game {
@@ -54,7 +53,7 @@ bool LocalDatabase::LocalSave(Player& player) {
         engine::Log::Warning("The device clock is too far from the server time; the save is skipped.");
         return false;
     }
-    ServerGameData::RefreshTokenIfDue();
+    ServerTableUtil::RefreshTokenIfDue();
     player.LastUptMin = GameUtil::GetMinutesSince2021();
     if (!WriteCharacter(player)) return false;
     AfterSuccessfulSave(player);
@@ -64,7 +63,7 @@ bool LocalDatabase::LocalSave(Player& player) {
         firstSavePending = false;
         lastServerSaveTime = engine::Clock::UtcNow();
         lastOverallLogTime = lastServerSaveTime;
-        ServerGameData::InsertGameLog("Overall", BuildOverallLog(player));
+        ServerTableUtil::InsertGameLog("Overall", BuildOverallLog(player));
         return true;
     }
     LocalTime t = engine::Clock::UtcNow();
@@ -72,7 +71,7 @@ bool LocalDatabase::LocalSave(Player& player) {
     int64_t l = WholeSecondsBetween(lastOverallLogTime, t);
     if (l > 999) {
         lastOverallLogTime = engine::Clock::UtcNow();
-        ServerGameData::InsertGameLog("Overall", BuildOverallLog(player));
+        ServerTableUtil::InsertGameLog("Overall", BuildOverallLog(player));
     }
     if (s > 599) {
         lastServerSaveTime = engine::Clock::UtcNow();
@@ -216,7 +215,7 @@ void LocalDatabase::FlushServerLogs(const Player& player) {
         if (batch.entries.empty()) continue;
         std::string text;
         for (const auto& e : batch.entries) text += e + " / ";
-        ServerGameData::InsertGameLog(batch.category, player.gameObject()->name + " : " + text);
+        ServerTableUtil::InsertGameLog(batch.category, player.gameObject()->name + " : " + text);
     }
     pendingServerLogs.clear();
 }

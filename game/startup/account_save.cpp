@@ -12,7 +12,6 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/save/local_database.hpp"
 #include "game/save/save_character_db.hpp"
-#include "game/save/stand_ins/server_game_data.hpp"
 #include "game/startup/server_table_util.hpp"
 #include "game/ui/system_message.hpp"
 #include "platform/backend/backend_client.hpp"
@@ -172,7 +171,7 @@ void ServerTableUtil::SaveAccountToServer(int32_t saveFlag) {
     }
 
     if (!state.key.empty() && UpdateAccountSaveState(state.key, json{{"saveFlag", 0}})) {
-        ServerGameData::InsertGameLog("UserBackUP", document);
+        ServerTableUtil::InsertDBLog("UserBackUP", document);
         return;
     }
     std::string dataKey;
@@ -232,6 +231,7 @@ DeviceMoveLoadResult ServerTableUtil::LoadDeviceMoveSave() {
 void ServerTableUtil::ResetForTests() {
     lastAccountSaveTime = {};
     saveStateTime = {};
+    lastTokenRefreshTime.reset();
 }
 
 }  // namespace game

@@ -16,7 +16,6 @@
 #include "game/data/scriptable_costume.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/save/local_database.hpp"
-#include "game/save/stand_ins/server_game_data.hpp"
 #include "game/startup/in_game_start_ui.hpp"
 #include "game/startup/server_table_util.hpp"
 #include "game/startup/startup_panels.hpp"
@@ -283,9 +282,9 @@ void CharacterSelectUI::EnterWithCharacter(const std::vector<std::string>& names
             } else if (info->managerForce != 0) {
                 kept.managerForce = 0;
             } else if (fromCloud) {
-                ServerGameData::InsertGameLog("CloudLoadUser",
-                                              engine::Format("LocalGem : {0} / ServerGem : {1} ({2},{3})", p->gem(),
-                                                             info->bmGem + info->freeGem, info->bmGem, info->freeGem));
+                ServerTableUtil::InsertGameLog("CloudLoadUser",
+                                               engine::Format("LocalGem : {0} / ServerGem : {1} ({2},{3})", p->gem(),
+                                                              info->bmGem + info->freeGem, info->bmGem, info->freeGem));
                 if (info->bmGem + info->freeGem < p->gem()) {
                     p->_bmGem = info->bmGem;
                     p->_freeGem = info->freeGem;
@@ -307,7 +306,7 @@ void CharacterSelectUI::EnterWithCharacter(const std::vector<std::string>& names
     Show(Panel, false);
     Player::localPlayer = p;
     Log::Info("The character {} (level {}) enters play.", p->gameObject()->name, p->level);
-    ServerGameData::InsertGameLog(
+    ServerTableUtil::InsertGameLog(
         "InGameLogin", engine::Format("Level : {0} / exp : {1:F2} / BMGem : {2} / FreeGem : {3} / Gold : {4}", p->level,
                                       p->GetExpRate(), p->_bmGem, p->_freeGem, p->gold));
 }

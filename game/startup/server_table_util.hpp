@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "game/backend/back_end_player_status.hpp"
 #include "game/backend/character_records.hpp"
+#include "game/social/account_character_index.hpp"
 
 namespace platform {
 class TransactionList;
@@ -66,6 +68,23 @@ public:
     static bool InsertAccountSaveState(const std::string& nickName, int32_t saveFlag, const std::string& dataKey);
     static bool UpdateAccountSave(const std::string& key, const nlohmann::json& values);
     static bool UpdateAccountSaveState(const std::string& key, const nlohmann::json& values);
+
+    // Game logs, purchase records and the access token.
+    static std::optional<Time> lastTokenRefreshTime;
+    static void InsertGameLog(const std::string& logType, const std::string& text);
+    static void InsertDBLog(const std::string& logType, const std::string& text);
+    static void InsertPurchaseRecord(const std::string& productId, const std::string& productName,
+                                     const std::string& description, const std::string& price);
+    // Every seven hours of play, counted from the first call.
+    static void RefreshTokenIfDue();
+
+    // Other users' characters, read from their rows.
+    static std::optional<AccountCharacterIndex> GetUserCharacterList(const std::string& accountKey);
+    static std::optional<BackEndPlayerStatus> GetCharacterStatus(const std::string& accountKey,
+                                                                 const std::string& statusRowKey);
+    static std::optional<BackEndPlayerStatus> GetOtherUserStatus(const std::string& nickname,
+                                                                 const std::string& accountKey);
+    static std::optional<std::string> GetUserIndateByNickName(const std::string& nickname);
 
     static void ResetForTests();
 };

@@ -16,6 +16,9 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
+#include "game/social/ui_post.hpp"
+#include "game/social/ui_ranking_popup.hpp"
+#include "game/social/ui_server_guild.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/ui_option.hpp"
 #include "game/startup/ui_server_info.hpp"
@@ -152,6 +155,15 @@ void TopMenuUI::OpenEventList() {
     if (UIEventPopup* events = UIEventPopup::instance().get()) events->OpenPanel();
 }
 
+void TopMenuUI::OnTempRankingOpen() {
+    if (IsMenuLocked()) return;
+    if (UIRankingPopup* ranking = UIRankingPopup::instance().get()) ranking->OpenStageRanking();
+}
+
+void TopMenuUI::OnButtonGuild() {
+    if (UIServerGuild* guild = UIServerGuild::instance().get()) guild->GuildPanelOpen();
+}
+
 void TopMenuUI::OnClickCameraOff() {
     if (IsMenuLocked()) return;
     GameUIManager* ui = GameUIManager::Instance();
@@ -207,6 +219,8 @@ void TopMenuUI::RegisterMethods() {
     MethodRegistry::Register<TopMenuUI>("OnButtonQuest", &TopMenuUI::OnButtonQuest);
     MethodRegistry::Register<TopMenuUI>("OpenEventList", &TopMenuUI::OpenEventList);
     MethodRegistry::Register<TopMenuUI>("OpenPost", &TopMenuUI::OpenPost);
+    MethodRegistry::Register<TopMenuUI>("OnTempRankingOpen", &TopMenuUI::OnTempRankingOpen);
+    MethodRegistry::Register<TopMenuUI>("OnButtonGuild", &TopMenuUI::OnButtonGuild);
     MethodRegistry::Register<TopMenuUI>("OnClickCameraOff", &TopMenuUI::OnClickCameraOff);
     MethodRegistry::Register<TopMenuUI>("OnButtonSave", &TopMenuUI::OnButtonSave);
     MethodRegistry::Register<TopMenuUI>("OnClickHome", &TopMenuUI::OnClickHome);
@@ -292,6 +306,8 @@ TopMenuUI* TopMenuUI::Create(engine::Transform* parent) {
     MenuButton(s, "btn_seasonPass", "UIConst_TopMenu_SeasonPass", menu, "OnClickOpenSeasonPass");
     engine::ui::Button* post = MenuButton(s, "btn_post", "UIConst_TopMenu_Post", menu, "OpenPost");
     menu->obj_postAlarm = Badge(post->transform());
+    MenuButton(s, "btn_ranking", "UIConst_TopMenu_Ranking", menu, "OnTempRankingOpen");
+    MenuButton(s, "btn_guild", "UIConst_TopMenu_Guild", menu, "OnButtonGuild");
     MenuButton(s, "btn_server", "UIConst_TopMenu_Server", menu, "OnClickServer");
     root->SetActive(true);
     return menu;

@@ -48,6 +48,8 @@ public:
     void OnButtonQuest();
     void OpenPost();
     void OpenEventList();
+    void OnTempRankingOpen();
+    void OnButtonGuild();
     void OnClickCameraOff();
     void OnButtonSave();
     void OnClickHome();

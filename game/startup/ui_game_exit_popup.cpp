@@ -16,8 +16,11 @@
 #include "engine/ui/text.hpp"
 #include "game/camera/ui_camera_off.hpp"
 #include "game/core/player/player.hpp"
-#include "game/stage/stage_manager.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/social/ui_post.hpp"
+#include "game/social/ui_ranking_popup.hpp"
+#include "game/social/ui_user_info_popup.hpp"
+#include "game/stage/stage_manager.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
@@ -108,7 +111,9 @@ void UIGameExitPopup::OnCancle() {
 
 void UIGameExitPopup::CloseAllUI() {
     if (GameUIManager* ui = GameUIManager::Instance()) ui->CloseAllUI();
+    if (UIRankingPopup* ranking = UIRankingPopup::instance().get()) ranking->CloseRanking();
     if (UIPost* post = UIPost::instance().get()) post->ClosePanel();
+    if (UIUserInfoPopup* info = UIUserInfoPopup::instance().get()) info->ClosePanel();
 }
 
 void UIGameExitPopup::RegisterMethods() {

@@ -10,6 +10,7 @@
 #include "game/camera/shake_camera.hpp"
 #include "game/camera/sound_controller.hpp"
 #include "game/camera/ui_camera_off.hpp"
+#include "game/social/social_screens.hpp"
 #include "game/startup/top_menu_ui.hpp"
 #include "game/startup/ui_game_exit_popup.hpp"
 #include "game/startup/ui_option.hpp"
@@ -29,6 +30,7 @@ bool BuildPlayHud(engine::Transform* uiRoot, engine::GameObject* mainRoot, engin
     hud.cameraOff = UICameraOff::Create(uiRoot);
     hud.cameraOff->mainRootUI = mainRoot;
     hud.cameraOff->mainCamera = mainCamera;
+    BuildSocialScreens(uiRoot);
     hud.exitPopup = UIGameExitPopup::Create(uiRoot);
     hud.sound = SoundController::Create(uiRoot->gameObject(), std::move(groups));
     manager.soundController = hud.sound;

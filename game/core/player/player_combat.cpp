@@ -8,7 +8,6 @@
 #include "engine/log/log.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
-#include "game/core/stand_ins/reward_stand_ins.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -26,6 +25,8 @@
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/resource_cache.hpp"
+#include "game/ui/stand_ins/absent_screens.hpp"
+#include "game/ui/system_message.hpp"
 
 namespace game {
 namespace {

@@ -6,6 +6,7 @@
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/social/game_utils.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
@@ -30,11 +31,9 @@ UIPlayerController* PlayerControls() {
     return ui ? ui->playerController.get() : nullptr;
 }
 
-// Where the agent can get on the way to a point: the end of its path there. Every point of the walkable plane
-// is on the stand-in agent's mesh; off the mesh the agent stays where it is.
+// Where the agent can get on the way to a point.
 engine::Vector2 GetReachablePoint(const NavMeshAgent2D* agent, engine::Vector2 point) {
-    if (!agent || agent->isOnNavMesh()) return point;
-    return engine::Vector2(agent->transform()->position());
+    return agent ? GameUtils::ReachableDestination(*agent, point) : point;
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 #include "engine/core/transform.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/reward_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
+#include "game/social/ui_post.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/resource_cache.hpp"
 
@@ -61,7 +61,8 @@ void Player::GainExperience(int64_t amount, int32_t sourceLevel, bool shareWithS
     while (experience >= need && level < maxLevel()) {
         experience -= need;
         level += 1;
-        if (std::find(postLevels.begin(), postLevels.end(), level) != postLevels.end()) passedPostReward = true;
+        for (const PostLevelRewardInfo& reward : postLevels)
+            if (reward.Level == level) passedPostReward = true;
         if (level == 10) {
             UIDailyReward::TryOpen();
             TryInitQuestAccept();

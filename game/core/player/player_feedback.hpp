@@ -5,6 +5,7 @@
 #include "engine/text/format.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/skills/definitions/buff.hpp"
+#include "game/social/game_utils.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/ui/system_message.hpp"
 
@@ -28,9 +29,7 @@ inline void ShowTextWith(const char* term, const std::string& arg) {
 inline std::string BuffSkillName(const Buff& buff) { return buff.data ? buff.data->LocalizedName() : buff.name; }
 
 inline void StopAgent(NavMeshAgent2D* agent) {
-    if (!agent) return;
-    agent->ResetPath();
-    agent->SetVelocity({});
+    if (agent) GameUtils::StopAgent(*agent);
 }
 
 }  // namespace game::player_detail

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/reward_stand_ins.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/data/equip_info.hpp"
@@ -17,6 +16,7 @@
 #include "game/save/local_database.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
+#include "game/ui/system_message.hpp"
 
 namespace game {
 namespace {

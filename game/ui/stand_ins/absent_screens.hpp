@@ -60,17 +60,6 @@ public:
     virtual void OpenPanel() { Record("UIEventPopup.OpenPanel"); }
 };
 
-// The mail window.
-class UIPost : public AbsentScreen {
-public:
-    static engine::Ref<UIPost>& instance() {
-        static engine::Ref<UIPost> one;
-        return one;
-    }
-    virtual void OpenPanel() { Record("UIPost.OpenPanel"); }
-    virtual void ClosePanel() { Record("UIPost.ClosePanel"); }
-};
-
 class UIDamageRaceDungeonPopup : public AbsentScreen {
 public:
     virtual void Open() { Record("UIDamageRaceDungeonPopup.Open"); }

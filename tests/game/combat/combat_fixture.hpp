@@ -4,7 +4,6 @@
 
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
-#include "game/core/stand_ins/reward_stand_ins.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/monsters/monster.hpp"
@@ -12,6 +11,8 @@
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/stand_ins/absent_screens.hpp"
+#include "game/ui/system_message.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 #include "tests/support/flat_nav_mesh.hpp"
 
@@ -59,7 +60,6 @@ protected:
     ~CombatTest() override { Reset(); }
     static void Reset() {
         game::UISystemMessage::ResetForTests();
-        game::UIPostLevelRewardSlot::postLevelRewardInfos().clear();
         game::GameUIManager::ResetForTests();
         game::UIPlayerController::ResetForTests();
         game::UIOption::ResetForTests();

@@ -17,7 +17,6 @@
 #include "game/data/scriptable_equip.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/save/local_database.hpp"
-#include "game/save/stand_ins/server_game_data.hpp"
 #include "game/shop/scriptable_shop.hpp"
 #include "tests/support/headless_world.hpp"
 

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "engine/app/atomic_file.hpp"
 #include "engine/log/log.hpp"
+#include "game/backend/back_end_server_manager.hpp"
 #include "game/save/save_character_db.hpp"
+#include "server/service.hpp"
+#include "server/store/store.hpp"
 #include "tests/game/save/save_fixture.hpp"
+#include "tests/support/backend_service_fixture.hpp"
 
 using namespace game;
 using save_test::SaveStoreTest;
@@ -27,16 +33,50 @@ protected:
         return engine::AtomicFile::Read(folder / "savedgames" / "GPGSGameSave.save").value_or("");
     }
     void Advance(int seconds) { wall().Advance(std::chrono::seconds(seconds)); }
+    // The backend link signed in to a real service, whose game logs the tests read back.
+    void ConnectService() {
+        service = std::make_unique<test_support::BackendService>();
+        client = service->Client();
+        ASSERT_TRUE(client->CustomSignUp("saver01", "password1").IsSuccess());
+        link = world->Create("BackEndServerManager")->AddComponent<BackEndServerManager>();
+        link->client = client.get();
+    }
+    using Log = std::pair<std::string, std::string>;
+    // The game logs the service holds, oldest first, once every queued one has been answered.
+    std::vector<Log> SentLogs() {
+        if (!client) return {};
+        for (int i = 0; i < 2000 && client->PendingDeferred() > 0; ++i) {
+            client->Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return service->service().store().Read([](server::sqlite::Connection& db) {
+            std::vector<Log> logs;
+            auto q = db.Cached("SELECT type, data FROM feature_game_logs ORDER BY id");
+            while (q->Step()) {
+                auto data = nlohmann::json::parse(q->Text(1));
+                logs.emplace_back(q->Text(0), data.value("Data", std::string()));
+            }
+            return logs;
+        });
+    }
     int OverallLogs() {
         int n = 0;
-        for (auto& [type, text] : ServerGameData::sentGameLogs) n += type == "Overall";
+        for (auto& [type, text] : SentLogs()) n += type == "Overall";
         return n;
     }
+    ~SaveScheduleTest() override {
+        if (link) link->gameObject()->SetActive(false);
+        BackEndServerManager::ResetForTests();
+    }
+    std::unique_ptr<test_support::BackendService> service;
+    std::unique_ptr<platform::BackendClient> client;
+    BackEndServerManager* link = nullptr;
     platform::FileSavedGames games{folder / "savedgames"};
     int opened = 0;
 };
 
 TEST_F(SaveScheduleTest, FirstLocalSavePushesThenAtMostEveryTenMinutes) {
+    ConnectService();
     OpenCloud();
     Player* p = MakePlayer("Hero");
     struct Step {
@@ -60,14 +100,17 @@ TEST_F(SaveScheduleTest, FirstLocalSavePushesThenAtMostEveryTenMinutes) {
 }
 
 TEST_F(SaveScheduleTest, QueuedGameLogsAreSentOneBatchPerCategoryAtTheServerSave) {
+    ConnectService();
     Player* p = MakePlayer("Hero");
     LocalDatabase::AddServerLog("UnlockEquip", "a");
     LocalDatabase::AddServerLog("BMUnlock", "x");
     LocalDatabase::AddServerLog("UnlockEquip", "b");
     ASSERT_TRUE(LocalDatabase::ServerSave(*p));
-    using Log = std::pair<std::string, std::string>;
     std::vector<Log> expected{{"UnlockEquip", "Hero : a / b / "}, {"BMUnlock", "Hero : x / "}};
-    EXPECT_EQ(ServerGameData::sentGameLogs, expected);
+    std::vector<Log> sent;
+    for (auto& log : SentLogs())
+        if (log.first != "Overall") sent.push_back(log);
+    EXPECT_EQ(sent, expected);
     EXPECT_TRUE(LocalDatabase::pendingServerLogs.empty());
 }
 

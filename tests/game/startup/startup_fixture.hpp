@@ -28,7 +28,6 @@
 #include "game/core/animation/sprite_fields.hpp"
 #include "game/core/player/player.hpp"
 #include "game/save/local_database.hpp"
-#include "game/save/stand_ins/server_game_data.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/certify_login_ui.hpp"
 #include "game/startup/character_select_ui.hpp"
