@@ -1,4 +1,5 @@
 #include "engine/log/log.hpp"
+#include "game/backend/answer_fields.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "protocol/typed_value.hpp"
@@ -9,12 +10,6 @@ using engine::Log;
 using nlohmann::json;
 
 namespace {
-
-const json* GuildOf(const platform::BackendResult& r) {
-    if (!r.json.is_object()) return nullptr;
-    auto it = r.json.find("guild");
-    return it != r.json.end() && it->is_object() ? &*it : nullptr;
-}
 
 std::string PlainText(const json& row, const char* key) {
     auto it = row.find(key);
@@ -27,7 +22,7 @@ std::shared_ptr<GuildInfo> ReadGuild(const platform::BackendResult& r) {
         Log::Info("길드없음");
         return nullptr;
     }
-    const json* guild = GuildOf(r);
+    const json* guild = AnswerObject(r, "guild");
     if (!guild || !guild->contains("memberCount")) {
         Log::Info("길드 정보 불러오기 실패");
         return nullptr;

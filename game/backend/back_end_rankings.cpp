@@ -3,6 +3,7 @@
 
 #include "engine/core/clock.hpp"
 #include "engine/log/log.hpp"
+#include "game/backend/answer_fields.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "protocol/typed_value.hpp"
@@ -15,12 +16,6 @@ using nlohmann::json;
 namespace {
 
 constexpr auto kRankCache = std::chrono::minutes(3);
-
-const json* RowsOf(const platform::BackendResult& r) {
-    if (!r.json.is_object()) return nullptr;
-    auto it = r.json.find("rows");
-    return it != r.json.end() && it->is_array() ? &*it : nullptr;
-}
 
 // One row of a rank answer; `missingName` is what a row without "nickname" shows.
 RankEntry EntryOf(const json& row, const char* missingName) {
@@ -63,7 +58,7 @@ std::pair<int32_t, int64_t> BackEndServerManager::GetMyRaceRanking(const std::st
     int64_t score = -1;
     if (client) {
         platform::BackendResult r = client->GetMyRank(entry->IndateKey);
-        const json* rows = r.IsSuccess() ? RowsOf(r) : nullptr;
+        const json* rows = r.IsSuccess() ? AnswerArray(r, "rows") : nullptr;
         if (rows && !rows->empty() && (*rows)[0].is_object()) {
             rank = protocol::ReadInt32((*rows)[0], "rank").value_or(-1);
             score = protocol::ReadInt64((*rows)[0], "score").value_or(-1);
@@ -84,7 +79,7 @@ const std::vector<RankEntry>* BackEndServerManager::GetRaceRankingList(const std
     std::vector<RankEntry> list;
     if (client) {
         platform::BackendResult r = client->GetRankList(entry->IndateKey, 50);
-        if (const json* rows = r.IsSuccess() ? RowsOf(r) : nullptr) {
+        if (const json* rows = r.IsSuccess() ? AnswerArray(r, "rows") : nullptr) {
             Log::Info("RaceRankCount = {}", rows->size());
             const size_t n = std::min<size_t>(50, rows->size());
             for (size_t i = 0; i < n; ++i)
@@ -105,7 +100,7 @@ std::optional<RankListResult> BackEndServerManager::GetMyRankingList(const std::
     if (!client) return result;
     platform::BackendResult r = client->GetMyRank(entry->IndateKey, gap);
     if (r.IsSuccess()) {
-        const json* rows = RowsOf(r);
+        const json* rows = AnswerArray(r, "rows");
         if (rows && !rows->empty()) {
             for (const json& row : *rows)
                 if (row.is_object()) result.entries.push_back(EntryOf(row, ""));
@@ -133,7 +128,7 @@ std::optional<RankPercentInfo> BackEndServerManager::GetMyRaceRankingPercent(con
     RankPercentInfo info;
     platform::BackendResult r = client ? client->GetMyRank(entry->IndateKey) : platform::BackendResult{};
     if (r.IsSuccess()) {
-        const json* rows = RowsOf(r);
+        const json* rows = AnswerArray(r, "rows");
         int32_t rank = -1;
         if (rows && !rows->empty() && (*rows)[0].is_object())
             rank = protocol::ReadInt32((*rows)[0], "rank").value_or(-1);

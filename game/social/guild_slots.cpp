@@ -90,11 +90,9 @@ void UIServerGuildMemberInfoSlot::BindSelectButton(const GuildUserInfo& record) 
     BindTap(record, doNothing, [record] { OpenUserInfo(record.nickName, record.inDate); });
 }
 
+// The management row's tap is the base row's: the management popup.
 void UIServerGuildMemberManagerSlot::BindSelectButton(const GuildUserInfo& record) {
-    static const std::function<void()> doNothing = [] {};
-    BindTap(record, doNothing, [record] {
-        if (UIServerGuild* guild = UIServerGuild::instance().get()) guild->ManagerPopUPOpen(record);
-    });
+    UIServerGuildMemberSlot::BindSelectButton(record);
 }
 
 void UIGuildSlot::VisitFields(engine::FieldVisitor& v) {

@@ -12,6 +12,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "game/backend/answer_fields.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/backend/server_date.hpp"
 #include "game/core/player/player.hpp"
@@ -93,12 +94,6 @@ std::optional<PostInfo> PostOf(const json& element) {
     return post;
 }
 
-const json* ArrayIn(const platform::BackendResult& r, const char* key) {
-    if (!r.json.is_object()) return nullptr;
-    auto it = r.json.find(key);
-    return it != r.json.end() && it->is_array() ? &*it : nullptr;
-}
-
 }  // namespace
 
 engine::Ref<UIPost>& UIPost::instance() {
@@ -163,7 +158,7 @@ void UIPost::RefreshPanel() {
     lastRefreshTime = now;
     platform::BackendClient* c = BackEndServerManager::Client();
     platform::BackendResult r = c ? c->GetPostList(10) : platform::BackendResult{};
-    const json* posts = r.IsSuccess() ? ArrayIn(r, "fromAdmin") : nullptr;
+    const json* posts = r.IsSuccess() ? AnswerArray(r, "fromAdmin") : nullptr;
     if (!posts) {
         Log::Info("{}", c ? r.message : "no backend client");
         return;

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/log/log.hpp"
+#include "game/backend/answer_fields.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/player/player.hpp"
 #include "game/startup/server_table_util.hpp"
@@ -14,22 +15,10 @@ using nlohmann::json;
 
 namespace {
 
-const json* RowsIn(const platform::BackendResult& r) {
-    if (!r.json.is_object()) return nullptr;
-    auto it = r.json.find("rows");
-    return it != r.json.end() && it->is_array() ? &*it : nullptr;
-}
-
-const json* RowIn(const platform::BackendResult& r) {
-    if (!r.json.is_object()) return nullptr;
-    auto it = r.json.find("row");
-    return it != r.json.end() && it->is_object() && !it->empty() ? &*it : nullptr;
-}
-
 // The account key of the user with this nickname; none (logged) when no user has it.
 std::optional<std::string> LookUpAccountKey(platform::BackendClient& client, const std::string& nickname) {
     platform::BackendResult r = client.GetUserByNickname(nickname);
-    const json* row = r.IsSuccess() ? RowIn(r) : nullptr;
+    const json* row = r.IsSuccess() ? AnswerObject(r, "row") : nullptr;
     auto key = row ? row->find("inDate") : json::const_iterator{};
     if (!row || key == row->end() || !key->is_string() || key->get<std::string>().empty()) {
         Log::Error("닉네임 조회 실패");
@@ -49,7 +38,7 @@ std::optional<AccountCharacterIndex> ServerTableUtil::GetUserCharacterList(const
     platform::BackendClient* c = BackEndServerManager::Client();
     if (!c || accountKey.empty()) return std::nullopt;
     platform::BackendResult r = c->GetRowsByOwner("character_indate_info", accountKey, 50);
-    const json* rows = r.IsSuccess() ? RowsIn(r) : nullptr;
+    const json* rows = r.IsSuccess() ? AnswerArray(r, "rows") : nullptr;
     if (!rows || rows->empty()) return std::nullopt;
     std::vector<CharacterIndateData> records;
     for (const json& row : *rows)
@@ -69,7 +58,7 @@ std::optional<BackEndPlayerStatus> ServerTableUtil::GetCharacterStatus(const std
     platform::BackendClient* c = BackEndServerManager::Client();
     if (!c || statusRowKey.empty()) return std::nullopt;
     platform::BackendResult r = c->GetRow("character_status_data", statusRowKey, accountKey);
-    const json* row = r.IsSuccess() ? RowIn(r) : nullptr;
+    const json* row = r.IsSuccess() ? AnswerObject(r, "row") : nullptr;
     if (!row) return std::nullopt;
     auto text = protocol::ReadS(*row, "StatusData");
     if (!text) return std::nullopt;
