@@ -14,6 +14,7 @@
 #include "game/social/ui_post.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/resource_cache.hpp"
+#include "game/ui/system_message.hpp"
 
 namespace game {
 

@@ -9,9 +9,9 @@
 #include "game/data/scriptable_equip.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
-#include "game/save/stand_ins/server_game_data.hpp"
 #include "game/shop/gacha/scriptable_gacha_prob.hpp"
 #include "game/shop/ui/ui_shop_popup.hpp"
+#include "game/startup/server_table_util.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {
@@ -133,7 +133,7 @@ void Player::OnLateUpdate_GachaLog() {
     gachaLogTimer -= engine::Time::deltaTime();
     if (gachaLogTimer > 0) return;
     if (gachaLogWeaponCount > 0 || gachaLogArmorCount > 0)
-        ServerGameData::InsertGameLog(
+        ServerTableUtil::InsertGameLog(
             "GachaEnd",
             engine::Format("GachaLv. {0} / gachaExp. {1} / gem. {2} [{3},{4}] / WeaponCount. {5} / ArmorCount. {6}",
                            gachaLevel, gachaExp, gem(), _bmGem, _freeGem, gachaLogWeaponCount, gachaLogArmorCount));

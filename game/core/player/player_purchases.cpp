@@ -12,8 +12,8 @@
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/save/local_database.hpp"
-#include "game/save/stand_ins/server_game_data.hpp"
 #include "game/shop/scriptable_shop.hpp"
+#include "game/startup/server_table_util.hpp"
 #include "platform/store/purchase_store.hpp"
 
 namespace game {
@@ -125,7 +125,7 @@ void Player::RestorePackage(const ShopPackageInfo* info) {
     PlayerServerSave();
     store->Acknowledge(orderId);
     ShowText("UIConst_PurchaseComplete_2");
-    ServerGameData::InsertGameLog("RefundBilling", orderId);
+    ServerTableUtil::InsertGameLog("RefundBilling", orderId);
 }
 
 PackageSlot* Player::GetPackageSlot(int32_t key) {
