@@ -31,9 +31,6 @@ public:
 
     // Characters.
     static void SaveCharacterToServer(Player& player);
-    // One row of "account_purchase" per completed store purchase; nothing without the backend link.
-    static void InsertPurchaseRecord(const std::string& productId, const std::string& productName,
-                                     const std::string& description, const std::string& price);
     static bool CreateServerCharacter(Player& player);
     static bool UpdateServerCharacter(Player* player, const std::vector<ServerTableKind>& kinds);
     static void AddCharacterWrite(Player& player, platform::TransactionList& tx);
@@ -73,6 +70,7 @@ public:
     static std::optional<Time> lastTokenRefreshTime;
     static void InsertGameLog(const std::string& logType, const std::string& text);
     static void InsertDBLog(const std::string& logType, const std::string& text);
+    // One row of "account_purchase" per completed store purchase; nothing without the backend link.
     static void InsertPurchaseRecord(const std::string& productId, const std::string& productName,
                                      const std::string& description, const std::string& price);
     // Every seven hours of play, counted from the first call.
