@@ -16,6 +16,7 @@
 #include "game/props/prop_portal.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
+#include "game/stage/scriptable_stage.hpp"
 #include "game/stage/spawners/uce_area_fixed_spawner.hpp"
 #include "game/stage/spawners/uce_area_mob_spawner.hpp"
 #include "game/stage/stage_manager.hpp"
@@ -177,6 +178,33 @@ void AddMusicCells(MapCustomColliderController& maps, const engine::MapWorldFram
     }
 }
 
+// Where each field monster can be met: the place of every mob spawner of the field maps, under each custom monster
+// the field's record puts in it. Guidance walks to the nearest one.
+void AddMonsterSpawnPoints(MapCustomColliderController& maps) {
+    auto add = [&maps](int32_t customMonsterIntKey, const engine::Vector3& at) {
+        auto entry =
+            std::find_if(maps.monsterSpawnPointInfoList.begin(), maps.monsterSpawnPointInfoList.end(),
+                         [&](const MonsterSpawnPointInfos& e) { return e.customMonsterIntKey == customMonsterIntKey; });
+        if (entry == maps.monsterSpawnPointInfoList.end()) {
+            maps.monsterSpawnPointInfoList.push_back({customMonsterIntKey, {}});
+            entry = maps.monsterSpawnPointInfoList.end() - 1;
+        }
+        if (std::find(entry->posInfos.begin(), entry->posInfos.end(), at) == entry->posInfos.end())
+            entry->posInfos.push_back(at);
+    };
+    for (const StageFieldInfo& field : ScriptableStage::Instance().fieldInfos) {
+        if (field.stageType != StageType::field) continue;
+        MapInfo* map = maps.GetFieldMapInfo(field.mapIndex);
+        if (!map || !map->mapEvent) continue;
+        for (const auto& spawner : map->mapEvent->spawners) {
+            auto* mob = dynamic_cast<UCE_Area_MobSpawner*>(spawner.get());
+            if (!mob) continue;
+            for (const StageMonsterInfo& info : mob->isBoss ? field.bossInfos : field.monsterInfos)
+                add(info.customMonsterIntKey, mob->transform()->position());
+        }
+    }
+}
+
 }  // namespace
 
 const std::vector<std::string>& WorldMapPaths() {
@@ -245,6 +273,7 @@ WorldMaps BuildWorldMaps(engine::Scene& scene, const std::vector<std::string>& p
         ++out.mapsBuilt;
     }
     out.maps->FieldMapInfos = std::move(fields);
+    AddMonsterSpawnPoints(*out.maps);
     for (MapInfo& info : out.maps->FieldMapInfos) info.SetEnable(false, false);
     // The open world's chunks stay on: its town is always there.
     for (MapInfo& info : out.maps->MapInfos) info.SetEnable(true, false);

@@ -280,3 +280,19 @@ TEST_F(FieldEntryTest, TheMusicFollowsTheOpenWorldCellUnderThePlayer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FieldEntryTest, AFieldMonsterCanBeFoundAtTheNearestSpawnerOfItsField) {
+    const std::optional<StageFieldInfo> meadow = ScriptableStage::Instance().GetFieldInfo(1);
+    ASSERT_TRUE(meadow && !meadow->monsterInfos.empty());
+    const int32_t key = meadow->monsterInfos.front().customMonsterIntKey;
+    const MapInfo* field = Field(1);
+    ASSERT_TRUE(field);
+    engine::Vector3 at;
+    ASSERT_TRUE(world_maps.maps->TryGetNearMonsterPosition({-200, 200, 0}, key, at)) << "asked from the town";
+    EXPECT_TRUE(field->mapEvent->mapBounds.Contains(engine::Vector2(at)));
+    EXPECT_FALSE(world_maps.maps->TryGetNearMonsterPosition({-200, 200, 0}, -7, at)) << "a monster no field has";
+}
+
+}  // namespace
