@@ -16,10 +16,10 @@
 #include "engine/ui/text.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/chat/ui_chatting.hpp"
-#include "game/core/stand_ins/social_stand_ins.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/social/ui_user_info_popup.hpp"
 
 namespace game {
 
@@ -131,7 +131,7 @@ void UIDetailChattingSlot::ApplyLineColors(const ChatEntry& entry, int v) {
 
 void UIDetailChattingSlot::OnClickUserInfo() {
     if (isSystemMsg) return;
-    UIUserInfoPopup::OpenPanel(userInfoTarget, -1, "");
+    UIUserInfoPopup::Open(userInfoTarget, -1, "");
 }
 
 void UIDetailChattingSlot::RegisterMethods() {

@@ -54,6 +54,10 @@ struct UserInfoStatusEntry {
 class UIUserInfoPopup : public engine::Component {
 public:
     static engine::Ref<UIUserInfoPopup>& instance();
+    // Opens the popup of the play screen, when there is one, on a player's profile.
+    static void Open(const std::string& nickName, int32_t index, const std::string& userId) {
+        if (UIUserInfoPopup* popup = instance().get()) popup->OpenPanel(nickName, index, userId);
+    }
 
     engine::Ref<engine::GameObject> Panel;
     engine::Ref<engine::ui::Image> img_costumeIcon;

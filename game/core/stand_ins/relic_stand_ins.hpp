@@ -1,10 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-#include "engine/text/format.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/panel/equip/mission_relic_info.hpp"
 
 namespace game {
@@ -20,14 +17,6 @@ public:
     bool IsRelicOwned(int32_t chapter, int32_t position, int32_t completedCount) const {
         const MissionRelicInfo* relic = GetRelic(chapter, position);
         return relic && completedCount >= relic->requiredMissionCount;
-    }
-};
-
-// The mission table's chapter names, until the mission table is built.
-class ScriptableMission {
-public:
-    static std::string GetChapterName(int32_t chapter) {
-        return engine::Format(GameUtil::GetLocalizedText("UIConstChapter"), chapter + 1);
     }
 };
 

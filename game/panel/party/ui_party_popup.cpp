@@ -19,11 +19,11 @@
 #include "game/chat/ui_chatting.hpp"
 #include "game/chat/ui_detail_chatting.hpp"
 #include "game/core/player/other_player.hpp"
-#include "game/core/stand_ins/social_stand_ins.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/util/ui_utility.hpp"
+#include "game/social/ui_user_info_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
 
@@ -330,7 +330,7 @@ void UIPartyPopup::OpenUserInfo(OtherPlayer* other) {
         ShowTerm("Network_Error_01");
         return;
     }
-    UIUserInfoPopup::OpenPanel(other->GetName(), -1, inDate);
+    UIUserInfoPopup::Open(other->GetName(), -1, inDate);
 }
 
 void UIPartyPopup::RegisterMethods() {

@@ -12,15 +12,16 @@
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
 #include "game/core/stand_ins/relic_stand_ins.hpp"
-#include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
+#include "game/missions/tables/scriptable_mission.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/popups/ui_equip_popup.hpp"
 #include "game/panel/popups/ui_summon_info_slot.hpp"
 #include "game/panel/util/ui_utility.hpp"
+#include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/press_button.hpp"
 
@@ -118,7 +119,7 @@ void UICostumePopup::RefreshSections(const CostumeInfo& costume, int32_t level, 
     }
     SetActive(obj_has, false);
     SetActive(obj_empty, true);
-    const std::string chapter = ScriptableMission::GetChapterName(costume.getChapter);
+    const std::string chapter = ScriptableMission::GetChapterText(costume.getChapter);
     const MissionRelicInfo* relic = ScriptableMissionRelic::Instance().GetRelic(costume.getChapter, 0);
     if (txt_empty)
         txt_empty->SetText(

@@ -12,13 +12,13 @@
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
-#include "game/core/stand_ins/social_stand_ins.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/dungeons/util/number_utils.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
 #include "game/panel/equip/ui_bottom_equip_costume.hpp"
 #include "game/panel/observer/observer_manager.hpp"
+#include "game/social/ui_user_info_popup.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
@@ -313,7 +313,7 @@ void UIBottomStat::OpenLocalUserStatusInfo() {
     BackEndServerManager* backend = BackEndServerManager::instance();
     const std::string nickname = backend ? backend->GetNickName() : std::string();
     if (nickname.empty()) return;
-    UIUserInfoPopup::OpenPanel(nickname, -1, "");
+    UIUserInfoPopup::Open(nickname, -1, "");
 }
 
 }  // namespace game

@@ -18,7 +18,6 @@
 #include "game/chat/ui_chatting_simple.hpp"
 #include "game/chat/ui_detail_chatting.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/social_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/startup/ui_server_info.hpp"
 #include "game/ui/system_message.hpp"
@@ -108,7 +107,6 @@ protected:
         game::UIChatting::instance() = nullptr;
         game::UIServerInfo::instance() = nullptr;
         game::UISystemMessage::ResetForTests();
-        game::UIUserInfoPopup::requests().clear();
         platform::MainThreadQueue::ResetForTests();
     }
 
