@@ -29,7 +29,6 @@ namespace {
 using namespace game;
 
 constexpr int kFrames = 1000;
-constexpr double kFrameDelta = 1.0 / 60.0;
 
 // The tamer, two summons and a spirit against 300 monsters that chase, fight, die and come back, per frame;
 // beside the same field with the monsters idle (not fighting, nothing struck).

@@ -147,7 +147,10 @@ void AccountsModule::Register(Service& service) {
 }
 
 void AccountsModule::EnsureOperators() {
-    for (const auto& [id, hash] : context_->settings.operators) {
+    for (const auto& entry : context_->settings.operators) {
+        // Named copies: the lambda below cannot capture structured bindings on every compiler we build with.
+        const auto& id = entry.first;
+        const auto& hash = entry.second;
         if (!protocol::IsLoginId(id) || hash.rfind("$argon2id$", 0) != 0) {
             engine::Log::Error("Operator {} is skipped: it needs a valid id and an Argon2id hash", id);
             continue;

@@ -122,7 +122,10 @@ void RankingsModule::Register(Service& service) {
     store.Migrate(kSchema);
 
     uint64_t maxSeq = 0;
-    for (auto& [uuid, ranking] : rankings_) {
+    for (auto& entry : rankings_) {
+        // Named references: the lambda below cannot capture structured bindings on every compiler we build with.
+        const auto& uuid = entry.first;
+        auto& ranking = entry.second;
         std::vector<RankedAccount> rows;
         store.Read([&](sqlite::Connection& db) {
             auto q = db.Cached(

@@ -8,7 +8,7 @@
 namespace game {
 
 class OtherPlayer;
-struct BaseMissionItemInfo;
+class BaseMissionItemInfo;
 
 // Per-character records held in the player's lists. A new record is all zero until its creator fills it.
 struct BaseEquipSlot {

@@ -17,8 +17,8 @@ struct JsonField<AutoMoveType> : JsonEnumField<AutoMoveType, kAutoMoveTypeNames,
     static std::string TypeName() { return "AutoMoveType"; }
 };
 
-struct MainMissionInfo;
-struct SubMissionInfo;
+class MainMissionInfo;
+class SubMissionInfo;
 struct MissionStartNpcInfo;
 struct MainMissionItemInfo;
 

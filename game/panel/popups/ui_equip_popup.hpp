@@ -28,7 +28,7 @@ class UIEquipPopup_cardList;
 class UIEquipPopup_cardSlot;
 class UIPressButton;
 struct BaseEquipSlot;
-struct StatValues;
+class StatValues;
 
 enum class EquipPopupTab : int32_t { enchant = 0, mix = 1, card = 2 };
 
