@@ -64,7 +64,7 @@ public:
     std::chrono::system_clock::time_point stageStartTime{};
     double localPlayerDamage = 0;
 
-    std::optional<std::vector<DamageRaceRankerInfo>> damageRaceRankers;
+    std::optional<std::vector<RaceOpponentInfo>> damageRaceRankers;
     double damageRaceFloorDamage = 0;
     double damageRaceFloorHealth = 0;
     double damageRaceTotalDamage = 0;
@@ -145,7 +145,7 @@ public:
     static bool IsValidChatPlayerMessage(const protocol::realtime::ChattSyncInfo& message);
 
     // Dungeon runs.
-    bool StartDamageRaceDungeon(const std::vector<DamageRaceRankerInfo>* rankers);
+    bool StartDamageRaceDungeon(const std::vector<RaceOpponentInfo>* rankers);
     // The opponent comes from its status record as the server gave it; null when there is none.
     bool StartPvp(const std::string& nickname, const std::string* opponentStatus);
     bool StartSummonDungeon(int32_t floor);
@@ -187,6 +187,9 @@ private:
     // gives way to the default position.
     void ReturnHome();
     void OnDeathDungeon(Entity* entity, bool summon);
+    // The opponent's character from the status record the service keeps; null (logged) when none can be made.
+    OtherPlayer* CreatePvpOpponent(const std::string& nickname, const std::string& statusText);
+    void DestroyOtherPlayers();
 };
 
 }  // namespace game

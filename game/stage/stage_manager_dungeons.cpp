@@ -2,17 +2,25 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/assets/game_object_template.hpp"
 #include "engine/core/clock.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/instantiate.hpp"
 #include "engine/log/log.hpp"
+#include "engine/physics/collider_2d.hpp"
+#include "game/backend/back_end_player_status.hpp"
+#include "game/core/player/other_player.hpp"
 #include "game/core/player/player.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/stage/term_message.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/resource_cache.hpp"
 
 namespace game {
 
@@ -56,7 +64,7 @@ bool StageManager::StartDungeon(int32_t key, const std::optional<StageFieldInfo>
     return true;
 }
 
-bool StageManager::StartDamageRaceDungeon(const std::vector<DamageRaceRankerInfo>* rankers) {
+bool StageManager::StartDamageRaceDungeon(const std::vector<RaceOpponentInfo>* rankers) {
     Player* player = Player::localPlayer.get();
     if (!player) return false;
     const auto field = ScriptableStage::Instance().GetFieldInfo(damageRaceStageIndex);
@@ -107,14 +115,52 @@ bool StageManager::StartPvp(const std::string& nickname, const std::string* oppo
     if (!player || !opponentStatus) return false;
     const auto field = ScriptableStage::Instance().GetFieldInfo(pvpStageIndex);
     if (!player->EnableEnterField(field ? &*field : nullptr, true)) return false;
+    const StageType previous = currentStageType;
     SetStage(pvpStageIndex, StageType::pvp);
+    DestroyOtherPlayers();
+    OtherPlayer* opponent = CreatePvpOpponent(nickname, *opponentStatus);
+    if (!opponent) {
+        // The match is called off rather than left running against nobody, which the clock would count as a win.
+        ShowTermMessage("UIConst_DungeonPopup_16");
+        ReturnHome();
+        return false;
+    }
+    otherPlayers.emplace_back(opponent);
+    LoadFieldMap(&*field, StageType::pvp);
+    player->EnterMap(previous, StageType::pvp, Player::GetFieldStartPosition(field->mapIndex));
+    UIStageStatus_pvp::Open(opponent, SecondsOf(stageStartTime) + pvpTime);
+    SetTopMenu(false);
+    opponent->ClearCoolDownTime(pvpStartSkillCoolTime);
+    if (opponent->agent) opponent->agent->Warp(pvpSpawnPosition);
+    return true;
+}
+
+OtherPlayer* StageManager::CreatePvpOpponent(const std::string& nickname, const std::string& statusText) {
+    const std::optional<BackEndPlayerStatus> status = BackEndPlayerStatus::FromJsonText(statusText);
+    const auto* tmpl = ResourceCache::Instance().Load<engine::GameObjectTemplate>(otherPlayerPath);
+    if (!status || !tmpl) {
+        engine::Log::Error("The PvP opponent {} could not be created from {}", nickname, otherPlayerPath);
+        return nullptr;
+    }
+    engine::GameObject* go = engine::Instantiate(*tmpl, engine::Vector3(pvpSpawnPosition.x, pvpSpawnPosition.y, 0));
+    auto* other = go ? go->GetComponent<OtherPlayer>() : nullptr;
+    if (!other) {
+        if (go) engine::Object::Destroy(go);
+        engine::Log::Error("The PvP opponent {} could not be created from {}", nickname, otherPlayerPath);
+        return nullptr;
+    }
+    go->name = nickname;
+    if (!other->agent) other->agent = go->AddComponent<NavMeshAgent2D>();
+    if (!other->collider) other->collider = go->GetComponent<engine::CircleCollider2D>();
+    other->Initalize();
+    other->InitializeOtherPlayer(nickname, *status, StageType::pvp, pvpSpawnPosition);
+    return other;
+}
+
+void StageManager::DestroyOtherPlayers() {
+    for (const engine::Ref<Player>& other : otherPlayers)
+        if (other) engine::Object::Destroy(other->gameObject());
     otherPlayers.clear();
-    // Other players' characters are not part of the game yet, so no opponent can be made from the record: the
-    // run is called off and the player goes home instead of fighting nobody.
-    engine::Log::Error("The PvP opponent {} could not be created from {}", nickname, otherPlayerPath);
-    ShowTermMessage("UIConst_DungeonPopup_16");
-    ReturnHome();
-    return false;
 }
 
 void StageManager::CheckDungeonTime() {
@@ -187,7 +233,7 @@ void StageManager::EndPvp(DungeonResult result) {
         rate = mine + theirs > 0 ? mine / (mine + theirs) : 0.5f;
     }
     player->EndPvpDungeon(won, rate);
-    otherPlayers.clear();
+    DestroyOtherPlayers();
     UIStageStatus_pvp::Close();
     SetTopMenu(true);
     ReturnHome();
@@ -195,7 +241,7 @@ void StageManager::EndPvp(DungeonResult result) {
 
 float StageManager::GetPvpHealthRate(bool localSide) const {
     if (otherPlayers.empty()) return 1;
-    Player* side = localSide ? Player::localPlayer.get() : nullptr;
+    Player* side = localSide ? Player::localPlayer.get() : otherPlayers.front().get();
     if (!side) return 0;
     const double max = side->HealthMax() + side->GetSpawnSummonTotalHealthMax();
     if (max <= 0) return 0;
@@ -298,9 +344,9 @@ int64_t StageManager::GetCurrentDamageRaceScore() const {
 
 int32_t StageManager::GetDamageRaceIngameRankIndex(int64_t score) const {
     if (!damageRaceRankers) return 9;
-    std::vector<DamageRaceRankerInfo> sorted = *damageRaceRankers;
+    std::vector<RaceOpponentInfo> sorted = *damageRaceRankers;
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const DamageRaceRankerInfo& a, const DamageRaceRankerInfo& b) { return a.rank < b.rank; });
+                     [](const RaceOpponentInfo& a, const RaceOpponentInfo& b) { return a.rank < b.rank; });
     for (size_t i = 0; i < sorted.size(); ++i)
         if (sorted[i].score < score) return static_cast<int32_t>(i);
     return std::min(9, static_cast<int32_t>(sorted.size()));

@@ -9,6 +9,7 @@
 #include "game/camera/ui_camera_off.hpp"
 #include "game/dungeons/ui/other_dungeon_popups.hpp"
 #include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
+#include "game/dungeons/ui/ui_field_dungeon_popup.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
 #include "game/missions/dialogue/ui_dialogue.hpp"

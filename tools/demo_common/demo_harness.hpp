@@ -25,7 +25,10 @@
 #include "engine/render/lighting.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/sdl_render_backend.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/controls.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text_input.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -164,6 +167,17 @@ private:
     engine::RenderSystem render_;
     engine::ui::UISystem* ui_ = nullptr;
 };
+
+// A portrait canvas with a plain green backdrop and a full-size root for the screens under test.
+inline engine::GameObject* PortraitUiRoot(engine::Scene& scene) {
+    engine::ui::Canvas* canvas = engine::ui::Controls::CreateCanvas(scene, "Canvas", {720.0f, 1280.0f}, 1.0f);
+    engine::ui::Image* backdrop =
+        engine::ui::Controls::CreateImage(canvas->transform(), "backdrop", engine::Color(0.20f, 0.32f, 0.24f, 1.0f));
+    engine::ui::Controls::Place(backdrop->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    engine::GameObject* root = engine::ui::Controls::CreateUIObject("UIRoot", canvas->transform());
+    engine::ui::Controls::Place(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    return root;
+}
 
 // The main camera over a grass-green field, looking at `cameraAt` with a half height of `size`, and a soft light at
 // `lightAt`: the look of the world demos.

@@ -263,7 +263,7 @@ TiledMap Town() {
         double x, y;
     };
     for (const Npc& n : {Npc{"shop_keeper", 1, 45, 40}, Npc{"stat_trainer", 2, 55, 40}, Npc{"save_point", 3, 50, 58},
-                         Npc{"ferryman", 6, 20, 68}}) {
+                         Npc{"ferryman", 7, 20, 68}}) {
         auto& o = m.Point(npcs, n.name, "npc", n.x, n.y);
         o.properties.SetInt("npcIntKey", n.key);
     }
@@ -304,6 +304,9 @@ TiledMap Town() {
     }
     auto& points = m.Layer("points", TiledLayerType::Object);
     m.Point(points, "spawn", "SpawnPosition", 50, 50);
+    // The ferryman's pier by the pond.
+    auto& harbour = m.Add(spawners, "harbour", "UCE_Area_FixedSpawner", TiledObjectShape::Rectangle, 12, 60, 18, 16);
+    harbour.properties.SetString("SpawnNpcSpawnInfos", "7");
     return m.map;
 }
 

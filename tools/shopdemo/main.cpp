@@ -8,9 +8,6 @@
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/ui/canvas.hpp"
-#include "engine/ui/controls.hpp"
-#include "engine/ui/image.hpp"
 #include "game/core/player/player.hpp"
 #include "game/shop/shop_ui.hpp"
 #include "game/shop/ui/ui_gacha_result_popup.hpp"
@@ -55,12 +52,7 @@ int main(int argc, char** argv) {
     player->_bmGem = 3200;
     player->_freeGem = 150;
 
-    engine::ui::Canvas* canvas = engine::ui::Controls::CreateCanvas(scene, "Canvas", {720.0f, 1280.0f}, 1.0f);
-    engine::ui::Image* backdrop =
-        engine::ui::Controls::CreateImage(canvas->transform(), "backdrop", engine::Color(0.20f, 0.32f, 0.24f, 1.0f));
-    engine::ui::Controls::Place(backdrop->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
-    engine::GameObject* root = engine::ui::Controls::CreateUIObject("UIRoot", canvas->transform());
-    engine::ui::Controls::Place(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    engine::GameObject* root = demo::PortraitUiRoot(scene);
     auto* manager = root->AddComponent<game::GameUIManager>();
     game::AttachShopUi(*manager, root->transform());
     game::UISystemMessage::Create(root->transform());

@@ -47,6 +47,8 @@ class TweensController;
 class ContentInfo;
 class ItemDropData;
 class ScriptableDungeonBase;
+struct PvpOpponentInfo;
+struct RaceOpponentInfo;
 struct StageFieldInfo;
 class ItemInfo;
 class SkillItemContentData;
@@ -604,8 +606,14 @@ public:
     bool IsDungeonEnter(int32_t index, int64_t& rubyPrice) const;
     bool CheckDungeonTime() const;
     void DungeonPlayCountAdd(int32_t index, int32_t score);
+    bool DamageRaceDungeonPlay();
+    bool PVPDungeonPlay();
     bool SummonDungeonPlay(int32_t floor);
     bool TrainerDungeonPlay(int32_t grade);
+    void EndDamageRaceDungeonMatching(const std::vector<RaceOpponentInfo>* users);
+    void EndPvpDungeonMatching(const PvpOpponentInfo& opponent);
+    // The players in the race's ranking: -1 when the service cannot tell, 0 without the server link.
+    int32_t GetRaceDamageJoinPlayerCount() const;
     bool IsEnableTrainerDungeonEnter(int32_t grade) const { return grade == TamerGrade; }
     void EndDamageRaceDungeon(int64_t score, int32_t placement);
     void EndPvpDungeon(bool won, float share);

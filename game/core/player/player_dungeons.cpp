@@ -1,6 +1,10 @@
+#include <algorithm>
 #include <chrono>
+#include <optional>
+#include <utility>
 
 #include "engine/core/clock.hpp"
+#include "engine/core/random.hpp"
 #include "engine/text/format.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/player/player.hpp"
@@ -16,8 +20,8 @@
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
 
-// The player's dungeon records, the daily entry rule with its paid entries, and what starting and ending the
-// summon and trainer dungeons check, record and pay.
+// The player's dungeon records, the daily entry rule with its paid entries, and what starting and ending each
+// dungeon kind checks, records and pays.
 
 namespace game {
 
@@ -125,6 +129,133 @@ void Player::DungeonPlayCountAdd(int32_t index, int32_t score) {
     PlayerLocalSave(SaveTiming::Force);
 }
 
+namespace {
+
+constexpr const char* raceRanking = "account_damage_race";
+constexpr const char* pvpRanking = "account_pvp_ranking";
+constexpr int raceMatchGap = 5;
+constexpr int pvpMatchGap = 5;
+constexpr size_t raceFieldSize = 9;
+constexpr auto pvpRequestGap = std::chrono::seconds(15);
+
+// The race's nine: the matched opponents as the service sent them when there are nine; otherwise filled up from
+// the shuffled fill-ins, ordered by score (equal scores keep their order) and ranked by position.
+std::vector<RaceOpponentInfo> RaceField(std::vector<RaceOpponentInfo> opponents) {
+    if (opponents.size() >= raceFieldSize) {
+        opponents.resize(raceFieldSize);
+        return opponents;
+    }
+    std::vector<std::pair<uint32_t, RaceOpponentInfo>> keyed;
+    for (const RaceOpponentInfo& fill : UIStageStatus_damageRaceRank::GetTempUserInfos())
+        keyed.emplace_back(engine::Random::source().NextU32(), fill);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = opponents.size(); i < raceFieldSize && i < keyed.size(); ++i) opponents.push_back(keyed[i].second);
+    std::stable_sort(opponents.begin(), opponents.end(),
+                     [](const RaceOpponentInfo& a, const RaceOpponentInfo& b) { return a.score > b.score; });
+    for (size_t i = 0; i < opponents.size(); ++i) opponents[i].rank = static_cast<int32_t>(i) + 1;
+    return opponents;
+}
+
+// Takes the ruby price of a bought entry; false, with its message, when the player cannot pay it.
+bool PayEntryPrice(Player& player, int64_t price) {
+    if (price <= 0) return true;
+    if (player.ruby < price) {
+        ShowTermMessage("UIConst_Common_1");
+        return false;
+    }
+    player.AddRuby(-price, false);
+    return true;
+}
+
+}  // namespace
+
+bool Player::DamageRaceDungeonPlay() {
+    int64_t price = 0;
+    if (!IsDungeonEnter(damageRaceDungeonIndex, price) || !CheckDungeonTime()) return false;
+    BackEndServerManager* link = BackEndServerManager::instance();
+    GapMatchResult match = link ? link->GapPVPMatchMaking(raceRanking, raceMatchGap) : GapMatchResult{};
+    if (match.resultType == MatchMakingResultType::NotEnoughPlayer) {
+        ShowTermMessage("UIConst_Dungeon_8");
+        return false;
+    }
+    if (match.resultType == MatchMakingResultType::WeekFirstPlay) {
+        UISeasonResetPopup::OpenSeasonPopup(GameUtil::GetLocalizedText("UIConst_SeasonMsg_02"));
+        return false;
+    }
+    const std::vector<RaceOpponentInfo> racers = RaceField(std::move(match.opponents));
+    if (!StageManager::Instance().IsStageMode()) {
+        ShowTermMessage("UIConst_Dungeon_7");
+        return false;
+    }
+    if (!PayEntryPrice(*this, price)) return false;
+    DungeonPlayCountAdd(damageRaceDungeonIndex, 0);
+    const auto onMatchingEnd = [](const std::vector<RaceOpponentInfo>* users) {
+        if (Player* player = Player::localPlayer.get()) player->EndDamageRaceDungeonMatching(users);
+    };
+    GameUIManager* ui = GameUIManager::Instance();
+    if (ui && ui->dungeonMatchingPopup)
+        ui->dungeonMatchingPopup->Open(&racers, onMatchingEnd);
+    else
+        onMatchingEnd(&racers);
+    return true;
+}
+
+void Player::EndDamageRaceDungeonMatching(const std::vector<RaceOpponentInfo>* users) {
+    StageManager::Instance().StartDamageRaceDungeon(users);
+}
+
+int32_t Player::GetRaceDamageJoinPlayerCount() const {
+    BackEndServerManager* link = BackEndServerManager::instance();
+    return link ? link->GetMyRaceRankingTotalUserCount(raceRanking) : 0;
+}
+
+bool Player::PVPDungeonPlay() {
+    if (!CheckDungeonTime()) return false;
+    const auto now = engine::Clock::UtcNow();
+    if (now < lastPvpPlayTime + pvpRequestGap) {
+        ShowTermMessage("UIConst_Dungeon_20");
+        return false;
+    }
+    lastPvpPlayTime = now;
+    int64_t price = 0;
+    if (!IsDungeonEnter(pvpDungeonIndex, price)) return false;
+    BackEndServerManager* link = BackEndServerManager::instance();
+    const PvpMatchResult match = link ? link->PVPMatchMaking(pvpRanking, pvpMatchGap) : PvpMatchResult{};
+    switch (match.resultType) {
+        case MatchMakingResultType::ServerError:
+            ShowTermMessage("UIConst_DungeonPopup_16");
+            return false;
+        case MatchMakingResultType::NotEnoughPlayer:
+            ShowTermMessage("UIConst_Dungeon_6");
+            return false;
+        case MatchMakingResultType::WeekFirstPlay:
+            UISeasonResetPopup::OpenSeasonPopup(GameUtil::GetLocalizedText("UIConst_SeasonMsg_01"));
+            return false;
+        case MatchMakingResultType::Success:
+            break;
+    }
+    if (!match.opponent || !StageManager::Instance().IsStageMode()) {
+        ShowTermMessage("UIConst_Dungeon_7");
+        return false;
+    }
+    if (!PayEntryPrice(*this, price)) return false;
+    DungeonPlayCountAdd(pvpDungeonIndex, 0);
+    const auto onMatchingEnd = [](const PvpOpponentInfo& opponent) {
+        if (Player* player = Player::localPlayer.get()) player->EndPvpDungeonMatching(opponent);
+    };
+    GameUIManager* ui = GameUIManager::Instance();
+    if (ui && ui->pvpMatchingPopup)
+        ui->pvpMatchingPopup->Open(*match.opponent, match.myRank, onMatchingEnd);
+    else
+        onMatchingEnd(*match.opponent);
+    return true;
+}
+
+void Player::EndPvpDungeonMatching(const PvpOpponentInfo& opponent) {
+    const std::string status = opponent.status.ToJsonText();
+    StageManager::Instance().StartPvp(opponent.nickName, &status);
+}
+
 bool Player::SummonDungeonPlay(int32_t floor) {
     if (floor > ScriptableDungeonSummon::maxFloor - 1) return false;
     int64_t price = 0;
@@ -194,7 +325,7 @@ void Player::EndTrainerDungeon(int32_t grade, bool beaten) {
 }
 
 void Player::EndPvpDungeon(bool won, float share) {
-    RankingStandIn::PVPRankingSave("account_pvp_ranking", won);
+    if (BackEndServerManager* link = BackEndServerManager::instance()) link->PVPRankingSave(pvpRanking, won);
     ShowTermMessage(won ? "UIConst_PVPResult_05" : "UIConst_PVPResult_06");
     const int32_t reward = won ? ScriptableDungeonPvp::winReward : ScriptableDungeonPvp::loseReward;
     const ContentInfo* rubyInfo = ScriptableContents::GetContentInfo(ScriptableContents::RubyIndex);
@@ -206,15 +337,24 @@ void Player::EndPvpDungeon(bool won, float share) {
 }
 
 void Player::EndDamageRaceDungeon(int64_t score, int32_t placement) {
-    if (!BackEndServerManager::instance()) return;
+    BackEndServerManager* link = BackEndServerManager::instance();
+    if (!link) return;
     const ScriptableDungeonDamageRace* table = ScriptableDungeonDamageRace::Instance();
-    RankingStandIn::GapPVPRankingSave("account_damage_race", score);
-    const MyRaceRankingInfo info = RankingStandIn::GetMyRaceRankingPercent("account_damage_race");
-    const int32_t rankingReward = table ? table->GetRankReward(&info) : 0;
+    link->GapPVPRankingSave(raceRanking, score);
+    // No answer (a failed read, or a second end within the service's hold-off) reads as unranked.
+    const std::optional<RankPercentInfo> place = link->GetMyRaceRankingPercent(raceRanking);
+    MyRaceRankingInfo info;
+    if (place) {
+        info.percent = place->percent;
+        info.rank = place->rank;
+        info.totalCount = place->totalCount;
+    }
+    const MyRaceRankingInfo* known = place ? &info : nullptr;
+    const int32_t rankingReward = table ? table->GetRankReward(known) : 0;
     const int32_t placeReward = ScriptableDungeonDamageRace::GetIngameReward(placement);
     const ContentInfo* rubyInfo = ScriptableContents::GetContentInfo(ScriptableContents::RubyIndex);
     std::vector<DungeonResultLine> lines;
-    lines.emplace_back(rubyInfo, rankingReward, ScriptableDungeonDamageRace::GetRankText(&info), false);
+    lines.emplace_back(rubyInfo, rankingReward, ScriptableDungeonDamageRace::GetRankText(known), false);
     lines.emplace_back(rubyInfo, placeReward, ScriptableDungeonDamageRace::GetIngameRankText(placement), false);
     OpenResult(table, &lines, ScriptableDungeonDamageRace::GetResultText());
     AddRuby(static_cast<int64_t>(rankingReward) + placeReward, true);

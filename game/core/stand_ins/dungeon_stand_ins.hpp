@@ -1,33 +1,33 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
+
+#include "game/backend/ranking_records.hpp"
 
 namespace game {
 
 class OtherPlayer;
-struct MyRaceRankingInfo;
 
-// Stand-ins for the damage race and PvP status displays and for the server rankings until they land: each keeps
-// the last request.
-struct DamageRaceRankerInfo {
-    std::string gamerInDate;
-    std::string nickname;
-    int32_t rank = 0;
-    int64_t score = 0;
-};
-
+// Stand-ins for the damage race and PvP status displays until they land: each keeps the last request.
 struct UIStageStatus_damageRace {
     static inline bool open = false;
     static inline double endTime = 0;
     static inline int32_t healthColorFloor = -1;
-    static void Open(double end, const std::vector<DamageRaceRankerInfo>*) {
+    static inline std::vector<RaceOpponentInfo> users;
+    static void Open(double end, const std::vector<RaceOpponentInfo>* racers) {
         open = true;
         endTime = end;
+        users = racers ? *racers : std::vector<RaceOpponentInfo>{};
     }
     static void Close() { open = false; }
     static void SetDamageRaceHealthColor(int32_t floor) { healthColorFloor = floor; }
+};
+
+// The race's live ranking panel is not built; what the entry step needs of it is: the fixed fill-in racers that
+// complete a field of fewer than nine opponents.
+struct UIStageStatus_damageRaceRank {
+    static const std::vector<RaceOpponentInfo>& GetTempUserInfos();
 };
 
 struct UIStageStatus_pvp {
@@ -38,19 +38,6 @@ struct UIStageStatus_pvp {
         endTime = end;
     }
     static void Close() { open = false; }
-};
-
-// The season rankings of the service are not served yet: scores are noted, and the player's place is answered as
-// a failed request (no rank among one entry) with a log line.
-struct RankingStandIn {
-    static inline std::vector<std::string> saves;
-    static void GapPVPRankingSave(const std::string& table, int64_t score) {
-        saves.push_back(table + ":" + std::to_string(score));
-    }
-    static void PVPRankingSave(const std::string& table, bool won) {
-        saves.push_back(table + (won ? ":win" : ":lose"));
-    }
-    static MyRaceRankingInfo GetMyRaceRankingPercent(const std::string& table);
 };
 
 void ResetDungeonStandInsForTests();

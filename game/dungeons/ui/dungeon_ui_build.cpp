@@ -6,6 +6,9 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout_group.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/ui/button_click_event.hpp"
@@ -79,6 +82,19 @@ engine::GameObject* Cover(engine::Transform* over, const std::string& name) {
 
 void ShowSprite(engine::ui::Image* image, const SpriteRef& sprite) {
     if (image) image->SetSprite(sprite ? engine::LoadSprite(sprite.reference) : nullptr);
+}
+
+engine::Transform* ScrollList(engine::Transform* parent, const std::string& name, engine::Vector2 size,
+                              engine::Vector2 position, engine::Vector2 cell) {
+    engine::ui::ScrollRect* scroll = Controls::CreateScrollView(parent, name);
+    Controls::Place(scroll->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, size, position);
+    engine::ui::RectTransform* content = scroll->content.get();
+    auto* grid = content->gameObject()->AddComponent<engine::ui::GridLayoutGroup>();
+    grid->cellSize = cell;
+    grid->spacing = {0, 8};
+    auto* fitter = content->gameObject()->AddComponent<engine::ui::ContentSizeFitter>();
+    fitter->verticalFit = engine::ui::ContentSizeFitter::FitMode::PreferredSize;
+    return content->transform();
 }
 
 }  // namespace game::dungeon_ui

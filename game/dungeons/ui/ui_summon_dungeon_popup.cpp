@@ -12,7 +12,6 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
@@ -269,24 +268,6 @@ void UISummonDungeonPopup::RegisterMethods() {
     engine::MethodRegistry::Register<UISummonDungeonPopupDetail>("OnClickBack",
                                                                  &UISummonDungeonPopupDetail::OnClickBack);
 }
-
-namespace {
-
-// A vertical scrolling list filling the area; answers its content.
-engine::Transform* ScrollList(engine::Transform* parent, const std::string& name, engine::Vector2 size,
-                              engine::Vector2 position, engine::Vector2 cell) {
-    engine::ui::ScrollRect* scroll = Controls::CreateScrollView(parent, name);
-    Controls::Place(scroll->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, size, position);
-    engine::ui::RectTransform* content = scroll->content.get();
-    auto* grid = content->gameObject()->AddComponent<engine::ui::GridLayoutGroup>();
-    grid->cellSize = cell;
-    grid->spacing = {0, 8};
-    auto* fitter = content->gameObject()->AddComponent<engine::ui::ContentSizeFitter>();
-    fitter->verticalFit = engine::ui::ContentSizeFitter::FitMode::PreferredSize;
-    return content->transform();
-}
-
-}  // namespace
 
 UISummonDungeonPopup* UISummonDungeonPopup::Create(engine::Transform* parent) {
     using namespace dungeon_ui;

@@ -90,6 +90,7 @@ TEST_F(DungeonPageTest, TappingAnEntryOpensItsPopup) {
     summon()->Close();
     AbsentScreen::StartTrace();
     manager->damageRaceDungeonPopup = world->Create("race")->AddComponent<UIDamageRaceDungeonPopup>();
+    player->level = 5;  // below the race: its entry step refuses, so no race starts here
     Entry(Player::trainerDungeonIndex)->OnClickSlot();
     Entry(Player::damageRaceDungeonIndex)->OnClickSlot();
     EXPECT_EQ(AbsentScreen::trace(), std::vector<std::string>{"UIDamageRaceDungeonPopup.Open"});

@@ -92,7 +92,7 @@ TEST_F(DungeonRunTest, TrainerMonstersStandAtTheirSlotsAndDoNotReviveWithinTheLi
 }
 
 TEST_F(DungeonRunTest, APvpRunWithoutAnOpponentIsCalledOffWithoutAResult) {
-    const std::string status = "{}";
+    const std::string status = "not a status record";
     EXPECT_FALSE(stage().StartPvp("rival", &status));
     EXPECT_EQ(stage().currentStageType, StageType::stage);
     EXPECT_FALSE(TakeResult());
@@ -109,7 +109,6 @@ TEST_F(DungeonRunTest, DamageRaceScoresClimbFloorsAndEndOnTheClock) {
     EXPECT_EQ(UIStageStatus_damageRace::healthColorFloor, 2);
     world->StepSeconds(64);
     EXPECT_EQ(stage().currentStageType, StageType::stage);
-    EXPECT_EQ(RankingStandIn::saves.back(), "account_damage_race:2992");
     EXPECT_FALSE(UIStageStatus_damageRace::open);
 }
 
@@ -131,8 +130,7 @@ TEST(DamageRaceScore, TotalsGiveFloorsAndPerMille) {
 TEST(DamageRaceScore, RankIndexAmongTheNeighbours) {
     StageManager s;
     EXPECT_EQ(s.GetDamageRaceIngameRankIndex(100), 9);
-    s.damageRaceRankers =
-        std::vector<DamageRaceRankerInfo>{{"a", "a", 3, 3000}, {"b", "b", 1, 5000}, {"c", "c", 2, 4000}};
+    s.damageRaceRankers = std::vector<RaceOpponentInfo>{{"a", "a", 3, 3000}, {"b", "b", 1, 5000}, {"c", "c", 2, 4000}};
     EXPECT_EQ(s.GetDamageRaceIngameRankIndex(4500), 1);
     EXPECT_EQ(s.GetDamageRaceIngameRankIndex(2000), 3);
 }

@@ -169,7 +169,6 @@ TEST_F(GameUIManagerTest, CloseAllRunsEveryStepInOrder) {
         "UIEquipRelicListPopup.Close",
         "UISkillPopup.OnClickClose",
         "UIPartyPopup.Close",
-        "UIFieldDungeonPopup.Close",
         "UISubMissionPopup.Close",
         "UIWorldMap.Close",
         "UIServerInfo.ClosePanel",

@@ -1,0 +1,68 @@
+// Shows the field dungeon screen in a portrait window (or headless), for screenshots:
+//   tamer-dungeondemo [--view chapters|floors] [--level N] [--headless] [--frames N] [--screenshot FILE.png]
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/transform.hpp"
+#include "game/core/player/player.hpp"
+#include "game/dungeons/dungeon_ui_wiring.hpp"
+#include "game/dungeons/ui/ui_field_dungeon_popup.hpp"
+#include "game/ui/game_ui_manager.hpp"
+#include "game/ui/system_message.hpp"
+#include "tools/demo_common/demo_harness.hpp"
+
+int main(int argc, char** argv) {
+    demo::DemoOptions options;
+    options.width = 720;
+    options.height = 1280;
+    std::string view = "chapters";
+    int level = 140;
+    auto extra = [&](std::string_view a, const std::function<const char*()>& next) {
+        const char* v = nullptr;
+        if (a == "--view" && (v = next())) {
+            view = v;
+            return true;
+        }
+        if (a == "--level" && (v = next())) {
+            level = std::atoi(v);
+            return true;
+        }
+        return false;
+    };
+    if (!demo::ParseDemoArguments(argc, argv, options, extra, 60)) {
+        std::fprintf(stderr,
+                     "usage: %s [--view chapters|floors] [--level N] [--headless] [--frames N] "
+                     "[--screenshot FILE.png]\n",
+                     argc > 0 ? argv[0] : "tamer-dungeondemo");
+        return 2;
+    }
+    std::unique_ptr<demo::DemoHarness> demo = demo::DemoHarness::Open("tamer-dungeondemo", "Tamer dungeons", options);
+    if (!demo) return 1;
+    engine::Scene& scene = demo->scene();
+    engine::Random::InitState(12);
+
+    // A character of the asked level; its object stays inactive, as only its records are shown.
+    engine::GameObject* playerObject = scene.CreateGameObject("Tamer");
+    playerObject->SetActive(false);
+    auto* player = playerObject->AddComponent<game::Player>();
+    game::Player::localPlayer = player;
+    player->level = level;
+
+    engine::GameObject* root = demo::PortraitUiRoot(scene);
+    auto* manager = root->AddComponent<game::GameUIManager>();
+    game::AttachDungeonUi(*manager, root->transform());
+    game::UISystemMessage::Create(root->transform());
+
+    game::UIFieldDungeonPopup* popup = manager->fieldDungeonPopup.get();
+    popup->Open();
+    if (view == "floors") popup->OpenChapter(1);
+    demo->Run();
+    const int saved = demo->SaveScreenshot();
+    game::Player::localPlayer = nullptr;
+    return saved;
+}
