@@ -226,6 +226,27 @@ TEST_F(RaceAndPvpEntryTest, BoughtRaceEntriesCostTheirPriceWhenTheMatchingOpens)
     EXPECT_EQ(LastMessage(), Text("UIConst_Common_1"));
 }
 
+TEST_F(RaceAndPvpEntryTest, ARaceEndWithoutARankingAnswerPaysAsUnranked) {
+    for (const char* name : {"R1", "Me"}) {
+        Join(name);
+        Score(name, "account_damage_race", 1000);
+    }
+    ASSERT_TRUE(player->DamageRaceDungeonPlay());
+    stage().EndDamageRaceDungeon();
+    result()->Close();
+    // A second end within the service's ten-second hold-off gets no place at all.
+    ASSERT_TRUE(player->DamageRaceDungeonPlay());
+    const int32_t place = stage().GetDamageRaceIngameRankIndex(0);
+    const int64_t rubies = player->ruby;
+    stage().EndDamageRaceDungeon();
+    ASSERT_TRUE(result()->IsOpen());
+    ASSERT_EQ(ResultLines(), 2);
+    auto* rankLine = result()->content->GetChild(0)->gameObject()->GetComponent<UIDungeonResultPopupSlot>();
+    EXPECT_EQ(rankLine->txt_name->text(), ScriptableDungeonDamageRace::GetRankText(nullptr));
+    EXPECT_EQ(player->ruby - rubies, ScriptableDungeonDamageRace::Instance()->GetRankReward(nullptr) +
+                                         ScriptableDungeonDamageRace::GetIngameReward(place));
+}
+
 TEST_F(RaceAndPvpEntryTest, APvpMatchFightsAnotherPlayersCharacterAndPaysTheOutcome) {
     int64_t score = 100;
     for (const char* name : {"P1", "P2", "P3", "Me"}) {
