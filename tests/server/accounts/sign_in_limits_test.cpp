@@ -137,15 +137,15 @@ TEST(SignInCost, UnknownIdsCostWhatKnownOnesCost) {
         return std::chrono::steady_clock::now() - start;
     };
     std::vector<std::chrono::steady_clock::duration> known, unknown;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 7; ++i) {
         known.push_back(timed("alice"));
         unknown.push_back(timed("nobody" + std::to_string(i)));
     }
-    std::sort(known.begin(), known.end());
-    std::sort(unknown.begin(), unknown.end());
-    // Medians: the same work, so within a wide margin of each other however busy the machine is.
-    EXPECT_GT(unknown[2] * 2, known[2]) << "unknown " << unknown[2].count() << " known " << known[2].count();
-    EXPECT_GT(known[2] * 2, unknown[2]) << "unknown " << unknown[2].count() << " known " << known[2].count();
+    // The fastest of each: a busy machine only ever adds time, so the minimum is the cost of the work itself.
+    const auto knownCost = *std::min_element(known.begin(), known.end());
+    const auto unknownCost = *std::min_element(unknown.begin(), unknown.end());
+    EXPECT_GT(unknownCost * 2, knownCost) << "unknown " << unknownCost.count() << " known " << knownCost.count();
+    EXPECT_GT(knownCost * 2, unknownCost) << "unknown " << unknownCost.count() << " known " << knownCost.count();
 }
 
 TEST(SignInQueue, ChecksBeyondTheQueueAreRefusedAtOnce) {
