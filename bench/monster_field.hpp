@@ -131,6 +131,8 @@ public:
             // The tamer stays on its feet: the fight goes on for the whole run.
             if (tamer_->Health < tamer_->HealthMax() * 0.5) tamer_->Health = tamer_->HealthMax();
             loop_.Step(kFrameDelta);
+            // Only struck monsters die and come back; counting them is no part of the frames measured otherwise.
+            if (!strike) continue;
             for (size_t k = 0; k < monsters_.size(); ++k) {
                 const bool dead = monsters_[k]->state() == game::EntityState::DEAD;
                 respawns_ += wasDead_[k] && !dead;

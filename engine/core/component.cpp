@@ -70,6 +70,10 @@ void Component::InvokeRepeating(const std::string& methodName, float time, float
     World::Get().AddInvoke(this, methodName, time, repeatRate);
 }
 
+void Component::RestUntilMoved(Transform* first, Transform* second) { World::Get().Rest(this, first, second); }
+
+void Component::Wake() { World::Get().Wake(this); }
+
 void Component::CancelInvoke() {
     if (invokeCount_ > 0) World::Get().CancelInvokes(this, nullptr);
 }

@@ -82,6 +82,13 @@ public:
     bool IsInvoking() const;
     bool IsInvoking(const std::string& methodName) const;
 
+    // Takes the component off the frame lists (Update, LateUpdate, FixedUpdate) until Wake, until one of the given
+    // transforms changes, or until the world wakes everything at rest (the navigation meshes changed); it then
+    // rejoins in its old place in the lists. For a component with nothing to do until one of those happens.
+    void RestUntilMoved(Transform* first, Transform* second = nullptr);
+    void Wake();
+    bool isResting() const { return restSlot_ >= 0; }
+
     // Registered type name (ComponentRegistry), or the C++ type name when unregistered.
     std::string TypeName() const;
 
@@ -106,6 +113,13 @@ private:
     bool wantsLateUpdate_ = true;
     bool wantsFixedUpdate_ = true;
     int32_t listIndex_[3] = {-1, -1, -1};
+    // Registration order, the order of the frame lists.
+    uint64_t listOrder_ = 0;
+    // Place among the world's resting components (-1 when awake), the frame lists it left to rest, and the
+    // transforms that wake it.
+    int32_t restSlot_ = -1;
+    uint8_t restLists_ = 0;
+    RefBase restWatched_[2];
     bool destroyedCalled_ = false;
     uint32_t routineCount_ = 0;
     uint32_t invokeCount_ = 0;

@@ -51,8 +51,33 @@ const Transform::World2D& Transform::World() const {
 void Transform::MarkDirty() {
     if (dirty_) return;
     dirty_ = true;
-    ++version_;
+    Changed();
     for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::Changed() {
+    ++version_;
+    if (watches_.empty()) return;
+    // Each watch is told once; a watcher may watch again from its callback.
+    std::vector<Watching> firing;
+    firing.swap(watches_);
+    for (const Watching& w : firing) w.watcher->OnTransformChanged(*this, w.tag);
+    if (watches_.empty()) {
+        // Keeps the storage for the next watches.
+        firing.clear();
+        watches_.swap(firing);
+    }
+}
+
+void Transform::Watch(TransformWatcher* watcher, uintptr_t tag) {
+    if (!watcher) return;
+    // Read the world placement now: a transform left dirty would not see the next change of an ancestor.
+    (void)World();
+    watches_.push_back({watcher, tag});
+}
+
+void Transform::Unwatch(TransformWatcher* watcher, uintptr_t tag) {
+    std::erase_if(watches_, [&](const Watching& w) { return w.watcher == watcher && w.tag == tag; });
 }
 
 Vector3 Transform::position() const {
@@ -202,7 +227,7 @@ void Transform::SetSiblingIndex(int index) {
     size_t pos = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list->size())));
     list->insert(list->begin() + static_cast<std::ptrdiff_t>(pos), this);
     // Sibling order changes what draws on top; dependents watching the version see it.
-    ++version_;
+    Changed();
 }
 
 Transform* Transform::Find(std::string_view path) const {

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/transform_watcher.hpp"
 
 namespace engine {
 
@@ -62,6 +63,10 @@ public:
     // Changes whenever the world transform of this object may have changed (its own or an ancestor's change),
     // so dependents can cache derived values.
     uint64_t version() const { return version_; }
+    // Tells the watcher once (with the tag), the next time version() changes. A watcher that goes away first
+    // calls Unwatch.
+    void Watch(TransformWatcher* watcher, uintptr_t tag);
+    void Unwatch(TransformWatcher* watcher, uintptr_t tag);
 
     void VisitFields(FieldVisitor& v) override;
 
@@ -79,6 +84,8 @@ private:
     };
     const World2D& World() const;
     void MarkDirty();
+    // A new version, told to the watchers.
+    void Changed();
     void UpdateActiveInHierarchy();
 
     Transform* parent_ = nullptr;
@@ -89,6 +96,11 @@ private:
     mutable World2D world_;
     mutable bool dirty_ = true;
     uint64_t version_ = 1;
+    struct Watching {
+        TransformWatcher* watcher;
+        uintptr_t tag;
+    };
+    std::vector<Watching> watches_;
 };
 
 }  // namespace engine

@@ -26,6 +26,7 @@ World& World::Get() {
 
 void World::Register(Component* c) {
     if (IsTransform(c)) return;
+    if (c->listOrder_ == 0) c->listOrder_ = ++nextListOrder_;
     for (int k = 0; k < 3; ++k) {
         if (c->listIndex_[k] >= 0) continue;
         c->listIndex_[k] = static_cast<int32_t>(lists_[k].size());
@@ -43,6 +44,11 @@ void World::RemoveFromList(ListKind kind, Component* c) {
 
 void World::Unregister(Component* c) {
     for (int k = 0; k < 3; ++k) RemoveFromList(static_cast<ListKind>(k), c);
+    StopResting(c);
+    if (c->restLists_ != 0) {
+        for (auto& waiting : rejoining_) std::erase(waiting, c);
+        c->restLists_ = 0;
+    }
     if (c->routineCount_ > 0) StopAllRoutines(c);
     if (c->invokeCount_ > 0) CancelInvokes(c, nullptr);
 }
@@ -60,6 +66,84 @@ void World::CompactList(ListKind kind) {
     }
     list.resize(w);
     holes_[kind] = 0;
+}
+
+// Off the resting list and unwatched; the frame lists it left stay to rejoin.
+void World::StopResting(Component* c) {
+    if (c->restSlot_ < 0) return;
+    const auto slot = static_cast<size_t>(c->restSlot_);
+    resting_[slot] = resting_.back();
+    resting_[slot]->restSlot_ = static_cast<int32_t>(slot);
+    resting_.pop_back();
+    c->restSlot_ = -1;
+    for (RefBase& watched : c->restWatched_) {
+        if (auto* t = static_cast<Transform*>(watched.GetObject())) t->Unwatch(this, reinterpret_cast<uintptr_t>(c));
+        watched.Reset();
+    }
+}
+
+void World::Rest(Component* c, Transform* first, Transform* second) {
+    if (c->restSlot_ >= 0 || IsTransform(c) || c->destroyedCalled_ || !c->enabledInWorld_) return;
+    for (int k = 0; k < 3; ++k) {
+        if (c->listIndex_[k] < 0) continue;
+        RemoveFromList(static_cast<ListKind>(k), c);
+        c->restLists_ |= static_cast<uint8_t>(1u << k);
+    }
+    c->restSlot_ = static_cast<int32_t>(resting_.size());
+    resting_.push_back(c);
+    Transform* watched[2] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+        if (!watched[i]) continue;
+        c->restWatched_[i].Set(watched[i]);
+        watched[i]->Watch(this, reinterpret_cast<uintptr_t>(c));
+    }
+}
+
+void World::Wake(Component* c) {
+    if (c->restSlot_ < 0) return;
+    StopResting(c);
+    for (int k = 0; k < 3; ++k)
+        if (c->restLists_ & (1u << k)) rejoining_[k].push_back(c);
+}
+
+void World::WakeAllResting() {
+    while (!resting_.empty()) Wake(resting_.back());
+}
+
+void World::OnTransformChanged(Transform&, uintptr_t tag) { Wake(reinterpret_cast<Component*>(tag)); }
+
+// Woken components go back in their registration order, so the walk calls everyone in the order it would have
+// without the rest.
+void World::Rejoin(ListKind kind) {
+    auto& waiting = rejoining_[kind];
+    if (waiting.empty()) return;
+    const auto bit = static_cast<uint8_t>(1u << kind);
+    size_t n = 0;
+    for (Component* c : waiting) {
+        // Resting again, or already back (woken twice).
+        if (c->restSlot_ >= 0 || !(c->restLists_ & bit)) continue;
+        c->restLists_ = static_cast<uint8_t>(c->restLists_ & ~bit);
+        waiting[n++] = c;
+    }
+    waiting.resize(n);
+    if (n > 0) {
+        std::sort(waiting.begin(), waiting.end(),
+                  [](const Component* a, const Component* b) { return a->listOrder_ < b->listOrder_; });
+        auto& list = lists_[kind];
+        std::vector<Component*> merged;
+        merged.reserve(list.size() - holes_[kind] + n);
+        size_t j = 0;
+        for (Component* c : list) {
+            if (!c) continue;
+            while (j < n && waiting[j]->listOrder_ < c->listOrder_) merged.push_back(waiting[j++]);
+            merged.push_back(c);
+        }
+        while (j < n) merged.push_back(waiting[j++]);
+        for (size_t i = 0; i < merged.size(); ++i) merged[i]->listIndex_[kind] = static_cast<int32_t>(i);
+        list.swap(merged);
+        holes_[kind] = 0;
+    }
+    waiting.clear();
 }
 
 void World::Refresh(Component* c) {
@@ -81,6 +165,8 @@ void World::Refresh(Component* c) {
         if (!alive || c->destroyedCalled_) return;
     }
     bool want = objectActive() && c->enabled_;
+    // Enabling or disabling ends a rest.
+    if (want != c->enabledInWorld_) Wake(c);
     if (want && !c->enabledInWorld_) {
         c->enabledInWorld_ = true;
         if (!c->started_ && !c->startQueued_) {
@@ -131,10 +217,24 @@ void World::RunStarts() {
 }
 
 void World::RunList(ListKind kind) {
+    Rejoin(kind);
     auto& list = lists_[kind];
-    for (size_t i = 0; i < list.size(); ++i) {
+    // The place of the walk, by registration order: components woken by a call of this walk rejoin at once, and
+    // those placed after it are still called in it, as they would have been had they never rested.
+    uint64_t walked = 0;
+    for (size_t i = 0;; ++i) {
+        if (!rejoining_[kind].empty()) {
+            Rejoin(kind);
+            i = static_cast<size_t>(
+                std::upper_bound(list.begin(), list.end(), walked,
+                                 [](uint64_t order, const Component* c) { return order < c->listOrder_; }) -
+                list.begin());
+        }
+        if (i >= list.size()) break;
         Component* c = list[i];
-        if (!c || !c->enabledInWorld_ || !c->started_) continue;
+        if (!c) continue;
+        walked = c->listOrder_;
+        if (!c->enabledInWorld_ || !c->started_) continue;
         bool wants;
         switch (kind) {
             case kUpdate:
@@ -404,6 +504,14 @@ void World::DestroyComponent(Component* c) {
 }
 
 void World::Reset() {
+    while (!resting_.empty()) {
+        resting_.back()->restLists_ = 0;
+        StopResting(resting_.back());
+    }
+    for (auto& waiting : rejoining_) {
+        for (Component* c : waiting) c->restLists_ = 0;
+        waiting.clear();
+    }
     for (auto& e : routines_)
         if (e.handle) e.handle.destroy();
     routines_.clear();

@@ -6,6 +6,7 @@
 
 #include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
+#include "engine/core/transform_watcher.hpp"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ class Scene;
 
 // Engine-internal frame state shared by all loaded scenes: the flat per-frame lists (in creation order),
 // pending Starts, routines, invokes and the destruction queue. Game code never touches it.
-class World {
+class World final : public TransformWatcher {
 public:
     static World& Get();
 
@@ -28,6 +29,14 @@ public:
     void Refresh(Component* c);
     void RefreshObject(GameObject* go);  // every component of this object
     void RefreshTree(GameObject* go);    // this object and its descendants, parents first
+
+    // Components at rest (Component::RestUntilMoved) are off the frame lists until woken; they rejoin in their
+    // registration order before the next walk of each list.
+    void Rest(Component* c, Transform* first, Transform* second);
+    void Wake(Component* c);
+    void WakeAllResting();
+    size_t restingCount() const { return resting_.size(); }
+    void OnTransformChanged(Transform& transform, uintptr_t tag) override;
 
     // Frame phases.
     void RunStarts();
@@ -78,6 +87,8 @@ private:
     void RunList(ListKind kind);
     void RemoveFromList(ListKind kind, Component* c);
     void CompactList(ListKind kind);
+    void Rejoin(ListKind kind);
+    void StopResting(Component* c);
     void DestroyObjectTree(GameObject* go);
     void DestroyComponent(Component* c);
     void CollectPostOrder(GameObject* go, std::vector<GameObject*>& out);
@@ -87,6 +98,9 @@ private:
 
     std::vector<Component*> lists_[3];
     uint32_t holes_[3] = {0, 0, 0};
+    uint64_t nextListOrder_ = 0;
+    std::vector<Component*> resting_;
+    std::vector<Component*> rejoining_[3];
     std::vector<RefBase> pendingStarts_;
     std::vector<RoutineEntry> routines_;
     uint32_t nextRoutineId_ = 0;

@@ -65,8 +65,18 @@ void NavMeshAgent::TryPlace() {
     hasWritten_ = true;
 }
 
+void NavMeshAgent::WakeUp() {
+    if (world_) world_->WakeAgent(this);
+}
+
+void NavMeshAgent::SetInCrowd(bool value) {
+    inCrowd_ = value;
+    if (value && world_) world_->WakeAgent(this);
+}
+
 bool NavMeshAgent::SetDestination(const Vector3& target) {
     if (!world_ || !Finite(target)) return false;
+    world_->WakeAgent(this);
     if (!place_.mesh && placedMeshVersion_ != world_->meshVersion()) TryPlace();
     if (!place_.mesh) return false;
     destination_ = target;
@@ -75,7 +85,9 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
 }
 
 void NavMeshAgent::SetVelocity(const Vector3& v) {
-    if (Finite(v)) velocity_ = {v.x, 0, v.z};
+    if (!Finite(v)) return;
+    velocity_ = {v.x, 0, v.z};
+    if (world_) world_->WakeAgent(this);
 }
 
 Vector3 NavMeshAgent::steeringTarget() const {
@@ -87,6 +99,7 @@ bool NavMeshAgent::Warp(const Vector3& position) {
     if (!world_ || !Finite(position)) return false;
     NavMeshWorld::Place p;
     if (!world_->FindPlace(position, world_->snapDistance, areaMask, p)) return false;
+    world_->WakeAgent(this);
     place_ = p;
     placedMeshVersion_ = world_->meshVersion();
     ResetPath();
@@ -146,8 +159,11 @@ void NavMeshAgent::Step(float dt) {
     if (!world_ || !t) return;
     // Standing where the last step left it, with nothing to walk: the step would change nothing.
     if (restingAt_ == t->version() && !hasPath_ && !pathPending_ && velocity_ == Vector3{} &&
-        placedMeshVersion_ == world_->meshVersion() && place_.mesh)
+        placedMeshVersion_ == world_->meshVersion() && place_.mesh) {
+        // Out of the crowd nothing pushes it either: it sleeps until something changes.
+        if (!inCrowd_) world_->Sleep(this);
         return;
+    }
     restingAt_ = kNotResting;
     Vector3 pos = t->position();
     // Moved by someone else, or the meshes changed: find the agent's place again.
@@ -235,6 +251,10 @@ void NavMeshAgent::Step(float dt) {
         velocity_ = {};
     }
     if (!hasPath_ && !pathPending_ && velocity_ == Vector3{}) restingAt_ = t->version();
+    // Standing out of the crowd with nothing left to walk, the next steps would change nothing.
+    const bool atEnd =
+        !hasPath_ || (corner_ + 1 >= path_.corners.size() && remainingDistance_ <= stoppingDistance + kArriveEpsilon);
+    if (!inCrowd_ && !pathPending_ && velocity_ == Vector3{} && atEnd) world_->Sleep(this);
 }
 
 void NavMeshAgent::VisitFields(FieldVisitor& v) {

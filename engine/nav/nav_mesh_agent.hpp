@@ -35,11 +35,18 @@ public:
     int areaMask = NavMeshWorld::AllAreas;
     // While set the agent keeps its path but slows to a halt.
     bool isStopped = false;
-    // Cleared while nobody watches the agent (its actor is out of view): it then neither pushes nor is pushed by
-    // the crowd, whatever its obstacle avoidance, and walks its path as if alone.
-    bool inCrowd = true;
 
     ~NavMeshAgent() override;
+
+    // Cleared while nobody watches the agent (its actor is out of view): it then neither pushes nor is pushed by
+    // the crowd, whatever its obstacle avoidance, and walks its path as if alone. Such an agent standing with
+    // nothing to do (no path, or at the end of its path) sleeps out of the navigation world's steps until it is
+    // moved, given a destination, a velocity or a warp, put back in the crowd, or the meshes change.
+    bool inCrowd() const { return inCrowd_; }
+    void SetInCrowd(bool value);
+    bool isAsleep() const { return asleep_; }
+    // Back into the steps at once: for code that changed a setting (stopping distance, speed) of a sleeper.
+    void WakeUp();
 
     const Vector3& destination() const { return destination_; }
     // False (nothing changes) when the agent is not on a navigation mesh.
@@ -87,6 +94,10 @@ private:
     // The transform version at the end of a step that left the agent standing with nothing to do.
     static constexpr uint64_t kNotResting = ~uint64_t(0);
     uint64_t restingAt_ = kNotResting;
+    bool inCrowd_ = true;
+    bool asleep_ = false;
+    // When the agent joined its world: the order of the steps.
+    uint64_t stepOrder_ = 0;
 
     Vector3 destination_;
     Vector3 velocity_;

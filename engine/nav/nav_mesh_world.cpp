@@ -9,6 +9,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
 #include "engine/nav/nav_mesh_agent.hpp"
 
 namespace engine {
@@ -51,6 +52,10 @@ NavMeshWorld::NavMeshWorld() = default;
 
 NavMeshWorld::~NavMeshWorld() {
     for (auto* a : agents_) {
+        if (a->asleep_) {
+            if (Transform* t = a->transform()) t->Unwatch(this, reinterpret_cast<uintptr_t>(a));
+            a->asleep_ = false;
+        }
         a->world_ = nullptr;
         a->place_ = {};
     }
@@ -79,6 +84,7 @@ NavMeshData* NavMeshWorld::AddNavMesh(std::unique_ptr<NavMeshData> data) {
     if (!data) return nullptr;
     meshes_.push_back(std::move(data));
     ++meshVersion_;
+    WakeAll();
     return meshes_.back().get();
 }
 
@@ -94,18 +100,53 @@ void NavMeshWorld::RemoveNavMesh(NavMeshData* data) {
     }
     meshes_.erase(it);
     ++meshVersion_;
+    WakeAll();
 }
+
+void NavMeshWorld::WakeAll() {
+    for (auto* a : agents_) WakeAgent(a);
+    World::Get().WakeAllResting();
+}
+
+void NavMeshWorld::Sleep(NavMeshAgent* agent) {
+    if (agent->world_ != this || agent->asleep_) return;
+    auto it = std::find(awake_.begin(), awake_.end(), agent);
+    if (it != awake_.end()) awake_.erase(it);
+    agent->asleep_ = true;
+    agent->transform()->Watch(this, reinterpret_cast<uintptr_t>(agent));
+}
+
+void NavMeshWorld::WakeAgent(NavMeshAgent* agent) {
+    if (agent->world_ != this || !agent->asleep_) return;
+    agent->asleep_ = false;
+    agent->transform()->Unwatch(this, reinterpret_cast<uintptr_t>(agent));
+    auto at = std::lower_bound(awake_.begin(), awake_.end(), agent, [](const NavMeshAgent* a, const NavMeshAgent* b) {
+        return a->stepOrder_ < b->stepOrder_;
+    });
+    awake_.insert(at, agent);
+}
+
+void NavMeshWorld::OnTransformChanged(Transform&, uintptr_t tag) { WakeAgent(reinterpret_cast<NavMeshAgent*>(tag)); }
 
 void NavMeshWorld::AddAgent(NavMeshAgent* agent) {
     if (!agent || agent->world_ == this) return;
     if (agent->world_) agent->world_->RemoveAgent(agent);
     agent->world_ = this;
+    agent->stepOrder_ = ++nextStepOrder_;
+    agent->asleep_ = false;
     agents_.push_back(agent);
+    awake_.push_back(agent);
 }
 
 void NavMeshWorld::RemoveAgent(NavMeshAgent* agent) {
     if (!agent || agent->world_ != this) return;
     agents_.erase(std::remove(agents_.begin(), agents_.end(), agent), agents_.end());
+    if (agent->asleep_) {
+        agent->asleep_ = false;
+        if (Transform* t = agent->transform()) t->Unwatch(this, reinterpret_cast<uintptr_t>(agent));
+    } else {
+        awake_.erase(std::remove(awake_.begin(), awake_.end(), agent), awake_.end());
+    }
     agent->world_ = nullptr;
     agent->place_ = {};
 }
@@ -254,7 +295,7 @@ bool NavMeshWorld::CalculatePath(const Vector3& source, const Vector3& target, i
 
 void NavMeshWorld::StepAgents(float dt) {
     if (!(dt >= 0) || !std::isfinite(dt)) return;
-    std::vector<NavMeshAgent*> agents = agents_;
+    std::vector<NavMeshAgent*> agents = awake_;
     for (auto* a : agents) {
         if (a->world_ == this) a->Step(dt);
     }
@@ -264,8 +305,9 @@ void NavMeshWorld::StepAgents(float dt) {
 void NavMeshWorld::SeparateAgents() {
     separation_.Clear();
     crowd_.clear();
-    for (NavMeshAgent* a : agents_) {
-        if (a->world_ != this || !a->place_.mesh || !a->inCrowd || !a->isActiveAndEnabled() ||
+    // Sleepers are out of the crowd: the awake agents hold every member.
+    for (NavMeshAgent* a : awake_) {
+        if (a->world_ != this || !a->place_.mesh || !a->inCrowd_ || !a->isActiveAndEnabled() ||
             a->obstacleAvoidanceType == ObstacleAvoidanceType::NoObstacleAvoidance)
             continue;
         const bool moving = a->hasPath_ || a->velocity_.x != 0 || a->velocity_.z != 0;

@@ -5,6 +5,7 @@
 
 #include "engine/core/frame_system.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/transform_watcher.hpp"
 #include "engine/nav/crowd_separation.hpp"
 #include "engine/nav/nav_mesh_data.hpp"
 
@@ -37,7 +38,7 @@ struct NavMeshHit {
 // The navigation meshes of one scene and its agents; a scene service and frame system (Get installs it).
 // Navigation space has y up: a map's plane point (x, y) is (x, 0, y) here. Agents are stepped in the frame's
 // update with the frame's delta time, after the components' Update, in the order they were enabled.
-class NavMeshWorld final : public FrameSystem {
+class NavMeshWorld final : public FrameSystem, public TransformWatcher {
 public:
     static constexpr int AllAreas = -1;
 
@@ -68,11 +69,16 @@ public:
     void StepAgents(float dt);
 
     size_t agentCount() const { return agents_.size(); }
+    // Agents stepped each frame (the others sleep, see NavMeshAgent::inCrowd).
+    size_t awakeAgentCount() const { return awake_.size(); }
     uint64_t meshVersion() const { return meshVersion_; }
 
     // Called by the agents.
     void AddAgent(NavMeshAgent* agent);
     void RemoveAgent(NavMeshAgent* agent);
+    void Sleep(NavMeshAgent* agent);
+    void WakeAgent(NavMeshAgent* agent);
+    void OnTransformChanged(Transform& transform, uintptr_t tag) override;
 
     struct Place {
         NavMeshData* mesh = nullptr;
@@ -91,11 +97,16 @@ public:
 private:
     // Agents with obstacle avoidance on are kept from standing on one another after each step.
     void SeparateAgents();
+    // A mesh came or went: every sleeper looks for its place again, and so does everything at rest.
+    void WakeAll();
 
     std::vector<std::unique_ptr<NavMeshData>> meshes_;
     CrowdSeparation separation_;
     std::vector<NavMeshAgent*> crowd_;
     std::vector<NavMeshAgent*> agents_;
+    // The agents that are not asleep, in the order they joined.
+    std::vector<NavMeshAgent*> awake_;
+    uint64_t nextStepOrder_ = 0;
     uint64_t meshVersion_ = 0;
 };
 

@@ -56,6 +56,7 @@ void Collider2D::VisitFields(FieldVisitor& v) {
     v.Field("offset", offset_);
     v.Field("isTrigger", isTrigger);
     shapeDirty_ = true;
+    if (world_) world_->MarkShapeDirty(this);
 }
 
 Vector2 Collider2D::WorldCenter() const {

@@ -50,7 +50,9 @@ void Send(Collider2D& self, Collider2D& other, bool enter, const Collider2D* rem
 PhysicsWorld2D::PhysicsWorld2D(float cellSize) : grid_(cellSize) {}
 
 PhysicsWorld2D::~PhysicsWorld2D() {
-    for (auto& p : proxies_) {
+    for (size_t id = 0; id < proxies_.size(); ++id) {
+        Proxy& p = proxies_[id];
+        if (p.watching && p.transform) p.transform->Unwatch(this, id);
         if (p.collider) {
             p.collider->world_ = nullptr;
             p.collider->proxy_ = -1;
@@ -108,6 +110,9 @@ void PhysicsWorld2D::RemoveCollider(Collider2D* c, bool notify) {
     if (!c || c->world_ != this || c->proxy_ < 0) return;
     int id = c->proxy_;
     uint64_t seq = proxies_[id].seq;
+    if (proxies_[id].watching && proxies_[id].transform)
+        proxies_[id].transform->Unwatch(this, static_cast<uintptr_t>(id));
+    if (proxies_[id].moved) std::erase(moved_, id);
     grid_.Remove(id);
     proxies_[id] = Proxy{};
     freeProxies_.push_back(id);
@@ -130,6 +135,23 @@ void PhysicsWorld2D::RemoveCollider(Collider2D* c, bool notify) {
 
 void PhysicsWorld2D::ColliderChanged(Collider2D* c) {
     if (c && c->world_ == this && c->proxy_ >= 0) Refresh(c->proxy_);
+}
+
+void PhysicsWorld2D::MarkShapeDirty(Collider2D* c) {
+    if (c && c->world_ == this && c->proxy_ >= 0) MarkMoved(c->proxy_);
+}
+
+void PhysicsWorld2D::MarkMoved(int id) {
+    Proxy& p = proxies_[id];
+    if (p.moved) return;
+    p.moved = true;
+    moved_.push_back(id);
+}
+
+void PhysicsWorld2D::OnTransformChanged(Transform&, uintptr_t tag) {
+    const auto id = static_cast<int>(tag);
+    proxies_[id].watching = false;
+    MarkMoved(id);
 }
 
 void PhysicsWorld2D::AddBody(Rigidbody2D* b) {
@@ -160,6 +182,10 @@ void PhysicsWorld2D::Refresh(int id) {
     p.shape = p.collider->WorldShape();
     p.version = p.transform ? p.transform->version() : 0;
     p.collider->shapeDirty_ = false;
+    if (p.transform && !p.watching) {
+        p.transform->Watch(this, static_cast<uintptr_t>(id));
+        p.watching = true;
+    }
     Aabb2D box = p.shape.bounds();
     grid_.Update(id, box);
     if (Finite(box.min) && Finite(box.max)) {
@@ -179,7 +205,13 @@ bool PhysicsWorld2D::RefreshIfMoved(int id) {
 }
 
 void PhysicsWorld2D::SyncTransforms() {
-    for (int id = 0; id < static_cast<int>(proxies_.size()); ++id) RefreshIfMoved(id);
+    // In proxy order, as a walk over every collider would.
+    std::sort(moved_.begin(), moved_.end());
+    for (int id : moved_) {
+        proxies_[id].moved = false;
+        RefreshIfMoved(id);
+    }
+    moved_.clear();
     syncedFrame_ = Time::frameCount();
     syncedFixedStep_ = fixedSteps_;
 }

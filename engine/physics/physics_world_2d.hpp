@@ -6,6 +6,7 @@
 
 #include "engine/core/frame_system.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/transform_watcher.hpp"
 #include "engine/physics/shapes_2d.hpp"
 #include "engine/physics/spatial_grid.hpp"
 
@@ -30,8 +31,9 @@ struct RaycastHit2D {
 //
 // Positions are read from the transforms at each fixed step and at the first query of each frame; a query also
 // re-reads every collider it looks at, so an object moved since is never reported at its old place. One moved
-// from far away into a query's area is seen from the next frame (or after SyncTransforms).
-class PhysicsWorld2D final : public FrameSystem {
+// from far away into a query's area is seen from the next frame (or after SyncTransforms). The transforms tell
+// the world when they change, so colliders standing still cost those reads nothing.
+class PhysicsWorld2D final : public FrameSystem, public TransformWatcher {
 public:
     static constexpr int kAllLayers = -1;
 
@@ -70,6 +72,9 @@ public:
     // `notify` false skips the exit messages (the collider is being torn down).
     void RemoveCollider(Collider2D* c, bool notify = true);
     void ColliderChanged(Collider2D* c);
+    // The collider's shape is read again at the next sync.
+    void MarkShapeDirty(Collider2D* c);
+    void OnTransformChanged(Transform& transform, uintptr_t tag) override;
     void AddBody(Rigidbody2D* b);
     void RemoveBody(Rigidbody2D* b);
 
@@ -81,6 +86,9 @@ private:
         uint64_t seq = 0;
         uint64_t version = 0;
         Shape2D shape;
+        // Watching its transform, and listed in `moved_`.
+        bool watching = false;
+        bool moved = false;
     };
     struct Contact {
         uint64_t seqA = 0, seqB = 0;
@@ -91,6 +99,7 @@ private:
     };
 
     void EnsureSynced();
+    void MarkMoved(int id);
     void Refresh(int id);
     bool RefreshIfMoved(int id);
     void RefreshBodiesOf(Rigidbody2D* b, const Rigidbody2D* excluded);
@@ -103,6 +112,8 @@ private:
     SpatialHashGrid grid_;
     std::vector<Proxy> proxies_;
     std::vector<int> freeProxies_;
+    // Proxies whose transform or shape changed since they were last read.
+    std::vector<int> moved_;
     size_t liveCount_ = 0;
     uint64_t nextSeq_ = 1;
     std::vector<Rigidbody2D*> bodies_;

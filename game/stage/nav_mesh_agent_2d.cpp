@@ -115,7 +115,9 @@ NavPath2D NavMeshAgent2D::path() const {
 #define TAMER_AGENT_PROPERTY(Type, getter, setter, field, fallback)                           \
     Type NavMeshAgent2D::getter() const { return proxyAgent ? proxyAgent->field : fallback; } \
     void NavMeshAgent2D::setter(Type v) {                                                     \
-        if (proxyAgent) proxyAgent->field = v;                                                \
+        if (!proxyAgent || proxyAgent->field == v) return;                                    \
+        proxyAgent->field = v;                                                                \
+        proxyAgent->WakeUp();                                                                 \
     }
 TAMER_AGENT_PROPERTY(float, speed, SetSpeed, speed, _speed)
 TAMER_AGENT_PROPERTY(float, angularSpeed, SetAngularSpeed, angularSpeed, _angularSpeed)
@@ -128,8 +130,11 @@ TAMER_AGENT_PROPERTY(bool, isStopped, SetIsStopped, isStopped, false)
 TAMER_AGENT_PROPERTY(engine::ObstacleAvoidanceType, obstacleAvoidanceType, SetObstacleAvoidanceType,
                      obstacleAvoidanceType, _quality)
 TAMER_AGENT_PROPERTY(int, avoidancePriority, SetAvoidancePriority, avoidancePriority, _priority)
-TAMER_AGENT_PROPERTY(bool, inCrowd, SetInCrowd, inCrowd, true)
 #undef TAMER_AGENT_PROPERTY
+bool NavMeshAgent2D::inCrowd() const { return proxyAgent ? proxyAgent->inCrowd() : true; }
+void NavMeshAgent2D::SetInCrowd(bool v) {
+    if (proxyAgent) proxyAgent->SetInCrowd(v);
+}
 
 bool NavMeshAgent2D::hasPath() const { return proxyAgent && proxyAgent->hasPath(); }
 bool NavMeshAgent2D::pathPending() const { return proxyAgent && proxyAgent->pathPending(); }
@@ -184,9 +189,13 @@ void NavMeshAgent2D::LateUpdate() {
     // Neither the object nor its proxy moved since the last pass left the one on the other (or, off every mesh,
     // since the proxy last failed to find a place there with the same meshes): this pass would change nothing.
     if (transform()->version() == seenVersion_ && proxy_->transform()->version() == seenProxyVersion_) {
-        if (seenOffMesh_ ? proxyAgent && proxyAgent->worldMeshVersion() == seenMeshVersion_ && !isOnNavMesh()
-                         : FollowsProxy() && isOnNavMesh())
+        if (seenOffMesh_) {
+            if (proxyAgent && proxyAgent->worldMeshVersion() == seenMeshVersion_ && !isOnNavMesh()) return;
+        } else if (FollowsProxy() && isOnNavMesh()) {
+            // Nothing to do until one of the two moves (or the meshes change): off the frame lists until then.
+            if (!body) RestUntilMoved(transform(), proxy_->transform());
             return;
+        }
     }
     seenVersion_ = seenProxyVersion_ = kUnseen;
     const Vector3 here = transform()->position();

@@ -174,3 +174,109 @@ TEST_F(LifecycleCore, UpdateOrderFollowsCreationOrder) {
               (std::vector<std::string>{"1.FixedUpdate", "3.FixedUpdate", "2.FixedUpdate", "1.Update", "3.Update",
                                         "2.Update", "1.LateUpdate", "3.LateUpdate", "2.LateUpdate"}));
 }
+
+namespace {
+
+// Rests (watching its own transform) in the frame after `rest` is set.
+struct Rester : Recorder {
+    using Recorder::Recorder;
+    bool rest = false;
+    void LateUpdate() override {
+        Recorder::LateUpdate();
+        if (rest) RestUntilMoved(transform());
+    }
+};
+
+}  // namespace
+
+// A resting component gets no frame calls; moving its transform, Wake, or being disabled and enabled brings it
+// back in its old place among the others.
+TEST_F(LifecycleCore, ARestingComponentRejoinsInItsOldPlaceWhenWoken) {
+    world.Create("1")->AddComponent<Recorder>("1");
+    GameObject* parent = world.Create("parent");
+    GameObject* two = world.Create("2", parent->transform());
+    auto* rester = two->AddComponent<Rester>("2");
+    world.Create("3")->AddComponent<Recorder>("3");
+    rester->rest = true;
+    world.Step();
+    ASSERT_TRUE(rester->isResting());
+    rester->rest = false;
+    g_log.clear();
+    world.Step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"1.FixedUpdate", "3.FixedUpdate", "1.Update", "3.Update", "1.LateUpdate",
+                                               "3.LateUpdate"}));
+
+    const std::vector<std::string> inOrder{"1.FixedUpdate", "2.FixedUpdate", "3.FixedUpdate", "1.Update",    "2.Update",
+                                           "3.Update",      "1.LateUpdate",  "2.LateUpdate",  "3.LateUpdate"};
+    struct Case {
+        const char* why;
+        void (*wake)(Rester*);
+    };
+    const Case cases[] = {
+        {"moved",
+         [](Rester* r) {
+             r->transform()->SetPosition({1, 2, 0});
+         }},
+        {"parent moved",
+         [](Rester* r) {
+             r->transform()->parent()->SetPosition({5, 5, 0});
+         }},
+        {"woken", [](Rester* r) { r->Wake(); }},
+        {"disabled and enabled",
+         [](Rester* r) {
+             r->SetEnabled(false);
+             r->SetEnabled(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        rester->rest = true;
+        world.Step();
+        ASSERT_TRUE(rester->isResting()) << c.why;
+        rester->rest = false;
+        c.wake(rester);
+        EXPECT_FALSE(rester->isResting()) << c.why;
+        g_log.clear();
+        world.Step();
+        EXPECT_EQ(g_log, inOrder) << c.why;
+    }
+
+    // Destroyed while resting: nothing is left behind to wake it.
+    rester->rest = true;
+    world.Step();
+    ASSERT_TRUE(rester->isResting());
+    Object::Destroy(rester);
+    world.Step();
+    two->transform()->SetPosition({9, 9, 0});
+    g_log.clear();
+    world.Step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"1.FixedUpdate", "3.FixedUpdate", "1.Update", "3.Update", "1.LateUpdate",
+                                               "3.LateUpdate"}));
+}
+
+namespace {
+
+// Moves another object in its LateUpdate.
+struct Mover : Recorder {
+    using Recorder::Recorder;
+    Transform* target = nullptr;
+    void LateUpdate() override {
+        Recorder::LateUpdate();
+        if (target) target->Translate({1, 0, 0});
+    }
+};
+
+}  // namespace
+
+// Woken by a component earlier in the same walk, a resting one is still called in that walk.
+TEST_F(LifecycleCore, AComponentWokenByAnEarlierOneInTheSameWalkIsCalledInIt) {
+    auto* mover = world.Create("1")->AddComponent<Mover>("1");
+    auto* rester = world.Create("2")->AddComponent<Rester>("2");
+    rester->rest = true;
+    world.Step();
+    ASSERT_TRUE(rester->isResting());
+    rester->rest = false;
+    mover->target = rester->transform();
+    g_log.clear();
+    world.Step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"1.FixedUpdate", "1.Update", "1.LateUpdate", "2.LateUpdate"}));
+}

@@ -90,7 +90,7 @@ TEST(CrowdSeparation, AnAgentOutOfTheCrowdNeitherPushesNorGivesWay) {
         };
         NavMeshAgent* standing = make({10, 0, 10});
         NavMeshAgent* walker = make({5, 0, 10});
-        walker->inCrowd = inCrowd;
+        walker->SetInCrowd(inCrowd);
         w.Step();
         ASSERT_TRUE(walker->SetDestination({10, 0, 10}));
         w.StepSeconds(5);

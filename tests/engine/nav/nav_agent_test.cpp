@@ -234,3 +234,54 @@ TEST(NavMeshPathing, AStandingAgentStillAnswersToMovesVelocitiesAndDestinations)
     r.w.Step();
     EXPECT_FALSE(a->isOnNavMesh());
 }
+
+// Out of the crowd, a standing agent leaves the steps altogether; being moved, a velocity, a destination, a warp,
+// rejoining the crowd and a changed mesh each bring it back, and it answers them as an awake one would.
+TEST(NavMeshPathing, AnAgentOutOfTheCrowdSleepsWhileItStandsAndWakesToWhatConcernsIt) {
+    Rooms r;
+    NavMeshAgent* a = r.Agent(P(2, 2));
+    NavMeshAgent* b = r.Agent(P(4, 2));
+    a->SetInCrowd(false);
+    r.w.StepSeconds(0.5);
+    EXPECT_TRUE(a->isAsleep());
+    EXPECT_FALSE(b->isAsleep()) << "an agent in the crowd stays in the steps";
+    EXPECT_EQ(r.nav->awakeAgentCount(), 1u);
+
+    a->transform()->SetPosition(P(32, 2));
+    EXPECT_FALSE(a->isAsleep());
+    r.w.Step();
+    ASSERT_TRUE(a->SetDestination(P(35, 4)));
+    r.w.StepSeconds(3);
+    EXPECT_NEAR(a->transform()->position().x, 35, 0.05f);
+    EXPECT_NEAR(a->transform()->position().z, 4, 0.05f);
+    r.w.StepSeconds(0.5);
+    ASSERT_TRUE(a->isAsleep()) << "arrived and standing again";
+
+    // A velocity set while it stands (its path dropped) moves it.
+    a->ResetPath();
+    a->SetVelocity({-1, 0, 0});
+    EXPECT_FALSE(a->isAsleep());
+    r.w.Step();
+    EXPECT_LT(a->transform()->position().x, 35);
+    a->SetVelocity({});
+    r.w.StepSeconds(0.5);
+
+    ASSERT_TRUE(a->isAsleep());
+    ASSERT_TRUE(a->Warp(P(5, 5)));
+    EXPECT_FALSE(a->isAsleep());
+    r.w.StepSeconds(0.5);
+
+    ASSERT_TRUE(a->isAsleep());
+    a->SetInCrowd(true);
+    EXPECT_FALSE(a->isAsleep());
+    r.w.StepSeconds(0.5);
+    EXPECT_FALSE(a->isAsleep()) << "in the crowd it is stepped while it stands";
+
+    a->SetInCrowd(false);
+    r.w.StepSeconds(0.5);
+    ASSERT_TRUE(a->isAsleep());
+    r.nav->RemoveNavMesh(r.nav->meshes().front().get());
+    EXPECT_FALSE(a->isAsleep());
+    EXPECT_FALSE(a->isOnNavMesh());
+    EXPECT_EQ(r.nav->awakeAgentCount(), 2u);
+}

@@ -21,6 +21,7 @@
 #include "game/monsters/summon.hpp"
 #include "game/monsters/summon_command_skills.hpp"
 #include "game/skills/kinds/spawn_spirit_skill.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/spawners/uce_area_mob_spawner.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
@@ -177,6 +178,35 @@ TEST_F(FieldScenario, TwentyFourMonstersCrowdingThePlayerDoNotStack) {
     int near = 0;
     for (Monster* m : crowd) near += engine::Vector2::Distance(At(m), At(player)) < 5.0f;
     EXPECT_GE(near, 20);
+}
+
+// Left behind, a monster finishes its walk and then rests: its agent sleeps out of the steps and its object's
+// agent leaves the frame lists. When the player comes back it wanders again.
+TEST_F(FieldScenario, AMonsterThePlayerLeavesBehindRestsAndWandersAgainWhenThePlayerReturns) {
+    Monster* m = SpawnOne();
+    ASSERT_NE(m, nullptr);
+    world->StepSeconds(3);
+    ASSERT_TRUE(m->isPlayerInside);
+    const engine::Vector2 back = At(player);
+    Place(player, {-35, back.y});
+    world->StepSeconds(12);
+    ASSERT_FALSE(m->isPlayerInside);
+    ASSERT_TRUE(m->agent && m->agent->proxyAgent);
+    EXPECT_TRUE(m->agent->proxyAgent->isAsleep());
+    EXPECT_TRUE(m->agent->isResting());
+    const engine::Vector2 rested = At(m);
+    world->StepSeconds(5);
+    EXPECT_EQ(At(m), rested);
+
+    Place(player, back);
+    bool moved = false;
+    for (int i = 0; i < 60 * 30 && !moved; ++i) {
+        world->Step();
+        moved = At(m) != rested;
+    }
+    EXPECT_TRUE(m->isPlayerInside);
+    EXPECT_TRUE(moved);
+    EXPECT_LE(engine::Vector2::Distance(At(m), m->startPosition), m->moveDistance + 0.01f);
 }
 
 class SummonScenario : public FieldScenario {
