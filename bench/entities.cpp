@@ -90,6 +90,8 @@ public:
             actor->home = at;
             actor->UIHealthBar = bar->AddComponent<HealthPointProgressBar>();
             actor->damageEffectController = go->AddComponent<DamageEffectController>();
+            // Set up as the game's actors are: the actor steps its own bar.
+            actor->Initalize();
             go->SetActive(true);
         }
     }

@@ -179,6 +179,8 @@ void NavMeshAgent::Step(float dt) {
             path_.corners.clear();
             path_.status = NavMeshPathStatus::PathInvalid;
         }
+        // Off every mesh it waits to be moved or for a mesh to come.
+        if (!inCrowd_) world_->Sleep(this);
         return;
     }
     if (pathPending_) Plan();

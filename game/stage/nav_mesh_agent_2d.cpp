@@ -189,10 +189,9 @@ void NavMeshAgent2D::LateUpdate() {
     // Neither the object nor its proxy moved since the last pass left the one on the other (or, off every mesh,
     // since the proxy last failed to find a place there with the same meshes): this pass would change nothing.
     if (transform()->version() == seenVersion_ && proxy_->transform()->version() == seenProxyVersion_) {
-        if (seenOffMesh_) {
-            if (proxyAgent && proxyAgent->worldMeshVersion() == seenMeshVersion_ && !isOnNavMesh()) return;
-        } else if (FollowsProxy() && isOnNavMesh()) {
-            // Nothing to do until one of the two moves (or the meshes change): off the frame lists until then.
+        // Nothing to do until one of the two moves (or the meshes change): off the frame lists until then.
+        if (seenOffMesh_ ? proxyAgent && proxyAgent->worldMeshVersion() == seenMeshVersion_ && !isOnNavMesh()
+                         : FollowsProxy() && isOnNavMesh()) {
             if (!body) RestUntilMoved(transform(), proxy_->transform());
             return;
         }
