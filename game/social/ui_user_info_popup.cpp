@@ -15,6 +15,8 @@
 #include "engine/ui/text.hpp"
 #include "game/backend/back_end_player_status.hpp"
 #include "game/backend/back_end_server_manager.hpp"
+#include "game/chat/ui_chatting.hpp"
+#include "game/chat/ui_detail_chatting.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/data/scriptable_costume.hpp"
@@ -22,6 +24,7 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/util/ui_utility.hpp"
+#include "game/social/ui_ranking_popup.hpp"
 #include "game/startup/server_table_util.hpp"
 #include "game/ui/system_message.hpp"
 #include "platform/backend/backend_client.hpp"
@@ -39,6 +42,12 @@ void Say(const std::string& text) {
 
 void SayTerm(const char* term) { Say(GameUtil::GetLocalizedText(term)); }
 
+// Blocking and reporting go through the chat manager's service client; none until chat has its services.
+platform::RealtimeChatClient* ChatClient() {
+    UIChatting* chat = UIChatting::instance().get();
+    return chat ? chat->Client() : nullptr;
+}
+
 const engine::Sprite* SpriteOf(const SpriteRef& ref) { return ref ? engine::LoadSprite(ref.reference) : nullptr; }
 
 // The sprites of a costume's first sprite list.
@@ -46,6 +55,13 @@ const std::vector<SpriteRef>* PreviewFrames(const CostumeInfo* costume) {
     if (!costume || !costume->spriteData) return nullptr;
     const auto& frames = costume->spriteData->spriteInfos[0].sprites;
     return frames.empty() ? nullptr : &frames;
+}
+
+// Chat lines and party rows open the popup from windows built after it: it comes over them, under the messages.
+void RaiseOverWindows(engine::Transform* popup) {
+    popup->SetAsLastSibling();
+    UISystemMessage* messages = UISystemMessage::Instance();
+    if (messages && messages->transform()->parent() == popup->parent()) messages->transform()->SetAsLastSibling();
 }
 
 void ShowEquip(UIUserInfoAttachSlot& slot, const EquipInfo* info) {
@@ -176,9 +192,11 @@ void UIUserInfoPopup::ShowUserInfo(bool me) {
             row->gameObject()->SetActive(true);
         }
     }
+    platform::RealtimeChatClient* chatClient = ChatClient();
     isBlocked = chatClient && chatClient->IsUserBlocked(nickname);
     if (txt_banButton)
         txt_banButton->SetText(GameUtil::GetLocalizedText(isBlocked ? "UIConst_UserInfo_02" : "UIConst_UserInfo_01"));
+    RaiseOverWindows(transform());
     if (Panel) Panel->SetActive(true);
 }
 
@@ -191,7 +209,16 @@ void UIUserInfoPopup::OnClickWhisper() {
         SayTerm("Network_Error_11");
         return;
     }
-    Log::Warning("Whispering needs the chat window, which this build does not have.");
+    UIChatting* chat = UIChatting::instance().get();
+    if (!chat) {
+        Log::Warning("Whispering needs the chat manager, which this screen does not have.");
+        return;
+    }
+    chat->TryAddCachedWhisperChattingInfo(nickname);
+    if (UIDetailChatting* detail = chat->detailChatting.get()) detail->OpenPanel(ChatType::Whisper, nickname);
+    ClosePanel();
+    UIRankingPopup* ranking = UIRankingPopup::instance().get();
+    if (ranking && ranking->RankPanel && ranking->RankPanel->activeInHierarchy()) ranking->CloseRanking();
 }
 
 void UIUserInfoPopup::OnButtonBan() {
@@ -214,6 +241,7 @@ void UIUserInfoPopup::OnButtonBan() {
 
 void UIUserInfoPopup::BanUser() {
     if (nickname.empty() || userIndex.UserInDate.empty()) return;
+    platform::RealtimeChatClient* chatClient = ChatClient();
     if (!chatClient) {
         Log::Warning("Blocking needs the chat service, which is not connected.");
         return;
@@ -254,6 +282,7 @@ void UIUserInfoPopup::Update() {
 
 void UIUserInfoPopup::UnBanUser() {
     if (nickname.empty() || userIndex.UserInDate.empty()) return;
+    platform::RealtimeChatClient* chatClient = ChatClient();
     if (!chatClient) {
         Log::Warning("Unblocking needs the chat service, which is not connected.");
         return;
@@ -296,6 +325,7 @@ void UIUserInfoPopup::ReportClose() {
 }
 
 void UIUserInfoPopup::ReportUser(const std::string& nickName, const std::string& reason, const std::string& details) {
+    platform::RealtimeChatClient* chatClient = ChatClient();
     if (!chatClient) {
         Log::Warning("Reporting needs the chat service, which is not connected.");
         OnReportResult(false);

@@ -20,10 +20,6 @@ class Image;
 class InputField;
 class Text;
 }  // namespace engine::ui
-namespace platform {
-class RealtimeChatClient;
-}
-
 namespace game {
 
 class CostumeInfo;
@@ -72,9 +68,6 @@ public:
     engine::Ref<engine::GameObject> ReportPanel;
     engine::Ref<engine::ui::InputField> ReportReasonInputField;
     engine::Ref<engine::ui::InputField> ReportDetailInputField;
-
-    // Blocking and reporting go through the chat service's client; none until chat is connected.
-    platform::RealtimeChatClient* chatClient = nullptr;
 
     bool isMe = false;
     AccountCharacterIndex userIndex;

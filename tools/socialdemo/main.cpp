@@ -1,5 +1,6 @@
 // The social windows as a player sees them, filled with sample guilds, members, rankings and posts:
-//   tamer-socialdemo [--headless] [--frames N] [--screenshot FILE.png] [--screen guild|members|manage|ranking|post]
+//   tamer-socialdemo [--headless] [--frames N] [--screenshot FILE.png] [--screen
+//   guild|members|manage|ranking|post|userinfo]
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -11,12 +12,16 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "game/backend/back_end_server_manager.hpp"
+#include "game/chat/chat_screen.hpp"
+#include "game/chat/ui_chatting.hpp"
+#include "game/chat/ui_detail_chatting.hpp"
 #include "game/core/animation/sprite_fields.hpp"
 #include "game/core/player/player.hpp"
 #include "game/social/social_screens.hpp"
 #include "game/social/ui_post.hpp"
 #include "game/social/ui_ranking_popup.hpp"
 #include "game/social/ui_server_guild.hpp"
+#include "game/social/ui_user_info_popup.hpp"
 #include "game/ui/system_message.hpp"
 #include "tools/demo_common/demo_harness.hpp"
 
@@ -75,6 +80,8 @@ int main(int argc, char** argv) {
         engine::ui::Controls::CreateImage(canvas->transform(), "Backdrop", engine::Color(0.18f, 0.32f, 0.22f, 1));
     engine::ui::Controls::Place(backdrop->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     game::BuildSocialScreens(canvas->transform());
+    // The chat screen comes after the social windows, as on the play screen.
+    game::UIChatting* chat = screen == "userinfo" ? game::BuildChatScreen(canvas->transform(), nullptr) : nullptr;
     game::UISystemMessage::Create(canvas->transform());
 
     const auto now = engine::Clock::UtcNow();
@@ -121,6 +128,12 @@ int main(int argc, char** argv) {
             {"p2", "Ruby", 1, "Welcome gift", now + std::chrono::hours(5), "Enjoy the fields."},
             {"p3", "", 0, "공지", now + std::chrono::minutes(1), "새 던전이 열렸습니다."}};
         post->OpenPanel();
+    } else if (screen == "userinfo" && chat) {
+        // The own profile opened from the chat window, which stays open beneath it.
+        chat->detailChatting->OpenPanel(game::ChatType::Normal, "");
+        link->CharacterIndateDatas = std::vector<game::CharacterIndateData>{game::CharacterIndateData{}};
+        game::UIUserInfoPopup* info = game::UIUserInfoPopup::instance().get();
+        info->OpenPanel(link->MyNickName, -1, "");
     } else {
         std::fprintf(stderr, "tamer-socialdemo: unknown screen %s\n", screen.c_str());
         return 2;
