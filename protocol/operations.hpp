@@ -41,6 +41,7 @@ inline constexpr std::string_view kNicknameUpdate = "auth.nicknameUpdate";
 inline constexpr std::string_view kOperatorBlock = "operator.block";
 inline constexpr std::string_view kOperatorCertyBan = "operator.certyBan";
 inline constexpr std::string_view kOperatorPostSend = "operator.postSend";
+inline constexpr std::string_view kOperatorRankPostSend = "operator.rankPostSend";
 inline constexpr std::string_view kOperatorNoticeSend = "operator.noticeSend";
 
 // Data tables.
@@ -57,6 +58,7 @@ inline constexpr std::string_view kTableTransaction = "table.transaction";
 inline constexpr std::string_view kRankUpdate = "rank.update";
 inline constexpr std::string_view kRankMine = "rank.mine";
 inline constexpr std::string_view kRankTop = "rank.top";
+inline constexpr std::string_view kRankRewardPosts = "rank.rewardPosts";
 inline constexpr std::string_view kGuildCreate = "guild.create";
 inline constexpr std::string_view kGuildRandom = "guild.random";
 inline constexpr std::string_view kGuildByName = "guild.byName";

@@ -60,6 +60,8 @@ void BackEndServerManager::Awake() {
     RaceTableInfos = {ranking("account_overall_ranking", "ranking_overall"),
                       ranking("account_damage_race", "ranking_damage_race"),
                       ranking("account_pvp_ranking", "ranking_pvp")};
+    // The PvP season hands out its rank rewards as posts.
+    RaceTableInfos.back().isSeasonReward = true;
     engine::Object::DontDestroyOnLoad(gameObject());
 }
 

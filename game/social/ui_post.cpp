@@ -73,6 +73,9 @@ std::optional<std::string> ItemNameOf(const json& element) {
     return protocol::ReadS(*map, "ItemName");
 }
 
+// A rank reward list's count is an "N" text only, read as 32 bits.
+std::optional<int32_t> RaceCountOf(const json& element) { return protocol::ReadInt32(element, "itemCount"); }
+
 std::optional<PostInfo> PostOf(const json& element) {
     if (!element.is_object()) return std::nullopt;
     auto indate = protocol::ReadS(element, "inDate");
@@ -209,6 +212,80 @@ void UIPost::RecvPostItem(const PostInfo& given) {
     }
     OpenPanel();
 }
+
+void UIPost::RefreshRacePanel() {
+    const auto now = engine::Clock::UtcNow();
+    if (now <= lastRaceRefreshTime + std::chrono::minutes(10)) return;
+    lastRaceRefreshTime = now;
+    BackEndServerManager* m = BackEndServerManager::instance();
+    if (!m) return;
+    platform::BackendClient* c = BackEndServerManager::Client();
+    for (const RaceTableKeyInfo& ranking : m->RaceTableInfos) {
+        if (!ranking.isSeasonReward) continue;
+        platform::BackendResult r = c ? c->GetRankRewardList(ranking.IndateKey) : platform::BackendResult{};
+        const json* rows = r.IsSuccess() ? AnswerArray(r, "rows") : nullptr;
+        if (!rows) {
+            Log::Info("{}", c ? r.message : "no backend client");
+            continue;
+        }
+        RacePostInfoList.clear();
+        for (const json& element : *rows) {
+            auto post = PostOf(element);
+            if (!post) continue;
+            // The list's counts are "N" only: a reward of any other count is none.
+            post->ItemName.clear();
+            post->Amount = 0;
+            auto count = RaceCountOf(element);
+            auto name = ItemNameOf(element);
+            if (element.contains("item") && count && *count >= 1 && name) {
+                post->ItemName = *name;
+                post->Amount = *count;
+            }
+            RacePostInfoList.push_back(std::move(*post));
+        }
+    }
+}
+
+void UIPost::RemoveRacePost(const std::string& indate) {
+    std::erase_if(RacePostInfoList, [&](const PostInfo& p) { return p.Indate == indate; });
+}
+
+void UIPost::RecvRacePostItem(const PostInfo& given) {
+    const PostInfo post = given;
+    if (!Player::localPlayer) {
+        SayTerm("UIConst_Post_06", UISystemMessage::kRed);
+        return;
+    }
+    if (post.Amount >= 1 && !CanAddResource(post.ItemName)) {
+        SayTerm("UIConst_Post_04", UISystemMessage::kRed);
+        RemoveRacePost(post.Indate);
+        OpenRankPostPanel();
+        return;
+    }
+    platform::BackendClient* c = BackEndServerManager::Client();
+    platform::BackendResult r = c ? c->ReceivePost(post.Indate) : platform::BackendResult{};
+    if (!r.IsSuccess()) {
+        SayTerm("UIConst_Post_03");
+        Log::Info("{}", c ? r.message : "no backend client");
+        return;
+    }
+    RemoveRacePost(post.Indate);
+    const json answer = r.json.is_object() ? r.json : json::object();
+    const std::optional<std::string> name = ItemNameOf(answer);
+    const std::optional<int32_t> count = answer.contains("itemCount") ? RaceCountOf(answer) : std::nullopt;
+    if (count && *count > 0 && name) {
+        if (AddResource(*name, *count)) {
+            if (Player* p = Player::localPlayer.get()) p->PlayerServerSave();
+            SayTerm("UIConst_Post_05");
+        } else {
+            Log::Error("Rank reward post {} was received but its reward {} could not be added.", post.Indate, *name);
+            SayTerm("UIConst_Post_04", UISystemMessage::kRed);
+        }
+    }
+    OpenRankPostPanel();
+}
+
+void UIPost::OpenRankPostPanel() { SayTerm("UIConst_Post_02"); }
 
 bool UIPost::AddResource(const std::string& itemName, int64_t amount) {
     Player* player = Player::localPlayer.get();

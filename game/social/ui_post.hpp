@@ -71,7 +71,8 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 };
 
-// The mailbox: the operators' posts, each received once with its reward, behind the level reward row.
+// The mailbox: the operators' posts, each received once with its reward, behind the level reward row; beside them
+// the rank reward posts, which no view lists.
 class UIPost : public engine::Component {
 public:
     static engine::Ref<UIPost>& instance();
@@ -84,6 +85,9 @@ public:
 
     std::vector<PostInfo> PostInfoList;
     std::chrono::system_clock::time_point lastRefreshTime{};
+    // The reward posts of the season-reward rankings: only the last ranking that answered.
+    std::vector<PostInfo> RacePostInfoList;
+    std::chrono::system_clock::time_point lastRaceRefreshTime{};
 
     void OpenPanel();
     void ClosePanel();
@@ -92,6 +96,9 @@ public:
     bool AddResource(const std::string& itemName, int64_t amount);
     bool CanAddResource(const std::string& itemName) const;
     const engine::Sprite* GetResourceImage(const std::string& itemName) const;
+    void RefreshRacePanel();
+    void RecvRacePostItem(const PostInfo& post);
+    void OpenRankPostPanel();
 
     static UIPost* Create(engine::Transform* parent);
 
@@ -100,6 +107,7 @@ public:
 
 private:
     void RemovePost(const std::string& indate);
+    void RemoveRacePost(const std::string& indate);
 };
 
 }  // namespace game

@@ -386,6 +386,10 @@ BackendResult BackendClient::GetRankList(std::string_view rankKey, int limit) {
     return Call(op::kRankTop, {{"rank", rankKey}, {"limit", limit}});
 }
 
+BackendResult BackendClient::GetRankRewardList(std::string_view rankKey) {
+    return Call(op::kRankRewardPosts, {{"rank", rankKey}});
+}
+
 BackendResult BackendClient::UpdateRankScore(std::string_view rankKey, std::string_view table, std::string_view inDate,
                                              const json& columns) {
     return Call(op::kRankUpdate, {{"rank", rankKey}, {"table", table}, {"inDate", inDate}, {"columns", columns}});

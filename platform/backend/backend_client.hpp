@@ -108,6 +108,8 @@ public:
     // Rankings.
     BackendResult GetMyRank(std::string_view rankKey, int gap = 0);
     BackendResult GetRankList(std::string_view rankKey, int limit = 50);
+    // The ranking's reward posts this account may still receive ("rows"); received with ReceivePost.
+    BackendResult GetRankRewardList(std::string_view rankKey);
     BackendResult UpdateRankScore(std::string_view rankKey, std::string_view table, std::string_view inDate,
                                   const nlohmann::json& columns);
 

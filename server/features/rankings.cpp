@@ -81,6 +81,14 @@ RankingsModule::Ranking* RankingsModule::Find(std::string_view uuid) const {
     return it == rankings_.end() ? nullptr : it->second.get();
 }
 
+std::optional<std::vector<RankedAccount>> RankingsModule::Ranked(std::string_view uuid, int64_t firstRank,
+                                                                 std::size_t count) const {
+    const Ranking* ranking = Find(uuid);
+    if (!ranking) return std::nullopt;
+    std::shared_lock lock(ranking->mutex);
+    return ranking->index.Slice(firstRank, count);
+}
+
 namespace {
 
 constexpr std::string_view kSchema = R"sql(

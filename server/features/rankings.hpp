@@ -40,6 +40,10 @@ public:
     // Largest gap the rank-with-neighbours read accepts (ranks above and below the account).
     static constexpr int kMaxGap = 49;
 
+    bool Has(std::string_view uuid) const { return Find(uuid) != nullptr; }
+    // Up to `count` accounts from the 1-based rank `firstRank` on, in rank order; none for an unknown ranking.
+    std::optional<std::vector<RankedAccount>> Ranked(std::string_view uuid, int64_t firstRank, std::size_t count) const;
+
 private:
     struct Ranking;
     Ranking* Find(std::string_view uuid) const;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/core/clock.hpp"
 #include "game/social/account_character_index.hpp"
 #include "protocol/typed_value.hpp"
@@ -125,6 +128,75 @@ TEST_F(RankingAndPostTest, HandedOverRewardThatCannotBeAddedIsShownAsFailed) {
     alpha.post->RecvPostItem(alpha.post->PostInfoList[0]);
     EXPECT_TRUE(TakeMessages().empty());
     EXPECT_TRUE(alpha.post->PostInfoList.empty());
+}
+
+TEST_F(RankingAndPostTest, RankRewardPostsHoldTheLastSeasonRankingsAndAreReceivedOnce) {
+    GameClient& alpha = Join("Alpha");
+    ServerTableUtil::UpdateRankingScore("account_overall_ranking", 35042, false);
+    ServerTableUtil::UpdateRankingScore("account_pvp_ranking", 1200, false);
+    auto send = [&](const char* rank, const std::string& title, const std::string& item) {
+        auto op = backend.Operator();
+        json body = {{"rank", rank},    {"fromRank", 1},   {"toRank", 10},     {"title", title},
+                     {"content", "gg"}, {"expireDays", 7}, {"itemName", item}, {"itemCount", 300}};
+        auto r = backend.Post(protocol::op::kOperatorRankPostSend, body, op.accessToken);
+        ASSERT_EQ(r.status, 200) << r.body.dump();
+    };
+    send("account_overall_ranking", "Growth season", "Gold");
+    send("account_pvp_ranking", "PvP season", "Gold");
+    send("account_pvp_ranking", "PvP oddity", "NoSuchItem");
+
+    // Two season-reward rankings both answer: the list holds the second one's posts only.
+    link->RaceTableInfos[0].isSeasonReward = true;
+    ASSERT_TRUE(link->RaceTableInfos.back().isSeasonReward);
+    alpha.post->RefreshRacePanel();
+    std::vector<std::string> titles;
+    for (const PostInfo& p : alpha.post->RacePostInfoList) titles.push_back(p.Title);
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"PvP oddity", "PvP season"}));
+    EXPECT_TRUE(alpha.post->PostInfoList.empty()) << "rank rewards are not operator posts";
+
+    // Read at most every ten minutes.
+    send("account_pvp_ranking", "Late", "Gold");
+    world.wallClock().Advance(std::chrono::minutes(10));
+    alpha.post->RefreshRacePanel();
+    EXPECT_EQ(alpha.post->RacePostInfoList.size(), 2u);
+
+    auto find = [&](const char* title) {
+        for (const PostInfo& p : alpha.post->RacePostInfoList)
+            if (p.Title == title) return p;
+        return PostInfo{};
+    };
+    const PostInfo odd = find("PvP oddity");
+    alpha.post->RecvRacePostItem(odd);
+    EXPECT_TRUE(Said(TakeMessages(), "UIConst_Post_04", UISystemMessage::kRed));
+    EXPECT_EQ(alpha.post->RacePostInfoList.size(), 1u);
+
+    const PostInfo season = find("PvP season");
+    ASSERT_EQ(season.ItemName, "Gold");
+    ASSERT_EQ(season.Amount, 300);
+    const double before = alpha.player->gold;
+    alpha.post->RecvRacePostItem(season);
+    auto shown = TakeMessages();
+    EXPECT_TRUE(Said(shown, "UIConst_Post_05", engine::Color::white()));
+    EXPECT_TRUE(Said(shown, "UIConst_Post_02", engine::Color::white()));
+    EXPECT_DOUBLE_EQ(alpha.player->gold, before + 300);
+    EXPECT_TRUE(alpha.post->RacePostInfoList.empty());
+
+    // The service hands it over once: a stale receive is refused and grants nothing more.
+    alpha.post->RecvRacePostItem(season);
+    EXPECT_TRUE(Said(TakeMessages(), "UIConst_Post_03", engine::Color::white()));
+    EXPECT_DOUBLE_EQ(alpha.player->gold, before + 300);
+
+    world.wallClock().Advance(std::chrono::minutes(1));
+    alpha.post->RefreshRacePanel();
+    titles.clear();
+    for (const PostInfo& p : alpha.post->RacePostInfoList) titles.push_back(p.Title);
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Late", "PvP oddity"}));
+
+    game::Player::localPlayer = nullptr;
+    alpha.post->RecvRacePostItem(find("Late"));
+    EXPECT_TRUE(Said(TakeMessages(), "UIConst_Post_06", UISystemMessage::kRed));
 }
 
 TEST_F(RankingAndPostTest, LevelRewardsAreClaimedOneAfterTheOther) {

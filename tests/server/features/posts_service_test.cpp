@@ -145,4 +145,106 @@ TEST(PostService, PostWithoutRewardAnswersCountZero) {
     EXPECT_EQ(s.Call(a, op::kPostReceive, {{"postInDate", "no-such-post"}}).status, 404);
 }
 
+json RankPost(const std::string& title, int64_t fromRank, int64_t toRank) {
+    json body = RewardPost(title);
+    body["rank"] = "account_pvp_ranking";
+    body["fromRank"] = fromRank;
+    body["toRank"] = toRank;
+    return body;
+}
+
+std::vector<std::string> RankPostTitles(FeatureService& s, const test_support::TestAccount& who,
+                                        const char* rank = "account_pvp_ranking") {
+    auto reply = s.Call(who, op::kRankRewardPosts, {{"rank", rank}});
+    EXPECT_EQ(reply.status, 200) << reply.body.dump();
+    std::vector<std::string> out;
+    for (const json& post : reply.body["rows"]) out.push_back(TypedText(post, "title"));
+    return out;
+}
+
+TEST(PostService, RankRewardPostsReachTheRankedPlacesAndAreReceivedOnce) {
+    FeatureService s;
+    auto a = s.Player("alpha");
+    auto b = s.Player("bravo");
+    auto c = s.Player("charlie");
+    ASSERT_EQ(s.SetScore(a, "account_pvp_ranking", "ranking_pvp", 90).status, 200);
+    ASSERT_EQ(s.SetScore(b, "account_pvp_ranking", "ranking_pvp", 50).status, 200);
+    ASSERT_EQ(s.SetScore(c, "account_pvp_ranking", "ranking_pvp", 10).status, 200);
+
+    auto sent = s.Call(s.Operator(), op::kOperatorRankPostSend, RankPost("Season top two", 1, 2));
+    ASSERT_EQ(sent.status, 200) << sent.body.dump();
+    EXPECT_EQ(sent.body["sent"], 2);
+    EXPECT_EQ(RankPostTitles(s, a), (std::vector<std::string>{"Season top two"}));
+    EXPECT_EQ(RankPostTitles(s, b), (std::vector<std::string>{"Season top two"}));
+    EXPECT_TRUE(RankPostTitles(s, c).empty());
+    // Listed by their ranking only: not among the operator posts, not under another ranking.
+    EXPECT_TRUE(s.Call(a, op::kPostList).body["fromAdmin"].empty());
+    EXPECT_TRUE(RankPostTitles(s, a, "account_damage_race").empty());
+
+    auto rows = s.Call(a, op::kRankRewardPosts, {{"rank", "account_pvp_ranking"}}).body["rows"];
+    const json& post = rows[0];
+    EXPECT_EQ(TypedText(post["item"]["M"], "ItemName"), "Ruby");
+    ASSERT_TRUE(post["itemCount"].contains("N"));
+    EXPECT_EQ(post["itemCount"]["N"], "50");
+    EXPECT_FALSE(TypedText(post, "expirationDate").empty());
+    const std::string id = TypedText(post, "inDate");
+
+    // Each account's post is its own.
+    EXPECT_EQ(s.Call(c, op::kPostReceive, {{"postInDate", id}}).status, 404);
+    auto first = s.Call(a, op::kPostReceive, {{"postInDate", id}});
+    ASSERT_EQ(first.status, 200) << first.body.dump();
+    EXPECT_EQ(TypedText(first.body["item"]["M"], "ItemName"), "Ruby");
+    EXPECT_EQ(TypedText(first.body, "itemCount"), "50");
+    EXPECT_EQ(s.Call(a, op::kPostReceive, {{"postInDate", id}}).status, 409);
+    EXPECT_TRUE(RankPostTitles(s, a).empty());
+    EXPECT_EQ(RankPostTitles(s, b), (std::vector<std::string>{"Season top two"}));
+}
+
+TEST(PostService, RankRewardSendsAreForOperatorsAndNameAKnownRankingAndRange) {
+    FeatureService s;
+    auto op1 = s.Operator();
+    auto a = s.Player("alpha");
+    ASSERT_EQ(s.SetScore(a, "account_pvp_ranking", "ranking_pvp", 90).status, 200);
+    EXPECT_EQ(s.Call(a, op::kOperatorRankPostSend, RankPost("Fake", 1, 1)).status, 403);
+    EXPECT_TRUE(RankPostTitles(s, a).empty());
+    EXPECT_EQ(s.Call(a, op::kRankRewardPosts, {{"rank", "no_such_ranking"}}).status, 404);
+
+    struct Case {
+        const char* what;
+        json body;
+        int status;
+    };
+    auto with = [](json body, const char* key, json value) {
+        body[key] = std::move(value);
+        return body;
+    };
+    const Case cases[] = {
+        {"unknown ranking", with(RankPost("x", 1, 1), "rank", "no_such_ranking"), 404},
+        {"no ranking",
+         [] {
+             json j = RankPost("x", 1, 1);
+             j.erase("rank");
+             return j;
+         }(),
+         400},
+        {"place 0", RankPost("x", 0, 1), 400},
+        {"range upside down", RankPost("x", 5, 4), 400},
+        {"range over a thousand places", RankPost("x", 1, 1001), 400},
+        {"item without count", with(RankPost("x", 1, 1), "itemCount", 0), 400},
+        {"no expiry",
+         [] {
+             json j = RankPost("x", 1, 1);
+             j.erase("expireDays");
+             return j;
+         }(),
+         400},
+    };
+    for (const Case& c : cases) EXPECT_EQ(s.Call(op1, op::kOperatorRankPostSend, c.body).status, c.status) << c.what;
+    EXPECT_TRUE(RankPostTitles(s, a).empty());
+    // Places nobody holds send nothing.
+    auto none = s.Call(op1, op::kOperatorRankPostSend, RankPost("Nobody", 2, 10));
+    ASSERT_EQ(none.status, 200);
+    EXPECT_EQ(none.body["sent"], 0);
+}
+
 }  // namespace
