@@ -8,7 +8,6 @@
 #include "game/chat/ui_chatting_simple.hpp"
 #include "game/chat/ui_detail_chatting.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/ranking_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/ui_server_info.hpp"
@@ -255,8 +254,8 @@ int32_t UIChatting::GetStringLength(const std::string& text) {
 }
 
 int32_t UIChatting::SenderRank() const {
-    if (!BackEndServerManager::instance()) return -1;
-    return GetMyRaceRanking("account_overall_ranking").first;
+    BackEndServerManager* link = BackEndServerManager::instance();
+    return link ? link->GetMyRaceRanking("account_overall_ranking").first : -1;
 }
 
 ChattJsonInfo UIChatting::GetPlayerChattJsonInfo(const std::string& text, int32_t rank, ChatType type) const {
