@@ -29,6 +29,8 @@ class UserInfoChatTest : public social_test::SocialTest {
 protected:
     UserInfoChatTest() {
         ResetChat();
+        // Frames set the wall clock from the game clock: take that time line before anything notes the time.
+        world.Step();
         amy = &Join("amy");
         bob = &Join("bob");
         SaveCharacterRows(*bob, BackEndPlayerStatus{});
@@ -115,7 +117,8 @@ protected:
         ASSERT_TRUE(detail->isOpen());
         UIDetailChattingSlot* line = LineFrom("bob");
         ASSERT_NE(line, nullptr);
-        Tap(line->gameObject());
+        // The player taps the line's bubble.
+        Tap(line->rectTrans_desc[1]->gameObject());
         ASSERT_TRUE(Shown(popup->Panel));
         ASSERT_EQ(popup->NameText->text(), "bob");
     }
@@ -201,7 +204,7 @@ TEST_F(UserInfoChatTest, BlockingStopsTheLinesAndWaitsTwoSecondsBeforeUnblocking
     OpenBobFromHisLine(*bobChat);
     EXPECT_EQ(popup->txt_banButton->text(), GameUtil::GetLocalizedText("UIConst_UserInfo_01"));
     // The popup was made when the test began: its first block waits two seconds from then.
-    world.wallClock().Advance(std::chrono::seconds(3));
+    world.StepSeconds(3);
     TakeMessages();
 
     Tap(PopupButton("BanButton"));
@@ -215,12 +218,12 @@ TEST_F(UserInfoChatTest, BlockingStopsTheLinesAndWaitsTwoSecondsBeforeUnblocking
     // What bob says while blocked never reaches amy; after the unblock his lines arrive again.
     const size_t before = chat->cachedChattingInfos[0].entries.size();
     ASSERT_TRUE(bobChat->Say("can you hear me"));
-    world.wallClock().Advance(std::chrono::seconds(1));
+    world.StepSeconds(1);
     Tap(PopupButton("BanButton"));
     EXPECT_TRUE(Said(TakeMessages(), "Network_Error_08", engine::Color::white()));
     EXPECT_TRUE(popup->isBlocked);
 
-    world.wallClock().Advance(std::chrono::seconds(1));
+    world.StepSeconds(1);
     Tap(PopupButton("BanButton"));
     EXPECT_TRUE(Said(TakeMessages(), "Network_Error_09", engine::Color::white()));
     EXPECT_FALSE(popup->isBlocked);
