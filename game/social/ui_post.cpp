@@ -97,6 +97,18 @@ std::optional<PostInfo> PostOf(const json& element) {
     return post;
 }
 
+// Asks the service to hand the post over; a refusal is shown and logged, and answers none.
+std::optional<json> ReceiveFromService(const std::string& indate) {
+    platform::BackendClient* c = BackEndServerManager::Client();
+    platform::BackendResult r = c ? c->ReceivePost(indate) : platform::BackendResult{};
+    if (!r.IsSuccess()) {
+        SayTerm("UIConst_Post_03");
+        Log::Info("{}", c ? r.message : "no backend client");
+        return std::nullopt;
+    }
+    return r.json.is_object() ? r.json : json::object();
+}
+
 }  // namespace
 
 engine::Ref<UIPost>& UIPost::instance() {
@@ -187,28 +199,14 @@ void UIPost::RecvPostItem(const PostInfo& given) {
         OpenPanel();
         return;
     }
-    platform::BackendClient* c = BackEndServerManager::Client();
-    platform::BackendResult r = c ? c->ReceivePost(post.Indate) : platform::BackendResult{};
-    if (!r.IsSuccess()) {
-        SayTerm("UIConst_Post_03");
-        Log::Info("{}", c ? r.message : "no backend client");
-        return;
-    }
+    const std::optional<json> answer = ReceiveFromService(post.Indate);
+    if (!answer) return;
     // The service has handed the post over: whatever follows, it leaves the list, and the reward is added once.
     RemovePost(post.Indate);
-    const json answer = r.json.is_object() ? r.json : json::object();
-    const std::optional<std::string> name = ItemNameOf(answer);
-    if (HasCount(answer)) {
-        const std::optional<int64_t> count = CountOf(answer);
-        if (count && *count > 0 && name) {
-            if (AddResource(*name, *count)) {
-                if (Player* p = Player::localPlayer.get()) p->PlayerServerSave();
-                SayTerm("UIConst_Post_05");
-            } else {
-                Log::Error("Post {} was received but its reward {} could not be added.", post.Indate, *name);
-                SayTerm("UIConst_Post_04", UISystemMessage::kRed);
-            }
-        }
+    const std::optional<std::string> name = ItemNameOf(*answer);
+    if (HasCount(*answer)) {
+        const std::optional<int64_t> count = CountOf(*answer);
+        if (count && *count > 0 && name) GrantReceived(post.Indate, *name, *count);
     }
     OpenPanel();
 }
@@ -262,30 +260,26 @@ void UIPost::RecvRacePostItem(const PostInfo& given) {
         OpenRankPostPanel();
         return;
     }
-    platform::BackendClient* c = BackEndServerManager::Client();
-    platform::BackendResult r = c ? c->ReceivePost(post.Indate) : platform::BackendResult{};
-    if (!r.IsSuccess()) {
-        SayTerm("UIConst_Post_03");
-        Log::Info("{}", c ? r.message : "no backend client");
-        return;
-    }
+    const std::optional<json> answer = ReceiveFromService(post.Indate);
+    if (!answer) return;
     RemoveRacePost(post.Indate);
-    const json answer = r.json.is_object() ? r.json : json::object();
-    const std::optional<std::string> name = ItemNameOf(answer);
-    const std::optional<int32_t> count = answer.contains("itemCount") ? RaceCountOf(answer) : std::nullopt;
-    if (count && *count > 0 && name) {
-        if (AddResource(*name, *count)) {
-            if (Player* p = Player::localPlayer.get()) p->PlayerServerSave();
-            SayTerm("UIConst_Post_05");
-        } else {
-            Log::Error("Rank reward post {} was received but its reward {} could not be added.", post.Indate, *name);
-            SayTerm("UIConst_Post_04", UISystemMessage::kRed);
-        }
-    }
+    const std::optional<std::string> name = ItemNameOf(*answer);
+    const std::optional<int32_t> count = answer->contains("itemCount") ? RaceCountOf(*answer) : std::nullopt;
+    if (count && *count > 0 && name) GrantReceived(post.Indate, *name, *count);
     OpenRankPostPanel();
 }
 
 void UIPost::OpenRankPostPanel() { SayTerm("UIConst_Post_02"); }
+
+void UIPost::GrantReceived(const std::string& indate, const std::string& itemName, int64_t amount) {
+    if (AddResource(itemName, amount)) {
+        if (Player* p = Player::localPlayer.get()) p->PlayerServerSave();
+        SayTerm("UIConst_Post_05");
+    } else {
+        Log::Error("Post {} was received but its reward {} could not be added.", indate, itemName);
+        SayTerm("UIConst_Post_04", UISystemMessage::kRed);
+    }
+}
 
 bool UIPost::AddResource(const std::string& itemName, int64_t amount) {
     Player* player = Player::localPlayer.get();

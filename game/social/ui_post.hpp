@@ -108,6 +108,8 @@ public:
 private:
     void RemovePost(const std::string& indate);
     void RemoveRacePost(const std::string& indate);
+    // Adds a reward the service has handed over; one the game cannot add is shown as not received.
+    void GrantReceived(const std::string& indate, const std::string& itemName, int64_t amount);
 };
 
 }  // namespace game
