@@ -33,10 +33,13 @@ std::string MonsterInfo::GetCardName() const {
     return engine::Format(GameUtil::GetLocalizedText("Item_Name_MonsterCard"), GetLocalizedName());
 }
 
-std::string MonsterInfo::GetElementName(ElementType element) {
+std::string MonsterInfo::GetElementTypeName(ElementType element) {
     const auto i = static_cast<size_t>(element);
-    const std::string name = i < std::size(kElementNames) ? kElementNames[i] : std::to_string(static_cast<int>(i));
-    return GameUtil::GetLocalizedText(engine::Format("UIConst_Element_{0}", name));
+    return i < std::size(kElementNames) ? kElementNames[i] : std::to_string(static_cast<int>(i));
+}
+
+std::string MonsterInfo::GetElementName(ElementType element) {
+    return GameUtil::GetLocalizedText("UIConst_Element_" + GetElementTypeName(element));
 }
 
 std::string MonsterInfo::GetElementText() const {

@@ -27,6 +27,7 @@ class ContentProblems;
 class ScriptableCharacterSprites;
 class ScriptableSkill;
 struct OptionTextLine;
+struct StatLine;
 
 // The stat a monster card gives on a weapon or on armour.
 enum class CardStatType : int32_t {
@@ -90,6 +91,8 @@ struct MonsterInfo {
     static std::string GetLocalizedName(const std::string& name);
     std::string GetCardName() const;
     static std::string GetElementName(ElementType element);
+    // The element value's own name ("fire"), which element terms are built from.
+    static std::string GetElementTypeName(ElementType element);
     std::string GetElementText() const;
 };
 
@@ -174,6 +177,10 @@ public:
     static StatValues GetCardStats(const MonsterInfo& info, bool onWeapon);
     // The bonus every owned card of that grade adds, on either kind of equipment.
     static StatValues GetCardGradeBonus(int32_t grade, bool onWeapon);
+    // The lines a card's bonus reads as on a weapon (onWeapon) or on armour, then its cast skill's chance.
+    static std::vector<StatLine> GetCardEquipStatLines(const MonsterInfo& info, bool onWeapon);
+    // The lines of the bonus every owned card of the grade adds.
+    static std::vector<StatLine> GetCardOwnStatLines(int32_t grade, bool onWeapon);
 
     // Mixing two owned monsters: the definition of the mixed grade and tier, or null.
     const MonsterInfo* GetMixResult(const MonsterInfo& first, const MonsterInfo& second) const;

@@ -1,9 +1,14 @@
 #include "game/panel/character_panel.hpp"
 
+#include "engine/core/game_object.hpp"
+#include "engine/ui/controls.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
 #include "game/panel/equip/ui_bottom_equip.hpp"
+#include "game/panel/popups/ui_card_detail_popup.hpp"
+#include "game/panel/popups/ui_content_item_detail_popup.hpp"
 #include "game/panel/popups/ui_costume_popup.hpp"
 #include "game/panel/popups/ui_equip_popup.hpp"
+#include "game/panel/popups/ui_skill_popup.hpp"
 #include "game/panel/popups/ui_summon_popup.hpp"
 #include "game/panel/stat/ui_bottom_stat.hpp"
 #include "game/panel/summon/ui_bottom_summon.hpp"
@@ -21,6 +26,13 @@ void BuildCharacterPanel(engine::Transform* uiRoot, GameUIManager& manager) {
     manager.equipPopup = UIEquipPopup::Create(uiRoot);
     manager.costumePopup = UICostumePopup::Create(uiRoot);
     manager.summonPopup = UISummonPopup::Create(uiRoot);
+    manager.contentItemDetailPopup = UIContentItemDetailPopup::Create(uiRoot);
+    manager.cardDetailPopup = UICardDetailPopup::Create(uiRoot);
+    if (!manager.cardBoxDetailPopup)
+        manager.cardBoxDetailPopup =
+            engine::ui::Controls::CreateUIObject("UICardBoxDetailPopup", uiRoot)->AddComponent<UICardBoxDetailPopup>();
+    // The skill popup opens over the summon and costume popups.
+    manager.skillPopup = UISkillPopup::Create(uiRoot);
     bottom->Initialize();
     manager.equipPopup->Initialize();
     manager.costumePopup->Initialize();

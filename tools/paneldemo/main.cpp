@@ -1,6 +1,7 @@
 // Shows the character panel on one of its screens over a plain backdrop, in a portrait window (or headless), for
 // screenshots.
-//   tamer-paneldemo [--view stat|equip|summon|costume] [--headless] [--frames N] [--screenshot FILE.png]
+//   tamer-paneldemo [--view stat|equip|summon|costume|etc|pet|card|item|skill|element] [--headless] [--frames N]
+//                   [--screenshot FILE.png]
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,10 +11,12 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "game/core/player/player.hpp"
+#include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
 #include "game/panel/character_panel.hpp"
+#include "game/panel/equip/ui_bottom_equip.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
 #include "tools/demo_common/demo_harness.hpp"
@@ -58,9 +61,22 @@ game::Player* MakeTamer(engine::Scene& scene) {
         s.level = 20 - key;
         s.amount = key;
         s.exp = 40;
+        s.itemAmount = key % 3;
         p->summons.push_back(s);
     }
     p->attachSummons = {{0, 1, 0}, {1, 3, 0}};
+    const auto armors = game::ScriptableEquip::GetEquipInfos(game::EquipType::armor);
+    for (size_t i = 0; i < armors.size() && i < 3; ++i) {
+        game::ArmorSlot s;
+        s.Index = armors[i]->intKey;
+        s.Level = 5;
+        s.Amount = 3 - static_cast<int32_t>(i);
+        p->armors.push_back(s);
+    }
+    if (!armors.empty()) p->AttachArmorIndex = armors[0]->intKey;
+    p->ContentResources = {{5, 42}, {6, 12000}, {9, 3}, {12, 15}, {34, 4}, {37, 2}};
+    p->notSaveContentResources = {{7, 5}};
+    p->monsterPortalResources = {{1, 1}};
     p->CacheStatAllRefresh();
     return p;
 }
@@ -81,7 +97,8 @@ int main(int argc, char** argv) {
     };
     if (!demo::ParseDemoArguments(argc, argv, options, extra)) {
         std::fprintf(stderr,
-                     "usage: %s [--view stat|equip|summon|costume] [--headless] [--frames N] [--screenshot FILE]\n",
+                     "usage: %s [--view stat|equip|summon|costume|etc|pet|card|item|skill|element] [--headless] "
+                     "[--frames N] [--screenshot FILE]\n",
                      argc > 0 ? argv[0] : "tamer-paneldemo");
         return 2;
     }
@@ -121,6 +138,25 @@ int main(int argc, char** argv) {
             bottom->OnClickTab(game::BottomTabType::equip);
         } else if (view == "summonlist") {
             bottom->OnClickTab(game::BottomTabType::skill);
+        } else if (view == "etc" || view == "pet") {
+            bottom->OnClickTab(game::BottomTabType::equip);
+            if (auto* page = dynamic_cast<game::UIBottomEquip*>(bottom->contents[1].get()))
+                page->OnClickTab(view == "etc" ? 4 : 3);
+        } else if (view == "card") {
+            bottom->OnClickTab(game::BottomTabType::equip);
+            manager->cardDetailPopup->Open(game::ScriptableMonster::Instance().FindMonsterInfo(2), true);
+        } else if (view == "item") {
+            bottom->OnClickTab(game::BottomTabType::equip);
+            manager->contentItemDetailPopup->Open(game::ScriptableContents::GetContentInfo(12),
+                                                  tamer->GetContentResourceAmount(12));
+        } else if (view == "skill" || view == "element") {
+            bottom->OnClickTab(game::BottomTabType::skill);
+            std::vector<const game::MonsterInfo*> list = tamer->GetHasSummonMonsterList_OrderByInvenSort();
+            if (!list.empty()) manager->summonPopup->Open(list.front()->intKey, list);
+            if (view == "skill")
+                manager->summonPopup->OnClickDetail(0);
+            else
+                manager->summonPopup->OpenElementalDefenseInfo();
         }
     });
     game::Player::localPlayer = nullptr;

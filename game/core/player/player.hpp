@@ -452,6 +452,10 @@ public:
     int32_t GetMonsterCardAmount(int32_t monsterKey) const;
     void AddMonsterPortal(int32_t customMonsterKey, int32_t amount, bool showReward);
     int64_t GetMonsterPortalAmount(int32_t customMonsterKey) const;
+    // One card of the monster becomes one card box of its grade band.
+    void DivisionMonsterCard(const MonsterInfo* monster);
+    // Enters the portal's field and spends the portal when it did.
+    void UseContentItem_MonsterPortal(int32_t customMonsterKey);
     static double GetLevelRewardGold() { return levelUpReward; }
     static double GetLevelRewardGold(int32_t) { return levelUpReward; }
     int32_t GetTotalStatPoint() const { return GetTotalStatPoint(level); }

@@ -10,10 +10,12 @@
 #include "game/core/player/player.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/props/item_drop_data.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
+#include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/ui_option.hpp"
 #include "game/ui/system_message.hpp"
@@ -292,6 +294,19 @@ int32_t Player::GetMonsterCardAmount(int32_t monsterKey) const {
     return owned ? owned->itemAmount : 0;
 }
 
+void Player::DivisionMonsterCard(const MonsterInfo* monster) {
+    if (!monster || GetMonsterCardAmount(monster->intKey) <= 0) return;
+    // The box is found before the card goes, so a grade without a box loses nothing.
+    const CardBoxContentItem* box = ScriptableMonster::GetCardBoxByGrade(*monster);
+    if (!box) {
+        engine::Log::Error("No card box for the grade of monster " + std::to_string(monster->intKey));
+        return;
+    }
+    AddMonsterCard(monster->intKey, -1, false);
+    AddContentResource(box->intKey, 1, false, false, false);
+    ObserverManager::Instance().Notify(MonsterCardMessage());
+}
+
 void Player::AddMonsterPortal(int32_t customMonsterKey, int32_t amount, bool showReward) {
     bool found = false;
     for (ContentResourceSlot& slot : monsterPortalResources) {
@@ -312,6 +327,31 @@ int64_t Player::GetMonsterPortalAmount(int32_t customMonsterKey) const {
     for (const ContentResourceSlot& slot : monsterPortalResources)
         if (slot.Index == customMonsterKey && slot.Amount > 0) return slot.Amount;
     return 0;
+}
+
+void Player::UseContentItem_MonsterPortal(int32_t customMonsterKey) {
+    if (!StageManager::Instance().IsStageMode()) {
+        ShowTerm("UIConst_PlayerController_31");
+        return;
+    }
+    const ContentResourceSlot* held = nullptr;
+    for (const ContentResourceSlot& slot : monsterPortalResources)
+        if (slot.Index == customMonsterKey) {
+            held = &slot;
+            break;
+        }
+    if (!held || held->Amount < 1) {
+        ShowTerm("UIConst_PlayerController_07");
+        return;
+    }
+    const CustomMonsterInfo* monster = ScriptableCustomMonster::Instance().GetCustomMonsterInfo(customMonsterKey);
+    if (!monster) return;
+    // A portal that did not take the player anywhere is kept; the refusal has shown its own message.
+    if (!StageManager::Instance().EnterDefaultField(ScriptableStage::startMonsterPortalIntKey + customMonsterKey, false,
+                                                    true))
+        return;
+    AddMonsterPortal(customMonsterKey, -1, false);
+    ShowMessage(engine::Format(GameUtil::GetLocalizedText("UIConst_PlayerController_28"), monster->GetPortalName()));
 }
 
 }  // namespace game

@@ -13,6 +13,8 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/equip/ui_bottom_equip_base.hpp"
 #include "game/panel/equip/ui_bottom_equip_default.hpp"
+#include "game/panel/equip/ui_bottom_equip_etc.hpp"
+#include "game/panel/equip/ui_bottom_equip_pet.hpp"
 #include "game/panel/equip/ui_bottom_equip_relic.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/util/panel_layout.hpp"
@@ -107,13 +109,17 @@ UIBottomEquip* UIBottomEquip::Create(engine::Transform* parent) {
     PanelLayout::TabRow(root->transform(), page, "OnClickTab",
                         {GameUtil::GetLocalizedText("UIConst_BottomEquip_TabWeapon"),
                          GameUtil::GetLocalizedText("UIConst_BottomEquip_TabArmor"),
-                         GameUtil::GetLocalizedText("UIConst_BottomEquip_TabRelic")},
+                         GameUtil::GetLocalizedText("UIConst_BottomEquip_TabRelic"),
+                         GameUtil::GetLocalizedText("UIConst_BottomEquip_TabPet"),
+                         GameUtil::GetLocalizedText("UIConst_BottomEquip_TabEtc")},
                         56, page->tabOns, page->tabOffs, 8);
     engine::GameObject* body =
         PanelLayout::Box(root->transform(), "lists", {0, 0}, {1, 1}, {0.5f, 0}, {0, -150}, {0, 80});
     page->contents.emplace_back(UIBottomEquip_default::Create(body->transform(), EquipType::weapon));
     page->contents.emplace_back(UIBottomEquip_default::Create(body->transform(), EquipType::armor));
     page->contents.emplace_back(UIBottomEquip_missionRelic::Create(body->transform()));
+    page->contents.emplace_back(UIBottomEquip_pet::Create(body->transform()));
+    page->contents.emplace_back(UIBottomEquip_etc::Create(body->transform()));
     engine::ui::Button* mix =
         PanelLayout::Button(root->transform(), "obj_allMix", GameUtil::GetLocalizedText("UIConst_BottomEquip_AllMix"),
                             page, "OnClickAllMix", 22);

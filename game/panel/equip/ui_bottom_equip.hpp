@@ -16,7 +16,8 @@ namespace game {
 class UIBottomEquip_base;
 
 // The equipment page: sub-tab buttons over the sub-lists (weapons, armour, the mission relic entry, the pet
-// list), one shown at a time, and the mix-all button that combines every full group of five pieces up the table.
+// list, the other items), one shown at a time, and the mix-all button that combines every full group of five pieces up
+// the table.
 class UIBottomEquip : public UIBottomBase {
 public:
     static constexpr int32_t RelicTab = 2;

@@ -16,6 +16,7 @@
 #include "game/camera/black_white_image.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/scriptable_equip.hpp"
+#include "game/panel/equip/equip_slot_list.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/popups/ui_equip_popup.hpp"
 #include "game/panel/util/panel_layout.hpp"
@@ -48,19 +49,23 @@ void UIBottomEquip_defaultSlot::SetLevel(int32_t level) {
 }
 
 void UIBottomEquip_defaultSlot::SetProgress(int32_t count) {
+    ShowCopies(equipInfo && equipInfo->enableMix, count, slider_progress.get(), txt_progress.get());
+}
+
+void UIBottomEquip_defaultSlot::ShowCopies(bool mixable, int32_t count, engine::ui::Slider* slider,
+                                           engine::ui::Text* text) {
     count = std::min(count, 9999);
-    const bool mixable = equipInfo && equipInfo->enableMix;
     float fill;
-    std::string text;
+    std::string shown;
     if (mixable) {
         fill = std::min(1.0f, static_cast<float>(count) / ScriptableEquip::mixAmount);
-        text = engine::Format("{0} / {1}", count, ScriptableEquip::mixAmount);
+        shown = engine::Format("{0} / {1}", count, ScriptableEquip::mixAmount);
     } else {
         fill = count > 0 ? 1.0f : 0.0f;
-        text = std::to_string(count) + " / MAX";
+        shown = std::to_string(count) + " / MAX";
     }
-    if (slider_progress) slider_progress->SetValueWithoutNotify(fill);
-    if (txt_progress) txt_progress->SetText(std::move(text));
+    if (slider) slider->SetValueWithoutNotify(fill);
+    if (text) text->SetText(std::move(shown));
 }
 
 void UIBottomEquip_defaultSlot::SetAttachItem(bool attached) {
@@ -85,13 +90,8 @@ UIBottomEquip_defaultSlot* UIBottomEquip_defaultSlot::CreateTemplate(engine::Tra
     engine::MethodRegistry::Register<UIBottomEquip_defaultSlot>("OnClickSlot", &UIBottomEquip_defaultSlot::OnClickSlot);
     engine::GameObject* cell = PanelLayout::Box(parent, "originalSlot", {0, 1}, {0, 1}, {0, 1}, {124, 160});
     auto* slot = cell->AddComponent<UIBottomEquip_defaultSlot>();
-    engine::ui::Button* button = PanelLayout::Button(cell->transform(), "btn_slot", "", slot, "OnClickSlot");
-    Controls::Place(button->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
-    if (auto* image = button->gameObject()->GetComponent<engine::ui::Image>()) image->color = PanelLayout::Row;
-    engine::ui::Image* select = Controls::CreateImage(cell->transform(), "obj_select", PanelLayout::Accent);
-    Controls::Place(select->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 6});
-    select->raycastTarget = false;
-    slot->obj_select = select->gameObject();
+    PanelLayout::CellButton(cell, slot);
+    slot->obj_select = PanelLayout::SelectMark(cell);
     engine::ui::Image* icon = Controls::CreateImage(cell->transform(), "img_icon", engine::Color(1, 1, 1, 1));
     Controls::Place(icon->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {76, 76}, {0, -30});
     icon->raycastTarget = false;
@@ -139,19 +139,11 @@ void UIBottomEquip_default::RefreshList() {
 void UIBottomEquip_default::CreateSlots() {
     if (isSlotCreated) return;
     isSlotCreated = true;
-    const std::vector<const EquipInfo*> records = ScriptableEquip::GetEquipInfos(equipType);
-    slots.clear();
-    UIUtility::SetChildCount(originalSlot ? originalSlot->gameObject() : nullptr, static_cast<int>(records.size()),
-                             content.get());
     engine::Ref<UIBottomEquip_default> self(this);
-    for (int i = 0; content && i < content->childCount() && i < static_cast<int>(records.size()); ++i) {
-        auto* slot = content->GetChild(i)->gameObject()->GetComponent<UIBottomEquip_defaultSlot>();
-        if (!slot) continue;
-        slot->Initalize(records[i], [self](const EquipInfo* info) {
-            if (self) self->OnClickSlot(info);
-        });
-        slots.emplace_back(slot);
-    }
+    slots = BuildEquipSlots(ScriptableEquip::GetEquipInfos(equipType), originalSlot.get(), content.get(),
+                            [self](const EquipInfo* info) {
+                                if (self) self->OnClickSlot(info);
+                            });
 }
 
 void UIBottomEquip_default::RefreshSlots() {
@@ -175,13 +167,15 @@ void UIBottomEquip_default::RefreshSlots() {
         show(player->equipments, player->AttachEquipIndex);
 }
 
-void UIBottomEquip_default::OnClickSlot(const EquipInfo* info) {
+void UIBottomEquip_default::OnClickSlot(const EquipInfo* info) { OpenEquipPopupOn(equipType, info); }
+
+void OpenEquipPopupOn(EquipType type, const EquipInfo* info) {
     if (!info) return;
-    const std::vector<const EquipInfo*> records = ScriptableEquip::GetEquipInfos(equipType);
+    const std::vector<const EquipInfo*> records = ScriptableEquip::GetEquipInfos(type);
     for (size_t p = 0; p < records.size(); ++p) {
         if (!records[p] || records[p]->intKey != info->intKey) continue;
         GameUIManager* ui = GameUIManager::Instance();
-        if (ui && ui->equipPopup) ui->equipPopup->Open(equipType, static_cast<int32_t>(p));
+        if (ui && ui->equipPopup) ui->equipPopup->Open(type, static_cast<int32_t>(p));
         return;
     }
 }

@@ -39,6 +39,8 @@ public:
     void SetHasItem(bool has);
     void SetLevel(int32_t level);
     void SetProgress(int32_t count);
+    // Copies held: against a mix of five, or against MAX for a piece that does not mix; shown up to 9999.
+    static void ShowCopies(bool mixable, int32_t count, engine::ui::Slider* slider, engine::ui::Text* text);
     void SetAttachItem(bool attached);
     int32_t GetIntKey() const { return equipInfo ? equipInfo->intKey : 0; }
     void OnClickSlot();

@@ -147,16 +147,8 @@ void UICostumePopup::RefreshStats(int32_t grade, bool worn, engine::Transform* p
     if (owned && !atCap)
         next =
             worn ? ScriptableCostume::GetAttachStat(grade, level + 1) : ScriptableCostume::GetHasStat(grade, level + 1);
-    const std::vector<StatLine> lines = UIUtility::GetStatLines(current, next ? &*next : nullptr, 0);
-    UIUtility::SetChildCount(originalStatSlot.get(), static_cast<int>(lines.size()), parent);
-    for (int i = 0; parent && i < parent->childCount() && i < static_cast<int>(lines.size()); ++i) {
-        engine::GameObject* row = parent->GetChild(i)->gameObject();
-        if (auto* slot = row->GetComponent<UIEquipPopup_enchantStatSlot>()) {
-            if (slot->txt_statName) slot->txt_statName->SetText(lines[i].statName);
-            if (slot->txt_statValue) slot->txt_statValue->SetText(lines[i].statValue);
-        }
-        row->SetActive(true);
-    }
+    UIEquipPopup_enchantStatSlot::ShowLines(UIUtility::GetStatLines(current, next ? &*next : nullptr, 0),
+                                            originalStatSlot.get(), parent);
 }
 
 bool UICostumePopup::CanObtain(Player& player, const CostumeInfo& costume) const {

@@ -13,7 +13,6 @@
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
-#include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/dungeons/util/number_utils.hpp"
@@ -21,6 +20,7 @@
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/popups/ui_equip_popup_card.hpp"
 #include "game/panel/util/ui_utility.hpp"
+#include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/game_ui_manager.hpp"
@@ -240,13 +240,18 @@ void UIEquipPopup::RefreshStatList(const EquipInfo& info, int32_t level, bool ow
 
 void UIEquipPopup::SetStatList(engine::Transform* parent, const StatValues& current, const StatValues* next,
                                int32_t bonus) {
-    const std::vector<StatLine> lines = UIUtility::GetStatLines(current, next, bonus);
-    UIUtility::SetChildCount(originalEnchantSlot.get(), static_cast<int>(lines.size()), parent);
+    UIEquipPopup_enchantStatSlot::ShowLines(UIUtility::GetStatLines(current, next, bonus), originalEnchantSlot.get(),
+                                            parent);
+}
+
+void UIEquipPopup_enchantStatSlot::ShowLines(const std::vector<StatLine>& lines, const engine::GameObject* templateRow,
+                                             engine::Transform* parent) {
+    UIUtility::SetChildCount(templateRow, static_cast<int>(lines.size()), parent);
     for (int i = 0; parent && i < parent->childCount() && i < static_cast<int>(lines.size()); ++i) {
         engine::GameObject* row = parent->GetChild(i)->gameObject();
         if (auto* slot = row->GetComponent<UIEquipPopup_enchantStatSlot>()) {
-            SetText(slot->txt_statName, lines[i].statName);
-            SetText(slot->txt_statValue, lines[i].statValue);
+            if (slot->txt_statName) slot->txt_statName->SetText(lines[static_cast<size_t>(i)].statName);
+            if (slot->txt_statValue) slot->txt_statValue->SetText(lines[static_cast<size_t>(i)].statValue);
         }
         row->SetActive(true);
     }

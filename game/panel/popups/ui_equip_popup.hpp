@@ -6,6 +6,7 @@
 #include "engine/core/ref.hpp"
 #include "game/data/equip_info.hpp"
 #include "game/panel/observer/observer_messages.hpp"
+#include "game/panel/util/ui_utility.hpp"
 
 namespace engine {
 class GameObject;
@@ -40,6 +41,9 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
     // The template row under `parent`, hidden.
     static UIEquipPopup_enchantStatSlot* CreateTemplate(engine::Transform* parent);
+    // Makes `parent` hold one copy of the template per line, each showing its line.
+    static void ShowLines(const std::vector<StatLine>& lines, const engine::GameObject* templateRow,
+                          engine::Transform* parent);
 };
 
 // The detail popup of one weapon or armour definition: enchanting (hold to repeat), resetting the enchantment

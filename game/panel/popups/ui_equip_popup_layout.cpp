@@ -10,11 +10,11 @@
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
-#include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/popups/ui_equip_popup.hpp"
 #include "game/panel/popups/ui_equip_popup_card.hpp"
 #include "game/panel/util/panel_layout.hpp"
+#include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/press_button.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
@@ -50,24 +50,6 @@ UIPressButton* PressButton(engine::Transform* parent, const char* name, const st
     engine::ui::Button* b = Controls::CreateButton(parent, name, label);
     b->gameObject()->AddComponent<ButtonClickEvent>()->button = b;
     return b->gameObject()->AddComponent<UIPressButton>();
-}
-
-// A titled list of stat rows.
-engine::Transform* StatList(engine::Transform* parent, const char* name, const std::string& title, float top,
-                            float height) {
-    engine::ui::Image* box = Controls::CreateImage(parent, name, PanelLayout::Row);
-    Controls::Place(box->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-40, height}, {0, top});
-    box->raycastTarget = false;
-    engine::ui::Text* caption =
-        PanelLayout::Label(box->transform(), "caption", title, 18, TextAnchor::MiddleLeft, PanelLayout::Accent);
-    Controls::Place(caption->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-20, 28}, {0, -4});
-    engine::GameObject* rows =
-        PanelLayout::Box(box->transform(), "rows", {0, 0}, {1, 1}, {0.5f, 1}, {-20, -36}, {0, -32});
-    auto* layout = rows->AddComponent<engine::ui::VerticalLayoutGroup>();
-    layout->childControlHeight = false;
-    layout->childForceExpandHeight = false;
-    layout->spacing = 2;
-    return rows->transform();
 }
 
 }  // namespace
@@ -141,8 +123,8 @@ UIEquipPopup* UIEquipPopup::Create(engine::Transform* parent) {
     popup->slider_enchantAmount = PanelLayout::Bar(e, "slider_enchantAmount", PanelLayout::Accent);
     Controls::Place(popup->slider_enchantAmount->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {300, 14}, {0, -190});
     popup->txt_enchantAmount = Line(e, "txt_enchantAmount", 18, TextAnchor::MiddleCenter, -206, 26);
-    popup->trans_attach = StatList(e, "trans_attach", T("UIConst_EquipPopup_AttachStat"), -240, 150);
-    popup->trans_have = StatList(e, "trans_have", T("UIConst_EquipPopup_HaveStat"), -398, 150);
+    popup->trans_attach = PanelLayout::StatList(e, "trans_attach", T("UIConst_EquipPopup_AttachStat"), -240, 150);
+    popup->trans_have = PanelLayout::StatList(e, "trans_have", T("UIConst_EquipPopup_HaveStat"), -398, 150);
     popup->originalEnchantSlot = UIEquipPopup_enchantStatSlot::CreateTemplate(e)->gameObject();
 
     engine::GameObject* priceRow = PanelLayout::Box(e, "priceRow", {0, 0}, {1, 0}, {0.5f, 0}, {-40, 40}, {0, 196});

@@ -18,6 +18,7 @@
 #include "game/monsters/summon.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/popups/ui_summon_info_slot.hpp"
+#include "game/panel/popups/ui_summon_popup_parts.hpp"
 #include "game/panel/util/ui_utility.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
@@ -126,6 +127,14 @@ void UISummonPopup::SetPreview(bool owned) {
         img_icon->transform()->SetLocalEulerAngles({0, monsterInfo->flipX ? 0.0f : 180.0f, 0});
         img_icon->SetSprite(frames ? engine::LoadSprite(frames->front().reference) : nullptr);
     }
+}
+
+void UISummonPopup::OpenElementalAttackInfo() {
+    if (monsterInfo && elementalPopup) elementalPopup->OpenPanel(static_cast<int32_t>(monsterInfo->atkElementType));
+}
+
+void UISummonPopup::OpenElementalDefenseInfo() {
+    if (monsterInfo && elementalPopup) elementalPopup->OpenPanel(static_cast<int32_t>(monsterInfo->defElementType));
 }
 
 void UISummonPopup::Update() {

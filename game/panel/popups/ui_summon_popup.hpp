@@ -23,6 +23,7 @@ class Text;
 namespace game {
 
 struct MonsterInfo;
+class UISummonPopup_Elemental;
 
 // The detail popup of one summon monster: its animated look, elements, level and experience, copies towards a
 // level-up use, health and skills; levelling up with spare copies and attaching to or detaching from the two
@@ -44,6 +45,7 @@ public:
     engine::Ref<engine::ui::Text> txt_atkElement, txt_defElement;
     engine::Ref<engine::ui::Image> portraitImage;
     engine::Ref<engine::ui::Button> btn_attachButton;
+    engine::Ref<UISummonPopup_Elemental> elementalPopup;
 
     bool isShow = false;
     int32_t summonKey = 0;
@@ -66,6 +68,8 @@ public:
     void OnClickAttach();
     void OnLevelBuyButton();
     void OnClickDetail(int32_t rowIndex);
+    void OpenElementalAttackInfo();
+    void OpenElementalDefenseInfo();
     void OnAttachSummonChanged(const AttachSummonMessage& message);
     void OnSummonListChanged(const SummonListMessage& message);
     void OnPlayerExpChanged(const PlayerExpMessage& message);

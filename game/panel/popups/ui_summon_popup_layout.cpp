@@ -12,6 +12,7 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/popups/ui_summon_info_slot.hpp"
 #include "game/panel/popups/ui_summon_popup.hpp"
+#include "game/panel/popups/ui_summon_popup_parts.hpp"
 #include "game/panel/util/panel_layout.hpp"
 
 // How the summon popup is laid out on the portrait screen.
@@ -42,6 +43,9 @@ void UISummonPopup::RegisterMethods() {
     MethodRegistry::Register<UISummonPopup>("OnClickNext", &UISummonPopup::OnClickNext);
     MethodRegistry::Register<UISummonPopup>("OnClickAttach", &UISummonPopup::OnClickAttach);
     MethodRegistry::Register<UISummonPopup>("OnLevelBuyButton", &UISummonPopup::OnLevelBuyButton);
+    MethodRegistry::Register<UISummonPopup>("OpenElementalAttackInfo", &UISummonPopup::OpenElementalAttackInfo);
+    MethodRegistry::Register<UISummonPopup>("OpenElementalDefenseInfo", &UISummonPopup::OpenElementalDefenseInfo);
+    UISummonPopup_FloorIcons::Register();
 }
 
 UISummonPopup* UISummonPopup::Create(engine::Transform* parent) {
@@ -67,10 +71,13 @@ UISummonPopup* UISummonPopup::Create(engine::Transform* parent) {
     engine::ui::Button* next = PanelLayout::Button(w, "obj_arrowR", ">", popup, "OnClickNext", 30);
     Controls::Place(next->gameObject(), {1, 1}, {1, 1}, {1, 1}, {64, 110}, {-16, -116});
     popup->obj_arrowR = next->gameObject();
-    popup->txt_atkElement =
-        At(w, "txt_atkElement", 20, {0, 1}, {0.5f, 1}, {0.5f, 1}, {-20, 30}, {0, -270}, TextAnchor::MiddleCenter);
-    popup->txt_defElement =
-        At(w, "txt_defElement", 20, {0.5f, 1}, {1, 1}, {0.5f, 1}, {-20, 30}, {0, -270}, TextAnchor::MiddleCenter);
+    // Each element's name is a button that opens its explanation.
+    engine::ui::Button* atk = PanelLayout::Button(w, "btn_atkElement", "", popup, "OpenElementalAttackInfo", 20);
+    Controls::Place(atk->gameObject(), {0, 1}, {0.5f, 1}, {0.5f, 1}, {-40, 34}, {0, -268});
+    popup->txt_atkElement = atk->transform()->Find("Text")->gameObject()->GetComponent<engine::ui::Text>();
+    engine::ui::Button* def = PanelLayout::Button(w, "btn_defElement", "", popup, "OpenElementalDefenseInfo", 20);
+    Controls::Place(def->gameObject(), {0.5f, 1}, {1, 1}, {0.5f, 1}, {-40, 34}, {0, -268});
+    popup->txt_defElement = def->transform()->Find("Text")->gameObject()->GetComponent<engine::ui::Text>();
 
     engine::GameObject* has = PanelLayout::Box(w, "obj_has", {0, 0}, {1, 1}, {0.5f, 1}, {-40, -420}, {0, -306});
     popup->obj_has = has;
@@ -114,6 +121,7 @@ UISummonPopup* UISummonPopup::Create(engine::Transform* parent) {
     popup->btn_attachButton = attach;
     popup->txt_attachButton = attach->transform()->Find("Text")->gameObject()->GetComponent<engine::ui::Text>();
     popup->disableEquipBtn = PanelLayout::Panel(attach->transform(), "disableEquipBtn", PanelLayout::Dim)->gameObject();
+    popup->elementalPopup = UISummonPopup_Elemental::Create(shade->transform());
     shade->gameObject()->SetActive(false);
     return popup;
 }

@@ -100,6 +100,37 @@ void PanelLayout::TabRow(engine::Transform* parent, engine::Object* target, cons
     }
 }
 
+engine::Transform* PanelLayout::StatList(engine::Transform* parent, const char* name, const std::string& title,
+                                         float top, float height) {
+    engine::ui::Image* box = Controls::CreateImage(parent, name, Row);
+    Controls::Place(box->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-40, height}, {0, top});
+    box->raycastTarget = false;
+    engine::ui::Text* caption =
+        Label(box->transform(), "caption", title, 18, engine::ui::TextAnchor::MiddleLeft, Accent);
+    Controls::Place(caption->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-20, 28}, {0, -4});
+    engine::GameObject* rows =
+        PanelLayout::Box(box->transform(), "rows", {0, 0}, {1, 1}, {0.5f, 1}, {-20, -36}, {0, -32});
+    auto* layout = rows->AddComponent<engine::ui::VerticalLayoutGroup>();
+    layout->childControlHeight = false;
+    layout->childForceExpandHeight = false;
+    layout->spacing = 2;
+    return rows->transform();
+}
+
+engine::ui::Button* PanelLayout::CellButton(engine::GameObject* cell, engine::Object* target) {
+    engine::ui::Button* button = Button(cell->transform(), "btn_slot", "", target, "OnClickSlot");
+    Controls::Place(button->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    if (auto* image = button->gameObject()->GetComponent<engine::ui::Image>()) image->color = Row;
+    return button;
+}
+
+engine::GameObject* PanelLayout::SelectMark(engine::GameObject* cell) {
+    engine::ui::Image* select = Controls::CreateImage(cell->transform(), "obj_select", Accent);
+    Controls::Place(select->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 6});
+    select->raycastTarget = false;
+    return select->gameObject();
+}
+
 engine::GameObject* PanelLayout::AlarmDot(engine::Transform* parent, const char* name) {
     engine::ui::Image* dot = Controls::CreateImage(parent, name, Alarm);
     Controls::Place(dot->gameObject(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {16, 16}, {-10, -10});

@@ -60,6 +60,13 @@ struct PanelLayout {
                        const std::vector<std::string>& labels, float height,
                        std::vector<engine::Ref<engine::GameObject>>& on,
                        std::vector<engine::Ref<engine::GameObject>>& off, float top = 0);
+    // A titled box of stat rows across `parent`, `top` below its top edge; answers the parent of the rows.
+    static engine::Transform* StatList(engine::Transform* parent, const char* name, const std::string& title, float top,
+                                       float height);
+    // The button filling a list cell, named "btn_slot", whose click calls `target`'s OnClickSlot.
+    static engine::ui::Button* CellButton(engine::GameObject* cell, engine::Object* target);
+    // The bar along the top of a cell that marks the one worn.
+    static engine::GameObject* SelectMark(engine::GameObject* cell);
     // A red dot in the top-right corner of `parent`, hidden.
     static engine::GameObject* AlarmDot(engine::Transform* parent, const char* name = "obj_newAlarm");
 };

@@ -10,7 +10,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
-#include "game/data/skill_table_info.hpp"
+#include "engine/log/log.hpp"
 
 namespace game {
 
@@ -172,36 +172,21 @@ public:
 };
 
 class CostumeInfo;
-class EquipInfo;
-class ItemInfo;
 struct MonsterInfo;
 
-enum class CardDetailMode : int32_t { attach = 0, detach = 1, division = 2, disable = 3 };
-
-class UICardDetailPopup : public AbsentScreen {
-public:
-    // The card last asked for, in the mode asked.
-    const MonsterInfo* shownMonster = nullptr;
-    CardDetailMode shownMode = CardDetailMode::disable;
-    int32_t shownCardSlot = -1;
-    virtual void Open(const MonsterInfo* monster, const EquipInfo*, int32_t cardSlot, CardDetailMode mode) {
-        shownMonster = monster;
-        shownCardSlot = cardSlot;
-        shownMode = mode;
-        Record("UICardDetailPopup.Open");
-    }
-    virtual void Close() { Record("UICardDetailPopup.Close"); }
-};
-
-class UIContentItemDetailPopup : public AbsentScreen {
-public:
-    virtual void Close() { Record("UIContentItemDetailPopup.Close"); }
-    virtual void Open(const ItemInfo*, int64_t) { Record("UIContentItemDetailPopup.Open"); }
-};
+class CardBoxContentItem;
 
 class UICardBoxDetailPopup : public AbsentScreen {
 public:
+    // The card box last asked for.
+    const CardBoxContentItem* shownBox = nullptr;
     virtual void Initialize() { Record("UICardBoxDetailPopup.Initialize"); }
+    // The card box trade is not built yet: the request is kept and logged.
+    virtual void Open(const CardBoxContentItem* box) {
+        shownBox = box;
+        Record("UICardBoxDetailPopup.Open");
+        engine::Log::Info("The card box trade is not available yet");
+    }
     virtual void Close() { Record("UICardBoxDetailPopup.Close"); }
 };
 
@@ -272,21 +257,6 @@ public:
         Record("UIEquipRelicListPopup.Open");
     }
     virtual void Close() { Record("UIEquipRelicListPopup.Close"); }
-};
-
-class UISkillPopup : public AbsentScreen {
-public:
-    // The skill rows last asked for, with their damage base and the row chosen.
-    std::vector<SkillTableInfo> shownRows;
-    double shownDamage = 0;
-    int32_t shownRow = -1;
-    virtual void Opne(const std::vector<SkillTableInfo>& rows, double damage, int32_t row) {
-        shownRows = rows;
-        shownDamage = damage;
-        shownRow = row;
-        Record("UISkillPopup.Opne");
-    }
-    virtual void OnClickClose() { Record("UISkillPopup.OnClickClose"); }
 };
 
 class Npc;

@@ -91,8 +91,7 @@ TEST_F(CostumeTest, ACostumeNotOwnedCannotBeWornOrObtainedBeforeItsRelic) {
     EXPECT_TRUE(popup->obj_buyButton->activeSelf());
     popup->OnClickBuyButton();
     EXPECT_EQ(player->GetCostumeSlot(costumes[0]->intKey), nullptr);
-    EXPECT_EQ(LastMessage(),
-              game::GameUtil::GetLocalizedText("UIConst_CostumePopup_09"));
+    EXPECT_EQ(LastMessage(), game::GameUtil::GetLocalizedText("UIConst_CostumePopup_09"));
 }
 
 // The refresh puts on a costume only when the character owns it.

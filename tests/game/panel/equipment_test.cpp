@@ -1,6 +1,5 @@
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
-#include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/dungeons/util/number_utils.hpp"
 #include "game/panel/equip/ui_bottom_equip.hpp"
@@ -8,6 +7,7 @@
 #include "game/panel/popups/ui_equip_popup.hpp"
 #include "game/panel/popups/ui_equip_popup_card.hpp"
 #include "game/panel/stat/ui_bottom_stat.hpp"
+#include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "tests/game/panel/panel_fixture.hpp"
 

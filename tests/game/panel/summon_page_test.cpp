@@ -79,8 +79,7 @@ TEST_F(SummonPageTest, TooFewCopiesAreRefusedWithItsMessage) {
     OpenPopupOn(1);
     Click(panel_test::FindNamed(popup->transform(), "btn_levelUp"));
     EXPECT_EQ(player->FindSummonSlot(1)->level, 12);
-    EXPECT_EQ(LastMessage(),
-              game::GameUtil::GetLocalizedText("UIConst_SummonLevel_03"));
+    EXPECT_EQ(LastMessage(), game::GameUtil::GetLocalizedText("UIConst_SummonLevel_03"));
 }
 
 TEST_F(SummonPageTest, AttachingInThePopupFillsAnAttachSlotAndTheSummonComesOut) {

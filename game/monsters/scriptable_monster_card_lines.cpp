@@ -1,0 +1,25 @@
+#include "engine/text/format.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/monsters/scriptable_monster.hpp"
+#include "game/panel/util/ui_utility.hpp"
+#include "game/skills/definitions/scriptable_skill.hpp"
+
+namespace game {
+
+std::vector<StatLine> ScriptableMonster::GetCardEquipStatLines(const MonsterInfo& info, bool onWeapon) {
+    std::vector<StatLine> lines = UIUtility::GetStatLines(GetCardStats(info, onWeapon), nullptr, 0);
+    const ScriptableSkill* skill = info.cardCastSkill;
+    if (!skill && info.cardCastSkillIntKey != 0) skill = ScriptableSkill::Find(info.cardCastSkillIntKey);
+    if (skill)
+        lines.emplace_back(
+            engine::Format(GameUtil::GetLocalizedText("UIConst_SkillOption_34"),
+                           engine::FormatValue(info.cardCastSkillRate * 100.0f, "F2"), skill->LocalizedName()),
+            std::string());
+    return lines;
+}
+
+std::vector<StatLine> ScriptableMonster::GetCardOwnStatLines(int32_t grade, bool onWeapon) {
+    return UIUtility::GetStatLines(GetCardGradeBonus(grade, onWeapon), nullptr, 0);
+}
+
+}  // namespace game
