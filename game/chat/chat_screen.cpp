@@ -13,6 +13,7 @@
 #include "game/chat/ui_chatting_simple.hpp"
 #include "game/chat/ui_detail_chatting.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/panel/bottom/ui_bottom.hpp"
 #include "game/panel/party/ui_party_popup.hpp"
 #include "game/startup/ui_server_info.hpp"
 #include "game/ui/game_ui_manager.hpp"
@@ -22,8 +23,10 @@ namespace game {
 UIChatting* BuildChatScreen(engine::Transform* uiRoot, ChatServices* services) {
     if (!uiRoot) return nullptr;
     UIChatting_Simple* strip = UIChatting_Simple::Create(uiRoot);
-    // Under the play screen's controls: the skill buttons beside it take their taps first.
-    strip->transform()->SetAsFirstSibling();
+    // With the play screen's controls, under the bottom panel and the windows and popups over it.
+    GameUIManager* manager = GameUIManager::Instance();
+    const bool besideBottom = manager && manager->bottom && manager->bottom->transform()->parent() == uiRoot;
+    strip->transform()->SetSiblingIndex(besideBottom ? manager->bottom->transform()->GetSiblingIndex() : 0);
     UIDetailChatting* detail = UIDetailChatting::Create(uiRoot);
     engine::GameObject* object = engine::ui::Controls::CreateUIObject("UIChatting", uiRoot);
     auto* chat = object->AddComponent<UIChatting>();
@@ -34,12 +37,15 @@ UIChatting* BuildChatScreen(engine::Transform* uiRoot, ChatServices* services) {
     auto* sync = object->AddComponent<SyncServerManager>();
     sync->chatServices = services;
     UIPartyPopup* party = UIPartyPopup::Create(uiRoot);
-    if (GameUIManager* manager = GameUIManager::Instance()) manager->partyPopup = party;
-    // The party popup's way in while the left window with its party tab is not part of the screen.
+    if (manager) manager->partyPopup = party;
+    // The party popup's way in while the left window with its party tab is not part of the screen: where that tab
+    // sits, at the left edge of the screen.
     engine::ui::Button* open =
         engine::ui::Controls::CreateButton(uiRoot, "btn_party", GameUtil::GetLocalizedText("UIConst_Party_Title"));
-    engine::ui::Controls::Place(open->gameObject(), {0, 0}, {0, 0}, {0, 0}, {96, 56}, {10, 215});
+    engine::ui::Controls::Place(open->gameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {96, 56}, {10, 200});
     open->onClick.AddPersistentListener(party, "Open");
+    // Beside the strip in the drawing order.
+    open->transform()->SetSiblingIndex(strip->transform()->GetSiblingIndex() + 1);
     UIServerInfo::Create(uiRoot);
     return chat;
 }

@@ -48,7 +48,8 @@ void UIChatting_Simple::SetSimpleChatBottomUIPosition(bool bottomOpen) {
         engine::Vector2 corner = bottomOpen ? engine::Vector2{0.5f, 1.0f} : engine::Vector2{0.5f, 0.0f};
         trans_uiSimpleChat->SetAnchors(corner, corner);
         trans_uiSimpleChat->SetPivot(corner);
-        trans_uiSimpleChat->SetAnchoredPosition(bottomOpen ? engine::Vector2{0, -640} : engine::Vector2{0, 145});
+        trans_uiSimpleChat->SetAnchoredPosition(bottomOpen ? engine::Vector2{0, -640}
+                                                           : engine::Vector2{0, ClosedBottom});
     }
     if (obj_systemMessage) obj_systemMessage->SetActive(!bottomOpen);
 }
@@ -73,7 +74,7 @@ void UIChatting_Simple::RegisterMethods() {
 UIChatting_Simple* UIChatting_Simple::Create(engine::Transform* parent) {
     RegisterMethods();
     engine::GameObject* root = Controls::CreateUIObject("UIChatting_Simple", parent);
-    auto* rect = Controls::Place(root, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {700, 64}, {0, 145});
+    auto* rect = Controls::Place(root, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {700, StripHeight}, {0, ClosedBottom});
     auto* strip = root->AddComponent<UIChatting_Simple>();
     strip->trans_uiSimpleChat = rect;
 
@@ -81,7 +82,7 @@ UIChatting_Simple* UIChatting_Simple::Create(engine::Transform* parent) {
     Controls::Place(back->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
 
     engine::ui::Slider* hp = Controls::CreateSlider(root->transform(), "slider_hp");
-    Controls::Place(hp->gameObject(), {0, 1}, {1, 1}, {0.5f, 0}, {0, 8}, {0, 0});
+    Controls::Place(hp->gameObject(), {0, 1}, {1, 1}, {0.5f, 0}, {0, HealthBarHeight}, {0, 0});
     hp->SetMinValue(0);
     hp->SetMaxValue(1);
     hp->SetValueWithoutNotify(1);
@@ -99,7 +100,7 @@ UIChatting_Simple* UIChatting_Simple::Create(engine::Transform* parent) {
     strip->SimpleChatText = line;
 
     engine::ui::Button* toggle = Controls::CreateButton(root->transform(), "btn_simpleChatOnOff", "");
-    Controls::Place(toggle->gameObject(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {80, 48}, {-10, 0});
+    Controls::Place(toggle->gameObject(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {80, StripHeight - 8}, {-10, 0});
     toggle->onClick.AddPersistentListener(strip, "SimpleChatOnOff");
     engine::ui::Text* on = Controls::CreateText(toggle->transform(), "obj_simpleChatOn", "ON", 20, Color::white());
     Controls::Place(on->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
@@ -111,7 +112,7 @@ UIChatting_Simple* UIChatting_Simple::Create(engine::Transform* parent) {
     strip->obj_simpleChatOff = off->gameObject();
 
     engine::GameObject* system = Controls::CreateUIObject("obj_systemMessage", root->transform());
-    Controls::Place(system, {0, 1}, {1, 1}, {0.5f, 0}, {0, 40}, {0, 8});
+    Controls::Place(system, {0, 1}, {1, 1}, {0.5f, 0}, {0, SystemMessageHeight}, {0, HealthBarHeight});
     engine::ui::Text* systemText =
         Controls::CreateText(system->transform(), "txt_uiSystemMessage", "", 20, Color::white());
     Controls::Place(systemText->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});

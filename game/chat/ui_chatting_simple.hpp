@@ -26,6 +26,13 @@ class UIChatting;
 class UIChatting_Simple : public engine::Component {
 public:
     static constexpr size_t maxShownUnits = 25;
+    // Placement while the bottom panel is closed: the strip's foot over the panel's tab bar, and the top of the strip
+    // with its health bar and system-message area, which the play controls keep clear of.
+    static constexpr float ClosedBottom = 145;
+    static constexpr float StripHeight = 48;
+    static constexpr float HealthBarHeight = 6;
+    static constexpr float SystemMessageHeight = 32;
+    static constexpr float ClosedTop = ClosedBottom + StripHeight + HealthBarHeight + SystemMessageHeight;
 
     engine::Ref<engine::ui::Text> SimpleChatText;
     engine::Ref<engine::GameObject> obj_simpleChatOn;

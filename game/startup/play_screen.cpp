@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/chat/chat_screen.hpp"
+#include "game/chat/ui_chatting_simple.hpp"
 #include "game/core/player/player.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
@@ -54,8 +55,9 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
     manager->SetRoots(canvas, canvas->GetComponent<engine::ui::RectTransform>(),
                       uiRoot->GetComponent<engine::ui::RectTransform>());
     engine::GameObject* mainRoot = Controls::CreateUIObject("MainRootUI", uiRoot->transform());
-    // The play controls keep clear of the bottom panel's tab bar.
-    Controls::Place(mainRoot, {0, 0}, {1, 1}, {0.5f, 1}, {0, -UIBottom::TabBarHeight});
+    // The play controls keep clear of the bottom panel's tab bar and of the chat strip that sits over it.
+    static_assert(UIChatting_Simple::ClosedBottom >= UIBottom::TabBarHeight);
+    Controls::Place(mainRoot, {0, 0}, {1, 1}, {0.5f, 1}, {0, -UIChatting_Simple::ClosedTop});
     UISkillbar::Create(mainRoot->transform());
     UIBuffStatus::Create(mainRoot->transform());
     manager->playerController = UIPlayerController::Create(mainRoot->transform());

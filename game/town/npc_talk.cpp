@@ -142,7 +142,7 @@ void Npc::ApplyMissionMark() {
     if (emoji > 0) {
         if (obj_emoji) obj_emoji->SetActive(true);
         if (obj_jobIcon) obj_jobIcon->SetActive(false);
-        const SpriteRef* sprite = ScriptableEmoji::Instance().GetIconBubbleSprite(emoji);
+        const SpriteRef* sprite = ScriptableEmoji::Instance().GetEmojiSprite(emoji);
         if (emojiRenderer) emojiRenderer->SetSprite(sprite ? sprite->reference : std::string());
         return;
     }

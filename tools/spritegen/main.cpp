@@ -12,6 +12,7 @@
 
 #include "engine/render/image.hpp"
 #include "tools/spritegen/draw.hpp"
+#include "tools/spritegen/emoji.hpp"
 #include "tools/spritegen/icons.hpp"
 
 using engine::Image;
@@ -366,6 +367,7 @@ int main(int argc, char** argv) {
     }
     ok &= CommonSheet(sprites);
     ok &= MissionMarkSheet(sprites);
+    ok &= EmojiSheet(sprites);
     ok &= SkillEffectSheet(sprites);
     ok &= ItemSheets(sprites);
     std::filesystem::path sounds = content / "sounds";

@@ -1,6 +1,13 @@
+#include <set>
+#include <string>
+
+#include "engine/render/sprite.hpp"
 #include "engine/text/rich_text.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
+#include "game/chat/scriptable_emoji.hpp"
+#include "game/core/player/player_records.hpp"
+#include "game/props/prop.hpp"
 #include "tests/game/chat/chat_fixture.hpp"
 
 using namespace game;
@@ -170,4 +177,25 @@ TEST_F(ChatHistories, OnlyLinesOfSeventyUnitsOrLessAreSentAndOnlyWhenJoined) {
     EXPECT_EQ(chat->reconnectAttempts, 1);
     EXPECT_EQ(chat->chatStatus, ChatState::ChatClientDisConnect);
     EXPECT_EQ(UIChatting::GetStringLength("😀a"), 6);
+}
+
+TEST(EmojiTable, EveryMoodAndIconBubbleHasItsOwnPictureAndIndexZeroHasNone) {
+    ScriptableEmoji::ResetForTests();
+    const ScriptableEmoji& table = ScriptableEmoji::Instance();
+    EXPECT_EQ(table.GetEmojiSprite(static_cast<int32_t>(EmojiType::none)), nullptr);
+    EXPECT_EQ(table.GetIconBubbleSprite(static_cast<int32_t>(BubbleIcon::none)), nullptr);
+    std::set<std::string> seen;
+    auto expectPicture = [&](const SpriteRef* ref, int32_t index) {
+        ASSERT_TRUE(ref) << "index " << index;
+        const engine::Sprite* sprite = engine::LoadSprite(ref->reference);
+        ASSERT_TRUE(sprite) << ref->reference;
+        EXPECT_FALSE(sprite->isPlaceholder) << ref->reference;
+        EXPECT_TRUE(seen.insert(ref->reference).second) << ref->reference << " is shown for two things";
+    };
+    for (int32_t kind = 1; kind <= static_cast<int32_t>(EmojiType::npc_job); ++kind)
+        expectPicture(table.GetEmojiSprite(kind), kind);
+    for (int32_t icon = 1; icon <= static_cast<int32_t>(BubbleIcon::sword); ++icon)
+        expectPicture(table.GetIconBubbleSprite(icon), icon);
+    EXPECT_EQ(table.GetEmojiSprite(static_cast<int32_t>(EmojiType::npc_job) + 1), nullptr);
+    ScriptableEmoji::ResetForTests();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/sprite_renderer.hpp"
+#include "game/chat/scriptable_emoji.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "tests/game/missions/mission_fixture.hpp"
 
@@ -74,6 +76,16 @@ TEST_F(NpcMarks, TheMarkFollowsThePlayersMissions) {
         EXPECT_EQ(npc->missionMark, c.expected);
         EXPECT_EQ(npc->obj_emoji->activeSelf(), c.expected != Mark::none && c.expected != Mark::job);
         EXPECT_EQ(npc->obj_jobIcon->activeSelf(), c.expected == Mark::job);
+        // The marks are pictures of the emoji table, not of the icon bubbles: 3 offers, 1 reports, 2 talks.
+        const int32_t emoji = c.expected == Mark::start  ? 3
+                              : c.expected == Mark::end  ? 1
+                              : c.expected == Mark::talk ? 2
+                                                         : 0;
+        if (emoji > 0) {
+            const SpriteRef* picture = ScriptableEmoji::Instance().GetEmojiSprite(emoji);
+            ASSERT_TRUE(picture && npc->emojiRenderer && npc->emojiRenderer->sprite);
+            EXPECT_EQ(npc->emojiRenderer->sprite->reference, picture->reference);
+        }
         engine::Object::DestroyImmediate(npc->gameObject());
     }
 }

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/chat/ui_chatting.hpp"
+#include "game/chat/ui_chatting_simple.hpp"
+#include "game/chat/ui_detail_chatting.hpp"
+#include "game/panel/party/ui_party_popup.hpp"
+#include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/startup/play_screen.hpp"
+#include "game/ui/game_ui_manager.hpp"
+#include "game/ui/play_hud.hpp"
+#include "game/ui/ui_player_controller.hpp"
+#include "tests/game/startup/startup_fixture.hpp"
+
+namespace {
+
+using namespace game;
+
+struct Box {
+    std::string name;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+Box BoxOf(const engine::GameObject* go) {
+    const auto corners = go->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    Box b{go->name, corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const auto& c : corners) {
+        b.x0 = std::min(b.x0, c.x);
+        b.y0 = std::min(b.y0, c.y);
+        b.x1 = std::max(b.x1, c.x);
+        b.y1 = std::max(b.y1, c.y);
+    }
+    return b;
+}
+
+bool Overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+
+// The game's own play screen, entered as a new player enters it.
+class PlayScreenLayout : public startup_test::StartupFlowTest {
+protected:
+    PlayScreenLayout() {
+        std::vector<std::string> problems;
+        ScriptableSkill::ResetForTests();
+        ScriptableSkill::LoadSkills(std::string(TAMER_CONTENT_DIR) + "/skills", problems);
+        playScreen = [](engine::Scene& scene, engine::ui::Canvas&) { BuildPlayView(scene); };
+    }
+    ~PlayScreenLayout() override { UIPlayerController::ResetForTests(); }
+};
+
+TEST_F(PlayScreenLayout, TheChatStripAndThePartyButtonLieClearOfTheControlsAndTakeTheirOwnTaps) {
+    StartService();
+    ASSERT_TRUE(EnterPlay("Layout1"));
+    ASSERT_TRUE(StepUntil([] { return GameUIManager::Instance() && UIChatting::instance(); }));
+    world->Step(2);
+    UIChatting* chat = UIChatting::instance().get();
+    UIChatting_Simple* strip = chat->simpleChatting.get();
+    ASSERT_TRUE(strip);
+    GameUIManager* ui = GameUIManager::Instance();
+    engine::Transform* uiRoot = ui->UIRootTransform()->transform();
+    engine::Transform* party = uiRoot->Find("btn_party");
+    ASSERT_TRUE(party);
+
+    // The strip with its health bar and system-message area above it.
+    Box stripBox = BoxOf(strip->gameObject());
+    stripBox.y1 = std::max(stripBox.y1, BoxOf(strip->obj_systemMessage.get()).y1);
+    const Box partyBox = BoxOf(party->gameObject());
+
+    // Every other shown button, and the joystick's pad.
+    std::vector<Box> controls;
+    for (auto* b : uiRoot->gameObject()->GetComponentsInChildren<engine::ui::Button>(false)) {
+        engine::Transform* t = b->transform();
+        if (t->IsChildOf(strip->transform()) || t == party) continue;
+        controls.push_back(BoxOf(b->gameObject()));
+    }
+    for (auto* image : uiRoot->gameObject()->GetComponentsInChildren<engine::ui::Image>(false))
+        if (image->gameObject()->name == "bgImg") controls.push_back(BoxOf(image->gameObject()));
+    ASSERT_GT(controls.size(), 10u) << "the play screen's skill buttons, controls and tabs";
+    EXPECT_FALSE(Overlap(stripBox, partyBox));
+    for (const Box& c : controls) {
+        EXPECT_FALSE(Overlap(stripBox, c)) << c.name << " lies over the chat strip";
+        EXPECT_FALSE(Overlap(partyBox, c)) << c.name << " lies over the party button";
+    }
+
+    ASSERT_TRUE(Tap(party->gameObject()));
+    ASSERT_TRUE(ui->partyPopup);
+    EXPECT_TRUE(ui->partyPopup->isShow) << "the tap reached the party button";
+    ui->partyPopup->Close();
+    world->Step(1);
+    ASSERT_TRUE(Tap(strip->gameObject()));
+    ASSERT_TRUE(chat->detailChatting);
+    EXPECT_TRUE(Shown(chat->detailChatting->panel)) << "the tap reached the strip";
+}
+
+}  // namespace
