@@ -95,9 +95,14 @@ TEST_F(ChatService, TwoClientsExchangeLinesAndWhispersIntoHistoriesAndTheStrip) 
     EXPECT_NE(StripText().find("bob :</color> hello ‹b>amy‹/b>"), std::string::npos) << StripText();
 
     chat->ChatToChannel("hi bob");
-    ASSERT_TRUE(StepUntil([&] { return !bob.lines.empty() && HasLine(chat->cachedChattingInfos[0], "hi bob"); }, &bob));
-    EXPECT_EQ(bob.lines.back().from, "amy");
-    auto heard = ChattJsonInfo::FromWireText(bob.lines.back().message);
+    // Bob's own line comes back to him too: wait for the one from amy.
+    auto fromAmy = [&]() -> const rt::ChatEvent* {
+        for (const auto& line : bob.lines)
+            if (line.from == "amy") return &line;
+        return nullptr;
+    };
+    ASSERT_TRUE(StepUntil([&] { return fromAmy() && HasLine(chat->cachedChattingInfos[0], "hi bob"); }, &bob));
+    auto heard = ChattJsonInfo::FromWireText(fromAmy()->message);
     ASSERT_TRUE(heard);
     EXPECT_EQ(heard->Msg, "hi bob");
     EXPECT_EQ(heard->Ranking, -1);
