@@ -262,14 +262,13 @@ TiledMap Town() {
         int key;
         double x, y;
     };
-    for (const Npc& n : {Npc{"shop_keeper", 1, 45, 40}, Npc{"stat_trainer", 2, 55, 40}, Npc{"save_point", 3, 50, 58},
-                         Npc{"ferryman", 7, 20, 68}}) {
+    for (const Npc& n : {Npc{"shop_keeper", 3, 45, 40}, Npc{"ferryman", 7, 20, 68}}) {
         auto& o = m.Point(npcs, n.name, "npc", n.x, n.y);
         o.properties.SetInt("npcIntKey", n.key);
     }
     auto& spawners = m.Layer("spawners", TiledLayerType::Object);
     auto& fixed = m.Add(spawners, "town_center", "UCE_Area_FixedSpawner", TiledObjectShape::Rectangle, 30, 30, 40, 40);
-    fixed.properties.SetString("SpawnNpcSpawnInfos", "1,2,3");
+    fixed.properties.SetString("SpawnNpcSpawnInfos", "3");
     auto& citizens = m.Add(spawners, "citizens_square", "CitizenSpawner", TiledObjectShape::Ellipse, 42, 42, 16, 16);
     citizens.properties.SetInt("maxCount", 6);
     citizens.properties.SetBool("spawnHome", false);
@@ -366,6 +365,17 @@ TiledMap Field(int index, float originX, float originY, const char* name, int we
     auto& glade = m.Add(areas, "glade", "MusicArea", TiledObjectShape::Polygon, 30, 30);
     glade.points = {{0, 0}, {10 * kTile, 0}, {14 * kTile, 8 * kTile}, {4 * kTile, 10 * kTile}};
     glade.properties.SetInt("mapBGMType", 5);
+    if (index == 1) {
+        // A new tamer arrives here and stays until the first missions are done: the elder and the guide who give
+        // them wait beside the road, in an area of their own that brings them out when the tamer comes near.
+        auto& npcs = m.Layer("npcs", TiledLayerType::Object);
+        auto& elder = m.Point(npcs, "elder", "npc", 9, 46);
+        elder.properties.SetInt("npcIntKey", 1);
+        auto& guide = m.Point(npcs, "guide", "npc", 13, 53);
+        guide.properties.SetInt("npcIntKey", 2);
+        auto& camp = m.Add(npcs, "meadow_camp", "UCE_Area_FixedSpawner", TiledObjectShape::Rectangle, 0, 37, 26, 26);
+        camp.properties.SetString("SpawnNpcSpawnInfos", "1,2");
+    }
     auto& points = m.Layer("points", TiledLayerType::Object);
     m.Point(points, "spawn", "SpawnPosition", 4, 49.5);
     return m.map;

@@ -67,7 +67,7 @@ TEST(TiledMapRead, SampleTownObjectsAndTypedPropertiesReadBack) {
     const TiledObject* keeper = Named(town, "shop_keeper");
     ASSERT_TRUE(keeper);
     EXPECT_EQ(keeper->shape, TiledObjectShape::Point);
-    EXPECT_EQ(keeper->properties.GetInt("npcIntKey"), 1);
+    EXPECT_EQ(keeper->properties.GetInt("npcIntKey"), 3);
     EXPECT_EQ(keeper->properties.GetString("npcIntKey"), std::nullopt) << "a lookup of the wrong type misses";
 
     const TiledObject* citizens = Named(town, "citizens_square");

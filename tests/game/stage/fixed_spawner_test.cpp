@@ -28,8 +28,8 @@ TEST_F(FixedSpawnerTest, TheTownCentreFillsWithItsNpcsAndCitizensAndEmptiesAfter
     ASSERT_TRUE(town);
     ASSERT_TRUE(town->isSpawning) << "the tamer stands in the town centre";
     const auto npcs = town->GetSpawnNpcs();
-    ASSERT_EQ(npcs.size(), 3u);
-    EXPECT_EQ(npcs[0]->GetIntKey(), 1);
+    ASSERT_EQ(npcs.size(), 1u);
+    EXPECT_EQ(npcs[0]->GetIntKey(), 3) << "the merchant keeps his shop in the town";
     EXPECT_EQ(engine::Vector2(npcs[0]->transform()->position()), engine::Vector2(-205, 210));
     EXPECT_EQ(Citizens(*town), 6);
     world->StepSeconds(5);
@@ -41,7 +41,30 @@ TEST_F(FixedSpawnerTest, TheTownCentreFillsWithItsNpcsAndCitizensAndEmptiesAfter
     EXPECT_TRUE(town->GetSpawnNpcs().empty());
     Teleport({-200, 200});
     world->StepSeconds(0.2);
-    EXPECT_EQ(town->GetSpawnNpcs().size(), 3u) << "the next visit spawns anew";
+    EXPECT_EQ(town->GetSpawnNpcs().size(), 1u) << "the next visit spawns anew";
+}
+
+TEST_F(FixedSpawnerTest, TheElderAndTheGuideWaitBesideTheMeadowsArrivalPointAndLeaveWithTheField) {
+    ASSERT_TRUE(StageManager::Instance().EnterDefaultField(1, false, true));
+    world->StepSeconds(0.2);
+    UCE_Area_FixedSpawner* camp = nullptr;
+    for (auto& s : Field(1)->mapEvent->spawners)
+        if (auto* f = dynamic_cast<UCE_Area_FixedSpawner*>(s.get())) camp = f;
+    ASSERT_TRUE(camp);
+    ASSERT_TRUE(camp->isSpawning) << "a tamer who arrives stands in the area";
+    const auto npcs = camp->GetSpawnNpcs();
+    ASSERT_EQ(npcs.size(), 2u);
+    for (Npc* npc : npcs) {
+        SCOPED_TRACE(npc->GetIntKey());
+        EXPECT_TRUE(npc->GetIntKey() == 1 || npc->GetIntKey() == 2);
+        EXPECT_LT(engine::Vector2::Distance(engine::Vector2(npc->transform()->position()), PlayerAt()), 12.0f);
+        EXPECT_TRUE(Field(1)->mapEvent->mapBounds.Contains(engine::Vector2(npc->transform()->position())));
+    }
+    EXPECT_EQ(Citizens(*camp), 0);
+    // Back in the town the field closes and its people go.
+    ASSERT_TRUE(StageManager::Instance().EnterStageField({-200, 200, 0}, true));
+    world->StepSeconds(0.2);
+    EXPECT_TRUE(camp->GetSpawnNpcs().empty());
 }
 
 TEST_F(FixedSpawnerTest, ThePerformanceOptionThinsTheCrowd) {
