@@ -11,46 +11,22 @@
 #include "game/missions/model/move_mission_point.hpp"
 #include "game/missions/ui/ui_mission_success_popup.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/spawners/uce_area_fixed_spawner.hpp"
-#include "game/startup/play_screen.hpp"
 #include "game/town/npc.hpp"
 #include "game/ui/ui_player_controller.hpp"
-#include "tests/game/startup/startup_fixture.hpp"
+#include "tests/game/startup/play_screen_fixture.hpp"
 
 namespace {
 
 using namespace game;
 
-// A new tamer's first main missions on the game's own play screen: every walk is a tap on the ground, every talk a
-// tap on the talk button, every line and choice of the dialogue window a tap.
-class FirstMissionsTest : public startup_test::StartupFlowTest {
+// A new tamer's first main missions on the game's own play screen: every walk on the arrow keys, every talk a tap
+// on the talk button, every line and choice of the dialogue window a tap.
+class FirstMissionsTest : public startup_test::PlayScreenFlowTest {
 protected:
-    FirstMissionsTest() {
-        std::vector<std::string> problems;
-        ScriptableSkill::ResetForTests();
-        ScriptableSkill::LoadSkills(std::string(TAMER_CONTENT_DIR) + "/skills", problems);
-        playScreen = [](engine::Scene& scene, engine::ui::Canvas&) { BuildPlayView(scene); };
-    }
-    ~FirstMissionsTest() override {
-        engine::Input::SetDevice(nullptr);
-        UIPlayerController::ResetForTests();
-    }
-
-    static engine::GameObject* ButtonIn(engine::GameObject* root, const char* name) {
-        if (!root) return nullptr;
-        for (auto* b : root->GetComponentsInChildren<engine::ui::Button>(true))
-            if (b->gameObject()->name == name) return b->gameObject();
-        return nullptr;
-    }
-    static engine::GameObject* ControllerButton(const char* name) {
-        GameUIManager* ui = GameUIManager::Instance();
-        if (!ui || !ui->playerController || ui->playerController->slots.empty()) return nullptr;
-        return ButtonIn(ui->playerController->slots[0].obj_panel.get(), name);
-    }
     static UIDialogue& Dialogue() { return *GameUIManager::Instance()->dialogue; }
     static UIMissionSuccessPopup& Banner() { return *GameUIManager::Instance()->missionSuccessPopup; }
     static const ProgressMissionSlot& Main(Player& p) {

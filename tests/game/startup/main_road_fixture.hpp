@@ -11,25 +11,13 @@
 #include "game/startup/play_screen.hpp"
 #include "game/startup/ui_game_exit_popup.hpp"
 #include "game/ui/ui_player_controller.hpp"
-#include "tests/game/startup/startup_fixture.hpp"
+#include "tests/game/startup/play_screen_fixture.hpp"
 
 namespace road_test {
 
 // A new player's first minutes on the game's own play screen, each step through taps and keys as they arrive.
-class MainRoadTest : public startup_test::StartupFlowTest {
+class MainRoadTest : public startup_test::PlayScreenFlowTest {
 protected:
-    MainRoadTest() {
-        // Earlier tests leave the skill table emptied for their own records; the road needs the shipped skills.
-        std::vector<std::string> problems;
-        game::ScriptableSkill::ResetForTests();
-        game::ScriptableSkill::LoadSkills(std::string(TAMER_CONTENT_DIR) + "/skills", problems);
-        playScreen = [](engine::Scene& scene, engine::ui::Canvas&) { game::BuildPlayView(scene); };
-    }
-    ~MainRoadTest() override {
-        engine::Input::SetDevice(nullptr);
-        game::UIPlayerController::ResetForTests();
-    }
-
     static size_t MonstersOut() {
         game::EntitySystem* system = game::EntitySystem::Get();
         if (!system) return 0;
@@ -37,17 +25,6 @@ protected:
         for (game::Entity* e : system->insideActors())
             if (dynamic_cast<game::Monster*>(e)) ++n;
         return n;
-    }
-    static engine::GameObject* ButtonIn(engine::GameObject* root, const char* name) {
-        if (!root) return nullptr;
-        for (auto* b : root->GetComponentsInChildren<engine::ui::Button>(true))
-            if (b->gameObject()->name == name) return b->gameObject();
-        return nullptr;
-    }
-    static engine::GameObject* ControllerButton(const char* name) {
-        game::GameUIManager* ui = game::GameUIManager::Instance();
-        if (!ui || !ui->playerController || ui->playerController->slots.empty()) return nullptr;
-        return ButtonIn(ui->playerController->slots[0].obj_panel.get(), name);
     }
 
     engine::ScriptedInputDevice keys;

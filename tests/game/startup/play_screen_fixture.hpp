@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.hpp"
+#include "engine/input/input.hpp"
+#include "engine/ui/button.hpp"
+#include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/startup/play_screen.hpp"
+#include "game/ui/game_ui_manager.hpp"
+#include "game/ui/ui_player_controller.hpp"
+#include "tests/game/startup/startup_fixture.hpp"
+
+namespace startup_test {
+
+// The start-up flow into the game's own play screen, with the shipped skills, and the play screen's buttons found
+// by name for taps.
+class PlayScreenFlowTest : public StartupFlowTest {
+protected:
+    PlayScreenFlowTest() {
+        // Earlier tests leave the skill table emptied for their own records; play needs the shipped skills.
+        std::vector<std::string> problems;
+        game::ScriptableSkill::ResetForTests();
+        game::ScriptableSkill::LoadSkills(std::string(TAMER_CONTENT_DIR) + "/skills", problems);
+        playScreen = [](engine::Scene& scene, engine::ui::Canvas&) { game::BuildPlayView(scene); };
+    }
+    ~PlayScreenFlowTest() override {
+        engine::Input::SetDevice(nullptr);
+        game::UIPlayerController::ResetForTests();
+    }
+
+    static engine::GameObject* ButtonIn(engine::GameObject* root, const char* name) {
+        if (!root) return nullptr;
+        for (auto* b : root->GetComponentsInChildren<engine::ui::Button>(true))
+            if (b->gameObject()->name == name) return b->gameObject();
+        return nullptr;
+    }
+    // A button of the player controller's panel.
+    static engine::GameObject* ControllerButton(const char* name) {
+        game::GameUIManager* ui = game::GameUIManager::Instance();
+        if (!ui || !ui->playerController || ui->playerController->slots.empty()) return nullptr;
+        return ButtonIn(ui->playerController->slots[0].obj_panel.get(), name);
+    }
+};
+
+}  // namespace startup_test
