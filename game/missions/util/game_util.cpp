@@ -6,6 +6,7 @@
 
 #include "engine/core/clock.hpp"
 #include "engine/core/random.hpp"
+#include "engine/input/input.hpp"
 #include "engine/text/localization.hpp"
 #include "engine/text/utf.hpp"
 #include "game/data/scriptable_contents.hpp"
@@ -171,7 +172,12 @@ std::string GameUtil::BreakClosingTags(std::string_view text) {
 
 bool GameUtil::IsPointerOverUI() {
     const auto& provider = State().pointerOverUI;
-    return provider ? provider() : false;
+    if (provider) return provider();
+    // The scene's event system answers through the input layer: the pointer first, then each touch in turn.
+    if (engine::Input::IsPointerOverUI()) return true;
+    for (int i = 0; i < engine::Input::touchCount(); ++i)
+        if (engine::Input::IsPointerOverUI(engine::Input::GetTouch(i).fingerId)) return true;
+    return false;
 }
 
 bool GameUtil::IsNetworkReachable() {

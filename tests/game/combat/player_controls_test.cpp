@@ -101,6 +101,25 @@ TEST_F(PlayerControlsTest, TapWalksToThePointUnderThePointer) {
     }
 }
 
+TEST_F(PlayerControlsTest, ATapThatTheUserInterfaceTakesDoesNotWalk) {
+    // The scene's UI answers through the input layer; here its right half is covered by controls.
+    GameUtil::ResetForTests();
+    engine::Input::SetPointerOverUIHook([](int, engine::Vector2 screen) { return screen.x > 640; });
+    UIOption::moveIndex = 0;
+    struct Case {
+        const char* name;
+        engine::Vector2 at;
+        bool walks;
+    };
+    for (const Case& c : {Case{"on a button", {3, 1}, false}, Case{"on the ground", {-3, 1}, true}}) {
+        SCOPED_TRACE(c.name);
+        player->agent->ResetPath();
+        Tap(c.at);
+        EXPECT_EQ(player->agent->hasPath(), c.walks);
+    }
+    engine::Input::SetPointerOverUIHook(nullptr);
+}
+
 TEST_F(PlayerControlsTest, TapWhileCastingWaitsForTheCastToEnd) {
     CountingSkill* skill = AddCountingSkill(1, 0.5f, 0.25f, 1.0f, 3.0f);
     Learn(player, *skill);
