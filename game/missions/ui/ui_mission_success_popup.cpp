@@ -57,7 +57,8 @@ void UIMissionSuccessPopup::VisitFields(engine::FieldVisitor& v) {
 
 UIMissionSuccessPopup* UIMissionSuccessPopup::Create(engine::Transform* parent) {
     engine::GameObject* root = Controls::CreateUIObject("UIMissionSuccessPopup", parent);
-    Controls::Place(root, {0, 1}, {1, 1}, {0.5f, 1}, {0, 150}, {0, -300});
+    // Under the map's name and above the reward list that the same success brings up in the middle.
+    Controls::Place(root, {0, 1}, {1, 1}, {0.5f, 1}, {0, 130}, {0, -196});
     auto* popup = root->AddComponent<UIMissionSuccessPopup>();
 
     engine::GameObject* panel = Controls::CreateUIObject("panel", root->transform());

@@ -91,7 +91,7 @@ TEST_F(PropsAndDropsTest, RespawnKeysTurnIntoPositions) {
     const ScriptablePropGate* gates = ScriptableProp::gateProp();
     ASSERT_TRUE(gates);
     EXPECT_EQ(gates->GetRespawnPosition(99), engine::Vector2(-201, 219)) << "no such gate: the first one";
-    EXPECT_EQ(gates->GetRespawnPosition(101), engine::Vector2(-250 + 45, 150 + 60)) << "the shop keeper's place";
+    EXPECT_EQ(gates->GetRespawnPosition(103), engine::Vector2(-250 + 45, 150 + 60)) << "the shop keeper's place";
     EXPECT_EQ(gates->GetRespawnPosition(103 + 40), engine::Vector2(Player::g_DefaultPosition));
 }
 

@@ -34,6 +34,7 @@
 #include "game/startup/in_game_start_ui.hpp"
 #include "game/startup/server_table_util.hpp"
 #include "game/startup/start_scenes.hpp"
+#include "game/town/scriptable_npc.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/resource_cache.hpp"
 #include "game/ui/system_message.hpp"
@@ -87,6 +88,8 @@ public:
         game::UIOption::ResetForTests();
         game::ResourceCache::ResetForTests();
         game::GameUIManager::ResetForTests();
+        // The NPC table points into the loaded templates, which every new world unloads.
+        game::ScriptableNpc::ResetForTests();
         engine::PlayerPrefs::ResetForTests();
         engine::Application::ResetForTests();
         platform::MainThreadQueue::ResetForTests();
