@@ -18,7 +18,7 @@
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/play_hud.hpp"
 #include "game/ui/ui_player_controller.hpp"
-#include "tests/game/startup/startup_fixture.hpp"
+#include "tests/game/startup/play_screen_fixture.hpp"
 
 namespace {
 
@@ -44,16 +44,7 @@ Box BoxOf(const engine::GameObject* go) {
 bool Overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
 
 // The game's own play screen, entered as a new player enters it.
-class PlayScreenLayout : public startup_test::StartupFlowTest {
-protected:
-    PlayScreenLayout() {
-        std::vector<std::string> problems;
-        ScriptableSkill::ResetForTests();
-        ScriptableSkill::LoadSkills(std::string(TAMER_CONTENT_DIR) + "/skills", problems);
-        playScreen = [](engine::Scene& scene, engine::ui::Canvas&) { BuildPlayView(scene); };
-    }
-    ~PlayScreenLayout() override { UIPlayerController::ResetForTests(); }
-};
+class PlayScreenLayout : public startup_test::PlayScreenFlowTest {};
 
 TEST_F(PlayScreenLayout, TheChatStripAndThePartyButtonLieClearOfTheControlsAndTakeTheirOwnTaps) {
     StartService();
