@@ -134,6 +134,8 @@ TEST_F(ChatService, ABlockedPlayersLinesStopAndUnblockingFromTheListRestoresThem
 
     ASSERT_TRUE(bob.Say("can you hear me"));
     ASSERT_TRUE(bob.Say("marker from carl?"));
+    // A request on bob's link is answered only after the service took his lines before it.
+    bob.chat.IsUserBlocked("amy");
     chat->ChatToChannel("own marker");
     ASSERT_TRUE(StepUntil([&] { return HasLine(chat->cachedChattingInfos[0], "own marker"); }, &bob));
     EXPECT_FALSE(HasLine(chat->cachedChattingInfos[0], "can you hear me"));

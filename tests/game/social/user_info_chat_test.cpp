@@ -218,6 +218,9 @@ TEST_F(UserInfoChatTest, BlockingStopsTheLinesAndWaitsTwoSecondsBeforeUnblocking
     // What bob says while blocked never reaches amy; after the unblock his lines arrive again.
     const size_t before = chat->cachedChattingInfos[0].entries.size();
     ASSERT_TRUE(bobChat->Say("can you hear me"));
+    // His line goes out without an answer; a request on the same link comes back only after the service took it,
+    // so amy's unblock below cannot overtake it.
+    bobChat->chat.IsUserBlocked("amy");
     world.StepSeconds(1);
     Tap(PopupButton("BanButton"));
     EXPECT_TRUE(Said(TakeMessages(), "Network_Error_08", engine::Color::white()));
