@@ -41,7 +41,8 @@ void Player::EnterMap(StageType from, StageType to, engine::Vector3 position) {
     if (ui) {
         ui->SetLockKeyboard(autoMode);
         if (ui->bottom) ui->bottom->SetActiveLockBottom(autoMode, to);
-        if (autoMode && ui->topMenu) ui->topMenu->ClosePanel();
+        // The top menu closed for a dungeon comes back with the open world; nothing else closes its panel.
+        if (ui->topMenu) autoMode ? ui->topMenu->ClosePanel() : ui->topMenu->OpenPanel();
         if (ui->leftWindow) autoMode ? ui->leftWindow->Close() : ui->leftWindow->Open();
         if (ui->stageStatus) autoMode ? ui->stageStatus->Close() : ui->stageStatus->Open();
         // The boss bar goes with the locked bottom view; a dungeon's start shows it again.

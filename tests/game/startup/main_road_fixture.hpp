@@ -2,20 +2,39 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <thread>
+
 #include "engine/core/game_object.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/scripted_input_device.hpp"
+#include "engine/ui/event_system.hpp"
 #include "game/core/entity/entity_system.hpp"
+#include "game/missions/dialogue/ui_dialogue.hpp"
+#include "game/missions/ui/ui_mission_success_popup.hpp"
+#include "game/missions/util/game_util.hpp"
 #include "game/monsters/monster.hpp"
+#include "game/panel/bottom/ui_bottom.hpp"
+#include "game/panel/bottom/ui_bottom_menu_tab.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/stage/client_map_event.hpp"
+#include "game/stage/map_custom_collider_controller.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/stage/spawners/uce_area_fixed_spawner.hpp"
 #include "game/startup/play_screen.hpp"
 #include "game/startup/ui_game_exit_popup.hpp"
+#include "game/town/npc.hpp"
 #include "game/ui/ui_player_controller.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"
 
 namespace road_test {
 
-// A new player's first minutes on the game's own play screen, each step through taps and keys as they arrive.
+// A new player's minutes on the game's own play screen, each step through taps and keys as they arrive: walks on
+// the arrow keys, talks through the talk button and the dialogue window, the bottom panel's tabs, automatic play.
 class MainRoadTest : public startup_test::PlayScreenFlowTest {
 protected:
     static size_t MonstersOut() {
@@ -27,7 +46,223 @@ protected:
         return n;
     }
 
+    // The object of that name under a root, the root included.
+    static engine::GameObject* Named(engine::Component* root, std::string_view name) {
+        return root ? Named(root->transform(), name) : nullptr;
+    }
+    static engine::GameObject* Named(engine::GameObject* root, std::string_view name) {
+        return root ? Named(root->transform(), name) : nullptr;
+    }
+    static engine::GameObject* Named(engine::Transform* t, std::string_view name) {
+        if (!t) return nullptr;
+        if (t->gameObject()->name == name) return t->gameObject();
+        for (engine::Transform* c : t->children())
+            if (engine::GameObject* found = Named(c, name)) return found;
+        return nullptr;
+    }
+
+    // A tap, then a few frames for what it started.
+    bool TapAndStep(engine::GameObject* button, double seconds = 0.1) {
+        if (!Tap(button)) return false;
+        Frames(seconds);
+        return true;
+    }
+    // A touch held on a control for one frame, as a press-and-hold button takes a short press.
+    bool PressOneFrame(engine::GameObject* button) {
+        auto* ui = engine::ui::UISystem::Of(&engine::SceneManager::GetActiveScene());
+        if (!ui || !button || !button->activeInHierarchy()) return false;
+        ui->ForceUpdateCanvases();
+        const engine::Vector2 at =
+            engine::ui::EventSystem::ScreenCenterOf(*button->GetComponent<engine::ui::RectTransform>());
+        ui->eventSystem().PointerDown(at);
+        Frames(world->frameDelta());
+        ui->eventSystem().PointerUp(at);
+        Frames(0.05);
+        return true;
+    }
+    void Frames(double seconds) {
+        StepUntil([] { return false; }, seconds);
+    }
+    // Steps in short frames with real pauses until the condition holds, for answers that come over the network
+    // on their own time; at most ten seconds of real time.
+    bool StepUntilHeard(const std::function<bool()>& done, const std::function<void()>& poll = {}) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (poll) poll();
+            if (done()) return true;
+            StepUntil([] { return false; }, world->frameDelta());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+
+    static game::UIBottom* Bottom() {
+        game::GameUIManager* ui = game::GameUIManager::Instance();
+        return ui ? ui->bottom.get() : nullptr;
+    }
+    bool TapTab(game::BottomTabType tab) {
+        game::UIBottom* bottom = Bottom();
+        if (!bottom || !bottom->menuTab) return false;
+        return TapAndStep(bottom->menuTab->tabButtons[static_cast<size_t>(tab)]->gameObject());
+    }
+    static bool PageShown(game::BottomTabType tab) {
+        game::UIBottom* bottom = Bottom();
+        game::UIBottomBase* page = bottom ? bottom->contents[static_cast<size_t>(tab)].get() : nullptr;
+        return page && page->isShow && page->gameObject()->activeInHierarchy();
+    }
+    bool CloseBottomPanel() {
+        game::UIBottom* bottom = Bottom();
+        return bottom && TapAndStep(Named(bottom->panel.get(), "btn_close"));
+    }
+
+    // Walks up and right until the meadow's spawners bring monsters out, then turns automatic play on.
+    bool WalkToTheMonstersOnAuto() {
+        engine::Input::SetDevice(&keys);
+        keys.PressKey(engine::KeyCode::RightArrow);
+        keys.PressKey(engine::KeyCode::UpArrow);
+        const bool met = StepUntil([] { return MonstersOut() > 0; }, 30);
+        keys.ReleaseKey(engine::KeyCode::RightArrow);
+        keys.ReleaseKey(engine::KeyCode::UpArrow);
+        Frames(0.1);
+        return met && Tap(ControllerButton("btn_auto")) && game::UIPlayerController::IsSkillAuto;
+    }
+    // Automatic play until the condition holds, then back to play by hand.
+    bool HuntUntil(const std::function<bool()>& done, double seconds) {
+        if (!Tap(ControllerButton("btn_auto"))) return false;
+        const bool ok = StepUntil(done, seconds);
+        // The button goes on from automatic play to its locked form, and then off.
+        for (int i = 0; i < 2 && game::UIPlayerController::IsSkillAuto; ++i) Tap(ControllerButton("btn_auto"));
+        return ok && !game::UIPlayerController::IsSkillAuto;
+    }
+
+    // The back key, pressed and let go.
+    void Back() {
+        keys.PressKey(engine::KeyCode::Escape);
+        Frames(0.05);
+        keys.ReleaseKey(engine::KeyCode::Escape);
+        Frames(0.05);
+    }
+    // The back key twice opens the exit popup; save there, then quit.
+    bool SaveAndQuitAtTheExitPopup() {
+        engine::Input::SetDevice(&keys);
+        Back();
+        Back();
+        game::UIGameExitPopup* exit = nullptr;
+        if (!StepUntil(
+                [&] {
+                    exit = game::UIGameExitPopup::Instance().get();
+                    return exit && Shown(exit->Panel);
+                },
+                1))
+            return false;
+        return Tap(exit->obj_saveButton.get()) && Tap(ButtonIn(exit->Panel.get(), "btn_quit")) &&
+               engine::Application::quitRequested();
+    }
+
+    // Missions and the dialogue window.
+    static game::UIDialogue& Dialogue() { return *game::GameUIManager::Instance()->dialogue; }
+    static game::UIMissionSuccessPopup& Banner() { return *game::GameUIManager::Instance()->missionSuccessPopup; }
+    static const game::ProgressMissionSlot& Main(game::Player& p) {
+        return p.progressMissions.at(static_cast<size_t>(p.mainMissionSlotIndex));
+    }
+    static engine::Vector2 At(const engine::Component* c) { return engine::Vector2(c->transform()->position()); }
+    // Where the tamer is and what it does, for a failed walk.
+    static std::string Where(const game::Player& tamer) {
+        const engine::Vector2 p = At(&tamer);
+        return "the tamer is at " + std::to_string(p.x) + ", " + std::to_string(p.y) + " in state " +
+               std::to_string(static_cast<int>(tamer.state())) + ", health " + std::to_string(tamer.Health) +
+               ", level " + std::to_string(tamer.level);
+    }
+
+    // The named NPC the area of the map around the tamer has brought out, if any.
+    static game::Npc* FindNpc(int32_t key) {
+        for (game::MapInfo& info : game::MapCustomColliderController::Instance().FieldMapInfos) {
+            if (!info.mapEvent) continue;
+            for (auto& s : info.mapEvent->spawners)
+                if (auto* area = dynamic_cast<game::UCE_Area_FixedSpawner*>(s.get()))
+                    for (game::Npc* npc : area->GetSpawnNpcs())
+                        if (npc->GetIntKey() == key) return npc;
+        }
+        return nullptr;
+    }
+
+    // Holds the arrow keys that point along a direction (none for a zero direction).
+    void Steer(engine::Vector2 direction) {
+        auto hold = [&](engine::KeyCode key, bool on) {
+            if (on == held[key]) return;
+            held[key] = on;
+            if (on)
+                keys.PressKey(key);
+            else
+                keys.ReleaseKey(key);
+        };
+        const float dead = 0.38f * direction.magnitude();
+        hold(engine::KeyCode::RightArrow, direction.x > dead);
+        hold(engine::KeyCode::LeftArrow, direction.x < -dead);
+        hold(engine::KeyCode::UpArrow, direction.y > dead);
+        hold(engine::KeyCode::DownArrow, direction.y < -dead);
+    }
+    // Walks with the arrow keys until the condition holds, along the way the ground leaves towards the target
+    // (the keys a player would press to go round trees and rocks).
+    bool WalkUntil(game::Player& tamer, const std::function<engine::Vector2()>& target,
+                   const std::function<bool()>& done, double seconds) {
+        engine::Input::SetDevice(&keys);
+        bool ok = false;
+        for (double t = 0; t < seconds; t += 0.1) {
+            if ((ok = done())) break;
+            engine::Vector2 next = target();
+            game::NavPath2D path;
+            if (tamer.agent && tamer.agent->CalculatePath(next, path))
+                for (const engine::Vector2& corner : path.corners)
+                    if (engine::Vector2::Distance(corner, At(&tamer)) > 0.3f) {
+                        next = corner;
+                        break;
+                    }
+            Steer(next - At(&tamer));
+            if ((ok = StepUntil(done, 0.1))) break;
+        }
+        Steer({});
+        Frames(0.1);
+        return ok;
+    }
+    // Walks until the tamer stands within `near` of the point.
+    bool WalkTo(game::Player& tamer, const std::function<engine::Vector2()>& target, float near, double seconds = 90) {
+        return WalkUntil(
+            tamer, target, [&] { return engine::Vector2::Distance(At(&tamer), target()) <= near; }, seconds);
+    }
+    // Walks up to the NPC until the talk button offers it, then taps the button.
+    bool TalkTo(game::Player& tamer, game::Npc& npc) {
+        if (!WalkTo(
+                tamer, [&] { return At(&npc); }, 1.0f))
+            return false;
+        game::UIPlayerController* controls = game::GameUIManager::Instance()->playerController.get();
+        if (!StepUntil([&] { return controls->isShowTalkButton; }, 3)) return false;
+        return Tap(ControllerButton("btn_talk")) && Dialogue().isOpen;
+    }
+    // Taps through the lines to the choices, takes the first, and taps on until the window closes.
+    bool ChooseFirst() {
+        for (int i = 0; i < 20 && Dialogue().isOpen && Dialogue().slots.empty(); ++i) TapSkip();
+        if (Dialogue().slots.empty()) return false;
+        game::UIDialogueSlot* slot = Dialogue().slots.front().get();
+        engine::GameObject* button = slot->obj_default->activeSelf()
+                                         ? slot->obj_default.get()
+                                         : slot->obj_detail->transform()->Find("btn_select")->gameObject();
+        if (!Tap(button)) return false;
+        for (int i = 0; i < 20 && Dialogue().isOpen; ++i) TapSkip();
+        return !Dialogue().isOpen;
+    }
+    void TapSkip() {
+        Tap(Dialogue().obj_skipButton.get());
+        Frames(0.05);
+    }
+    // The success banner comes up naming the finished mission item.
+    bool Announced(int32_t itemKey) {
+        const std::string name = game::GameUtil::GetLocalizedText("MissionItemName_" + std::to_string(itemKey));
+        return StepUntil([&] { return Banner().IsShow() && Banner().txt_missionName->text() == name; }, 3);
+    }
+
     engine::ScriptedInputDevice keys;
+    std::map<engine::KeyCode, bool> held;
 };
 
 }  // namespace road_test

@@ -1,67 +1,407 @@
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/input_field.hpp"
+#include "game/chat/ui_chatting.hpp"
+#include "game/chat/ui_chatting_simple.hpp"
+#include "game/chat/ui_detail_chatting.hpp"
+#include "game/data/scriptable_equip.hpp"
+#include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
+#include "game/dungeons/ui/ui_bottom_dungeon.hpp"
+#include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
+#include "game/dungeons/ui/ui_stage_status.hpp"
+#include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
+#include "game/panel/equip/ui_bottom_equip.hpp"
+#include "game/panel/equip/ui_bottom_equip_default.hpp"
+#include "game/panel/popups/ui_equip_popup.hpp"
+#include "game/panel/popups/ui_summon_popup.hpp"
+#include "game/panel/summon/ui_bottom_summon.hpp"
+#include "game/props/item_pickup_alarm.hpp"
+#include "game/props/prop_portal.hpp"
+#include "game/shop/scriptable_shop.hpp"
+#include "game/shop/ui/ui_gacha_result_popup.hpp"
+#include "game/shop/ui/ui_purchase_auth.hpp"
+#include "game/shop/ui/ui_shop_gacha.hpp"
+#include "game/shop/ui/ui_shop_popup.hpp"
+#include "game/shop/ui/ui_shop_tabs.hpp"
+#include "game/social/ui_server_guild.hpp"
+#include "game/stage/scriptable_stage.hpp"
+#include "game/startup/top_menu_ui.hpp"
+#include "game/ui/alarm_popup.hpp"
+#include "tests/game/chat/chat_fixture.hpp"
 #include "tests/game/startup/main_road_fixture.hpp"
 
 namespace {
 
 using namespace game;
-using road_test::MainRoadTest;
 
-TEST_F(MainRoadTest, ANewTamerWalksToTheMonstersFightsOnAutoSavesAtTheExitAndComesBackAsItLeft) {
+// The whole road of a new player, as one scenario on the game's own play screen: every step a tap on the real
+// controls or a key of the game's input, checked on the game's state; then a restart over the same data folder.
+class MainRoadScenarioTest : public road_test::MainRoadTest {
+protected:
+    static engine::GameObject* MenuButton(const char* name) {
+        GameUIManager* ui = GameUIManager::Instance();
+        return ui && ui->topMenu ? ButtonIn(ui->topMenu->gameObject(), name) : nullptr;
+    }
+    bool OpenMenuAndTap(const char* name) {
+        GameUIManager* ui = GameUIManager::Instance();
+        if (!ui || !ui->topMenu) return false;
+        if (!ui->topMenu->isMenuOpen && !TapAndStep(MenuButton("btn_menu"), 0.3)) return false;
+        return TapAndStep(MenuButton(name));
+    }
+    static bool PickUpShown() {
+        GameUIManager* ui = GameUIManager::Instance();
+        return ui && ui->itemPickupAlarm && !ui->itemPickupAlarm->ShownSlots().empty();
+    }
+    static engine::ui::EventSystem& Events() {
+        return engine::ui::UISystem::Of(&engine::SceneManager::GetActiveScene())->eventSystem();
+    }
+
+    static std::vector<std::pair<int32_t, int32_t>> Missions(const Player& p) {
+        std::vector<std::pair<int32_t, int32_t>> out;
+        for (const ProgressMissionSlot& m : p.progressMissions) out.emplace_back(m.IntKey, m.Progress);
+        for (const CompletedMissionSlot& c : p.completedMissions) out.emplace_back(-c.Chapter, c.BitValue);
+        return out;
+    }
+
+    // What the restart must bring back.
+    struct Kept {
+        std::string name;
+        int32_t level = 0;
+        int64_t experience = 0;
+        double gold = 0;
+        int64_t gems = 0;
+        int64_t enchantStones = 0;
+        int32_t weaponLevel = 0;
+        int32_t drawnWeapon = 0;
+        size_t summons = 0;
+        std::vector<std::pair<int32_t, int32_t>> missions;  // progress, then completed chapters' bits
+    };
+};
+
+TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAndComesBackAsItLeft) {
     StartService();
+    // A fresh data folder: sign-in through the game-services profile, the nickname, the character, the field.
     Player* tamer = EnterPlay("Road1");
     ASSERT_TRUE(tamer);
     ASSERT_TRUE(StepUntil([] { return GameUIManager::Instance() && ControllerButton("btn_auto"); }));
+    GameUIManager* ui = GameUIManager::Instance();
+    EXPECT_EQ(tamer->GetName(), "Road1");
+    ASSERT_EQ(StageManager::Instance().stageIndex, 1) << "the default field is the meadow";
     ASSERT_EQ(tamer->attachSummons.size(), 2u) << "a new tamer starts with two attached monsters";
     engine::Input::SetDevice(&keys);
 
-    // Up and to the right along the meadow until its spawners bring monsters out.
-    keys.PressKey(engine::KeyCode::RightArrow);
-    keys.PressKey(engine::KeyCode::UpArrow);
-    const bool met = StepUntil([] { return MonstersOut() > 0; }, 30);
-    keys.ReleaseKey(engine::KeyCode::RightArrow);
-    keys.ReleaseKey(engine::KeyCode::UpArrow);
-    ASSERT_TRUE(met) << "no monster came out; the tamer is at " << tamer->transform()->position().x << ", "
-                     << tamer->transform()->position().y;
+    // The elder's first mission, through the talk button and the dialogue window.
+    Npc* elder = nullptr;
+    ASSERT_TRUE(StepUntil([&] { return (elder = FindNpc(1)) != nullptr; }, 2));
+    ASSERT_TRUE(TalkTo(*tamer, *elder));
+    ASSERT_TRUE(ChooseFirst());
+    ASSERT_EQ(Main(*tamer).IntKey, 2) << "the first kill mission";
 
-    ASSERT_TRUE(Tap(ControllerButton("btn_auto")));
-    EXPECT_TRUE(UIPlayerController::IsSkillAuto);
+    // Automatic play among the slimes: they fall, the mission counts them, and what they drop is picked up.
+    ASSERT_TRUE(WalkTo(
+        *tamer, [] { return engine::Vector2(320, 75); }, 3.0f))
+        << "the north-west herd: " << Where(*tamer);
     const int64_t experience = tamer->experience;
-    const int32_t level = tamer->level;
-    ASSERT_TRUE(StepUntil([&] { return tamer->experience > experience || tamer->level > level; }, 120))
-        << "automatic play won no experience";
-
-    // The back key twice opens the exit popup; save there, then quit.
-    auto back = [&] {
-        keys.PressKey(engine::KeyCode::Escape);
-        StepUntil([] { return false; }, 0.05);
-        keys.ReleaseKey(engine::KeyCode::Escape);
-        StepUntil([] { return false; }, 0.05);
-    };
-    back();
-    back();
-    UIGameExitPopup* exit = nullptr;
-    ASSERT_TRUE(StepUntil(
+    bool pickedUp = false;
+    ASSERT_TRUE(HuntUntil(
         [&] {
-            exit = UIGameExitPopup::Instance().get();
-            return exit && Shown(exit->Panel);
+            pickedUp = pickedUp || PickUpShown();
+            return Main(*tamer).Progress >= 3 && pickedUp;
         },
-        1));
-    ASSERT_TRUE(Tap(exit->obj_saveButton.get()));
-    const int32_t savedLevel = tamer->level;
-    const int64_t savedExperience = tamer->experience;
-    const double savedGold = tamer->gold;
-    ASSERT_TRUE(Tap(ButtonIn(exit->Panel.get(), "btn_quit")));
-    EXPECT_TRUE(engine::Application::quitRequested());
+        400))
+        << "slimes hunted: " << Main(*tamer).Progress << ", a drop picked up: " << pickedUp;
+    EXPECT_GT(tamer->experience + tamer->level, experience + 1);
 
-    // The next start restores the same character as it was saved.
+    // The kill mission handed in at the elder: its reward is the first weapon and stones to enchant it.
+    ASSERT_TRUE(WalkTo(
+        *tamer, [] { return engine::Vector2(308, 51); }, 3.0f))
+        << "back to the road: " << Where(*tamer);
+    ASSERT_TRUE(StepUntil([&] { return (elder = FindNpc(1)) != nullptr; }, 2));
+    EXPECT_EQ(elder->missionMark, Npc::NpcMarkState::end);
+    const int64_t stonesBefore = tamer->enchantStone;
+    ASSERT_TRUE(TalkTo(*tamer, *elder));
+    ASSERT_TRUE(ChooseFirst());
+    EXPECT_TRUE(Announced(2));
+    ASSERT_EQ(Main(*tamer).IntKey, 3);
+    const auto weapons = ScriptableEquip::GetEquipInfos(EquipType::weapon);
+    ASSERT_FALSE(weapons.empty());
+    const EquipInfo& firstWeapon = *weapons[0];
+    ASSERT_NE(tamer->GetEquipmentSlot(firstWeapon.intKey), nullptr) << "the mission gave the first weapon";
+    ASSERT_GT(tamer->enchantStone, stonesBefore) << "the mission gave enchant stones";
+
+    // The weapon enchanted in the panel: the equipment tab, its cell, the enchant button of its popup; then worn.
+    ASSERT_TRUE(TapTab(BottomTabType::equip));
+    auto* equipPage = dynamic_cast<UIBottomEquip*>(Bottom()->contents[static_cast<size_t>(BottomTabType::equip)].get());
+    ASSERT_NE(equipPage, nullptr);
+    auto* weaponList = dynamic_cast<UIBottomEquip_default*>(equipPage->contents[0].get());
+    ASSERT_TRUE(weaponList && !weaponList->slots.empty());
+    ASSERT_TRUE(TapAndStep(Named(weaponList->slots[0].get(), "btn_slot")));
+    UIEquipPopup* equipPopup = ui->equipPopup.get();
+    ASSERT_TRUE(equipPopup->IsShow());
+    const int64_t price = ScriptableWeapon::GetLevelUpPrice(firstWeapon.grade, firstWeapon.tier, 1);
+    const int64_t stones = tamer->enchantStone;
+    ASSERT_TRUE(PressOneFrame(Named(equipPopup, "btn_enchant")));
+    EXPECT_EQ(tamer->GetEquipmentSlot(firstWeapon.intKey)->Level, 2);
+    EXPECT_EQ(tamer->enchantStone, stones - price);
+    ASSERT_TRUE(TapAndStep(equipPopup->obj_attachButton.get()));
+    EXPECT_EQ(tamer->AttachEquipIndex, firstWeapon.intKey);
+    if (equipPopup->IsShow()) {
+        ASSERT_TRUE(TapAndStep(Named(equipPopup, "btn_close")));
+    }
+    ASSERT_TRUE(CloseBottomPanel());
+
+    // On the summon tab the second monster is taken off and attached again; it comes back and fights beside the
+    // tamer on automatic play.
+    ASSERT_TRUE(TapTab(BottomTabType::skill));
+    auto* summonPage =
+        dynamic_cast<UIBottomSummon*>(Bottom()->contents[static_cast<size_t>(BottomTabType::skill)].get());
+    ASSERT_NE(summonPage, nullptr);
+    auto entryOf = [&](int32_t key) -> UIBottomSkillListSlot* {
+        for (int i = 0; i < summonPage->summonListContent->childCount(); ++i) {
+            auto* e = summonPage->summonListContent->GetChild(i)->gameObject()->GetComponent<UIBottomSkillListSlot>();
+            if (e && e->GetIntKey() == key) return e;
+        }
+        return nullptr;
+    };
+    const int32_t companion = 4;
+    ASSERT_TRUE(tamer->HasAttachSummonSlot(companion));
+    UISummonPopup* summonPopup = ui->summonPopup.get();
+    ASSERT_TRUE(TapAndStep(Named(entryOf(companion), "btn_slot")));
+    ASSERT_TRUE(summonPopup->IsShow());
+    ASSERT_TRUE(TapAndStep(summonPopup->btn_attachButton->gameObject()));
+    EXPECT_FALSE(tamer->HasAttachSummonSlot(companion));
+    EXPECT_EQ(tamer->GetSpawnSummonEntity(companion), nullptr) << "a detached monster leaves the field";
+    ASSERT_TRUE(TapAndStep(Named(entryOf(companion), "btn_slot")));
+    ASSERT_TRUE(TapAndStep(summonPopup->btn_attachButton->gameObject()));
+    EXPECT_TRUE(tamer->HasAttachSummonSlot(companion));
+    if (summonPopup->IsShow()) {
+        ASSERT_TRUE(TapAndStep(Named(summonPopup, "btn_close")));
+    }
+    ASSERT_TRUE(CloseBottomPanel());
+    ASSERT_TRUE(StepUntil([&] { return tamer->GetSpawnSummonEntity(companion) != nullptr; }, 10))
+        << "the attached monster did not come out";
+
+    // The guide's request: a walk round the meadow, then slime jelly gathered on automatic play, where the
+    // attached monster fights beside the tamer; the jelly handed in at the guide.
+    Npc* guide = FindNpc(2);
+    ASSERT_TRUE(guide);
+    EXPECT_EQ(guide->missionMark, Npc::NpcMarkState::talk);
+    ASSERT_TRUE(TalkTo(*tamer, *guide));
+    ASSERT_TRUE(ChooseFirst());
+    ASSERT_EQ(Main(*tamer).IntKey, 4);
+    auto& maps = MapCustomColliderController::Instance();
+    ASSERT_EQ(maps.moveMissionPoints.size(), 2u) << "a marker on each place of the walk";
+    for (const engine::Vector2 point : {engine::Vector2(324, 54.5f), engine::Vector2(338, 46)}) {
+        ASSERT_TRUE(WalkTo(
+            *tamer, [point] { return point; }, 1.0f))
+            << point.x;
+    }
+    EXPECT_TRUE(Announced(4));
+    ASSERT_EQ(Main(*tamer).IntKey, 5);
+    EXPECT_TRUE(maps.moveMissionPoints.empty());
+    ASSERT_TRUE(WalkTo(
+        *tamer, [] { return engine::Vector2(320, 75); }, 3.0f));
+    const int32_t jelly = 3;
+    bool fought = false;
+    ASSERT_TRUE(HuntUntil(
+        [&] {
+            Summon* s = tamer->GetSpawnSummonEntity(companion);
+            fought = fought || (s && s->state() == EntityState::CASTING && dynamic_cast<Monster*>(s->target()) &&
+                                engine::Vector2::Distance(At(s), At(tamer)) < Summon::maxFollowDistance);
+            return Main(*tamer).Progress >= jelly && fought;
+        },
+        400))
+        << "jelly " << Main(*tamer).Progress << ", the attached monster fought: " << fought;
+    ASSERT_TRUE(WalkTo(
+        *tamer, [] { return engine::Vector2(310, 49); }, 3.0f));
+    ASSERT_TRUE(StepUntil([&] { return (guide = FindNpc(2)) != nullptr; }, 2));
+    EXPECT_EQ(guide->missionMark, Npc::NpcMarkState::end);
+    ASSERT_TRUE(TalkTo(*tamer, *guide));
+    ASSERT_TRUE(ChooseFirst());
+    EXPECT_TRUE(Announced(5));
+    ASSERT_EQ(Main(*tamer).IntKey, 6) << "main mission 4 is next";
+    // The meadow's first missions carry a new tamer to the summon dungeon's first floor.
+    ASSERT_GE(tamer->level, ScriptableDungeonSummon::GetFloorLevel(0));
+
+    // The west road out of the meadow into the town, on foot.
+    MapInfo* meadow = maps.GetFieldMapInfo(1);
+    ASSERT_TRUE(meadow && meadow->mapEvent && !meadow->mapEvent->fieldPortals.empty());
+    PropPortal* west = meadow->mapEvent->fieldPortals[0].get();
+    const engine::Vector2 portalAt = At(west);
+    ASSERT_TRUE(WalkUntil(
+        *tamer, [portalAt] { return portalAt; },
+        [] { return StageManager::Instance().currentStageType == StageType::stage; }, 120))
+        << "the town was not reached: " << Where(*tamer);
+
+    // Gems bought in the shop through the store, then one weapon draw of the gacha.
+    ASSERT_TRUE(TapTab(BottomTabType::shop));
+    ASSERT_TRUE(ui->shopPopup && ui->shopPopup->IsShow());
+    ASSERT_TRUE(TapAndStep(Named(ui->shopPopup.get(), "tab_1")));
+    auto* gems = dynamic_cast<UIShopPopup_gem*>(ui->shopPopup->contents[1].get());
+    ASSERT_TRUE(gems && gems->IsShow());
+    const ShopGemInfo* pack = nullptr;
+    size_t packAt = 0;
+    for (size_t i = 0; i < ScriptableShop::Instance().shopGemInfos.size() && !pack; ++i)
+        if (ScriptableShop::Instance().shopGemInfos[i]->gemAmount >= 1200) {
+            pack = ScriptableShop::Instance().shopGemInfos[i].get();
+            packAt = i;
+        }
+    ASSERT_TRUE(pack && packAt < gems->items.size()) << "a pack that pays for a draw and a guild";
+    const int64_t gemsBefore = tamer->gem();
+    ASSERT_TRUE(TapAndStep(Named(gems->items[packAt].get(), "btn_buy")));
+    if (ui->purchaseAuth->IsShow()) {
+        ASSERT_TRUE(TapAndStep(Named(ui->purchaseAuth.get(), "btn_confirm")));
+    }
+    ASSERT_TRUE(StepUntil([&] { return tamer->gem() == gemsBefore + pack->gemAmount; }, 2))
+        << "gems " << tamer->gem() << ", expected " << gemsBefore + pack->gemAmount;
+    EXPECT_EQ(tamer->TotalPayValue, pack->shopPrice);
+
+    ASSERT_TRUE(TapAndStep(Named(ui->shopPopup.get(), "tab_0")));
+    auto* gacha = dynamic_cast<UIShopPopup_gacha*>(ui->shopPopup->contents[0].get());
+    ASSERT_NE(gacha, nullptr);
+    const auto* single = ScriptableShop::Instance().Find<ShopGachaInfo>(201);
+    ASSERT_TRUE(single && single->gachaType == EquipType::weapon && single->gachaAmount == 1);
+    UIShopPopup_gachaItem* slot = nullptr;
+    for (auto& item : gacha->items)
+        if (item->gachaIndex == single->intKey) slot = item.get();
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(TapAndStep(Named(slot, "btn_open")));
+    ASSERT_TRUE(gacha->gachaDetail->isShow);
+    const int64_t gemsBeforeDraw = tamer->gem();
+    ASSERT_TRUE(TapAndStep(Named(gacha->gachaDetail.get(), "btn_buy")));
+    EXPECT_EQ(tamer->gem(), gemsBeforeDraw - single->shopPrice);
+    UIGachaResultPopup* result = ui->gachaResultPopup.get();
+    ASSERT_TRUE(result->isShow);
+    // A single draw shows its one result at once; more wait for the skip.
+    if (engine::GameObject* skip = Named(result, "obj_SkipButton"); skip && skip->activeInHierarchy()) {
+        ASSERT_TRUE(TapAndStep(skip));
+    }
+    ASSERT_EQ(result->resultItems.size(), 1u);
+    const int32_t drawn = result->resultItems[0]->itemIntKey;
+    ASSERT_NE(tamer->GetEquipmentSlot(drawn), nullptr) << "the drawn weapon is owned";
+    ASSERT_TRUE(TapAndStep(Named(result, "btn_close")));
+    ASSERT_TRUE(TapAndStep(Named(ui->shopPopup.get(), "btn_close")));
+    EXPECT_FALSE(ui->shopPopup->IsShow());
+
+    // The summon dungeon from the dungeon tab: its first floor entered and fought, left through the boss bar's exit,
+    // its result taken.
+    ASSERT_TRUE(TapTab(BottomTabType::dungeon));
+    auto* dungeonPage =
+        dynamic_cast<UIBottomDungeon*>(Bottom()->contents[static_cast<size_t>(BottomTabType::dungeon)].get());
+    ASSERT_NE(dungeonPage, nullptr);
+    UIBottomDungeonSlot* summonEntry = nullptr;
+    for (auto& s : dungeonPage->dungeonSlots)
+        if (s && s->dungeonInfo && s->dungeonInfo->dungeonType == DungeonType::Summon) summonEntry = s.get();
+    ASSERT_NE(summonEntry, nullptr);
+    ASSERT_TRUE(TapAndStep(Named(summonEntry, "btn_slot")));
+    UISummonDungeonPopup* summonDungeon = ui->summonDungeonPopup.get();
+    ASSERT_TRUE(summonDungeon->IsOpen());
+    ASSERT_TRUE(TapAndStep(Named(summonDungeon->dungeonSelect->content->GetChild(0), "btn_slot")));
+    ASSERT_TRUE(summonDungeon->dungeonDetail->gameObject()->activeInHierarchy());
+    ASSERT_TRUE(TapAndStep(Named(summonDungeon->dungeonDetail.get(), "btn_enter")));
+    ASSERT_EQ(StageManager::Instance().currentStageType, StageType::summon) << "the floor was not entered";
+    EXPECT_FALSE(summonDungeon->IsOpen());
+    EXPECT_TRUE(Bottom()->isLocked) << "the panel shows the battle strip while the floor is fought";
+    ASSERT_FALSE(StageManager::Instance().dungeonMonsters.empty());
+    Monster* guardian = StageManager::Instance().dungeonMonsters.front().get();
+    ASSERT_NE(guardian, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return guardian->Health < guardian->HealthMax(); }, 10))
+        << "the tamer does not fight the guardian on its own";
+    // The exit of the boss bar, once its first seconds have passed, and its confirmation.
+    UIStageStatus_boss* bossBar = ui->stageStatus_boss.get();
+    ASSERT_TRUE(bossBar && bossBar->IsOpen());
+    Frames(5.5);
+    ASSERT_TRUE(TapAndStep(Named(bossBar, "btn_exit")));
+    ASSERT_TRUE(ui->alarmPopup->IsOpen());
+    ASSERT_TRUE(TapAndStep(ui->alarmPopup->btn_confirm->gameObject()));
+    EXPECT_EQ(StageManager::Instance().currentStageType, StageType::stage) << "back in the town";
+    UIDungeonResultPopup* dungeonResult = ui->dungeonResultPopup.get();
+    ASSERT_TRUE(dungeonResult->IsOpen());
+    EXPECT_EQ(dungeonResult->txt_result->text(), ScriptableDungeonSummon::GetResultText(0, false));
+    ASSERT_TRUE(TapAndStep(Named(dungeonResult, "btn_close")));
+    EXPECT_FALSE(dungeonResult->IsOpen());
+    EXPECT_FALSE(Bottom()->isLocked);
+    if (Shown(Bottom()->panel)) {
+        ASSERT_TRUE(CloseBottomPanel());
+    }
+
+    // A chat line to a second player on the same service: typed into the chat window, heard by the other client.
+    auto friendAccount = backend->Player("friend01", "Friend");
+    platform::RealtimeEndpoint endpoint;
+    endpoint.port = backend->port();
+    const std::string friendToken = friendAccount.accessToken;
+    endpoint.token = [friendToken] { return friendToken; };
+    chat_test::OtherClient other(std::move(endpoint));
+    ASSERT_TRUE(other.Join());
+    UIChatting* chat = UIChatting::instance().get();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_TRUE(StepUntilHeard([&] { return chat->chatStatus == ChatState::ChatActiveState; }))
+        << "the game's chat never joined its channel";
+    ASSERT_TRUE(TapAndStep(chat->simpleChatting->gameObject()));
+    UIDetailChatting* detail = chat->detailChatting.get();
+    ASSERT_TRUE(detail->isOpen());
+    ASSERT_TRUE(Tap(ButtonIn(detail->panel.get(), "btn_input")));
+    Events().TextInput("hello from the meadow");
+    engine::ui::KeyEventData enter;
+    enter.key = engine::ui::UiKey::Return;
+    Events().KeyDown(enter);
+    auto heard = [&] {
+        for (const auto& line : other.lines) {
+            auto info = ChattJsonInfo::FromWireText(line.message);
+            if (line.from == "Road1" && info && info->Msg == "hello from the meadow") return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(StepUntilHeard(heard, [&] { other.chat.Poll(); })) << "the second player did not hear the line";
+    ASSERT_TRUE(TapAndStep(ButtonIn(detail->panel.get(), "btn_close")));
+
+    // A guild founded from the top menu's guild window, paid in gems.
+    ASSERT_TRUE(OpenMenuAndTap("btn_guild"));
+    UIServerGuild* guild = UIServerGuild::instance().get();
+    ASSERT_TRUE(guild && Shown(guild->GuildPanel));
+    ASSERT_TRUE(TapAndStep(guild->CreateButton.get()));
+    ASSERT_TRUE(Shown(guild->CreatePanel));
+    guild->GuildCreateInput->SetText("Roaders");
+    const int64_t gemsBeforeGuild = tamer->gem();
+    ASSERT_TRUE(TapAndStep(ButtonIn(guild->CreatePanel.get(), "CreateConfirmButton")));
+    ASSERT_TRUE(StepUntilHeard([] { return Link()->MyGuildInfo != nullptr; })) << "no guild was made";
+    EXPECT_EQ(Link()->MyGuildInfo->guildName, "Roaders");
+    EXPECT_EQ(tamer->gem(), gemsBeforeGuild - guild->NeedGem);
+    if (Shown(guild->GuildInfoPanel)) TapAndStep(ButtonIn(guild->GuildInfoPanel.get(), "btn_close"));
+    if (Shown(guild->GuildPanel)) TapAndStep(ButtonIn(guild->GuildPanel.get(), "btn_close"));
+
+    // Quit through the exit popup.
+    Kept kept;
+    kept.name = tamer->GetName();
+    kept.level = tamer->level;
+    kept.experience = tamer->experience;
+    kept.gold = tamer->gold;
+    kept.gems = tamer->gem();
+    kept.enchantStones = tamer->enchantStone;
+    kept.weaponLevel = tamer->GetEquipmentSlot(firstWeapon.intKey)->Level;
+    kept.drawnWeapon = drawn;
+    kept.summons = tamer->summons.size();
+    kept.missions = Missions(*tamer);
+    ASSERT_TRUE(SaveAndQuitAtTheExitPopup());
+
+    // The next start over the same data folder restores the same character as it left.
     StartGame();
     ASSERT_TRUE(PressStart());
     ASSERT_TRUE(StepUntil([] { return static_cast<bool>(Player::localPlayer); }));
     Player* again = Player::localPlayer.get();
-    EXPECT_EQ(again->GetName(), "Road1");
-    EXPECT_EQ(again->level, savedLevel);
-    EXPECT_EQ(again->experience, savedExperience);
-    EXPECT_EQ(again->gold, savedGold);
-    EXPECT_EQ(again->summons.size(), 2u) << "the first monsters are not given twice";
+    EXPECT_EQ(again->GetName(), kept.name);
+    EXPECT_EQ(again->level, kept.level);
+    EXPECT_EQ(again->experience, kept.experience);
+    EXPECT_EQ(again->gold, kept.gold);
+    EXPECT_EQ(again->gem(), kept.gems);
+    EXPECT_EQ(again->enchantStone, kept.enchantStones);
+    ASSERT_NE(again->GetEquipmentSlot(firstWeapon.intKey), nullptr);
+    EXPECT_EQ(again->GetEquipmentSlot(firstWeapon.intKey)->Level, kept.weaponLevel);
+    EXPECT_EQ(again->AttachEquipIndex, firstWeapon.intKey);
+    EXPECT_NE(again->GetEquipmentSlot(kept.drawnWeapon), nullptr) << "the drawn weapon is still owned";
+    EXPECT_EQ(again->summons.size(), kept.summons) << "the first monsters are not given twice";
+    EXPECT_TRUE(again->HasAttachSummonSlot(1));
+    EXPECT_TRUE(again->HasAttachSummonSlot(companion));
+    EXPECT_EQ(Missions(*again), kept.missions);
 }
 
 }  // namespace
