@@ -1,5 +1,6 @@
 #include "engine/text/format.hpp"
 #include "engine/ui/slider.hpp"
+#include "game/startup/top_menu_ui.hpp"
 #include "tests/game/dungeons/dungeon_fixture.hpp"
 
 using namespace game;
@@ -146,6 +147,22 @@ TEST_F(SummonDungeonTest, TheShopSellsForDungeonItems) {
     row(4)->OnClickBuy();
     EXPECT_EQ(messages().back(), Text("UIConst_Common_1"));
     EXPECT_EQ(player->gem(), gems + 40);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SummonDungeonTest, TheTopMenuClosedForTheFloorIsBackInTheTown) {
+    manager->topMenu = TopMenuUI::Create(canvas->transform());
+    ASSERT_TRUE(manager->topMenu->panel->activeInHierarchy());
+    EnterFloor(0);
+    ASSERT_EQ(stage().currentStageType, StageType::summon);
+    EXPECT_FALSE(manager->topMenu->panel->activeInHierarchy()) << "the floor is played without the top menu";
+    KillBoss();
+    ASSERT_EQ(stage().currentStageType, StageType::stage);
+    EXPECT_TRUE(manager->topMenu->panel->activeInHierarchy())
+        << "its guild, ranking and mail buttons are reachable again";
 }
 
 }  // namespace

@@ -67,19 +67,21 @@ protected:
         Frames(seconds);
         return true;
     }
-    // A touch held on a control for one frame, as a press-and-hold button takes a short press.
-    bool PressOneFrame(engine::GameObject* button) {
+    // A touch held on a control for a while, as press-and-hold buttons take it.
+    bool Hold(engine::GameObject* button, double seconds) {
         auto* ui = engine::ui::UISystem::Of(&engine::SceneManager::GetActiveScene());
         if (!ui || !button || !button->activeInHierarchy()) return false;
         ui->ForceUpdateCanvases();
         const engine::Vector2 at =
             engine::ui::EventSystem::ScreenCenterOf(*button->GetComponent<engine::ui::RectTransform>());
         ui->eventSystem().PointerDown(at);
-        Frames(world->frameDelta());
+        Frames(seconds);
         ui->eventSystem().PointerUp(at);
         Frames(0.05);
         return true;
     }
+    // A short press: the touch held for one frame.
+    bool PressOneFrame(engine::GameObject* button) { return Hold(button, world->frameDelta()); }
     void Frames(double seconds) {
         StepUntil([] { return false; }, seconds);
     }

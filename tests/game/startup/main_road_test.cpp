@@ -13,6 +13,7 @@
 #include "game/panel/equip/ui_bottom_equip_default.hpp"
 #include "game/panel/popups/ui_equip_popup.hpp"
 #include "game/panel/popups/ui_summon_popup.hpp"
+#include "game/panel/stat/ui_bottom_stat.hpp"
 #include "game/panel/summon/ui_bottom_summon.hpp"
 #include "game/props/item_pickup_alarm.hpp"
 #include "game/props/prop_portal.hpp"
@@ -26,6 +27,7 @@
 #include "game/stage/scriptable_stage.hpp"
 #include "game/startup/top_menu_ui.hpp"
 #include "game/ui/alarm_popup.hpp"
+#include "game/ui/press_button.hpp"
 #include "tests/game/chat/chat_fixture.hpp"
 #include "tests/game/startup/main_road_fixture.hpp"
 
@@ -71,6 +73,8 @@ protected:
         int64_t gems = 0;
         int64_t enchantStones = 0;
         int32_t weaponLevel = 0;
+        int32_t attackStat = 0;
+        int32_t summonDungeonPlays = 0;
         int32_t drawnWeapon = 0;
         size_t summons = 0;
         std::vector<std::pair<int32_t, int32_t>> missions;  // progress, then completed chapters' bits
@@ -282,8 +286,24 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     ASSERT_TRUE(TapAndStep(Named(ui->shopPopup.get(), "btn_close")));
     EXPECT_FALSE(ui->shopPopup->IsShow());
 
-    // The summon dungeon from the dungeon tab: its first floor entered and fought, left through the boss bar's exit,
-    // its result taken.
+    // The points the levels gave, spent on attack on the stat tab by holding its button.
+    ASSERT_TRUE(TapTab(BottomTabType::stat));
+    auto* statPage = dynamic_cast<UIBottomStat*>(Bottom()->contents[static_cast<size_t>(BottomTabType::stat)].get());
+    ASSERT_NE(statPage, nullptr);
+    UIBottomStatSlot* attackRow = nullptr;
+    for (auto& row : statPage->slots)
+        if (row && row->statType == StatType::attack) attackRow = row.get();
+    ASSERT_NE(attackRow, nullptr);
+    const int32_t points = tamer->GetHasStatPoint();
+    ASSERT_GT(points, 0);
+    const double damage = tamer->Damage();
+    ASSERT_TRUE(Hold(attackRow->pressButton->gameObject(), 5));
+    EXPECT_EQ(tamer->GetHasStatPoint(), 0);
+    EXPECT_EQ(tamer->StatLevel_Attack, points);
+    EXPECT_GT(tamer->Damage(), damage);
+    ASSERT_TRUE(CloseBottomPanel());
+
+    // The summon dungeon from the dungeon tab: its first floor entered, cleared and its result taken.
     ASSERT_TRUE(TapTab(BottomTabType::dungeon));
     auto* dungeonPage =
         dynamic_cast<UIBottomDungeon*>(Bottom()->contents[static_cast<size_t>(BottomTabType::dungeon)].get());
@@ -297,6 +317,7 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     ASSERT_TRUE(summonDungeon->IsOpen());
     ASSERT_TRUE(TapAndStep(Named(summonDungeon->dungeonSelect->content->GetChild(0), "btn_slot")));
     ASSERT_TRUE(summonDungeon->dungeonDetail->gameObject()->activeInHierarchy());
+    const int64_t gemsBeforeDungeon = tamer->gem();
     ASSERT_TRUE(TapAndStep(Named(summonDungeon->dungeonDetail.get(), "btn_enter")));
     ASSERT_EQ(StageManager::Instance().currentStageType, StageType::summon) << "the floor was not entered";
     EXPECT_FALSE(summonDungeon->IsOpen());
@@ -306,17 +327,16 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     ASSERT_NE(guardian, nullptr);
     ASSERT_TRUE(StepUntil([&] { return guardian->Health < guardian->HealthMax(); }, 10))
         << "the tamer does not fight the guardian on its own";
-    // The exit of the boss bar, once its first seconds have passed, and its confirmation.
-    UIStageStatus_boss* bossBar = ui->stageStatus_boss.get();
-    ASSERT_TRUE(bossBar && bossBar->IsOpen());
-    Frames(5.5);
-    ASSERT_TRUE(TapAndStep(Named(bossBar, "btn_exit")));
-    ASSERT_TRUE(ui->alarmPopup->IsOpen());
-    ASSERT_TRUE(TapAndStep(ui->alarmPopup->btn_confirm->gameObject()));
-    EXPECT_EQ(StageManager::Instance().currentStageType, StageType::stage) << "back in the town";
+    // The tamer and its monsters fight the guardian on their own until it falls; the result is taken in the town.
     UIDungeonResultPopup* dungeonResult = ui->dungeonResultPopup.get();
-    ASSERT_TRUE(dungeonResult->IsOpen());
-    EXPECT_EQ(dungeonResult->txt_result->text(), ScriptableDungeonSummon::GetResultText(0, false));
+    ASSERT_TRUE(StepUntil([&] { return dungeonResult->IsOpen(); }, StageManager::summonTime + 5))
+        << "the guardian was not beaten: " << guardian->Health << " health left";
+    EXPECT_EQ(dungeonResult->txt_result->text(), ScriptableDungeonSummon::GetResultText(0, true));
+    EXPECT_EQ(StageManager::Instance().currentStageType, StageType::stage) << "back in the town";
+    const DungeonSlot* played = tamer->GetDungeonSlot(Player::summonDungeonIndex);
+    ASSERT_NE(played, nullptr);
+    EXPECT_EQ(played->PlayCount, 1);
+    EXPECT_GT(tamer->gem(), gemsBeforeDungeon) << "the floor's reward";
     ASSERT_TRUE(TapAndStep(Named(dungeonResult, "btn_close")));
     EXPECT_FALSE(dungeonResult->IsOpen());
     EXPECT_FALSE(Bottom()->isLocked);
@@ -379,6 +399,8 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     kept.enchantStones = tamer->enchantStone;
     kept.weaponLevel = tamer->GetEquipmentSlot(firstWeapon.intKey)->Level;
     kept.drawnWeapon = drawn;
+    kept.attackStat = tamer->StatLevel_Attack;
+    kept.summonDungeonPlays = played->PlayCount;
     kept.summons = tamer->summons.size();
     kept.missions = Missions(*tamer);
     ASSERT_TRUE(SaveAndQuitAtTheExitPopup());
@@ -402,6 +424,9 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     EXPECT_TRUE(again->HasAttachSummonSlot(1));
     EXPECT_TRUE(again->HasAttachSummonSlot(companion));
     EXPECT_EQ(Missions(*again), kept.missions);
+    EXPECT_EQ(again->StatLevel_Attack, kept.attackStat);
+    ASSERT_NE(again->GetDungeonSlot(Player::summonDungeonIndex), nullptr);
+    EXPECT_EQ(again->GetDungeonSlot(Player::summonDungeonIndex)->PlayCount, kept.summonDungeonPlays);
 }
 
 }  // namespace
