@@ -33,9 +33,12 @@ std::function<void()> Call(T* self, void (T::*method)()) {
 UIAccountAuth* UIAccountAuth::Create(engine::Transform* parent, bool visible) {
     engine::GameObject* root = ui::Screen(parent, "UIAccountAuth", {0, 0, 0, 0}, true);
     auto* self = root->AddComponent<UIAccountAuth>();
-    self->mainPanel = ui::Panel(root->transform(), "mainPanel", {760, 560}, {0.10f, 0.12f, 0.16f, 0.97f}, visible);
+    // Narrower than the start screen on an upright phone, and opaque so the start screen does not show through
+    // the terms.
+    self->mainPanel = ui::Panel(root->transform(), "mainPanel", {700, 560}, {0.10f, 0.12f, 0.16f, 1.0f}, visible);
     engine::Transform* main = self->mainPanel->transform();
-    self->txt_terms = ui::Label(main, "txt_terms", "", 22, {0, 60}, {700, 340});
+    self->txt_terms = ui::Label(main, "txt_terms", "", 20, {0, 75}, {660, 360});
+    self->txt_terms->alignment = engine::ui::TextAnchor::UpperLeft;
     self->trans_terms = self->txt_terms->gameObject()->GetComponent<engine::ui::RectTransform>();
     self->txt_page = ui::Label(main, "txt_page", "", 22, {0, -140}, {200, 40});
     self->btn_left = ui::Button(main, "btn_left", "UIConst_Button_Previous", {-250, -140},
@@ -47,7 +50,7 @@ UIAccountAuth* UIAccountAuth::Create(engine::Transform* parent, bool visible) {
     self->AgreeCheckIcon = ui::Label(main, "AgreeCheckIcon", "V", 30, {-300, -220}, {40, 40})->gameObject();
     self->AgreeCheckIcon->SetActive(false);
     ui::Button(main, "CloseButton", "UIConst_Button_Close", {150, -220}, Call(self, &UIAccountAuth::CloseButton));
-    self->contentPanel = ui::Panel(root->transform(), "contentPanel", {760, 560});
+    self->contentPanel = ui::Panel(root->transform(), "contentPanel", {700, 560});
     self->SetPage(0);
     return self;
 }
@@ -82,13 +85,13 @@ void UIAccountAuth::CloseButton() {
 void UIAccountAuth::QuitGameButton() { engine::Application::Quit(); }
 
 CertifyLoginUI* CertifyLoginUI::Create(engine::Transform* parent) {
-    engine::GameObject* root = ui::Panel(parent, "CertifyLoginUI", {760, 420}, {0.12f, 0.08f, 0.08f, 0.97f});
+    engine::GameObject* root = ui::Panel(parent, "CertifyLoginUI", {700, 420}, {0.12f, 0.08f, 0.08f, 0.97f});
     auto* self = root->AddComponent<CertifyLoginUI>();
-    self->obj_certifyUI = ui::Panel(root->transform(), "obj_certifyUI", {720, 260}, {0, 0, 0, 0});
+    self->obj_certifyUI = ui::Panel(root->transform(), "obj_certifyUI", {680, 260}, {0, 0, 0, 0});
     ui::Label(self->obj_certifyUI->transform(), "Text", GameUtil::GetLocalizedText("UIConst_Certify_Text"), 26, {0, 20},
-              {700, 220});
-    self->obj_noticeUI = ui::Panel(root->transform(), "obj_noticeUI", {720, 260}, {0, 0, 0, 0});
-    self->txt_notice = ui::Label(self->obj_noticeUI->transform(), "txt_notice", "", 26, {0, 20}, {700, 220});
+              {660, 220});
+    self->obj_noticeUI = ui::Panel(root->transform(), "obj_noticeUI", {680, 260}, {0, 0, 0, 0});
+    self->txt_notice = ui::Label(self->obj_noticeUI->transform(), "txt_notice", "", 26, {0, 20}, {660, 220});
     ui::Button(root->transform(), "ExitButton", "UIConst_Button_Quit", {-140, -150},
                Call(self, &CertifyLoginUI::OnExitButton));
     ui::Button(root->transform(), "QAButton", "UIConst_Certify_QA", {140, -150},

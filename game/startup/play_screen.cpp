@@ -12,18 +12,24 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/camera/screen_layout.hpp"
+#include "game/camera/ui_camera_off.hpp"
 #include "game/chat/chat_screen.hpp"
 #include "game/chat/ui_chatting_simple.hpp"
 #include "game/core/player/player.hpp"
+#include "game/dungeons/ui/ui_stage_status.hpp"
+#include "game/missions/model/move_mission_point.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
 #include "game/panel/character_panel.hpp"
+#include "game/props/item_pickup_alarm.hpp"
 #include "game/shop/shop_ui.hpp"
 #include "game/skills/ui/ui_buff_status.hpp"
 #include "game/skills/ui/ui_skillbar.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/play_world.hpp"
 #include "game/stage/world_maps.hpp"
+#include "game/startup/ui_game_exit_popup.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/play_hud.hpp"
@@ -33,6 +39,38 @@
 namespace game {
 
 using namespace engine;
+
+namespace {
+
+// The child of the UI root that holds the component, or none when it lies elsewhere.
+Transform* LayerOf(Transform* uiRoot, const Component* component) {
+    if (!component) return nullptr;
+    for (Transform* t = component->transform(); t; t = t->parent())
+        if (t->parent() == uiRoot) return t;
+    return nullptr;
+}
+
+}  // namespace
+
+void StackPlayScreen(GameUIManager& manager) {
+    if (!manager.UIRootTransform()) return;
+    Transform* uiRoot = manager.UIRootTransform()->transform();
+    Transform* controls = uiRoot->Find("MainRootUI");
+    if (!controls) return;
+    // The bars and notices over the field go with the play controls, under every window.
+    int next = controls->GetSiblingIndex() + 1;
+    const Component* bars[] = {manager.stageStatus.get(), manager.stageStatus_boss.get(), manager.autoMoveAlarm.get(),
+                               manager.itemPickupAlarm.get()};
+    for (const Component* bar : bars) {
+        Transform* layer = LayerOf(uiRoot, bar);
+        if (layer && layer->GetSiblingIndex() > next) layer->SetSiblingIndex(next++);
+    }
+    // Over the windows: the idle screen, then the exit popup, the confirmation popup and the system messages on top.
+    const Component* top[] = {manager.sleepEffect.get(), manager.cameraOff.get(), UIGameExitPopup::Instance().get(),
+                              manager.alarmPopup.get(), UISystemMessage::Instance()};
+    for (const Component* popup : top)
+        if (Transform* layer = LayerOf(uiRoot, popup)) layer->SetAsLastSibling();
+}
 
 bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
     using engine::ui::Controls;
@@ -93,7 +131,10 @@ void PlayField::LateUpdate() {
         return;
     }
     GameUIManager* manager = GameUIManager::Instance();
-    if (manager && manager->UIRootTransform()) AttachStageUi(*manager, manager->UIRootTransform()->transform());
+    if (manager && manager->UIRootTransform()) {
+        AttachStageUi(*manager, manager->UIRootTransform()->transform());
+        StackPlayScreen(*manager);
+    }
     GiveFirstSummons(*player);
 }
 

@@ -9,6 +9,7 @@ class Scene;
 
 namespace game {
 
+class GameUIManager;
 class Player;
 
 // Joins the character that enters play to the world: its body collider and walking agent, then the play screen's
@@ -30,6 +31,11 @@ void BuildPlayView(engine::Scene& scene);
 // sound; the follow camera on `mainCamera` and a walking agent on the local player. False (logged) when the
 // controls' content cannot be read.
 bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera);
+
+// Orders the play screen's layers once everything is on it: the play controls with the bars and notices over the
+// field, then the panel and the windows, then the idle screen, the exit popup, the confirmation popup and the system
+// messages.
+void StackPlayScreen(GameUIManager& manager);
 
 // The tamer's first two monsters, attached, for a tamer who owns none yet.
 void GiveFirstSummons(Player& tamer);

@@ -24,7 +24,8 @@ namespace game {
 
 // The colours and builders the character panel's screens share, so that every page and popup reads alike.
 struct PanelLayout {
-    static constexpr engine::Color Backdrop{0.10f, 0.11f, 0.14f, 0.97f};
+    // Opaque: the play controls under the panel must not show through its pages.
+    static constexpr engine::Color Backdrop{0.10f, 0.11f, 0.14f, 1.0f};
     static constexpr engine::Color Frame{0.17f, 0.19f, 0.24f, 1.0f};
     static constexpr engine::Color Row{0.22f, 0.25f, 0.31f, 1.0f};
     static constexpr engine::Color Accent{1.0f, 0.73f, 0.0f, 1.0f};

@@ -200,6 +200,23 @@ TEST_F(SignInChainTest, NewAccountChoosesItsNicknameAndRefusedNamesStayOnThePane
     EXPECT_EQ(Link()->GetNickName(), "테이머Fresh1");
 }
 
+TEST_F(SignInChainTest, EveryTermsPageShowsItsWholeTextUnderItsTitle) {
+    StartService();
+    StartGame();
+    ASSERT_TRUE(StepUntil([] { return Start() && Shown(Start()->NickNamePanel); }));
+    game::UIAccountAuth* terms = Start()->AccountAuth.get();
+    ASSERT_TRUE(Shown(terms->mainPanel));
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page);
+        terms->SetPage(page);
+        world->Step();
+        // A title line, a blank line and the body.
+        EXPECT_GE(std::count(terms->txt_terms->text().begin(), terms->txt_terms->text().end(), '\n'), 3);
+        EXPECT_GT(terms->txt_terms->lineCount(), 4);
+        EXPECT_EQ(terms->txt_terms->shownLineCount(), terms->txt_terms->lineCount()) << "lines cut at the bottom";
+    }
+}
+
 TEST_F(SignInChainTest, TheTermsCloseOnlyOnceAgreedAndTurnTheirPages) {
     StartService();
     StartGame();
