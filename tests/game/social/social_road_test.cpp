@@ -4,8 +4,7 @@
 #include "game/social/ui_post.hpp"
 #include "game/social/ui_ranking_popup.hpp"
 #include "game/social/ui_server_guild.hpp"
-#include "game/startup/play_screen.hpp"
-#include "tests/game/startup/startup_fixture.hpp"
+#include "tests/game/startup/play_screen_fixture.hpp"
 
 namespace {
 
@@ -13,26 +12,7 @@ using namespace game;
 using nlohmann::json;
 
 // The social windows on the game's own play screen, reached through the top menu as a player taps it.
-class SocialRoadTest : public startup_test::StartupFlowTest {
-protected:
-    SocialRoadTest() {
-        playScreen = [](engine::Scene& scene, engine::ui::Canvas&) { BuildPlayView(scene); };
-    }
-    static engine::GameObject* MenuButton(const char* name) {
-        GameUIManager* ui = GameUIManager::Instance();
-        if (!ui || !ui->topMenu) return nullptr;
-        for (auto* b : ui->topMenu->gameObject()->GetComponentsInChildren<engine::ui::Button>(true))
-            if (b->gameObject()->name == name) return b->gameObject();
-        return nullptr;
-    }
-    bool OpenMenuAndTap(const char* name) {
-        GameUIManager* ui = GameUIManager::Instance();
-        if (!ui || !ui->topMenu) return false;
-        if (!ui->topMenu->isMenuOpen && !Tap(MenuButton("btn_menu"))) return false;
-        StepUntil([] { return false; }, 0.3);
-        return Tap(MenuButton(name));
-    }
-};
+using SocialRoadTest = startup_test::PlayScreenFlowTest;
 
 TEST_F(SocialRoadTest, TopMenuOpensTheGuildListAndTheMailbox) {
     StartService();

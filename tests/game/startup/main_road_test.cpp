@@ -39,16 +39,6 @@ using namespace game;
 // controls or a key of the game's input, checked on the game's state; then a restart over the same data folder.
 class MainRoadScenarioTest : public road_test::MainRoadTest {
 protected:
-    static engine::GameObject* MenuButton(const char* name) {
-        GameUIManager* ui = GameUIManager::Instance();
-        return ui && ui->topMenu ? ButtonIn(ui->topMenu->gameObject(), name) : nullptr;
-    }
-    bool OpenMenuAndTap(const char* name) {
-        GameUIManager* ui = GameUIManager::Instance();
-        if (!ui || !ui->topMenu) return false;
-        if (!ui->topMenu->isMenuOpen && !TapAndStep(MenuButton("btn_menu"), 0.3)) return false;
-        return TapAndStep(MenuButton(name));
-    }
     static bool PickUpShown() {
         GameUIManager* ui = GameUIManager::Instance();
         return ui && ui->itemPickupAlarm && !ui->itemPickupAlarm->ShownSlots().empty();
@@ -57,6 +47,13 @@ protected:
         return engine::ui::UISystem::Of(&engine::SceneManager::GetActiveScene())->eventSystem();
     }
 
+    // Content resources by index, then the owned monsters by key with their levels.
+    static std::vector<std::pair<int32_t, int64_t>> Holdings(const Player& p) {
+        std::vector<std::pair<int32_t, int64_t>> out;
+        for (const ContentResourceSlot& c : p.ContentResources) out.emplace_back(c.Index, c.Amount);
+        for (const SummonSlot& m : p.summons) out.emplace_back(-m.intKey, m.level * 1000000000LL + m.exp);
+        return out;
+    }
     static std::vector<std::pair<int32_t, int32_t>> Missions(const Player& p) {
         std::vector<std::pair<int32_t, int32_t>> out;
         for (const ProgressMissionSlot& m : p.progressMissions) out.emplace_back(m.IntKey, m.Progress);
@@ -77,7 +74,8 @@ protected:
         int32_t summonDungeonPlays = 0;
         int32_t drawnWeapon = 0;
         size_t summons = 0;
-        std::vector<std::pair<int32_t, int32_t>> missions;  // progress, then completed chapters' bits
+        std::vector<std::pair<int32_t, int32_t>> missions;
+        std::vector<std::pair<int32_t, int64_t>> holdings;  // progress, then completed chapters' bits
     };
 };
 
@@ -89,15 +87,21 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     ASSERT_TRUE(StepUntil([] { return GameUIManager::Instance() && ControllerButton("btn_auto"); }));
     GameUIManager* ui = GameUIManager::Instance();
     EXPECT_EQ(tamer->GetName(), "Road1");
+    EXPECT_EQ(Link()->MyNickName, "Road1") << "signed in on the service under the nickname";
+    EXPECT_FALSE(client->AccessToken().empty());
     ASSERT_EQ(StageManager::Instance().stageIndex, 1) << "the default field is the meadow";
+    ASSERT_EQ(Main(*tamer).IntKey, 1) << "a new tamer starts on the first main mission";
     ASSERT_EQ(tamer->attachSummons.size(), 2u) << "a new tamer starts with two attached monsters";
     engine::Input::SetDevice(&keys);
 
     // The elder's first mission, through the talk button and the dialogue window.
     Npc* elder = nullptr;
     ASSERT_TRUE(StepUntil([&] { return (elder = FindNpc(1)) != nullptr; }, 2));
+    EXPECT_EQ(elder->missionMark, Npc::NpcMarkState::talk);
     ASSERT_TRUE(TalkTo(*tamer, *elder));
+    EXPECT_EQ(Dialogue().txt_title->text(), elder->GetName());
     ASSERT_TRUE(ChooseFirst());
+    EXPECT_TRUE(Announced(1));
     ASSERT_EQ(Main(*tamer).IntKey, 2) << "the first kill mission";
 
     // Automatic play among the slimes: they fall, the mission counts them, and what they drop is picked up.
@@ -122,10 +126,12 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     ASSERT_TRUE(StepUntil([&] { return (elder = FindNpc(1)) != nullptr; }, 2));
     EXPECT_EQ(elder->missionMark, Npc::NpcMarkState::end);
     const int64_t stonesBefore = tamer->enchantStone;
+    const double goldBefore = tamer->gold;
     ASSERT_TRUE(TalkTo(*tamer, *elder));
     ASSERT_TRUE(ChooseFirst());
     EXPECT_TRUE(Announced(2));
     ASSERT_EQ(Main(*tamer).IntKey, 3);
+    EXPECT_EQ(tamer->gold, goldBefore + 100);
     const auto weapons = ScriptableEquip::GetEquipInfos(EquipType::weapon);
     ASSERT_FALSE(weapons.empty());
     const EquipInfo& firstWeapon = *weapons[0];
@@ -403,6 +409,7 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     kept.summonDungeonPlays = played->PlayCount;
     kept.summons = tamer->summons.size();
     kept.missions = Missions(*tamer);
+    kept.holdings = Holdings(*tamer);
     ASSERT_TRUE(SaveAndQuitAtTheExitPopup());
 
     // The next start over the same data folder restores the same character as it left.
@@ -424,6 +431,7 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     EXPECT_TRUE(again->HasAttachSummonSlot(1));
     EXPECT_TRUE(again->HasAttachSummonSlot(companion));
     EXPECT_EQ(Missions(*again), kept.missions);
+    EXPECT_EQ(Holdings(*again), kept.holdings);
     EXPECT_EQ(again->StatLevel_Attack, kept.attackStat);
     ASSERT_NE(again->GetDungeonSlot(Player::summonDungeonIndex), nullptr);
     EXPECT_EQ(again->GetDungeonSlot(Player::summonDungeonIndex)->PlayCount, kept.summonDungeonPlays);

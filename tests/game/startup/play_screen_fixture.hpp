@@ -8,6 +8,7 @@
 #include "engine/ui/button.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/startup/play_screen.hpp"
+#include "game/startup/top_menu_ui.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/ui_player_controller.hpp"
 #include "tests/game/startup/startup_fixture.hpp"
@@ -35,6 +36,18 @@ protected:
         for (auto* b : root->GetComponentsInChildren<engine::ui::Button>(true))
             if (b->gameObject()->name == name) return b->gameObject();
         return nullptr;
+    }
+    // A button of the top menu, and a tap on it with the menu opened first when it is closed.
+    static engine::GameObject* MenuButton(const char* name) {
+        game::GameUIManager* ui = game::GameUIManager::Instance();
+        return ui && ui->topMenu ? ButtonIn(ui->topMenu->gameObject(), name) : nullptr;
+    }
+    bool OpenMenuAndTap(const char* name) {
+        game::GameUIManager* ui = game::GameUIManager::Instance();
+        if (!ui || !ui->topMenu) return false;
+        if (!ui->topMenu->isMenuOpen && !Tap(MenuButton("btn_menu"))) return false;
+        StepUntil([] { return false; }, 0.3);
+        return Tap(MenuButton(name));
     }
     // A button of the player controller's panel.
     static engine::GameObject* ControllerButton(const char* name) {

@@ -27,6 +27,8 @@
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/animation/sprite_fields.hpp"
 #include "game/core/player/player.hpp"
+#include "game/monsters/scriptable_custom_monster.hpp"
+#include "game/monsters/scriptable_monster.hpp"
 #include "game/save/local_database.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/certify_login_ui.hpp"
@@ -90,6 +92,9 @@ public:
         game::GameUIManager::ResetForTests();
         // The NPC table points into the loaded templates, which every new world unloads.
         game::ScriptableNpc::ResetForTests();
+        // Other tests add their own monsters to these tables; play needs the shipped ones.
+        game::ScriptableMonster::ResetForTests();
+        game::ScriptableCustomMonster::ResetForTests();
         engine::PlayerPrefs::ResetForTests();
         engine::Application::ResetForTests();
         platform::MainThreadQueue::ResetForTests();
