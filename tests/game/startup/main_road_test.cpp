@@ -7,7 +7,6 @@
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/dungeons/ui/ui_bottom_dungeon.hpp"
 #include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
-#include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
 #include "game/panel/equip/ui_bottom_equip.hpp"
 #include "game/panel/equip/ui_bottom_equip_default.hpp"
@@ -24,9 +23,6 @@
 #include "game/shop/ui/ui_shop_popup.hpp"
 #include "game/shop/ui/ui_shop_tabs.hpp"
 #include "game/social/ui_server_guild.hpp"
-#include "game/stage/scriptable_stage.hpp"
-#include "game/startup/top_menu_ui.hpp"
-#include "game/ui/alarm_popup.hpp"
 #include "game/ui/press_button.hpp"
 #include "tests/game/chat/chat_fixture.hpp"
 #include "tests/game/startup/main_road_fixture.hpp"
@@ -74,8 +70,8 @@ protected:
         int32_t summonDungeonPlays = 0;
         int32_t drawnWeapon = 0;
         size_t summons = 0;
-        std::vector<std::pair<int32_t, int32_t>> missions;
-        std::vector<std::pair<int32_t, int64_t>> holdings;  // progress, then completed chapters' bits
+        std::vector<std::pair<int32_t, int32_t>> missions;  // progress, then completed chapters' bits
+        std::vector<std::pair<int32_t, int64_t>> holdings;
     };
 };
 
@@ -109,6 +105,7 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
         *tamer, [] { return engine::Vector2(320, 75); }, 3.0f))
         << "the north-west herd: " << Where(*tamer);
     const int64_t experience = tamer->experience;
+    const int32_t level = tamer->level;
     bool pickedUp = false;
     ASSERT_TRUE(HuntUntil(
         [&] {
@@ -117,7 +114,7 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
         },
         400))
         << "slimes hunted: " << Main(*tamer).Progress << ", a drop picked up: " << pickedUp;
-    EXPECT_GT(tamer->experience + tamer->level, experience + 1);
+    EXPECT_TRUE(tamer->experience > experience || tamer->level > level) << "the kills gave experience";
 
     // The kill mission handed in at the elder: its reward is the first weapon and stones to enchant it.
     ASSERT_TRUE(WalkTo(
@@ -159,8 +156,7 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     }
     ASSERT_TRUE(CloseBottomPanel());
 
-    // On the summon tab the second monster is taken off and attached again; it comes back and fights beside the
-    // tamer on automatic play.
+    // On the summon tab the second monster is taken off and attached again; it comes back out.
     ASSERT_TRUE(TapTab(BottomTabType::skill));
     auto* summonPage =
         dynamic_cast<UIBottomSummon*>(Bottom()->contents[static_cast<size_t>(BottomTabType::skill)].get());
@@ -329,14 +325,14 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     EXPECT_FALSE(summonDungeon->IsOpen());
     EXPECT_TRUE(Bottom()->isLocked) << "the panel shows the battle strip while the floor is fought";
     ASSERT_FALSE(StageManager::Instance().dungeonMonsters.empty());
-    Monster* guardian = StageManager::Instance().dungeonMonsters.front().get();
-    ASSERT_NE(guardian, nullptr);
-    ASSERT_TRUE(StepUntil([&] { return guardian->Health < guardian->HealthMax(); }, 10))
+    engine::Ref<Monster> guardian = StageManager::Instance().dungeonMonsters.front();
+    ASSERT_TRUE(guardian);
+    ASSERT_TRUE(StepUntil([&] { return !guardian || guardian->Health < guardian->HealthMax(); }, 10))
         << "the tamer does not fight the guardian on its own";
     // The tamer and its monsters fight the guardian on their own until it falls; the result is taken in the town.
     UIDungeonResultPopup* dungeonResult = ui->dungeonResultPopup.get();
     ASSERT_TRUE(StepUntil([&] { return dungeonResult->IsOpen(); }, StageManager::summonTime + 5))
-        << "the guardian was not beaten: " << guardian->Health << " health left";
+        << "the guardian was not beaten: " << (guardian ? guardian->Health : 0.0) << " health left";
     EXPECT_EQ(dungeonResult->txt_result->text(), ScriptableDungeonSummon::GetResultText(0, true));
     EXPECT_EQ(StageManager::Instance().currentStageType, StageType::stage) << "back in the town";
     const DungeonSlot* played = tamer->GetDungeonSlot(Player::summonDungeonIndex);
@@ -366,14 +362,14 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     UIDetailChatting* detail = chat->detailChatting.get();
     ASSERT_TRUE(detail->isOpen());
     ASSERT_TRUE(Tap(ButtonIn(detail->panel.get(), "btn_input")));
-    Events().TextInput("hello from the meadow");
+    Events().TextInput("hello from the town");
     engine::ui::KeyEventData enter;
     enter.key = engine::ui::UiKey::Return;
     Events().KeyDown(enter);
     auto heard = [&] {
         for (const auto& line : other.lines) {
             auto info = ChattJsonInfo::FromWireText(line.message);
-            if (line.from == "Road1" && info && info->Msg == "hello from the meadow") return true;
+            if (line.from == "Road1" && info && info->Msg == "hello from the town") return true;
         }
         return false;
     };
@@ -406,7 +402,7 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     kept.weaponLevel = tamer->GetEquipmentSlot(firstWeapon.intKey)->Level;
     kept.drawnWeapon = drawn;
     kept.attackStat = tamer->StatLevel_Attack;
-    kept.summonDungeonPlays = played->PlayCount;
+    kept.summonDungeonPlays = tamer->GetDungeonSlot(Player::summonDungeonIndex)->PlayCount;
     kept.summons = tamer->summons.size();
     kept.missions = Missions(*tamer);
     kept.holdings = Holdings(*tamer);
