@@ -105,6 +105,7 @@ void Scene::InsertRoot(Transform* t, size_t index) {
 
 void Scene::DeleteObject(GameObject* go) {
     Transform* t = go->transform();
+    ++Transform::hierarchyVersion_;
     // Children still attached (a tree torn down root first) are left without a parent: make them roots so that
     // nothing points at the deleted transform.
     for (Transform* c : t->children_) {

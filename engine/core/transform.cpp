@@ -163,6 +163,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         scene->RemoveRoot(this);
     }
     parent_ = newParent;
+    ++hierarchyVersion_;
     Scene* target = newParent ? newParent->gameObject()->scene() : scene;
     if (target && scene && target != scene) target->AdoptObjectTree(go, *scene);
     if (newParent) {

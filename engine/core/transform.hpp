@@ -63,6 +63,9 @@ public:
     // Changes whenever the world transform of this object may have changed (its own or an ancestor's change),
     // so dependents can cache derived values.
     uint64_t version() const { return version_; }
+    // Changes whenever any transform anywhere gets another parent or loses its parent, so caches of values that
+    // follow the chain of parents (UI rectangles) can tell when to look again.
+    static uint64_t hierarchyVersion() { return hierarchyVersion_; }
     // Tells the watcher once (with the tag), the next time version() changes. A watcher that goes away first
     // calls Unwatch.
     void Watch(TransformWatcher* watcher, uintptr_t tag);
@@ -101,6 +104,7 @@ private:
         uintptr_t tag;
     };
     std::vector<Watching> watches_;
+    static inline uint64_t hierarchyVersion_ = 1;
 };
 
 }  // namespace engine

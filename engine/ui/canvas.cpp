@@ -11,6 +11,13 @@
 
 namespace engine::ui {
 
+// Texts keep the canvas they take their scale from until the tree changes shape.
+Canvas::Canvas() { RectTransform::TreeChanged(); }
+
+Canvas::~Canvas() { RectTransform::TreeChanged(); }
+
+void Canvas::OnDestroy() { RectTransform::TreeChanged(); }
+
 RectTransform* Canvas::rectTransform() const { return RectTransform::Of(gameObject()); }
 
 bool Canvas::isRootCanvas() const {

@@ -16,6 +16,9 @@ class UISystem;
 // A canvas below another canvas is part of that canvas's tree.
 class Canvas final : public Component {
 public:
+    Canvas();
+    ~Canvas() override;
+
     int32_t sortingOrder = 0;
 
     float scaleFactor() const { return scaleFactor_; }
@@ -29,6 +32,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void VisitFields(FieldVisitor& v) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scratch_list.hpp"
 
 namespace engine::ui {
 
@@ -41,7 +42,7 @@ void Calculate(RectTransform& rect, int axis) {
     for (Transform* child : rect.transform()->children())
         if (RectTransform* rt = RectOf(child)) Calculate(*rt, axis);
     // Copied: a calculation may add components (and so rebuild the parts).
-    std::vector<UiParts::Element> elements = rect.parts().layoutElements;
+    const ScratchList<UiParts::Element> elements(rect.parts().layoutElements);
     for (const UiParts::Element& part : elements) {
         if (!Live(part.element, part.component)) continue;
         if (axis == 0)
@@ -55,7 +56,7 @@ void Control(RectTransform& rect, int axis) {
     GameObject* go = rect.gameObject();
     if (!go->activeInHierarchy()) return;
     // Self controllers size the rectangle before groups place children inside it.
-    std::vector<UiParts::Controller> controllers = rect.parts().controllers;
+    const ScratchList<UiParts::Controller> controllers(rect.parts().controllers);
     for (int pass = 0; pass < 2; ++pass) {
         for (const UiParts::Controller& part : controllers) {
             if (part.self != (pass == 0) || !Live(part.controller, part.component)) continue;
@@ -66,7 +67,7 @@ void Control(RectTransform& rect, int axis) {
         }
     }
     // Children may be added or removed by a controller; walk a copy.
-    std::vector<Transform*> children = rect.transform()->children();
+    const ScratchList<Transform*> children(rect.transform()->children());
     for (Transform* child : children)
         if (RectTransform* rt = RectOf(child)) Control(*rt, axis);
 }

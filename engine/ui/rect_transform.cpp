@@ -21,6 +21,14 @@ int ParentId(const Transform* t) {
 }
 }  // namespace
 
+RectTransform::RectTransform() { ++structureVersion_; }
+
+RectTransform::~RectTransform() { ++structureVersion_; }
+
+void RectTransform::OnDestroy() { ++structureVersion_; }
+
+uint64_t RectTransform::TreeStamp() { return Transform::hierarchyVersion() + structureVersion_; }
+
 RectTransform* RectTransform::parentRect() const {
     Transform* t = transform();
     Transform* p = t ? t->parent() : nullptr;
@@ -71,10 +79,14 @@ const UiParts& RectTransform::parts() const {
 }
 
 Rect RectTransform::rect() const {
+    const uint64_t stamp = TreeStamp();
+    if (rectStamp_ == stamp) return rect_;
     Vector2 parentSize;
     if (const RectTransform* p = parentRect()) parentSize = p->rect().size();
     Vector2 size = Vector2::Scale(anchorMax_ - anchorMin_, parentSize) + sizeDelta_;
-    return Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
+    rect_ = Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
+    rectStamp_ = stamp;
+    return rect_;
 }
 
 Vector2 RectTransform::AnchorReference(const RectTransform* parent) const {
@@ -102,13 +114,14 @@ void RectTransform::SyncFromTransform() const {
         const_cast<RectTransform*>(this)->Apply(true);
         return;
     }
-    writtenReference_ = AnchorReference(parentRect());
-    writtenParentId_ = parentId;
-    anchoredPosition_ = local - writtenReference_;
-    writtenLocal_ = local;
+    anchoredPosition_ = local - AnchorReference(parentRect());
+    // The new parent may be another size: the elements below are placed again against this one's new rectangle.
+    const_cast<RectTransform*>(this)->Apply(true);
 }
 
 void RectTransform::Apply(bool sizeChanged) {
+    // A size change reaches every element below through the loop at the end, which drops their kept rectangles.
+    if (sizeChanged) rectStamp_ = 0;
     Transform* t = transform();
     if (!t) return;
     Vector2 reference = AnchorReference(parentRect());
@@ -222,11 +235,19 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     int a = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
     bool end = edge == Edge::Top || edge == Edge::Right;
     float anchor = end ? 1.0f : 0.0f;
-    At(anchorMin_, a) = anchor;
-    At(anchorMax_, a) = anchor;
-    At(sizeDelta_, a) = size;
-    At(anchoredPosition_, a) = end ? -inset - size * (1.0f - At(pivot_, a)) : inset + size * At(pivot_, a);
-    Apply(true);
+    Vector2 min = anchorMin_, max = anchorMax_, sd = sizeDelta_, position = anchoredPosition_;
+    At(min, a) = anchor;
+    At(max, a) = anchor;
+    At(sd, a) = size;
+    At(position, a) = end ? -inset - size * (1.0f - At(pivot_, a)) : inset + size * At(pivot_, a);
+    // Layout groups place every child this way on every pass: an unchanged child is left alone.
+    const bool sizeChanged = !(min == anchorMin_ && max == anchorMax_ && sd == sizeDelta_);
+    if (applied_ && !sizeChanged && position == anchoredPosition_) return;
+    anchorMin_ = min;
+    anchorMax_ = max;
+    sizeDelta_ = sd;
+    anchoredPosition_ = position;
+    Apply(sizeChanged || !applied_);
 }
 
 void RectTransform::Stretch() {
@@ -254,6 +275,8 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 void RectTransform::VisitFields(FieldVisitor& v) {
     Component::VisitFields(v);
     SyncFromTransform();
+    // The fields may be written straight from here (copies, templates): the kept rectangles below may be stale.
+    ++structureVersion_;
     v.Field("anchorMin", anchorMin_);
     v.Field("anchorMax", anchorMax_);
     v.Field("pivot", pivot_);

@@ -53,6 +53,9 @@ public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left, Right, Top, Bottom };
 
+    RectTransform();
+    ~RectTransform() override;
+
     Vector2 anchorMin() const { return anchorMin_; }
     Vector2 anchorMax() const { return anchorMax_; }
     Vector2 pivot() const { return pivot_; }
@@ -72,7 +75,9 @@ public:
     void SetOffsetMin(Vector2 v);
     void SetOffsetMax(Vector2 v);
 
-    // The rectangle in local space: position is the lower-left corner relative to the pivot.
+    // The rectangle in local space: position is the lower-left corner relative to the pivot. Kept until this
+    // element's anchors, pivot or size change (which also drops the kept rectangles of the elements below it),
+    // until any object is reparented or until a RectTransform comes or goes.
     Rect rect() const;
     Vector2 size() const { return rect().size(); }
 
@@ -98,7 +103,13 @@ public:
     void ForceUpdateRectTransforms();
 
     void Awake() override;
+    void OnDestroy() override;
     void VisitFields(FieldVisitor& v) override;
+
+    // Grows whenever the tree of UI objects may have changed shape (an object reparented, a RectTransform or a
+    // canvas added or removed, stored fields written): values kept under an older stamp must be worked out again.
+    static uint64_t TreeStamp();
+    static void TreeChanged() { ++structureVersion_; }
 
 private:
     Vector2 AnchorReference(const RectTransform* parent) const;
@@ -117,6 +128,11 @@ private:
     mutable Vector2 writtenReference_;
     mutable int writtenParentId_ = 0;
     mutable bool applied_ = false;
+
+    // The last rectangle worked out, and the tree stamp it was worked out under (0: none kept).
+    mutable Rect rect_;
+    mutable uint64_t rectStamp_ = 0;
+    static inline uint64_t structureVersion_ = 1;
 
     // The parent's RectTransform, for the parent it was looked up under.
     mutable Ref<RectTransform> parentRect_;

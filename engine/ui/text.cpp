@@ -39,12 +39,18 @@ Font& Text::font() const {
 }
 
 float Text::CanvasScale() const {
-    // The root canvas carries the scale.
-    Canvas* found = nullptr;
-    for (Transform* t = transform(); t; t = t->parent()) {
-        RectTransform* rt = RectTransform::Of(t->gameObject());
-        if (Canvas* c = rt ? rt->parts().canvas : t->gameObject()->GetComponent<Canvas>()) found = c;
+    // The root canvas carries the scale; which canvas that is only changes with the shape of the tree.
+    const uint64_t stamp = RectTransform::TreeStamp();
+    if (scaleStamp_ != stamp) {
+        Canvas* found = nullptr;
+        for (Transform* t = transform(); t; t = t->parent()) {
+            RectTransform* rt = RectTransform::Of(t->gameObject());
+            if (Canvas* c = rt ? rt->parts().canvas : t->gameObject()->GetComponent<Canvas>()) found = c;
+        }
+        scaleCanvas_ = found;
+        scaleStamp_ = stamp;
     }
+    Canvas* found = scaleCanvas_.get();
     float s = found ? found->scaleFactor() : 1.0f;
     return s > 0.0f ? s : 1.0f;
 }
@@ -89,7 +95,6 @@ TextLayout Text::LayoutAt(int size, float widthUnits, float scale) const {
 Vector2 Text::MeasureFor(float width) const {
     float scale = CanvasScale();
     Measured key;
-    key.text = text_;
     key.fontSize = fontSize;
     key.style = static_cast<int>(fontStyle);
     key.rich = supportRichText;
@@ -98,7 +103,8 @@ Vector2 Text::MeasureFor(float width) const {
     key.scale = scale;
     key.font = &font();
     Measured& slot = measured_[width > 0.0f ? 1 : 0];
-    if (slot == key) return slot.size;
+    if (slot.SameSettings(key) && slot.text == text_) return slot.size;
+    key.text = text_;
     TextLayout layout = LayoutAt(fontSize, width, scale);
     key.size = Vector2(layout.width / scale, layout.height / scale);
     slot = std::move(key);
@@ -155,7 +161,6 @@ const Text::Placed& Text::Place() {
     if (RectTransform* rt = rectTransform()) r = rt->rect();
     float scale = CanvasScale();
     Key key;
-    key.text = text_;
     key.fontSize = fontSize;
     key.minSize = resizeTextMinSize;
     key.maxSize = resizeTextMaxSize;
@@ -171,7 +176,7 @@ const Text::Placed& Text::Place() {
     key.scale = scale;
     key.color = color;
     key.font = &font();
-    if (hasPlaced_ && key == placedKey_) return placed_;
+    if (hasPlaced_ && key == placedKey_ && placedText_ == text_) return placed_;
 
     float wrapWidth = horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(r.width, 0.0f) : 0.0f;
     int size = fontSize;
@@ -195,7 +200,8 @@ const Text::Placed& Text::Place() {
     placed_.scale = scale;
     placed_.shownLines = verticalOverflow == VerticalWrapMode::Truncate ? ShownLines(placed_.layout, scale, r.height)
                                                                         : placed_.layout.lineCount();
-    placedKey_ = std::move(key);
+    placedKey_ = key;
+    placedText_ = text_;
     hasPlaced_ = true;
     return placed_;
 }
@@ -220,6 +226,27 @@ void Text::Draw(UiDrawContext& ctx) {
     float top = r.yMax() - (r.height - shownHeight) * fy;
     Color tint = tintColor();
     const Transform& t = *transform();
+    // Every glyph lies inside the box of them all: a box outside the clip (a row scrolled away) draws nothing.
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (const LaidGlyph& g : p.layout.glyphs) {
+        if (g.line >= p.shownLines) break;
+        if (!g.info.texture || g.info.width <= 0.0f || g.info.height <= 0.0f) continue;
+        float lineWidth = p.layout.lineWidths[static_cast<size_t>(g.line)] / scale;
+        float left = r.xMin() + (r.width - lineWidth) * fx + (g.x + g.info.offsetX) / scale;
+        float glyphTop = top - (g.y + g.info.offsetY) / scale;
+        float right = left + g.info.width / scale;
+        float bottom = glyphTop - g.info.height / scale;
+        x0 = any ? std::min(x0, left) : left;
+        x1 = any ? std::max(x1, right) : right;
+        y0 = any ? std::min(y0, bottom) : bottom;
+        y1 = any ? std::max(y1, glyphTop) : glyphTop;
+        any = true;
+    }
+    if (!any) return;
+    const std::array<Vector3, 4> box = {t.TransformPoint(Vector3(x0, y0)), t.TransformPoint(Vector3(x0, y1)),
+                                        t.TransformPoint(Vector3(x1, y1)), t.TransformPoint(Vector3(x1, y0))};
+    if (ctx.Culled(box)) return;
     for (const LaidGlyph& g : p.layout.glyphs) {
         if (g.line >= p.shownLines) break;
         if (!g.info.texture || g.info.width <= 0.0f || g.info.height <= 0.0f) continue;

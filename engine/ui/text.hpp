@@ -91,17 +91,18 @@ private:
         float lineSpacing = 0, width = -1, scale = 0;
         const Font* font = nullptr;
         Vector2 size;
-        bool operator==(const Measured& o) const {
-            return text == o.text && fontSize == o.fontSize && style == o.style && rich == o.rich &&
-                   lineSpacing == o.lineSpacing && width == o.width && scale == o.scale && font == o.font;
+        // Everything but the text, which is compared on its own so that a check copies nothing.
+        bool SameSettings(const Measured& o) const {
+            return fontSize == o.fontSize && style == o.style && rich == o.rich && lineSpacing == o.lineSpacing &&
+                   width == o.width && scale == o.scale && font == o.font;
         }
     };
     mutable Measured measured_[2];
 
     // The last placement and what it was made from.
     Placed placed_;
+    // Everything the placement was made from but the text, kept in placedText_.
     struct Key {
-        std::string text;
         int32_t fontSize = 0, minSize = 0, maxSize = 0;
         int style = 0, alignment = 0, hWrap = 0, vWrap = 0;
         bool bestFit = false, rich = false;
@@ -111,7 +112,11 @@ private:
         bool operator==(const Key&) const = default;
     };
     Key placedKey_;
+    std::string placedText_;
     bool hasPlaced_ = false;
+    // The canvas whose scale the text takes, found under a tree stamp of RectTransform (0: not looked up).
+    mutable Ref<Canvas> scaleCanvas_;
+    mutable uint64_t scaleStamp_ = 0;
 };
 
 }  // namespace engine::ui

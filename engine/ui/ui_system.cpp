@@ -14,6 +14,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scratch_list.hpp"
 #include "engine/ui/ui_draw.hpp"
 
 namespace engine::ui {
@@ -145,7 +146,7 @@ void DrawTree(Transform* t, UiDrawContext& ctx) {
     bool hidden = clipped && ctx.clip() && (ctx.clip()->width <= 0.0f || ctx.clip()->height <= 0.0f);
     if (!hidden) {
         // Copied: the parts may be rebuilt if drawing adds a component.
-        std::vector<Graphic*> graphics = parts.graphics;
+        const ScratchList<Graphic*> graphics(parts.graphics);
         for (Graphic* g : graphics)
             if (g->enabled()) g->Draw(ctx);
         for (Transform* child : t->children()) DrawTree(child, ctx);
