@@ -226,39 +226,38 @@ void Text::Draw(UiDrawContext& ctx) {
     float top = r.yMax() - (r.height - shownHeight) * fy;
     Color tint = tintColor();
     const Transform& t = *transform();
+    // The local box of each shown glyph (left, bottom, right, top), or false for one that draws nothing.
+    auto glyphBox = [&](const LaidGlyph& g, Rect& box) {
+        if (!g.info.texture || g.info.width <= 0.0f || g.info.height <= 0.0f) return false;
+        float lineWidth = p.layout.lineWidths[static_cast<size_t>(g.line)] / scale;
+        float left = r.xMin() + (r.width - lineWidth) * fx + (g.x + g.info.offsetX) / scale;
+        float glyphTop = top - (g.y + g.info.offsetY) / scale;
+        box = Rect(left, glyphTop - g.info.height / scale, g.info.width / scale, g.info.height / scale);
+        return true;
+    };
+    auto corners = [&t](float x0, float y0, float x1, float y1) {
+        return std::array<Vector3, 4>{t.TransformPoint(Vector3(x0, y0)), t.TransformPoint(Vector3(x0, y1)),
+                                      t.TransformPoint(Vector3(x1, y1)), t.TransformPoint(Vector3(x1, y0))};
+    };
     // Every glyph lies inside the box of them all: a box outside the clip (a row scrolled away) draws nothing.
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool any = false;
+    Rect box;
     for (const LaidGlyph& g : p.layout.glyphs) {
         if (g.line >= p.shownLines) break;
-        if (!g.info.texture || g.info.width <= 0.0f || g.info.height <= 0.0f) continue;
-        float lineWidth = p.layout.lineWidths[static_cast<size_t>(g.line)] / scale;
-        float left = r.xMin() + (r.width - lineWidth) * fx + (g.x + g.info.offsetX) / scale;
-        float glyphTop = top - (g.y + g.info.offsetY) / scale;
-        float right = left + g.info.width / scale;
-        float bottom = glyphTop - g.info.height / scale;
-        x0 = any ? std::min(x0, left) : left;
-        x1 = any ? std::max(x1, right) : right;
-        y0 = any ? std::min(y0, bottom) : bottom;
-        y1 = any ? std::max(y1, glyphTop) : glyphTop;
+        if (!glyphBox(g, box)) continue;
+        x0 = any ? std::min(x0, box.xMin()) : box.xMin();
+        x1 = any ? std::max(x1, box.xMax()) : box.xMax();
+        y0 = any ? std::min(y0, box.yMin()) : box.yMin();
+        y1 = any ? std::max(y1, box.yMax()) : box.yMax();
         any = true;
     }
-    if (!any) return;
-    const std::array<Vector3, 4> box = {t.TransformPoint(Vector3(x0, y0)), t.TransformPoint(Vector3(x0, y1)),
-                                        t.TransformPoint(Vector3(x1, y1)), t.TransformPoint(Vector3(x1, y0))};
-    if (ctx.Culled(box)) return;
+    if (!any || ctx.Culled(corners(x0, y0, x1, y1))) return;
     for (const LaidGlyph& g : p.layout.glyphs) {
         if (g.line >= p.shownLines) break;
-        if (!g.info.texture || g.info.width <= 0.0f || g.info.height <= 0.0f) continue;
-        float lineWidth = p.layout.lineWidths[static_cast<size_t>(g.line)] / scale;
-        float left = r.xMin() + (r.width - lineWidth) * fx + (g.x + g.info.offsetX) / scale;
-        float glyphTop = top - (g.y + g.info.offsetY) / scale;
-        float right = left + g.info.width / scale;
-        float bottom = glyphTop - g.info.height / scale;
-        std::array<Vector3, 4> corners = {
-            t.TransformPoint(Vector3(left, bottom)), t.TransformPoint(Vector3(left, glyphTop)),
-            t.TransformPoint(Vector3(right, glyphTop)), t.TransformPoint(Vector3(right, bottom))};
-        ctx.Quad(g.info.texture, g.info.uv, corners, g.color * tint, gameObject()->name);
+        if (!glyphBox(g, box)) continue;
+        ctx.Quad(g.info.texture, g.info.uv, corners(box.xMin(), box.yMin(), box.xMax(), box.yMax()), g.color * tint,
+                 gameObject()->name);
     }
 }
 

@@ -78,7 +78,9 @@ class RectCacheTest : public ui_test::UiFixture {
 public:
     // Frame (fixed, 600x400) > Panel (stretched, inset 20) > Row (top strip, 60 high) > Cell (half the row)
     // > Label (stretched, inset 4); Other (300x100) stands aside as a second parent.
-    RectCacheTest() {
+    RectCacheTest() { Build(); }
+
+    void Build() {
         frame = Controls::Place(Make("Frame"), {0, 0}, {0, 0}, {0, 0}, {600, 400}, {100, 50});
         panel = Controls::Place(Make("Panel", frame->transform()), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -40});
         row = Controls::Place(Make("Row", panel->transform()), {0, 1}, {1, 1}, {0.5f, 1}, {0, 60}, {0, -10});
@@ -203,12 +205,7 @@ TEST_F(RectCacheTest, EveryKindOfChangeShowsAtOnceBelowIt) {
         Object::DestroyImmediate(frameObject);
         Object::DestroyImmediate(otherObject);
         ui->SetScreenSize({1280, 720});
-        t.frame = Controls::Place(Make("Frame"), {0, 0}, {0, 0}, {0, 0}, {600, 400}, {100, 50});
-        t.panel = Controls::Place(Make("Panel", t.frame->transform()), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -40});
-        t.row = Controls::Place(Make("Row", t.panel->transform()), {0, 1}, {1, 1}, {0.5f, 1}, {0, 60}, {0, -10});
-        t.cell = Controls::Place(Make("Cell", t.row->transform()), {0, 0}, {0.5f, 1}, {0, 0.5f}, {0, 0}, {0, 0});
-        t.label = Controls::Place(Make("Label", t.cell->transform()), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-8, -8});
-        t.other = Controls::Place(Make("Other"), {1, 1}, {1, 1}, {1, 1}, {300, 100}, {-10, -10});
+        Build();
     }
 }
 
