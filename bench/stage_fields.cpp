@@ -67,7 +67,7 @@ public:
             go->transform()->SetPosition(original->transform()->position() + engine::Vector3{0, shift, 0});
             auto* circle = go->AddComponent<engine::CircleCollider2D>();
             circle->SetRadius(original->collider->radius());
-            circle->isTrigger = true;
+            circle->SetTrigger(true);
             auto* s = go->AddComponent<UCE_Area_MobSpawner>();
             s->collider = circle;
             s->monsterGroupInfo = original->monsterGroupInfo;

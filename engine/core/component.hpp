@@ -115,8 +115,8 @@ private:
     int32_t listIndex_[3] = {-1, -1, -1};
     // Registration order, the order of the frame lists.
     uint64_t listOrder_ = 0;
-    // Place among the world's resting components (-1 when awake), the frame lists it left to rest, and the
-    // transforms that wake it.
+    // Place among the world's resting components (-1 when awake), the frame lists it left to rest (or while
+    // disabled), and the transforms that wake it.
     int32_t restSlot_ = -1;
     uint8_t restLists_ = 0;
     RefBase restWatched_[2];

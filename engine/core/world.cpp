@@ -106,6 +106,12 @@ void World::Wake(Component* c) {
         if (c->restLists_ & (1u << k)) rejoining_[k].push_back(c);
 }
 
+void World::Unpark(Component* c) {
+    if (c->restSlot_ >= 0) return;
+    for (int k = 0; k < 3; ++k)
+        if (c->restLists_ & (1u << k)) rejoining_[k].push_back(c);
+}
+
 void World::WakeAllResting() {
     while (!resting_.empty()) Wake(resting_.back());
 }
@@ -169,6 +175,7 @@ void World::Refresh(Component* c) {
     if (want != c->enabledInWorld_) Wake(c);
     if (want && !c->enabledInWorld_) {
         c->enabledInWorld_ = true;
+        Unpark(c);
         if (!c->started_ && !c->startQueued_) {
             c->startQueued_ = true;
             pendingStarts_.emplace_back(c);
@@ -234,7 +241,13 @@ void World::RunList(ListKind kind) {
         Component* c = list[i];
         if (!c) continue;
         walked = c->listOrder_;
-        if (!c->enabledInWorld_ || !c->started_) continue;
+        if (!c->enabledInWorld_) {
+            // Nothing to call until it is enabled again, which puts it back in its place.
+            RemoveFromList(kind, c);
+            c->restLists_ = static_cast<uint8_t>(c->restLists_ | (1u << kind));
+            continue;
+        }
+        if (!c->started_) continue;
         bool wants;
         switch (kind) {
             case kUpdate:

@@ -31,7 +31,8 @@ public:
     void RefreshTree(GameObject* go);    // this object and its descendants, parents first
 
     // Components at rest (Component::RestUntilMoved) are off the frame lists until woken; they rejoin in their
-    // registration order before the next walk of each list.
+    // registration order before the next walk of each list. So do disabled ones (and those of inactive objects),
+    // which a walk takes off its list until they are enabled again.
     void Rest(Component* c, Transform* first, Transform* second);
     void Wake(Component* c);
     void WakeAllResting();
@@ -89,6 +90,8 @@ private:
     void CompactList(ListKind kind);
     void Rejoin(ListKind kind);
     void StopResting(Component* c);
+    // An enabled component taken off lists while disabled goes back to them.
+    void Unpark(Component* c);
     void DestroyObjectTree(GameObject* go);
     void DestroyComponent(Component* c);
     void CollectPostOrder(GameObject* go, std::vector<GameObject*>& out);

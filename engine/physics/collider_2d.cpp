@@ -21,6 +21,12 @@ void Collider2D::SetOffset(Vector2 offset) {
     ShapeChanged();
 }
 
+void Collider2D::SetTrigger(bool value) {
+    if (isTrigger_ == value) return;
+    isTrigger_ = value;
+    if (world_) world_->ColliderChanged(this);
+}
+
 int Collider2D::layer() const { return gameObject() ? gameObject()->layer : 0; }
 
 Bounds Collider2D::bounds() const {
@@ -54,7 +60,7 @@ void Collider2D::OnDisable() {
 void Collider2D::VisitFields(FieldVisitor& v) {
     Component::VisitFields(v);
     v.Field("offset", offset_);
-    v.Field("isTrigger", isTrigger);
+    v.Field("isTrigger", isTrigger_);
     shapeDirty_ = true;
     if (world_) world_->MarkShapeDirty(this);
 }

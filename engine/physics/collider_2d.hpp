@@ -19,9 +19,11 @@ class Rigidbody2D;
 // The shape follows the object's position and scale (x/y); boxes stay axis-aligned whatever the rotation.
 class Collider2D : public Component {
 public:
-    bool isTrigger = false;
-
     ~Collider2D() override;
+
+    bool isTrigger() const { return isTrigger_; }
+    // The world hears of the change: contacts begin or end at its next step.
+    void SetTrigger(bool value);
 
     Vector2 offset() const { return offset_; }
     void SetOffset(Vector2 offset);
@@ -51,6 +53,7 @@ private:
     PhysicsWorld2D* world_ = nullptr;
     int proxy_ = -1;
     bool shapeDirty_ = false;
+    bool isTrigger_ = false;
 };
 
 class CircleCollider2D final : public Collider2D {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/ref.hpp"
@@ -121,10 +122,12 @@ void PhysicsWorld2D::RemoveCollider(Collider2D* c, bool notify) {
     --liveCount_;
 
     std::vector<Contact> ended;
-    auto keep = std::stable_partition(contacts_.begin(), contacts_.end(),
-                                      [&](const Contact& ct) { return ct.seqA != seq && ct.seqB != seq; });
-    ended.assign(keep, contacts_.end());
-    contacts_.erase(keep, contacts_.end());
+    ContactsOf(seq, ended);
+    std::sort(ended.begin(), ended.end());
+    for (const Contact& ct : ended) {
+        contacts_.erase(ct);
+        contactsBySecond_.erase(ct);
+    }
     if (ended.empty() || !notify) return;
     // The collider being removed is still whole here (its OnDisable).
     Collider2D* previous = removing_;
@@ -173,7 +176,9 @@ void PhysicsWorld2D::RefreshBodiesOf(Rigidbody2D* b, const Rigidbody2D* excluded
     GameObject* go = b->gameObject();
     if (!go) return;
     for (auto* c : go->GetComponentsInChildren<Collider2D>(true)) {
-        if (c->world_ == this && c->proxy_ >= 0) proxies_[c->proxy_].body = FindBody(*c, excluded);
+        if (c->world_ != this || c->proxy_ < 0) continue;
+        proxies_[c->proxy_].body = FindBody(*c, excluded);
+        MarkContactsDirty(c->proxy_);
     }
 }
 
@@ -188,6 +193,7 @@ void PhysicsWorld2D::Refresh(int id) {
     }
     Aabb2D box = p.shape.bounds();
     grid_.Update(id, box);
+    MarkContactsDirty(id);
     if (Finite(box.min) && Finite(box.max)) {
         extent_.min = {std::min(extent_.min.x, box.min.x), std::min(extent_.min.y, box.min.y)};
         extent_.max = {std::max(extent_.max.x, box.max.x), std::max(extent_.max.y, box.max.y)};
@@ -220,11 +226,11 @@ void PhysicsWorld2D::EnsureSynced() {
     if (syncedFrame_ != Time::frameCount() || syncedFixedStep_ != fixedSteps_) SyncTransforms();
 }
 
-bool PhysicsWorld2D::IsWall(const Proxy& p) const { return p.collider && !p.collider->isTrigger && !p.body; }
+bool PhysicsWorld2D::IsWall(const Proxy& p) const { return p.collider && !p.collider->isTrigger_ && !p.body; }
 
 bool PhysicsWorld2D::PassesFilter(const Proxy& p, uint32_t mask) const {
     if (!p.collider) return false;
-    if (!queriesHitTriggers && p.collider->isTrigger) return false;
+    if (!queriesHitTriggers && p.collider->isTrigger_) return false;
     int layer = p.collider->layer();
     return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
 }
@@ -308,7 +314,7 @@ void PhysicsWorld2D::MoveBody(Rigidbody2D& body, Vector2 target) {
     for (auto* c : own) {
         if (c->world_ != this || c->proxy_ < 0) continue;
         RefreshIfMoved(c->proxy_);
-        if (!c->isTrigger && proxies_[c->proxy_].body == &body) solid.push_back(c);
+        if (!c->isTrigger_ && proxies_[c->proxy_].body == &body) solid.push_back(c);
     }
     Vector2 delta = target - start;
     Vector2 pos = target;
@@ -355,32 +361,79 @@ void PhysicsWorld2D::MoveBody(Rigidbody2D& body, Vector2 target) {
         if (c->world_ == this && c->proxy_ >= 0) Refresh(c->proxy_);
 }
 
-void PhysicsWorld2D::CollectContacts(std::vector<Contact>& out) {
-    out.clear();
-    std::vector<int> candidates;
-    for (int id = 0; id < static_cast<int>(proxies_.size()); ++id) {
-        const Proxy& p = proxies_[id];
-        if (!p.collider || !p.collider->isTrigger) continue;
-        candidates.clear();
-        grid_.Query(p.shape.bounds(), [&](int other) { candidates.push_back(other); });
-        for (int q : candidates) {
-            if (q == id) continue;
-            const Proxy& o = proxies_[q];
-            if (!o.collider) continue;
-            if (o.collider->isTrigger && o.seq < p.seq) continue;  // that side reports the pair
-            if (o.collider->gameObject() == p.collider->gameObject()) continue;
-            if (p.body && p.body == o.body) continue;
-            if (!shapes2d::ShapesOverlap(p.shape, o.shape)) continue;
-            Contact ct;
-            if (p.seq < o.seq) {
-                ct = {p.seq, o.seq, p.collider, o.collider};
-            } else {
-                ct = {o.seq, p.seq, o.collider, p.collider};
-            }
-            out.push_back(ct);
+void PhysicsWorld2D::MarkContactsDirty(int id) {
+    Proxy& p = proxies_[id];
+    if (p.contactsDirty) return;
+    p.contactsDirty = true;
+    contactsDirty_.push_back(id);
+}
+
+void PhysicsWorld2D::ContactsOf(uint64_t seq, std::vector<Contact>& out) const {
+    for (auto it = contacts_.lower_bound(Contact{seq, 0}); it != contacts_.end() && it->seqA == seq; ++it)
+        out.push_back(*it);
+    for (auto it = contactsBySecond_.lower_bound(Contact{0, seq}); it != contactsBySecond_.end() && it->seqB == seq;
+         ++it)
+        out.push_back(*it);
+}
+
+void PhysicsWorld2D::FindContacts(int id, std::vector<Contact>& out) {
+    const Proxy& p = proxies_[id];
+    scratch_.clear();
+    grid_.Query(p.shape.bounds(), [&](int other) { scratch_.push_back(other); });
+    for (int q : scratch_) {
+        if (q == id) continue;
+        const Proxy& o = proxies_[q];
+        if (!o.collider) continue;
+        if (!p.collider->isTrigger_ && !o.collider->isTrigger_) continue;
+        if (o.collider->gameObject() == p.collider->gameObject()) continue;
+        if (p.body && p.body == o.body) continue;
+        if (!shapes2d::ShapesOverlap(p.shape, o.shape)) continue;
+        if (p.seq < o.seq) {
+            out.push_back({p.seq, o.seq, p.collider, o.collider});
+        } else {
+            out.push_back({o.seq, p.seq, o.collider, p.collider});
         }
     }
-    std::sort(out.begin(), out.end());
+}
+
+// A pair's standing depends only on its two colliders' shapes, trigger flags, objects and bodies, and the world
+// re-reads a collider whenever one of those changes: so only the pairs of colliders re-read since the last step
+// can have begun or ended, and the others are not looked at.
+void PhysicsWorld2D::UpdateContacts(std::vector<Contact>& ended, std::vector<Contact>& begun) {
+    ended.clear();
+    begun.clear();
+    if (contactsDirty_.empty()) return;
+    std::vector<Contact>& was = wasScratch_;
+    std::vector<Contact>& now = nowScratch_;
+    was.clear();
+    now.clear();
+    for (int id : contactsDirty_) {
+        Proxy& p = proxies_[id];
+        // A slot freed (and perhaps taken again) since it was listed is listed again when taken.
+        if (!p.contactsDirty) continue;
+        p.contactsDirty = false;
+        if (!p.collider) continue;
+        ContactsOf(p.seq, was);
+        FindContacts(id, now);
+    }
+    contactsDirty_.clear();
+    // A pair of two re-read colliders is seen from both sides.
+    for (auto* list : {&was, &now}) {
+        std::sort(list->begin(), list->end());
+        list->erase(
+            std::unique(list->begin(), list->end(), [](const Contact& x, const Contact& y) { return x.SamePair(y); }),
+            list->end());
+    }
+    std::set_difference(was.begin(), was.end(), now.begin(), now.end(), std::back_inserter(ended));
+    std::set_difference(now.begin(), now.end(), was.begin(), was.end(), std::back_inserter(begun));
+    for (const Contact& ct : ended) {
+        contacts_.erase(ct);
+        contactsBySecond_.erase(ct);
+    }
+    for (const Contact& ct : begun) {
+        contacts_.insert(ct);
+        contactsBySecond_.insert(ct);
+    }
 }
 
 void PhysicsWorld2D::Dispatch(const std::vector<Contact>& contacts, bool enter) {
@@ -400,14 +453,12 @@ void PhysicsWorld2D::Dispatch(const std::vector<Contact>& contacts, bool enter) 
         if (!alive(e.a, e.ra) || !alive(e.b, e.rb)) continue;
         if (enter) {
             // A callback may already have ended this contact.
-            Contact key{e.seqA, e.seqB, nullptr, nullptr};
-            if (!std::binary_search(contacts_.begin(), contacts_.end(), key)) continue;
+            if (!contacts_.contains(Contact{e.seqA, e.seqB, nullptr, nullptr})) continue;
         }
         Send(*e.a, *e.b, enter, removing);
         if (!alive(e.a, e.ra) || !alive(e.b, e.rb)) continue;
         if (enter) {
-            Contact key{e.seqA, e.seqB, nullptr, nullptr};
-            if (!std::binary_search(contacts_.begin(), contacts_.end(), key)) continue;
+            if (!contacts_.contains(Contact{e.seqA, e.seqB, nullptr, nullptr})) continue;
         }
         Send(*e.b, *e.a, enter, removing);
     }
@@ -422,12 +473,8 @@ void PhysicsWorld2D::Simulate() {
         b->pendingMove_.reset();
         MoveBody(*b, target);
     }
-    std::vector<Contact> now;
-    CollectContacts(now);
     std::vector<Contact> ended, begun;
-    std::set_difference(contacts_.begin(), contacts_.end(), now.begin(), now.end(), std::back_inserter(ended));
-    std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(), std::back_inserter(begun));
-    contacts_ = std::move(now);
+    UpdateContacts(ended, begun);
     Dispatch(ended, false);
     Dispatch(begun, true);
 }

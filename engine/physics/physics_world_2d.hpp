@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -32,7 +33,9 @@ struct RaycastHit2D {
 // Positions are read from the transforms at each fixed step and at the first query of each frame; a query also
 // re-reads every collider it looks at, so an object moved since is never reported at its old place. One moved
 // from far away into a query's area is seen from the next frame (or after SyncTransforms). The transforms tell
-// the world when they change, so colliders standing still cost those reads nothing.
+// the world when they change, so colliders standing still cost those reads nothing; and only the colliders
+// re-read since the last step have their trigger contacts looked for again, so a crowd standing still costs
+// the step nothing either.
 class PhysicsWorld2D final : public FrameSystem, public TransformWatcher {
 public:
     static constexpr int kAllLayers = -1;
@@ -89,6 +92,8 @@ private:
         // Watching its transform, and listed in `moved_`.
         bool watching = false;
         bool moved = false;
+        // Re-read since the last step (listed in `contactsDirty_`): its contacts are looked for again.
+        bool contactsDirty = false;
     };
     struct Contact {
         uint64_t seqA = 0, seqB = 0;
@@ -96,6 +101,11 @@ private:
         Collider2D* b = nullptr;
         bool operator<(const Contact& o) const { return seqA != o.seqA ? seqA < o.seqA : seqB < o.seqB; }
         bool SamePair(const Contact& o) const { return seqA == o.seqA && seqB == o.seqB; }
+    };
+    struct BySecond {
+        bool operator()(const Contact& x, const Contact& y) const {
+            return x.seqB != y.seqB ? x.seqB < y.seqB : x.seqA < y.seqA;
+        }
     };
 
     void EnsureSynced();
@@ -106,7 +116,12 @@ private:
     bool IsWall(const Proxy& p) const;
     bool PassesFilter(const Proxy& p, uint32_t mask) const;
     void MoveBody(Rigidbody2D& body, Vector2 target);
-    void CollectContacts(std::vector<Contact>& out);
+    void MarkContactsDirty(int id);
+    // The contacts the proxy with this sequence number is in now, appended.
+    void ContactsOf(uint64_t seq, std::vector<Contact>& out) const;
+    // The contacts the proxy would be in at its current shape, appended.
+    void FindContacts(int id, std::vector<Contact>& out);
+    void UpdateContacts(std::vector<Contact>& ended, std::vector<Contact>& begun);
     void Dispatch(const std::vector<Contact>& contacts, bool enter);
 
     SpatialHashGrid grid_;
@@ -117,7 +132,11 @@ private:
     size_t liveCount_ = 0;
     uint64_t nextSeq_ = 1;
     std::vector<Rigidbody2D*> bodies_;
-    std::vector<Contact> contacts_;  // sorted
+    // Every contact, by the pair's sequence numbers, and the same by the second one's first.
+    std::set<Contact> contacts_;
+    std::set<Contact, BySecond> contactsBySecond_;
+    std::vector<int> contactsDirty_;
+    std::vector<Contact> wasScratch_, nowScratch_;
     Collider2D* removing_ = nullptr;
     int64_t syncedFrame_ = -1;
     uint64_t fixedSteps_ = 0;

@@ -48,7 +48,7 @@ engine::GameObject* Place(engine::Scene& scene, engine::GameObject* root, const 
 engine::BoxCollider2D* TriggerBox(engine::GameObject* go, engine::Vector2 size) {
     auto* box = go->AddComponent<engine::BoxCollider2D>();
     box->SetSize(size);
-    box->isTrigger = true;
+    box->SetTrigger(true);
     return box;
 }
 
@@ -57,7 +57,7 @@ void AddMobSpawner(engine::Scene& scene, engine::GameObject* root, const engine:
     engine::GameObject* go = Place(scene, root, frame, o);
     auto* circle = go->AddComponent<engine::CircleCollider2D>();
     circle->SetRadius(engine::ObjectWorldSize(frame, o).x * 0.5f);
-    circle->isTrigger = true;
+    circle->SetTrigger(true);
     auto* spawner = go->AddComponent<UCE_Area_MobSpawner>();
     spawner->collider = circle;
     spawner->isBoss = o.properties.GetBool("isBoss").value_or(false);

@@ -67,7 +67,7 @@ MoveMissionPoint* MoveMissionPoint::Create(engine::Transform* parent) {
     look->SetSprite("sprites/mission_marks#move_point");
     look->sortingLayerName = "Character";
     auto* circle = go->AddComponent<engine::CircleCollider2D>();
-    circle->isTrigger = true;
+    circle->SetTrigger(true);
     auto* point = go->AddComponent<MoveMissionPoint>();
     point->cachedTransform = go->transform();
     point->cachedCollider = circle;

@@ -177,6 +177,64 @@ TEST_F(LifecycleCore, UpdateOrderFollowsCreationOrder) {
 
 namespace {
 
+// Enables another component in its Update.
+struct Enabler : Recorder {
+    using Recorder::Recorder;
+    Component* other = nullptr;
+    void Update() override {
+        Recorder::Update();
+        if (other) other->SetEnabled(true);
+        other = nullptr;
+    }
+};
+
+}  // namespace
+
+// The frame walks pass over disabled components and those of inactive objects; enabled again, for whatever
+// reason, they are called in their old place, in the same walk when it has not passed that place yet.
+TEST_F(LifecycleCore, ADisabledComponentComesBackInItsOldPlace) {
+    auto* one = world.Create("1")->AddComponent<Enabler>("1");
+    GameObject* parent = world.Create("parent");
+    auto* two = world.Create("2", parent->transform())->AddComponent<Recorder>("2");
+    auto* three = world.Create("3")->AddComponent<Recorder>("3");
+    world.Step();
+    const std::vector<std::string> inOrder{"1.FixedUpdate", "2.FixedUpdate", "3.FixedUpdate", "1.Update",    "2.Update",
+                                           "3.Update",      "1.LateUpdate",  "2.LateUpdate",  "3.LateUpdate"};
+    const std::vector<std::string> withoutTwo{"1.FixedUpdate", "3.FixedUpdate", "1.Update",
+                                              "3.Update",      "1.LateUpdate",  "3.LateUpdate"};
+
+    for (bool viaObject : {false, true}) {
+        if (viaObject) {
+            parent->SetActive(false);
+        } else {
+            two->SetEnabled(false);
+        }
+        world.Step(3);
+        g_log.clear();
+        world.Step();
+        EXPECT_EQ(g_log, withoutTwo) << viaObject;
+        if (viaObject) {
+            parent->SetActive(true);
+        } else {
+            two->SetEnabled(true);
+        }
+        g_log.clear();
+        world.Step();
+        EXPECT_EQ(g_log, inOrder) << viaObject;
+    }
+
+    // Enabled by a component walked before it: called in that same walk.
+    three->SetEnabled(false);
+    world.Step(2);
+    one->other = three;
+    g_log.clear();
+    world.Step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"1.FixedUpdate", "2.FixedUpdate", "1.Update", "3.OnEnable", "2.Update",
+                                               "3.Update", "1.LateUpdate", "2.LateUpdate", "3.LateUpdate"}));
+}
+
+namespace {
+
 // Rests (watching its own transform) in the frame after `rest` is set.
 struct Rester : Recorder {
     using Recorder::Recorder;

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
@@ -32,7 +39,7 @@ struct Scene2 {
         area = w.Create("area");
         areaShape = area->AddComponent<CircleCollider2D>();
         areaShape->SetRadius(2);
-        areaShape->isTrigger = true;
+        areaShape->SetTrigger(true);
         areaLog = area->AddComponent<Recorder>();
         player = w.Create("player");
         player->transform()->SetPosition({10, 0, 0});
@@ -66,9 +73,97 @@ TEST(PhysicsTrigger, BeginAndEndReachBothSidesOnceWithTheOtherCollider) {
 
 TEST(PhysicsTrigger, TwoSolidCollidersMakeNoTriggerContact) {
     Scene2 s;
-    s.areaShape->isTrigger = false;
+    s.areaShape->SetTrigger(false);
     s.Enter();
     EXPECT_TRUE(s.areaLog->events.empty());
+}
+
+TEST(PhysicsTrigger, TurningATriggerOnOrOffInTheWorldBeginsOrEndsItsContactsAtTheNextStep) {
+    Scene2 s;
+    s.areaShape->SetTrigger(false);
+    s.Enter();
+    EXPECT_TRUE(s.areaLog->events.empty());
+    s.areaShape->SetTrigger(true);
+    s.w.StepSeconds(0.05);
+    EXPECT_EQ(s.areaLog->events, (Events{"+player"}));
+    EXPECT_EQ(s.playerLog->events, (Events{"+area"}));
+    s.areaShape->SetTrigger(false);
+    s.w.StepSeconds(0.05);
+    EXPECT_EQ(s.areaLog->events, (Events{"+player", "-player"}));
+    EXPECT_EQ(s.playerLog->events, (Events{"+area", "-area"}));
+}
+
+namespace {
+
+// Keeps the names of the objects each object is told it touches.
+struct Touching : Component {
+    std::map<std::string, std::set<std::string>>* touching = nullptr;
+    void OnTriggerEnter2D(Collider2D& other) override {
+        EXPECT_TRUE((*touching)[gameObject()->name].insert(other.gameObject()->name).second) << "entered twice";
+    }
+    void OnTriggerExit2D(Collider2D& other) override {
+        EXPECT_EQ((*touching)[gameObject()->name].erase(other.gameObject()->name), 1u) << "left without entering";
+    }
+};
+
+bool Touches(const Collider2D& a, const Collider2D& b) {
+    if (!a.isActiveAndEnabled() || !b.isActiveAndEnabled() || (!a.isTrigger() && !b.isTrigger())) return false;
+    if (a.gameObject() == b.gameObject()) return false;
+    if (a.attachedRigidbody() && a.attachedRigidbody() == b.attachedRigidbody()) return false;
+    return shapes2d::ShapesOverlap(a.WorldShape(), b.WorldShape());
+}
+
+}  // namespace
+
+// Only colliders that changed have their contacts looked for again at a step: whatever changes between steps
+// (places, sizes, trigger flags, enabling, a shared body coming and going), the contacts told must stay those
+// worked out afresh over every pair.
+TEST(PhysicsTrigger, ContactsToldThroughEveryKindOfChangeMatchThePairsWorkedOutAfresh) {
+    // Outlives the world, whose teardown still tells of contacts ending.
+    std::map<std::string, std::set<std::string>> touching;
+    HeadlessWorld w;
+    std::mt19937 random(7);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    auto chance = [&](double p) { return std::bernoulli_distribution(p)(random); };
+    std::vector<Collider2D*> colliders;
+    std::vector<Rigidbody2D*> bodies;
+    for (int i = 0; i < 36; ++i) {
+        // Every fourth object is a child of the one before: the two share that one's body while it has one.
+        Transform* parent = i % 4 == 3 ? colliders.back()->transform() : nullptr;
+        GameObject* go = w.Create(("c" + std::to_string(i)).c_str(), parent);
+        go->transform()->SetPosition({uniform(0, 12), uniform(0, 12), 0});
+        if (i % 4 == 2) bodies.push_back(go->AddComponent<Rigidbody2D>());
+        Collider2D* c = nullptr;
+        if (i % 2 == 0) {
+            auto* circle = go->AddComponent<CircleCollider2D>();
+            circle->SetRadius(uniform(0.2f, 2));
+            c = circle;
+        } else {
+            auto* box = go->AddComponent<BoxCollider2D>();
+            box->SetSize({uniform(0.2f, 3), uniform(0.2f, 3)});
+            c = box;
+        }
+        c->SetTrigger(chance(0.4));
+        go->AddComponent<Touching>()->touching = &touching;
+        colliders.push_back(c);
+    }
+    for (int step = 0; step < 120; ++step) {
+        for (Collider2D* c : colliders) {
+            if (chance(0.2)) c->transform()->SetPosition({uniform(0, 12), uniform(0, 12), 0});
+            if (chance(0.05)) c->SetTrigger(!c->isTrigger());
+            if (chance(0.04)) c->SetEnabled(!c->enabled());
+            if (chance(0.03)) c->SetOffset({uniform(-1, 1), uniform(-1, 1)});
+        }
+        for (Rigidbody2D* b : bodies)
+            if (chance(0.05)) b->SetEnabled(!b->enabled());
+        w.StepSeconds(0.05);
+        std::map<std::string, std::set<std::string>> expected;
+        for (Collider2D* a : colliders)
+            for (Collider2D* b : colliders)
+                if (a != b && Touches(*a, *b)) expected[a->gameObject()->name].insert(b->gameObject()->name);
+        std::erase_if(touching, [](const auto& entry) { return entry.second.empty(); });
+        ASSERT_EQ(touching, expected) << "after step " << step;
+    }
 }
 
 TEST(PhysicsTrigger, DisablingEitherSideMidContactEndsIt) {
@@ -151,7 +246,7 @@ TEST(PhysicsBody, OtherBodiesAndTriggersAreNotWalls) {
     GameObject* area = w.Create("area");
     area->transform()->SetPosition({4, 0, 0});
     auto* t = area->AddComponent<BoxCollider2D>();
-    t->isTrigger = true;
+    t->SetTrigger(true);
     GameObject* mover = w.Create("mover");
     auto* body = mover->AddComponent<Rigidbody2D>();
     mover->AddComponent<CircleCollider2D>();

@@ -192,13 +192,13 @@ TEST(PhysicsOverlap, CopiesKeepShapeAndJoinTheWorld) {
     RegisterPhysicsComponents();
     auto* c = Circle(w, "orig", {0, 0}, 1.5f);
     c->SetOffset({0, 1});
-    c->isTrigger = true;
+    c->SetTrigger(true);
     GameObject* copy = Instantiate(c->gameObject(), Vector3{20, 0, 0});
     auto* cc = copy->GetComponent<CircleCollider2D>();
     ASSERT_TRUE(cc);
     EXPECT_FLOAT_EQ(cc->radius(), 1.5f);
     EXPECT_EQ(cc->offset(), Vector2(0, 1));
-    EXPECT_TRUE(cc->isTrigger);
+    EXPECT_TRUE(cc->isTrigger());
     std::array<Collider2D*, 4> buf{};
     EXPECT_EQ(Physics2D::OverlapCircle({20, 2.4f}, 0.1f, buf), 1);
     EXPECT_TRUE(ComponentRegistry::IsRegistered("BoxCollider2D"));
