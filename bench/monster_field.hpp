@@ -4,10 +4,10 @@
 
 #include <chrono>
 #include <cmath>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/flat_nav_mesh.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/frame_loop.hpp"
 #include "engine/core/game_object.hpp"
@@ -15,8 +15,6 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/nav/nav_mesh_data.hpp"
-#include "engine/nav/nav_mesh_world.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
@@ -51,7 +49,7 @@ public:
         game::StageManager::Instance().currentStageType = game::StageType::stage;
         scene_ = &engine::SceneManager::CreateScene("Field");
         scene_->CreateGameObject("Camera")->AddComponent<game::ShakeCamera>();
-        AddFlatNavMesh(engine::Rect(-60, -60, 120, 120));
+        AddFlatNavMesh(*scene_, engine::Rect(-60, -60, 120, 120));
         // The prototypes name the actor layers.
         engine::Object::Destroy(game::ScriptableMonster::Instance().InstantiateMonster(false));
         engine::GameObject* go = scene_->CreateGameObject("Tamer");
@@ -156,21 +154,6 @@ private:
     engine::FrameLoop loop_;
     engine::Scene* scene_ = nullptr;
     game::Player* tamer_ = nullptr;
-    void AddFlatNavMesh(engine::Rect area) {
-        engine::NavMeshSources sources;
-        sources.walkable.push_back({{area.xMin(), area.yMin()},
-                                    {area.xMax(), area.yMin()},
-                                    {area.xMax(), area.yMax()},
-                                    {area.xMin(), area.yMax()}});
-        engine::NavMeshBuildSettings settings;
-        settings.cellSize = 0.25f;
-        settings.agentRadius = 0.2f;
-        std::string error;
-        auto mesh = engine::NavMeshData::Build(sources, settings, &error);
-        if (!mesh) throw std::runtime_error("flat navigation mesh: " + error);
-        engine::NavMeshWorld::Get(*scene_)->AddNavMesh(std::move(mesh));
-    }
-
     game::UCE_Area_MobSpawner* spawner_ = nullptr;
     std::vector<game::Monster*> monsters_;
     std::vector<bool> wasDead_;

@@ -2,9 +2,10 @@
 
 #include <chrono>
 #include <cmath>
-#include <ctime>
+#include <numbers>
 #include <vector>
 
+#include "bench/flat_nav_mesh.hpp"
 #include "bench/samples.hpp"
 #include "engine/assets/game_object_template.hpp"
 #include "engine/core/clock.hpp"
@@ -29,7 +30,8 @@ using namespace game;
 constexpr int kFrames = 1000;
 constexpr double kFrameDelta = 1.0 / 60.0;
 
-// A town of the shipped NPCs and citizens around the local player at the origin: some near, some far beyond view.
+// A town of the shipped NPCs and citizens around the local player at the origin, on walkable ground: some near,
+// some far beyond view.
 class Town {
 public:
     Town() : wall_(engine::ManualWallClock::FromEpochSeconds(1704067200)) {
@@ -40,6 +42,7 @@ public:
         ObserverManager::ResetForTests();
         ScriptableNpc::ResetForTests();
         scene_ = &engine::SceneManager::CreateScene("Town");
+        bench::AddFlatNavMesh(*scene_, engine::Rect(-60, -60, 120, 120));
         engine::GameObject* go = scene_->CreateGameObject("Tamer");
         Player::localPlayer = go->AddComponent<Player>();
     }
@@ -51,8 +54,9 @@ public:
         ScriptableNpc::ResetForTests();
     }
 
-    // Named NPCs (wanderers and speakers) and citizens of one spawner, on a ring at the distance; with
-    // npcsOnly no citizens, else every second one is a citizen.
+    // Named NPCs (wanderers and speakers) and citizens of one spawner, evenly on a ring at the distance (as far
+    // apart as a town's people stand: each NPC's talk area reaches 1.6 units); with npcsOnly no citizens, else
+    // every second one is a citizen, who walks about the spawner's area beside the ring.
     void AddPeople(int count, float distance, bool npcsOnly) {
         ScriptableNpc& table = ScriptableNpc::Instance();
         engine::GameObject* area = scene_->CreateGameObject("Area");
@@ -63,7 +67,7 @@ public:
         spawner->randomMoveProb = 1;
         spawner->Prepare(*box);
         for (int i = 0; i < count; ++i) {
-            const float angle = static_cast<float>(i) * 0.37f;
+            const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(count);
             const engine::Vector2 at(distance * std::cos(angle), distance * std::sin(angle));
             if (npcsOnly || i % 2 == 0) {
                 const NpcInfo& info = table.npcInfos[static_cast<size_t>(i / 2) % 2];  // the elder and the guide
@@ -94,23 +98,22 @@ private:
     engine::Scene* scene_ = nullptr;
 };
 
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+// The town people a crowded field holds (50 NPCs and citizens): 10 within view of the player, 8 units away and
+// 5 apart, and the other 40 beyond it, 50 units away and 7.9 apart.
+constexpr int kNear = 10;
+constexpr int kFar = 40;
 
 double RunTown(int nearCount, int farCount, bool farNpcsOnly) {
     Town town;
     town.AddPeople(nearCount, 8.0f, false);
-    if (farCount > 0) town.AddPeople(farCount, 70.0f, farNpcsOnly);
+    if (farCount > 0) town.AddPeople(farCount, 50.0f, farNpcsOnly);
     town.Step(120);
-    const double start = ThreadSeconds();
+    const double start = bench::ThreadSeconds();
     town.Step(kFrames);
-    return ThreadSeconds() - start;
+    return bench::ThreadSeconds() - start;
 }
 
-// 50 town people near the player against the same with 400 more beyond view, interleaved; medians of this run.
+// The near town people alone against the same with the far ones, interleaved; medians of this run.
 // Argument 1: the far ones are NPCs only (no decisions, no walking); 0: half of them are citizens, who keep
 // walking out of view.
 void BM_TownFarRatio(benchmark::State& state) {
@@ -119,9 +122,9 @@ void BM_TownFarRatio(benchmark::State& state) {
     std::vector<double> crowd;
     for (auto _ : state) {
         const bool aloneFirst = alone.size() % 2 == 0;
-        const double a1 = aloneFirst ? RunTown(50, 0, npcsOnly) : 0;
-        const double c = RunTown(50, 400, npcsOnly);
-        const double a = aloneFirst ? a1 : RunTown(50, 0, npcsOnly);
+        const double a1 = aloneFirst ? RunTown(kNear, 0, npcsOnly) : 0;
+        const double c = RunTown(kNear, kFar, npcsOnly);
+        const double a = aloneFirst ? a1 : RunTown(kNear, 0, npcsOnly);
         alone.push_back(a);
         crowd.push_back(c);
         state.SetIterationTime(c);

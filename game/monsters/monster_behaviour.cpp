@@ -5,11 +5,11 @@
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "game/core/player/player_feedback.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
-#include "game/stage/stage_manager.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/stage/stage_manager.hpp"
 
 namespace game {
 
@@ -35,7 +35,7 @@ bool Monster::CheckDied(bool stopAgent) {
         SetBaseHealth(baseHealthMax);
         return false;
     }
-    if (stopAgent) player_detail::StopAgent(agent.get());
+    if (stopAgent) StopAgent();
     OnDeath();
     return true;
 }
@@ -95,22 +95,8 @@ EntityState Monster::UpdateStateIdle() {
 
 EntityState Monster::UpdateStateMoving() {
     if (CheckDied(true)) return EntityState::DEAD;
-    if (EventStunOrSleepState()) {
-        player_detail::StopAgent(agent.get());
-        CancelCastSkill();
-        return EntityState::IDLE;
-    }
-    if (MoveSpeed() <= 0) {
-        player_detail::StopAgent(agent.get());
-        return EntityState::IDLE;
-    }
-    if (EventMoveEnd()) return EntityState::IDLE;
-    if (EventTargetDied()) {
-        CmdClearTarget();
-        currentSkill = -1;
-        player_detail::StopAgent(agent.get());
-        return EntityState::IDLE;
-    }
+    if (auto next = MovingStopExit()) return *next;
+    if (auto next = TargetDiedExit()) return *next;
     if (EventTargetTooFarToFollow()) {
         CmdClearTarget();
         currentSkill = -1;
@@ -122,7 +108,7 @@ EntityState Monster::UpdateStateMoving() {
             const int32_t c = ChooseSkill(true);
             if (c >= 0) {
                 currentSkill = c;
-                player_detail::StopAgent(agent.get());
+                StopAgent();
                 return EntityState::IDLE;
             }
         }
@@ -135,7 +121,7 @@ EntityState Monster::UpdateStateMoving() {
             currentSkill = ChooseSkill(false);
         else
             engine::Log::Error("{} has no skills to attack with.", gameObject()->name);
-        player_detail::StopAgent(agent.get());
+        StopAgent();
         return EntityState::IDLE;
     }
     return EntityState::MOVING;

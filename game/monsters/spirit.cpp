@@ -150,10 +150,7 @@ EntityState Spirit::UpdateState() {
 }
 
 EntityState Spirit::UpdateStateIdle() {
-    if (EventDied()) {
-        OnDeath();
-        return EntityState::DEAD;
-    }
+    if (auto next = DiedExit(false)) return *next;
     if (EventStunOrSleepState()) return EntityState::IDLE;
     if (EventTargetDied()) {
         CmdClearTarget();
@@ -197,27 +194,9 @@ EntityState Spirit::UpdateStateIdle() {
 }
 
 EntityState Spirit::UpdateStateMoving() {
-    if (EventDied()) {
-        player_detail::StopAgent(agent.get());
-        OnDeath();
-        return EntityState::DEAD;
-    }
-    if (EventStunOrSleepState()) {
-        player_detail::StopAgent(agent.get());
-        CancelCastSkill();
-        return EntityState::IDLE;
-    }
-    if (MoveSpeed() <= 0) {
-        player_detail::StopAgent(agent.get());
-        return EntityState::IDLE;
-    }
-    if (EventMoveEnd()) return EntityState::IDLE;
-    if (EventTargetDied()) {
-        CmdClearTarget();
-        currentSkill = -1;
-        player_detail::StopAgent(agent.get());
-        return EntityState::IDLE;
-    }
+    if (auto next = DiedExit(true)) return *next;
+    if (auto next = MovingStopExit()) return *next;
+    if (auto next = TargetDiedExit()) return *next;
     if (Strayed()) {
         GoTo(anchorPosition, returnStoppingDistance);
         return EntityState::MOVING;
@@ -227,7 +206,7 @@ EntityState Spirit::UpdateStateMoving() {
             const int32_t c = ChooseSkill(true);
             if (c >= 0) {
                 currentSkill = c;
-                player_detail::StopAgent(agent.get());
+                StopAgent();
                 return EntityState::IDLE;
             }
         }
@@ -240,15 +219,12 @@ EntityState Spirit::UpdateStateMoving() {
         currentSkill = ChooseSkill(false);
     else
         engine::Log::Error("{} has no skills to attack with.", gameObject()->name);
-    player_detail::StopAgent(agent.get());
+    StopAgent();
     return EntityState::IDLE;
 }
 
 EntityState Spirit::UpdateStateCasting() {
-    if (EventDied()) {
-        OnDeath();
-        return EntityState::DEAD;
-    }
+    if (auto next = DiedExit(false)) return *next;
     return UpdateCompanionCasting();
 }
 

@@ -8,9 +8,9 @@
 #include "engine/log/log.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/summon.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
 
 namespace game {
 
@@ -53,10 +53,7 @@ EntityState Summon::UpdateState() {
 }
 
 EntityState Summon::UpdateStateIdle() {
-    if (EventDied()) {
-        OnDeath();
-        return EntityState::DEAD;
-    }
+    if (auto next = DiedExit(false)) return *next;
     if (EventStunOrSleepState()) return EntityState::IDLE;
     if (hasPendingForcedMove) {
         isForcedMoving = true;
@@ -120,27 +117,9 @@ EntityState Summon::UpdateStateIdle() {
 }
 
 EntityState Summon::UpdateStateMoving() {
-    if (EventDied()) {
-        player_detail::StopAgent(agent.get());
-        OnDeath();
-        return EntityState::DEAD;
-    }
-    if (EventStunOrSleepState()) {
-        player_detail::StopAgent(agent.get());
-        CancelCastSkill();
-        return EntityState::IDLE;
-    }
-    if (MoveSpeed() <= 0) {
-        player_detail::StopAgent(agent.get());
-        return EntityState::IDLE;
-    }
-    if (EventMoveEnd()) return EntityState::IDLE;
-    if (EventTargetDied()) {
-        CmdClearTarget();
-        currentSkill = -1;
-        player_detail::StopAgent(agent.get());
-        return EntityState::IDLE;
-    }
+    if (auto next = DiedExit(true)) return *next;
+    if (auto next = MovingStopExit()) return *next;
+    if (auto next = TargetDiedExit()) return *next;
     if (EventOwnerTooFarToWarp()) {
         WarpToOwner();
         if (battleModeType == BattleModeType::AllSkill) SetBattleMode(BattleModeType::None, true);
@@ -156,7 +135,7 @@ EntityState Summon::UpdateStateMoving() {
             const int32_t c = ChooseSkill(true);
             if (c >= 0) {
                 currentSkill = c;
-                player_detail::StopAgent(agent.get());
+                StopAgent();
                 return EntityState::IDLE;
             }
         }
@@ -169,15 +148,12 @@ EntityState Summon::UpdateStateMoving() {
         currentSkill = ChooseSkill(false);
     else
         engine::Log::Error("{} has no skills to attack with.", gameObject()->name);
-    player_detail::StopAgent(agent.get());
+    StopAgent();
     return EntityState::IDLE;
 }
 
 EntityState Summon::UpdateStateCasting() {
-    if (EventDied()) {
-        OnDeath();
-        return EntityState::DEAD;
-    }
+    if (auto next = DiedExit(false)) return *next;
     return UpdateCompanionCasting();
 }
 

@@ -10,8 +10,10 @@
 #include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/entity/entity.hpp"
+#include "game/core/entity/entity_system.hpp"
 #include "game/core/player/player.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/social/game_utils.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/town/speech_bubble_controller.hpp"
 #include "game/town/town_components.hpp"
@@ -67,6 +69,15 @@ void BaseCitizen::UpdateState() {
 }
 
 void BaseCitizen::LateUpdate() {
+    LateStep();
+    // Until the next check frame a far citizen's frames would only set the same speed again, and look for a
+    // broken path that cannot break before the agent plans a new one (pending) or the meshes change (which
+    // wakes everything at rest).
+    if (IsInView() || (agent && agent->pathPending())) return;
+    if (EntitySystem* system = EntitySystem::Get()) system->RestUntilCheckFrame(this);
+}
+
+void BaseCitizen::LateStep() {
     const Player* local = Player::localPlayer.get();
     if (local && local->isCheckPlayerInsideFrame) UpdatePlayerInside();
     if (IsInView()) {
@@ -88,9 +99,7 @@ bool BaseCitizen::IsMoving() const {
 }
 
 void BaseCitizen::StopAgent() {
-    if (!agent) return;
-    agent->ResetPath();
-    agent->SetVelocity({});
+    if (agent) GameUtils::StopAgent(*agent);
 }
 
 void BaseCitizen::WarpTo(engine::Vector2 point) {

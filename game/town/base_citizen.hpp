@@ -20,7 +20,8 @@ class SpeechBubbleController;
 
 // What every walking townsperson shares (citizens and a pedlar's followers): the agent's speed each frame, a small
 // state machine, the local player's nearness, animation flags and idle speech. Far from the local player it only
-// keeps its agent's speed up to date; the nearness test runs once a second.
+// keeps its agent's speed up to date, and the nearness test runs once a second: so, far away and with its agent's
+// path settled, it rests off the frame lists from one check frame to the next.
 class BaseCitizen : public engine::Component {
 public:
     engine::Ref<NavMeshAgent2D> agent;
@@ -38,7 +39,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
-    void LateUpdate() override;
+    // The late step (LateStep), then the rest while far.
+    void LateUpdate() final;
 
     EntityState state() const { return _state; }
     void stateChange(EntityState next) {
@@ -60,6 +62,8 @@ public:
     virtual bool IsInView() const { return isPlayerInside; }
 
 protected:
+    // The per-frame late update.
+    virtual void LateStep();
     void StopAgent();
     void UpdateState();
     void UpdateAnimation();

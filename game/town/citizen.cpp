@@ -38,8 +38,8 @@ void Citizen::UpdatePlayerInside() {
     WalkingStep();
 }
 
-void Citizen::LateUpdate() {
-    BaseCitizen::LateUpdate();
+void Citizen::LateStep() {
+    BaseCitizen::LateStep();
     WarpIfPathBroken();
 }
 

@@ -33,7 +33,7 @@ public:
 
     void UpdatePlayerInside() override;
     float GetMoveSpeed() const override { return citizenInfo.moveSpeed; }
-    void LateUpdate() override;
+    void LateStep() override;
 
     void ChooseMovePoint();
     void MoveToMovePoint();

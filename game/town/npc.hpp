@@ -152,9 +152,6 @@ private:
     EntityState UpdateIdle();
     EntityState UpdateMoving();
     EntityState UpdateCasting();
-    EntityState Died(bool stopAgent);
-    void StopAgent();
-    void GoTo(engine::Vector2 point, float stoppingDistance);
     void ClearTarget();
     void AddToMinimap();
 

@@ -10,27 +10,9 @@
 
 namespace game {
 
-void Npc::StopAgent() {
-    if (!agent) return;
-    agent->ResetPath();
-    agent->SetVelocity({});
-}
-
-void Npc::GoTo(engine::Vector2 point, float stoppingDistance) {
-    if (!agent) return;
-    agent->SetStoppingDistance(stoppingDistance);
-    agent->SetDestination(point);
-}
-
 void Npc::ClearTarget() {
     CmdClearTarget();
     currentSkill = -1;
-}
-
-EntityState Npc::Died(bool stopAgent) {
-    if (stopAgent) StopAgent();
-    OnDeath();
-    return EntityState::DEAD;
 }
 
 bool Npc::IsTargetTooFarFromHome() const {
@@ -56,7 +38,7 @@ EntityState Npc::UpdateState() {
 }
 
 EntityState Npc::UpdateIdle() {
-    if (EventDied()) return Died(false);
+    if (auto next = DiedExit(false)) return *next;
     if (EventStunOrSleepState()) return EntityState::IDLE;
     if (HasSkills()) {
         if (EventTargetDied()) {
@@ -100,23 +82,10 @@ EntityState Npc::UpdateIdle() {
 }
 
 EntityState Npc::UpdateMoving() {
-    if (EventDied()) return Died(true);
-    if (EventStunOrSleepState()) {
-        StopAgent();
-        CancelCastSkill();
-        return EntityState::IDLE;
-    }
-    if (MoveSpeed() <= 0) {
-        StopAgent();
-        return EntityState::IDLE;
-    }
-    if (EventMoveEnd()) return EntityState::IDLE;
+    if (auto next = DiedExit(true)) return *next;
+    if (auto next = MovingStopExit()) return *next;
     if (!HasSkills()) return EntityState::MOVING;
-    if (EventTargetDied()) {
-        ClearTarget();
-        StopAgent();
-        return EntityState::IDLE;
-    }
+    if (auto next = TargetDiedExit()) return *next;
     if (IsTargetTooFarFromHome()) {
         ClearTarget();
         GoTo(homePosition, 0);
@@ -150,7 +119,7 @@ EntityState Npc::UpdateMoving() {
 }
 
 EntityState Npc::UpdateCasting() {
-    if (EventDied()) return Died(false);
+    if (auto next = DiedExit(false)) return *next;
     if (!HasSkills()) return EntityState::IDLE;
     if (EventTargetMissing() || EventTargetDied()) {
         currentSkill = -1;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,8 @@ public:
     // forcedOnly only skills flagged for forced use. -1 while the next action waits or when none is ready.
     int32_t ChooseReadySkill(bool onlyInRange, bool forcedOnly);
     void GoTo(engine::Vector2 destination, float stoppingDistance);
+    // The agent drops its path and stands still.
+    void StopAgent();
     // Stops and starts the current skill when its caster, target and reach checks all pass.
     bool TryCastCurrentSkillInReach();
     // The casting step of a companion (summon or spirit) once it is known to be alive.
@@ -281,6 +284,14 @@ public:
     bool EventTargetDied() const { return _target && _target->Health <= 0; }
     bool EventTargetAlive() const { return _target && _target->Health > 0; }
     bool EventTargetTooFar() const;
+
+    // The actor died: the agent stops (with stopAgent) and the death is handled (OnDeath). DEAD when taken.
+    std::optional<EntityState> DiedExit(bool stopAgent);
+    // The exits every moving step takes, in this order, after its own death check: stunned or asleep (the agent
+    // stops and the cast is cancelled), no move speed (the agent stops), the move ended. IDLE when one is taken.
+    std::optional<EntityState> MovingStopExit();
+    // The target died: it is let go with the chosen skill and the agent stops. IDLE when taken.
+    std::optional<EntityState> TargetDiedExit();
 
 protected:
     friend class EntitySystem;

@@ -8,11 +8,7 @@
 #include "game/camera/ui_camera_off.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
-#include "game/monsters/monster.hpp"
-#include "game/monsters/summon.hpp"
 #include "game/core/player/player_feedback.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
-#include "game/stage/stage_manager.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
@@ -21,9 +17,9 @@
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/kinds/buff_skills.hpp"
 #include "game/skills/kinds/spawn_spirit_skill.hpp"
-#include "game/startup/ui_option.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/stage_manager.hpp"
+#include "game/startup/ui_option.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {
@@ -370,12 +366,45 @@ void Entity::GoTo(engine::Vector2 destination, float stoppingDistance) {
     agent->SetDestination(destination);
 }
 
+void Entity::StopAgent() {
+    if (agent) GameUtils::StopAgent(*agent);
+}
+
+std::optional<EntityState> Entity::DiedExit(bool stopAgent) {
+    if (!EventDied()) return std::nullopt;
+    if (stopAgent) StopAgent();
+    OnDeath();
+    return EntityState::DEAD;
+}
+
+std::optional<EntityState> Entity::MovingStopExit() {
+    if (EventStunOrSleepState()) {
+        StopAgent();
+        CancelCastSkill();
+        return EntityState::IDLE;
+    }
+    if (MoveSpeed() <= 0) {
+        StopAgent();
+        return EntityState::IDLE;
+    }
+    if (EventMoveEnd()) return EntityState::IDLE;
+    return std::nullopt;
+}
+
+std::optional<EntityState> Entity::TargetDiedExit() {
+    if (!EventTargetDied()) return std::nullopt;
+    CmdClearTarget();
+    currentSkill = -1;
+    StopAgent();
+    return EntityState::IDLE;
+}
+
 bool Entity::TryCastCurrentSkillInReach() {
     if (!EventSkillRequest()) return false;
     SkillSlot& slot = skills[static_cast<size_t>(currentSkill)];
     engine::Vector2 destination;
     if (!CastCheckSelf(slot, true) || !CastCheckTarget(slot) || !CastCheckDistance(slot, destination)) return false;
-    player_detail::StopAgent(agent.get());
+    StopAgent();
     StartCastSkill(slot, currentSkill);
     return true;
 }

@@ -65,6 +65,12 @@ void EntitySystem::Refresh(Entity* entity) {
     if (std::find(inside_.begin(), inside_.end(), entity) == inside_.end()) inside_.push_back(entity);
 }
 
+void EntitySystem::RestUntilCheckFrame(engine::Component* component) {
+    if (!component || component->isResting()) return;
+    component->RestUntilMoved(nullptr);
+    if (component->isResting()) restingUntilCheck_.emplace_back(component);
+}
+
 size_t EntitySystem::insideCount() const {
     return static_cast<size_t>(std::count_if(inside_.begin(), inside_.end(), [](Entity* e) { return e != nullptr; }));
 }
@@ -118,6 +124,15 @@ void EntitySystem::LateUpdate(double) {
         for (size_t i = 0; i < inside_.size(); ++i) {
             Entity* e = inside_[i];
             if (e && e->started_) e->FrameLateUpdate();
+        }
+        // The local player's step above sets the flag that the next frame's late steps read: those at rest until
+        // then join that frame.
+        local = Player::localPlayer.get();
+        if (local && local->isCheckPlayerInsideFrame && !restingUntilCheck_.empty()) {
+            std::vector<engine::Ref<engine::Component>> waking;
+            waking.swap(restingUntilCheck_);
+            for (auto& c : waking)
+                if (c) c->Wake();
         }
     }
     Compact();

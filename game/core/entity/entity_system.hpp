@@ -6,6 +6,10 @@
 #include "engine/core/frame_system.hpp"
 #include "engine/core/ref.hpp"
 
+namespace engine {
+class Component;
+}
+
 namespace game {
 
 class Entity;
@@ -26,6 +30,9 @@ public:
     void Remove(Entity* entity);
     // Steps an actor from the next pass once it counts as near the local player (set up at run time).
     void Refresh(Entity* entity);
+    // Takes the component off the frame lists until the frame on which the local player's check flag is set
+    // (or until it is woken otherwise): for one with nothing to do between those frames.
+    void RestUntilCheckFrame(engine::Component* component);
     size_t entityCount() const { return all_.size() - holes_; }
     size_t insideCount() const;
     // The actors stepped this frame (entries may be null while a pass runs).
@@ -41,6 +48,7 @@ private:
     // Entries are cleared (not erased) while a pass runs, and compacted after it.
     std::vector<Entity*> all_;
     std::vector<Entity*> inside_;
+    std::vector<engine::Ref<engine::Component>> restingUntilCheck_;
     size_t holes_ = 0;
     int passDepth_ = 0;
     // Followed through a Ref, so a new local player at an old one's address still counts as new.

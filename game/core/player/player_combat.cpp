@@ -42,7 +42,6 @@ using player_detail::BuffSkillName;
 using player_detail::Now;
 using player_detail::ShowText;
 using player_detail::ShowTextWith;
-using player_detail::StopAgent;
 
 }  // namespace
 
@@ -78,7 +77,7 @@ EntityState Player::UpdateIdleState() {
         CancelCastSkill();
         return EntityState::IDLE;
     }
-    StopAgent(agent.get());
+    StopAgent();
     StartCastSkill(slot, currentSkill);
     _isClickMove = false;
     return EntityState::CASTING;
@@ -91,7 +90,7 @@ EntityState Player::UpdateMovingState() {
     }
     if (EventMoveEnd()) return EntityState::IDLE;
     if (EventStunOrSleepState()) {
-        StopAgent(agent.get());
+        StopAgent();
         CancelCastSkill();
         return EntityState::IDLE;
     }
@@ -100,7 +99,7 @@ EntityState Player::UpdateMovingState() {
     engine::Vector2 destination;
     if (!CastCheckSelf(slot, true) || !CastCheckTarget(slot) || !CastCheckDistance(slot, destination))
         return EntityState::MOVING;
-    StopAgent(agent.get());
+    StopAgent();
     StartCastSkill(slot, currentSkill);
     return EntityState::CASTING;
 }
@@ -111,7 +110,7 @@ EntityState Player::UpdateCastingState() {
         return EntityState::DEAD;
     }
     if (IsMoving()) {
-        StopAgent(agent.get());
+        StopAgent();
         return EntityState::CASTING;
     }
     const bool targetGone = EventTargetMissing() || EventTargetDied();

@@ -19,7 +19,6 @@ namespace {
 using player_detail::BuffSkillName;
 using player_detail::Now;
 using player_detail::ShowTextWith;
-using player_detail::StopAgent;
 
 bool KeyboardLocked() {
     GameUIManager* ui = GameUIManager::Instance();
@@ -52,7 +51,7 @@ void Player::UpdateControl() {
             return;
         queuedSkillIndex = -1;
     }
-    if (_state == EntityState::CASTING) StopAgent(agent.get());
+    if (_state == EntityState::CASTING) StopAgent();
 }
 
 bool Player::CanMoveByInput(bool stunned) {
@@ -112,7 +111,7 @@ void Player::UpdateAxisMoveInput(bool stunned) {
         if (direction.magnitude() > 1) direction = direction.normalized();
     }
     if (!CanMoveByInput(stunned) || UIPlayerController::IsAutoLock) return;
-    StopAgent(agent.get());
+    StopAgent();
     const engine::Vector3 velocity(direction.x * MoveSpeed(), direction.y * MoveSpeed(), 0);
     if (_state == EntityState::CASTING) {
         pendingVelocity = velocity;

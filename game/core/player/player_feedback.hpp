@@ -9,8 +9,7 @@
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/ui/system_message.hpp"
 
-// What the player's combat and control steps share: the game clock, the one-line system messages they show and
-// stopping the agent.
+// What the player's combat and control steps share: the game clock and the one-line system messages they show.
 namespace game::player_detail {
 
 inline double Now() { return GameUtil::GetElapsedSeconds(); }
@@ -27,9 +26,5 @@ inline void ShowTextWith(const char* term, const std::string& arg) {
 
 // The buff's skill name as the player reads it.
 inline std::string BuffSkillName(const Buff& buff) { return buff.data ? buff.data->LocalizedName() : buff.name; }
-
-inline void StopAgent(NavMeshAgent2D* agent) {
-    if (agent) GameUtils::StopAgent(*agent);
-}
 
 }  // namespace game::player_detail

@@ -77,33 +77,48 @@ TEST_F(Citizens, PreparationTakesTheAreaAndTheWeights) {
     for (int i = 0; i < 100; ++i) EXPECT_LE(engine::Vector2::Distance(spawner->GetRandomPoint(), {30, 30}), 3.0001f);
 }
 
-TEST_F(Citizens, WalkTheirMoveRecordsBetweenHomeAndTheSquareAndRestOnArrival) {
-    Citizen* citizen = SpawnCitizen(InfoFor(), {0, 0}, spawner);
-    EXPECT_EQ(citizen->speechKeys, ScriptableNpc::GetSpeechKeys(citizen->citizenInfo.speechType));
-    int arrivals = 0;
-    int home = 0;
-    int square = 0;
-    bool wasResting = false;
-    for (int i = 0; i < 60 * 240; ++i) {
-        world->Step();
-        const bool resting = !citizen->isWalking && citizen->isFinalLeg;
-        if (resting && !wasResting) {
-            ++arrivals;
-            // With a scatter of 0 each trip ends on its goal: home, the square, or a random point of the area.
-            EXPECT_LT(DistanceTo(citizen, engine::Vector2(citizen->movePoint)), 0.05f);
-            EXPECT_LE(std::abs(citizen->movePoint.x), 10.0f);
-            EXPECT_LE(std::abs(citizen->movePoint.y), 5.0f);
-            home += DistanceTo(citizen, spawner->homePos()) < 0.05f;
-            square += DistanceTo(citizen, spawner->squarePos()) < 0.05f;
-            const double rest = citizen->nextMoveTime - GameUtil::GetElapsedSeconds();
-            EXPECT_GE(rest, 4.0 - 1.0);
-            EXPECT_LE(rest, 15.0);
+// Far from the player (out of view) a citizen walks the same plan, though it is off the frame lists from one
+// check frame to the next.
+TEST_F(Citizens, WalkTheirMoveRecordsBetweenHomeAndTheSquareAndRestOnArrivalInViewOrNot) {
+    for (bool inView : {true, false}) {
+        SCOPED_TRACE(inView ? "in view" : "out of view");
+        player->transform()->SetPosition({inView ? 0.0f : 200.0f, 0, 0});
+        Citizen* citizen = SpawnCitizen(InfoFor(), {0, 0}, spawner);
+        EXPECT_EQ(citizen->speechKeys, ScriptableNpc::GetSpeechKeys(citizen->citizenInfo.speechType));
+        int arrivals = 0;
+        int home = 0;
+        int square = 0;
+        int framesOff = 0;
+        bool wasResting = false;
+        for (int i = 0; i < 60 * 240; ++i) {
+            world->Step();
+            framesOff += citizen->isResting();
+            const bool resting = !citizen->isWalking && citizen->isFinalLeg;
+            if (resting && !wasResting) {
+                ++arrivals;
+                // With a scatter of 0 each trip ends on its goal: home, the square, or a random point of the area.
+                EXPECT_LT(DistanceTo(citizen, engine::Vector2(citizen->movePoint)), 0.05f);
+                EXPECT_LE(std::abs(citizen->movePoint.x), 10.0f);
+                EXPECT_LE(std::abs(citizen->movePoint.y), 5.0f);
+                home += DistanceTo(citizen, spawner->homePos()) < 0.05f;
+                square += DistanceTo(citizen, spawner->squarePos()) < 0.05f;
+                const double rest = citizen->nextMoveTime - GameUtil::GetElapsedSeconds();
+                EXPECT_GE(rest, 4.0 - 1.0);
+                EXPECT_LE(rest, 15.0);
+            }
+            wasResting = resting;
         }
-        wasResting = resting;
+        EXPECT_EQ(citizen->isPlayerInside, inView);
+        EXPECT_GE(arrivals, 5);
+        EXPECT_GE(home, 1);
+        EXPECT_GE(square, 1);
+        if (inView) {
+            EXPECT_EQ(framesOff, 0);
+        } else {
+            EXPECT_GT(framesOff, 60 * 240 * 9 / 10);
+        }
+        citizen->DestroyObject();
     }
-    EXPECT_GE(arrivals, 5);
-    EXPECT_GE(home, 1);
-    EXPECT_GE(square, 1);
 }
 
 TEST_F(Citizens, ALegEndsWhenTheAgentStopsAHairShortOfItsGoal) {
@@ -162,17 +177,23 @@ TEST_F(Citizens, ANearGoalIsWalkedToDirectly) {
     EXPECT_TRUE(citizen->visitedRoutePoints.empty());
 }
 
-TEST_F(Citizens, ABrokenPathPutsTheCitizenAtItsGoal) {
+TEST_F(Citizens, ABrokenPathPutsTheCitizenAtItsGoalInViewOrNot) {
     // A goal on ground the citizen cannot walk to gives only part of the way.
     tamer_test::AddFlatNavMesh(world->scene(), {60, -5, 10, 10});
     CitizenInfo info = InfoFor();
     info.moveInfos = {{false, {65, 1}, 0, 1}};
     info.moveTotalProb = 1;
-    Citizen* citizen = SpawnCitizen(info, {0, 0}, spawner);
-    world->StepSeconds(1.1);
-    world->Step();
-    EXPECT_EQ(engine::Vector2(citizen->transform()->position()), engine::Vector2(65, 1));
-    EXPECT_FALSE(citizen->agent->hasPath());
+    for (bool inView : {true, false}) {
+        SCOPED_TRACE(inView ? "in view" : "out of view");
+        player->transform()->SetPosition({inView ? 0.0f : -200.0f, 0, 0});
+        Citizen* citizen = SpawnCitizen(info, {0, 0}, spawner);
+        world->StepSeconds(1.1);
+        world->Step();
+        EXPECT_EQ(engine::Vector2(citizen->transform()->position()), engine::Vector2(65, 1));
+        EXPECT_FALSE(citizen->agent->hasPath());
+        citizen->DestroyObject();
+        world->Step();
+    }
 }
 
 TEST_F(Citizens, OutOfViewTheyKeepWalkingButNeitherAnimateNorSpeak) {
