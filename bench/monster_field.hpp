@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/flat_nav_mesh.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/frame_loop.hpp"
 #include "engine/core/game_object.hpp"
@@ -31,6 +30,7 @@
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/spawners/uce_area_mob_spawner.hpp"
 #include "game/stage/stage_manager.hpp"
+#include "tests/support/flat_nav_mesh.hpp"
 
 namespace bench {
 
@@ -49,7 +49,7 @@ public:
         game::StageManager::Instance().currentStageType = game::StageType::stage;
         scene_ = &engine::SceneManager::CreateScene("Field");
         scene_->CreateGameObject("Camera")->AddComponent<game::ShakeCamera>();
-        AddFlatNavMesh(*scene_, engine::Rect(-60, -60, 120, 120));
+        tamer_test::AddFlatNavMesh(*scene_, engine::Rect(-60, -60, 120, 120));
         // The prototypes name the actor layers.
         engine::Object::Destroy(game::ScriptableMonster::Instance().InstantiateMonster(false));
         engine::GameObject* go = scene_->CreateGameObject("Tamer");

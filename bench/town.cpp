@@ -5,7 +5,6 @@
 #include <numbers>
 #include <vector>
 
-#include "bench/flat_nav_mesh.hpp"
 #include "bench/samples.hpp"
 #include "engine/assets/game_object_template.hpp"
 #include "engine/core/clock.hpp"
@@ -22,6 +21,7 @@
 #include "game/town/citizen_spawner.hpp"
 #include "game/town/npc.hpp"
 #include "game/town/scriptable_npc.hpp"
+#include "tests/support/flat_nav_mesh.hpp"
 
 namespace {
 
@@ -42,7 +42,7 @@ public:
         ObserverManager::ResetForTests();
         ScriptableNpc::ResetForTests();
         scene_ = &engine::SceneManager::CreateScene("Town");
-        bench::AddFlatNavMesh(*scene_, engine::Rect(-60, -60, 120, 120));
+        tamer_test::AddFlatNavMesh(*scene_, engine::Rect(-60, -60, 120, 120));
         engine::GameObject* go = scene_->CreateGameObject("Tamer");
         Player::localPlayer = go->AddComponent<Player>();
     }
