@@ -39,8 +39,12 @@ RectTransform* RectOf(Transform* t) { return RectTransform::Of(t->gameObject());
 void Calculate(RectTransform& rect, int axis) {
     GameObject* go = rect.gameObject();
     if (!go->activeInHierarchy()) return;
-    for (Transform* child : rect.transform()->children())
-        if (RectTransform* rt = RectOf(child)) Calculate(*rt, axis);
+    // The inputs of the elements below are read only by controllers above them within this subtree (a group reads
+    // its children, a fitter its own object); with none there, nothing below needs them. This element's own
+    // inputs may still be read by its parent's group.
+    if (rect.HasLayoutControllerBelow())
+        for (Transform* child : rect.transform()->children())
+            if (RectTransform* rt = RectOf(child)) Calculate(*rt, axis);
     // Copied: a calculation may add components (and so rebuild the parts).
     const ScratchList<UiParts::Element> elements(rect.parts().layoutElements);
     for (const UiParts::Element& part : elements) {
@@ -54,7 +58,7 @@ void Calculate(RectTransform& rect, int axis) {
 
 void Control(RectTransform& rect, int axis) {
     GameObject* go = rect.gameObject();
-    if (!go->activeInHierarchy()) return;
+    if (!go->activeInHierarchy() || !rect.HasLayoutControllerBelow()) return;
     // Self controllers size the rectangle before groups place children inside it.
     const ScratchList<UiParts::Controller> controllers(rect.parts().controllers);
     for (int pass = 0; pass < 2; ++pass) {
@@ -72,6 +76,10 @@ void Control(RectTransform& rect, int axis) {
         if (RectTransform* rt = RectOf(child)) Control(*rt, axis);
 }
 }  // namespace
+
+ILayoutController::ILayoutController() { RectTransform::TreeChanged(); }
+
+ILayoutController::~ILayoutController() { RectTransform::TreeChanged(); }
 
 float LayoutUtility::GetMinSize(const RectTransform& rect, int axis) {
     return GetLayoutProperty(

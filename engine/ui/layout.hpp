@@ -42,7 +42,10 @@ public:
 // their children. Called top-down, horizontal before vertical.
 class ILayoutController {
 public:
-    virtual ~ILayoutController() = default;
+    // Coming and going changes RectTransform's tree stamp: the layout passes skip the parts of the tree that
+    // hold no controller.
+    ILayoutController();
+    virtual ~ILayoutController();
     virtual void SetLayoutHorizontal() = 0;
     virtual void SetLayoutVertical() = 0;
 };

@@ -78,6 +78,24 @@ const UiParts& RectTransform::parts() const {
     return parts_;
 }
 
+bool RectTransform::HasLayoutControllerBelow() const {
+    const uint64_t stamp = TreeStamp();
+    if (controllersStamp_ == stamp) return controllersBelow_;
+    bool found = !parts().controllers.empty();
+    if (Transform* t = transform(); t && !found) {
+        for (Transform* child : t->children()) {
+            const RectTransform* rt = Of(child->gameObject());
+            if (rt && rt->HasLayoutControllerBelow()) {
+                found = true;
+                break;
+            }
+        }
+    }
+    controllersBelow_ = found;
+    controllersStamp_ = stamp;
+    return found;
+}
+
 Rect RectTransform::rect() const {
     const uint64_t stamp = TreeStamp();
     if (rectStamp_ == stamp) return rect_;

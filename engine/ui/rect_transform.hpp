@@ -96,6 +96,9 @@ public:
     RectTransform* parentRect() const;
     // The UI components on this object.
     const UiParts& parts() const;
+    // Whether this object or one below it (through objects with RectTransforms) has a layout controller, enabled
+    // or not. Kept under the tree stamp.
+    bool HasLayoutControllerBelow() const;
     // The RectTransform of a child or any object, or null (answered from the parts cache of UI objects).
     static RectTransform* Of(const GameObject* go);
 
@@ -132,6 +135,9 @@ private:
     // The last rectangle worked out, and the tree stamp it was worked out under (0: none kept).
     mutable Rect rect_;
     mutable uint64_t rectStamp_ = 0;
+    // The answer of HasLayoutControllerBelow and its tree stamp (0: not worked out).
+    mutable bool controllersBelow_ = true;
+    mutable uint64_t controllersStamp_ = 0;
     static inline uint64_t structureVersion_ = 1;
 
     // The parent's RectTransform, for the parent it was looked up under.

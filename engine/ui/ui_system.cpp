@@ -137,6 +137,23 @@ void DrawTree(Transform* t, UiDrawContext& ctx) {
         return;
     }
     std::optional<Rect> savedClip = ctx.clip();
+    // A mask wholly outside the clip hides its object and everything below it: the rows of a long list scrolled
+    // out of view are passed over without visiting them or touching the backend's clip.
+    std::optional<Rect> within = savedClip;
+    for (RectMask2D* m : parts.masks) {
+        if (!m->enabled()) continue;
+        Rect r = m->ScreenRect();
+        if (within) {
+            float x0 = std::max(r.xMin(), within->xMin()), x1 = std::min(r.xMax(), within->xMax());
+            float y0 = std::max(r.yMin(), within->yMin()), y1 = std::min(r.yMax(), within->yMax());
+            r = Rect(x0, y0, x1 - x0, y1 - y0);
+        }
+        if (r.width <= 0.0f || r.height <= 0.0f) {
+            ctx.SetAlpha(savedAlpha);
+            return;
+        }
+        within = r;
+    }
     bool clipped = false;
     for (RectMask2D* m : parts.masks) {
         if (!m->enabled()) continue;

@@ -90,6 +90,8 @@ UIBottomEquip_defaultSlot* UIBottomEquip_defaultSlot::CreateTemplate(engine::Tra
     engine::MethodRegistry::Register<UIBottomEquip_defaultSlot>("OnClickSlot", &UIBottomEquip_defaultSlot::OnClickSlot);
     engine::GameObject* cell = PanelLayout::Box(parent, "originalSlot", {0, 1}, {0, 1}, {0, 1}, {124, 160});
     auto* slot = cell->AddComponent<UIBottomEquip_defaultSlot>();
+    // Everything in a cell lies inside it: clipping to it lets the drawing pass over the cells scrolled away.
+    cell->AddComponent<engine::ui::RectMask2D>();
     PanelLayout::CellButton(cell, slot);
     slot->obj_select = PanelLayout::SelectMark(cell);
     engine::ui::Image* icon = Controls::CreateImage(cell->transform(), "img_icon", engine::Color(1, 1, 1, 1));

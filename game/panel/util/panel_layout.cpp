@@ -60,6 +60,8 @@ engine::Transform* PanelLayout::GridList(engine::Transform* parent, const char* 
     grid->cellSize = cellSize;
     grid->spacing = {spacing, spacing};
     grid->padding.left = grid->padding.right = grid->padding.top = grid->padding.bottom = static_cast<int>(spacing);
+    // The columns that fit sit in the middle: the width left over is shared by both sides, not piled on the right.
+    grid->childAlignment = engine::ui::TextAnchor::UpperCenter;
     auto* fitter = content->AddComponent<engine::ui::ContentSizeFitter>();
     fitter->verticalFit = engine::ui::ContentSizeFitter::FitMode::PreferredSize;
     return content->transform();

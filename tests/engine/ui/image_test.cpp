@@ -160,6 +160,29 @@ TEST_F(UiDrawTest, MaskSkipsWhatLiesOutsideTheViewport) {
     EXPECT_EQ(drawn, (std::vector<std::string>{"Row1", "Row2"}));
 }
 
+TEST_F(UiDrawTest, RowsThatClipToThemselvesAreDrawnOnlyInView) {
+    ScrollRect* scroll = Controls::CreateScrollView(root(), "Scroll");
+    Controls::Place(scroll->gameObject(), {0, 0}, {0, 0}, {0, 0}, {200, 100}, {0, 0});
+    scroll->content->SetSizeDelta({0, 1000});
+    for (int i = 0; i < 10; ++i) {
+        const std::string name = "Row" + std::to_string(i);
+        Image* row = Controls::CreateImage(scroll->content->transform(), name, Color::white());
+        Controls::Place(row->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 100}, {0, -100.0f * i});
+        row->gameObject()->AddComponent<RectMask2D>();
+        Image* inner = Controls::CreateImage(row->transform(), name + "Inner", Color::white());
+        Controls::Place(inner->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-10, -10});
+    }
+    auto drawn = [this] {
+        std::vector<std::string> out;
+        for (const DrawCall& c : Frame())
+            if (c.label.rfind("Row", 0) == 0) out.push_back(c.label);
+        return out;
+    };
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"Row0", "Row0Inner"}));
+    scroll->ScrollBy({0, 150});
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"Row1", "Row1Inner", "Row2", "Row2Inner"}));
+}
+
 TEST_F(UiDrawTest, BlackAndWhiteCopyIsMadeOnceAndKeepsAlpha) {
     const Sprite* gray = GraySpriteOf(&sprite);
     ASSERT_NE(gray, nullptr);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/core/object.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
 
@@ -158,6 +159,42 @@ TEST_F(LayoutGroupTest, IgnoredChildKeepsItsOwnPlace) {
     ui->ForceUpdateCanvases();
     ExpectRect(a, {0, 360, 300, 40});
     ExpectRect(free, {135, 185, 30, 30});
+}
+
+TEST_F(LayoutGroupTest, ControllersThatComeDeepInAQuietTreeAreLaidOut) {
+    // Panel > Quiet > Deep with no layout anywhere; laid out once before anything changes.
+    GameObject* panel = Panel();
+    GameObject* quiet = Make("Quiet", panel->transform());
+    Controls::Place(quiet, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    GameObject* deep = Make("Deep", quiet->transform());
+    Controls::Place(deep, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    RectTransform* a = Child(deep, "A", {50, 50}, 40);
+    RectTransform* b = Child(deep, "B", {50, 50}, 60);
+    ui->ForceUpdateCanvases();
+    ExpectRect(a, {125, 175, 50, 50});
+    // A group comes on the deepest object: the next pass lays its children out.
+    deep->AddComponent<VerticalLayoutGroup>()->childForceExpandHeight = false;
+    ui->ForceUpdateCanvases();
+    ExpectRect(a, {0, 360, 300, 40});
+    ExpectRect(b, {0, 300, 300, 60});
+    // A text's size follows its words under a fitter that comes later, on an object moved in from elsewhere.
+    Text* label = Controls::CreateText(root(), "Label", "abcd", 20, Color::white());
+    ui->ForceUpdateCanvases();
+    label->transform()->SetParent(quiet->transform(), false);
+    ui->ForceUpdateCanvases();
+    auto* fitter = label->gameObject()->AddComponent<ContentSizeFitter>();
+    fitter->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    ui->ForceUpdateCanvases();
+    EXPECT_NEAR(label->rectTransform()->rect().width, 40.0f, 1e-3f);
+    label->SetText("abcdefgh");
+    ui->ForceUpdateCanvases();
+    EXPECT_NEAR(label->rectTransform()->rect().width, 80.0f, 1e-3f);
+    // The group goes: its children stay where it put them, and a new child is left alone.
+    Object::DestroyImmediate(deep->GetComponent<VerticalLayoutGroup>());
+    RectTransform* c = Child(deep, "C", {50, 50}, 20);
+    ui->ForceUpdateCanvases();
+    ExpectRect(b, {0, 300, 300, 60});
+    ExpectRect(c, {125, 175, 50, 50});
 }
 
 }  // namespace
