@@ -1,7 +1,7 @@
 // Row writes through the backend service (loopback HTTP, 1 and 16 clients) beside bare SQLite single-row
-// transactions on the same disk with the same settings (WAL, synchronous=NORMAL, checkpoints on a thread of their
-// own), measured in rounds that take turns so that disk and machine noise fall on both sides alike. The ratio is
-// the service's rate over the bare rate, from the medians of the same run.
+// transactions of the same rows on the same disk with the same settings (WAL, synchronous=NORMAL, checkpoints on a
+// thread of their own), measured in rounds that take turns so that disk and machine noise fall on both sides alike.
+// The ratio is the service's rate over the bare rate, from the medians of the same run.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -78,29 +78,33 @@ std::vector<std::unique_ptr<platform::BackendClient>>& Clients() {
     return clients;
 }
 
-// Bare SQLite with what the service's store does around its writes: the same table and indexes, automatic
-// checkpoints off and a passive checkpoint on another thread and connection once the WAL passes 1000 pages.
-// Every return code is checked; the first failure is kept and stops the measurement.
+// Bare SQLite doing what the service's store does around a single-row write: the same table, indexes and pragmas,
+// statements prepared once, automatic checkpoints off and a passive checkpoint on another thread and connection once
+// the WAL passes kCheckpointPages (at most one per kCheckpointPause). It lives as long as the service's database and
+// grows with it (one row for each row the service writes), so both sides write into tables of the same size. Every
+// return code is checked; the first failure is kept and stops the measurement.
 class BareRows {
 public:
+    static constexpr int kCheckpointPages = 1000;
+    static constexpr std::chrono::milliseconds kCheckpointPause{10};
+
     BareRows() : path_(BenchDir() / "bare.db") {
         std::filesystem::remove(path_);
         db_ = Open();
         Exec(
-            "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;"
             "CREATE TABLE table_rows(id INTEGER PRIMARY KEY, tbl TEXT NOT NULL, inDate TEXT NOT NULL UNIQUE, "
             "owner TEXT NOT NULL, created_at TEXT NOT NULL, updated_at TEXT NOT NULL, data TEXT NOT NULL);"
             "CREATE INDEX table_rows_owner ON table_rows(tbl, owner, id);"
-            "CREATE INDEX table_rows_owner_updated ON table_rows(tbl, owner, updated_at);");
-        Check(sqlite3_prepare_v2(db_,
-                                 "INSERT INTO table_rows(tbl, inDate, owner, created_at, updated_at, data) "
-                                 "VALUES(?, ?, ?, ?, ?, ?)",
-                                 -1, &insert_, nullptr),
-              "prepare");
+            "CREATE INDEX table_rows_owner_updated ON table_rows(tbl, owner, updated_at);"
+            "PRAGMA wal_autocheckpoint=0;");
+        Prepare("BEGIN IMMEDIATE", &begin_);
+        Prepare("COMMIT", &commit_);
+        Prepare("INSERT INTO table_rows(tbl, inDate, owner, created_at, updated_at, data) VALUES(?, ?, ?, ?, ?, ?)",
+                &insert_);
         sqlite3_wal_hook(
             db_,
             [](void* self, sqlite3*, const char*, int pages) -> int {
-                if (pages >= 1000) static_cast<BareRows*>(self)->WantCheckpoint();
+                static_cast<BareRows*>(self)->AfterCommit(pages);
                 return SQLITE_OK;
             },
             this);
@@ -113,69 +117,101 @@ public:
         }
         wanted_.notify_one();
         checkpointer_.join();
-        sqlite3_finalize(insert_);
+        for (sqlite3_stmt* s : {begin_, commit_, insert_}) sqlite3_finalize(s);
         sqlite3_close(db_);
     }
 
-    // One single-row transaction; false (with error() set) when any step failed.
-    bool WriteOne() {
-        const std::string id = fmt::format("2024-01-01T00:00:00.{:012}Z", next_);
+    // One single-row transaction for `owner`; false (with error() set) when any step failed.
+    bool WriteOne(const std::string& owner) {
+        const std::string inDate = fmt::format("2024-01-01T00:00:00.{:012}Z", next_++);
+        const std::string now = fmt::format("2024-01-01T00:00:00.{:012}Z", next_++);
         const std::string data = fmt::format(R"({{"Level":{},"saveData":"{}"}})", next_, kPayload);
-        ++next_;
-        if (!Exec("BEGIN IMMEDIATE")) return false;
-        const std::string texts[] = {"account_save_info", id, "owner", id, id, data};
+        if (!Run(begin_, "BEGIN")) return false;
+        const std::string* texts[] = {&kTable, &inDate, &owner, &now, &now, &data};
         for (int i = 0; i < 6; ++i) {
-            const auto& t = texts[i];
+            const std::string& t = *texts[i];
             if (!Check(sqlite3_bind_text(insert_, i + 1, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT),
                        "bind"))
-                return false;
+                return Rollback();
         }
-        const int stepped = sqlite3_step(insert_);
-        sqlite3_reset(insert_);
-        if (!Check(stepped == SQLITE_DONE ? SQLITE_OK : stepped, "insert")) return false;
-        return Exec("COMMIT");
+        if (!Run(insert_, "insert")) return Rollback();
+        return Run(commit_, "COMMIT") || Rollback();
     }
 
-    const std::string& error() const { return error_; }
+    // The first failure of the writer or of the checkpoint thread, empty while all went well.
+    std::string error() {
+        std::lock_guard lock(mutex_);
+        return error_;
+    }
 
 private:
+    static inline const std::string kTable = "account_save_info";
+
     sqlite3* Open() {
         sqlite3* db = nullptr;
-        Check(sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                              nullptr),
-              "open");
-        sqlite3_busy_timeout(db, 5000);
+        const int opened = sqlite3_open_v2(path_.c_str(), &db,
+                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (!Check(opened, "open")) return db;
+        Check(sqlite3_busy_timeout(db, 5000), "busy timeout");
+        Check(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", nullptr,
+                           nullptr, nullptr),
+              "pragmas");
         return db;
     }
+    void Prepare(const char* sql, sqlite3_stmt** statement) {
+        Check(sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr), sql);
+    }
     bool Exec(const char* sql) { return Check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), sql); }
+    // Steps a statement that answers no rows, then resets it.
+    bool Run(sqlite3_stmt* statement, const char* what) {
+        const int stepped = sqlite3_step(statement);
+        const int reset = sqlite3_reset(statement);
+        return Check(stepped == SQLITE_DONE ? reset : stepped, what);
+    }
+    bool Rollback() {
+        if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+        return false;
+    }
     bool Check(int rc, const char* what) {
         if (rc == SQLITE_OK) return true;
         std::lock_guard lock(mutex_);
         if (error_.empty()) error_ = fmt::format("bare SQLite {} failed: {}", what, sqlite3_errstr(rc));
         return false;
     }
-    void WantCheckpoint() {
+    // Called on the writer after each commit with the WAL's size in pages, as the store's hook is.
+    void AfterCommit(int pages) {
+        if (pages < kCheckpointPages) return;
+        bool wake = false;
         {
             std::lock_guard lock(mutex_);
+            wake = !due_;
             due_ = true;
         }
-        wanted_.notify_one();
+        if (wake) wanted_.notify_one();
     }
+    // The store's checkpoint thread: a passive checkpoint when one is due, then a rest of kCheckpointPause.
     void CheckpointLoop() {
         sqlite3* db = Open();
         for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                wanted_.wait(lock, [this] { return due_ || stopping_; });
+                if (stopping_) break;
+                due_ = false;
+            }
+            const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            // Busy: a commit was under way; it stays due (the store's checkpoint reads it the same way).
+            if (rc != SQLITE_BUSY) Check(rc, "checkpoint");
             std::unique_lock lock(mutex_);
-            wanted_.wait(lock, [this] { return due_ || stopping_; });
-            if (stopping_) break;
-            due_ = false;
-            lock.unlock();
-            Check(sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr), "checkpoint");
+            if (wanted_.wait_for(lock, kCheckpointPause, [this] { return stopping_; })) break;
         }
         sqlite3_close(db);
     }
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
     int64_t next_ = 0;
     std::mutex mutex_;
@@ -186,13 +222,32 @@ private:
     std::thread checkpointer_;
 };
 
-// Seconds for kRowsPerRound bare single-row transactions, or a negative value when one failed.
-double BareRound(BareRows& bare) {
+std::unique_ptr<BareRows>& BareSlot() {
+    static std::unique_ptr<BareRows> bare;
+    return bare;
+}
+
+BareRows& SharedBare() {
+    if (!BareSlot()) BareSlot() = std::make_unique<BareRows>();
+    return *BareSlot();
+}
+
+// Seconds for the rows of one service round written as single-row transactions, `clients` owners taking turns as
+// the service's clients do; a negative value when one failed.
+double BareRound(BareRows& bare, int clients) {
+    static const std::vector<std::string> owners = [] {
+        std::vector<std::string> made;
+        for (int i = 0; i < kClients; ++i) made.push_back(fmt::format("2024-01-01T00:00:00.{:06}Z", i));
+        return made;
+    }();
     const auto start = Steady::now();
     for (int i = 0; i < kRowsPerRound; ++i) {
-        if (!bare.WriteOne()) return -1;
+        for (int c = 0; c < clients; ++c) {
+            if (!bare.WriteOne(owners[static_cast<size_t>(c)])) return -1;
+        }
     }
-    return SecondsSince(start);
+    const double seconds = SecondsSince(start);
+    return bare.error().empty() ? seconds : -1;
 }
 
 // Seconds for `clients` clients each writing kRowsPerRound rows at once, or a negative value when one failed.
@@ -231,7 +286,8 @@ double ServiceRound(int clients, std::string& error) {
     return failed ? -1 : seconds;
 }
 
-// Rounds of service writes and of bare transactions take turns; the Time column is one service round.
+// Rounds of service writes and of bare transactions of as many rows take turns; the Time column is one service
+// round. Both databases live for the whole run and grow alike.
 void BM_RowWrites(benchmark::State& state) {
     const int clients = static_cast<int>(state.range(0));
     if (static_cast<int>(Clients().size()) < clients) {
@@ -239,21 +295,27 @@ void BM_RowWrites(benchmark::State& state) {
         return;
     }
     auto& store = SharedService().store();
-    BareRows bare;
+    BareRows& bare = SharedBare();
+    if (!bare.error().empty()) {
+        state.SkipWithError(bare.error().c_str());
+        return;
+    }
     const uint64_t writesBefore = store.WritesCommitted();
     const uint64_t commitsBefore = store.Commits();
     bench::Turns turns;
     std::string error;
     for (auto _ : state) {
-        if (!turns.Round([&] { return ServiceRound(clients, error); }, [&] { return BareRound(bare); })) {
-            state.SkipWithError(error.empty() ? bare.error().c_str() : error.c_str());
+        if (!turns.Round([&] { return ServiceRound(clients, error); }, [&] { return BareRound(bare, clients); })) {
+            const std::string why = error.empty() ? bare.error() : error;
+            state.SkipWithError(why.c_str());
             return;
         }
         state.SetIterationTime(turns.LastFirst());
     }
-    // Rates from the median round times: the service writes `clients` times the rows of a bare round.
-    const double serviceRate = turns.FirstMedian() > 0 ? clients * kRowsPerRound / turns.FirstMedian() : 0;
-    const double bareRate = turns.SecondMedian() > 0 ? kRowsPerRound / turns.SecondMedian() : 0;
+    // Rates from the median round times; both sides write clients * kRowsPerRound rows a round.
+    const double rows = static_cast<double>(clients * kRowsPerRound);
+    const double serviceRate = turns.FirstMedian() > 0 ? rows / turns.FirstMedian() : 0;
+    const double bareRate = turns.SecondMedian() > 0 ? rows / turns.SecondMedian() : 0;
     state.counters["service_rows_per_s"] = serviceRate;
     state.counters["bare_rows_per_s"] = bareRate;
     state.counters["ratio"] = bareRate > 0 ? serviceRate / bareRate : 0;
@@ -276,6 +338,7 @@ int main(int argc, char** argv) {
         service->Stop();
     }
     ServiceSlot().reset();
+    BareSlot().reset();
     std::filesystem::remove_all(BenchDir());
     return 0;
 }
