@@ -16,22 +16,27 @@ Store::Store(const std::filesystem::path& path, Options options) : path_(path), 
         }
     }
     writer_->Exec("PRAGMA wal_autocheckpoint=0");
-    // Report the WAL size after each commit to the checkpoint thread.
     sqlite3_wal_hook(
         writer_->raw(),
         [](void* self, sqlite3*, const char*, int pages) -> int {
-            auto* store = static_cast<Store*>(self);
-            if (pages >= store->options_.checkpointPages) {
-                {
-                    std::lock_guard lock(store->checkpointMutex_);
-                    store->checkpointDue_ = true;
-                }
-                store->checkpointWanted_.notify_one();
-            }
+            static_cast<Store*>(self)->AfterCommit(pages);
             return SQLITE_OK;
         },
         this);
     checkpointThread_ = std::thread([this] { CheckpointLoop(); });
+}
+
+// Runs on the writer after each commit with the WAL's size. The WAL starts over at the first write after a
+// checkpoint that copied all of it back, so a checkpoint stays due while frames remain after the last one.
+void Store::AfterCommit(int walPages) {
+    if (walPages < options_.checkpointPages) return;
+    bool wake = false;
+    {
+        std::lock_guard lock(checkpointMutex_);
+        wake = !checkpointDue_;
+        checkpointDue_ = true;
+    }
+    if (wake) checkpointWanted_.notify_one();
 }
 
 void Store::CheckpointLoop() {
@@ -46,9 +51,13 @@ void Store::CheckpointLoop() {
         try {
             if (!db) db = std::make_unique<sqlite::Connection>(path_);
             db->Exec("PRAGMA wal_checkpoint(PASSIVE)");
+            std::lock_guard lock(checkpointMutex_);
+            ++checkpoints_;
         } catch (const sqlite::Error& e) {
             engine::Log::Warning("Checkpoint of {} failed: {}", path_.string(), e.what());
         }
+        std::unique_lock lock(checkpointMutex_);
+        if (checkpointWanted_.wait_for(lock, options_.checkpointPause, [this] { return checkpointStopping_; })) return;
     }
 }
 
@@ -168,6 +177,11 @@ uint64_t Store::Commits() const {
 uint64_t Store::WritesCommitted() const {
     std::lock_guard lock(statsMutex_);
     return writesCommitted_;
+}
+
+uint64_t Store::Checkpoints() const {
+    std::lock_guard lock(checkpointMutex_);
+    return checkpoints_;
 }
 
 Store::Lease::Lease(Store& s) : store(s), db(s.AcquireReader()) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -28,6 +29,9 @@ public:
         int maxBatch = 256;
         // WAL size (pages) after which the checkpoint thread copies it back.
         int checkpointPages = 1000;
+        // Rest between two checkpoints: commits meanwhile only mark one due, so a busy writer neither wakes the
+        // checkpoint thread on every commit nor has the WAL synced after every few frames.
+        std::chrono::milliseconds checkpointPause{10};
     };
     explicit Store(const std::filesystem::path& path);
     Store(const std::filesystem::path& path, Options options);
@@ -64,6 +68,8 @@ public:
     // Number of commits and of writes committed so far (for measurements).
     uint64_t Commits() const;
     uint64_t WritesCommitted() const;
+    // Number of checkpoints run so far.
+    uint64_t Checkpoints() const;
 
 private:
     // A queued write; its flags are guarded by jobsMutex_ (error is written by the leader before finished).
@@ -84,6 +90,7 @@ private:
     void Submit(std::function<void(sqlite::Connection&)> work);
     void CommitBatch(std::vector<Job*>& batch);
     void CheckpointLoop();
+    void AfterCommit(int walPages);
     sqlite::Connection* AcquireReader();
     void ReleaseReader(sqlite::Connection* db);
 
@@ -107,10 +114,11 @@ private:
 
     // Checkpoints run on their own thread and connection, so commits never wait for the WAL to be copied back
     // (and synced) into the database file.
-    std::mutex checkpointMutex_;
+    mutable std::mutex checkpointMutex_;
     std::condition_variable checkpointWanted_;
     bool checkpointDue_ = false;
     bool checkpointStopping_ = false;
+    uint64_t checkpoints_ = 0;
     std::thread checkpointThread_;
 };
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -122,4 +124,30 @@ TEST(StoreWrites, DataSurvivesReopeningInWalMode) {
         return q->Step() ? q->Int64(0) : -1;
     });
     EXPECT_EQ(v, 42);
+}
+
+// A writer that keeps committing past the WAL limit has it copied back at most once per pause rather than after
+// every commit, and once the writes stop the last of it is copied back too.
+TEST(StoreCheckpoints, AreSpacedOutWhileWritesKeepComingAndCatchUpAfterwards) {
+    TempDb temp;
+    server::Store::Options options;
+    options.checkpointPages = 4;
+    options.checkpointPause = std::chrono::milliseconds(100);
+    server::Store store(temp.path, options);
+    store.Migrate("CREATE TABLE t(v TEXT)");
+    const std::string row(3000, 'x');
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 300; ++i) {
+        store.Write(
+            [&](server::sqlite::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, row).Run(); });
+    }
+    const auto pauses = (std::chrono::steady_clock::now() - start) / options.checkpointPause;
+    EXPECT_LE(store.Checkpoints(), static_cast<uint64_t>(pauses) + 1);
+
+    // Every row is in the database file itself once the checkpoint thread has caught up.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::filesystem::file_size(temp.path) < 300u * 3000u && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GE(std::filesystem::file_size(temp.path), 300u * 3000u);
 }
