@@ -1,5 +1,10 @@
 #include "platform/backend/http_connection.hpp"
 
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/uio.h>
+
+#include <array>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -7,6 +12,8 @@
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
+#include <boost/throw_exception.hpp>
+#include <cerrno>
 #include <charconv>
 
 #include "protocol/operations.hpp"
@@ -62,12 +69,119 @@ std::optional<HttpReply> HttpConnection::Post(const std::string& path, const std
     return reply;
 }
 
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+// The kept socket in blocking mode, read and written with plain system calls: the calling thread sleeps in the
+// socket itself until the answer is there (no event loop, no readiness check before each read). Each call is bounded
+// by the socket's own timeouts, kept at the time left before the attempt's deadline.
+class BlockingSocket {
+public:
+    BlockingSocket(int fd, Steady::time_point deadline, std::chrono::microseconds& armed)
+        : fd_(fd), deadline_(deadline), armed_(armed) {}
+
+    template <typename Buffers>
+    std::size_t read_some(const Buffers& buffers, beast::error_code& ec) {
+        auto first = asio::buffer_sequence_begin(buffers);
+        while (first != asio::buffer_sequence_end(buffers) && asio::mutable_buffer(*first).size() == 0) ++first;
+        if (first == asio::buffer_sequence_end(buffers)) return 0;
+        const asio::mutable_buffer into(*first);
+        const std::size_t n = Transfer([&] { return ::recv(fd_, into.data(), into.size(), 0); }, ec);
+        if (n == 0 && !ec) ec = asio::error::eof;
+        return n;
+    }
+    template <typename Buffers>
+    std::size_t read_some(const Buffers& buffers) {
+        return OrThrow([&](beast::error_code& ec) { return read_some(buffers, ec); });
+    }
+
+    // Sends as much of the buffers as one system call takes (header and body leave together).
+    template <typename Buffers>
+    std::size_t write_some(const Buffers& buffers, beast::error_code& ec) {
+        std::array<iovec, 16> parts{};
+        std::size_t count = 0;
+        for (auto it = asio::buffer_sequence_begin(buffers);
+             it != asio::buffer_sequence_end(buffers) && count < parts.size(); ++it) {
+            const asio::const_buffer b(*it);
+            if (b.size() == 0) continue;
+            parts[count].iov_base = const_cast<void*>(b.data());
+            parts[count].iov_len = b.size();
+            ++count;
+        }
+        if (count == 0) return 0;
+        msghdr message{};
+        message.msg_iov = parts.data();
+        message.msg_iovlen = count;
+        return Transfer([&] { return ::sendmsg(fd_, &message, MSG_NOSIGNAL); }, ec);
+    }
+    template <typename Buffers>
+    std::size_t write_some(const Buffers& buffers) {
+        return OrThrow([&](beast::error_code& ec) { return write_some(buffers, ec); });
+    }
+
+private:
+    template <typename Call>
+    static std::size_t OrThrow(Call call) {
+        beast::error_code ec;
+        const std::size_t n = call(ec);
+        if (ec) BOOST_THROW_EXCEPTION(beast::system_error(ec));
+        return n;
+    }
+
+    // One receive or send within the deadline, again when a signal cut it short; the socket's timeout running out
+    // reads as a timeout.
+    template <typename Call>
+    std::size_t Transfer(Call call, beast::error_code& ec) {
+        for (;;) {
+            if (!Arm(ec)) return 0;
+            const ssize_t n = call();
+            if (n >= 0) return static_cast<std::size_t>(n);
+            if (errno == EINTR) continue;
+            ec = errno == EAGAIN || errno == EWOULDBLOCK ? beast::error_code(beast::error::timeout)
+                                                         : beast::error_code(errno, beast::system_category());
+            return 0;
+        }
+    }
+
+    // Sets the socket's timeouts to the time left when they are more than a little off (on a call that takes one
+    // read and one write, that is never after the first call on a connection).
+    bool Arm(beast::error_code& ec) {
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline_ - Steady::now());
+        if (left.count() <= 0) {
+            ec = beast::error::timeout;
+            return false;
+        }
+        if (std::chrono::abs(left - armed_) > std::chrono::milliseconds(5)) {
+            timeval t{};
+            t.tv_sec = static_cast<time_t>(left.count() / 1'000'000);
+            t.tv_usec = static_cast<suseconds_t>(left.count() % 1'000'000);
+            if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t) != 0 ||
+                ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t) != 0) {
+                ec = beast::error_code(errno, beast::system_category());
+                return false;
+            }
+            armed_ = left;
+        }
+        return true;
+    }
+
+    int fd_;
+    Steady::time_point deadline_;
+    std::chrono::microseconds& armed_;
+};
+
+}  // namespace
+
 std::optional<HttpReply> HttpConnection::Attempt(const std::string& path, const std::string& body,
                                                  const std::string& token, std::string& error, bool& retryable) {
     retryable = false;
-    beast::error_code result;
-    bool connected = stream_.has_value();
-    if (!stream_) stream_.emplace(io_);
+    const auto deadline = Steady::now() + timeout_;
+    const bool connected = stream_.has_value();
+    if (!connected && !Connect(error)) {
+        Close();
+        return std::nullopt;
+    }
 
     http::request<http::string_body> request(http::verb::post, path, 11);
     request.set(http::field::host, address_.host);
@@ -80,62 +194,14 @@ std::optional<HttpReply> HttpConnection::Attempt(const std::string& path, const 
     beast::flat_buffer buffer;
     http::response_parser<http::string_body> parser;
     parser.body_limit(protocol::kMaxAnswerBytes);
-    bool sentAny = false;
-    bool gotAny = false;
-
-    auto onRead = [&](beast::error_code ec, std::size_t) {
-        result = ec;
-        gotAny = !ec;
-    };
-    auto onWrite = [&](beast::error_code ec, std::size_t) {
-        if (ec) {
-            result = ec;
-            return;
-        }
-        sentAny = true;
-        http::async_read(*stream_, buffer, parser, onRead);
-    };
-    auto send = [&] { http::async_write(*stream_, request, onWrite); };
-
-    io_.restart();
-    if (!connected) {
-        tcp::resolver resolver(io_);
-        beast::error_code ec;
-        auto endpoints = resolver.resolve(address_.host, std::to_string(address_.port), ec);
-        if (ec) {
-            error = "cannot resolve " + address_.host + ": " + ec.message();
-            Close();
-            return std::nullopt;
-        }
-        stream_->async_connect(endpoints, [&](beast::error_code cec, const tcp::endpoint&) {
-            if (cec) {
-                result = cec;
-                return;
-            }
-            beast::error_code ignored;
-            stream_->socket().set_option(tcp::no_delay(true), ignored);
-            send();
-        });
-    } else {
-        send();
-    }
-    // The whole attempt shares one deadline, kept by the wait itself rather than by a timer per operation (which
-    // would cost timer system calls on every request).
-    io_.run_for(timeout_);
-    if (!io_.stopped()) {
-        // Still waiting at the deadline: closing the socket aborts what is pending, then those handlers run.
-        beast::error_code ignored;
-        stream_->socket().close(ignored);
-        io_.run();
-        result = beast::error::timeout;
-        gotAny = false;
-    }
-
-    if (result || !gotAny) {
-        error = result ? result.message() : "no answer";
+    BlockingSocket socket(stream_->socket().native_handle(), deadline, armed_);
+    beast::error_code result;
+    http::write(socket, request, result);
+    if (!result) http::read(socket, buffer, parser, result);
+    if (result) {
+        error = result.message();
         // Nothing was answered: safe to retry on a new connection when the old one was reused.
         retryable = connected && result != beast::error::timeout;
-        (void)sentAny;
         Close();
         return std::nullopt;
     }
@@ -143,6 +209,41 @@ std::optional<HttpReply> HttpConnection::Attempt(const std::string& path, const 
     HttpReply reply{static_cast<int>(response.result_int()), std::move(response.body())};
     if (!response.keep_alive()) Close();
     return reply;
+}
+
+// Opens the connection within the timeout (the event loop keeps the deadline), then leaves the socket blocking.
+bool HttpConnection::Connect(std::string& error) {
+    tcp::resolver resolver(io_);
+    beast::error_code ec;
+    auto endpoints = resolver.resolve(address_.host, std::to_string(address_.port), ec);
+    if (ec) {
+        error = "cannot resolve " + address_.host + ": " + ec.message();
+        return false;
+    }
+    stream_.emplace(io_);
+    beast::error_code result = asio::error::would_block;
+    io_.restart();
+    stream_->async_connect(endpoints, [&](beast::error_code cec, const tcp::endpoint&) { result = cec; });
+    io_.run_for(timeout_);
+    if (!io_.stopped()) {
+        // Still connecting at the deadline: closing the socket aborts it, then its handler runs.
+        beast::error_code ignored;
+        stream_->socket().close(ignored);
+        io_.run();
+        result = beast::error::timeout;
+    }
+    if (!result) {
+        auto& socket = stream_->socket();
+        socket.set_option(tcp::no_delay(true), result);
+        if (!result) socket.native_non_blocking(false, result);
+    }
+    if (result) {
+        error = result.message();
+        return false;
+    }
+    // Not armed yet: the first call sets the socket's timeouts.
+    armed_ = std::chrono::microseconds::zero();
+    return true;
 }
 
 }  // namespace platform

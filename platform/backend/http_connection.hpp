@@ -38,10 +38,14 @@ public:
 private:
     std::optional<HttpReply> Attempt(const std::string& path, const std::string& body, const std::string& token,
                                      std::string& error, bool& retryable);
+    bool Connect(std::string& error);
     ServiceAddress address_;
     std::chrono::milliseconds timeout_;
+    // Connecting only: requests and answers go through the socket in blocking mode.
     boost::asio::io_context io_;
     std::optional<boost::beast::tcp_stream> stream_;
+    // The timeouts the socket holds now.
+    std::chrono::microseconds armed_{0};
 };
 
 }  // namespace platform
