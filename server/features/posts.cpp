@@ -105,6 +105,19 @@ json RewardOf(sqlite::Statement& q, int nameColumn, int countColumn) {
     return out;
 }
 
+// The columns a listed post is read from, in the order PostOf reads them.
+constexpr std::string_view kListedColumns = "SELECT p.id, p.title, p.content, p.expires, p.item_name, p.item_count";
+
+// A listed post (operator or rank reward) from a row that starts with kListedColumns.
+json PostOf(sqlite::Statement& q) {
+    json post = RewardOf(q, 4, 5);
+    post["inDate"] = protocol::ToTyped(q.Text(0));
+    post["title"] = protocol::ToTyped(q.Text(1));
+    post["content"] = protocol::ToTyped(q.Text(2));
+    post["expirationDate"] = protocol::ToTyped(q.Text(3));
+    return post;
+}
+
 }  // namespace
 
 void PostsModule::Register(Service& service) {
@@ -117,18 +130,13 @@ void PostsModule::Register(Service& service) {
         const int64_t now = UnixSeconds(call.context.clock.Now());
         const int64_t limit = OptionalInt(call.body, "limit", kMaxListed, 1, kMaxListed);
         json posts = call.context.store.Read([&](sqlite::Connection& db) {
-            auto q = db.Cached(
-                std::string("SELECT p.id, p.title, p.content, p.expires, p.sent, p.item_name, p.item_count ") +
-                std::string(kVisible) + " ORDER BY p.id DESC LIMIT ?3");
+            auto q = db.Cached(std::string(kListedColumns) + ", p.sent " + std::string(kVisible) +
+                               " ORDER BY p.id DESC LIMIT ?3");
             q->Bind(1, std::string_view(call.session->accountKey)).Bind(2, now).Bind(3, limit);
             json out = json::array();
             while (q->Step()) {
-                json post = RewardOf(*q, 5, 6);
-                post["inDate"] = protocol::ToTyped(q->Text(0));
-                post["title"] = protocol::ToTyped(q->Text(1));
-                post["content"] = protocol::ToTyped(q->Text(2));
-                post["expirationDate"] = protocol::ToTyped(q->Text(3));
-                post["sentDate"] = protocol::ToTyped(q->Text(4));
+                json post = PostOf(*q);
+                post["sentDate"] = protocol::ToTyped(q->Text(6));
                 out.push_back(std::move(post));
             }
             return out;
@@ -214,21 +222,14 @@ void PostsModule::Register(Service& service) {
         if (!rankings || !rankings->Has(uuid)) throw Refusal(status::kNotFound, error::kNotFound, "rank not found");
         const int64_t now = UnixSeconds(call.context.clock.Now());
         json rows = call.context.store.Read([&](sqlite::Connection& db) {
-            auto q = db.Cached(std::string("SELECT p.id, p.title, p.content, p.expires, p.item_name, p.item_count ") +
-                               std::string(kRankVisible) + " ORDER BY p.id DESC LIMIT ?4");
+            auto q = db.Cached(std::string(kListedColumns) + " " + std::string(kRankVisible) +
+                               " ORDER BY p.id DESC LIMIT ?4");
             q->Bind(1, std::string_view(call.session->accountKey))
                 .Bind(2, std::string_view(uuid))
                 .Bind(3, now)
                 .Bind(4, static_cast<int64_t>(kMaxListed));
             json out = json::array();
-            while (q->Step()) {
-                json post = RewardOf(*q, 4, 5);
-                post["inDate"] = protocol::ToTyped(q->Text(0));
-                post["title"] = protocol::ToTyped(q->Text(1));
-                post["content"] = protocol::ToTyped(q->Text(2));
-                post["expirationDate"] = protocol::ToTyped(q->Text(3));
-                out.push_back(std::move(post));
-            }
+            while (q->Step()) out.push_back(PostOf(*q));
             return out;
         });
         return Answer::Success(json{{"rows", std::move(rows)}});
