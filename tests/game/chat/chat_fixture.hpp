@@ -82,6 +82,34 @@ struct OtherClient {
     std::vector<rt::WhisperEvent> whispers;
 };
 
+// Steps short frames (the network answers on its own time) until the condition holds or ten seconds pass; the
+// other client, when given, reads what reached it in between.
+template <typename Pred>
+bool StepUntil(tamer_test::HeadlessWorld& world, Pred pred, OtherClient* other = nullptr) {
+    const double delta = world.frameDelta();
+    world.SetFrameDelta(0.005);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool ok = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+        world.Step();
+        if (other) other->chat.Poll();
+        if (pred()) {
+            ok = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    world.SetFrameDelta(delta);
+    return ok;
+}
+
+// The chat manager's first wait of ten seconds, then the channel list and the join.
+inline bool JoinChat(tamer_test::HeadlessWorld& world, const game::UIChatting& chat) {
+    world.SetFrameDelta(0.25);
+    world.Step(41);
+    return StepUntil(world, [&] { return chat.chatStatus == game::ChatState::ChatActiveState; });
+}
+
 // The game's chat screen under a UI root, with a local player named "amy" and the backend link's nickname.
 class ChatTest : public ui_test::UiFixture {
 protected:

@@ -29,32 +29,11 @@ protected:
         return e;
     }
 
-    // Steps short frames (the network answers on its own time) until the condition holds or ten seconds pass.
     template <typename Pred>
     bool StepUntil(Pred pred, OtherClient* other = nullptr) {
-        const double delta = world.frameDelta();
-        world.SetFrameDelta(0.005);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        bool ok = false;
-        while (std::chrono::steady_clock::now() < deadline) {
-            world.Step();
-            if (other) other->chat.Poll();
-            if (pred()) {
-                ok = true;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        world.SetFrameDelta(delta);
-        return ok;
+        return chat_test::StepUntil(world, pred, other);
     }
-
-    // The first wait of ten seconds, then the channel list and the join.
-    bool Join() {
-        world.SetFrameDelta(0.25);
-        world.Step(41);
-        return StepUntil([&] { return chat->chatStatus == ChatState::ChatActiveState; });
-    }
+    bool Join() { return chat_test::JoinChat(world, *chat); }
 
     bool HasLine(const ChatHistory& history, const std::string& text) const {
         for (const auto& e : history.entries)

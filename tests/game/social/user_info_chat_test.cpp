@@ -59,31 +59,11 @@ protected:
         return other;
     }
 
-    // Steps short frames (the network answers on its own time) until the condition holds or ten seconds pass.
     template <typename Pred>
     bool StepUntil(Pred pred, OtherClient* other = nullptr) {
-        const double delta = world.frameDelta();
-        world.SetFrameDelta(0.005);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        bool ok = false;
-        while (std::chrono::steady_clock::now() < deadline) {
-            world.Step();
-            if (other) other->chat.Poll();
-            if (pred()) {
-                ok = true;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        world.SetFrameDelta(delta);
-        return ok;
+        return chat_test::StepUntil(world, pred, other);
     }
-    // The chat manager's first wait, then the channel list and the join.
-    bool JoinChat() {
-        world.SetFrameDelta(0.25);
-        world.Step(41);
-        return StepUntil([&] { return chat->chatStatus == ChatState::ChatActiveState; });
-    }
+    bool JoinChat() { return chat_test::JoinChat(world, *chat); }
 
     std::vector<UIDetailChattingSlot*> Lines() const {
         std::vector<UIDetailChattingSlot*> out;
