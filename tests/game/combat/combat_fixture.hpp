@@ -57,7 +57,11 @@ protected:
         // Ground for the agents that walk.
         tamer_test::AddFlatNavMesh(world->scene(), {-40, -40, 80, 80});
     }
-    ~CombatTest() override { Reset(); }
+    ~CombatTest() override {
+        Reset();
+        // The content table is loaded once per process: what a test put in it must not reach the next tests.
+        if (contentsChanged_) game::ScriptableContents::ResetForTests();
+    }
     static void Reset() {
         game::UISystemMessage::ResetForTests();
         game::GameUIManager::ResetForTests();
@@ -123,8 +127,12 @@ protected:
         info->itemName = "Test" + std::to_string(index);
         info->isNotSave = notSave;
         game::ScriptableContents::Instance().dict[index] = info;
+        contentsChanged_ = true;
         return info;
     }
+
+private:
+    bool contentsChanged_ = false;
 };
 
 }  // namespace combat_test
