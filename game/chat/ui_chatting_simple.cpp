@@ -48,7 +48,7 @@ void UIChatting_Simple::SetSimpleChatBottomUIPosition(bool bottomOpen) {
         engine::Vector2 corner = bottomOpen ? engine::Vector2{0.5f, 1.0f} : engine::Vector2{0.5f, 0.0f};
         trans_uiSimpleChat->SetAnchors(corner, corner);
         trans_uiSimpleChat->SetPivot(corner);
-        trans_uiSimpleChat->SetAnchoredPosition(bottomOpen ? engine::Vector2{0, -640}
+        trans_uiSimpleChat->SetAnchoredPosition(bottomOpen ? engine::Vector2{0, -RaisedTop}
                                                            : engine::Vector2{0, ClosedBottom});
     }
     if (obj_systemMessage) obj_systemMessage->SetActive(!bottomOpen);
@@ -74,7 +74,7 @@ void UIChatting_Simple::RegisterMethods() {
 UIChatting_Simple* UIChatting_Simple::Create(engine::Transform* parent) {
     RegisterMethods();
     engine::GameObject* root = Controls::CreateUIObject("UIChatting_Simple", parent);
-    auto* rect = Controls::Place(root, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {700, StripHeight}, {0, ClosedBottom});
+    auto* rect = Controls::Place(root, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {StripWidth, StripHeight}, {0, ClosedBottom});
     auto* strip = root->AddComponent<UIChatting_Simple>();
     strip->trans_uiSimpleChat = rect;
 

@@ -29,7 +29,10 @@ public:
     // Placement while the bottom panel is closed: the strip's foot over the panel's tab bar, and the top of the strip
     // with its health bar and system-message area, which the play controls keep clear of.
     static constexpr float ClosedBottom = 145;
+    static constexpr float StripWidth = 592;
     static constexpr float StripHeight = 48;
+    // Placement while the bottom panel is open: the strip's top this far below the top of the screen.
+    static constexpr float RaisedTop = 640;
     static constexpr float HealthBarHeight = 6;
     static constexpr float SystemMessageHeight = 32;
     static constexpr float ClosedTop = ClosedBottom + StripHeight + HealthBarHeight + SystemMessageHeight;

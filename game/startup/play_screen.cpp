@@ -30,6 +30,7 @@
 #include "game/stage/play_world.hpp"
 #include "game/stage/world_maps.hpp"
 #include "game/startup/ui_game_exit_popup.hpp"
+#include "game/startup/ui_season_reset_popup.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/play_hud.hpp"
@@ -41,6 +42,9 @@ namespace game {
 using namespace engine;
 
 namespace {
+
+// The upright strip the play screen is laid out on.
+constexpr Vector2 UIRootSize{720.0f, 1280.0f};
 
 // The child of the UI root that holds the component, or none when it lies elsewhere.
 Transform* LayerOf(Transform* uiRoot, const Component* component) {
@@ -59,15 +63,15 @@ void StackPlayScreen(GameUIManager& manager) {
     if (!controls) return;
     // The bars and notices over the field go with the play controls, under every window.
     int next = controls->GetSiblingIndex() + 1;
-    const Component* bars[] = {manager.stageStatus.get(), manager.stageStatus_boss.get(), manager.autoMoveAlarm.get(),
-                               manager.itemPickupAlarm.get()};
+    const Component* bars[] = {manager.stageStatus.get(), manager.stageStatus_boss.get(), manager.autoMoveAlarm.get()};
     for (const Component* bar : bars) {
         Transform* layer = LayerOf(uiRoot, bar);
         if (layer && layer->GetSiblingIndex() > next) layer->SetSiblingIndex(next++);
     }
     // Over the windows: the idle screen, then the exit popup, the confirmation popup and the system messages on top.
-    const Component* top[] = {manager.sleepEffect.get(), manager.cameraOff.get(), UIGameExitPopup::Instance().get(),
-                              manager.alarmPopup.get(), UISystemMessage::Instance()};
+    const Component* top[] = {
+        manager.sleepEffect.get(),         manager.cameraOff.get(),  UISeasonResetPopup::instance().get(),
+        UIGameExitPopup::Instance().get(), manager.alarmPopup.get(), UISystemMessage::Instance()};
     for (const Component* popup : top)
         if (Transform* layer = LayerOf(uiRoot, popup)) layer->SetAsLastSibling();
 }
@@ -84,10 +88,10 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
         player->agent = player->gameObject()->AddComponent<NavMeshAgent2D>();
     AttachFollowCamera(mainCamera);
 
-    engine::ui::Canvas* canvas = Controls::CreateCanvas(scene, "Canvas", {720.0f, 1280.0f}, 1.0f);
+    engine::ui::Canvas* canvas = Controls::CreateCanvas(scene, "Canvas", UIRootSize, 1.0f);
     // The UI root is the portrait strip the camera fits it to.
     engine::GameObject* uiRoot = Controls::CreateUIObject("UIRoot", canvas->transform());
-    Controls::Place(uiRoot, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {720, 1280});
+    Controls::Place(uiRoot, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, UIRootSize);
     engine::GameObject* managerObject = Controls::CreateUIObject("GameUIManager", uiRoot->transform());
     auto* manager = managerObject->AddComponent<GameUIManager>();
     manager->SetRoots(canvas, canvas->GetComponent<engine::ui::RectTransform>(),
@@ -95,6 +99,11 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
     engine::GameObject* mainRoot = Controls::CreateUIObject("MainRootUI", uiRoot->transform());
     // The play controls keep clear of the bottom panel's tab bar and of the chat strip that sits over it.
     static_assert(UIChatting_Simple::ClosedBottom >= UIBottom::TabBarHeight);
+    // The raised strip lies above the open panel, and the panel's close button beside it.
+    static_assert(UIBottom::TabBarHeight + UIBottom::PanelHeight <=
+                  UIRootSize.y - UIChatting_Simple::RaisedTop - UIChatting_Simple::StripHeight);
+    static_assert((UIRootSize.x + UIChatting_Simple::StripWidth) / 2 <=
+                  UIRootSize.x - UIBottom::CloseButtonMargin - UIBottom::CloseButtonSize.x);
     Controls::Place(mainRoot, {0, 0}, {1, 1}, {0.5f, 1}, {0, -UIChatting_Simple::ClosedTop});
     UISkillbar::Create(mainRoot->transform());
     UIBuffStatus::Create(mainRoot->transform());
@@ -108,6 +117,7 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
     BuildCharacterPanel(uiRoot->transform(), *manager);
     AttachShopUi(*manager, uiRoot->transform());
     BuildChatScreen(uiRoot->transform());
+    UISeasonResetPopup::Create(uiRoot->transform());
     manager->alarmPopup = UIAlarmPopup::Create(uiRoot->transform());
     UISystemMessage::Create(uiRoot->transform());
     return true;

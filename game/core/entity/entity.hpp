@@ -10,9 +10,12 @@
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "game/core/entity/entity_types.hpp"
-#include "game/core/stand_ins/skill_stand_ins.hpp"
 #include "game/data/scriptable_character_sprites.hpp"
 #include "game/data/skill_table_info.hpp"
+#include "game/skills/definitions/buff.hpp"
+#include "game/skills/definitions/damage_skill.hpp"
+#include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/skills/definitions/skill_slot.hpp"
 #include "game/skills/display/damage_effect_type.hpp"
 
 namespace engine {

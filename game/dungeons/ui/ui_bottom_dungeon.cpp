@@ -159,8 +159,8 @@ UIBottomDungeonSlot* BuildEntry(engine::Transform* parent, const ScriptableDunge
     slot->dungeonInfo = dungeon;
     engine::Transform* e = entry->transform();
     ShowSprite(Icon(e, "img_icon", {0, 0.5f}, {96, 96}, {14, 0}), dungeon->dungeonIcon);
-    slot->txt_dungeonName = Label(e, "txt_dungeonName", 28, {0, 1}, {330, 44}, {124, -10}, true);
-    slot->txt_dungeonDesc = Label(e, "txt_dungeonDesc", 18, {0, 1}, {330, 60}, {124, -56}, true);
+    slot->txt_dungeonName = Label(e, "txt_dungeonName", 28, {0, 1}, {330, 40}, {124, -8}, true);
+    slot->txt_dungeonDesc = Label(e, "txt_dungeonDesc", 16, {0, 1}, {330, 68}, {124, -46}, true);
     slot->slider_playCount = Bar(e, "slider_playCount", {0, 0}, {240, 18}, {124, 16});
     slot->txt_playCount = Label(e, "txt_playCount", 20, {0, 0}, {90, 30}, {370, 10});
     // One tap target for the entry; the looks of the button state lie over it.
@@ -218,7 +218,7 @@ UIBottomDungeon* UIBottomDungeon::Create(engine::Transform* parent) {
         info.obj_off = Cover(button->transform(), "obj_off");
         info.obj_off->GetComponent<engine::ui::Image>()->color = Color(0, 0, 0, 0.35f);
         info.obj_off->GetComponent<engine::ui::Image>()->raycastTarget = false;
-        engine::GameObject* tabPanel = Area(p, "tabPanel_" + std::to_string(t), {0.5f, 1}, {700, 480}, {0, -76});
+        engine::GameObject* tabPanel = Area(p, "tabPanel_" + std::to_string(t), {0.5f, 1}, {700, 400}, {0, -76});
         info.tabPanel = tabPanel;
         float y = 0;
         for (int32_t key : tabs[t]) {

@@ -89,7 +89,7 @@ UIDialogue* UIDialogue::Create(engine::Transform* parent) {
     panel->AddComponent<engine::ui::Image>()->color = Color(0, 0, 0, 0.25f);
     window->panel = panel;
 
-    engine::ui::Image* box = Controls::CreateImage(panel->transform(), "box", Color(0.10f, 0.09f, 0.12f, 0.94f));
+    engine::ui::Image* box = Controls::CreateImage(panel->transform(), "box", Color(0.10f, 0.09f, 0.12f, 1));
     Controls::Place(box->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {-24, 360}, {0, 24});
     engine::Transform* b = box->transform();
 

@@ -19,8 +19,6 @@ namespace game {
 
 namespace {
 
-constexpr float PanelHeight = 640;
-
 void MoveScreensAside(bool raised) {
     GameUIManager* ui = GameUIManager::Instance();
     if (ui && ui->playerController) {
@@ -183,7 +181,8 @@ UIBottom* UIBottom::Create(engine::Transform* parent) {
     bottom->menuTab = UIBottom_MenuTab::Create(root->transform(), TabBarHeight);
     engine::ui::Button* close =
         PanelLayout::Button(back->transform(), "btn_close", "X", bottom->menuTab.get(), "OnClickClose", 26);
-    engine::ui::Controls::Place(close->gameObject(), {1, 1}, {1, 1}, {1, 0}, {72, 56}, {-8, 4});
+    engine::ui::Controls::Place(close->gameObject(), {1, 1}, {1, 1}, {1, 0}, CloseButtonSize,
+                                {-CloseButtonMargin, CloseButtonMargin});
     for (int i = 0; i < BottomTabCount; ++i)
         bottom->contents[i] = UIBottomAbsentPage::Create(bottom->PageArea(), static_cast<BottomTabType>(i));
     back->gameObject()->SetActive(false);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "game/panel/bottom/ui_bottom_base.hpp"
 #include "game/stage/stage_type.hpp"
@@ -61,6 +62,11 @@ public:
 
     // Height of the tab bar along the bottom of the screen; the play controls sit above it.
     static constexpr float TabBarHeight = 96;
+    // Height of the pages above the tab bar: the open panel ends below the chat strip, which moves up over it.
+    static constexpr float PanelHeight = 490;
+    // The close button beside the raised chat strip, at the right end of the panel's top edge.
+    static constexpr engine::Vector2 CloseButtonSize{56, 48};
+    static constexpr float CloseButtonMargin = 4;
 
     // Builds the panel, its tab bar, its lock strip and a stand-in page for every tab, over `parent`.
     static UIBottom* Create(engine::Transform* parent);

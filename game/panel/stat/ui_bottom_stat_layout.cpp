@@ -25,11 +25,14 @@ using engine::ui::TextAnchor;
 
 namespace {
 
+// Three stat rows under the character's header fit the panel's pages.
+constexpr float StatRowHeight = 74;
+
 std::string T(const char* term) { return GameUtil::GetLocalizedText(term); }
 
 engine::ui::Text* Currency(engine::Transform* parent, const char* name, const char* term, float x) {
     engine::ui::Image* box = Controls::CreateImage(parent, name, PanelLayout::Row);
-    Controls::Place(box->gameObject(), {x, 1}, {x + 0.333f, 1}, {0.5f, 1}, {-8, 40}, {0, -104});
+    Controls::Place(box->gameObject(), {x, 1}, {x + 0.333f, 1}, {0.5f, 1}, {-8, 40}, {0, -100});
     box->raycastTarget = false;
     engine::ui::Text* caption =
         PanelLayout::Label(box->transform(), "caption", T(term), 18, TextAnchor::MiddleLeft, PanelLayout::SubText);
@@ -43,19 +46,20 @@ engine::ui::Text* Currency(engine::Transform* parent, const char* name, const ch
 }  // namespace
 
 UIBottomStatSlot* UIBottomStatSlot::Create(engine::Transform* parent, StatType type) {
-    engine::GameObject* row = PanelLayout::Box(parent, "UIBottomStatSlot", {0, 1}, {1, 1}, {0.5f, 1}, {-24, 96});
+    engine::GameObject* row =
+        PanelLayout::Box(parent, "UIBottomStatSlot", {0, 1}, {1, 1}, {0.5f, 1}, {-24, StatRowHeight});
     auto* slot = row->AddComponent<UIBottomStatSlot>();
     slot->statType = type;
     PanelLayout::Panel(row->transform(), "bg", PanelLayout::Row)->raycastTarget = false;
     slot->txt_title = PanelLayout::Label(row->transform(), "txt_title", "", 22);
-    Controls::Place(slot->txt_title->gameObject(), {0, 1}, {0.6f, 1}, {0, 1}, {0, 32}, {14, -8});
+    Controls::Place(slot->txt_title->gameObject(), {0, 1}, {0.6f, 1}, {0, 1}, {0, 30}, {14, -4});
     slot->txt_stat = PanelLayout::Label(row->transform(), "txt_stat", "", 20);
-    Controls::Place(slot->txt_stat->gameObject(), {0, 1}, {0.6f, 1}, {0, 1}, {0, 30}, {14, -40});
+    Controls::Place(slot->txt_stat->gameObject(), {0, 1}, {0.6f, 1}, {0, 1}, {0, 28}, {14, -34});
     slot->slider_exp = PanelLayout::Bar(row->transform(), "slider_exp", PanelLayout::Accent);
-    Controls::Place(slot->slider_exp->gameObject(), {0, 0}, {0.6f, 0}, {0, 0}, {-14, 8}, {14, 12});
+    Controls::Place(slot->slider_exp->gameObject(), {0, 0}, {0.6f, 0}, {0, 0}, {-14, 8}, {14, 8});
     engine::ui::Button* button = Controls::CreateButton(row->transform(), "btn_levelUp", T("UIConst_Bottom_StatUp"));
     button->gameObject()->AddComponent<ButtonClickEvent>()->button = button;
-    Controls::Place(button->gameObject(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {200, 76}, {-10, 0});
+    Controls::Place(button->gameObject(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {200, StatRowHeight - 12}, {-10, 0});
     if (engine::Transform* label = button->transform()->Find("Text"))
         Controls::Place(label->gameObject(), {0, 0.45f}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     slot->pressButton = button->gameObject()->AddComponent<UIPressButton>();
@@ -111,14 +115,14 @@ UIBottomStat* UIBottomStat::Create(engine::Transform* parent) {
     page->txt_ruby = Currency(s, "ruby", "UIConst_Bottom_Ruby", 0.333f);
     page->txt_gem = Currency(s, "gem", "UIConst_Bottom_Gem", 0.666f);
     page->txt_statName = PanelLayout::Label(s, "txt_statName", "", 22);
-    Controls::Place(page->txt_statName->gameObject(), {0, 1}, {0.5f, 1}, {0, 1}, {0, 32}, {14, -156});
+    Controls::Place(page->txt_statName->gameObject(), {0, 1}, {0.5f, 1}, {0, 1}, {0, 32}, {14, -146});
     page->txt_statDesc = PanelLayout::Label(s, "txt_statDesc", "", 20, TextAnchor::MiddleRight);
-    Controls::Place(page->txt_statDesc->gameObject(), {0.5f, 1}, {1, 1}, {1, 1}, {0, 32}, {-14, -156});
+    Controls::Place(page->txt_statDesc->gameObject(), {0.5f, 1}, {1, 1}, {1, 1}, {0, 32}, {-14, -146});
     const StatType types[] = {StatType::attack, StatType::healthMax, StatType::healthRecovery};
     for (int i = 0; i < 3; ++i) {
         UIBottomStatSlot* slot = UIBottomStatSlot::Create(s, types[i]);
-        engine::ui::Controls::Place(slot->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-24, 96},
-                                    {0, -196 - 104.0f * static_cast<float>(i)});
+        engine::ui::Controls::Place(slot->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-24, StatRowHeight},
+                                    {0, -182 - (StatRowHeight + 4) * static_cast<float>(i)});
         page->slots.emplace_back(slot);
     }
     page->costume = UIBottomEquip_costume::Create(r);

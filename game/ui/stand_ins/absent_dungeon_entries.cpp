@@ -1,7 +1,6 @@
 #include "game/backend/ranking_records.hpp"
 #include "game/core/player/player.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
-#include "game/ui/system_message.hpp"
 
 namespace game {
 
@@ -26,10 +25,6 @@ void UIPvpMatchingPopup::Open(const PvpOpponentInfo& opponent, int32_t rank, con
     shownNickname = opponent.nickName;
     shownRank = rank;
     if (onMatchingEnd) onMatchingEnd(opponent);
-}
-
-void UISeasonResetPopup::OpenSeasonPopup(const std::string& text) {
-    if (UISystemMessage* messages = UISystemMessage::Instance()) messages->CreateMessagePopup(text);
 }
 
 }  // namespace game

@@ -77,12 +77,6 @@ public:
     virtual void Open(const std::vector<RaceOpponentInfo>* users, const MatchingEnd& onMatchingEnd);
 };
 
-// Until the season notice is built, its text is shown as a system message.
-class UISeasonResetPopup {
-public:
-    static void OpenSeasonPopup(const std::string& text);
-};
-
 class UIRestorePackagePopup : public AbsentScreen {
 public:
     virtual void Close() { Record("UIRestorePackagePopup.Close"); }

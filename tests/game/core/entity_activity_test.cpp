@@ -2,8 +2,11 @@
 
 #include <vector>
 
-#include "game/core/stand_ins/skill_stand_ins.hpp"
 #include "game/panel/observer/observer_messages.hpp"
+#include "game/skills/definitions/buff.hpp"
+#include "game/skills/definitions/damage_skill.hpp"
+#include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/skills/definitions/skill_slot.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 

@@ -4,12 +4,15 @@
 
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/skill_stand_ins.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/observer/observer_messages.hpp"
+#include "game/skills/definitions/buff.hpp"
+#include "game/skills/definitions/damage_skill.hpp"
+#include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/skills/definitions/skill_slot.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 

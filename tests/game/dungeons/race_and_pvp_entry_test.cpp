@@ -4,13 +4,17 @@
 #include <memory>
 #include <set>
 
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/text/format.hpp"
+#include "engine/ui/text.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/animation/sprite_fields.hpp"
 #include "game/core/player/other_player.hpp"
 #include "game/core/stand_ins/dungeon_stand_ins.hpp"
 #include "game/dungeons/ui/ui_bottom_dungeon.hpp"
 #include "game/startup/server_table_util.hpp"
+#include "game/startup/ui_season_reset_popup.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "protocol/typed_value.hpp"
 #include "tests/game/dungeons/dungeon_fixture.hpp"
@@ -33,6 +37,7 @@ protected:
         shipped = link->RaceTableInfos;
         page = UIBottomDungeon::Create(canvas->transform());
         page->InitializeObserver();
+        season = UISeasonResetPopup::Create(canvas->transform());
         player->level = 30;
         player->ruby = 10;
     }
@@ -107,6 +112,10 @@ protected:
             if (s && s->dungeonInfo && s->dungeonInfo->_intKey == key)
                 Tap(s->transform()->Find("btn_slot")->gameObject());
     }
+    // The season notice while it is shown, else empty.
+    std::string SeasonNotice() const {
+        return season && season->Panel->activeSelf() ? season->SeasonText->text() : std::string();
+    }
     static std::string LastMessage() {
         const std::vector<std::string> shown = messages();
         return shown.empty() ? std::string() : shown.back();
@@ -124,6 +133,7 @@ protected:
     std::map<std::string, std::unique_ptr<Account>> accounts;
     std::string front;
     UIBottomDungeon* page = nullptr;
+    UISeasonResetPopup* season = nullptr;
 };
 
 TEST_F(RaceAndPvpEntryTest, ARaceAgainstThreePlayersIsFilledToNineRankedByScoreAndItsScoreIsSaved) {
@@ -198,8 +208,9 @@ TEST_F(RaceAndPvpEntryTest, ARaceThatCannotBeMatchedSpendsNothing) {
     for (const Case& c : cases) {
         c.arrange();
         const int64_t rubies = player->ruby;
+        season->CloseSeasonPopup();
         EXPECT_FALSE(player->DamageRaceDungeonPlay()) << c.why;
-        EXPECT_EQ(LastMessage(), c.message) << c.why;
+        EXPECT_EQ(SeasonNotice().empty() ? LastMessage() : SeasonNotice(), c.message) << c.why;
         EXPECT_EQ(Plays(Player::damageRaceDungeonIndex), 0) << c.why;
         EXPECT_EQ(player->ruby, rubies) << c.why;
         EXPECT_EQ(stage().currentStageType, StageType::stage) << c.why;
@@ -288,7 +299,9 @@ TEST_F(RaceAndPvpEntryTest, PvpRequestsWaitFifteenSecondsEvenAfterARefusal) {
     world->StepSeconds(1.5);
     player->level = 30;
     EXPECT_FALSE(player->PVPDungeonPlay());
-    EXPECT_EQ(LastMessage(), Text("UIConst_SeasonMsg_01")) << "past the wait: matched, and the week is new";
+    EXPECT_EQ(SeasonNotice(), Text("UIConst_SeasonMsg_01")) << "past the wait: matched, and the week is new";
+    Tap(season->transform()->Find("Panel/box/btn_close")->gameObject());
+    EXPECT_EQ(SeasonNotice(), "") << "closed by its button";
     EXPECT_EQ(Plays(Player::pvpDungeonIndex), 0);
 }
 

@@ -1,17 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/slider.hpp"
+#include "engine/ui/text.hpp"
 #include "game/camera/ui_camera_off.hpp"
+#include "game/chat/ui_chatting.hpp"
+#include "game/chat/ui_chatting_simple.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
 #include "game/missions/dialogue/ui_dialogue.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
+#include "game/panel/bottom/ui_bottom_menu_tab.hpp"
 #include "game/shop/ui/ui_shop_popup.hpp"
 #include "game/startup/top_menu_ui.hpp"
 #include "game/startup/ui_game_exit_popup.hpp"
 #include "game/startup/ui_option.hpp"
+#include "game/startup/ui_season_reset_popup.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
@@ -59,6 +70,7 @@ TEST_F(PlayScreenLayers, WindowsDrawOverThePlayControlsAndPopupsOverTheWindows) 
                              {"summon dungeon", ui->summonDungeonPopup.get()},
                              {"options", ui->optionPopup.get()}};
     const Layer popups[] = {{"idle screen", ui->cameraOff.get()},
+                            {"season notice", UISeasonResetPopup::instance().get()},
                             {"exit popup", UIGameExitPopup::Instance().get()},
                             {"alarm popup", ui->alarmPopup.get()},
                             {"system messages", UISystemMessage::Instance()}};
@@ -79,6 +91,88 @@ TEST_F(PlayScreenLayers, WindowsDrawOverThePlayControlsAndPopupsOverTheWindows) 
     // The confirmation popup and the system messages answer the exit popup too.
     EXPECT_LT(DrawnAt(uiRoot, UIGameExitPopup::Instance().get()), DrawnAt(uiRoot, ui->alarmPopup.get()));
     EXPECT_LT(DrawnAt(uiRoot, ui->alarmPopup.get()), DrawnAt(uiRoot, UISystemMessage::Instance()));
+}
+
+struct Box {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+Box BoxOf(const engine::GameObject* go) {
+    const auto corners = go->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    Box b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const auto& c : corners) {
+        b.x0 = std::min(b.x0, c.x);
+        b.y0 = std::min(b.y0, c.y);
+        b.x1 = std::max(b.x1, c.x);
+        b.y1 = std::max(b.y1, c.y);
+    }
+    return b;
+}
+
+bool Overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+
+// Inside, give or take a rounding error of the layout.
+bool Within(const Box& inner, const Box& outer) {
+    constexpr float slack = 0.5f;
+    return inner.x0 >= outer.x0 - slack && inner.x1 <= outer.x1 + slack && inner.y0 >= outer.y0 - slack &&
+           inner.y1 <= outer.y1 + slack;
+}
+
+// Whether the object lies in a scrolled list, whose rows are meant to run past its edges.
+bool InScrolledList(const engine::Transform* t) {
+    for (const engine::Transform* up = t->parent(); up; up = up->parent())
+        if (up->GetComponent<engine::ui::ScrollRect>()) return true;
+    return false;
+}
+
+TEST_F(PlayScreenLayers, TheRaisedChatStripLiesAboveTheOpenPanelWhosePagesFitInIt) {
+    StartService();
+    ASSERT_TRUE(EnterPlay("Layers2"));
+    ASSERT_TRUE(StepUntil([] {
+        GameUIManager* ui = GameUIManager::Instance();
+        return ui && ui->bottom && ui->bottom->menuTab && UIChatting::instance() && ui->summonDungeonPopup;
+    }));
+    world->Step(2);
+    GameUIManager* ui = GameUIManager::Instance();
+    UIBottom* bottom = ui->bottom.get();
+    UIChatting_Simple* strip = UIChatting::instance()->simpleChatting.get();
+    ASSERT_TRUE(strip);
+    const Box screen = BoxOf(ui->UIRootTransform()->gameObject());
+
+    for (const BottomTabType tab :
+         {BottomTabType::stat, BottomTabType::equip, BottomTabType::skill, BottomTabType::dungeon}) {
+        SCOPED_TRACE(BottomTabNameTerm(tab));
+        ASSERT_TRUE(Tap(bottom->menuTab->tabButtons[static_cast<size_t>(tab)]->gameObject()));
+        world->Step(2);
+        ASSERT_TRUE(Shown(bottom->panel));
+        const Box panel = BoxOf(bottom->panel.get());
+        const Box close = BoxOf(bottom->panel->transform()->Find("btn_close")->gameObject());
+
+        // The strip with its health bar above it, over the panel's top edge and beside its close button.
+        Box raised = BoxOf(strip->gameObject());
+        raised.y1 = std::max(raised.y1, BoxOf(strip->slider_hp->gameObject()).y1);
+        EXPECT_TRUE(Within(raised, screen));
+        EXPECT_FALSE(Overlap(raised, panel)) << "the open panel hides the raised chat strip";
+        EXPECT_FALSE(Overlap(raised, close)) << "the panel's close button lies over the raised chat strip";
+
+        // What the page shows lies inside the panel: nothing is cut at its edges.
+        UIBottomBase* page = bottom->contents[static_cast<size_t>(tab)].get();
+        ASSERT_TRUE(page && Shown(page->gameObject()));
+        int checked = 0;
+        for (auto* rect : page->gameObject()->GetComponentsInChildren<engine::ui::RectTransform>(false)) {
+            if (InScrolledList(rect->transform())) continue;
+            const bool shows = rect->GetComponent<engine::ui::Text>() || rect->GetComponent<engine::ui::Button>() ||
+                               rect->GetComponent<engine::ui::ScrollRect>();
+            if (!shows) continue;
+            ++checked;
+            EXPECT_TRUE(Within(BoxOf(rect->gameObject()), panel))
+                << rect->gameObject()->name << " runs out of the panel";
+            if (auto* text = rect->GetComponent<engine::ui::Text>()) {
+                EXPECT_EQ(text->shownLineCount(), text->lineCount()) << rect->gameObject()->name << " is cut short";
+            }
+        }
+        EXPECT_GT(checked, 2);
+    }
 }
 
 }  // namespace
