@@ -107,15 +107,18 @@ bool FinishMedia(const tamer_app::Options& options, tamer_app::Media& media) {
 bool RunHeadless(const tamer_app::Options& options, engine::FrameLoop& loop, Platform& platform) {
     auto media = StartMedia(nullptr, options, platform);
     if (!media) return false;
-    // Turbo: frames of a fixed delta as fast as possible, with game time following simulated time.
+    // Turbo: frames of a fixed delta as fast as possible, with game time and the calendar following simulated time.
     engine::ManualClock clock(engine::Clock::GameTime());
+    engine::FollowingWallClock calendar(clock);
     engine::Clock::SetGameClock(&clock);
+    engine::Clock::SetWallClock(&calendar);
     while (KeepRunning(options, loop)) {
         clock.Advance(kHeadlessFrameDelta);
         BeforeFrame(options, loop, *media, kHeadlessFrameDelta);
         loop.Step(kHeadlessFrameDelta);
         engine::PlayerPrefs::AutoSave(engine::Clock::GameTime());
     }
+    engine::Clock::SetWallClock(nullptr);
     engine::Clock::SetGameClock(nullptr);
     return FinishMedia(options, *media);
 }

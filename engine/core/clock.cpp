@@ -16,14 +16,18 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
+std::chrono::seconds SystemLocalOffset(std::chrono::system_clock::time_point at) {
+    std::time_t t = std::chrono::system_clock::to_time_t(at);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return std::chrono::seconds(local.tm_gmtoff);
+}
+
 class SystemWall final : public WallClock {
 public:
     std::chrono::system_clock::time_point UtcNow() const override { return std::chrono::system_clock::now(); }
     std::chrono::seconds LocalOffset(std::chrono::system_clock::time_point at) const override {
-        std::time_t t = std::chrono::system_clock::to_time_t(at);
-        std::tm local{};
-        localtime_r(&t, &local);
-        return std::chrono::seconds(local.tm_gmtoff);
+        return SystemLocalOffset(at);
     }
 };
 
@@ -75,6 +79,18 @@ DateTime Split(std::chrono::system_clock::time_point t) {
 }
 
 }  // namespace
+
+FollowingWallClock::FollowingWallClock(const MonotonicClock& clock)
+    : clock_(clock), start_(clock.Now()), utcStart_(Clock::UtcNow()) {}
+
+std::chrono::system_clock::time_point FollowingWallClock::UtcNow() const {
+    return utcStart_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                           std::chrono::duration<double>(clock_.Now() - start_));
+}
+
+std::chrono::seconds FollowingWallClock::LocalOffset(std::chrono::system_clock::time_point at) const {
+    return SystemLocalOffset(at);
+}
 
 double Clock::GameTime() { return Game().Now(); }
 std::chrono::system_clock::time_point Clock::UtcNow() { return Wall().UtcNow(); }

@@ -54,6 +54,21 @@ private:
     std::chrono::seconds offset_;
 };
 
+// A wall clock that moves with a monotonic clock from the instant it is made. A headless turbo run's calendar then
+// follows its simulated time, so what compares the two (the guard against a device clock far from the server's,
+// timers by date) sees one clock instead of a game time racing ahead of the calendar.
+class FollowingWallClock final : public WallClock {
+public:
+    explicit FollowingWallClock(const MonotonicClock& clock);
+    std::chrono::system_clock::time_point UtcNow() const override;
+    std::chrono::seconds LocalOffset(std::chrono::system_clock::time_point at) const override;
+
+private:
+    const MonotonicClock& clock_;
+    double start_;
+    std::chrono::system_clock::time_point utcStart_;
+};
+
 // Calendar fields of a time point.
 struct DateTime {
     int year = 1970;

@@ -39,3 +39,16 @@ TEST(ClockCore, InjectedClocksDriveGameAndWallTime) {
     EXPECT_EQ(local.second, 2);
     EXPECT_EQ(Clock::UtcDateTime().hour, 0);
 }
+
+TEST(ClockCore, AFollowingCalendarMovesWithItsGameClockFromWhereTheCalendarStood) {
+    ManualWallClock wall(ManualWallClock::FromEpochSeconds(1'800'000'000), std::chrono::hours(9));
+    Clock::SetWallClock(&wall);
+    ManualClock game(100.0);
+    FollowingWallClock calendar(game);
+    // The calendar it started from moves on by itself; the following one only with its game clock.
+    wall.Advance(std::chrono::milliseconds(5000));
+    EXPECT_EQ(calendar.UtcNow(), ManualWallClock::FromEpochSeconds(1'800'000'000));
+    game.Advance(900.25);
+    EXPECT_EQ(calendar.UtcNow(), ManualWallClock::FromEpochSeconds(1'800'000'900) + std::chrono::milliseconds(250));
+    Clock::SetWallClock(nullptr);
+}
