@@ -63,6 +63,9 @@ const json* FirstRow(const platform::BackendResult& r) {
     return &(*it)[0];
 }
 
+// The id a certification write is carrying while its answer is awaited.
+constexpr const char* kPendingGuidKey = "CerityGuidPending";
+
 std::string LocalCertyGuid() {
     std::string id = engine::PlayerPrefs::GetString("CerityGuid");
     if (id.empty()) {
@@ -163,6 +166,14 @@ void BackEndServerManager::LoadData(const std::function<void(bool, const std::st
         return;
     }
     std::string local = LocalCertyGuid();
+    const std::string pending = engine::PlayerPrefs::GetString(kPendingGuidKey);
+    if (!pending.empty() && info->guid == pending) {
+        // The last run was stopped between the row write and keeping its id here: the row holds this device's id.
+        engine::PlayerPrefs::SetString("CerityGuid", pending);
+        engine::PlayerPrefs::DeleteKey(kPendingGuidKey);
+        engine::PlayerPrefs::Save();
+        local = pending;
+    }
     if (info->guid != local) {
         if (updated && *updated + std::chrono::minutes(30) > BackEndTime) {
             Log::Info("30분 이내 다른기기접속 아웃");
@@ -220,6 +231,10 @@ void BackEndServerManager::SaveData(const std::function<void(bool, const std::st
     std::string guid = NewGuidText();
     certyString = json{{"guid", guid}, {"ban", false}, {"banMessage", ""}}.dump();
     json fields = {{"NickName", self->MyNickName}, {"CertyString", certyString}};
+    // Until the service answers, the new id waits beside the kept one: a run stopped between the row write and the
+    // save below leaves the row holding an id this device still knows, so its next start is not locked out.
+    engine::PlayerPrefs::SetString(kPendingGuidKey, guid);
+    engine::PlayerPrefs::Save();
     Log::Info("certy backend call start");
     bool written = false;
     if (certyIndate.empty()) {
@@ -258,10 +273,9 @@ void BackEndServerManager::SaveData(const std::function<void(bool, const std::st
         written = updated.IsSuccess();
     }
     // The device keeps the new id only once the service holds it, so a failed write never locks this device out.
-    if (written) {
-        engine::PlayerPrefs::SetString("CerityGuid", guid);
-        engine::PlayerPrefs::Save();
-    }
+    if (written) engine::PlayerPrefs::SetString("CerityGuid", guid);
+    engine::PlayerPrefs::DeleteKey(kPendingGuidKey);
+    engine::PlayerPrefs::Save();
     Log::Info("VersionCheck 04");
     answer(true, "");
 }

@@ -86,6 +86,30 @@ TEST_F(CertificationTest, AFailedCertificationWriteKeepsTheDeviceIdSoThisDeviceI
     EXPECT_EQ(CertyOf(MyRows("account_certy")[0]).value("guid", ""), after);
 }
 
+TEST_F(CertificationTest, AGameStoppedBetweenTheRowWriteAndKeepingItsIdIsStillLetInOnThisDevice) {
+    ASSERT_TRUE(Save().ok);
+    const std::string written = CertyOf(MyRows("account_certy")[0]).value("guid", "");
+    ASSERT_FALSE(written.empty());
+    // As left by a run killed after the service took the row and before the device kept the new id.
+    engine::PlayerPrefs::SetString("CerityGuid", "the-id-before");
+    engine::PlayerPrefs::SetString("CerityGuidPending", written);
+    BackEndServerManager::VersionCheck(nullptr);
+    Answer load = Load();
+    EXPECT_TRUE(load.ok);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("CerityGuid"), written);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("CerityGuidPending"));
+    // An id that was only waiting is no pass for another device's row.
+    engine::PlayerPrefs::SetString("CerityGuidPending", "an-unsent-id");
+    json columns = {{"NickName", "Hero1"}, {"CertyString", json{{"guid", "other-device"}}.dump()}};
+    auto r =
+        backend->Post(protocol::op::kTableUpdate,
+                      {{"table", "account_certy"}, {"inDate", BackEndServerManager::certyIndate}, {"columns", columns}},
+                      client->AccessToken());
+    ASSERT_EQ(r.status, 200) << r.body.dump();
+    BackEndServerManager::VersionCheck(nullptr);
+    EXPECT_FALSE(Load().ok);
+}
+
 TEST_F(CertificationTest, MaintenanceInPlayAnswersOnceSavesAndWritesNoCertification) {
     json before = MyRows("account_certy");
     SetGameInfo("0.1.0", 1);
