@@ -28,6 +28,7 @@
 #include "game/ui/system_message.hpp"
 #include "game/ui/ui_player_controller.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"
+#include "tests/game/startup/screen_box.hpp"
 
 namespace {
 
@@ -93,23 +94,9 @@ TEST_F(PlayScreenLayers, WindowsDrawOverThePlayControlsAndPopupsOverTheWindows) 
     EXPECT_LT(DrawnAt(uiRoot, ui->alarmPopup.get()), DrawnAt(uiRoot, UISystemMessage::Instance()));
 }
 
-struct Box {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-
-Box BoxOf(const engine::GameObject* go) {
-    const auto corners = go->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
-    Box b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const auto& c : corners) {
-        b.x0 = std::min(b.x0, c.x);
-        b.y0 = std::min(b.y0, c.y);
-        b.x1 = std::max(b.x1, c.x);
-        b.y1 = std::max(b.y1, c.y);
-    }
-    return b;
-}
-
-bool Overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+using startup_test::Box;
+using startup_test::BoxOf;
+using startup_test::Overlap;
 
 // Inside, give or take a rounding error of the layout.
 bool Within(const Box& inner, const Box& outer) {
