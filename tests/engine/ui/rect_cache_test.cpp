@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/field_tape.hpp"
 #include "engine/core/instantiate.hpp"
 #include "engine/core/object.hpp"
 #include "engine/ui/layout_group.hpp"
@@ -188,6 +189,13 @@ TEST_F(RectCacheTest, EveryKindOfChangeShowsAtOnceBelowIt) {
              ReadAll(t.top());
              plain->AddComponent<RectTransform>();
          }},
+        {"the middle's stored fields written straight from another element's",
+         [](RectCacheTest& t) {
+             FieldTape tape;
+             tape.Record(*t.other);
+             ASSERT_TRUE(tape.Replay(*t.row, {}));
+             t.row->ForceUpdateRectTransforms();
+         }},
         {"the parent object goes",
          [](RectCacheTest& t) {
              Object::DestroyImmediate(t.row->gameObject());
@@ -206,6 +214,18 @@ TEST_F(RectCacheTest, EveryKindOfChangeShowsAtOnceBelowIt) {
         Object::DestroyImmediate(otherObject);
         ui->SetScreenSize({1280, 720});
         Build();
+    }
+}
+
+TEST_F(RectCacheTest, FieldsWrittenStraightToAnElementShowInTheSizesBelowItBeforeItIsPlacedAgain) {
+    ReadAll(root());
+    FieldTape tape;
+    tape.Record(*other);
+    ASSERT_TRUE(tape.Replay(*row, {}));
+    for (RectTransform* rt : {row, cell, label}) {
+        SCOPED_TRACE(rt->gameObject()->name);
+        EXPECT_NEAR(rt->rect().width, Fresh(*rt).width, 1e-3f);
+        EXPECT_NEAR(rt->rect().height, Fresh(*rt).height, 1e-3f);
     }
 }
 
