@@ -1,11 +1,13 @@
 // Row writes through the backend service (loopback HTTP, 1 and 16 clients) beside bare SQLite single-row
 // transactions of the same rows on the same disk with the same settings (WAL, synchronous=NORMAL, checkpoints on a
 // thread of their own), measured in rounds that take turns so that disk and machine noise fall on both sides alike.
-// The ratio is the service's rate over the bare rate, from the medians of the same run.
+// The ratio is the service's rate over the bare rate, from the medians of the same run. The CPU counters show
+// where a row's time goes: the whole process while the service writes, the one client's share of it, the bare side.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -41,6 +43,20 @@ std::filesystem::path BenchDir() {
 }
 
 double SecondsSince(Steady::time_point start) { return std::chrono::duration<double>(Steady::now() - start).count(); }
+
+// CPU seconds used so far by this thread (CLOCK_THREAD_CPUTIME_ID) or by the whole process
+// (CLOCK_PROCESS_CPUTIME_ID).
+double CpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// CPU spent during the rounds, split by where it ran.
+struct CpuSpent {
+    double calling = 0;  // the thread that times the rounds: the bare writes, or the client of one service client
+    double process = 0;  // every thread of the process
+};
 
 std::unique_ptr<server::Service>& ServiceSlot() {
     static std::unique_ptr<server::Service> service;
@@ -304,8 +320,19 @@ void BM_RowWrites(benchmark::State& state) {
     const uint64_t commitsBefore = store.Commits();
     bench::Turns turns;
     std::string error;
+    CpuSpent serviceCpu;
+    CpuSpent bareCpu;
+    auto measured = [](CpuSpent& into, auto&& round) {
+        const double thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double seconds = round();
+        into.calling += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
+        into.process += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
+        return seconds;
+    };
     for (auto _ : state) {
-        if (!turns.Round([&] { return ServiceRound(clients, error); }, [&] { return BareRound(bare, clients); })) {
+        if (!turns.Round([&] { return measured(serviceCpu, [&] { return ServiceRound(clients, error); }); },
+                         [&] { return measured(bareCpu, [&] { return BareRound(bare, clients); }); })) {
             const std::string why = error.empty() ? bare.error() : error;
             state.SkipWithError(why.c_str());
             return;
@@ -319,6 +346,14 @@ void BM_RowWrites(benchmark::State& state) {
     state.counters["service_rows_per_s"] = serviceRate;
     state.counters["bare_rows_per_s"] = bareRate;
     state.counters["ratio"] = bareRate > 0 ? serviceRate / bareRate : 0;
+    // CPU per row: all of the process while the service wrote, the client's share of it (one client only: it is
+    // the timing thread), and the bare writes.
+    const double written = rows * static_cast<double>(state.iterations());
+    if (written > 0) {
+        state.counters["service_cpu_us_per_row"] = serviceCpu.process / written * 1e6;
+        if (clients == 1) state.counters["client_cpu_us_per_row"] = serviceCpu.calling / written * 1e6;
+        state.counters["bare_cpu_us_per_row"] = bareCpu.calling / written * 1e6;
+    }
     const uint64_t commits = store.Commits() - commitsBefore;
     state.counters["writes_per_commit"] =
         commits > 0 ? static_cast<double>(store.WritesCommitted() - writesBefore) / static_cast<double>(commits) : 0;

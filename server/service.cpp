@@ -3,11 +3,32 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "engine/log/log.hpp"
 
 namespace server {
+
+namespace {
+
+// Runs a context's handlers until it stops. After a handler ran, the thread keeps polling for `spin` more before it
+// sleeps in the reactor again: a client's next request on a kept connection (sent right after it read the answer)
+// is then taken up at once, without the wake-up of a sleeping thread on either side.
+void RunContext(boost::asio::io_context& context, std::chrono::microseconds spin) {
+    using Steady = std::chrono::steady_clock;
+    if (spin <= std::chrono::microseconds::zero()) {
+        context.run();
+        return;
+    }
+    while (context.run_one() > 0) {
+        for (auto until = Steady::now() + spin; Steady::now() < until && !context.stopped();) {
+            if (context.poll() > 0) until = Steady::now() + spin;
+        }
+    }
+}
+
+}  // namespace
 
 Service::Service(ServiceSettings settings, const Clock* clock)
     : settings_(std::move(settings)),
@@ -59,10 +80,10 @@ uint16_t Service::Start() {
     for (auto& io : io_) {
         // Keeps a context with no connection yet running.
         ioWork_.push_back(boost::asio::make_work_guard(*io));
-        threads_.emplace_back([context = io.get()] {
+        threads_.emplace_back([context = io.get(), spin = std::chrono::microseconds(settings_.ioSpinMicros)] {
             for (;;) {
                 try {
-                    context->run();
+                    RunContext(*context, spin);
                     return;
                 } catch (const std::exception& e) {
                     engine::Log::Error("I/O thread caught: {}", e.what());

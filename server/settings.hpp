@@ -37,6 +37,8 @@ struct ServiceSettings {
     // (as printed by `tamer-server --hash-password`). Created or updated when the service starts.
     std::map<std::string, std::string> operators;
     int ioThreads = 8;
+    // How long an I/O thread keeps polling for more work after a handler ran before it sleeps (0: never polls).
+    int ioSpinMicros = 50;
     // A kept-alive connection with no request for this long is closed by the service.
     int idleTimeoutSeconds = 60;
     int64_t accessTokenSeconds = 24 * 3600;
