@@ -1,5 +1,6 @@
 #include "protocol/json_body.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -65,17 +66,47 @@ bool HoldsOversizedInteger(std::string_view text) {
     return check.oversized;
 }
 
+// The most brackets open at once, outside strings. It is never below the depth the parser's callback reports
+// (for the part of the text the parser reads before any error), so a text within the limit by this count parses
+// the same without the callback.
+int MostOpenBrackets(std::string_view text) {
+    int open = 0;
+    int most = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            most = std::max(most, ++open);
+        } else if (c == ']' || c == '}') {
+            --open;
+        }
+    }
+    return most;
+}
+
 }  // namespace
 
 ParsedBody ParseBody(std::string_view text) {
     ParsedBody out;
+    // Nearly every text is far within the depth limit: it is parsed without the per-event callback that
+    // watches the depth, which costs more than the parse itself.
+    const bool shallow = MostOpenBrackets(text) <= kMaxJsonDepth;
     bool tooDeep = false;
     auto guard = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
         if (depth > kMaxJsonDepth) tooDeep = true;
         return !tooDeep;
     };
     try {
-        out.value = nlohmann::json::parse(text.begin(), text.end(), guard);
+        out.value = shallow ? nlohmann::json::parse(text.begin(), text.end())
+                            : nlohmann::json::parse(text.begin(), text.end(), guard);
     } catch (const nlohmann::json::exception& e) {
         out.value = nullptr;
         // A number too large for a double (1e999, out_of_range 406) is how a non-finite value shows in JSON text.

@@ -40,7 +40,22 @@ std::string IdGenerator::Next() {
     int64_t now = Micros(clock_.Now());
     std::lock_guard lock(mutex_);
     lastMicros_ = now > lastMicros_ ? now : lastMicros_ + 1;
-    return Format(lastMicros_, 6);
+    // Ids come many to a second: the date and time of the second are formatted once for all of them.
+    const int64_t second = lastMicros_ >= 0 ? lastMicros_ / 1000000 : (lastMicros_ - 999999) / 1000000;
+    if (second != secondShown_ || secondText_.empty()) {
+        secondText_ = Format(second * 1000000, 0);
+        secondText_.pop_back();  // the 'Z'
+        secondShown_ = second;
+    }
+    const auto micros = static_cast<unsigned>(lastMicros_ - second * 1000000);
+    std::string id;
+    id.reserve(secondText_.size() + 8);
+    id.append(secondText_);
+    char fraction[8] = {'.', 0, 0, 0, 0, 0, 0, 'Z'};
+    for (int i = 6, rest = static_cast<int>(micros); i >= 1; --i, rest /= 10)
+        fraction[i] = static_cast<char>('0' + rest % 10);
+    id.append(fraction, sizeof fraction);
+    return id;
 }
 
 }  // namespace server

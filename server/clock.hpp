@@ -57,6 +57,9 @@ private:
     const Clock& clock_;
     std::mutex mutex_;
     int64_t lastMicros_ = 0;
+    // The last id's second, and its text without the fraction.
+    int64_t secondShown_ = 0;
+    std::string secondText_;
 };
 
 }  // namespace server

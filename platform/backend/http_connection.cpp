@@ -15,6 +15,7 @@
 #include <boost/throw_exception.hpp>
 #include <cerrno>
 #include <charconv>
+#include <thread>
 
 #include "protocol/operations.hpp"
 
@@ -73,8 +74,11 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-// The kept socket in blocking mode, read and written with plain system calls: the calling thread sleeps in the
-// socket itself until the answer is there (no event loop, no readiness check before each read). Each call is bounded
+// How long a read polls before it sleeps (see BlockingSocket::Poll).
+constexpr std::chrono::microseconds kAnswerPoll{250};
+
+// The kept socket in blocking mode, read and written with plain system calls: the calling thread polls the socket
+// for a moment, then sleeps in the socket itself until the answer is there (no event loop). Each call is bounded
 // by the socket's own timeouts, kept at the time left before the attempt's deadline.
 class BlockingSocket {
 public:
@@ -87,6 +91,10 @@ public:
         while (first != asio::buffer_sequence_end(buffers) && asio::mutable_buffer(*first).size() == 0) ++first;
         if (first == asio::buffer_sequence_end(buffers)) return 0;
         const asio::mutable_buffer into(*first);
+        if (const ssize_t polled = Poll(into); polled >= 0) {
+            if (polled == 0) ec = asio::error::eof;
+            return static_cast<std::size_t>(polled);
+        }
         const std::size_t n = Transfer([&] { return ::recv(fd_, into.data(), into.size(), 0); }, ec);
         if (n == 0 && !ec) ec = asio::error::eof;
         return n;
@@ -142,6 +150,22 @@ private:
                                                          : beast::error_code(errno, beast::system_category());
             return 0;
         }
+    }
+
+    // Polls the socket for a moment before the thread sleeps in it: the answer of a service on this machine
+    // mostly comes within that time, and taking it up at once saves the wake-up of a sleeping thread. Answers
+    // what was read (0 at the end of the stream), or -1 when nothing came (or on an error, which the blocking
+    // read then reports).
+    ssize_t Poll(const asio::mutable_buffer& into) {
+        static const bool worthIt = std::thread::hardware_concurrency() > 1;
+        if (!worthIt) return -1;
+        const auto until = std::min(deadline_, Steady::now() + kAnswerPoll);
+        do {
+            const ssize_t n = ::recv(fd_, into.data(), into.size(), MSG_DONTWAIT);
+            if (n >= 0) return n;
+            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return -1;
+        } while (Steady::now() < until);
+        return -1;
     }
 
     // Sets the socket's timeouts to the time left when they are more than a little off (on a call that takes one

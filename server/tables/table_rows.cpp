@@ -128,16 +128,20 @@ std::vector<RowRecord> TableRows::FindByColumn(sqlite::Connection& db, std::stri
 }
 
 std::string TableRows::Insert(sqlite::Connection& db, std::string_view table, std::string_view owner,
-                              json columns) const {
+                              const json& columns) const {
     const TableDef& def = Require(table);
     CheckColumns(columns);
+    std::string data;
     if (def.certification) {
         if (!ListByOwner(db, table, owner, 1, false).empty()) {
             throw Refusal(status::kConflict, error::kDuplicated, "the account already has its certification row");
         }
-        ApplyCertification(db, owner, columns);
+        json certified = columns;
+        ApplyCertification(db, owner, certified);
+        data = Dump(certified);
+    } else {
+        data = Dump(columns);
     }
-    std::string data = Dump(columns);
     CheckSize(data);
     std::string inDate = context_.ids.Next();
     std::string now = context_.ids.Next();

@@ -46,7 +46,7 @@ public:
 
     // Validates the columns (names, types, size) and writes; the owner must own the row for updates and deletes.
     std::string Insert(sqlite::Connection& db, std::string_view table, std::string_view owner,
-                       nlohmann::json columns) const;
+                       const nlohmann::json& columns) const;
     void Update(sqlite::Connection& db, std::string_view table, std::string_view inDate, std::string_view owner,
                 const nlohmann::json& columns) const;
     void Delete(sqlite::Connection& db, std::string_view table, std::string_view inDate, std::string_view owner) const;

@@ -75,6 +75,22 @@ TEST(ProtocolBodies, ParseRefusesNonFiniteAndDeepDocuments) {
     EXPECT_FALSE(protocol::AllNumbersFinite(nan));
 }
 
+TEST(ProtocolBodies, BracketsInsideTextsDoNotCountAsNesting) {
+    const std::string brackets(100, '[');
+    const std::string texts[] = {
+        json{{"a", brackets}}.dump(),
+        json{{"a\"[[", brackets + "\"" + brackets}, {"b", "\\"}, {"c", "]]]]"}}.dump(),
+    };
+    for (const auto& text : texts) {
+        auto parsed = protocol::ParseBody(text);
+        ASSERT_TRUE(parsed.Ok()) << text;
+        EXPECT_EQ(parsed.value, json::parse(text)) << text;
+    }
+    // A text ending in an escaped backslash closes there: the brackets after it count.
+    std::string deep = R"({"a":"\\","b":)" + std::string(100, '[') + std::string(100, ']') + "}";
+    EXPECT_EQ(protocol::ParseBody(deep).problem, protocol::BodyProblem::TooDeep);
+}
+
 TEST(ProtocolBodies, IntegersBeyondSixtyFourBitsAreRefusedOtherNumbersKept) {
     struct Case {
         const char* text;
