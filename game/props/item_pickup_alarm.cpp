@@ -2,15 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/instantiate.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/controls.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/dungeons/number_text.hpp"
-#include "game/ui/tween/tween_alpha.hpp"
+#include "game/ui/sprite_animation.hpp"
+#include "game/ui/tween/property_tweens.hpp"
 
 namespace game {
 
@@ -25,6 +30,14 @@ void ItemPickupAlarmSlot::Initialize(int32_t row, const PendingPickup& entry, st
     name = entry.name;
     onClosed = std::move(closed);
     sprites = entry.sprites;
+    if (tween_startAlpha) tween_startAlpha->PlayForward();
+    if (tween_startPosition) tween_startPosition->PlayForward();
+    if (contentIconAnimation) {
+        contentIconAnimation->SetSprites(sprites);
+        contentIconAnimation->SetPlayTime(0.5f);
+        if (contentIconAnimation->imageComponent)
+            contentIconAnimation->imageComponent->gameObject()->SetActive(!sprites.empty());
+    }
     SetAmount(entry.amount);
     gameObject()->SetActive(true);
 }
@@ -42,6 +55,7 @@ void ItemPickupAlarmSlot::Update() {
     shownTime += engine::Time::deltaTime();
     if (shownTime > maxShowTime || shownTime > hideTime) {
         isClosing = true;
+        if (tween_disablePosition) tween_disablePosition->PlayForward();
         if (tween_disableAlpha) {
             engine::Ref<ItemPickupAlarmSlot> self(this);
             tween_disableAlpha->onFinished = [self] {
@@ -58,6 +72,18 @@ void ItemPickupAlarmSlot::Close() {
     if (onClosed) onClosed(rowIndex);
     onClosed = nullptr;
     engine::Object::Destroy(gameObject());
+}
+
+void ItemPickupAlarmSlot::VisitFields(engine::FieldVisitor& v) {
+    Component::VisitFields(v);
+    v.Field("contentIconAnimation", contentIconAnimation);
+    v.Field("txt_name", txt_name);
+    v.Field("txt_name2", txt_name2);
+    v.Field("tween_startAlpha", tween_startAlpha);
+    v.Field("tween_startPosition", tween_startPosition);
+    v.Field("tween_disableAlpha", tween_disableAlpha);
+    v.Field("tween_disablePosition", tween_disablePosition);
+    v.Field("maxShowTime", maxShowTime);
 }
 
 void ItemPickupAlarm::PickupItem(PickupKind kind, int32_t key, const std::string& name,
@@ -111,23 +137,63 @@ void ItemPickupAlarm::SetBottomUIPosition(bool bottomPanelOpen) {
     trans_alarm->SetAnchoredPosition({0, bottomPanelOpen ? -600.0f : 600.0f});
 }
 
+namespace {
+
+// How far a row slides in from and out to, to the right of its place.
+constexpr float kRowSlide = 160;
+constexpr engine::Vector2 kRowSize{360, 56};
+
+TweenCanvasGroupAlpha* AddFade(engine::GameObject* row, float from, float to, float duration) {
+    auto* fade = row->AddComponent<TweenCanvasGroupAlpha>();
+    fade->from = from;
+    fade->to = to;
+    fade->duration = duration;
+    fade->SetEnabled(false);
+    return fade;
+}
+
+TweenPosition* AddSlide(engine::GameObject* content, float fromX, float toX, TweenMethod method) {
+    auto* slide = content->AddComponent<TweenPosition>();
+    slide->from = {fromX, 0, 0};
+    slide->to = {toX, 0, 0};
+    slide->duration = 0.25f;
+    slide->method = method;
+    slide->SetEnabled(false);
+    return slide;
+}
+
+}  // namespace
+
 ItemPickupAlarm* ItemPickupAlarm::Create(engine::Transform* parent) {
     using engine::ui::Controls;
+    // The list is a line at its corner: rows stand on it and stack upwards, so in either corner they stay on the
+    // side away from the bottom panel and the chat strip above it.
     engine::GameObject* area = Controls::CreateUIObject("ItemPickupAlarm", parent);
-    auto* rect = Controls::Place(area, {1, 0}, {1, 0}, {1, 0}, {360, 260}, {0, 600});
+    auto* rect = Controls::Place(area, {1, 0}, {1, 0}, {1, 0}, {kRowSize.x, 0}, {0, 600});
     auto* alarm = area->AddComponent<ItemPickupAlarm>();
     alarm->trans_alarm = rect;
     alarm->slotParent = area->transform();
     engine::GameObject* row = Controls::CreateUIObject("Slot", area->transform());
-    Controls::Place(row, {1, 0}, {1, 0}, {1, 0}, {360, 56});
+    Controls::Place(row, {1, 0}, {1, 0}, {1, 0}, kRowSize);
+    row->AddComponent<engine::ui::CanvasGroup>()->alpha = 0;
     auto* slot = row->AddComponent<ItemPickupAlarmSlot>();
-    slot->txt_name = Controls::CreateText(row->transform(), "Name", "", 30, engine::Color::white());
-    auto* fade = row->AddComponent<TweenAlpha>();
-    fade->from = 1;
-    fade->to = 0;
-    fade->duration = 0.3f;
-    fade->SetEnabled(false);
-    slot->tween_disableAlpha = fade;
+    engine::GameObject* content = Controls::CreateUIObject("content", row->transform());
+    Controls::Place(content, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    engine::ui::Image* icon = Controls::CreateImage(content->transform(), "img_itemIcon", engine::Color::white());
+    Controls::Place(icon->gameObject(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {48, 48}, {-4, 0});
+    icon->raycastTarget = false;
+    auto* animation = icon->gameObject()->AddComponent<UISpriteAnimation>();
+    animation->imageComponent = icon;
+    animation->isStartPlay = true;
+    slot->contentIconAnimation = animation;
+    slot->txt_name = Controls::CreateText(content->transform(), "Name", "", 30, engine::Color::white());
+    Controls::Place(slot->txt_name->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-60, 0}, {-30, 0});
+    slot->txt_name->raycastTarget = false;
+    slot->txt_name->alignment = engine::ui::TextAnchor::MiddleRight;
+    slot->tween_startAlpha = AddFade(row, 0, 1, 0.2f);
+    slot->tween_startPosition = AddSlide(content, kRowSlide, 0, TweenMethod::EaseOut);
+    slot->tween_disableAlpha = AddFade(row, 1, 0, 0.3f);
+    slot->tween_disablePosition = AddSlide(content, 0, kRowSlide, TweenMethod::EaseIn);
     alarm->originalSlot = slot;
     row->SetActive(false);
     return alarm;

@@ -21,7 +21,9 @@ class Text;
 
 namespace game {
 
-class TweenAlpha;
+class TweenCanvasGroupAlpha;
+class TweenPosition;
+class UISpriteAnimation;
 
 enum class PickupKind : int32_t { Contents = 0, Weapon = 1, Equip = 2, Monster = 3, MonsterCard = 4, Quest = 5 };
 
@@ -37,9 +39,13 @@ struct PendingPickup {
 // fades out, freeing its row.
 class ItemPickupAlarmSlot : public engine::Component {
 public:
+    engine::Ref<UISpriteAnimation> contentIconAnimation;
     engine::Ref<engine::ui::Text> txt_name;
     engine::Ref<engine::ui::Text> txt_name2;
-    engine::Ref<TweenAlpha> tween_disableAlpha;
+    engine::Ref<TweenCanvasGroupAlpha> tween_startAlpha;
+    engine::Ref<TweenPosition> tween_startPosition;
+    engine::Ref<TweenCanvasGroupAlpha> tween_disableAlpha;
+    engine::Ref<TweenPosition> tween_disablePosition;
     float maxShowTime = 4;
     float hideTime = 1;
     float shownTime = 0;
@@ -58,6 +64,7 @@ public:
     void SetAmount(double amount);
     void Update() override;
     void Close();
+    void VisitFields(engine::FieldVisitor& v) override;
 };
 
 // The short list at the side of the screen naming what was just picked up: four rows at most, further pick-ups

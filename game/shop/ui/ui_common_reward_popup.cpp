@@ -3,6 +3,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/tween/tween_animation.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -18,6 +19,25 @@ namespace game {
 
 using engine::ui::Controls;
 
+namespace {
+
+constexpr float kSlotRevealScale = 0.4f;
+constexpr float kPanelShowScale = 0.9f;
+
+// A paused animation of the object from the given scale, where it is left, to its full size.
+engine::Ref<engine::TweenAnimation> ScaleUp(engine::GameObject* go, float from, float duration, engine::Ease ease) {
+    go->transform()->SetLocalScale({from, from, 1});
+    auto* animation = go->AddComponent<engine::TweenAnimation>();
+    animation->animationType = engine::TweenAnimationType::Scale;
+    animation->endValueV3 = {1, 1, 1};
+    animation->duration = duration;
+    animation->easeType = ease;
+    animation->autoPlay = false;
+    return engine::Ref<engine::TweenAnimation>(animation);
+}
+
+}  // namespace
+
 void UICommonRewardPopup_Slot::SetSlot(int32_t index, const SpriteRef& icon, const std::string& amountText) {
     shop_ui::SetActive(gameObject(), true);
     shop_ui::SetIcon(img_icon.get(), icon);
@@ -26,6 +46,7 @@ void UICommonRewardPopup_Slot::SetSlot(int32_t index, const SpriteRef& icon, con
     showDelay = static_cast<float>(index + 1) * showDelayStep;
     elapsedTime = 0;
     shop_ui::SetActive(targetObject.get(), false);
+    if (tweenController) tweenController->GoTo(0, false);
 }
 
 void UICommonRewardPopup_Slot::Update() {
@@ -33,6 +54,7 @@ void UICommonRewardPopup_Slot::Update() {
     elapsedTime += engine::Time::deltaTime();
     if (elapsedTime < showDelay) return;
     shop_ui::SetActive(targetObject.get(), true);
+    if (tweenController) tweenController->Restart();
     isShown = true;
 }
 
@@ -64,6 +86,9 @@ void UICommonRewardPopup::FillSlots(const std::vector<std::pair<SpriteRef, std::
             slot->targetObject = target;
             slot->img_icon = shop_ui::Icon(target->transform(), "img_icon", {0.5f, 1}, {80, 80}, {0, -4});
             slot->txt_amount = shop_ui::Label(target->transform(), "txt_amount", "", 22, {0.5f, 0}, {96, 32}, {0, 2});
+            // The reveal: the slot's face pops up from a smaller size, a little past its own.
+            slot->tweenController = cell->AddComponent<TweenGroupController>();
+            slot->tweenController->tweenAnimations = {ScaleUp(target, kSlotRevealScale, 0.25f, engine::Ease::OutBack)};
             return slot;
         });
     const float width = static_cast<float>(lines.size()) * 100.0f;
@@ -75,6 +100,7 @@ void UICommonRewardPopup::FillSlots(const std::vector<std::pair<SpriteRef, std::
 }
 
 void UICommonRewardPopup::StartShowing() {
+    if (tweenController) tweenController->Restart();
     showTime = 0;
     isShowing = true;
 }
@@ -137,6 +163,9 @@ UICommonRewardPopup* UICommonRewardPopup::Create(engine::Transform* parent) {
     engine::GameObject* slots = Controls::CreateUIObject("contents", panel->transform());
     Controls::Place(slots, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {600, 150}, {0, 10});
     popup->contents = slots->transform();
+    // The show animation: the panel grows to its size each time a page is shown.
+    popup->tweenController = root->AddComponent<TweenGroupController>();
+    popup->tweenController->tweenAnimations = {ScaleUp(panel, kPanelShowScale, 0.15f, engine::Ease::OutQuad)};
     panel->SetActive(false);
     return popup;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "game/data/sprite_ref.hpp"
+#include "game/ui/tween/tween_animation_group.hpp"
 
 namespace engine {
 class GameObject;
@@ -21,13 +22,13 @@ class Text;
 namespace game {
 
 class ItemInfo;
-class TweenGroupController;
 
 // One reward slot of the common reward popup, revealed a little after the one before it.
 class UICommonRewardPopup_Slot : public engine::Component {
 public:
     static constexpr float showDelayStep = 0.2f;
 
+    engine::Ref<TweenGroupController> tweenController;
     engine::Ref<engine::ui::Image> img_icon;
     engine::Ref<engine::ui::Text> txt_amount;
     engine::Ref<engine::GameObject> targetObject;
@@ -55,6 +56,7 @@ public:
     engine::Ref<engine::ui::Text> txt_desc;
     engine::Ref<engine::Transform> contents;
     engine::Ref<engine::GameObject> originalSlot;
+    engine::Ref<TweenGroupController> tweenController;
 
     std::vector<std::shared_ptr<CommonRewardInfo>> rewardInfos;
     bool isLevelUpShown = false;

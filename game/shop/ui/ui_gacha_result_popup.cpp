@@ -17,6 +17,8 @@
 #include "game/shop/gacha/scriptable_gacha_prob.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
 #include "game/shop/ui/ui_contents_resource.hpp"
+#include "game/ui/tween/property_tweens.hpp"
+#include "game/ui/tween/tween_alpha.hpp"
 
 namespace game {
 
@@ -55,9 +57,26 @@ void UIGachaResultPopupItem::AddMaxAmount(int32_t drawIndex, bool fast) {
     drawIndexes.push_back(drawIndex);
 }
 
+namespace {
+
+TweenScale* AddScaleTween(engine::GameObject* go, float from, float to, float duration) {
+    auto* tween = go->AddComponent<TweenScale>();
+    tween->from = {from, from, 1};
+    tween->to = {to, to, 1};
+    tween->duration = duration;
+    tween->method = TweenMethod::EaseOut;
+    tween->SetEnabled(false);
+    return tween;
+}
+
+}  // namespace
+
 void UIGachaResultPopupItem::AddAmount() {
     ++amount;
     if (txt_amount) txt_amount->SetText(engine::Format("x {0}", amount));
+    if (tween_amountText) tween_amountText->PlayForward();
+    if (tween_amountIcon_1) tween_amountIcon_1->PlayForward();
+    if (tween_amountIcon_2) tween_amountIcon_2->PlayForward();
 }
 
 void UIGachaResultPopupItem::ShowResult(bool all) {
@@ -132,6 +151,16 @@ void UIGachaResultPopup::Open(const std::vector<Player::GachaResult>& results, c
         view->img_icon = shop_ui::Icon(t, "img_icon", {0.5f, 0.5f}, {84, 84}, {0, 12});
         view->txt_rairty = shop_ui::Label(t, "txt_rairty", "", 18, {0.5f, 1}, {120, 26}, {0, -2});
         view->txt_amount = shop_ui::Label(t, "txt_amount", "", 22, {0.5f, 0}, {120, 30}, {0, 2});
+        // Each counted draw: the count pops and a flash of the icon grows and fades behind it.
+        engine::GameObject* flash = view->img_iconEffect->gameObject();
+        view->tween_amountText = AddScaleTween(view->txt_amount->gameObject(), 1.5f, 1.0f, 0.2f);
+        view->tween_amountIcon_1 = AddScaleTween(flash, 1.0f, 1.4f, 0.3f);
+        auto* fade = flash->AddComponent<TweenAlpha>();
+        fade->from = 0.8f;
+        fade->to = 0.0f;
+        fade->duration = 0.3f;
+        fade->SetEnabled(false);
+        view->tween_amountIcon_2 = fade;
         view->obj_newEffect =
             shop_ui::Label(t, "obj_newEffect", "NEW", 18, {0, 1}, {50, 24}, {2, -26}, {0.5f, 1.0f, 0.5f, 1})
                 ->gameObject();

@@ -18,6 +18,8 @@ class Text;
 
 namespace game {
 
+class TweenAlpha;
+class TweenScale;
 class UIContentsResource;
 
 // One drawn piece of equipment in the result grid: revealed when its first draw comes due, counting up as its
@@ -32,6 +34,9 @@ public:
     engine::Ref<engine::ui::Text> txt_amount;
     engine::Ref<engine::GameObject> obj_rareEffect;
     engine::Ref<engine::GameObject> obj_newEffect;
+    engine::Ref<TweenScale> tween_amountText;
+    engine::Ref<TweenScale> tween_amountIcon_1;
+    engine::Ref<TweenAlpha> tween_amountIcon_2;
 
     int32_t itemIntKey = 0;
     int32_t grade = 0;

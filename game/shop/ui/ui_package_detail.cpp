@@ -1,5 +1,6 @@
 #include "game/shop/ui/ui_package_detail.hpp"
 
+#include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/transform.hpp"
@@ -8,6 +9,7 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/costume_info.hpp"
@@ -21,7 +23,16 @@ namespace game {
 
 using engine::ui::Controls;
 
-void UIShopPopup_packageDetailItem::UpdateScrollObject(const ScriptableItemAndAmount& entry, int32_t) {
+void UIShopPopup_packageDetailItem::UpdateScrollObject(const ScriptableItemAndAmount& entry, int32_t index) {
+    ScrollEntry::UpdateScrollObject(entry, index);
+    // Each row is a copy of the template: its icon button must call this row.
+    if (btn_icon) {
+        engine::Ref<UIShopPopup_packageDetailItem> self(this);
+        btn_icon->onClick.RemoveAllListeners();
+        btn_icon->onClick.AddListener([self] {
+            if (self) self->OnClickIcon();
+        });
+    }
     ItemInfoPtr info = entry.itemInfo();
     if (auto* pass = dynamic_cast<const ShopSeasonPassInfo*>(info.get()))
         InitializeSeasonPass(*pass);
@@ -51,6 +62,14 @@ void UIShopPopup_packageDetailItem::InitializeSeasonPass(const ShopSeasonPassInf
     if (txt_name) txt_name->SetText(pass.GetName());
     if (txt_desc) txt_desc->SetText(pass.GetDescription());
     itemInfo.reset();
+}
+
+void UIShopPopup_packageDetailItem::VisitFields(engine::FieldVisitor& v) {
+    ScrollEntry::VisitFields(v);
+    v.Field("btn_icon", btn_icon);
+    v.Field("img_icon", img_icon);
+    v.Field("txt_name", txt_name);
+    v.Field("txt_desc", txt_desc);
 }
 
 void UIShopPopup_packageDetailItem::OnClickIcon() {
@@ -92,24 +111,12 @@ void UIShopPopup_packageDetail::Open(const ShopPackageInfo* package) {
         entries.emplace_back(ItemType::shop, package->intKey, 1);
     else
         entries = package->packageSlotItemInfos;
-    auto rows = shop_ui::EnsureRows<UIShopPopup_packageDetailItem>(
-        itemContent.get(), entries.size(), [](engine::Transform* parent) {
-            engine::GameObject* row =
-                shop_ui::Box(parent, "packageDetailItem", {0.5f, 1}, {600, 110}, {0, 0}, shop_ui::kSlotColor);
-            auto* item = row->AddComponent<UIShopPopup_packageDetailItem>();
-            engine::ui::Button* icon = shop_ui::Press(row->transform(), "btn_icon", "", {0, 0.5f}, {90, 90}, {10, 0},
-                                                      [item] { item->OnClickIcon(); });
-            item->img_icon = shop_ui::Icon(icon->transform(), "img_icon", {0.5f, 0.5f}, {80, 80}, {0, 0});
-            item->txt_name = shop_ui::Label(row->transform(), "txt_name", "", 24, {0, 1}, {470, 40}, {115, -8});
-            item->txt_desc = shop_ui::Label(row->transform(), "txt_desc", "", 18, {0, 0}, {470, 50}, {115, 6},
-                                            {0.8f, 0.8f, 0.8f, 1});
-            return item;
-        });
-    // The list starts again at its first entry.
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (auto* rt = rows[i]->GetComponent<engine::ui::RectTransform>())
-            rt->SetAnchoredPosition({0, -static_cast<float>(i) * 115.0f});
-        rows[i]->UpdateScrollObject(entries[i], static_cast<int32_t>(i));
+    if (isScrollInitiated) {
+        itemScroll.ChangeList(std::move(entries), 0, true);
+    } else if (dynamicScrollRect && originalItem) {
+        itemScroll.spacing = 5;
+        itemScroll.Initiate(dynamicScrollRect.get(), std::move(entries), 0, originalItem->gameObject(), true);
+        isScrollInitiated = true;
     }
     if (txt_price) txt_price->SetText(package->GetPriceText());
 }
@@ -131,6 +138,23 @@ void UIShopPopup_packageDetail::BuyPackage(const ShopPackageInfo* package) {
     if (Player* player = Player::localPlayer.get()) player->BuyPackageProduct(package);
 }
 
+namespace {
+
+// The row template of the contents list: icon button, name and description; kept hidden, the list copies it.
+UIShopPopup_packageDetailItem* BuildItemRow(engine::Transform* parent) {
+    engine::GameObject* row = shop_ui::Box(parent, "originalItem", {0.5f, 1}, {600, 110}, {0, 0}, shop_ui::kSlotColor);
+    auto* item = row->AddComponent<UIShopPopup_packageDetailItem>();
+    item->btn_icon = shop_ui::Press(row->transform(), "btn_icon", "", {0, 0.5f}, {90, 90}, {10, 0}, {});
+    item->img_icon = shop_ui::Icon(item->btn_icon->transform(), "img_icon", {0.5f, 0.5f}, {80, 80}, {0, 0});
+    item->txt_name = shop_ui::Label(row->transform(), "txt_name", "", 24, {0, 1}, {470, 40}, {115, -8});
+    item->txt_desc =
+        shop_ui::Label(row->transform(), "txt_desc", "", 18, {0, 0}, {470, 50}, {115, 6}, {0.8f, 0.8f, 0.8f, 1});
+    row->SetActive(false);
+    return item;
+}
+
+}  // namespace
+
 UIShopPopup_packageDetail* UIShopPopup_packageDetail::Create(engine::Transform* parent) {
     engine::GameObject* root = Controls::CreateUIObject("UIShopPopup_packageDetail", parent);
     Controls::Place(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
@@ -146,9 +170,10 @@ UIShopPopup_packageDetail* UIShopPopup_packageDetail::Create(engine::Transform* 
         shop_ui::Box(f, "obj_packageSaleDesc", {0.5f, 1}, {600, 40}, {0, -225}, {0, 0, 0, 0.35f});
     popup->txt_packageSaleDesc = shop_ui::Label(popup->obj_packageSaleDesc->transform(), "txt_packageSaleDesc", "", 22,
                                                 {0.5f, 0.5f}, {600, 40}, {0, 0}, shop_ui::kOnColor);
-    engine::GameObject* list = Controls::CreateUIObject("itemContent", f);
-    Controls::Place(list, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {600, 480}, {0, -280});
-    popup->itemContent = list->transform();
+    engine::ui::ScrollRect* scroll = Controls::CreateScrollView(f, "dynamicScrollRect");
+    Controls::Place(scroll->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {600, 480}, {0, -280});
+    popup->dynamicScrollRect = scroll;
+    popup->originalItem = BuildItemRow(f);
     shop_ui::Press(f, "btn_close", "X", {1, 1}, {64, 56}, {-10, -10}, [popup] { popup->Close(); });
     engine::ui::Button* buy =
         shop_ui::Press(f, "btn_buy", "", {0.5f, 0}, {320, 90}, {0, 30}, [popup] { popup->OnClickBuy(); });

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/ui/recycling_list.hpp"
 #include "game/shop/scriptable_shop.hpp"
 
 namespace engine {
@@ -11,24 +12,28 @@ class GameObject;
 class Transform;
 }  // namespace engine
 namespace engine::ui {
+class Button;
 class Image;
+class ScrollRect;
 class Text;
 }  // namespace engine::ui
 
 namespace game {
 
-// One content row of a package.
-class UIShopPopup_packageDetailItem : public engine::Component {
+// One content row of a package, a row of the detail's recycling list.
+class UIShopPopup_packageDetailItem : public engine::ui::ScrollEntry<ScriptableItemAndAmount> {
 public:
+    engine::Ref<engine::ui::Button> btn_icon;
     engine::Ref<engine::ui::Image> img_icon;
     engine::Ref<engine::ui::Text> txt_name;
     engine::Ref<engine::ui::Text> txt_desc;
     ItemInfoPtr itemInfo;
 
-    void UpdateScrollObject(const ScriptableItemAndAmount& entry, int32_t index);
+    void UpdateScrollObject(const ScriptableItemAndAmount& entry, int32_t index) override;
     void Initialize(const ScriptableItemAndAmount& entry);
     void InitializeSeasonPass(const ShopSeasonPassInfo& pass);
     void OnClickIcon();
+    void VisitFields(engine::FieldVisitor& v) override;
 };
 
 // One package with its contents and its price; buying goes through the purchase confirmation.
@@ -39,10 +44,12 @@ public:
     engine::Ref<engine::ui::Image> img_packageIcon;
     engine::Ref<engine::GameObject> obj_packageSaleDesc;
     engine::Ref<engine::ui::Text> txt_packageSaleDesc;
-    engine::Ref<engine::GameObject> originalItem;
-    engine::Ref<engine::Transform> itemContent;
+    engine::Ref<UIShopPopup_packageDetailItem> originalItem;
+    engine::Ref<engine::ui::ScrollRect> dynamicScrollRect;
     engine::Ref<engine::ui::Text> txt_price;
     const ShopPackageInfo* packageInfo = nullptr;
+    engine::ui::RecyclingScrollList<ScriptableItemAndAmount> itemScroll;
+    bool isScrollInitiated = false;
 
     void Open(const ShopPackageInfo* package);
     void OnClickBuy();

@@ -23,4 +23,11 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 };
 
+// The same group as the reward popup and its slots drive it: restarted together, or sent to a time together.
+class TweenGroupController : public TweenAnimationGroup {
+public:
+    void Restart() { DORestart(); }
+    void GoTo(float time, bool play) { DoGoto(time, play); }
+};
+
 }  // namespace game

@@ -3,16 +3,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 
 #include "engine/text/format.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/controls.hpp"
+#include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
 #include "game/panel/character_panel.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
+#include "game/panel/popups/ui_content_item_detail_popup.hpp"
 #include "game/shop/gacha/scriptable_gacha_prob.hpp"
 #include "game/shop/purchase_ledger.hpp"
 #include "game/shop/shop_ui.hpp"
@@ -24,6 +27,8 @@
 #include "game/shop/ui/ui_shop_gacha.hpp"
 #include "game/shop/ui/ui_shop_popup.hpp"
 #include "game/shop/ui/ui_shop_tabs.hpp"
+#include "game/ui/tween/property_tweens.hpp"
+#include "game/ui/tween/tween_alpha.hpp"
 #include "platform/store/purchase_store.hpp"
 #include "tests/game/startup/startup_fixture.hpp"
 
@@ -273,8 +278,16 @@ TEST_F(ShopFlowTest, ATenDrawSpendsItsPriceOnceAndAddsWhatTheResultPopupLists) {
         for (const auto& s : player->equipments)
             if (s.Index == view->itemIntKey) now = s.Amount;
         EXPECT_EQ(now - held[view->itemIntKey], view->amount) << view->itemIntKey;
+        ASSERT_TRUE(view->tween_amountText && view->tween_amountIcon_1 && view->tween_amountIcon_2);
+        EXPECT_TRUE(view->tween_amountText->IsPlaying() && view->tween_amountIcon_2->IsPlaying())
+            << "the count pops and the icon flashes as a draw is counted";
     }
     EXPECT_EQ(shownTotal, 10);
+    world->StepSeconds(0.5);
+    for (auto& view : result->resultItems) {
+        EXPECT_FLOAT_EQ(view->txt_amount->transform()->localScale().x, 1.0f) << "back to its size";
+        EXPECT_FALSE(view->tween_amountIcon_2->IsPlaying());
+    }
     // Ten draws from level 0 stay within its first threshold.
     ASSERT_GT(table.GachaNeedExpInfos[0], 10);
     EXPECT_EQ(player->gachaLevel, 0);
@@ -341,6 +354,73 @@ TEST_F(ShopFlowTest, TheBottomPanelsShopTabOpensTheShopAndLeavingItClosesIt) {
     ASSERT_TRUE(Tap(Find(manager->shopPopup.get(), "panel/btn_close")));
     EXPECT_FALSE(bottom->IsShow());
     EXPECT_FALSE(manager->shopPopup->IsShow());
+}
+
+TEST_F(ShopFlowTest, ThePackageDetailListsEachPackageOnTheSameRowsAndItsIconsOpenWhatTheyShow) {
+    UIShopPopup_packageDetail* detail = manager->packageDetail.get();
+    ASSERT_NE(detail, nullptr);
+    const ScriptableShop& shop = ScriptableShop::Instance();
+    // The rows that show an entry, in entry order.
+    auto rows = [&] {
+        std::vector<UIShopPopup_packageDetailItem*> out;
+        for (engine::GameObject* view : detail->itemScroll.rowViews())
+            if (auto* row = view->GetComponent<UIShopPopup_packageDetailItem>(); row && view->activeSelf())
+                out.push_back(row);
+        std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->index < b->index; });
+        return out;
+    };
+    auto expectContents = [&](const ShopPackageInfo& package) {
+        SCOPED_TRACE(package.intKey);
+        EXPECT_EQ(detail->txt_packageName->text(), package.GetName());
+        EXPECT_EQ(detail->obj_packageSaleDesc->activeSelf(), package.showSaleDesc);
+        EXPECT_EQ(detail->txt_price->text(), package.GetPriceText());
+        const auto shown = rows();
+        ASSERT_EQ(shown.size(), package.packageSlotItemInfos.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const ScriptableItemAndAmount& entry = package.packageSlotItemInfos[i];
+            EXPECT_EQ(shown[i]->txt_name->text(),
+                      engine::Format("{0} X {1}", entry.itemInfo()->GetName(), entry.amount));
+        }
+    };
+
+    const auto* big = shop.Find<ShopPackageInfo>(304);
+    const auto* small = shop.Find<ShopPackageInfo>(302);
+    ASSERT_TRUE(big && small && big->showSaleDesc && !small->showSaleDesc);
+    detail->Open(big);
+    world->Step();
+    expectContents(*big);
+    const int views = detail->itemScroll.rowViewCount();
+    detail->Open(small);
+    world->Step();
+    expectContents(*small);
+    EXPECT_EQ(detail->itemScroll.rowViewCount(), views) << "the list keeps its rows from one package to the next";
+
+    // The gem row's icon opens the gem record.
+    detail->Open(big);
+    world->Step();
+    ASSERT_EQ(big->packageSlotItemInfos[0].itemIntKey, ScriptableContents::GemIndex);
+    UIContentItemDetailPopup* item = manager->contentItemDetailPopup.get();
+    ASSERT_TRUE(Tap(rows()[0]->btn_icon->gameObject()));
+    ASSERT_TRUE(item->IsShow());
+    EXPECT_EQ(item->currentItem.get(), big->packageSlotItemInfos[0].itemInfo().get());
+    item->Close();
+
+    // A season pass shows itself alone, without an amount, and its icon opens nothing.
+    const auto* pass = shop.Find<ShopSeasonPassInfo>(ShopSeasonPassInfo::levelIntKey);
+    ASSERT_NE(pass, nullptr);
+    detail->Open(pass);
+    world->Step();
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0]->txt_name->text(), pass->GetName());
+    ASSERT_TRUE(Tap(rows()[0]->btn_icon->gameObject()));
+    EXPECT_FALSE(item->IsShow());
+
+    // Buying asks for confirmation first and closes the detail at once.
+    detail->Open(small);
+    world->Step();
+    ASSERT_TRUE(Tap(Find(detail, "panel/frame/btn_buy")));
+    EXPECT_FALSE(detail->IsShow());
+    EXPECT_TRUE(manager->purchaseAuth->IsShow() || UIPurchaseAuth::IsPurchaseAuth());
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "engine/core/time.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/data/content_info.hpp"
 #include "game/dungeons/number_text.hpp"
@@ -8,6 +10,7 @@
 #include "game/props/scriptable_prop.hpp"
 #include "game/stage/destroy_timer.hpp"
 #include "game/stage/game_object_pool.hpp"
+#include "game/ui/tween/property_tweens.hpp"
 #include "tests/game/missions/mission_test_tables.hpp"
 #include "tests/game/stage/stage_fixture.hpp"
 
@@ -121,6 +124,8 @@ TEST_F(PropsAndDropsTest, ADropFliesOutWaitsFliesInAndIsAnnouncedOnce) {
     const auto rows = manager->itemPickupAlarm->ShownSlots();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]->text, gold->GetName() + " x " + NumberText::Format(25));
+    ASSERT_TRUE(rows[0]->txt_name) << "the row copy keeps its label";
+    EXPECT_EQ(rows[0]->txt_name->text(), rows[0]->text);
     EXPECT_EQ(player->GetContentResourceAmount(1), 0) << "the drop itself grants nothing";
 }
 
@@ -137,6 +142,38 @@ TEST_F(PropsAndDropsTest, RepeatedPickupsWaitingInTheQueueAddUp) {
     for (ItemPickupAlarmSlot* row : alarm->ShownSlots()) shown |= row->text == "Gold x " + NumberText::Format(10);
     EXPECT_TRUE(shown);
     EXPECT_EQ(alarm->ShownSlots().front()->rowIndex, 0);
+}
+
+TEST_F(PropsAndDropsTest, ARowSlidesAndFadesInAndOutAndItsPlaceIsFreeOnlyOnceItHasFaded) {
+    ItemPickupAlarm* alarm = manager->itemPickupAlarm.get();
+    alarm->PickupItem(PickupKind::Contents, 7, "Herb", {}, 1);
+    world->Step(1);
+    const auto rows = alarm->ShownSlots();
+    ASSERT_EQ(rows.size(), 1u);
+    ItemPickupAlarmSlot* row = rows[0];
+    ASSERT_TRUE(row->tween_startPosition && row->tween_disablePosition);
+    const auto* group = row->GetComponent<engine::ui::CanvasGroup>();
+    const auto* content = row->tween_startPosition->GetComponent<engine::ui::RectTransform>();
+    ASSERT_TRUE(group && content);
+    const auto slid = [&] { return content->anchoredPosition().x; };
+    EXPECT_GT(slid(), 0.0f) << "the row starts off to the side";
+    EXPECT_LT(group->alpha, 1.0f);
+
+    world->StepSeconds(0.4);
+    EXPECT_FLOAT_EQ(slid(), 0.0f) << "slid into its place";
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    EXPECT_FALSE(row->isClosing);
+
+    world->StepSeconds(1.7);
+    ASSERT_TRUE(row->isClosing) << "two seconds on screen";
+    world->StepSeconds(0.1);
+    EXPECT_GT(slid(), 0.0f) << "sliding out";
+    EXPECT_LT(group->alpha, 1.0f);
+    EXPECT_TRUE(alarm->slotInUse[0]) << "the row is still fading";
+
+    world->StepSeconds(0.4);
+    EXPECT_FALSE(alarm->slotInUse[0]);
+    EXPECT_TRUE(alarm->ShownSlots().empty());
 }
 
 TEST_F(PropsAndDropsTest, ATimedObjectGoesAfterTwoSecondsOfRealTime) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
@@ -18,6 +20,7 @@
 #include "game/missions/dialogue/ui_dialogue.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
 #include "game/panel/bottom/ui_bottom_menu_tab.hpp"
+#include "game/props/item_pickup_alarm.hpp"
 #include "game/shop/ui/ui_shop_popup.hpp"
 #include "game/startup/top_menu_ui.hpp"
 #include "game/startup/ui_game_exit_popup.hpp"
@@ -159,6 +162,49 @@ TEST_F(PlayScreenLayers, TheRaisedChatStripLiesAboveTheOpenPanelWhosePagesFitInI
             }
         }
         EXPECT_GT(checked, 2);
+    }
+}
+
+TEST_F(PlayScreenLayers, PickUpNoticesKeepClearOfTheChatStripAndTheBottomPanelOpenOrClosed) {
+    StartService();
+    ASSERT_TRUE(EnterPlay("Layers3"));
+    ASSERT_TRUE(StepUntil([] {
+        GameUIManager* ui = GameUIManager::Instance();
+        return ui && ui->bottom && ui->bottom->menuTab && ui->itemPickupAlarm && UIChatting::instance();
+    }));
+    world->Step(2);
+    GameUIManager* ui = GameUIManager::Instance();
+    UIBottom* bottom = ui->bottom.get();
+    UIChatting_Simple* strip = UIChatting::instance()->simpleChatting.get();
+    ASSERT_TRUE(strip);
+    ItemPickupAlarm* alarm = ui->itemPickupAlarm.get();
+    const Box screen = BoxOf(ui->UIRootTransform()->gameObject());
+
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "panel open" : "panel closed");
+        if (open) {
+            ASSERT_TRUE(Tap(bottom->menuTab->tabButtons[static_cast<size_t>(BottomTabType::stat)]->gameObject()));
+            world->Step(2);
+            ASSERT_TRUE(Shown(bottom->panel));
+        }
+        for (int i = 0; i < ItemPickupAlarm::slotCount; ++i)
+            alarm->PickupItem(PickupKind::Contents, 100 + i, "Notice " + std::to_string(i), {}, 1);
+        world->StepSeconds(0.5);
+        const auto rows = alarm->ShownSlots();
+        ASSERT_EQ(rows.size(), static_cast<size_t>(ItemPickupAlarm::slotCount));
+
+        Box chat = BoxOf(strip->gameObject());
+        chat.y1 = std::max(chat.y1, BoxOf(strip->slider_hp->gameObject()).y1);
+        std::vector<Box> keepClear = {chat, BoxOf(bottom->menuTab->gameObject())};
+        if (open) keepClear.push_back(BoxOf(bottom->panel.get()));
+        for (ItemPickupAlarmSlot* row : rows) {
+            const Box box = BoxOf(row->gameObject());
+            EXPECT_TRUE(Within(box, screen)) << "row " << row->rowIndex;
+            for (const Box& other : keepClear)
+                EXPECT_FALSE(Overlap(box, other)) << "row " << row->rowIndex << " lies over " << other.name;
+        }
+        world->StepSeconds(3);
+        ASSERT_TRUE(alarm->ShownSlots().empty());
     }
 }
 
