@@ -26,6 +26,49 @@ Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelt
 
 constexpr float kArriveEpsilon = 1e-3f;
 
+struct Pace {
+    float distance = 0;
+    float speed = 0;
+    bool arrived = false;
+};
+
+// How far an agent gets over `room` (the way left to its stop) in `time`, from speed v0: it changes speed toward
+// its own at `accel`, and with braking slows to a halt at the stop, as the frame steps do (without braking it
+// stops dead there). The continuous form of Step's pace, for walking a long time in one go.
+Pace PaceOver(float time, float v0, float speed, float accel, bool braking, float room) {
+    speed = std::max(0.0f, speed);
+    if (room <= kArriveEpsilon) return {room, 0, true};
+    if (speed <= 0) return {};
+    if (accel <= 0) {
+        const float d = speed * time;
+        return d >= room - kArriveEpsilon ? Pace{room, 0, true} : Pace{d, speed, false};
+    }
+    // The speed held before braking: its own, or on a short way the one where speeding up meets slowing down.
+    const float peak = braking ? std::min(speed, std::sqrt(accel * room + 0.5f * v0 * v0)) : speed;
+    const float tA = std::fabs(peak - v0) / accel;
+    const float dA = 0.5f * (v0 + peak) * tA;
+    const float tC = braking ? peak / accel : 0.0f;
+    const float dC = braking ? 0.5f * peak * tC : 0.0f;
+    const float dB = std::max(0.0f, room - dA - dC);
+    const float tB = peak > 0 ? dB / peak : 0.0f;
+    Pace p;
+    if (time <= tA) {
+        p.speed = v0 + (peak >= v0 ? accel : -accel) * time;
+        p.distance = 0.5f * (v0 + p.speed) * time;
+    } else if (time <= tA + tB) {
+        p.speed = peak;
+        p.distance = dA + peak * (time - tA);
+    } else if (time < tA + tB + tC) {
+        const float t = time - tA - tB;
+        p.speed = peak - accel * t;
+        p.distance = dA + dB + 0.5f * (peak + p.speed) * t;
+    } else {
+        p.distance = room;
+    }
+    if (p.distance >= room - kArriveEpsilon) return {room, 0, true};
+    return p;
+}
+
 }  // namespace
 
 NavMeshAgent::~NavMeshAgent() {
@@ -67,6 +110,73 @@ void NavMeshAgent::TryPlace() {
 
 void NavMeshAgent::WakeUp() {
     if (world_) world_->WakeAgent(this);
+}
+
+void NavMeshAgent::SetStepsOnRequest(bool value) {
+    if (stepsOnRequest_ == value) return;
+    stepsOnRequest_ = value;
+    if (!value && held_ && world_) world_->WakeAgent(this);
+}
+
+void NavMeshAgent::CatchUp() {
+    if (!held_ || !world_) return;
+    const double gone = world_->elapsed() - steppedAt_;
+    steppedAt_ = world_->elapsed();
+    if (gone > 0) Walk(static_cast<float>(gone));
+}
+
+bool NavMeshAgent::CanBeHeld() const {
+    if (pathPending_) return false;
+    if (hasPath_ && !isStopped) return true;
+    return velocity_ == Vector3{};
+}
+
+void NavMeshAgent::Walk(float time) {
+    Transform* t = transform();
+    if (!world_ || !t) return;
+    const Vector3 pos = t->position();
+    if (placedMeshVersion_ != world_->meshVersion() || !hasWritten_ || std::fabs(pos.x - lastWritten_.x) > 1e-4f ||
+        std::fabs(pos.z - lastWritten_.z) > 1e-4f) {
+        TryPlace();
+    }
+    if (!place_.mesh || !hasPath_ || isStopped || path_.corners.empty()) {
+        velocity_ = {};
+        return;
+    }
+    UpdateRemaining(place_.point);
+    const float room = std::max(0.0f, remainingDistance_ - stoppingDistance);
+    // Only the speed along the way counts: a sideways one is turned away first.
+    const Vector3 toCorner = path_.corners[corner_] - place_.point;
+    const float toCornerLen = std::hypot(toCorner.x, toCorner.z);
+    const float along =
+        toCornerLen > 0 ? std::max(0.0f, (velocity_.x * toCorner.x + velocity_.z * toCorner.z) / toCornerLen) : 0.0f;
+    const Pace pace = PaceOver(time, along, speed, acceleration, autoBraking, room);
+    float left = pace.distance;
+    Vector3 heading{};
+    while (left > 0) {
+        const Vector3 from = place_.point;
+        const Vector3 corner = path_.corners[corner_];
+        const float d = PlaneDistance(from, corner);
+        if (d > 0) heading = Vector3{(corner.x - from.x) / d, 0, (corner.z - from.z) / d};
+        if (d > left) {
+            world_->MoveAlongSurface(place_, from + (corner - from) * (left / d), areaMask);
+            break;
+        }
+        world_->MoveAlongSurface(place_, corner, areaMask);
+        left -= d;
+        if (corner_ + 1 >= path_.corners.size()) break;
+        ++corner_;
+    }
+    velocity_ = pace.arrived ? Vector3{} : heading * pace.speed;
+    const Vector3 at{place_.point.x, pos.y, place_.point.z};
+    t->SetPosition(at);
+    lastWritten_ = at;
+    hasWritten_ = true;
+    if (angularSpeed > 0 && (heading.x != 0 || heading.z != 0)) {
+        const Vector3 euler = t->eulerAngles();
+        t->SetEulerAngles({euler.x, std::atan2(heading.x, heading.z) * Mathf::Rad2Deg, euler.z});
+    }
+    UpdateRemaining(place_.point);
 }
 
 void NavMeshAgent::SetInCrowd(bool value) {

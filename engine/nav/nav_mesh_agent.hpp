@@ -48,6 +48,16 @@ public:
     // Back into the steps at once: for code that changed a setting (stopping distance, speed) of a sleeper.
     void WakeUp();
 
+    // Set while nobody could see the agent walk (its actor is far from the player): once its path is planned the
+    // world leaves it out of the frame steps (and of the crowd), while time keeps running for it. CatchUp walks it
+    // along its path by all the time gone since its last step, at the pace the frame steps would have kept.
+    // Whatever wakes a sleeper (a destination, a velocity, a warp, a setting, clearing this) catches it up first.
+    bool stepsOnRequest() const { return stepsOnRequest_; }
+    void SetStepsOnRequest(bool value);
+    // Left out of the frame steps until caught up and woken (see SetStepsOnRequest).
+    bool isHeld() const { return held_; }
+    void CatchUp();
+
     const Vector3& destination() const { return destination_; }
     // False (nothing changes) when the agent is not on a navigation mesh.
     bool SetDestination(const Vector3& target);
@@ -81,6 +91,10 @@ public:
 private:
     friend class NavMeshWorld;
     void Step(float dt);
+    // The held agent's walk over `time` along its path, in one go.
+    void Walk(float time);
+    // A held agent can be left alone: nothing to plan, and walking its path or standing.
+    bool CanBeHeld() const;
     void TryPlace();
     void Plan();
     void UpdateRemaining(const Vector3& position);
@@ -96,6 +110,10 @@ private:
     uint64_t restingAt_ = kNotResting;
     bool inCrowd_ = true;
     bool asleep_ = false;
+    bool stepsOnRequest_ = false;
+    bool held_ = false;
+    // The world's time at the agent's last step.
+    double steppedAt_ = 0;
     // When the agent joined its world: the order of the steps.
     uint64_t stepOrder_ = 0;
 

@@ -55,6 +55,7 @@ NavMeshWorld::~NavMeshWorld() {
         if (a->asleep_) {
             if (Transform* t = a->transform()) t->Unwatch(this, reinterpret_cast<uintptr_t>(a));
             a->asleep_ = false;
+            a->held_ = false;
         }
         a->world_ = nullptr;
         a->place_ = {};
@@ -116,10 +117,24 @@ void NavMeshWorld::Sleep(NavMeshAgent* agent) {
     agent->transform()->Watch(this, reinterpret_cast<uintptr_t>(agent));
 }
 
+void NavMeshWorld::Hold(NavMeshAgent* agent) {
+    if (agent->world_ != this || agent->asleep_) return;
+    auto it = std::find(awake_.begin(), awake_.end(), agent);
+    if (it != awake_.end()) awake_.erase(it);
+    agent->asleep_ = true;
+    agent->held_ = true;
+}
+
 void NavMeshWorld::WakeAgent(NavMeshAgent* agent) {
     if (agent->world_ != this || !agent->asleep_) return;
+    if (agent->held_) {
+        // It walked on while held: bring it to the present before anything changes it.
+        agent->CatchUp();
+        agent->held_ = false;
+    } else {
+        agent->transform()->Unwatch(this, reinterpret_cast<uintptr_t>(agent));
+    }
     agent->asleep_ = false;
-    agent->transform()->Unwatch(this, reinterpret_cast<uintptr_t>(agent));
     auto at = std::lower_bound(awake_.begin(), awake_.end(), agent, [](const NavMeshAgent* a, const NavMeshAgent* b) {
         return a->stepOrder_ < b->stepOrder_;
     });
@@ -134,6 +149,8 @@ void NavMeshWorld::AddAgent(NavMeshAgent* agent) {
     agent->world_ = this;
     agent->stepOrder_ = ++nextStepOrder_;
     agent->asleep_ = false;
+    agent->held_ = false;
+    agent->steppedAt_ = elapsed_;
     agents_.push_back(agent);
     awake_.push_back(agent);
 }
@@ -143,6 +160,7 @@ void NavMeshWorld::RemoveAgent(NavMeshAgent* agent) {
     agents_.erase(std::remove(agents_.begin(), agents_.end(), agent), agents_.end());
     if (agent->asleep_) {
         agent->asleep_ = false;
+        agent->held_ = false;
         if (Transform* t = agent->transform()) t->Unwatch(this, reinterpret_cast<uintptr_t>(agent));
     } else {
         awake_.erase(std::remove(awake_.begin(), awake_.end(), agent), awake_.end());
@@ -295,9 +313,13 @@ bool NavMeshWorld::CalculatePath(const Vector3& source, const Vector3& target, i
 
 void NavMeshWorld::StepAgents(float dt) {
     if (!(dt >= 0) || !std::isfinite(dt)) return;
+    elapsed_ += dt;
     std::vector<NavMeshAgent*> agents = awake_;
     for (auto* a : agents) {
-        if (a->world_ == this) a->Step(dt);
+        if (a->world_ != this) continue;
+        a->Step(dt);
+        a->steppedAt_ = elapsed_;
+        if (a->stepsOnRequest_ && !a->asleep_ && a->CanBeHeld()) Hold(a);
     }
     SeparateAgents();
 }

@@ -72,12 +72,16 @@ public:
     // Agents stepped each frame (the others sleep, see NavMeshAgent::inCrowd).
     size_t awakeAgentCount() const { return awake_.size(); }
     uint64_t meshVersion() const { return meshVersion_; }
+    // Seconds stepped so far.
+    double elapsed() const { return elapsed_; }
 
     // Called by the agents.
     void AddAgent(NavMeshAgent* agent);
     void RemoveAgent(NavMeshAgent* agent);
     void Sleep(NavMeshAgent* agent);
     void WakeAgent(NavMeshAgent* agent);
+    // Out of the frame steps until woken; unlike a sleeper it walks on (NavMeshAgent::SetStepsOnRequest).
+    void Hold(NavMeshAgent* agent);
     void OnTransformChanged(Transform& transform, uintptr_t tag) override;
 
     struct Place {
@@ -108,6 +112,7 @@ private:
     std::vector<NavMeshAgent*> awake_;
     uint64_t nextStepOrder_ = 0;
     uint64_t meshVersion_ = 0;
+    double elapsed_ = 0;
 };
 
 // Queries on the active scene's navigation meshes.

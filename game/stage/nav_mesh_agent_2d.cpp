@@ -116,8 +116,8 @@ NavPath2D NavMeshAgent2D::path() const {
     Type NavMeshAgent2D::getter() const { return proxyAgent ? proxyAgent->field : fallback; } \
     void NavMeshAgent2D::setter(Type v) {                                                     \
         if (!proxyAgent || proxyAgent->field == v) return;                                    \
-        proxyAgent->field = v;                                                                \
         proxyAgent->WakeUp();                                                                 \
+        proxyAgent->field = v;                                                                \
     }
 TAMER_AGENT_PROPERTY(float, speed, SetSpeed, speed, _speed)
 TAMER_AGENT_PROPERTY(float, angularSpeed, SetAngularSpeed, angularSpeed, _angularSpeed)
@@ -136,6 +136,17 @@ void NavMeshAgent2D::SetInCrowd(bool v) {
     if (proxyAgent) proxyAgent->SetInCrowd(v);
 }
 
+bool NavMeshAgent2D::stepsOnRequest() const { return proxyAgent && proxyAgent->stepsOnRequest(); }
+void NavMeshAgent2D::SetStepsOnRequest(bool v) {
+    if (proxyAgent) proxyAgent->SetStepsOnRequest(v);
+}
+void NavMeshAgent2D::CatchUp() {
+    if (!proxyAgent || !proxyAgent->isHeld()) return;
+    proxyAgent->CatchUp();
+    // The object follows at once, unless other code placed it (the late pass then takes the proxy there).
+    if (proxy_ && FollowsProxy() && Vector2::Distance(Vector2(transform()->position()), Vector2(lastWritten_)) <= 1e-4f)
+        CopyProxyPosition();
+}
 bool NavMeshAgent2D::hasPath() const { return proxyAgent && proxyAgent->hasPath(); }
 bool NavMeshAgent2D::pathPending() const { return proxyAgent && proxyAgent->pathPending(); }
 bool NavMeshAgent2D::isPathStale() const { return proxyAgent && proxyAgent->isPathStale(); }

@@ -99,6 +99,11 @@ public:
     // Whether the agent takes part in crowd separation (see engine::NavMeshAgent::inCrowd).
     bool inCrowd() const;
     void SetInCrowd(bool v);
+    // Whether the agent walks on out of the frame steps (see engine::NavMeshAgent::SetStepsOnRequest); CatchUp
+    // brings such an agent, and the object with it, to where its walk has put it by now.
+    bool stepsOnRequest() const;
+    void SetStepsOnRequest(bool v);
+    void CatchUp();
     bool hasPath() const;
     bool pathPending() const;
     bool isPathStale() const;

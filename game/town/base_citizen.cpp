@@ -79,7 +79,11 @@ void BaseCitizen::LateUpdate() {
 
 void BaseCitizen::LateStep() {
     const Player* local = Player::localPlayer.get();
-    if (local && local->isCheckPlayerInsideFrame) UpdatePlayerInside();
+    if (local && local->isCheckPlayerInsideFrame) {
+        // Far away the agent walked on out of the frame steps: the check sees where it has got to.
+        if (agent) agent->CatchUp();
+        UpdatePlayerInside();
+    }
     if (IsInView()) {
         UpdateAnimation();
         UpdateSpeech();
@@ -90,6 +94,8 @@ void BaseCitizen::UpdatePlayerInside() {
     const Player* local = Player::localPlayer.get();
     if (!local) return;
     isPlayerInside = Entity::CheckPlayerInsideDistance(local, transform()->position());
+    // Out of view nobody sees the steps between checks: the agent walks them in one go at the next check.
+    if (agent) agent->SetStepsOnRequest(!isPlayerInside);
 }
 
 bool BaseCitizen::IsMoving() const {

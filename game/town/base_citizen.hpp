@@ -21,7 +21,8 @@ class SpeechBubbleController;
 // What every walking townsperson shares (citizens and a pedlar's followers): the agent's speed each frame, a small
 // state machine, the local player's nearness, animation flags and idle speech. Far from the local player it only
 // keeps its agent's speed up to date, and the nearness test runs once a second: so, far away and with its agent's
-// path settled, it rests off the frame lists from one check frame to the next.
+// path settled, it rests off the frame lists from one check frame to the next, while its agent walks on out of the
+// frame steps and is caught up at each check.
 class BaseCitizen : public engine::Component {
 public:
     engine::Ref<NavMeshAgent2D> agent;

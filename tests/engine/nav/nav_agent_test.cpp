@@ -285,3 +285,105 @@ TEST(NavMeshPathing, AnAgentOutOfTheCrowdSleepsWhileItStandsAndWakesToWhatConcer
     EXPECT_FALSE(a->isOnNavMesh());
     EXPECT_EQ(r.nav->awakeAgentCount(), 2u);
 }
+
+namespace {
+
+float PlaneGap(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+bool Arrived(const NavMeshAgent* a) {
+    return a->hasPath() && a->velocity() == Vector3{} && a->remainingDistance() <= a->stoppingDistance + 0.01f;
+}
+
+}  // namespace
+
+// A held agent is caught up now and then (as a far actor's check does); each time it must stand where the frame
+// steps would have put it, and arrive on the same catch-up, whatever the time between catch-ups.
+TEST(NavMeshPathing, AHeldAgentCaughtUpWalksWhereTheFrameStepsWouldHaveTakenIt) {
+    struct Case {
+        int framesBetween;
+        float stoppingDistance;
+        bool autoBraking;
+    };
+    for (const Case& c : {Case{60, 0, true}, Case{42, 0, true}, Case{150, 1, true}, Case{60, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << "every " << c.framesBetween << " frames, stopping " << c.stoppingDistance
+                                        << (c.autoBraking ? ", braking" : ""));
+        Rooms r;
+        NavMeshAgent* stepped = r.Agent(P(2, 2));
+        NavMeshAgent* held = r.Agent(P(2, 2));
+        for (NavMeshAgent* a : {stepped, held}) {
+            a->speed = 1.5f;
+            a->stoppingDistance = c.stoppingDistance;
+            a->autoBraking = c.autoBraking;
+        }
+        held->SetStepsOnRequest(true);
+        ASSERT_TRUE(stepped->SetDestination(P(18, 2)));
+        ASSERT_TRUE(held->SetDestination(P(18, 2)));
+        r.w.Step();
+        ASSERT_TRUE(held->isHeld()) << "planned, then out of the frame steps";
+        EXPECT_EQ(r.nav->awakeAgentCount(), 1u);
+        int steppedArrival = -1;
+        int heldArrival = -1;
+        for (int check = 1; check * c.framesBetween < 60 * 20; ++check) {
+            const Vector3 before = held->transform()->position();
+            r.w.Step(c.framesBetween);
+            EXPECT_EQ(held->transform()->position(), before) << "not stepped between catch-ups";
+            held->CatchUp();
+            EXPECT_LT(PlaneGap(held->transform()->position(), stepped->transform()->position()), 0.1f)
+                << "catch-up " << check;
+            EXPECT_NEAR(held->remainingDistance(), stepped->remainingDistance(), 0.1f);
+            if (steppedArrival < 0 && Arrived(stepped)) steppedArrival = check;
+            if (heldArrival < 0 && Arrived(held)) heldArrival = check;
+        }
+        EXPECT_GT(steppedArrival, 0);
+        EXPECT_EQ(heldArrival, steppedArrival);
+        EXPECT_GT(held->transform()->position().x, 10.5f) << "went round through the door";
+        EXPECT_EQ(held->velocity(), Vector3{});
+    }
+}
+
+TEST(NavMeshPathing, WhatChangesAHeldAgentCatchesItUpFirst) {
+    Rooms r;
+    NavMeshAgent* stepped = r.Agent(P(2, 2));
+    NavMeshAgent* held = r.Agent(P(2, 2));
+    held->SetStepsOnRequest(true);
+    for (NavMeshAgent* a : {stepped, held}) {
+        a->speed = 1.5f;
+        ASSERT_TRUE(a->SetDestination(P(5, 2)));
+    }
+    r.w.StepSeconds(0.75);
+    ASSERT_TRUE(held->isHeld());
+
+    // A new destination: first the walk so far, then the new plan.
+    for (NavMeshAgent* a : {stepped, held}) ASSERT_TRUE(a->SetDestination(P(8, 3)));
+    EXPECT_FALSE(held->isHeld());
+    EXPECT_LT(PlaneGap(held->transform()->position(), stepped->transform()->position()), 0.05f);
+    r.w.StepSeconds(1.5);
+    ASSERT_TRUE(held->isHeld());
+
+    // Back into the frame steps: caught up, then stepped every frame.
+    held->SetStepsOnRequest(false);
+    EXPECT_FALSE(held->isHeld());
+    EXPECT_LT(PlaneGap(held->transform()->position(), stepped->transform()->position()), 0.05f);
+    const Vector3 before = held->transform()->position();
+    r.w.Step();
+    EXPECT_NE(held->transform()->position(), before);
+    r.w.StepSeconds(5);
+    EXPECT_LT(PlaneGap(held->transform()->position(), P(8, 3)), 0.01f);
+    EXPECT_FALSE(held->isHeld());
+
+    // A warp drops the walk; a held agent that was placed elsewhere by other code walks on from there.
+    held->SetStepsOnRequest(true);
+    ASSERT_TRUE(held->SetDestination(P(18, 8)));
+    r.w.Step();
+    ASSERT_TRUE(held->isHeld());
+    ASSERT_TRUE(held->Warp(P(5, 5)));
+    EXPECT_FALSE(held->hasPath());
+    EXPECT_EQ(held->transform()->position(), P(5, 5));
+    ASSERT_TRUE(held->SetDestination(P(5, 1)));
+    r.w.Step();
+    ASSERT_TRUE(held->isHeld());
+    held->transform()->SetPosition(P(6, 5));
+    r.w.StepSeconds(10);
+    held->CatchUp();
+    EXPECT_LT(PlaneGap(held->transform()->position(), P(5, 1)), 0.01f);
+}

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
+#include "game/core/animation/animation_controller.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
@@ -209,3 +211,94 @@ TEST_F(Citizens, OutOfViewTheyKeepWalkingButNeitherAnimateNorSpeak) {
 }
 
 }  // namespace
+
+namespace {
+
+// One citizen's walk, frame by frame: where it stood, and when and where it arrived at each goal.
+struct Walk {
+    std::vector<engine::Vector2> at;
+    std::vector<int> arrivalFrames;
+    std::vector<engine::Vector3> goals;
+};
+
+}  // namespace
+
+// Out of view a citizen's agent walks out of the frame steps and is caught up at each check: it keeps the
+// timetable and the places of a citizen in view, and once the player comes near it stands where its walk put it
+// and is stepped, animated and faced every frame again.
+TEST_F(Citizens, FarAwayTheyKeepTheWalkOfOnesInViewAndPickUpEveryFrameOnceNear) {
+    constexpr int kFrames = 60 * 90;
+    auto walk = [&](bool inView, Walk& w) -> Citizen* {
+        player->transform()->SetPosition({inView ? 0.0f : 200.0f, 0, 0});
+        // Both walks start at the same point of the once-a-second checks.
+        do world->Step();
+        while (!player->isCheckPlayerInsideFrame);
+        engine::Random::InitState(777);
+        Citizen* citizen = SpawnCitizen(InfoFor(), {0, 0}, spawner);
+        citizen->speechKeys = nullptr;  // speech draws from the shared random source only in view
+        bool wasResting = false;
+        for (int i = 0; i < kFrames; ++i) {
+            world->Step();
+            w.at.emplace_back(citizen->transform()->position());
+            const bool resting = !citizen->isWalking && citizen->isFinalLeg;
+            if (resting && !wasResting) {
+                w.arrivalFrames.push_back(i);
+                w.goals.push_back(citizen->movePoint);
+            }
+            wasResting = resting;
+        }
+        return citizen;
+    };
+    Walk near;
+    walk(true, near)->DestroyObject();
+    world->Step();
+    Walk far;
+    Citizen* citizen = walk(false, far);
+    ASSERT_FALSE(citizen->isPlayerInside);
+    EXPECT_TRUE(citizen->agent->stepsOnRequest());
+
+    ASSERT_GE(near.arrivalFrames.size(), 4u);
+    EXPECT_EQ(far.goals, near.goals);
+    ASSERT_EQ(far.arrivalFrames.size(), near.arrivalFrames.size());
+    for (size_t i = 0; i < near.arrivalFrames.size(); ++i) {
+        EXPECT_EQ(far.arrivalFrames[i], near.arrivalFrames[i]) << "arrival " << i << ", noticed on the same check";
+        const auto f = static_cast<size_t>(far.arrivalFrames[i]);
+        EXPECT_LT(engine::Vector2::Distance(far.at[f], near.at[f]), 0.1f);
+    }
+    // Between checks it stands still in the frame lists' eyes; at each check it is where the walk in view was.
+    int caughtUp = 0;
+    for (size_t f = 1; f < far.at.size(); ++f) {
+        if (far.at[f] == far.at[f - 1]) continue;
+        ++caughtUp;
+        EXPECT_LT(engine::Vector2::Distance(far.at[f], near.at[f]), 0.1f) << "frame " << f;
+    }
+    EXPECT_LT(caughtUp, kFrames / 20);
+
+    // The player comes near while it walks: on the check that sees it near, it stands where its walk put it.
+    while (!citizen->isWalking || citizen->agent->remainingDistance() < 4) world->Step();
+    world->Step(20);
+    ASSERT_TRUE(citizen->isWalking);
+    const engine::Vector2 stale(citizen->transform()->position());
+    player->transform()->SetPosition({citizen->transform()->position().x + 3, citizen->transform()->position().y, 0});
+    int frames = 0;
+    while (!citizen->isPlayerInside && frames < 90) {
+        world->Step();
+        ++frames;
+    }
+    ASSERT_TRUE(citizen->isPlayerInside);
+    const engine::Vector2 here(citizen->transform()->position());
+    EXPECT_GT(engine::Vector2::Distance(here, stale), 0.3f) << "it walked on while far";
+    EXPECT_FALSE(citizen->agent->stepsOnRequest());
+    EXPECT_TRUE(citizen->agent->isOnNavMesh());
+    EXPECT_LT(engine::Vector2::Distance(here, citizen->agent->truePosition()), 1e-3f);
+    const AnimationController* ac = citizen->animationController.get();
+    ASSERT_NE(ac, nullptr);
+    EXPECT_EQ(ac->States[static_cast<int>(AnimationType::move)], citizen->IsMoving());
+    EXPECT_TRUE(citizen->IsMoving());
+    world->Step();
+    EXPECT_NE(engine::Vector2(citizen->transform()->position()), here) << "stepped every frame again";
+    const engine::Vector2 v = citizen->agent->velocity();
+    if (v.x != 0) {
+        EXPECT_EQ(citizen->lookDirection, v.x > 0 ? engine::Vector2::right() : engine::Vector2::left());
+    }
+}
