@@ -13,12 +13,9 @@
 #include "game/core/player/player.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/summon.hpp"
-#include "game/stage/stage_manager.hpp"
-#include "game/stage/stage_manager.hpp"
-#include "game/monsters/monster.hpp"
-#include "game/monsters/summon.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/skills/definitions/skill_slot.hpp"
+#include "game/stage/stage_manager.hpp"
 
 using namespace game;
 

@@ -5,6 +5,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/controls.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/text.hpp"
 #include "game/backend/server_date.hpp"
@@ -89,7 +90,10 @@ InGameStartUI* InGameStartUI::Create(engine::Transform* parent) {
     self->Panel = ui::Screen(root->transform(), "Panel", {0.09f, 0.14f, 0.12f, 1}, false);
     engine::Transform* panel = self->Panel->transform();
     ui::Label(panel, "Title", "TAMER", 96, {0, 250}, {800, 140});
-    self->VersionText = ui::Label(panel, "VersionText", "", 22, {540, -320}, {180, 40});
+    // In the bottom-right corner whatever the shape of the screen.
+    self->VersionText = ui::Label(panel, "VersionText", "", 22, {0, 0}, {180, 40});
+    self->VersionText->alignment = engine::ui::TextAnchor::MiddleRight;
+    engine::ui::Controls::Place(self->VersionText->gameObject(), {1, 0}, {1, 0}, {1, 0}, {180, 40}, {-16, 16});
 
     self->StartPanel = ui::Panel(panel, "StartPanel", {520, 180}, {0, 0, 0, 0});
     self->StartButton = ui::Button(self->StartPanel->transform(), "StartButton", "UIConst_Start_Button", {0, 0},

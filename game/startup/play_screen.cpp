@@ -61,12 +61,13 @@ void StackPlayScreen(GameUIManager& manager) {
     Transform* uiRoot = manager.UIRootTransform()->transform();
     Transform* controls = uiRoot->Find("MainRootUI");
     if (!controls) return;
-    // The bars and notices over the field go with the play controls, under every window.
-    int next = controls->GetSiblingIndex() + 1;
+    // The bars and notices over the field lie just under the play controls (the unfolded top menu covers the
+    // map-name bar), and so under every window.
     const Component* bars[] = {manager.stageStatus.get(), manager.stageStatus_boss.get(), manager.autoMoveAlarm.get()};
     for (const Component* bar : bars) {
         Transform* layer = LayerOf(uiRoot, bar);
-        if (layer && layer->GetSiblingIndex() > next) layer->SetSiblingIndex(next++);
+        if (layer && layer->GetSiblingIndex() > controls->GetSiblingIndex())
+            layer->SetSiblingIndex(controls->GetSiblingIndex());
     }
     // Over the windows: the idle screen, then the exit popup, the confirmation popup and the system messages on top.
     const Component* top[] = {

@@ -341,6 +341,7 @@ void UIOption::RegisterMethods() {
     MethodRegistry::Register<UIOption>("OnClickOpenCafe", &UIOption::OnClickOpenCafe);
     MethodRegistry::Register<UIOption>("BanUserListOpen", &UIOption::BanUserListOpen);
     MethodRegistry::Register<UIOption>("BanUserListClose", &UIOption::BanUserListClose);
+    MethodRegistry::Register<UIOption>("OnClickChangeDevice", &UIOption::OnClickChangeDevice);
 }
 
 namespace {
@@ -450,6 +451,8 @@ UIOption* UIOption::Create(engine::Transform* parent) {
                "OpenLanguageSetting", {});
     MakeButton(a, "btn_banList", GameUtil::GetLocalizedText("UIConst_Option_BanList"), {508, 56}, {16, -208}, option,
                "BanUserListOpen", {});
+    MakeButton(a, "btn_changeDevice", GameUtil::GetLocalizedText("UIConst_Option_ChangeDevice"), {508, 56}, {16, -274},
+               option, "OnClickChangeDevice", {});
     option->BuildBanUserList(f);
 
     engine::Transform* g = game->transform();

@@ -137,12 +137,20 @@ public:
     void BanUserListClose();
     void BuildBanUserList(engine::Transform* frame);
 
+    // The device move (ui_option_device_move.cpp): confirmed, the game saves at once and a second later uploads
+    // every local character for the new device, which ends the game.
+    float changeDeviceTimer = 0;
+    bool isChangeDeviceWaiting = false;
+    void OnClickChangeDevice();
+    void ConfirmChangeDevice();
+
     // Builds the screen, closed, under a canvas; its controls are bound to its own handlers.
     static UIOption* Create(engine::Transform* parent);
     static void RegisterMethods();
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
     void VisitFields(engine::FieldVisitor& v) override;
 };

@@ -15,13 +15,17 @@
 #include "game/camera/ui_camera_off.hpp"
 #include "game/chat/ui_chatting.hpp"
 #include "game/chat/ui_chatting_simple.hpp"
+#include "game/core/player/player.hpp"
+#include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
 #include "game/missions/dialogue/ui_dialogue.hpp"
+#include "game/monsters/monster.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
 #include "game/panel/bottom/ui_bottom_menu_tab.hpp"
 #include "game/props/item_pickup_alarm.hpp"
 #include "game/shop/ui/ui_shop_popup.hpp"
+#include "game/stage/stage_manager.hpp"
 #include "game/startup/top_menu_ui.hpp"
 #include "game/startup/ui_game_exit_popup.hpp"
 #include "game/startup/ui_option.hpp"
@@ -92,6 +96,9 @@ TEST_F(PlayScreenLayers, WindowsDrawOverThePlayControlsAndPopupsOverTheWindows) 
             EXPECT_GT(over, at) << popup.name << " draws under " << window.name;
         }
     }
+    // The top menu unfolds over the map-name bar and the boss bar.
+    EXPECT_GT(DrawnAt(uiRoot, ui->topMenu.get()), DrawnAt(uiRoot, ui->stageStatus.get()));
+    EXPECT_GT(DrawnAt(uiRoot, ui->topMenu.get()), DrawnAt(uiRoot, ui->stageStatus_boss.get()));
     // The confirmation popup and the system messages answer the exit popup too.
     EXPECT_LT(DrawnAt(uiRoot, UIGameExitPopup::Instance().get()), DrawnAt(uiRoot, ui->alarmPopup.get()));
     EXPECT_LT(DrawnAt(uiRoot, ui->alarmPopup.get()), DrawnAt(uiRoot, UISystemMessage::Instance()));
@@ -206,6 +213,51 @@ TEST_F(PlayScreenLayers, PickUpNoticesKeepClearOfTheChatStripAndTheBottomPanelOp
         world->StepSeconds(3);
         ASSERT_TRUE(alarm->ShownSlots().empty());
     }
+}
+
+TEST_F(PlayScreenLayers, BackFromADungeonThePanelReopensOnItsTabWithTheChatStripRaisedAboveIt) {
+    StartService();
+    Player* player = EnterPlay("Layers4");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(StepUntil([] {
+        GameUIManager* ui = GameUIManager::Instance();
+        return ui && ui->bottom && ui->bottom->menuTab && UIChatting::instance() && ui->summonDungeonPopup &&
+               ui->dungeonResultPopup;
+    }));
+    world->Step(2);
+    GameUIManager* ui = GameUIManager::Instance();
+    UIBottom* bottom = ui->bottom.get();
+    UIChatting_Simple* strip = UIChatting::instance()->simpleChatting.get();
+    ASSERT_TRUE(strip);
+    StageManager& stage = StageManager::Instance();
+    const engine::Vector2 home = player->GetHomePosition();
+    ASSERT_TRUE(stage.EnterStageField({home.x, home.y, 0}, true));
+    world->Step(2);
+    ASSERT_EQ(stage.currentStageType, StageType::stage);
+
+    // Into the first floor from the dungeon tab, as a player goes.
+    ASSERT_TRUE(Tap(bottom->menuTab->tabButtons[static_cast<size_t>(BottomTabType::dungeon)]->gameObject()));
+    world->Step(2);
+    ASSERT_TRUE(player->SummonDungeonPlay(0));
+    world->Step(2);
+    ASSERT_EQ(stage.currentStageType, StageType::summon);
+    ASSERT_FALSE(stage.dungeonMonsters.empty());
+    Monster* boss = stage.dungeonMonsters.front().get();
+    boss->Health = 0;
+    boss->OnDeath();
+    ASSERT_TRUE(StepUntil([&] { return stage.currentStageType == StageType::stage; }));
+    world->Step(2);
+    if (ui->dungeonResultPopup->IsOpen()) ui->dungeonResultPopup->Close();
+    world->Step(2);
+
+    // The panel comes back on the tab chosen last; the chat strip stays readable above it.
+    ASSERT_TRUE(Shown(bottom->panel));
+    EXPECT_EQ(bottom->GetCurrentType(), BottomTabType::dungeon);
+    Box raised = BoxOf(strip->gameObject());
+    raised.y1 = std::max(raised.y1, BoxOf(strip->slider_hp->gameObject()).y1);
+    EXPECT_TRUE(Within(raised, BoxOf(ui->UIRootTransform()->gameObject())));
+    EXPECT_FALSE(Overlap(raised, BoxOf(bottom->panel.get()))) << "the open panel hides the chat strip";
+    EXPECT_TRUE(Shown(strip->gameObject()));
 }
 
 }  // namespace

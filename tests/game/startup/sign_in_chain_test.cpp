@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/app/application.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/startup/certify_login_ui.hpp"
+#include "tests/game/startup/screen_box.hpp"
 #include "tests/game/startup/startup_fixture.hpp"
 
 using namespace startup_test;
@@ -146,6 +149,25 @@ TEST_F(SignInChainTest, OnePressSignsInCreatesTheCharacterNamedAfterTheNicknameA
     EXPECT_TRUE(game::StageManager::Instance().IsDefaultMode());
     EXPECT_TRUE(game::LocalDatabase::CharacterExists("Hero77"));
     EXPECT_EQ(engine::PlayerPrefs::GetInt("GPGSLoad"), 1);
+}
+
+TEST_F(SignInChainTest, TheStartScreenShowsTheGameVersionInsideTheScreen) {
+    StartService();
+    StartGame();
+    ASSERT_TRUE(StepUntil([] { return Start() && Shown(Start()->Panel); }));
+    // A portrait phone's screen, as the game's window is.
+    engine::ui::UISystem* ui = engine::ui::UISystem::Of(&engine::SceneManager::GetActiveScene());
+    ui->SetScreenSize({540, 960});
+    ui->ForceUpdateCanvases();
+    ASSERT_TRUE(Start()->VersionText);
+    EXPECT_EQ(Start()->VersionText->text(), "v" + engine::Application::version());
+    EXPECT_TRUE(Start()->VersionText->gameObject()->activeInHierarchy());
+    const Box screen = BoxOf(Start()->Panel.get());
+    const Box version = BoxOf(Start()->VersionText->gameObject());
+    EXPECT_GE(version.x0, screen.x0);
+    EXPECT_LE(version.x1, screen.x1);
+    EXPECT_GE(version.y0, screen.y0);
+    EXPECT_LE(version.y1, screen.y1);
 }
 
 // Every message shown or waiting on the system message strip.
