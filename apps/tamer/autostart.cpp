@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/startup/certify_login_ui.hpp"
+#include "game/startup/character_select_ui.hpp"
 #include "game/startup/in_game_start_ui.hpp"
 
 namespace tamer_app {
@@ -38,6 +39,21 @@ void Autostart::Update() {
         if (!start->AccountAuth->AgreeCheckIcon->activeSelf()) Tap(scene, panel->Find("AgreeButton")->gameObject());
         Tap(scene, panel->Find("CloseButton")->gameObject());
         return;
+    }
+    // A start stopped before its character was made finds an empty cloud copy and asks whether to read it again:
+    // with nothing in it to lose, go on without it, as a player would through the cancel warning.
+    if (game::CharacterSelectUI* select = start->UICharacterSelect.get()) {
+        if (select->CloudCancleWarningPanel && select->CloudCancleWarningPanel->activeInHierarchy()) {
+            engine::Transform* confirm = select->CloudCancleWarningPanel->transform()->Find("CloudReloadCancleButton");
+            if (Tap(scene, confirm ? confirm->gameObject() : nullptr))
+                engine::Log::Info("Autostart: going on without the empty cloud copy.");
+            return;
+        }
+        if (select->CloudReloadPanel && select->CloudReloadPanel->activeInHierarchy()) {
+            engine::Transform* cancel = select->CloudReloadPanel->transform()->Find("CancelButton");
+            Tap(scene, cancel ? cancel->gameObject() : nullptr);
+            return;
+        }
     }
     if (!nicknamePressed_ && start->NickNamePanel && start->NickNamePanel->activeInHierarchy()) {
         if (start->NickNameInput) start->NickNameInput->SetText(nickname);
