@@ -5,6 +5,7 @@
 
 #include "engine/app/application.hpp"
 #include "engine/core/fields.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/render_system.hpp"
@@ -12,10 +13,18 @@
 namespace engine {
 
 Camera* Camera::main() {
-    RenderSystem* system = SceneManager::GetActiveScene().GetService<RenderSystem>();
-    if (!system) return nullptr;
-    for (Camera* camera : system->cameras()) {
-        if (camera->CompareTag("MainCamera")) return camera;
+    Scene& scene = SceneManager::GetActiveScene();
+    if (RenderSystem* system = scene.GetService<RenderSystem>()) {
+        for (Camera* camera : system->cameras()) {
+            if (camera->CompareTag("MainCamera")) return camera;
+        }
+        return nullptr;
+    }
+    // A scene that draws nothing (a headless world) registers its cameras nowhere: look for one among its objects.
+    for (size_t i = 0; i < scene.objectCount(); ++i) {
+        GameObject* go = scene.ObjectAt(i);
+        if (!go || go->IsDestroyed() || !go->activeInHierarchy() || go->tag != "MainCamera") continue;
+        if (Camera* camera = go->GetComponent<Camera>(); camera && camera->isActiveAndEnabled()) return camera;
     }
     return nullptr;
 }

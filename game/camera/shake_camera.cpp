@@ -39,7 +39,7 @@ void ShakeCamera::StartShake(float level) {
     ResetShake();
     if (rigTransform) rigTransform->SetPosition({0, 0, 0});
     isShaking = true;
-    directionDegrees = engine::Random::Range(0, 360);
+    directionDegrees = directions.Range(0, 360);
     currentLevel = level;
     nextStepTime = _shakeDelayTime;
 }
@@ -55,7 +55,7 @@ void ShakeCamera::ApplyShakeStep(float strength, float degrees) {
     if (!rigTransform) return;
     if (rigTransform->position() != engine::Vector3(0, 0, 0)) {
         rigTransform->SetPosition({0, 0, 0});
-        if (_isChangeDirection) directionDegrees = engine::Random::Range(0, 360);
+        if (_isChangeDirection) directionDegrees = directions.Range(0, 360);
         return;
     }
     if (currentLevel > 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.hpp"
+#include "engine/core/random.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/tween/animation_curve.hpp"
 
@@ -29,6 +30,9 @@ public:
     int directionDegrees = 0;
     engine::Ref<engine::Transform> rigTransform;
     float currentLevel = -1;
+    // The shake's directions come from a source of its own: whether a camera shakes never changes the game's
+    // seeded draws (a headless run plays as the window does).
+    engine::RandomSource directions;
 
     // The cached component; looked up from the main camera up through its ancestors when none is cached.
     static ShakeCamera* Instance();

@@ -85,6 +85,21 @@ TEST(CameraProjection, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::main(), nullptr);
 }
 
+TEST(CameraProjection, AWorldThatDrawsNothingStillHasItsMainCamera) {
+    tamer_test::HeadlessWorld world;
+    world.Create("Minimap Camera")->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), nullptr);
+    GameObject* go = world.Create("Main Camera");
+    go->tag = "MainCamera";
+    Camera* main = go->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), main);
+    main->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+    main->SetEnabled(true);
+    go->SetActive(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
 TEST(CameraProjection, RenderSystemKeepsScreenSizeInLineWithTheOutput) {
     HeadlessRenderWorld w(640, 360);
     w.AddCamera(5);
