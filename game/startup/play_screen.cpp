@@ -15,6 +15,7 @@
 #include "game/camera/screen_layout.hpp"
 #include "game/camera/ui_camera_off.hpp"
 #include "game/chat/chat_screen.hpp"
+#include "game/chat/ui_chatting.hpp"
 #include "game/chat/ui_chatting_simple.hpp"
 #include "game/core/player/player.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
@@ -69,6 +70,13 @@ void StackPlayScreen(GameUIManager& manager) {
         if (layer && layer->GetSiblingIndex() > controls->GetSiblingIndex())
             layer->SetSiblingIndex(controls->GetSiblingIndex());
     }
+    // The chat strip and the party button go with the play controls too: every window covers them.
+    int next = controls->GetSiblingIndex() + 1;
+    UIChatting* chat = UIChatting::instance().get();
+    Transform* withControls[] = {LayerOf(uiRoot, chat ? chat->simpleChatting.get() : nullptr),
+                                 uiRoot->Find("btn_party")};
+    for (Transform* layer : withControls)
+        if (layer && layer->GetSiblingIndex() > next) layer->SetSiblingIndex(next++);
     // Over the windows: the idle screen, then the exit popup, the confirmation popup and the system messages on top.
     const Component* top[] = {
         manager.sleepEffect.get(),         manager.cameraOff.get(),  UISeasonResetPopup::instance().get(),

@@ -62,16 +62,19 @@ TEST_F(PlayScreenLayers, WindowsDrawOverThePlayControlsAndPopupsOverTheWindows) 
     ASSERT_TRUE(EnterPlay("Layers1"));
     ASSERT_TRUE(StepUntil([] {
         GameUIManager* ui = GameUIManager::Instance();
-        return ui && ui->stageStatus && ui->dialogue && ui->summonDungeonPopup;
+        return ui && ui->stageStatus && ui->dialogue && ui->summonDungeonPopup && UIChatting::instance();
     }));
     world->Step(2);
     GameUIManager* ui = GameUIManager::Instance();
     engine::Transform* uiRoot = ui->UIRootTransform()->transform();
 
-    const Layer controls[] = {{"player controller", ui->playerController.get()},
-                              {"top menu", ui->topMenu.get()},
-                              {"map-name bar", ui->stageStatus.get()},
-                              {"boss bar", ui->stageStatus_boss.get()}};
+    const Layer controls[] = {
+        {"player controller", ui->playerController.get()},
+        {"top menu", ui->topMenu.get()},
+        {"map-name bar", ui->stageStatus.get()},
+        {"boss bar", ui->stageStatus_boss.get()},
+        {"chat strip", UIChatting::instance()->simpleChatting.get()},
+        {"party button", ButtonIn(uiRoot->gameObject(), "btn_party")->GetComponent<engine::ui::Button>()}};
     const Layer windows[] = {{"bottom panel", ui->bottom.get()},
                              {"shop", ui->shopPopup.get()},
                              {"dialogue", ui->dialogue.get()},
