@@ -142,6 +142,7 @@ namespace {
 // How far a row slides in from and out to, to the right of its place.
 constexpr float kRowSlide = 160;
 constexpr engine::Vector2 kRowSize{360, 56};
+constexpr float kRowsAboveLine = 70;
 
 TweenCanvasGroupAlpha* AddFade(engine::GameObject* row, float from, float to, float duration) {
     auto* fade = row->AddComponent<TweenCanvasGroupAlpha>();
@@ -172,8 +173,11 @@ ItemPickupAlarm* ItemPickupAlarm::Create(engine::Transform* parent) {
     auto* rect = Controls::Place(area, {1, 0}, {1, 0}, {1, 0}, {kRowSize.x, 0}, {0, 600});
     auto* alarm = area->AddComponent<ItemPickupAlarm>();
     alarm->trans_alarm = rect;
-    alarm->slotParent = area->transform();
-    engine::GameObject* row = Controls::CreateUIObject("Slot", area->transform());
+    // The rows stand a little above the line, clear of the automatic-play buttons at the right edge.
+    engine::GameObject* slots = Controls::CreateUIObject("slotParent", area->transform());
+    Controls::Place(slots, {1, 0}, {1, 0}, {1, 0}, {kRowSize.x, 0}, {0, kRowsAboveLine});
+    alarm->slotParent = slots->transform();
+    engine::GameObject* row = Controls::CreateUIObject("Slot", slots->transform());
     Controls::Place(row, {1, 0}, {1, 0}, {1, 0}, kRowSize);
     row->AddComponent<engine::ui::CanvasGroup>()->alpha = 0;
     auto* slot = row->AddComponent<ItemPickupAlarmSlot>();

@@ -35,13 +35,17 @@ std::unique_ptr<MapCustomColliderController>& Detached() {
 }  // namespace
 
 void MapInfo::SetEnable(bool enable, bool main) {
+    // Becoming the main map names it, whether or not it was already switched on; switching on or off again what
+    // already is leaves its spawners alone.
+    const bool becomesMain = main && !isMain;
+    isMain = main;
+    if (becomesMain && mapEvent) mapEvent->SetMainMap();
+    if (EnableMap == enable) return;
     EnableMap = enable;
-    isMain = enable && main;
     if (MapCustomObject) MapCustomObject->SetActive(enable);
     if (!mapEvent) return;
     if (enable) {
         mapEvent->EnterMap();
-        if (main) mapEvent->SetMainMap();
     } else {
         mapEvent->ExitMap();
     }
@@ -204,6 +208,26 @@ MapInfo* MapCustomColliderController::GetFieldMapInfo(int32_t mapIndex) {
 void MapCustomColliderController::EnterFieldMap(MapInfo& info) {
     info.SetEnable(true, true);
     currentFieldMapInfo = &info;
+}
+
+void MapCustomColliderController::ResetAllMapInfo() {
+    ++resetCount;
+    if (Player* player = Player::localPlayer.get()) SetMainMapAt(player->transform()->position());
+    RefreshBGM();
+}
+
+void MapCustomColliderController::SetMainMapAt(Vector3 position) {
+    for (MapInfo& info : MapInfos) {
+        const bool under = info.mapEvent && info.mapEvent->mapBounds.Contains(Vector2(position));
+        if (!under) {
+            info.isMain = false;
+            continue;
+        }
+        // A warp within the main map names it again: the stage bar may have come after the map became main.
+        const bool wasMain = info.isMain;
+        info.SetEnable(true, true);
+        if (wasMain && info.mapEvent) info.mapEvent->SetMainMap();
+    }
 }
 
 void MapCustomColliderController::ClearFieldMap() {

@@ -169,11 +169,12 @@ public:
     void SetActiveOnOffers(bool) {}
     void SetActiveMapCustomObjects(bool active);
     void EnterMap(int32_t, int32_t, engine::Vector2) {}
-    // Full refresh after the local player starts or warps: the music of the cell under it.
-    void ResetAllMapInfo() {
-        ++resetCount;
-        RefreshBGM();
-    }
+    // Full refresh after the local player starts or warps: the open-world map under it becomes the main one (its
+    // name shows in the stage bar) and the music of the cell under it plays.
+    void ResetAllMapInfo();
+    // Marks the open-world map whose bounds hold the position as the main map and every other one as not main; the
+    // open world's maps all stay switched on.
+    void SetMainMapAt(engine::Vector3 position);
     // Plays the music of the open world's cell under the local player; outside the grid, or on a cell without
     // music, the classic field music.
     void RefreshBGM();

@@ -274,7 +274,11 @@ WorldMaps BuildWorldMaps(engine::Scene& scene, const std::vector<std::string>& p
     }
     out.maps->FieldMapInfos = std::move(fields);
     AddMonsterSpawnPoints(*out.maps);
-    for (MapInfo& info : out.maps->FieldMapInfos) info.SetEnable(false, false);
+    // Every map is built switched on: the fields go off until they are entered.
+    for (MapInfo& info : out.maps->FieldMapInfos) {
+        info.EnableMap = true;
+        info.SetEnable(false, false);
+    }
     // The open world's chunks stay on: its town is always there.
     for (MapInfo& info : out.maps->MapInfos) info.SetEnable(true, false);
     return out;

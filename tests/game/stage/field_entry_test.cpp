@@ -3,6 +3,7 @@
 
 #include "game/camera/sound_controller.hpp"
 #include "game/data/content_info.hpp"
+#include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/props/prop_portal.hpp"
 #include "game/stage/scriptable_stage.hpp"
@@ -225,6 +226,31 @@ TEST_F(FieldEntryTest, ATownPortalLeadsIntoTheFieldAndAButtonPortalBack) {
     manager->playerController->OnClickTalk();
     EXPECT_EQ(StageManager::Instance().currentStageType, StageType::stage);
     EXPECT_EQ(PlayerAt(), engine::Vector2(-154, 200));
+}
+
+TEST_F(FieldEntryTest, TheStageBarNamesTheTownThenTheFieldThroughThePortalAndTheTownAgainOnTheWayBack) {
+    manager->stageStatus = UIStageStatus::Create(manager->transform());
+    const std::string town = GameUtil::GetLocalizedText("MapName_45");
+    const std::string meadow = GameUtil::GetLocalizedText("Map_FieldName_1");
+    ASSERT_NE(town, meadow);
+    Teleport({-196, 199});
+    world->StepSeconds(0.2);
+    EXPECT_EQ(manager->stageStatus->mapName(), town);
+    // Walking about the town keeps its name.
+    Teleport({-190, 195});
+    world->StepSeconds(0.2);
+    EXPECT_EQ(manager->stageStatus->mapName(), town);
+
+    Teleport({-151.5f, 200});
+    world->StepSeconds(0.2);
+    ASSERT_EQ(StageManager::Instance().stageIndex, 1);
+    EXPECT_EQ(manager->stageStatus->mapName(), meadow);
+
+    PropPortal* west = Field(1)->mapEvent->fieldPortals[0].get();
+    Teleport(engine::Vector2(west->transform()->position()));
+    world->StepSeconds(0.2);
+    ASSERT_EQ(StageManager::Instance().currentStageType, StageType::stage);
+    EXPECT_EQ(manager->stageStatus->mapName(), town);
 }
 
 TEST_F(FieldEntryTest, AMissionFieldPortalShowsOnlyWhileItsMissionRuns) {

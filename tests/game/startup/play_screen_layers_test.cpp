@@ -207,6 +207,9 @@ TEST_F(PlayScreenLayers, PickUpNoticesKeepClearOfTheChatStripAndTheBottomPanelOp
         chat.y1 = std::max(chat.y1, BoxOf(strip->slider_hp->gameObject()).y1);
         std::vector<Box> keepClear = {chat, BoxOf(bottom->menuTab->gameObject())};
         if (open) keepClear.push_back(BoxOf(bottom->panel.get()));
+        // Nor do they hide the play controls' buttons (automatic play, items, talk).
+        for (auto* button : ui->playerController->gameObject()->GetComponentsInChildren<engine::ui::Button>(false))
+            keepClear.push_back(BoxOf(button->gameObject()));
         for (ItemPickupAlarmSlot* row : rows) {
             const Box box = BoxOf(row->gameObject());
             EXPECT_TRUE(Within(box, screen)) << "row " << row->rowIndex;
