@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/app/data_folder.hpp"
+#include "engine/core/transform.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
+#include "game/panel/popups/ui_content_item_detail_popup.hpp"
 #include "game/shop/scriptable_shop.hpp"
 #include "game/shop/ui/ui_bottom_shop.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
@@ -51,6 +53,8 @@ void AttachShopUi(GameUIManager& manager, engine::Transform* uiRoot) {
     manager.npcShop = UINpcShop::Create(uiRoot);
     manager.purchaseAuth = UIPurchaseAuth::Create(uiRoot);
     manager.commonRewardPopup = UICommonRewardPopup::Create(uiRoot);
+    // The package detail opens the popup of a content it lists, which must draw over it.
+    if (manager.contentItemDetailPopup) manager.contentItemDetailPopup->transform()->SetAsLastSibling();
     manager.shopPopup->Initialize();
     manager.npcShop->Initialize();
     manager.shopPopup->InitializeObserver();

@@ -281,9 +281,10 @@ UIGachaResultPopup* UIGachaResultPopup::Create(engine::Transform* parent) {
     shop_ui::Label(p, "txt_title", GameUtil::GetLocalizedText("UIConst_Shop_18"), 34, {0.5f, 1}, {500, 60}, {0, -30},
                    shop_ui::kOnColor);
     popup->contentsResource = UIContentsResource::Create(p);
-    popup->txt_gachaLevel = shop_ui::Label(p, "txt_gachaLevel", "", 26, {0, 1}, {200, 44}, {30, -110});
+    // The level and its bar sit on one line below the gem counter.
+    popup->txt_gachaLevel = shop_ui::Label(p, "txt_gachaLevel", "", 26, {0, 1}, {200, 44}, {30, -130});
     engine::ui::Slider* slider = Controls::CreateSlider(p, "slider_gachaExp");
-    Controls::Place(slider->gameObject(), {0, 1}, {0, 1}, {0, 1}, {420, 24}, {250, -120});
+    Controls::Place(slider->gameObject(), {0, 1}, {0, 1}, {0, 1}, {420, 24}, {250, -140});
     slider->SetInteractable(false);
     popup->slider_gachaExp = slider;
     // The grid scrolls inside its area; opening puts it back at the area's top.

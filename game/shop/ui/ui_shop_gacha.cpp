@@ -242,9 +242,9 @@ UIShopPopup_gachaDetail* UIShopPopup_gachaDetail::Create(engine::Transform* pare
                      SpriteRef{"sprites/items#gem"});
     page->txt_gachaPrice = shop_ui::ButtonLabel(buy);
 
-    // The probability table lies over the page.
+    // The probability table lies over the page, opaque so that the page does not show through its rows.
     engine::GameObject* table =
-        shop_ui::Box(f, "probTablePanel", {0.5f, 0.5f}, {640, 760}, {0, 0}, {0.08f, 0.09f, 0.12f, 0.98f});
+        shop_ui::Box(f, "probTablePanel", {0.5f, 0.5f}, {640, 760}, {0, 0}, {0.08f, 0.09f, 0.12f, 1.0f});
     page->probTablePanel = table;
     engine::Transform* t = table->transform();
     page->probTableGachaLevelText =

@@ -9,6 +9,7 @@
 #include "engine/text/format.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/controls.hpp"
+#include "engine/ui/slider.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
@@ -20,6 +21,7 @@
 #include "game/shop/purchase_ledger.hpp"
 #include "game/shop/shop_ui.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
+#include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/shop/ui/ui_gacha_result_popup.hpp"
 #include "game/shop/ui/ui_npc_shop.hpp"
 #include "game/shop/ui/ui_package_detail.hpp"
@@ -30,6 +32,7 @@
 #include "game/ui/tween/property_tweens.hpp"
 #include "game/ui/tween/tween_alpha.hpp"
 #include "platform/store/purchase_store.hpp"
+#include "tests/game/startup/screen_box.hpp"
 #include "tests/game/startup/startup_fixture.hpp"
 
 namespace {
@@ -269,6 +272,10 @@ TEST_F(ShopFlowTest, ATenDrawSpendsItsPriceOnceAndAddsWhatTheResultPopupLists) {
     EXPECT_EQ(player->gem(), 50);
     UIGachaResultPopup* result = manager->gachaResultPopup.get();
     ASSERT_TRUE(result->isShow);
+    // The level and its bar keep clear of the gem counter above them.
+    const auto box = [](const engine::Component* c) { return startup_test::BoxOf(c->gameObject()); };
+    EXPECT_FALSE(startup_test::Overlap(box(result->txt_gachaLevel.get()), box(result->contentsResource.get())));
+    EXPECT_FALSE(startup_test::Overlap(box(result->slider_gachaExp.get()), box(result->contentsResource.get())));
     // Skip reveals everything; the counts shown are what was added.
     ASSERT_TRUE(Tap(Find(result, "panel/obj_SkipButton")));
     int32_t shownTotal = 0;
@@ -403,6 +410,9 @@ TEST_F(ShopFlowTest, ThePackageDetailListsEachPackageOnTheSameRowsAndItsIconsOpe
     ASSERT_TRUE(Tap(rows()[0]->btn_icon->gameObject()));
     ASSERT_TRUE(item->IsShow());
     EXPECT_EQ(item->currentItem.get(), big->packageSlotItemInfos[0].itemInfo().get());
+    ASSERT_EQ(item->transform()->parent(), detail->transform()->parent());
+    EXPECT_GT(item->transform()->GetSiblingIndex(), detail->transform()->GetSiblingIndex())
+        << "the item's popup draws over the detail";
     item->Close();
 
     // A season pass shows itself alone, without an amount, and its icon opens nothing.
