@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/text/format.hpp"
@@ -320,6 +321,51 @@ TEST_F(ShopFlowTest, BuyingAtTheNpcShopSpendsGoldAndAddsTheItem) {
     EXPECT_DOUBLE_EQ(player->gold, goods[0].price);
     EXPECT_EQ(player->GetContentResourceAmount(goods[0].itemInfo->intKey), held + 2);
     EXPECT_FALSE(popup->IsShow());
+}
+
+TEST_F(ShopFlowTest, TheBuyAmountIsWhatTheBalancePaysForWithinTheStockWhateverThePriceOrBalance) {
+    UINpcShop::OpenForNpc({0});
+    UINpcShop* shop = manager->npcShop.get();
+    const std::vector<NpcShopItem> goods = shop->GetCurrentItemList();
+    ASSERT_FALSE(goods.empty());
+    UINpcShop_BuyPopup* popup = shop->buyPopup.get();
+    struct Case {
+        double gold;
+        double price;
+        int32_t stock;
+        int32_t max;  // 0: refused, the popup stays closed
+    };
+    const Case cases[] = {
+        {100, 30, 2147483647, 3}, {100, 30, 2, 2}, {1e300, 1, 2147483647, 2147483647},
+        {1e12, 1, 5, 5},          {100, 0, 5, 0},  {100, -4, 5, 0},
+        {-50, 10, 5, 0},          {100, 30, 0, 0}, {100, std::nan(""), 5, 0},
+        {100, 1e-300, 7, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.gold << " gold, price " << c.price << ", stock " << c.stock);
+        popup->Close();
+        popup->maxAmount = -1;
+        player->gold = c.gold;
+        NpcShopItem item = goods[0];
+        item.price = c.price;
+        item.stock = c.stock;
+        popup->Open(true, 0, item);
+        if (c.max == 0) {
+            EXPECT_FALSE(popup->IsShow());
+            EXPECT_TRUE(HasMessage(GameUtil::GetLocalizedText("UIConst_Common_1")));
+        } else {
+            EXPECT_TRUE(popup->IsShow());
+            EXPECT_EQ(popup->maxAmount, c.max);
+        }
+    }
+}
+
+TEST_F(ShopFlowTest, ADrawWithoutItsRecordSaysSoAndSpendsNothing) {
+    player->_freeGem = 5000;
+    player->OnClickGacha(nullptr);
+    EXPECT_TRUE(HasMessage(GameUtil::GetLocalizedText("UIConst_PurchaseFailed_10")));
+    EXPECT_EQ(player->gem(), 5000);
+    EXPECT_FALSE(manager->gachaResultPopup->isShow);
 }
 
 TEST_F(ShopFlowTest, ThePackageListEventRefreshesTheOpenPackageTab) {
