@@ -1,5 +1,6 @@
-// A field with ten monster spawners at full count stepped for 1,000 frames (figures per frame), and a field
-// switch (leave the field, enter it again and fill every spawner) beside reading the field's map file alone.
+// A field with ten monster spawners at full count, the tamer amid them, stepped for 1,000 frames (figures per
+// frame), and a field switch (leave the field, enter it again and fill every spawner) beside reading the field's map
+// file alone.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -104,6 +105,15 @@ public:
             mob->spawnTimers.clear();
             monsters += static_cast<int>(mob->spawnedMonsters.size());
         }
+        // The tamer stands amid the spawners, so the monsters near it wake and act as in play.
+        engine::Vector2 centre;
+        int n = 0;
+        for (auto& s : field->mapEvent->spawners)
+            if (s) {
+                centre = centre + engine::Vector2(s->transform()->position());
+                ++n;
+            }
+        if (n > 0) player_->WarpPosition(centre * (1.0f / static_cast<float>(n)));
         return monsters;
     }
     void Leave() { StageManager::Instance().EnterStageField(Player::g_DefaultPosition, true); }
