@@ -4,14 +4,15 @@
 #include <sys/time.h>
 #include <sys/uio.h>
 
+#include <algorithm>
 #include <array>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
-#include <boost/beast/http/write.hpp>
 #include <boost/throw_exception.hpp>
 #include <cerrno>
 #include <charconv>
@@ -195,11 +196,23 @@ private:
     std::chrono::microseconds& armed_;
 };
 
+// True when a text can stand in a header line as it is.
+bool FitsHeader(std::string_view text) {
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u < 0x20 && c != '\t') || u == 0x7f;
+    });
+}
+
 }  // namespace
 
 std::optional<HttpReply> HttpConnection::Attempt(const std::string& path, const std::string& body,
                                                  const std::string& token, std::string& error, bool& retryable) {
     retryable = false;
+    if (!FitsHeader(path) || !FitsHeader(address_.host) || !FitsHeader(token)) {
+        error = "the request cannot be sent: a header would hold a control character";
+        return std::nullopt;
+    }
     const auto deadline = Steady::now() + timeout_;
     const bool connected = stream_.has_value();
     if (!connected && !Connect(error)) {
@@ -207,20 +220,28 @@ std::optional<HttpReply> HttpConnection::Attempt(const std::string& path, const 
         return std::nullopt;
     }
 
-    http::request<http::string_body> request(http::verb::post, path, 11);
-    request.set(http::field::host, address_.host);
-    request.set(http::field::content_type, "application/json");
-    if (!token.empty()) request.set(http::field::authorization, "Bearer " + token);
-    request.keep_alive(true);
-    request.body() = body;
-    request.prepare_payload();
+    // The request's head is written here rather than by a serializer: it has the same few fields every time,
+    // and head and body leave in one write.
+    head_.assign("POST ");
+    head_ += path;
+    head_ += " HTTP/1.1\r\nHost: ";
+    head_ += address_.host;
+    head_ += "\r\nContent-Type: application/json\r\n";
+    if (!token.empty()) {
+        head_ += "Authorization: Bearer ";
+        head_ += token;
+        head_ += "\r\n";
+    }
+    head_ += "Content-Length: ";
+    head_ += std::to_string(body.size());
+    head_ += "\r\n\r\n";
 
     beast::flat_buffer buffer;
     http::response_parser<http::string_body> parser;
     parser.body_limit(protocol::kMaxAnswerBytes);
     BlockingSocket socket(stream_->socket().native_handle(), deadline, armed_);
     beast::error_code result;
-    http::write(socket, request, result);
+    asio::write(socket, std::array<asio::const_buffer, 2>{asio::buffer(head_), asio::buffer(body)}, result);
     if (!result) http::read(socket, buffer, parser, result);
     if (result) {
         error = result.message();

@@ -46,6 +46,8 @@ private:
     std::optional<boost::beast::tcp_stream> stream_;
     // The timeouts the socket holds now.
     std::chrono::microseconds armed_{0};
+    // The head of the request being sent.
+    std::string head_;
 };
 
 }  // namespace platform

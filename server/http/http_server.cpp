@@ -5,11 +5,11 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/read.hpp>
-#include <boost/beast/http/write.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 #include <optional>
 #include <set>
@@ -139,18 +139,28 @@ private:
         Send(protocol::Answer::Error(status, code, message), 11);
     }
 
+    // The answer's head is written here rather than by a serializer: it has the same few fields every time, and
+    // head and body leave in one write.
     void Send(const protocol::Answer& answer, unsigned version) {
-        response_.emplace(static_cast<http::status>(answer.status), version);
-        response_->set(http::field::content_type, "application/json");
+        body_ = answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        head_.assign(version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ");
+        head_ += std::to_string(answer.status);
+        head_ += ' ';
+        head_ += View(http::obsolete_reason(static_cast<http::status>(answer.status)));
+        head_ += "\r\nContent-Type: application/json\r\n";
         if (auto retry = answer.body.find("retryAfter"); retry != answer.body.end() && retry->is_number_integer()) {
-            response_->set(http::field::retry_after, std::to_string(retry->get<int64_t>()));
+            head_ += "Retry-After: ";
+            head_ += std::to_string(retry->get<int64_t>());
+            head_ += "\r\n";
         }
-        response_->keep_alive(keepAlive_);
-        response_->body() = answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        response_->prepare_payload();
+        if (version == 10 && keepAlive_) head_ += "Connection: keep-alive\r\n";
+        if (version != 10 && !keepAlive_) head_ += "Connection: close\r\n";
+        head_ += "Content-Length: ";
+        head_ += std::to_string(body_.size());
+        head_ += "\r\n\r\n";
         stream_.expires_after(shared_->idleTimeout);
-        http::async_write(stream_, *response_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-            self->response_.reset();
+        const std::array<asio::const_buffer, 2> parts{asio::buffer(head_), asio::buffer(body_)};
+        asio::async_write(stream_, parts, [self = shared_from_this()](beast::error_code ec, std::size_t) {
             if (!ec && self->drain_) return self->Drain();
             if (ec || !self->keepAlive_ || self->shared_->stopped) return self->Shutdown();
             self->Read();
@@ -187,7 +197,9 @@ private:
     beast::flat_buffer buffer_;
     std::shared_ptr<HttpServer::Shared> shared_;
     std::optional<http::request_parser<http::string_body>> parser_;
-    std::optional<http::response<http::string_body>> response_;
+    // The answer being written.
+    std::string head_;
+    std::string body_;
     bool keepAlive_ = true;
     bool drain_ = false;
     static constexpr std::size_t kMaxDrainBytes = 8 * 1024 * 1024;

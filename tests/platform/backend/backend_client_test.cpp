@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <boost/asio/buffers_iterator.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read_until.hpp>
 #include <boost/asio/streambuf.hpp>
@@ -292,4 +293,33 @@ TEST(BackendClientWire, AServiceThatNeverAnswersFailsAtTheTimeoutAndTheNextCallS
     answering.join();
     ASSERT_TRUE(answered.has_value()) << error;
     EXPECT_EQ(answered->status, 200);
+}
+
+TEST(BackendClientWire, RequestsCarryTheirHeadAndBodyAndAHeaderWithAControlCharacterIsNeverSent) {
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor listener(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    platform::HttpConnection connection(
+        *platform::ServiceAddress::Parse("http://127.0.0.1:" + std::to_string(listener.local_endpoint().port())),
+        std::chrono::seconds(5));
+    std::string received;
+    std::thread answering([&] {
+        boost::system::error_code ec;
+        auto socket = listener.accept(ec);
+        if (ec) return;
+        boost::asio::streambuf request;
+        boost::asio::read_until(socket, request, "{\"a\":1}", ec);
+        received.assign(boost::asio::buffers_begin(request.data()), boost::asio::buffers_end(request.data()));
+        const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}";
+        boost::asio::write(socket, boost::asio::buffer(reply), ec);
+    });
+    std::string error;
+    EXPECT_FALSE(connection.Post("/api/server.time", "{}", "token\r\nX-Sneaked: 1", error).has_value());
+    EXPECT_FALSE(error.empty());
+    auto answered = connection.Post("/api/server.time", R"({"a":1})", "token", error);
+    answering.join();
+    ASSERT_TRUE(answered.has_value()) << error;
+    EXPECT_EQ(answered->body, "{}");
+    EXPECT_EQ(received,
+              "POST /api/server.time HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+              "Authorization: Bearer token\r\nContent-Length: 7\r\n\r\n{\"a\":1}");
 }
