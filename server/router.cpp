@@ -34,10 +34,13 @@ void Router::RegisterAsync(std::string_view operation, Access access, AsyncHandl
     Add(operation, Entry{access, {}, std::move(handler)});
 }
 
-bool Router::Has(std::string_view operation) const {
+const Router::Entry* Router::Find(std::string_view operation) const {
     std::shared_lock lock(mutex_);
-    return entries_.find(operation) != entries_.end();
+    auto it = entries_.find(operation);
+    return it == entries_.end() ? nullptr : &it->second;
 }
+
+bool Router::Has(std::string_view operation) const { return Find(operation) != nullptr; }
 
 std::string_view BearerToken(std::string_view authorization) {
     constexpr std::string_view scheme = "Bearer ";
@@ -53,7 +56,8 @@ void Router::Handle(std::string_view method, std::string_view target, std::strin
         return reply(Answer::Error(status::kNotFound, error::kUnknownOperation, "no such path"));
     }
     std::string_view operation = target.substr(protocol::kApiPrefix.size());
-    if (!Has(operation)) {
+    const Entry* entry = Find(operation);
+    if (!entry) {
         return reply(Answer::Error(status::kNotFound, error::kUnknownOperation, "unknown operation"));
     }
     if (method != "POST") {
@@ -84,7 +88,7 @@ void Router::Handle(std::string_view method, std::string_view target, std::strin
     if (!parsed.is_object()) {
         return reply(Answer::Error(status::kBadRequest, error::kBadParameter, "the body must be a JSON object"));
     }
-    Dispatch(operation, authorization, parsed, clientAddress, std::move(reply));
+    Run(*entry, operation, authorization, parsed, clientAddress, std::move(reply));
 }
 
 Answer AnswerForException(std::string_view operation) {
@@ -106,15 +110,13 @@ Answer AnswerForException(std::string_view operation) {
 
 void Router::Dispatch(std::string_view operation, std::string_view authorization, const nlohmann::json& body,
                       std::string_view clientAddress, Reply reply) {
-    Entry entry;
-    {
-        std::shared_lock lock(mutex_);
-        auto it = entries_.find(operation);
-        if (it == entries_.end()) {
-            return reply(Answer::Error(status::kNotFound, error::kUnknownOperation, "unknown operation"));
-        }
-        entry = it->second;
-    }
+    const Entry* entry = Find(operation);
+    if (!entry) return reply(Answer::Error(status::kNotFound, error::kUnknownOperation, "unknown operation"));
+    Run(*entry, operation, authorization, body, clientAddress, std::move(reply));
+}
+
+void Router::Run(const Entry& entry, std::string_view operation, std::string_view authorization,
+                 const nlohmann::json& body, std::string_view clientAddress, Reply reply) {
     std::optional<Session> session;
     if (entry.access != Access::Public) {
         std::string_view token = BearerToken(authorization);

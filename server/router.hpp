@@ -46,6 +46,11 @@ private:
         AsyncHandler async;
     };
     void Add(std::string_view operation, Entry entry);
+    // The operation's entry, or null. Entries are never removed and map nodes stay in place, so the pointer stays
+    // good while the router lives.
+    const Entry* Find(std::string_view operation) const;
+    void Run(const Entry& entry, std::string_view operation, std::string_view authorization, const nlohmann::json& body,
+             std::string_view clientAddress, Reply reply);
     ServiceContext& context_;
     mutable std::shared_mutex mutex_;
     std::map<std::string, Entry, std::less<>> entries_;

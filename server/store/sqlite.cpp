@@ -105,7 +105,7 @@ void Connection::Exec(std::string_view sql) {
 }
 
 StatementRef Connection::Cached(std::string_view sql) {
-    auto it = cache_.find(std::string(sql));
+    auto it = cache_.find(sql);
     if (it == cache_.end()) it = cache_.emplace(std::string(sql), std::make_unique<Statement>(*this, sql)).first;
     return StatementRef(*it->second);
 }
