@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/log/log.hpp"
 
@@ -21,10 +23,20 @@ void RunContext(boost::asio::io_context& context, std::chrono::microseconds spin
         context.run();
         return;
     }
+    // One thread of the service polls at a time: with many connections busy, the others sleep at once and leave
+    // the cores to the work itself.
+    static std::atomic<bool> polling{false};
     while (context.run_one() > 0) {
+        if (polling.exchange(true, std::memory_order_acquire)) continue;
         for (auto until = Steady::now() + spin; Steady::now() < until && !context.stopped();) {
-            if (context.poll() > 0) until = Steady::now() + spin;
+            if (context.poll() > 0) {
+                until = Steady::now() + spin;
+            } else {
+                // Gives the core to whoever waits for it on this one (the client may be among them).
+                std::this_thread::yield();
+            }
         }
+        polling.store(false, std::memory_order_release);
     }
 }
 

@@ -1,11 +1,13 @@
 #include "platform/backend/http_connection.hpp"
 
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/uio.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
@@ -83,8 +85,9 @@ constexpr std::chrono::microseconds kAnswerPoll{250};
 // by the socket's own timeouts, kept at the time left before the attempt's deadline.
 class BlockingSocket {
 public:
-    BlockingSocket(int fd, Steady::time_point deadline, std::chrono::microseconds& armed)
-        : fd_(fd), deadline_(deadline), armed_(armed) {}
+    BlockingSocket(int fd, Steady::time_point deadline, std::chrono::microseconds& armed,
+                   std::chrono::microseconds& lastWait)
+        : fd_(fd), deadline_(deadline), armed_(armed), lastWait_(lastWait) {}
 
     template <typename Buffers>
     std::size_t read_some(const Buffers& buffers, beast::error_code& ec) {
@@ -92,12 +95,15 @@ public:
         while (first != asio::buffer_sequence_end(buffers) && asio::mutable_buffer(*first).size() == 0) ++first;
         if (first == asio::buffer_sequence_end(buffers)) return 0;
         const asio::mutable_buffer into(*first);
-        if (const ssize_t polled = Poll(into); polled >= 0) {
+        const auto start = Steady::now();
+        if (const ssize_t polled = Poll(into, start); polled >= 0) {
             if (polled == 0) ec = asio::error::eof;
+            lastWait_ = std::chrono::duration_cast<std::chrono::microseconds>(Steady::now() - start);
             return static_cast<std::size_t>(polled);
         }
         const std::size_t n = Transfer([&] { return ::recv(fd_, into.data(), into.size(), 0); }, ec);
         if (n == 0 && !ec) ec = asio::error::eof;
+        lastWait_ = std::chrono::duration_cast<std::chrono::microseconds>(Steady::now() - start);
         return n;
     }
     template <typename Buffers>
@@ -154,19 +160,25 @@ private:
     }
 
     // Polls the socket for a moment before the thread sleeps in it: the answer of a service on this machine
-    // mostly comes within that time, and taking it up at once saves the wake-up of a sleeping thread. Answers
-    // what was read (0 at the end of the stream), or -1 when nothing came (or on an error, which the blocking
-    // read then reports).
-    ssize_t Poll(const asio::mutable_buffer& into) {
+    // mostly comes within that time, and taking it up at once saves the wake-up of a sleeping thread. It polls
+    // only while this connection's answers came that fast (the last wait for data was within the poll time), and
+    // only one thread of the process polls at a time: callers waiting together for a busy or distant service
+    // sleep at once and leave the cores to it. Answers what was read (0 at the end of the stream), or -1 when
+    // nothing came (or on an error, which the blocking read then reports).
+    ssize_t Poll(const asio::mutable_buffer& into, Steady::time_point start) {
         static const bool worthIt = std::thread::hardware_concurrency() > 1;
-        if (!worthIt) return -1;
-        const auto until = std::min(deadline_, Steady::now() + kAnswerPoll);
+        static std::atomic<bool> polling{false};
+        if (!worthIt || lastWait_ >= kAnswerPoll || polling.exchange(true, std::memory_order_acquire)) return -1;
+        const auto until = std::min(deadline_, start + kAnswerPoll);
+        ssize_t n = -1;
         do {
-            const ssize_t n = ::recv(fd_, into.data(), into.size(), MSG_DONTWAIT);
-            if (n >= 0) return n;
-            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return -1;
+            n = ::recv(fd_, into.data(), into.size(), MSG_DONTWAIT);
+            if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) break;
+            // Gives the core to whoever waits for it on this one (the service may be among them).
+            sched_yield();
         } while (Steady::now() < until);
-        return -1;
+        polling.store(false, std::memory_order_release);
+        return n >= 0 ? n : -1;
     }
 
     // Sets the socket's timeouts to the time left when they are more than a little off (on a call that takes one
@@ -194,6 +206,7 @@ private:
     int fd_;
     Steady::time_point deadline_;
     std::chrono::microseconds& armed_;
+    std::chrono::microseconds& lastWait_;
 };
 
 // True when a text can stand in a header line as it is.
@@ -239,7 +252,7 @@ std::optional<HttpReply> HttpConnection::Attempt(const std::string& path, const 
     beast::flat_buffer buffer;
     http::response_parser<http::string_body> parser;
     parser.body_limit(protocol::kMaxAnswerBytes);
-    BlockingSocket socket(stream_->socket().native_handle(), deadline, armed_);
+    BlockingSocket socket(stream_->socket().native_handle(), deadline, armed_, lastWait_);
     beast::error_code result;
     asio::write(socket, std::array<asio::const_buffer, 2>{asio::buffer(head_), asio::buffer(body)}, result);
     if (!result) http::read(socket, buffer, parser, result);

@@ -46,6 +46,8 @@ private:
     std::optional<boost::beast::tcp_stream> stream_;
     // The timeouts the socket holds now.
     std::chrono::microseconds armed_{0};
+    // How long the last read waited for data (reads poll before they sleep only while this is short).
+    std::chrono::microseconds lastWait_{0};
     // The head of the request being sent.
     std::string head_;
 };
