@@ -67,6 +67,9 @@ void BuildSignIn(engine::Scene& scene, const StartupServices& services) {
 
 void BuildInGame(engine::Scene& scene, const StartupServices& services) {
     engine::ui::Canvas* canvas = MakeCanvas(scene);
+    // The entering screen, the account-save warning and the system messages cover the play screen, whose canvas
+    // is made later, once the character is in play.
+    canvas->sortingOrder = 1;
     if (services.buildPlayScreen) services.buildPlayScreen(scene, *canvas);
     InGameStartUI::Create(canvas->transform());
     UIAccountSaveWarningPopup::Create(canvas->transform());

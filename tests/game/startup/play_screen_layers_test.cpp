@@ -6,12 +6,15 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/camera/ui_camera_off.hpp"
 #include "game/chat/ui_chatting.hpp"
 #include "game/chat/ui_chatting_simple.hpp"
@@ -26,6 +29,7 @@
 #include "game/props/item_pickup_alarm.hpp"
 #include "game/shop/ui/ui_shop_popup.hpp"
 #include "game/stage/stage_manager.hpp"
+#include "game/startup/certify_login_ui.hpp"
 #include "game/startup/top_menu_ui.hpp"
 #include "game/startup/ui_game_exit_popup.hpp"
 #include "game/startup/ui_option.hpp"
@@ -105,6 +109,28 @@ TEST_F(PlayScreenLayers, WindowsDrawOverThePlayControlsAndPopupsOverTheWindows) 
     // The confirmation popup and the system messages answer the exit popup too.
     EXPECT_LT(DrawnAt(uiRoot, UIGameExitPopup::Instance().get()), DrawnAt(uiRoot, ui->alarmPopup.get()));
     EXPECT_LT(DrawnAt(uiRoot, ui->alarmPopup.get()), DrawnAt(uiRoot, UISystemMessage::Instance()));
+}
+
+TEST_F(PlayScreenLayers, TheAccountSaveWarningAtTheStartOfPlayDrawsOverThePlayControls) {
+    StartService();
+    ASSERT_TRUE(EnterPlay("Layers5"));
+    ASSERT_TRUE(StepUntil([] { return GameUIManager::Instance() && GameUIManager::Instance()->playerController; }));
+    world->Step(2);
+    GameUIManager* ui = GameUIManager::Instance();
+    const UIAccountSaveWarningPopup* warning = nullptr;
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+        for (auto* found : root->GetComponentsInChildren<UIAccountSaveWarningPopup>(true)) warning = found;
+    ASSERT_NE(warning, nullptr);
+    engine::ui::UISystem* system = engine::ui::UISystem::Of(&engine::SceneManager::GetActiveScene());
+    ASSERT_NE(system, nullptr);
+    const std::vector<engine::ui::Canvas*> order = system->RootCanvasesInOrder();
+    auto placeOf = [&](const engine::Component* c) {
+        const engine::ui::Canvas* canvas = c->GetComponentInParent<engine::ui::Canvas>();
+        return std::find(order.begin(), order.end(), canvas) - order.begin();
+    };
+    ASSERT_LT(placeOf(ui->playerController.get()), static_cast<long>(order.size()));
+    ASSERT_LT(placeOf(warning), static_cast<long>(order.size()));
+    EXPECT_GT(placeOf(warning), placeOf(ui->playerController.get()));
 }
 
 using startup_test::Box;
