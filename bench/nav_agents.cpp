@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/game_object.hpp"
+#include "engine/assets/content_root.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/map/map_world.hpp"
@@ -29,7 +30,7 @@ struct FieldNav {
     FieldNav() {
         SceneManager::ResetForTests();
         scene = &SceneManager::CreateScene("Bench");
-        TiledMap field = ReadTiledMap(std::filesystem::path(TAMER_CONTENT_DIR) / "maps" / "field.tmj");
+        TiledMap field = ReadTiledMap(engine::ContentRoot() / "maps" / "field.tmj");
         MapInstance inst = BuildMap(*scene, field);
         area = inst.frame.MapRect(field);
         nav = NavMeshWorld::Get(*scene);
@@ -74,7 +75,7 @@ void BM_NavMesh_FindClosestPoint(benchmark::State& state) {
 }
 
 void BM_NavMesh_BuildField(benchmark::State& state) {
-    TiledMap field = ReadTiledMap(std::filesystem::path(TAMER_CONTENT_DIR) / "maps" / "field.tmj");
+    TiledMap field = ReadTiledMap(engine::ContentRoot() / "maps" / "field.tmj");
     NavMeshSources src = MapCollision::Of(field).ToNavSources();
     for (auto _ : state) benchmark::DoNotOptimize(NavMeshData::Build(src, {}));
 }

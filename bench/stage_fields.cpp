@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/samples.hpp"
+#include "engine/assets/content_root.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/frame_loop.hpp"
 #include "engine/core/game_object.hpp"
@@ -174,7 +175,7 @@ void BM_Field_Switch(benchmark::State& state) {
 BENCHMARK(BM_Field_Switch)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_Field_ReadMapFileAlone(benchmark::State& state) {
-    const auto path = std::filesystem::path(TAMER_CONTENT_DIR) / "maps" / "field.tmj";
+    const auto path = engine::ContentRoot() / "maps" / "field.tmj";
     std::vector<double> samples;
     for (auto _ : state) {
         const auto start = Clock::now();

@@ -1,4 +1,5 @@
 #include "fuzz/fuzz_support.hpp"
+#include "engine/assets/content_root.hpp"
 
 #include <unistd.h>
 
@@ -49,7 +50,7 @@ void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
 std::filesystem::path CopyOfContent(std::string_view relative) {
     static std::map<std::string, std::filesystem::path, std::less<>> copies;
     if (auto it = copies.find(relative); it != copies.end()) return it->second;
-    std::filesystem::path from = std::filesystem::path(TAMER_CONTENT_DIR) / relative;
+    std::filesystem::path from = engine::ContentRoot() / relative;
     std::filesystem::path to = ScratchFolder() / "content" / relative;
     std::error_code ec;
     std::filesystem::create_directories(to.parent_path(), ec);

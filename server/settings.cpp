@@ -1,4 +1,5 @@
 #include "server/settings.hpp"
+#include "engine/assets/content_root.hpp"
 
 #include <cstdlib>
 #include <fstream>
@@ -6,7 +7,7 @@
 
 namespace server {
 
-std::filesystem::path DefaultBackendContentDir() { return std::filesystem::path(TAMER_CONTENT_DIR) / "backend"; }
+std::filesystem::path DefaultBackendContentDir() { return engine::ContentRoot() / "backend"; }
 
 std::optional<std::string> ServiceSettings::MergeFile(const std::filesystem::path& file) {
     std::ifstream in(file);

@@ -1,4 +1,5 @@
 #include "engine/assets/resources.hpp"
+#include "engine/assets/content_root.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,7 +20,7 @@ struct LoaderEntry {
 };
 
 struct ResourceState {
-    fs::path root = TAMER_CONTENT_DIR;
+    fs::path root = ContentRoot();
     std::map<std::type_index, LoaderEntry> loaders;
     std::map<std::pair<std::type_index, std::string>, std::unique_ptr<void, void (*)(void*)>> cache;
     std::vector<std::pair<std::type_index, std::string>> loading;  // loads in progress, to refuse cycles
@@ -222,7 +223,7 @@ void Resources::UnloadAll() { State().cache.clear(); }
 void Resources::ResetForTests() {
     ResourceState& s = State();
     s.cache.clear();
-    s.root = TAMER_CONTENT_DIR;
+    s.root = ContentRoot();
     const char* env = std::getenv("TAMER_STRICT_CONTENT");
     s.strict = env && std::string_view(env) == "1";
 }

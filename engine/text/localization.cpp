@@ -1,4 +1,5 @@
 #include "engine/text/localization.hpp"
+#include "engine/assets/content_root.hpp"
 
 #include <algorithm>
 #include <map>
@@ -115,7 +116,7 @@ bool Localization::Load(const std::filesystem::path& folder, std::string* error)
 }
 
 std::filesystem::path Localization::DefaultFolder() {
-    return std::filesystem::path(TAMER_CONTENT_DIR) / "localization";
+    return ContentRoot() / "localization";
 }
 
 const std::string* Localization::FindText(std::string_view term) {

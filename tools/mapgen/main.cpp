@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/map/tiled_format.hpp"
+#include "engine/assets/content_root.hpp"
 #include "engine/map/tiled_map.hpp"
 #include "tools/mapgen/png_writer.hpp"
 
@@ -420,7 +421,7 @@ TiledMap DungeonRoom() {
 
 int main(int argc, char** argv) {
     std::filesystem::path out =
-        argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::path(TAMER_CONTENT_DIR) / "maps";
+        argc > 1 ? std::filesystem::path(argv[1]) : engine::ContentRoot() / "maps";
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     Image sheet(kColumns * kTile, 2 * kTile);

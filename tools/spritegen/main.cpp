@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/image.hpp"
+#include "engine/assets/content_root.hpp"
 #include "tools/spritegen/draw.hpp"
 #include "tools/spritegen/emoji.hpp"
 #include "tools/spritegen/icons.hpp"
@@ -324,7 +325,7 @@ std::vector<int16_t> Pad(float seconds, const std::vector<float>& roots) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path content = argc > 1 ? argv[1] : TAMER_CONTENT_DIR;
+    std::filesystem::path content = argc > 1 ? std::filesystem::path(argv[1]) : engine::ContentRoot();
     std::filesystem::path sprites = content / "sprites";
     std::filesystem::path characters = sprites / "characters";
     std::filesystem::create_directories(characters);

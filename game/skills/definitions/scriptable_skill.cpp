@@ -1,4 +1,5 @@
 #include "game/skills/definitions/scriptable_skill.hpp"
+#include "engine/assets/content_root.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +45,7 @@ constexpr engine::Vector3 kSpawnPivotPositions[9] = {
     {-0.5f, 1, 0}, {0, 0, 0},       {0.5f, 0, 0},     {-0.5f, 0, 0},
 };
 
-std::string DefaultFolder() { return std::string(TAMER_CONTENT_DIR) + "/skills"; }
+std::string DefaultFolder() { return engine::ContentRoot().string() + "/skills"; }
 
 }  // namespace
 

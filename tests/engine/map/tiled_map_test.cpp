@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/assets/resources.hpp"
+#include "engine/assets/content_root.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/map/map_world.hpp"
@@ -20,7 +21,7 @@ using tamer_test::HeadlessWorld;
 
 namespace {
 
-const std::filesystem::path kMaps = std::filesystem::path(TAMER_CONTENT_DIR) / "maps";
+const std::filesystem::path kMaps = engine::ContentRoot() / "maps";
 
 const TiledObject* Named(const TiledMap& map, const std::string& name) {
     for (const auto* o : map.AllObjects())

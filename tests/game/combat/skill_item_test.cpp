@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/text/format.hpp"
+#include "engine/assets/content_root.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
@@ -172,7 +173,7 @@ TEST_F(SkillItemTest, StrongerStageRefusedWhileTheWeakerIsActive) {
 
 TEST_F(SkillItemTest, ShippedSkillItemsGiveBuffSkills) {
     std::vector<std::string> problems;
-    ASSERT_TRUE(ScriptableSkill::LoadSkills(std::string(TAMER_CONTENT_DIR) + "/skills", problems));
+    ASSERT_TRUE(ScriptableSkill::LoadSkills(engine::ContentRoot().string() + "/skills", problems));
     const auto& table = ScriptableContents::Instance();
     ASSERT_FALSE(table.cachedSkillItemDatas.empty());
     for (const SkillItemContentData* data : table.cachedSkillItemDatas) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/game_object.hpp"
+#include "engine/assets/content_root.hpp"
 #include "engine/core/transform.hpp"
 #include "game/core/player/player.hpp"
 #include "game/skills/definitions/skill_slot.hpp"
@@ -33,7 +34,7 @@ protected:
 
     void SetUp() override {
         std::vector<std::string> problems;
-        ASSERT_TRUE(ScriptableSkill::LoadSkills(std::string(TAMER_CONTENT_DIR) + "/skills", problems))
+        ASSERT_TRUE(ScriptableSkill::LoadSkills(engine::ContentRoot().string() + "/skills", problems))
             << (problems.empty() ? "" : problems[0]);
         strike = ScriptableSkill::FindByName("PlayerStrike");
         ASSERT_NE(strike, nullptr);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/camera/ui_camera_off.hpp"
+#include "engine/assets/content_root.hpp"
 #include "game/core/player/player.hpp"
 #include "game/skills/definitions/skill_slot.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
@@ -25,7 +26,7 @@ protected:
         // Ground for the fight.
         tamer_test::AddFlatNavMesh(world->scene(), {-60, -60, 120, 120});
         std::vector<std::string> problems;
-        ASSERT_TRUE(ScriptableSkill::LoadSkills(std::string(TAMER_CONTENT_DIR) + "/skills", problems));
+        ASSERT_TRUE(ScriptableSkill::LoadSkills(engine::ContentRoot().string() + "/skills", problems));
         strike = ScriptableSkill::FindByName("PlayerStrike");
         ASSERT_NE(strike, nullptr);
         player = MakeFighter<Player>({0, 0}, "Player", 0.5f, "Tamer");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/resources.hpp"
+#include "engine/assets/content_root.hpp"
 #include "engine/log/log.hpp"
 #include "game/data/content_check.hpp"
 #include "tests/game/data/data_fixture.hpp"
@@ -296,7 +297,7 @@ TEST_F(ContentValidation, AMissingTableIsReportedOnceAndAnswersNone) {
 }
 
 TEST_F(ContentValidation, DataReferenceIsUpToDate) {
-    std::ifstream in(std::filesystem::path(TAMER_CONTENT_DIR) / "tables" / "REFERENCE.md", std::ios::binary);
+    std::ifstream in(engine::ContentRoot() / "tables" / "REFERENCE.md", std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), game::BuildDataReference()) << "run tamer-contentref --out content/tables/REFERENCE.md";

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/assets/resources.hpp"
+#include "engine/assets/content_root.hpp"
 #include "engine/text/localization.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_costume.hpp"
@@ -58,7 +59,7 @@ public:
         root_ =
             std::filesystem::temp_directory_path() / ("tamer_content_" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(root_);
-        const std::filesystem::path shipped = TAMER_CONTENT_DIR;
+        const std::filesystem::path shipped = engine::ContentRoot();
         std::filesystem::copy(shipped / "tables", root_ / "tables", std::filesystem::copy_options::recursive);
         for (const char* folder : {"localization", "sprites", "skills", "templates"})
             std::filesystem::copy(shipped / folder, root_ / folder, std::filesystem::copy_options::recursive);

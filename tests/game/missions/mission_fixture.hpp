@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/assets/game_object_template.hpp"
+#include "engine/assets/content_root.hpp"
 #include "engine/core/instantiate.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "engine/ui/canvas.hpp"
@@ -36,7 +37,7 @@ protected:
         game::ScriptableMissionItem::ResetForTests();
         game::ScriptableNpc::ResetForTests();
         std::vector<std::string> problems;
-        game::ScriptableSkill::LoadSkills(std::string(TAMER_CONTENT_DIR) + "/skills", problems);
+        game::ScriptableSkill::LoadSkills(engine::ContentRoot().string() + "/skills", problems);
         ui = &engine::ui::UISystem::Install(world->scene());
         engine::ui::Canvas* canvas = engine::ui::Controls::CreateCanvas(world->scene(), "Canvas", {720, 1280}, 1);
         engine::GameObject* host = world->Create("GameUIManager");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/game_object.hpp"
+#include "engine/assets/content_root.hpp"
 #include "engine/core/layer_mask.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
@@ -40,7 +41,7 @@ protected:
     FieldScenario() {
         ScriptableCustomMonster::ResetForTests();
         std::vector<std::string> problems;
-        ScriptableSkill::LoadSkills(std::string(TAMER_CONTENT_DIR) + "/skills", problems);
+        ScriptableSkill::LoadSkills(engine::ContentRoot().string() + "/skills", problems);
         EXPECT_TRUE(problems.empty());
         engine::GameObject* area = world->Create("slimes");
         area->transform()->SetPosition({8, 4, 0});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/resources.hpp"
+#include "engine/assets/content_root.hpp"
 #include "engine/text/format.hpp"
 #include "game/core/player/player.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -35,7 +36,7 @@ public:
     }
 };
 
-std::string ContentSkills() { return std::string(TAMER_CONTENT_DIR) + "/skills"; }
+std::string ContentSkills() { return engine::ContentRoot().string() + "/skills"; }
 
 class KindsCast : public kinds_test::KindsTest {};
 

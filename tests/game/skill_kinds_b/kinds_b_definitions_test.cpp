@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/text/format.hpp"
+#include "engine/assets/content_root.hpp"
 #include "engine/text/localization.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/skills/kinds/buff_skills.hpp"
@@ -24,7 +25,7 @@ protected:
 
 TEST_F(KindsBDefinitions, ShippedSamplesLoadAsTheirKindsWithNamesInBothLanguages) {
     std::vector<std::string> problems;
-    ASSERT_TRUE(ScriptableSkill::LoadSkills(std::string(TAMER_CONTENT_DIR) + "/skills", problems))
+    ASSERT_TRUE(ScriptableSkill::LoadSkills(engine::ContentRoot().string() + "/skills", problems))
         << (problems.empty() ? "" : problems[0]);
     struct Case {
         const char* name;

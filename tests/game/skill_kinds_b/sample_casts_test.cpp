@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/game/skill_kinds_b/kinds_b_fixture.hpp"
+#include "engine/assets/content_root.hpp"
 
 namespace {
 
@@ -15,7 +16,7 @@ class SampleAreaCasts : public kinds_b_test::KindsTest {
 protected:
     void SetUp() override {
         std::vector<std::string> problems;
-        ASSERT_TRUE(ScriptableSkill::LoadSkills(std::string(TAMER_CONTENT_DIR) + "/skills", problems))
+        ASSERT_TRUE(ScriptableSkill::LoadSkills(engine::ContentRoot().string() + "/skills", problems))
             << (problems.empty() ? "" : problems[0]);
         caster = Ally({0, 0});
         caster->baseAttack = 10;

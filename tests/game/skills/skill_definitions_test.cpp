@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/log/log.hpp"
+#include "engine/assets/content_root.hpp"
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/definitions/skill_slot.hpp"
 #include "game/skills/kinds/target_damage_skill.hpp"
@@ -76,7 +77,7 @@ TEST_F(SkillDefinitions, BadFilesNameFileAndFieldAndAreLeftOut) {
 
 TEST_F(SkillDefinitions, ShippedSkillsLoadWithoutProblems) {
     std::vector<std::string> problems;
-    EXPECT_TRUE(ScriptableSkill::LoadSkills(std::string(TAMER_CONTENT_DIR) + "/skills", problems));
+    EXPECT_TRUE(ScriptableSkill::LoadSkills(engine::ContentRoot().string() + "/skills", problems));
     for (const auto& p : problems) ADD_FAILURE() << p;
     EXPECT_GE(ScriptableSkill::dict().size(), 4u);
 }

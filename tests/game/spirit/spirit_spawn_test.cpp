@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/game_object.hpp"
+#include "engine/assets/content_root.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/text/format.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -225,7 +226,7 @@ TEST_F(SpiritSpawnTest, CastingNeedsALiveTargetButNoWalk) {
 
 TEST_F(SpiritSpawnTest, TheSampleSkillLoadsAsASpiritSkill) {
     std::vector<std::string> problems;
-    ASSERT_TRUE(ScriptableSkill::LoadSkills(std::string(TAMER_CONTENT_DIR) + "/skills", problems))
+    ASSERT_TRUE(ScriptableSkill::LoadSkills(engine::ContentRoot().string() + "/skills", problems))
         << (problems.empty() ? "" : problems[0]);
     const auto* sample = dynamic_cast<const SpawnSpiritSkill*>(ScriptableSkill::FindByName("PlayerSpiritCall"));
     ASSERT_NE(sample, nullptr);

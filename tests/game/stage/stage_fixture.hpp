@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/game_object.hpp"
+#include "engine/assets/content_root.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
@@ -32,7 +33,7 @@ protected:
         // The town's people come from the NPC table, whose battle NPCs name skills.
         game::ScriptableNpc::ResetForTests();
         std::vector<std::string> problems;
-        game::ScriptableSkill::LoadSkills(std::string(TAMER_CONTENT_DIR) + "/skills", problems);
+        game::ScriptableSkill::LoadSkills(engine::ContentRoot().string() + "/skills", problems);
         EXPECT_TRUE(problems.empty());
         world_maps = game::BuildWorldMaps(world->scene(), game::WorldMapPaths(), false);
         engine::GameObject* ui = world->Create("UI");

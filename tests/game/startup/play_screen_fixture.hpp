@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/game_object.hpp"
+#include "engine/assets/content_root.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/button.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
@@ -23,7 +24,7 @@ protected:
         // Earlier tests leave the skill table emptied for their own records; play needs the shipped skills.
         std::vector<std::string> problems;
         game::ScriptableSkill::ResetForTests();
-        game::ScriptableSkill::LoadSkills(std::string(TAMER_CONTENT_DIR) + "/skills", problems);
+        game::ScriptableSkill::LoadSkills(engine::ContentRoot().string() + "/skills", problems);
         playScreen = [](engine::Scene& scene, engine::ui::Canvas&) { game::BuildPlayView(scene); };
     }
     ~PlayScreenFlowTest() override {

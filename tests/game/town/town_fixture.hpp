@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/assets/game_object_template.hpp"
+#include "engine/assets/content_root.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "game/chat/scriptable_emoji.hpp"
@@ -29,7 +30,7 @@ protected:
         // Ground for the town people to walk on.
         tamer_test::AddFlatNavMesh(world->scene(), {-50, -50, 100, 100});
         std::vector<std::string> problems;
-        game::ScriptableSkill::LoadSkills(std::string(TAMER_CONTENT_DIR) + "/skills", problems);
+        game::ScriptableSkill::LoadSkills(engine::ContentRoot().string() + "/skills", problems);
         EXPECT_TRUE(problems.empty());
     }
     ~TownTest() override { Reset(); }
