@@ -16,11 +16,13 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 void OnSignal(int) { stopRequested = 1; }
 
-void Usage() {
-    std::cerr << "usage: tamer-server --listen ADDR:PORT --db FILE [--settings FILE] [--content DIR] [--threads N]\n"
-                 "       tamer-server --hash-password   (reads a password on stdin, prints its Argon2id hash)\n"
-                 "       tamer-server --new-identity-key (prints a new random identity key)\n"
-                 "The identity key comes from the settings file (\"identityKey\") or TAMER_IDENTITY_KEY.\n";
+void Usage(std::ostream& out = std::cerr) {
+    out << "usage: tamer-server --listen ADDR:PORT --db FILE [--settings FILE] [--content DIR] [--threads N]\n"
+           "       tamer-server --hash-password   (reads a password on stdin, prints its Argon2id hash)\n"
+           "       tamer-server --new-identity-key (prints a new random identity key)\n"
+           "       tamer-server --help             (prints this help)\n"
+           "--content DIR: the service's tables (default: the game's content folder's backend/).\n"
+           "The identity key comes from the settings file (\"identityKey\") or TAMER_IDENTITY_KEY.\n";
 }
 
 bool ParseListen(std::string_view text, server::ServiceSettings& s) {
@@ -52,7 +54,10 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (arg == "--listen") {
+        if (arg == "--help") {
+            Usage(std::cout);
+            return 0;
+        } else if (arg == "--listen") {
             listen = value();
         } else if (arg == "--db") {
             db = value();

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "engine/app/application.hpp"
 #include "engine/app/data_folder.hpp"
 #include "engine/app/player_prefs.hpp"
+#include "engine/assets/content_root.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/frame_loop.hpp"
 #include "engine/core/random.hpp"
@@ -160,12 +163,31 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tamer: %s\n%s", parsed.error.c_str(), tamer_app::Usage(program).c_str());
         return 2;
     }
+    if (options.help) {
+        std::fputs(tamer_app::Usage(program).c_str(), stdout);
+        return 0;
+    }
+    if (!options.contentDir.empty()) engine::SetContentRoot(options.contentDir);
+    if (!engine::HoldsContent(engine::ContentRoot())) {
+        std::string looked;
+        if (options.contentDir.empty()) {
+            for (const auto& folder : engine::ContentRootCandidates()) looked += fmt::format(" '{}'", folder.string());
+        } else {
+            looked = fmt::format(" '{}'", options.contentDir);
+        }
+        std::fprintf(stderr,
+                     "tamer: the game's content (its tables/ folder) is not in%s; name the folder with "
+                     "--content-dir DIR or TAMER_CONTENT_DIR\n",
+                     looked.c_str());
+        return 1;
+    }
 
     if (!options.dataDir.empty()) engine::DataFolder::SetOverride(options.dataDir);
     if (!engine::DataFolder::Ensure()) return 1;
     if (!engine::Log::OpenFile(engine::DataFolder::Path() / "tamer.log"))
         engine::Log::Warning("The log file in '{}' could not be opened.", engine::DataFolder::Path().string());
     engine::Log::Info("Tamer {} starting{}.", engine::Application::version(), options.headless ? " headless" : "");
+    engine::Log::Info("Content from '{}'.", engine::ContentRoot().string());
 
     if (options.seed) engine::Random::InitState(*options.seed);
     engine::Application::SetHeadless(options.headless);

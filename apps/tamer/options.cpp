@@ -27,6 +27,11 @@ struct OptionSpec {
 };
 
 const OptionSpec kOptions[] = {
+    {"--help", "", "print this help and exit",
+     [](Options& o, std::string_view) {
+         o.help = true;
+         return true;
+     }},
     {"--headless", "", "run without a window, sound or GPU",
      [](Options& o, std::string_view) {
          o.headless = true;
@@ -43,6 +48,12 @@ const OptionSpec kOptions[] = {
      [](Options& o, std::string_view v) {
          if (v.empty()) return false;
          o.dataDir = std::string(v);
+         return true;
+     }},
+    {"--content-dir", "DIR", "the game's content folder (default: share/tamer/content beside the program)",
+     [](Options& o, std::string_view v) {
+         if (v.empty()) return false;
+         o.contentDir = std::string(v);
          return true;
      }},
     {"--autostart", "NICKNAME", "press through the start screen: choose NICKNAME for a new account, then start",

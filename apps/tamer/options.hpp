@@ -18,6 +18,8 @@ struct Options {
     std::string screenshot;   // write the last frame here as PNG
     bool quitInPlay = false;  // end after the first frame of play
     std::string autostart;    // nickname the start screen is pressed through with; empty: a person plays
+    std::string contentDir;   // empty: found beside the program (see engine::ContentRoot)
+    bool help = false;        // print the usage and exit
 };
 
 struct ParseResult {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_source_dir.hpp"
 #include "engine/assets/game_object_template.hpp"
 #include "engine/assets/resources.hpp"
 #include "engine/core/component_registry.hpp"
@@ -65,7 +66,7 @@ protected:
     void SetUp() override {
         ComponentRegistry::Register<TestMover>("TestMover");
         MethodRegistry::Register<TestMover>("Hit", &TestMover::Hit);
-        Resources::SetContentRoot(std::string(TAMER_TEST_SOURCE_DIR) + "/engine/assets/fixtures/content");
+        Resources::SetContentRoot((tamer_test::TestSourceDir() / "engine/assets/fixtures/content").string());
         Resources::SetStrict(true);
     }
     HeadlessWorld world;

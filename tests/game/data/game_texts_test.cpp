@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/test_source_dir.hpp"
+
 // Every text term the game's code names by its full key must have a Korean and an English text; a missing one
 // shows the player its raw "M_" key.
 namespace {
@@ -50,7 +52,7 @@ std::set<std::string> TermsNamedInCode(const fs::path& root) {
 }
 
 TEST(GameTexts, EveryTermTheCodeNamesHasKoreanAndEnglishText) {
-    const fs::path source = fs::path(TAMER_TEST_SOURCE_DIR).parent_path();
+    const fs::path source = tamer_test::TestSourceDir().parent_path();
     const std::set<std::string> terms = TermsNamedInCode(source / "game");
     ASSERT_FALSE(terms.empty());
     for (const char* language : {"ko", "en"}) {

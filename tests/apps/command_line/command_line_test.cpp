@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;  // standard output and error together
+};
+
+// Runs the game's binary with the given arguments (shell words) and collects what it printed.
+Outcome RunGame(const std::string& arguments) {
+    const std::string data = (std::filesystem::temp_directory_path() / "tamer-command-line-test").string();
+    std::string command = std::string(TAMER_APP_BINARY) + " " + arguments + " --data-dir " + data + " 2>&1";
+    Outcome out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 512> chunk{};
+    while (size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) out.output.append(chunk.data(), n);
+    int status = ::pclose(pipe);
+    if (WIFEXITED(status)) out.exitCode = WEXITSTATUS(status);
+    return out;
+}
+
+TEST(CommandLine, HelpWrongOptionsAndAMissingContentFolderEachAnswerAsAProgramShould) {
+    struct Case {
+        const char* why;
+        std::string arguments;
+        int exitCode;
+        std::string shows;
+        std::string doesNotShow;
+    };
+    const Case cases[] = {
+        {"help is asked for, not an error", "--help", 0, "usage:", "unknown option"},
+        {"an option nobody knows is refused with the usage", "--no-such-option", 2, "usage:", ""},
+        {"a value of the wrong kind is refused", "--frames many", 2, "bad value 'many' for --frames", ""},
+        {"a content folder named on the command line that holds no content", "--headless --content-dir /nonexistent", 1,
+         "not in '/nonexistent'", ""},
+        {"a content folder named in the environment that holds no content", "--headless", 1,
+         "not in '/nonexistent-env'", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string arguments = c.arguments;
+        if (std::string(c.why).find("environment") != std::string::npos) {
+            ::setenv("TAMER_CONTENT_DIR", "/nonexistent-env", 1);
+        }
+        Outcome out = RunGame(arguments);
+        ::unsetenv("TAMER_CONTENT_DIR");
+        EXPECT_EQ(out.exitCode, c.exitCode) << out.output;
+        EXPECT_NE(out.output.find(c.shows), std::string::npos) << out.output;
+        if (!c.doesNotShow.empty()) {
+            EXPECT_EQ(out.output.find(c.doesNotShow), std::string::npos) << out.output;
+        }
+    }
+}
+
+}  // namespace
