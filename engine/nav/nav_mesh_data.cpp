@@ -3,9 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <utility>
 
 #include "DetourNavMesh.h"
+#include "DetourAlloc.h"
 #include "DetourNavMeshBuilder.h"
 #include "DetourNavMeshQuery.h"
 #include "Recast.h"
@@ -55,6 +59,17 @@ uint32_t Log2(uint32_t v) {
     while (v > 1) v >>= 1, ++r;
     return r;
 }
+
+// One tile's Detour data while the tiles are built; freed unless handed to the mesh.
+struct BuiltTile {
+    unsigned char* data = nullptr;
+    int size = 0;
+    std::string error;
+    BuiltTile() = default;
+    BuiltTile(const BuiltTile&) = delete;
+    BuiltTile& operator=(const BuiltTile&) = delete;
+    ~BuiltTile() { dtFree(data); }
+};
 
 // Builds one tile's Detour data; null when the tile has no walkable polygon.
 unsigned char* BuildTile(rcContext& ctx, const std::vector<Triangle>& ground, const std::vector<Triangle>& holes,
@@ -266,23 +281,38 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshSources& sources, c
     params.maxPolys = 1 << polyBits;
     if (dtStatusFailed(data->mesh_->init(&params))) return setError("navigation mesh set-up failed");
 
-    rcContext ctx(false);
-    float origin[3] = {lo.x, 0, lo.y};
-    for (int ty = 0; ty < std::max(1, tilesY); ++ty) {
-        for (int tx = 0; tx < std::max(1, tilesX); ++tx) {
-            int size = 0;
-            std::string tileError;
-            unsigned char* tile = BuildTile(ctx, ground, holes, tx, ty, origin, settings, tileCells, &size, &tileError);
-            if (!tile) {
-                if (!tileError.empty()) return setError(tileError);
-                continue;
-            }
-            if (dtStatusFailed(data->mesh_->addTile(tile, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-                dtFree(tile);
-                return setError(fmt::format("navigation tile ({}, {}) could not be added", tx, ty));
-            }
-            ++data->tiles_;
+    // Tiles are built independently on several threads (most of a map's loading time), then added in order.
+    const float origin[3] = {lo.x, 0, lo.y};
+    const int columns = std::max(1, tilesX);
+    std::vector<BuiltTile> built(static_cast<size_t>(tileTotal));
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        rcContext ctx(false);
+        for (size_t i = next++; i < built.size(); i = next++) {
+            const int tx = static_cast<int>(i % columns), ty = static_cast<int>(i / columns);
+            built[i].data = BuildTile(ctx, ground, holes, tx, ty, origin, settings, tileCells, &built[i].size,
+                                      &built[i].error);
         }
+    };
+    const size_t threads = std::min<size_t>(built.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers) t.join();
+
+    for (size_t i = 0; i < built.size(); ++i) {
+        BuiltTile& tile = built[i];
+        if (!tile.data) {
+            if (!tile.error.empty()) return setError(tile.error);
+            continue;
+        }
+        unsigned char* owned = std::exchange(tile.data, nullptr);
+        if (dtStatusFailed(data->mesh_->addTile(owned, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(owned);
+            return setError(
+                fmt::format("navigation tile ({}, {}) could not be added", i % columns, i / columns));
+        }
+        ++data->tiles_;
     }
     if (data->tiles_ == 0) return setError("the walkable area leaves no room for an agent");
     for (int i = 0; i < data->mesh_->getMaxTiles(); ++i) {
