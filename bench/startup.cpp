@@ -8,7 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,6 +52,64 @@ void BM_ProcessStartToFirstFrameOfPlay(benchmark::State& state) {
     RunGame(state, "--autostart Bench1 --quit-in-play --frames 100000");
 }
 BENCHMARK(BM_ProcessStartToFirstFrameOfPlay)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Seconds from the game's start to the first output line that holds `marker`, the game run in a window of SDL's
+// dummy video driver (software drawing, nothing shown) at its own frame pacing, as a person's start waits; negative
+// when the line never came or the game did not exit cleanly.
+double WallSecondsToLine(const std::string& dataDir, const std::string& marker) {
+    const std::string game = std::string(TAMER_BUILD_DIR) + "/bin/tamer";
+    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + game + " --data-dir " + dataDir +
+                                " --autostart Bench1 --quit-in-play --frames 3600 2>&1";
+    const auto started = std::chrono::steady_clock::now();
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    double seconds = -1;
+    char line[1024];
+    while (std::fgets(line, sizeof line, pipe)) {
+        if (seconds < 0 && std::strstr(line, marker.c_str()))
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
+    const int status = ::pclose(pipe);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return seconds;
+}
+
+// A new player: launch to the first panel a person can tap (the terms, or the nickname panel), in wall-clock time.
+void BM_WallClockStartToFirstUsablePanel(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string dir = FreshDataDir();
+        const double seconds = WallSecondsToLine(dir, "the first panel a player can use is shown");
+        std::filesystem::remove_all(dir);
+        if (seconds < 0) {
+            state.SkipWithError("the first panel never showed, or the game did not exit cleanly");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WallClockStartToFirstUsablePanel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A returning player (account and character made by an earlier, untimed start): launch to the first frame of play,
+// in wall-clock time.
+void BM_WallClockReturningStartToFirstFrameOfPlay(benchmark::State& state) {
+    const std::string dir = FreshDataDir();
+    if (WallSecondsToLine(dir, "Quitting after the first frame of play") < 0) {
+        state.SkipWithError("the first start did not reach play");
+        return;
+    }
+    for (auto _ : state) {
+        const double seconds = WallSecondsToLine(dir, "Quitting after the first frame of play");
+        if (seconds < 0) {
+            state.SkipWithError("the returning start did not reach play");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_WallClockReturningStartToFirstFrameOfPlay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Peak resident memory (MB) of one run of the game, read from its own resource use when it ends; negative when it
 // could not be started or did not exit cleanly.

@@ -28,12 +28,24 @@ bool Tap(engine::Scene& scene, engine::GameObject* button) {
     return true;
 }
 
+// The terms, the nickname or the start panel, whichever the start screen opened with.
+bool FirstPanelShown(const game::InGameStartUI& start) {
+    auto shown = [](const auto& panel) { return panel && panel->activeInHierarchy(); };
+    if (start.AccountAuth && shown(start.AccountAuth->mainPanel)) return true;
+    if (shown(start.NickNamePanel)) return true;
+    return shown(start.StartPanel) && start.StartButton && start.StartButton->interactable();
+}
+
 }  // namespace
 
 void Autostart::Update() {
     game::InGameStartUI* start = game::InGameStartUI::Instance();
     if (!start) return;
     engine::Scene& scene = engine::SceneManager::GetActiveScene();
+    if (!firstPanelSeen_ && FirstPanelShown(*start)) {
+        firstPanelSeen_ = true;
+        engine::Log::Info("Autostart: the first panel a player can use is shown.");
+    }
     if (start->AccountAuth && start->AccountAuth->mainPanel && start->AccountAuth->mainPanel->activeInHierarchy()) {
         engine::Transform* panel = start->AccountAuth->mainPanel->transform();
         if (!start->AccountAuth->AgreeCheckIcon->activeSelf()) Tap(scene, panel->Find("AgreeButton")->gameObject());

@@ -16,6 +16,7 @@ public:
 private:
     bool nicknamePressed_ = false;
     bool startPressed_ = false;
+    bool firstPanelSeen_ = false;
 };
 
 }  // namespace tamer_app

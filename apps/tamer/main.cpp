@@ -45,7 +45,10 @@ bool KeepRunning(const tamer_app::Options& options, const engine::FrameLoop& loo
     if (engine::Application::quitRequested()) return false;
     if (options.quitInPlay && game::Player::localPlayer && game::Player::localPlayer->isActiveAndEnabled()) {
         static int64_t playFrames = 0;
-        if (++playFrames > 1) return false;
+        if (++playFrames > 1) {
+            engine::Log::Info("Quitting after the first frame of play.");
+            return false;
+        }
     }
     return !options.frames || loop.framesRun() < *options.frames;
 }

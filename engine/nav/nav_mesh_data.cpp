@@ -8,8 +8,8 @@
 #include <thread>
 #include <utility>
 
-#include "DetourNavMesh.h"
 #include "DetourAlloc.h"
+#include "DetourNavMesh.h"
 #include "DetourNavMeshBuilder.h"
 #include "DetourNavMeshQuery.h"
 #include "Recast.h"
@@ -290,8 +290,8 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshSources& sources, c
         rcContext ctx(false);
         for (size_t i = next++; i < built.size(); i = next++) {
             const int tx = static_cast<int>(i % columns), ty = static_cast<int>(i / columns);
-            built[i].data = BuildTile(ctx, ground, holes, tx, ty, origin, settings, tileCells, &built[i].size,
-                                      &built[i].error);
+            built[i].data =
+                BuildTile(ctx, ground, holes, tx, ty, origin, settings, tileCells, &built[i].size, &built[i].error);
         }
     };
     const size_t threads = std::min<size_t>(built.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
@@ -309,8 +309,7 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshSources& sources, c
         unsigned char* owned = std::exchange(tile.data, nullptr);
         if (dtStatusFailed(data->mesh_->addTile(owned, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(owned);
-            return setError(
-                fmt::format("navigation tile ({}, {}) could not be added", i % columns, i / columns));
+            return setError(fmt::format("navigation tile ({}, {}) could not be added", i % columns, i / columns));
         }
         ++data->tiles_;
     }
