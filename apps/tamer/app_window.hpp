@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 struct SDL_Window;
 
@@ -23,6 +24,8 @@ public:
     void Close();
     // Handles pending window events; false once the window was closed (or the session asked to quit).
     bool PumpEvents();
+    // True once after the window was shown, uncovered or resized: its pixels must be drawn again.
+    bool TakeRedrawRequest() { return std::exchange(needsRedraw_, false); }
     // Clears the window while nothing draws into it yet.
     void PresentBlank();
 
@@ -31,6 +34,7 @@ public:
 
 private:
     SDL_Window* window_ = nullptr;
+    bool needsRedraw_ = false;
     bool sdlStarted_ = false;
 };
 

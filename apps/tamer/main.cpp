@@ -139,6 +139,7 @@ bool RunWindowed(const tamer_app::Options& options, engine::FrameLoop& loop, Pla
     Steady::time_point last = next;
     while (KeepRunning(options, loop)) {
         if (!window.PumpEvents()) break;
+        if (window.TakeRedrawRequest()) media->ForceRedraw();
         Steady::time_point frameStart = Steady::now();
         BeforeFrame(options, loop, *media, std::chrono::duration<double>(frameStart - last).count());
         last = frameStart;

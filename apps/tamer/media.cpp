@@ -7,6 +7,7 @@
 #include "engine/map/map_world.hpp"
 #include "engine/nav/nav_mesh_agent.hpp"
 #include "engine/physics/physics_world_2d.hpp"
+#include "engine/render/frame_recorder.hpp"
 #include "engine/render/headless_render_backend.hpp"
 #include "engine/render/render_components.hpp"
 #include "engine/render/sdl_render_backend.hpp"
@@ -35,12 +36,15 @@ std::unique_ptr<Media> Media::Create(SDL_Window* window, bool wantPixels) {
     std::unique_ptr<Media> media(new Media());
     std::string error;
     if (window) {
-        media->backend_ =
-            engine::SdlRenderBackend::CreateForWindow(window, engine::Application::vSyncCount() > 0, &error);
-        if (!media->backend_) {
+        auto sdl = engine::SdlRenderBackend::CreateForWindow(window, engine::Application::vSyncCount() > 0, &error);
+        if (!sdl) {
             engine::Log::Error("Drawing into the window is not possible: {}", error);
             return nullptr;
         }
+        // A frame that draws what the window already shows (a still menu, the idle screen) is not drawn again.
+        auto changed = std::make_unique<engine::ChangedFramesBackend>(std::move(sdl));
+        media->changedFrames_ = changed.get();
+        media->backend_ = std::move(changed);
         media->drawsToWindow_ = true;
     } else if (wantPixels) {
         media->backend_ = engine::SdlRenderBackend::CreateOffscreen(engine::Screen::kHeadlessWidth,
@@ -79,6 +83,10 @@ void Media::AttachToScenes() {
 }
 
 void Media::RequestScreenshot() { render_->RequestCapture(); }
+
+void Media::ForceRedraw() {
+    if (changedFrames_) changedFrames_->ForceRedraw();
+}
 
 bool Media::SaveScreenshot(const std::filesystem::path& file) {
     std::optional<engine::Image> frame = backend_->TakeCapture();

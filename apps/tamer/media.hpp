@@ -11,8 +11,9 @@
 struct SDL_Window;
 
 namespace engine {
+class ChangedFramesBackend;
 class Scene;
-}
+}  // namespace engine
 
 namespace tamer_app {
 
@@ -30,6 +31,8 @@ public:
 
     // Attaches to the active scene now and to every scene loaded later.
     void AttachToScenes();
+    // The next frame is drawn into the window even if it shows nothing new (the window was uncovered).
+    void ForceRedraw();
     // The next drawn frame is kept for SaveScreenshot.
     void RequestScreenshot();
     // Writes the kept frame as PNG; false (logged) when there is none or it cannot be written.
@@ -42,6 +45,7 @@ private:
     std::unique_ptr<engine::AudioBackend> audioBackend_;
     std::unique_ptr<engine::AudioSystem> audio_;
     bool drawsToWindow_ = false;
+    engine::ChangedFramesBackend* changedFrames_ = nullptr;  // the window's drawing, when there is a window
 };
 
 }  // namespace tamer_app
