@@ -15,21 +15,12 @@
 #include "bench/played_game.hpp"
 #include "bench/samples.hpp"
 #include "engine/app/application.hpp"
-#include "engine/audio/audio_clip.hpp"
-#include "engine/map/map_world.hpp"
-#include "engine/nav/nav_mesh_agent.hpp"
-#include "engine/physics/physics_world_2d.hpp"
 #include "engine/render/frame_recorder.hpp"
-#include "engine/render/render_components.hpp"
+#include "engine/render/media_registry.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/sdl_render_backend.hpp"
-#include "engine/render/sprite.hpp"
 #include "engine/render/texture.hpp"
-#include "engine/tween/render_tweens.hpp"
-#include "engine/tween/tween_animation.hpp"
-#include "engine/ui/ui_registry.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "engine/ui/ui_tweens.hpp"
 
 namespace {
 
@@ -45,17 +36,7 @@ struct GameDrawing {
     std::string error;
 
     GameDrawing() {
-        engine::RegisterRenderComponents();
-        engine::RegisterRenderLoaders();
-        engine::RegisterAudioComponents();
-        engine::RegisterAudioLoaders();
-        engine::RegisterMapLoader();
-        engine::RegisterPhysicsComponents();
-        engine::RegisterNavComponents();
-        engine::RegisterTweenComponents();
-        engine::AddRenderTweenBindings();
-        engine::ui::RegisterUiComponents();
-        engine::ui::RegisterUiTweenBindings();
+        engine::RegisterMediaComponents();
         auto sdl = engine::SdlRenderBackend::CreateOffscreen(kWidth, kHeight, &error);
         if (!sdl) return;
         // Every frame is drawn: the benchmark draws one still world again and again.

@@ -1,38 +1,19 @@
 #include "apps/tamer/media.hpp"
 
 #include "engine/app/application.hpp"
-#include "engine/audio/audio_clip.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/log/log.hpp"
-#include "engine/map/map_world.hpp"
-#include "engine/nav/nav_mesh_agent.hpp"
-#include "engine/physics/physics_world_2d.hpp"
 #include "engine/render/frame_recorder.hpp"
 #include "engine/render/headless_render_backend.hpp"
-#include "engine/render/render_components.hpp"
+#include "engine/render/media_registry.hpp"
 #include "engine/render/sdl_render_backend.hpp"
-#include "engine/render/sprite.hpp"
-#include "engine/tween/render_tweens.hpp"
-#include "engine/tween/tween_animation.hpp"
-#include "engine/ui/ui_registry.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "engine/ui/ui_tweens.hpp"
 
 namespace tamer_app {
 
 std::unique_ptr<Media> Media::Create(SDL_Window* window, bool wantPixels) {
     // Every engine component and loader, so templates and content can name them.
-    engine::RegisterRenderComponents();
-    engine::RegisterRenderLoaders();
-    engine::RegisterAudioComponents();
-    engine::RegisterAudioLoaders();
-    engine::RegisterMapLoader();
-    engine::RegisterPhysicsComponents();
-    engine::RegisterNavComponents();
-    engine::RegisterTweenComponents();
-    engine::AddRenderTweenBindings();
-    engine::ui::RegisterUiComponents();
-    engine::ui::RegisterUiTweenBindings();
+    engine::RegisterMediaComponents();
     std::unique_ptr<Media> media(new Media());
     std::string error;
     if (window) {
