@@ -31,8 +31,8 @@ EntityState Monster::UpdateState() {
 bool Monster::CheckDied(bool stopAgent) {
     if (!EventDied()) return false;
     if (dungeonType == DungeonType::Damage_Race) {
-        // The race boss is refilled at once and fights on.
-        SetBaseHealth(baseHealthMax);
+        // The race boss never falls: the stage refills it with the health of the floor the race has reached.
+        StageManager::Instance().ReviveRaidMonster(this);
         return false;
     }
     if (stopAgent) StopAgent();

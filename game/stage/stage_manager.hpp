@@ -55,7 +55,8 @@ public:
     static constexpr double summonTime = 60;
     static constexpr int32_t trainerStageIndex = 10004;
     static constexpr double trainerTime = 120;
-    static constexpr engine::Vector2 pvpSpawnPosition{-666.5f, 807.5f};
+    // Where the PvP opponent enters: inside the PvP room, across from the player's start.
+    static constexpr engine::Vector2 pvpSpawnPosition{1015.5f, 9.5f};
 
     int32_t stageIndex = 0;
     StageType currentStageType = StageType::stage;

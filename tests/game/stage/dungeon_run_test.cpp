@@ -1,4 +1,6 @@
+#include "engine/assets/resources.hpp"
 #include "engine/core/clock.hpp"
+#include "engine/map/map_world.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "tests/game/dungeons/dungeon_fixture.hpp"
 
@@ -110,6 +112,52 @@ TEST_F(DungeonRunTest, DamageRaceScoresClimbFloorsAndEndOnTheClock) {
     world->StepSeconds(64);
     EXPECT_EQ(stage().currentStageType, StageType::stage);
     EXPECT_FALSE(UIStageStatus_damageRace::open);
+}
+
+TEST_F(DungeonRunTest, TheRaceBossIsRefilledToEachFloorsHealthSoEveryHitScoresItsFloor) {
+    MakeBackendLink();
+    ASSERT_TRUE(stage().StartDamageRaceDungeon(nullptr));
+    Monster* raceBoss = nullptr;
+    for (const auto& s : Field(10003)->mapEvent->spawners)
+        for (const auto& go : s->spawnedObjects)
+            if (go)
+                if (auto* m = go->GetComponent<Monster>()) raceBoss = m;
+    ASSERT_NE(raceBoss, nullptr);
+    ASSERT_EQ(raceBoss->dungeonType, DungeonType::Damage_Race);
+    Teleport(engine::Vector2(raceBoss->transform()->position()) + engine::Vector2(1, 0));
+    world->Step();
+    // Each blow is far larger than any floor, so it takes exactly what the boss has left: one whole floor.
+    double counted = 0, expected = 0;
+    for (int32_t floor = 0; floor < 6; ++floor) {
+        ASSERT_DOUBLE_EQ(raceBoss->Health, ScriptableDungeonDamageRace::GetBossHealth(floor)) << floor;
+        counted += player->DealDamageAt(raceBoss, player, 0, 1e9, 1, 0);
+        expected += ScriptableDungeonDamageRace::GetBossHealth(floor);
+        world->Step();
+        EXPECT_NE(raceBoss->state(), EntityState::DEAD);
+        EXPECT_EQ(stage().dungeonFloor, floor + 1);
+        EXPECT_DOUBLE_EQ(raceBoss->baseHealthMax, ScriptableDungeonDamageRace::GetBossHealth(floor + 1));
+    }
+    EXPECT_DOUBLE_EQ(counted, expected);
+    EXPECT_DOUBLE_EQ(stage().GetCurrentDamageRaceTotalDamage(), expected);
+    EXPECT_EQ(stage().GetCurrentDamageRaceScore(), 6000);
+    // A part of the next floor scores its per-mille.
+    counted += player->DealDamageAt(raceBoss, player, 0, ScriptableDungeonDamageRace::GetBossHealth(6) / 2, 1, 0);
+    EXPECT_EQ(stage().GetCurrentDamageRaceScore(), 6500);
+    int32_t floor = 0;
+    double rest = 0, health = 0;
+    EXPECT_EQ(StageManager::GetDamageRaceScore(counted, floor, rest, health), 6500);
+}
+
+TEST_F(DungeonRunTest, ThePvpOpponentStandsOnThePvpMap) {
+    const auto field = ScriptableStage::Instance().GetFieldInfo(StageManager::pvpStageIndex);
+    ASSERT_TRUE(field);
+    const engine::TiledMap* room = engine::Resources::Load<engine::TiledMap>("maps/dungeon_room");
+    ASSERT_NE(room, nullptr);
+    ASSERT_EQ(room->properties.GetInt("MapIndex").value_or(-1), field->mapIndex);
+    const engine::MapWorldFrame frame = engine::MapWorldFrame::Of(*room);
+    EXPECT_TRUE(frame.MapRect(*room).Contains(StageManager::pvpSpawnPosition));
+    for (const engine::Rect& wall : engine::MapCollision::Of(*room).wallBoxes)
+        EXPECT_FALSE(wall.Contains(StageManager::pvpSpawnPosition));
 }
 
 TEST(DamageRaceScore, TotalsGiveFloorsAndPerMille) {
