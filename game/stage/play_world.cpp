@@ -13,7 +13,7 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/core/player/player.hpp"
-#include "game/dungeons/dungeon_ui_wiring.hpp"
+#include "game/dungeons/ui/dungeon_ui_wiring.hpp"
 #include "game/props/item_pickup_alarm.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"

@@ -13,7 +13,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
-#include "game/core/stand_ins/dungeon_stand_ins.hpp"
+#include "game/backend/ranking_records.hpp"
 #include "game/data/portal_info.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/stage/chat_player_info.hpp"

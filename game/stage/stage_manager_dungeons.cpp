@@ -14,6 +14,7 @@
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/panel/observer/observer_manager.hpp"
+#include "game/stage/dungeon_status_display.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/scriptable_stage.hpp"
@@ -75,8 +76,9 @@ bool StageManager::StartDamageRaceDungeon(const std::vector<RaceOpponentInfo>* r
     damageRaceFloorDamage = 0;
     damageRaceTotalDamage = 0;
     if (!StartDungeon(damageRaceStageIndex, field)) return false;
-    UIStageStatus_damageRace::Open(SecondsOf(stageStartTime) + damageRaceTime,
-                                   damageRaceRankers ? &*damageRaceRankers : nullptr);
+    if (DungeonStatusDisplay* bars = DungeonStatusDisplay::Installed())
+        bars->OpenDamageRace(stageStartTime + SecondsDuration(damageRaceTime),
+                             damageRaceRankers ? &*damageRaceRankers : nullptr);
     return true;
 }
 
@@ -128,7 +130,8 @@ bool StageManager::StartPvp(const std::string& nickname, const std::string* oppo
     otherPlayers.emplace_back(opponent);
     LoadFieldMap(&*field, StageType::pvp);
     player->EnterMap(previous, StageType::pvp, Player::GetFieldStartPosition(field->mapIndex));
-    UIStageStatus_pvp::Open(opponent, SecondsOf(stageStartTime) + pvpTime);
+    if (DungeonStatusDisplay* bars = DungeonStatusDisplay::Installed())
+        bars->OpenPvp(opponent, stageStartTime + SecondsDuration(pvpTime));
     SetTopMenu(false);
     opponent->ClearCoolDownTime(pvpStartSkillCoolTime);
     if (opponent->agent) opponent->agent->Warp(pvpSpawnPosition);
@@ -199,7 +202,7 @@ void StageManager::EndDamageRaceDungeon() {
     const int64_t score = GetCurrentDamageRaceScore();
     player->EndDamageRaceDungeon(score, GetDamageRaceIngameRankIndex(score));
     ReturnHome();
-    UIStageStatus_damageRace::Close();
+    if (DungeonStatusDisplay* bars = DungeonStatusDisplay::Installed()) bars->CloseDamageRace();
 }
 
 void StageManager::EndSummonDungeon(bool won) {
@@ -234,7 +237,7 @@ void StageManager::EndPvp(DungeonResult result) {
     }
     player->EndPvpDungeon(won, rate);
     DestroyOtherPlayers();
-    UIStageStatus_pvp::Close();
+    if (DungeonStatusDisplay* bars = DungeonStatusDisplay::Installed()) bars->ClosePvp();
     SetTopMenu(true);
     ReturnHome();
 }
@@ -308,7 +311,7 @@ void StageManager::AddDamageRaceMonsterDamage(double damage) {
             ++dungeonFloor;
             damageRaceFloorHealth = ScriptableDungeonDamageRace::GetBossHealth(dungeonFloor);
         } while (damageRaceFloorHealth <= damageRaceFloorDamage);
-        UIStageStatus_damageRace::SetDamageRaceHealthColor(dungeonFloor);
+        if (DungeonStatusDisplay* bars = DungeonStatusDisplay::Installed()) bars->SetDamageRaceFloor(dungeonFloor);
     }
     ObserverManager::Instance().Notify(DamageRaceHealthMessage(damageRaceFloorDamage, damageRaceFloorHealth));
 }

@@ -8,6 +8,8 @@
 #include "game/camera/sound_controller.hpp"
 #include "game/camera/ui_camera_off.hpp"
 #include "game/dungeons/ui/other_dungeon_popups.hpp"
+#include "game/dungeons/ui/ui_matching_popups.hpp"
+#include "game/dungeons/ui/ui_race_pvp_popups.hpp"
 #include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
 #include "game/dungeons/ui/ui_field_dungeon_popup.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"

@@ -1,17 +1,24 @@
-// Shows the field dungeon screen in a portrait window (or headless), for screenshots:
-//   tamer-dungeondemo [--view chapters|floors] [--level N] [--headless] [--frames N] [--screenshot FILE.png]
+// Shows a dungeon screen in a portrait window (or headless), for screenshots:
+//   tamer-dungeondemo [--view chapters|floors|race|pvp|matching|versus|racestatus|pvpstatus] [--level N]
+//                     [--headless] [--frames N] [--screenshot FILE.png]
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "engine/core/clock.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
+#include "game/core/player/other_player.hpp"
 #include "game/core/player/player.hpp"
-#include "game/dungeons/dungeon_ui_wiring.hpp"
+#include "game/dungeons/race/race_ranking.hpp"
+#include "game/dungeons/ui/dungeon_ui_wiring.hpp"
 #include "game/dungeons/ui/ui_field_dungeon_popup.hpp"
+#include "game/dungeons/ui/ui_pvp_status.hpp"
+#include "game/dungeons/ui/ui_race_status.hpp"
+#include "game/stage/dungeon_status_display.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
 #include "tools/demo_common/demo_harness.hpp"
@@ -36,7 +43,8 @@ int main(int argc, char** argv) {
     };
     if (!demo::ParseDemoArguments(argc, argv, options, extra, 60)) {
         std::fprintf(stderr,
-                     "usage: %s [--view chapters|floors] [--level N] [--headless] [--frames N] "
+                     "usage: %s [--view chapters|floors|race|pvp|matching|versus|racestatus|pvpstatus] [--level N] "
+                     "[--headless] [--frames N] "
                      "[--screenshot FILE.png]\n",
                      argc > 0 ? argv[0] : "tamer-dungeondemo");
         return 2;
@@ -58,9 +66,45 @@ int main(int argc, char** argv) {
     game::AttachDungeonUi(*manager, root->transform());
     game::UISystemMessage::Create(root->transform());
 
-    game::UIFieldDungeonPopup* popup = manager->fieldDungeonPopup.get();
-    popup->Open();
-    if (view == "floors") popup->OpenChapter(1);
+    // Nine racers as the race's matching hands them on: two named players among the fill-ins.
+    std::vector<game::RaceOpponentInfo> racers(game::DamageRaceFillIns().begin(),
+                                               game::DamageRaceFillIns().begin() + 7);
+    racers.push_back({"", "Rival", 0, 3550});
+    racers.push_back({"", "LongNickname", 0, 2100});
+    for (size_t i = 0; i < racers.size(); ++i) racers[i].rank = static_cast<int32_t>(i) + 1;
+    auto* bars = dynamic_cast<game::UIDungeonStatusBars*>(game::DungeonStatusDisplay::Installed());
+    const auto now = engine::Clock::UtcNow();
+    if (view == "race") {
+        manager->damageRaceDungeonPopup->Open();
+    } else if (view == "pvp") {
+        manager->pvpDungeonPopup->Open();
+    } else if (view == "matching") {
+        manager->dungeonMatchingPopup->Open(&racers, {});
+    } else if (view == "versus") {
+        game::PvpOpponentInfo rival;
+        rival.nickName = "Rival";
+        rival.rank = 4;
+        manager->pvpMatchingPopup->popupCloseTime = 1000;
+        manager->pvpMatchingPopup->Open(rival, 3, {});
+    } else if (view == "racestatus" && bars) {
+        // In a dungeon the bars take the map-name bar's place.
+        manager->stageStatus->Close();
+        bars->OpenDamageRace(now + std::chrono::seconds(40), &racers);
+        bars->SetDamageRaceFloor(3);
+    } else if (view == "pvpstatus" && bars) {
+        manager->stageStatus->Close();
+        engine::GameObject* rivalObject = scene.CreateGameObject("Rival");
+        rivalObject->SetActive(false);
+        auto* rival = rivalObject->AddComponent<game::OtherPlayer>();
+        rival->playerName = "Rival";
+        rival->AttachCostumeIndex = 1;
+        player->AttachCostumeIndex = 1;
+        bars->OpenPvp(rival, now + std::chrono::seconds(18));
+    } else {
+        game::UIFieldDungeonPopup* popup = manager->fieldDungeonPopup.get();
+        popup->Open();
+        if (view == "floors") popup->OpenChapter(1);
+    }
     demo->Run();
     const int saved = demo->SaveScreenshot();
     game::Player::localPlayer = nullptr;

@@ -8,8 +8,8 @@
 #include "engine/text/format.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/dungeon_stand_ins.hpp"
 #include "game/data/scriptable_contents.hpp"
+#include "game/dungeons/race/race_ranking.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -147,7 +147,7 @@ std::vector<RaceOpponentInfo> RaceField(std::vector<RaceOpponentInfo> opponents)
         return opponents;
     }
     std::vector<std::pair<uint32_t, RaceOpponentInfo>> keyed;
-    for (const RaceOpponentInfo& fill : UIStageStatus_damageRaceRank::GetTempUserInfos())
+    for (const RaceOpponentInfo& fill : DamageRaceFillIns())
         keyed.emplace_back(engine::Random::source().NextU32(), fill);
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = opponents.size(); i < raceFieldSize && i < keyed.size(); ++i) opponents.push_back(keyed[i].second);

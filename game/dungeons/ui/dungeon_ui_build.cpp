@@ -1,9 +1,12 @@
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
 
+#include "engine/core/clock.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/sprite.hpp"
+#include "engine/text/format.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout_group.hpp"
@@ -11,7 +14,12 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/ui/alarm_popup.hpp"
 #include "game/ui/button_click_event.hpp"
+#include "game/ui/game_ui_manager.hpp"
+#include "game/ui/system_message.hpp"
+#include "game/ui/tween/property_tweens.hpp"
 
 namespace game::dungeon_ui {
 
@@ -95,6 +103,43 @@ engine::Transform* ScrollList(engine::Transform* parent, const std::string& name
     auto* fitter = content->gameObject()->AddComponent<engine::ui::ContentSizeFitter>();
     fitter->verticalFit = engine::ui::ContentSizeFitter::FitMode::PreferredSize;
     return content->transform();
+}
+
+void HighlightTweens(engine::GameObject* row, float fromAlpha, float fromScale, float duration,
+                     engine::Ref<TweenCanvasGroupAlpha>& alpha, engine::Ref<TweenScale>& scale) {
+    if (!row->GetComponent<engine::ui::CanvasGroup>()) row->AddComponent<engine::ui::CanvasGroup>();
+    auto* fade = row->AddComponent<TweenCanvasGroupAlpha>();
+    fade->from = fromAlpha;
+    fade->to = 1;
+    fade->duration = duration;
+    fade->SetEnabled(false);
+    alpha = fade;
+    auto* shrink = row->AddComponent<TweenScale>();
+    shrink->from = {fromScale, fromScale, 1};
+    shrink->to = {1, 1, 1};
+    shrink->duration = duration;
+    shrink->SetEnabled(false);
+    scale = shrink;
+}
+
+void Replay(BaseUITweener* tween) {
+    if (!tween) return;
+    tween->ResetToBeginning();
+    tween->PlayForward();
+}
+
+void AskToLeave(std::chrono::system_clock::time_point exitEnableTime, std::function<void()> leave) {
+    const auto now = engine::Clock::UtcNow();
+    if (now < exitEnableTime) {
+        const double wait = std::chrono::duration<double>(exitEnableTime - now).count();
+        if (UISystemMessage* messages = UISystemMessage::Instance())
+            messages->CreateMessagePopup(
+                engine::Format(GameUtil::GetLocalizedText("UIConst_Dungeon_18"), engine::SaturateToInt32(wait)));
+        return;
+    }
+    GameUIManager* ui = GameUIManager::Instance();
+    if (ui && ui->alarmPopup)
+        ui->alarmPopup->Open(GameUtil::GetLocalizedText("UIConst_Dungeon_19"), true, std::move(leave));
 }
 
 }  // namespace game::dungeon_ui

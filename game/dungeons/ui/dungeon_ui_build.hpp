@@ -1,8 +1,11 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
 #include "game/data/sprite_ref.hpp"
 
 namespace engine {
@@ -16,6 +19,12 @@ class Image;
 class Slider;
 class Text;
 }  // namespace engine::ui
+
+namespace game {
+class BaseUITweener;
+class TweenCanvasGroupAlpha;
+class TweenScale;
+}  // namespace game
 
 namespace game::dungeon_ui {
 
@@ -41,5 +50,15 @@ void ShowSprite(engine::ui::Image* image, const SpriteRef& sprite);
 // A vertical scrolling list of fixed cells, anchored at the top of the parent; answers its content.
 engine::Transform* ScrollList(engine::Transform* parent, const std::string& name, engine::Vector2 size,
                               engine::Vector2 position, engine::Vector2 cell);
+
+// A row's highlight, stopped until played: a fade from `fromAlpha` (the row gets the canvas group it drives) and a
+// shrink from `fromScale`.
+void HighlightTweens(engine::GameObject* row, float fromAlpha, float fromScale, float duration,
+                     engine::Ref<TweenCanvasGroupAlpha>& alpha, engine::Ref<TweenScale>& scale);
+// Plays a tween again from its beginning.
+void Replay(BaseUITweener* tween);
+// The exit of a dungeon bar: until it opens, a message with the whole seconds left; then a confirmation whose
+// acceptance runs `leave`.
+void AskToLeave(std::chrono::system_clock::time_point exitEnableTime, std::function<void()> leave);
 
 }  // namespace game::dungeon_ui

@@ -17,9 +17,6 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/ui/alarm_popup.hpp"
-#include "game/ui/game_ui_manager.hpp"
-#include "game/ui/system_message.hpp"
 #include "game/ui/tween/property_tweens.hpp"
 
 namespace game {
@@ -110,18 +107,8 @@ void UIStageStatus_boss::Update() {
 }
 
 void UIStageStatus_boss::OnClickExit() {
-    const auto now = engine::Clock::UtcNow();
-    if (now < exitEnableTime) {
-        const double wait = std::chrono::duration<double>(exitEnableTime - now).count();
-        if (UISystemMessage* messages = UISystemMessage::Instance())
-            messages->CreateMessagePopup(
-                engine::Format(GameUtil::GetLocalizedText("UIConst_Dungeon_18"), engine::SaturateToInt32(wait)));
-        return;
-    }
-    GameUIManager* ui = GameUIManager::Instance();
-    if (!ui || !ui->alarmPopup) return;
     engine::Ref<UIStageStatus_boss> self(this);
-    ui->alarmPopup->Open(GameUtil::GetLocalizedText("UIConst_Dungeon_19"), true, [self] {
+    dungeon_ui::AskToLeave(exitEnableTime, [self] {
         if (self) self->ExitDungeon();
     });
 }

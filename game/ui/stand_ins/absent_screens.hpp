@@ -15,8 +15,6 @@
 namespace game {
 
 class Entity;
-struct PvpOpponentInfo;
-struct RaceOpponentInfo;
 
 // Stand-ins for the windows, popups and panels that the UI manager holds and that later work builds. Each offers
 // the operations the manager calls, doing nothing but noting the call when a test traces them.
@@ -62,31 +60,9 @@ public:
     virtual void OpenPanel() { Record("UIEventPopup.OpenPanel"); }
 };
 
-// Until the race's entry popup is built, opening it presses its enter button: the entry step runs at once.
-class UIDamageRaceDungeonPopup : public AbsentScreen {
-public:
-    virtual void Open();
-    virtual void Close() { Record("UIDamageRaceDungeonPopup.Close"); }
-};
-
-// Until the matching screen is built, the matching ends as soon as it opens: the callback gets the list as given.
-class UIDungeonMatchingPopup : public AbsentScreen {
-public:
-    using MatchingEnd = std::function<void(const std::vector<RaceOpponentInfo>*)>;
-    size_t shownUserCount = 0;
-    virtual void Open(const std::vector<RaceOpponentInfo>* users, const MatchingEnd& onMatchingEnd);
-};
-
 class UIRestorePackagePopup : public AbsentScreen {
 public:
     virtual void Close() { Record("UIRestorePackagePopup.Close"); }
-};
-
-// Until the PvP entry popup is built, opening it presses its enter button: the entry step runs at once.
-class UIPvpDungeonPopup : public AbsentScreen {
-public:
-    virtual void Open();
-    virtual void Close() { Record("UIPvpDungeonPopup.Close"); }
 };
 
 class UISeasonPass : public AbsentScreen {
@@ -121,15 +97,6 @@ public:
     }
     virtual void SelectSummonSlot(int32_t) { Record("UIMixMonsterPopup.SelectSummonSlot"); }
     virtual void Close() { Record("UIMixMonsterPopup.Close"); }
-};
-
-// Until the PvP matching screen is built, the matching ends as soon as it opens.
-class UIPvpMatchingPopup : public AbsentScreen {
-public:
-    using MatchingEnd = std::function<void(const PvpOpponentInfo&)>;
-    std::string shownNickname;
-    int32_t shownRank = 0;
-    virtual void Open(const PvpOpponentInfo& opponent, int32_t rank, const MatchingEnd& onMatchingEnd);
 };
 
 class UIItemSettingPopup : public AbsentScreen {

@@ -45,7 +45,6 @@ inline void ResetGameState() {
     game::ScriptableStage::ResetForTests();
     game::ScriptableProp::ResetForTests();
     game::PropGate::ResetForTests();
-    game::ResetDungeonStandInsForTests();
     game::UIPlayerController::ResetForTests();
     game::LocalDatabase::ResetForTests();
     game::BackEndServerManager::ResetForTests();

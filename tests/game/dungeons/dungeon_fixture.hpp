@@ -7,10 +7,14 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "game/dungeons/dungeon_ui_wiring.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
+#include "game/dungeons/ui/dungeon_ui_wiring.hpp"
 #include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
 #include "game/dungeons/ui/ui_dungeon_shop_popup.hpp"
+#include "game/dungeons/ui/ui_matching_popups.hpp"
+#include "game/dungeons/ui/ui_pvp_status.hpp"
+#include "game/dungeons/ui/ui_race_pvp_popups.hpp"
+#include "game/dungeons/ui/ui_race_status.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -53,6 +57,11 @@ protected:
     game::UIDungeonResultPopup* result() { return manager->dungeonResultPopup.get(); }
     game::UIStageStatus_boss* boss() { return manager->stageStatus_boss.get(); }
     game::UISummonDungeonPopup* summon() { return manager->summonDungeonPopup.get(); }
+    static game::UIDungeonStatusBars* bars() {
+        return dynamic_cast<game::UIDungeonStatusBars*>(game::DungeonStatusDisplay::Installed());
+    }
+    static game::UIStageStatus_damageRace* raceBar() { return bars() ? bars()->stageStatus_damageRace.get() : nullptr; }
+    static game::UIStageStatus_pvp* pvpBar() { return bars() ? bars()->stageStatus_pvp.get() : nullptr; }
     std::string ResultText() { return result()->txt_result ? result()->txt_result->text() : std::string(); }
     int ResultLines() {
         return result()->obj_reward && result()->obj_reward->activeSelf() ? result()->content->childCount() : -1;

@@ -88,14 +88,13 @@ TEST_F(DungeonPageTest, TappingAnEntryOpensItsPopup) {
     Tap(Entry(Player::summonDungeonIndex)->transform()->Find("btn_slot")->gameObject());
     EXPECT_TRUE(summon()->IsOpen());
     summon()->Close();
-    AbsentScreen::StartTrace();
-    manager->damageRaceDungeonPopup = world->Create("race")->AddComponent<UIDamageRaceDungeonPopup>();
-    player->level = 5;  // below the race: its entry step refuses, so no race starts here
     Entry(Player::trainerDungeonIndex)->OnClickSlot();
-    Entry(Player::damageRaceDungeonIndex)->OnClickSlot();
-    EXPECT_EQ(AbsentScreen::trace(), std::vector<std::string>{"UIDamageRaceDungeonPopup.Open"});
-    AbsentScreen::StopTrace();
     EXPECT_FALSE(summon()->IsOpen()) << "the trainer entry opens nothing";
+    EXPECT_FALSE(manager->damageRaceDungeonPopup->IsShow());
+    Entry(Player::damageRaceDungeonIndex)->OnClickSlot();
+    EXPECT_TRUE(manager->damageRaceDungeonPopup->IsShow());
+    EXPECT_EQ(stage().currentStageType, StageType::stage) << "the popup opens; no race starts yet";
+    manager->damageRaceDungeonPopup->Close();
     page->OnClickTab(5);
     EXPECT_EQ(messages().back(), Text("UIConst_Dungeon_7"));
     EXPECT_TRUE(page->tabInfos[0].tabPanel->activeSelf());

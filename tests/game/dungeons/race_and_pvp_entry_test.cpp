@@ -7,11 +7,13 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/text/format.hpp"
+#include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/animation/sprite_fields.hpp"
 #include "game/core/player/other_player.hpp"
-#include "game/core/stand_ins/dungeon_stand_ins.hpp"
+#include "game/dungeons/number_text.hpp"
+#include "game/dungeons/race/race_ranking.hpp"
 #include "game/dungeons/ui/ui_bottom_dungeon.hpp"
 #include "game/startup/server_table_util.hpp"
 #include "game/startup/ui_season_reset_popup.hpp"
@@ -36,6 +38,8 @@ protected:
         link->SetEnabled(false);
         shipped = link->RaceTableInfos;
         page = UIBottomDungeon::Create(canvas->transform());
+        // The page lies under the popups it opens, as the bottom panel does in play.
+        page->transform()->SetAsFirstSibling();
         page->InitializeObserver();
         season = UISeasonResetPopup::Create(canvas->transform());
         player->level = 30;
@@ -84,10 +88,10 @@ protected:
         ServerTableUtil::UpdateRankingScore(ranking, score, false);
     }
     // The character rows another player's game reads for a match.
-    void SaveCharacter(const std::string& nickname) {
+    void SaveCharacter(const std::string& nickname, const BackEndPlayerStatus& status = {}) {
         platform::BackendClient& c = *accounts.at(nickname)->client;
-        auto stat = c.InsertRow("character_status_data",
-                                json{{"NickName", nickname}, {"StatusData", BackEndPlayerStatus{}.ToJsonText()}});
+        auto stat =
+            c.InsertRow("character_status_data", json{{"NickName", nickname}, {"StatusData", status.ToJsonText()}});
         ASSERT_TRUE(stat.IsSuccess()) << stat.ToString();
         auto chr = c.InsertRow("characters", json{{"NickName", nickname}, {"Level", 12}});
         ASSERT_TRUE(chr.IsSuccess()) << chr.ToString();
@@ -96,6 +100,10 @@ protected:
                                     {"characters", chr.json.value("inDate", std::string())},
                                     {"character_status_data", stat.json.value("inDate", std::string())}});
         ASSERT_TRUE(idx.IsSuccess()) << idx.ToString();
+    }
+    size_t StoredRows(const char* table) {
+        auto rows = accounts.at(front)->client->GetMyRows(table, 10);
+        return rows.IsSuccess() ? rows.json["rows"].size() : 0;
     }
     int64_t StoredScore(const char* table) {
         auto rows = accounts.at(front)->client->GetMyRows(table, 1);
@@ -112,6 +120,28 @@ protected:
             if (s && s->dungeonInfo && s->dungeonInfo->_intKey == key)
                 Tap(s->transform()->Find("btn_slot")->gameObject());
     }
+    engine::Component* EntryPopup(int32_t key) {
+        if (key == Player::pvpDungeonIndex) return manager->pvpDungeonPopup.get();
+        return manager->damageRaceDungeonPopup.get();
+    }
+    // Taps the entry on the dungeon page, then the popup's enter button, and waits out the matching screen.
+    void EnterThrough(int32_t key) {
+        TapEntry(key);
+        engine::Component* popup = EntryPopup(key);
+        ASSERT_TRUE(popup->transform()->Find("panel")->gameObject()->activeSelf()) << "the entry popup opens first";
+        Tap(popup->transform()->Find("panel/frame/btn_enter")->gameObject());
+        FinishMatching();
+    }
+    void FinishMatching() {
+        for (int i = 0; i < 300 && (manager->dungeonMatchingPopup->IsShow() || manager->pvpMatchingPopup->IsShow());
+             ++i)
+            world->StepSeconds(0.05);
+    }
+    // Races and matches start as soon as the entry is accepted: the screen shown while matching is left out.
+    void WithoutMatchingScreens() {
+        manager->dungeonMatchingPopup = engine::Ref<UIDungeonMatchingPopup>();
+        manager->pvpMatchingPopup = engine::Ref<UIPvpMatchingPopup>();
+    }
     // The season notice while it is shown, else empty.
     std::string SeasonNotice() const {
         return season && season->Panel->activeSelf() ? season->SeasonText->text() : std::string();
@@ -121,6 +151,18 @@ protected:
         return shown.empty() ? std::string() : shown.back();
     }
     int32_t Plays(int32_t key) const { return player->DungeonPlayCount(key); }
+    // Enters PvP through the screens until a match starts. A match drawn against a player whose character cannot be
+    // read is refused before anything is spent; it is tried again after the request wait.
+    OtherPlayer* DuelThrough() {
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            world->StepSeconds(15.5);
+            EnterThrough(Player::pvpDungeonIndex);
+            if (stage().IsPvpMode() && !stage().otherPlayers.empty())
+                return dynamic_cast<OtherPlayer*>(stage().otherPlayers.front().get());
+            EXPECT_EQ(LastMessage(), Text("UIConst_Dungeon_6"));
+        }
+        return nullptr;
+    }
     static std::set<std::string> FillInNames() {
         std::set<std::string> out;
         for (const RaceOpponentInfo& f : UIStageStatus_damageRaceRank::GetTempUserInfos()) out.insert(f.nickName);
@@ -142,11 +184,12 @@ TEST_F(RaceAndPvpEntryTest, ARaceAgainstThreePlayersIsFilledToNineRankedByScoreA
         Join(name);
         Score(name, "account_damage_race", score);
     }
-    TapEntry(Player::damageRaceDungeonIndex);
+    EnterThrough(Player::damageRaceDungeonIndex);
     ASSERT_EQ(stage().currentStageType, StageType::damage_race) << LastMessage();
     EXPECT_EQ(Plays(Player::damageRaceDungeonIndex), 1) << "the play is counted when the matching opens";
-    ASSERT_TRUE(UIStageStatus_damageRace::open);
-    const std::vector<RaceOpponentInfo>& racers = UIStageStatus_damageRace::users;
+    ASSERT_TRUE(raceBar()->IsOpen());
+    ASSERT_TRUE(stage().damageRaceRankers);
+    const std::vector<RaceOpponentInfo>& racers = *stage().damageRaceRankers;
     ASSERT_EQ(racers.size(), 9u);
     std::set<std::string> real;
     const std::set<std::string> fills = FillInNames();
@@ -184,11 +227,12 @@ TEST_F(RaceAndPvpEntryTest, AFailedRankingReadRacesNineFillInsAndOverwritesNoSco
     Score("Me", "account_damage_race", 777);
     for (RaceTableKeyInfo& r : link->RaceTableInfos)
         if (r.RankName == "account_damage_race") r.IndateKey = "no_such_ranking";
-    TapEntry(Player::damageRaceDungeonIndex);
+    EnterThrough(Player::damageRaceDungeonIndex);
     ASSERT_EQ(stage().currentStageType, StageType::damage_race);
     const std::set<std::string> fills = FillInNames();
-    ASSERT_EQ(UIStageStatus_damageRace::users.size(), 9u);
-    for (const RaceOpponentInfo& r : UIStageStatus_damageRace::users) EXPECT_EQ(fills.count(r.nickName), 1u);
+    ASSERT_TRUE(stage().damageRaceRankers);
+    ASSERT_EQ(stage().damageRaceRankers->size(), 9u);
+    for (const RaceOpponentInfo& r : *stage().damageRaceRankers) EXPECT_EQ(fills.count(r.nickName), 1u);
     EXPECT_EQ(StoredScore("ranking_damage_race"), 777);
 }
 
@@ -222,6 +266,7 @@ TEST_F(RaceAndPvpEntryTest, BoughtRaceEntriesCostTheirPriceWhenTheMatchingOpens)
         Join(name);
         Score(name, "account_damage_race", 1000);
     }
+    WithoutMatchingScreens();
     // Two free plays a day; the third costs 0 rubies and the fourth 1.
     player->DungeonPlayCountAdd(Player::damageRaceDungeonIndex, 0);
     player->DungeonPlayCountAdd(Player::damageRaceDungeonIndex, 0);
@@ -242,6 +287,7 @@ TEST_F(RaceAndPvpEntryTest, ARaceEndWithoutARankingAnswerPaysAsUnranked) {
         Join(name);
         Score(name, "account_damage_race", 1000);
     }
+    WithoutMatchingScreens();
     ASSERT_TRUE(player->DamageRaceDungeonPlay());
     stage().EndDamageRaceDungeon();
     result()->Close();
@@ -265,22 +311,24 @@ TEST_F(RaceAndPvpEntryTest, APvpMatchFightsAnotherPlayersCharacterAndPaysTheOutc
         Score(name, "account_pvp_ranking", score += 10);
         SaveCharacter(name);
     }
-    TapEntry(Player::pvpDungeonIndex);
+    EnterThrough(Player::pvpDungeonIndex);
     ASSERT_EQ(stage().currentStageType, StageType::pvp) << LastMessage();
     EXPECT_EQ(Plays(Player::pvpDungeonIndex), 1);
     ASSERT_EQ(stage().otherPlayers.size(), 1u);
     auto* opponent = dynamic_cast<OtherPlayer*>(stage().otherPlayers.front().get());
     ASSERT_NE(opponent, nullptr);
     EXPECT_TRUE(opponent->playerName == "P1" || opponent->playerName == "P2" || opponent->playerName == "P3");
-    EXPECT_TRUE(UIStageStatus_pvp::open);
-    EXPECT_EQ(manager->pvpMatchingPopup->shownRank, 1) << "the highest score of four";
+    EXPECT_TRUE(pvpBar()->IsOpen());
+    EXPECT_EQ(manager->pvpMatchingPopup->txt_playerNames[0]->text(),
+              "<color=#FFBB00>" + engine::Format(Text("UIConst_PvpMatching_01"), 1) + "</color>. Me")
+        << "the highest score of four";
 
     // Time runs out with both sides unhurt: a tie goes to the local player.
     const int64_t rubies = player->ruby;
     world->StepSeconds(26);
     EXPECT_EQ(stage().currentStageType, StageType::stage);
     EXPECT_TRUE(stage().otherPlayers.empty());
-    EXPECT_FALSE(UIStageStatus_pvp::open);
+    EXPECT_FALSE(pvpBar()->IsOpen());
     EXPECT_EQ(player->ruby, rubies + ScriptableDungeonPvp::winReward);
     ASSERT_TRUE(result()->IsOpen());
     EXPECT_EQ(ResultLines(), 1);
@@ -322,6 +370,105 @@ TEST_F(RaceAndPvpEntryTest, TheRaceParticipantCountComesFromTheRanking) {
         Score(name, "account_damage_race", 100);
     }
     EXPECT_EQ(player->GetRaceDamageJoinPlayerCount(), 3);
+}
+
+TEST_F(RaceAndPvpEntryTest, TheParticipantCountIsFetchedOnceEveryTwoMinutesEvenWhenItFails) {
+    UIDamageRaceDungeonPopup* popup = manager->damageRaceDungeonPopup.get();
+    TapEntry(Player::damageRaceDungeonIndex);
+    engine::GameObject* button = popup->transform()->Find("panel/frame/btn_rank")->gameObject();
+    Tap(button);
+    EXPECT_EQ(LastMessage(), Text("UIConst_Network_12")) << "no session: the count cannot be had";
+    EXPECT_FALSE(popup->rankInfoPanel->activeSelf());
+    for (const char* name : {"R1", "R2", "Me"}) {
+        Join(name);
+        Score(name, "account_damage_race", 100);
+    }
+    world->StepSeconds(30);
+    Tap(button);
+    EXPECT_EQ(LastMessage(), Text("UIConst_Network_11")) << "the failure is kept for two minutes";
+    world->StepSeconds(91);
+    Tap(button);
+    ASSERT_TRUE(popup->rankInfoPanel->activeSelf());
+    EXPECT_EQ(popup->txt_rankInfo->text(),
+              "현재 보스 경쟁 던전에 참여 중인 테이머님은\n총 3명 입니다.\n참여 중인 테이머님의 수가 적어 순위 보상은 "
+              "지급 받으실 수 없습니다.");
+    Tap(popup->transform()->Find("panel/frame/rankInfoPanel/btn_close")->gameObject());
+    EXPECT_FALSE(popup->rankInfoPanel->activeSelf());
+    popup->Close();
+    popup->Open();
+    EXPECT_FALSE(popup->rankInfoPanel->activeSelf()) << "hidden again at every opening";
+}
+
+TEST_F(RaceAndPvpEntryTest, TwoPlayersRaceAndDuelEachOtherThroughTheScreens) {
+    // Bystander is ranked in PvP but has no character to fight with.
+    Join("Bystander");
+    Score("Bystander", "account_pvp_ranking", 120);
+    BackEndPlayerStatus rivalStatus;
+    rivalStatus.damage = 7;
+    rivalStatus.healthMax = 4321;
+    Join("Rival");
+    Score("Rival", "account_damage_race", 3550);
+    Score("Rival", "account_pvp_ranking", 130);
+    SaveCharacter("Rival", rivalStatus);
+    Join("Me");
+    Score("Me", "account_damage_race", 100);
+    Score("Me", "account_pvp_ranking", 110);
+    SaveCharacter("Me");
+
+    // The race: Rival's ranked score is replayed in the live ranking, just below the player's 3600.
+    EnterThrough(Player::damageRaceDungeonIndex);
+    ASSERT_EQ(stage().currentStageType, StageType::damage_race) << LastMessage();
+    stage().AddDamageRaceMonsterDamage(RaceRankEntry::ScoreToDamage(3600));
+    UIStageStatus_damageRaceRank* ranking = raceBar()->damageRaceRank.get();
+    while (ranking->playTime < 62 && stage().IsDamageRaceMode()) world->Step();
+    ASSERT_TRUE(stage().IsDamageRaceMode()) << "the ranking holds the final scores before the race ends";
+    EXPECT_EQ(ranking->slots[1]->txt_name->text(), "Me");
+    EXPECT_EQ(ranking->slots[1]->txt_score->text(), NumberText::Format(3600));
+    EXPECT_EQ(ranking->slots[2]->txt_name->text(), "Rival");
+    EXPECT_EQ(ranking->slots[2]->txt_score->text(), NumberText::Format(3550));
+    world->StepSeconds(1.5);
+    ASSERT_EQ(stage().currentStageType, StageType::stage);
+    EXPECT_TRUE(result()->IsOpen());
+    result()->Close();
+    EXPECT_EQ(StoredScore("ranking_damage_race"), 3600);
+    EXPECT_EQ(StoredRows("ranking_damage_race"), 1u);
+    world->StepSeconds(5);
+    EXPECT_FALSE(result()->IsOpen()) << "the race ends once";
+
+    // The duel: the opponent is Rival's character as the service keeps it, beaten before the clock runs out.
+    OtherPlayer* opponent = DuelThrough();
+    ASSERT_NE(opponent, nullptr) << LastMessage();
+    EXPECT_EQ(opponent->playerName, "Rival");
+    EXPECT_EQ(opponent->otherPlayerDamage, 7);
+    EXPECT_EQ(opponent->otherPlayerHealthMax, 4321);
+    EXPECT_EQ(Plays(Player::pvpDungeonIndex), 1) << "refused draws spend nothing";
+    ASSERT_TRUE(pvpBar()->IsOpen());
+    EXPECT_EQ(pvpBar()->pvpPlayerInfos[0].txt_playerName->text(), "Me");
+    EXPECT_EQ(pvpBar()->pvpPlayerInfos[1].txt_playerName->text(), "Rival");
+    const int64_t rubies = player->ruby;
+    player->DealDamageAt(opponent, player, 0, opponent->Health * 10, 1, 0);
+    EXPECT_FLOAT_EQ(pvpBar()->pvpPlayerInfos[1].slider_hp->value(), 0);
+    EXPECT_FLOAT_EQ(pvpBar()->pvpPlayerInfos[0].slider_hp->value(), 1);
+    world->StepSeconds(1);
+    ASSERT_EQ(stage().currentStageType, StageType::stage) << "the fallen opponent ends the match";
+    EXPECT_FALSE(pvpBar()->IsOpen());
+    EXPECT_TRUE(result()->IsOpen());
+    result()->Close();
+    EXPECT_EQ(player->ruby, rubies + ScriptableDungeonPvp::winReward);
+    EXPECT_EQ(StoredScore("ranking_pvp"), 110 + 3);
+    EXPECT_EQ(StoredRows("ranking_pvp"), 1u);
+
+    // Rival's game duels back and holds out to the end of the clock.
+    As("Rival");
+    OtherPlayer* back = DuelThrough();
+    ASSERT_NE(back, nullptr) << LastMessage();
+    EXPECT_EQ(back->playerName, "Me");
+    world->StepSeconds(26);
+    EXPECT_EQ(stage().currentStageType, StageType::stage);
+    EXPECT_EQ(StoredScore("ranking_pvp"), 130 + 3);
+    EXPECT_EQ(StoredRows("ranking_pvp"), 1u);
+    As("Me");
+    EXPECT_EQ(StoredScore("ranking_pvp"), 110 + 3) << "each side records only its own result";
 }
 
 }  // namespace

@@ -108,10 +108,11 @@ TEST_F(DungeonRunTest, DamageRaceScoresClimbFloorsAndEndOnTheClock) {
     stage().AddDamageRaceMonsterDamage(154);
     EXPECT_EQ(stage().dungeonFloor, 2);
     EXPECT_EQ(stage().GetCurrentDamageRaceScore(), 2992);
-    EXPECT_EQ(UIStageStatus_damageRace::healthColorFloor, 2);
+    ASSERT_TRUE(raceBar()->IsOpen());
+    EXPECT_EQ(raceBar()->txt_floor->text(), "X 2");
     world->StepSeconds(64);
     EXPECT_EQ(stage().currentStageType, StageType::stage);
-    EXPECT_FALSE(UIStageStatus_damageRace::open);
+    EXPECT_FALSE(raceBar()->IsOpen());
 }
 
 TEST_F(DungeonRunTest, TheRaceBossIsRefilledToEachFloorsHealthSoEveryHitScoresItsFloor) {

@@ -143,14 +143,16 @@ TEST_F(GameUIManagerTest, CreationInitialisesThenSubscribesInOrder) {
 TEST_F(GameUIManagerTest, CloseAllRunsEveryStepInOrder) {
     GameUIManager* m = FullManager();
     m->gameObject()->SetActive(true);
+    m->damageRaceDungeonPopup->isShow = true;
+    m->pvpDungeonPopup->isShow = true;
     AbsentScreen::StartTrace();
     m->CloseAllUI();
-    // The alarm popup, the bottom panel with its popups, the shop's screens and the dialogue window are real and
-    // are checked by their own tests.
+    EXPECT_FALSE(m->damageRaceDungeonPopup->IsShow());
+    EXPECT_FALSE(m->pvpDungeonPopup->IsShow());
+    // The alarm popup, the bottom panel with its popups, the shop's screens, the dungeon entries and the dialogue
+    // window are real and are checked by their own tests.
     const std::vector<std::string> expected{
-        "UIDamageRaceDungeonPopup.Close",
         "UIRestorePackagePopup.Close",
-        "UIPvpDungeonPopup.Close",
         "UISeasonPass.ClosePanel",
         "UIOfflineRewardPopup.Close",
         "UIMixMonsterPopup.Close",
@@ -192,7 +194,7 @@ TEST_F(GameUIManagerTest, AScreenDestroyedLaterReadsAbsent) {
     EXPECT_FALSE(m->equipPopup);
     AbsentScreen::StartTrace();
     m->CloseAllUI();
-    EXPECT_EQ(AbsentScreen::trace().front(), "UIDamageRaceDungeonPopup.Close");
+    EXPECT_EQ(AbsentScreen::trace().front(), "UIRestorePackagePopup.Close");
 }
 
 TEST_F(GameUIManagerTest, KeyboardLockIsAFlagWithoutCounting) {

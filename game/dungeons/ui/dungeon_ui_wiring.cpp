@@ -1,11 +1,13 @@
-#include "game/dungeons/dungeon_ui_wiring.hpp"
+#include "game/dungeons/ui/dungeon_ui_wiring.hpp"
 
 #include "engine/core/game_object.hpp"
-#include "engine/ui/controls.hpp"
 #include "game/dungeons/ui/ui_bottom_dungeon.hpp"
 #include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
 #include "game/dungeons/ui/ui_dungeon_shop_popup.hpp"
 #include "game/dungeons/ui/ui_field_dungeon_popup.hpp"
+#include "game/dungeons/ui/ui_matching_popups.hpp"
+#include "game/dungeons/ui/ui_pvp_status.hpp"
+#include "game/dungeons/ui/ui_race_pvp_popups.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
@@ -27,18 +29,13 @@ void AttachDungeonUi(GameUIManager& manager, engine::Transform* uiRoot) {
         manager.summonDungeonPopup = summon;
     }
     if (!manager.fieldDungeonPopup) manager.fieldDungeonPopup = UIFieldDungeonPopup::Create(uiRoot);
-    // The race and PvP entry and matching screens are stand-ins that run the entry step and start the fight.
-    engine::GameObject* entries = nullptr;
-    const auto host = [&]() {
-        if (!entries) entries = engine::ui::Controls::CreateUIObject("DungeonEntries", uiRoot);
-        return entries;
-    };
-    if (!manager.damageRaceDungeonPopup)
-        manager.damageRaceDungeonPopup = host()->AddComponent<UIDamageRaceDungeonPopup>();
-    if (!manager.dungeonMatchingPopup) manager.dungeonMatchingPopup = host()->AddComponent<UIDungeonMatchingPopup>();
-    if (!manager.pvpDungeonPopup) manager.pvpDungeonPopup = host()->AddComponent<UIPvpDungeonPopup>();
-    if (!manager.pvpMatchingPopup) manager.pvpMatchingPopup = host()->AddComponent<UIPvpMatchingPopup>();
+    if (!manager.damageRaceDungeonPopup) manager.damageRaceDungeonPopup = UIDamageRaceDungeonPopup::Create(uiRoot);
+    if (!manager.pvpDungeonPopup) manager.pvpDungeonPopup = UIPvpDungeonPopup::Create(uiRoot);
+    if (!DungeonStatusDisplay::Installed()) UIDungeonStatusBars::Create(uiRoot);
     if (!manager.dungeonResultPopup) manager.dungeonResultPopup = UIDungeonResultPopup::Create(uiRoot);
+    // The matching screens come last so that they draw over the entry popups and the page they were opened from.
+    if (!manager.dungeonMatchingPopup) manager.dungeonMatchingPopup = UIDungeonMatchingPopup::Create(uiRoot);
+    if (!manager.pvpMatchingPopup) manager.pvpMatchingPopup = UIPvpMatchingPopup::Create(uiRoot);
     UIBottom* bottom = manager.bottom.get();
     if (bottom && bottom->PageArea() &&
         !dynamic_cast<UIBottomDungeon*>(bottom->contents[static_cast<size_t>(BottomTabType::dungeon)].get()))
