@@ -12,6 +12,7 @@
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/save/local_database.hpp"
+#include "game/shop/purchase_ledger.hpp"
 #include "game/shop/scriptable_shop.hpp"
 #include "game/startup/server_table_util.hpp"
 #include "platform/store/purchase_store.hpp"
@@ -117,13 +118,20 @@ void Player::RestorePackage(const ShopPackageInfo* info) {
         return;
     }
     const std::string orderId = store->GetOrderId(name);
+    // An order granted before (the game died before the store heard it acknowledged) is never granted again.
+    if (PurchaseLedger::IsGranted(orderId)) {
+        store->Acknowledge(orderId);
+        ShowText("UIConst_PurchaseFailed_7");
+        return;
+    }
     slot->State = 1;
     if (TotalPayValue < 1)
         LocalDatabase::AddServerLog("BMUnlock", fmt::format("First_BM_Buy Price: {0}", info->shopPrice));
     TotalPayValue += info->shopPrice;
     RewardShopPackageItem(info);
+    // Acknowledged only once the grant is saved with its order, as a purchase is.
+    if (PurchaseLedger::RecordGrant(*this, orderId)) store->Acknowledge(orderId);
     PlayerServerSave();
-    store->Acknowledge(orderId);
     ShowText("UIConst_PurchaseComplete_2");
     ServerTableUtil::InsertGameLog("RefundBilling", orderId);
 }

@@ -222,6 +222,61 @@ TEST_F(ShopFlowTest, AnOrderSavedButNotAcknowledgedIsNotGrantedAgain) {
     EXPECT_TRUE(store->Pending().empty());
 }
 
+// A crash after a restore was saved with its order and before the store heard the acknowledgement: the store
+// still holds the purchase, and a record of the same package not marked bought (another character's, or one the
+// season pass panel made) gets nothing from it.
+TEST_F(ShopFlowTest, ARestoredOrderTheStoreStillHoldsIsNeverGrantedAgain) {
+    const auto* package = ScriptableShop::Instance().Find<ShopPackageInfo>(302);
+    ASSERT_NE(package, nullptr);
+    const std::string name(ShopCashProductStoreName(package->productID));
+    std::string order;
+    {
+        platform::PurchaseStore earlier(Products(), storeFile);
+        earlier.onPurchaseCompleted = [&](const platform::StorePurchase& p) { order = p.orderId; };
+        earlier.Purchase(name);
+        earlier.Update();
+        earlier.Update();
+    }
+    ASSERT_FALSE(order.empty());
+    ASSERT_TRUE(PurchaseLedger::RecordGrant(*player, order));
+    PurchaseLedger::ResetForTests();  // what the ledger knows now comes from the save only
+    RestartStore();
+    ASSERT_TRUE(store->IsOwned(name));
+    player->packages.push_back({package->intKey, 0, 0});
+    const int32_t paid = player->TotalPayValue;
+    const int64_t gem = player->gem();
+    player->RestorePackage(package);
+    EXPECT_TRUE(HasMessage(GameUtil::GetLocalizedText("UIConst_PurchaseFailed_7")));
+    EXPECT_EQ(player->TotalPayValue, paid);
+    EXPECT_EQ(player->gem(), gem);
+    EXPECT_EQ(player->GetPackageSlot(package->intKey)->State, 0);
+    EXPECT_FALSE(store->IsOwned(name));
+}
+
+// A restore is kept with its order before the store is told, so the store no longer holds it once it is granted.
+TEST_F(ShopFlowTest, ARestoreIsSavedWithItsOrderAndAcknowledged) {
+    const auto* package = ScriptableShop::Instance().Find<ShopPackageInfo>(302);
+    ASSERT_NE(package, nullptr);
+    const std::string name(ShopCashProductStoreName(package->productID));
+    std::string order;
+    {
+        platform::PurchaseStore earlier(Products(), storeFile);
+        earlier.onPurchaseCompleted = [&](const platform::StorePurchase& p) { order = p.orderId; };
+        earlier.Purchase(name);
+        earlier.Update();
+        earlier.Update();
+    }
+    RestartStore();
+    player->packages.push_back({package->intKey, 0, 0});
+    const int32_t paid = player->TotalPayValue;
+    player->RestorePackage(package);
+    EXPECT_TRUE(HasMessage(GameUtil::GetLocalizedText("UIConst_PurchaseComplete_2")));
+    EXPECT_EQ(player->TotalPayValue, paid + package->shopPrice);
+    EXPECT_FALSE(store->IsOwned(name));
+    PurchaseLedger::ResetForTests();
+    EXPECT_TRUE(PurchaseLedger::IsGranted(order));
+}
+
 TEST_F(ShopFlowTest, APurchaseCompletedWithoutACharacterWaitsForOne) {
     Player* saved = player;
     Player::localPlayer = nullptr;
