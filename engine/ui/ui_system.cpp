@@ -28,8 +28,12 @@ UISystem::~UISystem() {
 
 void UISystem::AnswerPointerOverUI() {
     answersPointerOverUI_ = true;
-    Input::SetPointerOverUIHook(
-        [this](int, Vector2 screenPosition) { return eventSystem_->RaycastTop(screenPosition) != nullptr; });
+    // The world reads a press a frame after the UI took it, when its click may have closed the window under the
+    // pointer: a press that landed on the UI stays the UI's.
+    Input::SetPointerOverUIHook([this](int pointerId, Vector2 screenPosition) {
+        const PointerEventData* press = eventSystem_->pointer(std::max(pointerId, 0));
+        return (press && press->pointerPressRaycast) || eventSystem_->RaycastTop(screenPosition) != nullptr;
+    });
 }
 
 void UISystem::AttachRenderSystem(RenderSystem& render) {

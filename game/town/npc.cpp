@@ -104,6 +104,7 @@ void Npc::OnDisable() {
 void Npc::FrameLateUpdate() {
     Entity::FrameLateUpdate();
     RefreshMarkVisibility();
+    RefreshPlayerContact();
 }
 
 void Npc::UpdateSpeechBubble() {

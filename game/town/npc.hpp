@@ -119,6 +119,9 @@ public:
     void ApplyMissionMark();
     void RefreshMarkVisibility();
     void SetPlayerContact(bool touching, bool fromDisable);
+    // While the local player stands in the talk area, the talk offer follows whether there is something to say:
+    // a mission mark gained or lost in range changes it without a new contact.
+    void RefreshPlayerContact();
     void ResetCollision();
     virtual bool HasNPCDialogue(Player& player);
     virtual bool HasTalkMission(Player& player);
@@ -156,6 +159,7 @@ private:
     void AddToMinimap();
 
     mutable std::string name_;
+    bool playerTouching_ = false;
 };
 
 // The trigger circle around an NPC in which the local player can talk to it; it tells its NPC of the contact.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/fields.hpp"
@@ -6,8 +7,8 @@
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "engine/render/sprite_renderer.hpp"
-#include "game/core/player/player.hpp"
 #include "game/chat/scriptable_emoji.hpp"
+#include "game/core/player/player.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_dialogue.hpp"
 #include "game/missions/dialogue/ui_dialogue.hpp"
@@ -171,6 +172,7 @@ bool Npc::HasNPCDialogue(Player& player) {
 void Npc::SetPlayerContact(bool touching, bool) {
     GameUIManager* ui = GameUIManager::Instance();
     UIPlayerController* controller = ui && ui->playerController ? ui->playerController.get() : nullptr;
+    playerTouching_ = touching;
     if (!controller) return;
     if (!touching) {
         controller->ExitNpcCollider(this);
@@ -178,6 +180,23 @@ void Npc::SetPlayerContact(bool touching, bool) {
     }
     Player* player = Player::localPlayer.get();
     if (player && HasNPCDialogue(*player)) controller->EnterNpcCollider(this);
+}
+
+void Npc::RefreshPlayerContact() {
+    if (!playerTouching_) return;
+    GameUIManager* ui = GameUIManager::Instance();
+    UIPlayerController* controller = ui && ui->playerController ? ui->playerController.get() : nullptr;
+    Player* player = Player::localPlayer.get();
+    if (!controller || !player) return;
+    const auto& candidates = controller->cachedCollisions();
+    const bool offered =
+        std::any_of(candidates.begin(), candidates.end(),
+                    [this](const UIPlayerController::CollisionInfo& c) { return c.npc.get() == this; });
+    const bool dialogue = HasNPCDialogue(*player);
+    if (dialogue && !offered)
+        controller->EnterNpcCollider(this);
+    else if (!dialogue && offered)
+        controller->RemoveCachedCollisionInfo(this);
 }
 
 void Npc::ResetCollision() {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/game_object.hpp"
 #include "engine/assets/content_root.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/button.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
@@ -30,6 +30,27 @@ protected:
     ~PlayScreenFlowTest() override {
         engine::Input::SetDevice(nullptr);
         game::UIPlayerController::ResetForTests();
+    }
+
+    // A tap as the game's window delivers it: the UI takes the press and the release at once, and the game reads
+    // the same mouse events at the start of the next frame, when the click may already have closed its window.
+    static bool TapAsPlayer(engine::GameObject* button) {
+        auto* ui = engine::ui::UISystem::Of(&engine::SceneManager::GetActiveScene());
+        if (!ui || !button || !button->activeInHierarchy()) return false;
+        ui->ForceUpdateCanvases();
+        TapScreenAsPlayer(engine::ui::EventSystem::ScreenCenterOf(*button->GetComponent<engine::ui::RectTransform>()));
+        return true;
+    }
+    static void TapScreenAsPlayer(engine::Vector2 at) {
+        auto* ui = engine::ui::UISystem::Of(&engine::SceneManager::GetActiveScene());
+        for (auto type : {engine::InputEvent::Type::MouseMove, engine::InputEvent::Type::MouseDown,
+                          engine::InputEvent::Type::MouseUp}) {
+            engine::InputEvent e;
+            e.type = type;
+            e.position = at;
+            engine::Input::QueueEvent(e);
+        }
+        if (ui) ui->eventSystem().Click(at);
     }
 
     static engine::GameObject* ButtonIn(engine::GameObject* root, const char* name) {
