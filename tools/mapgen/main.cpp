@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/map/tiled_format.hpp"
 #include "engine/assets/content_root.hpp"
+#include "engine/map/tiled_format.hpp"
 #include "engine/map/tiled_map.hpp"
 #include "tools/mapgen/png_writer.hpp"
 
@@ -378,7 +378,8 @@ TiledMap Field(int index, float originX, float originY, const char* name, int we
         camp.properties.SetString("SpawnNpcSpawnInfos", "1,2");
     }
     auto& points = m.Layer("points", TiledLayerType::Object);
-    m.Point(points, "spawn", "SpawnPosition", 4, 49.5);
+    // Far enough from the west edge for the camera, which stops at the map's edge, to centre on an arriving tamer.
+    m.Point(points, "spawn", "SpawnPosition", 12, 49.5);
     return m.map;
 }
 
@@ -420,8 +421,7 @@ TiledMap DungeonRoom() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path out =
-        argc > 1 ? std::filesystem::path(argv[1]) : engine::ContentRoot() / "maps";
+    std::filesystem::path out = argc > 1 ? std::filesystem::path(argv[1]) : engine::ContentRoot() / "maps";
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     Image sheet(kColumns * kTile, 2 * kTile);

@@ -4,10 +4,26 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
+#include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {
+
+namespace {
+
+// The start in the field a new tamer begins in: a saved tamer who stood in that field goes on from there, a new one
+// arrives at its arrival point.
+void EnterCreateField(Player& player) {
+    const engine::Vector3 saved = player.transform()->position();
+    const std::optional<StageFieldInfo> field = ScriptableStage::Instance().GetFieldInfo(Player::g_CreateFieldIntKey);
+    const bool inField = field && field->stageType != StageType::stage &&
+                         MapCustomColliderController::Instance().GetFieldMap(saved) == field->mapIndex;
+    if (!StageManager::Instance().EnterDefaultField(Player::g_CreateFieldIntKey, true, true) || !inField) return;
+    player.WarpPosition(engine::Vector2(saved));
+}
+
+}  // namespace
 
 void Player::OnStartLocalPlayer() {
     if (!isLocalPlayer()) return;
@@ -54,10 +70,10 @@ void Player::OnStartLocalPlayer() {
             else
                 GoToHome();
         } else {
-            stage.EnterDefaultField(g_CreateFieldIntKey, true, true);
+            EnterCreateField(*this);
         }
     } else {
-        stage.EnterDefaultField(g_CreateFieldIntKey, true, true);
+        EnterCreateField(*this);
     }
 
     for (size_t i = progressMissions.size(); i-- > 1;) {
