@@ -20,6 +20,7 @@
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/stage/scriptable_stage.hpp"
 #include "game/town/scriptable_npc.hpp"
 
 namespace game {
@@ -163,6 +164,7 @@ ContentProblems CheckAllContent() {
     auto missions = ScriptableMission::Load(problems);
     auto missionItems = ScriptableMissionItem::Load(problems);
     if (missions && missionItems) CheckMissionTables(*missions, *missionItems, dialogue.get(), problems);
+    ScriptableStage::Read("tables/ScriptableStage.json", problems);
     for (const auto& [file, doc] : ReadContentJsonFolder("templates", problems))
         NoteTemplateSprites(file, doc, "", sprites);
     CheckSpriteUses(sprites.uses(), problems);

@@ -6,7 +6,9 @@
 #include "engine/log/log.hpp"
 #include "game/data/content_descriptors.hpp"
 #include "game/data/content_problems.hpp"
+#include "game/data/json_field.hpp"
 #include "game/data/record_descriptor.hpp"
+#include "game/data/sprite_uses.hpp"
 #include "game/data/table_reading.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
@@ -123,6 +125,18 @@ std::unique_ptr<ScriptableStage> ScriptableStage::Read(const std::string& file, 
         {"levelUpIcon", "experienceIcon", "statIcon", "fieldInfos", "fixedPropRewards", "fixedPropRewardMaxCount"},
         problems);
     auto stage = std::make_unique<ScriptableStage>();
+    // The pictures of the level-up, experience and stat lines that reward displays show.
+    for (auto [name, out] :
+         {std::pair{"levelUpIcon", &stage->levelUpIcon}, std::pair{"experienceIcon", &stage->experienceIcon},
+          std::pair{"statIcon", &stage->statIcon}}) {
+        auto it = doc->find(name);
+        std::string why = "is missing";
+        if (it != doc->end() && JsonField<SpriteRef>::Read(*it, *out, why) && !out->reference.empty()) {
+            SpriteUseRecorder::Note(file, "", name, *out);
+            continue;
+        }
+        problems.Add(file, "", name, why.empty() ? "is empty" : why);
+    }
     stage->fieldInfos = ReadRows(*doc, file, "fieldInfos", StageFieldInfoDescriptor(), "intKey", problems);
     stage->fixedPropRewards = ReadRows(*doc, file, "fixedPropRewards", FixedPropRewardDescriptor(), "index", problems);
     if (auto it = doc->find("fixedPropRewardMaxCount"); it != doc->end() && it->is_number_integer())

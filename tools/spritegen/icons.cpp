@@ -311,6 +311,38 @@ Image Axe() {
     return Finish(img);
 }
 
+// --- Reward lines -------------------------------------------------------------------------------------------------
+
+// A level gained: a gold arrow up out of a ring.
+Image LevelUp() {
+    Image img = Blank();
+    Ellipse(img, 32, 34, 24, 24, Rgb(0x3A2E10));
+    Ellipse(img, 32, 34, 20, 20, Rgb(0xE8B830));
+    Polygon(img, {{32, 10}, {50, 30}, {39, 30}, {39, 52}, {25, 52}, {25, 30}, {14, 30}}, Rgb(0xFFF4C0));
+    Shine(img, 24, 24, 4);
+    return Finish(img);
+}
+
+// Experience: a green orb with a sparkle.
+Image Experience() {
+    Image img = Blank();
+    Ellipse(img, 32, 34, 22, 22, Rgb(0x1C5020));
+    Ellipse(img, 32, 34, 18, 18, Rgb(0x58C860));
+    Ellipse(img, 32, 38, 12, 10, Rgb(0x90E890));
+    Sparkle(img, 40, 24, 9);
+    return Finish(img);
+}
+
+// Stat points: a blue plus on a shield.
+Image StatPoint() {
+    Image img = Blank();
+    Polygon(img, {{32, 6}, {56, 14}, {52, 40}, {32, 58}, {12, 40}, {8, 14}}, Rgb(0x284878));
+    Polygon(img, {{32, 10}, {52, 17}, {48, 38}, {32, 53}, {16, 38}, {12, 17}}, Rgb(0x4C88D0));
+    Fill(img, 28, 18, 8, 28, Rgb(0xF0F4FF));
+    Fill(img, 18, 28, 28, 8, Rgb(0xF0F4FF));
+    return Finish(img);
+}
+
 // --- Equipment ----------------------------------------------------------------------------------------------------
 
 Image Staff(int grade, int tier) {
@@ -514,6 +546,9 @@ bool ItemSheets(const std::filesystem::path& folder) {
     item("tool_shovel", Shovel(), false);
     item("tool_pickaxe", Pickaxe(), false);
     item("tool_axe", Axe(), false);
+    item("reward_levelup", LevelUp(), false);
+    item("reward_exp", Experience(), false);
+    item("reward_stat", StatPoint(), false);
 
     std::vector<Named> equipment;
     for (int i = 0; i < 21; ++i) {

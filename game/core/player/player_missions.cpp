@@ -2,6 +2,7 @@
 
 #include "engine/log/log.hpp"
 #include "engine/text/format.hpp"
+#include "game/core/player/mission_reward.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/scriptable_dialogue.hpp"
 #include "game/missions/dialogue/ui_dialogue.hpp"
@@ -220,17 +221,20 @@ void Player::MissionComplete(int32_t missionItemKey, int32_t rewardIndex, bool f
                 UIOption::usePotionIntKey = 13;
         }
     }
-    for (const ScriptableItemAndAmount& reward : result.reward.items) {
-        if (reward.amount <= 0) continue;
-        ItemInfoPtr info = reward.itemInfo();
-        if (info) AddItem(info.get(), reward.amount, false, true);
-    }
-    if (result.reward.expRate > 0) {
-        const float exp =
-            result.reward.expRate * static_cast<float>(GameUtil::GetNeedExperienceByLevel(result.reward.expLevel));
-        GainExperience(engine::SaturateToInt64(exp), -1, false);
-    }
+    GiveMissionReward(*this, result.reward);
     OpenSuccessPopup(name);
+}
+
+void GiveMissionReward(Player& player, const MissionRewardInfo& reward) {
+    for (const ScriptableItemAndAmount& item : reward.items) {
+        if (item.amount <= 0) continue;
+        ItemInfoPtr info = item.itemInfo();
+        if (info) player.AddItem(info.get(), item.amount, false, true);
+    }
+    if (reward.expRate > 0) {
+        const float exp = reward.expRate * static_cast<float>(GameUtil::GetNeedExperienceByLevel(reward.expLevel));
+        player.GainExperience(engine::SaturateToInt64(exp), -1, false);
+    }
 }
 
 void Player::MissionCancel(int32_t missionItemKey) {

@@ -3,15 +3,18 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/text/format.hpp"
 #include "engine/tween/tween_animation.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "game/core/player/player.hpp"
 #include "game/data/item_info.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
+#include "game/social/ui_post.hpp"
 #include "game/stage/scriptable_stage.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
@@ -114,6 +117,15 @@ void UICommonRewardPopup::ShowRewardInfos() {
     StartShowing();
 }
 
+int64_t UICommonRewardPopup::MailboxGemsReached(int32_t fromLevel, int32_t toLevel) {
+    const Player* player = Player::localPlayer.get();
+    const auto& rewards = UIPostLevelRewardSlot::postLevelRewardInfos();
+    int64_t gems = 0;
+    for (size_t i = player ? static_cast<size_t>(std::max(0, player->PostRewardCount)) : 0; i < rewards.size(); ++i)
+        if (rewards[i].Level > fromLevel && rewards[i].Level <= toLevel) gems += rewards[i].Gem;
+    return gems;
+}
+
 void UICommonRewardPopup::AddLevelUpInfo(int32_t level, int32_t levelCount) {
     if (rewardInfos.size() >= maxRewardInfoCount) rewardInfos.erase(rewardInfos.begin());
     isLevelUpShown = true;
@@ -127,11 +139,15 @@ void UICommonRewardPopup::AddLevelUpInfo(int32_t level, int32_t levelCount) {
         }
     const ScriptableStage& stage = ScriptableStage::Instance();
     const ContentInfo* gem = ScriptableContents::GetContentInfo(ScriptableContents::GemIndex);
+    // Each line is what the level-up gives and where it goes: the level, its stat points, the gems of the level
+    // rewards it reached that wait in the mailbox, and the collecting tool it unlocks.
     std::vector<std::pair<SpriteRef, std::string>> lines = {
-        {stage.levelUpIcon, std::to_string(level)},
-        {stage.statIcon, std::to_string(3 * levelCount)},
-        {gem ? gem->image : SpriteRef{}, std::to_string(10 * levelCount)}};
-    if (tool) lines.emplace_back(tool->icon, "1");
+        {stage.levelUpIcon, engine::Format(GameUtil::GetLocalizedText("CommonReward_Level"), level)},
+        {stage.statIcon, engine::Format(GameUtil::GetLocalizedText("CommonReward_StatPoint"), 3 * levelCount)}};
+    if (const int64_t gems = MailboxGemsReached(level - levelCount, level); gems > 0)
+        lines.emplace_back(gem ? gem->image : SpriteRef{},
+                           engine::Format(GameUtil::GetLocalizedText("CommonReward_Mailbox"), gems));
+    if (tool) lines.emplace_back(tool->icon, GameUtil::GetLocalizedText("CommonReward_Unlocked"));
     FillSlots(lines);
     StartShowing();
 }

@@ -66,6 +66,8 @@ public:
     void AddCommonRewardInfo(std::shared_ptr<CommonRewardInfo> info);
     void AddCommonRewardInfo(const ItemInfo* itemInfo, int32_t amount);
     void AddLevelUpInfo(int32_t level, int32_t levelCount);
+    // The gems of the mailbox's unclaimed level rewards whose level lies above fromLevel and up to toLevel.
+    static int64_t MailboxGemsReached(int32_t fromLevel, int32_t toLevel);
     void ShowRewardInfos();
     void Update() override;
 

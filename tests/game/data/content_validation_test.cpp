@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/assets/resources.hpp"
 #include "engine/assets/content_root.hpp"
+#include "engine/assets/resources.hpp"
 #include "engine/log/log.hpp"
 #include "game/data/content_check.hpp"
 #include "tests/game/data/data_fixture.hpp"
@@ -183,6 +183,14 @@ TEST_F(ContentValidation, EachDefectIsNamedByFileRowAndField) {
         {"a sprite set number too large for a double",
          [](const ContentCopy& c) { c.WriteText("tables/CharacterSprites/Tamer_02.json", "[-1e999]"); },
          "tables/CharacterSprites/Tamer_02.json", "", ""},
+        {"the level-up picture of reward displays left out",
+         [](const ContentCopy& c) { c.Edit("tables/ScriptableStage.json", [](json& d) { d.erase("levelUpIcon"); }); },
+         "tables/ScriptableStage.json", "", "levelUpIcon"},
+        {"an experience picture that no sheet has",
+         [](const ContentCopy& c) {
+             c.Edit("tables/ScriptableStage.json", [](json& d) { d["experienceIcon"] = "sprites/items#no_such"; });
+         },
+         "tables/ScriptableStage.json", "", "experienceIcon"},
         {"a missing table file", [](const ContentCopy& c) { c.Remove("tables/ScriptableDialogue.json"); },
          "tables/ScriptableDialogue.json", "", ""},
         {"an unknown table field",

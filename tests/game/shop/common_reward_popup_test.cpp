@@ -6,8 +6,10 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/text/format.hpp"
 #include "engine/ui/text.hpp"
 #include "game/data/item_info.hpp"
+#include "game/missions/util/game_util.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "tests/support/headless_world.hpp"
 
@@ -116,11 +118,15 @@ TEST_F(CommonRewardPopupTest, RewardsDuringALevelUpWaitAndAreShownWithTheEarlier
     Add("10");
     Add("20");
     world.StepSeconds(0.5);
+    // From level 4 to 6: the level, six stat points, and the level-5 reward's ten gems waiting in the mailbox.
     popup->AddLevelUpInfo(6, 2);
     EXPECT_TRUE(popup->isLevelUpShown);
-    EXPECT_EQ(Amounts(), (std::vector<std::string>{"6", "6", "20"}));
+    auto text = [](const char* term, int value) { return engine::Format(GameUtil::GetLocalizedText(term), value); };
+    const std::vector<std::string> levelUp = {text("CommonReward_Level", 6), text("CommonReward_StatPoint", 6),
+                                              text("CommonReward_Mailbox", 10)};
+    EXPECT_EQ(Amounts(), levelUp);
     Add("30");
-    EXPECT_EQ(Amounts(), (std::vector<std::string>{"6", "6", "20"})) << "only queued meanwhile";
+    EXPECT_EQ(Amounts(), levelUp) << "only queued meanwhile";
     world.StepSeconds(2.05);
     EXPECT_FALSE(popup->isLevelUpShown);
     ASSERT_TRUE(PanelShown());
