@@ -159,13 +159,14 @@ UIUserInfoPopup* UIUserInfoPopup::Create(engine::Transform* parent) {
     statSlot->statusValueText = ui::TopLeftLabel(statRow->transform(), "statusValueText", "", 22, {330, 10}, {250, 40});
     popup->originalSlot = statSlot;
 
-    ui::TopLeftButton(p, "WhisperButton", "UIConst_UserInfoUI_Whisper", {24, 880}, {180, 64},
-                      Call(popup, &UIUserInfoPopup::OnClickWhisper));
+    engine::ui::Button* whisper = ui::TopLeftButton(p, "WhisperButton", "UIConst_UserInfoUI_Whisper", {24, 880},
+                                                    {180, 64}, Call(popup, &UIUserInfoPopup::OnClickWhisper));
     engine::ui::Button* ban = ui::TopLeftButton(p, "BanButton", "UIConst_UserInfo_01", {230, 880}, {180, 64},
                                                 Call(popup, &UIUserInfoPopup::OnButtonBan));
     popup->txt_banButton = ban->transform()->Find("Text")->gameObject()->GetComponent<engine::ui::Text>();
-    ui::TopLeftButton(p, "ReportButton", "UIConst_UserInfoUI_Report", {436, 880}, {180, 64},
-                      Call(popup, &UIUserInfoPopup::ReportOpen));
+    engine::ui::Button* report = ui::TopLeftButton(p, "ReportButton", "UIConst_UserInfoUI_Report", {436, 880},
+                                                   {180, 64}, Call(popup, &UIUserInfoPopup::ReportOpen));
+    for (engine::ui::Button* b : {whisper, ban, report}) popup->otherUserButtons.emplace_back(b->gameObject());
 
     popup->ReportPanel = ui::Window(root->transform(), "ReportPanel", {600, 460}, Term("UIConst_UserInfoUI_Report"),
                                     Call(popup, &UIUserInfoPopup::ReportClose));

@@ -196,6 +196,8 @@ void UIUserInfoPopup::ShowUserInfo(bool me) {
     isBlocked = chatClient && chatClient->IsUserBlocked(nickname);
     if (txt_banButton)
         txt_banButton->SetText(GameUtil::GetLocalizedText(isBlocked ? "UIConst_UserInfo_02" : "UIConst_UserInfo_01"));
+    for (auto& button : otherUserButtons)
+        if (button) button->SetActive(!me);
     RaiseOverWindows(transform());
     if (Panel) Panel->SetActive(true);
 }

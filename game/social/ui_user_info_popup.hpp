@@ -65,6 +65,8 @@ public:
     engine::Ref<engine::ui::Text> NameText;
     engine::Ref<engine::ui::Text> ReportNameText;
     engine::Ref<engine::ui::Text> txt_banButton;
+    // Whisper, block and report: offered only on another player's profile.
+    std::vector<engine::Ref<engine::GameObject>> otherUserButtons;
     engine::Ref<engine::GameObject> ReportPanel;
     engine::Ref<engine::ui::InputField> ReportReasonInputField;
     engine::Ref<engine::ui::InputField> ReportDetailInputField;

@@ -95,8 +95,11 @@ void UIBottomDungeonSlot::OnClickSlot() {
         case DungeonType::PVP:
             if (ui->pvpDungeonPopup) ui->pvpDungeonPopup->Open();
             break;
-        case DungeonType::None:
         case DungeonType::Trainer:
+            // The trainer of the tamer's grade is fought at once; the entry step says why it cannot be.
+            player->TrainerDungeonPlay(player->TamerGrade);
+            break;
+        case DungeonType::None:
             break;
     }
 }

@@ -88,8 +88,15 @@ TEST_F(DungeonPageTest, TappingAnEntryOpensItsPopup) {
     Tap(Entry(Player::summonDungeonIndex)->transform()->Find("btn_slot")->gameObject());
     EXPECT_TRUE(summon()->IsOpen());
     summon()->Close();
-    Entry(Player::trainerDungeonIndex)->OnClickSlot();
-    EXPECT_FALSE(summon()->IsOpen()) << "the trainer entry opens nothing";
+    // The trainer's entry goes straight to the fight of the tamer's grade; away from the stage it says why not.
+    const StageType was = StageManager::Instance().currentStageType;
+    StageManager::Instance().currentStageType = StageType::field;
+    const size_t before = messages().size();
+    Tap(Entry(Player::trainerDungeonIndex)->transform()->Find("btn_slot")->gameObject());
+    ASSERT_GT(messages().size(), before) << "the trainer's entry did nothing";
+    EXPECT_EQ(messages().back(), Text("UIConst_Dungeon_7"));
+    StageManager::Instance().currentStageType = was;
+    EXPECT_FALSE(summon()->IsOpen());
     EXPECT_FALSE(manager->damageRaceDungeonPopup->IsShow());
     Entry(Player::damageRaceDungeonIndex)->OnClickSlot();
     EXPECT_TRUE(manager->damageRaceDungeonPopup->IsShow());

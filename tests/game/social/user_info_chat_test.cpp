@@ -161,14 +161,18 @@ TEST_F(UserInfoChatTest, WhisperingFromARankingRowClosesTheRanking) {
     EXPECT_EQ(detail->currentWhisperTarget, "bob");
 }
 
-TEST_F(UserInfoChatTest, OwnProfileRefusesWhisperBlockAndReport) {
+TEST_F(UserInfoChatTest, OwnProfileOffersNoWhisperBlockOrReportAndRefusesThem) {
     link->CharacterIndateDatas = std::vector<CharacterIndateData>{CharacterIndateData{}};
     popup->OpenPanel("amy", -1, "");
     ASSERT_TRUE(Shown(popup->Panel));
+    for (const char* name : {"WhisperButton", "BanButton", "ReportButton"}) {
+        ASSERT_TRUE(PopupButton(name)) << name;
+        EXPECT_FALSE(PopupButton(name)->gameObject()->activeInHierarchy()) << name << " offered against oneself";
+    }
     TakeMessages();
-    Tap(PopupButton("WhisperButton"));
-    Tap(PopupButton("BanButton"));
-    Tap(PopupButton("ReportButton"));
+    popup->OnClickWhisper();
+    popup->OnButtonBan();
+    popup->ReportOpen();
     auto shown = TakeMessages();
     EXPECT_TRUE(Said(shown, "Network_Error_11", engine::Color::white()));
     EXPECT_TRUE(Said(shown, "Network_Error_07", engine::Color::white()));
