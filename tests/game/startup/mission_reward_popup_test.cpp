@@ -126,7 +126,8 @@ TEST_F(MissionRewardPopup, EveryMissionRewardListsExactlyWhatTheHoldingsAndTheMa
             for (const ScriptableItemAndAmount& i : reward.items) {
                 if (i.amount <= 0) continue;
                 const int64_t now = tamer->GetItemAmount(i.itemType, i.itemIntKey);
-                EXPECT_EQ(now - before[{i.itemType, i.itemIntKey}], i.amount) << "item " << i.itemIntKey;
+                const int64_t was = before[std::make_pair(i.itemType, i.itemIntKey)];
+                EXPECT_EQ(now - was, i.amount) << "item " << i.itemIntKey;
                 expected.push_back({engine::LoadSprite(i.itemInfo()->image.reference), std::to_string(i.amount)});
             }
             const std::vector<Row> shown = Shown();
@@ -136,7 +137,9 @@ TEST_F(MissionRewardPopup, EveryMissionRewardListsExactlyWhatTheHoldingsAndTheMa
                 EXPECT_EQ(shown[i].sprite, expected[i].sprite) << "reward row " << i;
                 EXPECT_EQ(shown[i].text, expected[i].text) << "reward row " << i;
             }
-            if (!expected.empty()) EXPECT_EQ(Popup().txt_desc->text(), GameUtil::GetLocalizedText("CommonReward_01"));
+            if (!expected.empty()) {
+                EXPECT_EQ(Popup().txt_desc->text(), GameUtil::GetLocalizedText("CommonReward_01"));
+            }
             WaitUntilClosed();
         }
     }

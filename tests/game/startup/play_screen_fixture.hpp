@@ -43,6 +43,8 @@ protected:
     }
     static void TapScreenAsPlayer(engine::Vector2 at) {
         auto* ui = engine::ui::UISystem::Of(&engine::SceneManager::GetActiveScene());
+        // The game's window has the scene's UI answer whether the pointer is over it, as here.
+        if (ui) ui->AnswerPointerOverUI();
         for (auto type : {engine::InputEvent::Type::MouseMove, engine::InputEvent::Type::MouseDown,
                           engine::InputEvent::Type::MouseUp}) {
             engine::InputEvent e;

@@ -37,15 +37,12 @@ TEST_F(TalkAndTaps, ATapThatAButtonTakesNeverWalksTheTamerEvenWhenItsClickCloses
     Npc* elder = nullptr;
     ASSERT_TRUE(StepUntil([&] { return (elder = FindNpc(1)) != nullptr; }, 2));
 
-    // The same tap on open ground walks: the tap reaches the world this way.
-    TapScreenAsPlayer(Ground());
-    Frames(0.1);
-    ASSERT_TRUE(tamer->isClickMove()) << "a tap on the ground walks";
-
     ASSERT_TRUE(WalkTo(
         *tamer, [&] { return At(elder); }, 1.0f));
     ASSERT_TRUE(StepUntil([&] { return Offers(*elder); }, 3));
-    ASSERT_FALSE(tamer->isClickMove());
+    Frames(0.8);  // the arrow keys' axes settle back to rest
+    // Each tap below is checked for a click walk of its own.
+    tamer->_isClickMove = false;
     ASSERT_TRUE(TapAsPlayer(ControllerButton("btn_talk")));
     Frames(0.1);
     EXPECT_TRUE(Dialogue().isOpen);
@@ -57,11 +54,18 @@ TEST_F(TalkAndTaps, ATapThatAButtonTakesNeverWalksTheTamerEvenWhenItsClickCloses
             Dialogue().slots.empty() ? Dialogue().obj_skipButton.get() : Dialogue().slots.front()->obj_default.get();
         if (!button || !button->activeInHierarchy())
             button = Dialogue().slots.front()->obj_detail->transform()->Find("btn_select")->gameObject();
+        tamer->_isClickMove = false;
         ASSERT_TRUE(TapAsPlayer(button));
         Frames(0.1);
         ASSERT_FALSE(tamer->isClickMove()) << "tap " << i << " on the dialogue window walked the tamer";
     }
     EXPECT_FALSE(Dialogue().isOpen);
+
+    // The same tap on open ground walks: taps reach the world this way.
+    tamer->_isClickMove = false;
+    TapScreenAsPlayer(Ground());
+    Frames(0.1);
+    EXPECT_TRUE(tamer->isClickMove()) << "a tap on the ground walks";
 }
 
 TEST_F(TalkAndTaps, TheTalkButtonComesAndGoesWithTheNpcsDialogueWhileTheTamerStandsInRange) {
