@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/text/format.hpp"
 #include "engine/ui/text.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_messages.hpp"
@@ -65,7 +66,8 @@ TEST_F(ExperienceTest, OneLargeGainRaisesSeveralLevelsWithOneSetOfMessages) {
     ASSERT_EQ(exps.received.size(), 1u);
     EXPECT_DOUBLE_EQ(exps.received[0].exp, 3);
     EXPECT_DOUBLE_EQ(exps.received[0].needExp, static_cast<double>(GameUtil::GetNeedExperienceByLevel(12)));
-    // The level-up page: the new level, 3 stat points and 10 gems per level gained.
+    // The level-up page: the new level, 3 stat points per level gained, and the level-10 reward's gems that wait
+    // in the mailbox.
     EXPECT_TRUE(rewardPopup->isLevelUpShown);
     ASSERT_EQ(rewardPopup->contents->childCount(), 3);
     auto amount = [&](int i) {
@@ -74,9 +76,10 @@ TEST_F(ExperienceTest, OneLargeGainRaisesSeveralLevelsWithOneSetOfMessages) {
             ->GetComponent<UICommonRewardPopup_Slot>()
             ->txt_amount->text();
     };
-    EXPECT_EQ(amount(0), "12");
-    EXPECT_EQ(amount(1), "12");
-    EXPECT_EQ(amount(2), "40");
+    auto text = [](const char* term, int value) { return engine::Format(GameUtil::GetLocalizedText(term), value); };
+    EXPECT_EQ(amount(0), text("CommonReward_Level", 12));
+    EXPECT_EQ(amount(1), text("CommonReward_StatPoint", 12));
+    EXPECT_EQ(amount(2), text("CommonReward_Mailbox", 20));
     EXPECT_EQ(UIDailyReward::tryOpenCount, 1);  // level 10 passed on the way
     EXPECT_EQ(UICameraOff::AutoSaveLevel, SaveTiming::Second_5);
 }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/input_field.hpp"
 #include "game/chat/ui_chatting.hpp"
@@ -48,6 +50,8 @@ protected:
         std::vector<std::pair<int32_t, int64_t>> out;
         for (const ContentResourceSlot& c : p.ContentResources) out.emplace_back(c.Index, c.Amount);
         for (const SummonSlot& m : p.summons) out.emplace_back(-m.intKey, m.level * 1000000000LL + m.exp);
+        // What is held counts, not the order it came in.
+        std::sort(out.begin(), out.end());
         return out;
     }
     static std::vector<std::pair<int32_t, int32_t>> Missions(const Player& p) {
