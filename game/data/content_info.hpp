@@ -11,6 +11,7 @@
 namespace game {
 
 class ScriptableSkill;
+struct MonsterInfo;
 
 // A content item record: currencies, resources, potions, summon stones, warps, card boxes. Every kind answers
 // `content` as its item type.
@@ -41,6 +42,12 @@ class CardBoxContentItem : public BaseContentItem {
 public:
     int32_t minGrade = 0;
     int32_t maxGrade = 0;
+
+    // Boxes one card of a monster of this grade costs, whatever the box's band.
+    static int32_t GetCardPrice(int32_t grade) { return grade + 1; }
+    bool ContainsGrade(int32_t grade) const { return minGrade <= grade && grade <= maxGrade; }
+    // The summonable monsters of the band, in table order.
+    std::vector<const MonsterInfo*> GetMonsterInfos() const;
 };
 
 // One use restores recovery x maximum health (0.3 restores 30 %).

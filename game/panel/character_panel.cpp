@@ -1,7 +1,6 @@
 #include "game/panel/character_panel.hpp"
 
 #include "engine/core/game_object.hpp"
-#include "engine/ui/controls.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
 #include "game/panel/equip/ui_bottom_equip.hpp"
 #include "game/panel/popups/ui_card_detail_popup.hpp"
@@ -28,9 +27,6 @@ void BuildCharacterPanel(engine::Transform* uiRoot, GameUIManager& manager) {
     manager.summonPopup = UISummonPopup::Create(uiRoot);
     manager.contentItemDetailPopup = UIContentItemDetailPopup::Create(uiRoot);
     manager.cardDetailPopup = UICardDetailPopup::Create(uiRoot);
-    if (!manager.cardBoxDetailPopup)
-        manager.cardBoxDetailPopup =
-            engine::ui::Controls::CreateUIObject("UICardBoxDetailPopup", uiRoot)->AddComponent<UICardBoxDetailPopup>();
     // The skill popup opens over the summon and costume popups.
     manager.skillPopup = UISkillPopup::Create(uiRoot);
     bottom->Initialize();

@@ -18,6 +18,7 @@
 #include "game/chat/ui_chatting.hpp"
 #include "game/chat/ui_chatting_simple.hpp"
 #include "game/core/player/player.hpp"
+#include "game/crafting/ui/crafting_ui.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/missions/model/move_mission_point.hpp"
 #include "game/monsters/scriptable_monster.hpp"
@@ -125,6 +126,7 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
     }
     BuildCharacterPanel(uiRoot->transform(), *manager);
     AttachShopUi(*manager, uiRoot->transform());
+    AttachCraftingUi(*manager, uiRoot->transform());
     BuildChatScreen(uiRoot->transform());
     UISeasonResetPopup::Create(uiRoot->transform());
     manager->alarmPopup = UIAlarmPopup::Create(uiRoot->transform());

@@ -55,6 +55,7 @@ class SkillItemContentData;
 class StoneContentItem;
 struct MonsterInfo;
 struct RecipeContentInfo;
+class CardBoxContentItem;
 
 enum class MonsterItemSlotType : int32_t { skillItem = 0, potion = 1, stone = 2 };
 
@@ -454,6 +455,8 @@ public:
     int64_t GetMonsterPortalAmount(int32_t customMonsterKey) const;
     // One card of the monster becomes one card box of its grade band.
     void DivisionMonsterCard(const MonsterInfo* monster);
+    // Trades count x (grade + 1) boxes for count cards of an owned monster whose grade lies in the box's band.
+    bool UseCardBox(const CardBoxContentItem& box, const MonsterInfo& monster, int32_t count);
     // Enters the portal's field and spends the portal when it did.
     void UseContentItem_MonsterPortal(int32_t customMonsterKey);
     static double GetLevelRewardGold() { return levelUpReward; }

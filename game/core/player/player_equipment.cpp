@@ -5,6 +5,7 @@
 #include "engine/core/transform.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
+#include "game/crafting/monster_get_announcer.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/observer/observer_manager.hpp"
@@ -95,7 +96,7 @@ bool Player::BuyCostume(const CostumeInfo& costume) {
     CacheStatCostumeRefresh();
     if (isLocalPlayer()) {
         ObserverManager::Instance().Notify(CostumeBuyMessage());
-        UIMonsterGetPopup::OpenCostume(&costume);
+        if (MonsterGetAnnouncer* announcer = MonsterGetAnnouncer::Instance()) announcer->Open(costume);
     }
     return true;
 }

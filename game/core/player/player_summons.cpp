@@ -8,6 +8,7 @@
 #include "engine/log/log.hpp"
 #include "engine/text/format.hpp"
 #include "game/core/player/player.hpp"
+#include "game/crafting/monster_get_announcer.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
@@ -84,7 +85,7 @@ SummonSlot* Player::CreateSummonSlot(const MonsterInfo& info, int32_t count, flo
     SummonSlot slot(info);
     slot.amount = count - 1;
     summons.push_back(slot);
-    UIMonsterGetPopup::DelayOpen(&info, popupDelay);
+    if (MonsterGetAnnouncer* announcer = MonsterGetAnnouncer::Instance()) announcer->DelayOpen(&info, popupDelay);
     return &summons.back();
 }
 
@@ -305,6 +306,28 @@ void Player::DivisionMonsterCard(const MonsterInfo* monster) {
     AddMonsterCard(monster->intKey, -1, false);
     AddContentResource(box->intKey, 1, false, false, false);
     ObserverManager::Instance().Notify(MonsterCardMessage());
+}
+
+bool Player::UseCardBox(const CardBoxContentItem& box, const MonsterInfo& monster, int32_t count) {
+    if (!box.ContainsGrade(monster.grade)) {
+        ShowTerm("UIConst_CommonError_1");
+        return false;
+    }
+    if (!FindSummonSlot(monster.intKey)) {
+        ShowTerm("UIConst_CraftPopup_10");
+        return false;
+    }
+    const int64_t cost = static_cast<int64_t>(count) * box.GetCardPrice(monster.grade);
+    if (GetItemAmount(ItemType::content, box.intKey) < cost) {
+        ShowTerm("UIConst_Common_1");
+        return false;
+    }
+    AddContentResource(box.intKey, -cost, true, false, false);
+    AddMonsterCard(monster.intKey, count, false);
+    ShowMessage(
+        engine::Format(GameUtil::GetLocalizedText("UIConst_CardBoxDetailPopup_04"), monster.GetCardName(), count));
+    ObserverManager::Instance().Notify(MonsterCardMessage());
+    return true;
 }
 
 void Player::AddMonsterPortal(int32_t customMonsterKey, int32_t amount, bool showReward) {

@@ -6,6 +6,7 @@
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
+#include "game/crafting/mix_rules.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/data/scriptable_contents.hpp"
@@ -55,7 +56,7 @@ bool Player::TryCraftMonsterItems(ItemType type, int32_t key, int32_t count, int
 }
 
 const MonsterInfo* Player::MixMonster(const SummonSlot& first, const SummonSlot& second, int32_t count) {
-    const int32_t most = UIMixMonsterPopup::GetMaxAmount(first.intKey, first.amount, second.intKey, second.amount);
+    const int32_t most = MixMaxAmount(first, second);
     if (count < 1 || count > most) {
         ShowText("UIConst_CraftPopup_12");
         return nullptr;

@@ -162,7 +162,7 @@ void UIBottomSummon::OnClickSlot(int32_t monsterKey) {
     if (!ui) return;
     if (!isMixState) {
         if (ui->summonPopup) ui->summonPopup->Open(monsterKey, summonList);
-    } else if (ui->mixMonsterPopup && ui->mixMonsterPopup->isShow) {
+    } else if (ui->mixMonsterPopup && ui->mixMonsterPopup->IsShow()) {
         ui->mixMonsterPopup->SelectSummonSlot(monsterKey);
     } else {
         CloseMonsterMix();
@@ -191,9 +191,10 @@ void UIBottomSummon::OnClickMix() {
 
 void UIBottomSummon::CloseMonsterMix() {
     GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->mixMonsterPopup) ui->mixMonsterPopup->Close();
-    // The mixing screen is not built yet and does not report its closing; end the mix look here.
-    SetMonsterMixState(false, true);
+    if (ui && ui->mixMonsterPopup)
+        ui->mixMonsterPopup->Close();
+    else
+        SetMonsterMixState(false, true);
 }
 
 void UIBottomSummon::StartAttachSlot(int32_t monsterKey) {

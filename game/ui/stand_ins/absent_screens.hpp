@@ -78,33 +78,6 @@ public:
     virtual void Close() { Record("UIOfflineRewardPopup.Close"); }
 };
 
-class UIMixMonsterPopup : public AbsentScreen {
-public:
-    // How many mixes two owned monsters allow: half the copies of one record mixed with itself, else the fewer.
-    static int32_t GetMaxAmount(int32_t firstIntKey, int32_t firstAmount, int32_t secondIntKey, int32_t secondAmount) {
-        if (firstIntKey == secondIntKey) return firstAmount / 2;
-        return firstAmount < secondAmount ? firstAmount : secondAmount;
-    }
-    virtual void Initalize() { Record("UIMixMonsterPopup.Initalize"); }
-    bool isShow = false;
-    virtual void Open() {
-        isShow = true;
-        Record("UIMixMonsterPopup.Open");
-    }
-    virtual void OnClose(bool) {
-        isShow = false;
-        Record("UIMixMonsterPopup.OnClose");
-    }
-    virtual void SelectSummonSlot(int32_t) { Record("UIMixMonsterPopup.SelectSummonSlot"); }
-    virtual void Close() { Record("UIMixMonsterPopup.Close"); }
-};
-
-class UIItemSettingPopup : public AbsentScreen {
-public:
-    virtual void Open() { Record("UIItemSettingPopup.Open"); }
-    virtual void Close() { Record("UIItemSettingPopup.Close"); }
-};
-
 class UILeftWindow : public AbsentScreen {
 public:
     virtual void Initialize() { Record("UILeftWindow.Initialize"); }
@@ -125,40 +98,9 @@ public:
     void OnRemoveItem(Entity* entity);
 };
 
-class UICraftPopup : public AbsentScreen {
-public:
-    virtual void Initialize() { Record("UICraftPopup.Initialize"); }
-    virtual void Close() { Record("UICraftPopup.Close"); }
-    virtual void Open() { Record("UICraftPopup.Open"); }
-};
-
-class CostumeInfo;
-struct MonsterInfo;
-
-class CardBoxContentItem;
-
-class UICardBoxDetailPopup : public AbsentScreen {
-public:
-    // The card box last asked for.
-    const CardBoxContentItem* shownBox = nullptr;
-    virtual void Initialize() { Record("UICardBoxDetailPopup.Initialize"); }
-    // The card box trade is not built yet: the request is kept and logged.
-    virtual void Open(const CardBoxContentItem* box) {
-        shownBox = box;
-        Record("UICardBoxDetailPopup.Open");
-        engine::Log::Info("The card box trade is not available yet");
-    }
-    virtual void Close() { Record("UICardBoxDetailPopup.Close"); }
-};
-
 class UIMissionRelicDetailPopup : public AbsentScreen {
 public:
     virtual void Close() { Record("UIMissionRelicDetailPopup.Close"); }
-};
-
-class UISkillItemDetailPopup : public AbsentScreen {
-public:
-    virtual void Close() { Record("UISkillItemDetailPopup.Close"); }
 };
 
 class UIGuideDialogue : public AbsentScreen {
@@ -228,14 +170,6 @@ public:
     // Until the offer popup is built, opening it takes the offer: the mission's first item is accepted and the
     // offering NPC refreshes its mark and talk state.
     virtual void Open(int32_t missionKey, Npc* npc);
-};
-
-class UIMonsterGetPopup : public AbsentScreen {
-public:
-    // Opens the monster-obtained popup for a new monster after a delay.
-    static void DelayOpen(const MonsterInfo*, float) { Record("UIMonsterGetPopup.DelayOpen"); }
-    // Shows a costume just obtained.
-    static void OpenCostume(const CostumeInfo*) { Record("UIMonsterGetPopup.OpenCostume"); }
 };
 
 // A pulse played on a control after a successful level-up; counts the pulses asked for.

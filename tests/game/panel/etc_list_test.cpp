@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/ui/text.hpp"
+#include "game/crafting/ui/ui_card_box_detail_popup.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/dungeons/number_text.hpp"
@@ -24,7 +25,8 @@ protected:
 
     EtcListTest() {
         manager->alarmPopup = game::UIAlarmPopup::Create(uiRoot);
-        manager->cardBoxDetailPopup = Make("CardBoxes")->AddComponent<game::UICardBoxDetailPopup>();
+        manager->cardBoxDetailPopup = game::UICardBoxDetailPopup::Create(uiRoot);
+        manager->cardBoxDetailPopup->Initialize();
         game::UISystemMessage::Create(uiRoot);
         player = StartPlaying();
     }
@@ -161,8 +163,9 @@ TEST_F(EtcListTest, ACardBoxOpensTheCardBoxPopupNotTheDetailPopup) {
     player->ContentResources.push_back({9, 2});
     OpenList();
     TapCell(Find(ItemType::content, 9));
-    ASSERT_NE(manager->cardBoxDetailPopup->shownBox, nullptr);
-    EXPECT_EQ(manager->cardBoxDetailPopup->shownBox->intKey, 9);
+    ASSERT_TRUE(manager->cardBoxDetailPopup->IsShow());
+    ASSERT_NE(manager->cardBoxDetailPopup->currentItem, nullptr);
+    EXPECT_EQ(manager->cardBoxDetailPopup->currentItem->intKey, 9);
     EXPECT_FALSE(manager->contentItemDetailPopup->IsShow());
 }
 

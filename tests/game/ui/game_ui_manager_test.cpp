@@ -130,8 +130,7 @@ TEST_F(GameUIManagerTest, CreationInitialisesThenSubscribesInOrder) {
     // The idle screen, the options, the top menu, the bottom panel with its popups and the shop's screens are real,
     // covered by their own tests.
     const std::vector<std::string> expected{
-        "UIMixMonsterPopup.Initalize",       "UICraftPopup.Initialize",         "UILeftWindow.Initialize",
-        "UICardBoxDetailPopup.Initialize",   "UIMissionPopup.Initialize",       "UISeasonPass.Initalize",
+        "UILeftWindow.Initialize",           "UIMissionPopup.Initialize",       "UISeasonPass.Initalize",
         "UISeasonPass.InitializeObserver",   "UILeftWindow.InitializeObserver", "UIMissionPopup.InitializeObserver",
         "UIGuideManager.InitializeObserver",
     };
@@ -155,12 +154,7 @@ TEST_F(GameUIManagerTest, CloseAllRunsEveryStepInOrder) {
         "UIRestorePackagePopup.Close",
         "UISeasonPass.ClosePanel",
         "UIOfflineRewardPopup.Close",
-        "UIMixMonsterPopup.Close",
-        "UICraftPopup.Close",
-        "UICardBoxDetailPopup.Close",
         "UIMissionRelicDetailPopup.Close",
-        "UISkillItemDetailPopup.Close",
-        "UIItemSettingPopup.Close",
         "UIReviewPopup.OnNoButton",
         "BackEndSaveReward.GetRewardButton",
         "UIDailyReward.OnClickClose",

@@ -1,0 +1,63 @@
+#include "game/crafting/ui/crafting_layout.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "game/panel/util/panel_layout.hpp"
+#include "game/ui/button_click_event.hpp"
+#include "game/ui/press_button.hpp"
+
+namespace game::crafting_layout {
+
+using engine::ui::Controls;
+using engine::ui::TextAnchor;
+
+Window MakeWindow(engine::Transform*, engine::GameObject* root, engine::Vector2 size, const std::string& title,
+                  engine::Object* target, const char* closeMethod) {
+    Window w;
+    engine::ui::Image* shade = PanelLayout::Panel(root->transform(), "panel", engine::Color(0, 0, 0, 0.6f));
+    w.panel = shade->gameObject();
+    engine::ui::Image* frame = Controls::CreateImage(shade->transform(), "window", PanelLayout::Frame);
+    Controls::Place(frame->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size, {0, 0});
+    w.frame = frame->transform();
+    engine::ui::Text* caption =
+        PanelLayout::Label(w.frame, "txt_title", title, 28, TextAnchor::MiddleCenter, PanelLayout::Accent);
+    Controls::Place(caption->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-140, 52}, {0, -10});
+    engine::ui::Button* close = PanelLayout::Button(w.frame, "btn_close", "X", target, closeMethod, 24);
+    Controls::Place(close->gameObject(), {1, 1}, {1, 1}, {1, 1}, {56, 48}, {-10, -10});
+    w.panel->SetActive(false);
+    return w;
+}
+
+engine::ui::Image* Icon(engine::Transform* parent, const char* name, engine::Vector2 anchor, engine::Vector2 size,
+                        engine::Vector2 position) {
+    engine::ui::Image* icon = Controls::CreateImage(parent, name, engine::Color(1, 1, 1, 1));
+    Controls::Place(icon->gameObject(), anchor, anchor, {0.5f, 1}, size, position);
+    icon->raycastTarget = false;
+    return icon;
+}
+
+UIPressButton* PressButton(engine::Transform* parent, const char* name, const std::string& label,
+                           engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 position) {
+    engine::ui::Button* b = Controls::CreateButton(parent, name, label);
+    Controls::Place(b->gameObject(), anchor, anchor, {0.5f, 0.5f}, size, position);
+    b->gameObject()->AddComponent<ButtonClickEvent>()->button = b;
+    return b->gameObject()->AddComponent<UIPressButton>();
+}
+
+engine::GameObject* DisableCover(engine::Transform* parent, const char* name, engine::Vector2 anchor,
+                                 engine::Vector2 size, engine::Vector2 position) {
+    engine::ui::Image* cover = Controls::CreateImage(parent, name, engine::Color(0.12f, 0.12f, 0.12f, 0.7f));
+    Controls::Place(cover->gameObject(), anchor, anchor, {0.5f, 0.5f}, size, position);
+    return cover->gameObject();
+}
+
+engine::ui::Text* ButtonText(engine::ui::Button* button) {
+    engine::Transform* label = button ? button->transform()->Find("Text") : nullptr;
+    return label ? label->gameObject()->GetComponent<engine::ui::Text>() : nullptr;
+}
+
+}  // namespace game::crafting_layout

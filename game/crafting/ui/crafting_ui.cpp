@@ -1,0 +1,29 @@
+#include "game/crafting/ui/crafting_ui.hpp"
+
+#include "game/crafting/ui/ui_card_box_detail_popup.hpp"
+#include "game/crafting/ui/ui_craft_popup.hpp"
+#include "game/crafting/ui/ui_item_setting_popup.hpp"
+#include "game/crafting/ui/ui_mix_monster_popup.hpp"
+#include "game/crafting/ui/ui_monster_get_popup.hpp"
+#include "game/crafting/ui/ui_skill_item_detail_popup.hpp"
+#include "game/ui/game_ui_manager.hpp"
+
+namespace game {
+
+void AttachCraftingUi(GameUIManager& manager, engine::Transform* uiRoot) {
+    manager.craftPopup = UICraftPopup::Create(uiRoot);
+    manager.craftPopup->Initialize();
+    manager.mixMonsterPopup = UIMixMonsterPopup::Create(uiRoot);
+    manager.mixMonsterPopup->Initalize();
+    manager.cardBoxDetailPopup = UICardBoxDetailPopup::Create(uiRoot);
+    manager.cardBoxDetailPopup->Initialize();
+    manager.itemSettingPopup = UIItemSettingPopup::Create(uiRoot);
+    manager.skillItemDetailPopup = UISkillItemDetailPopup::Create(uiRoot);
+    // The item and card views these popups open draw over them.
+    if (manager.contentItemDetailPopup) manager.contentItemDetailPopup->transform()->SetAsLastSibling();
+    if (manager.cardDetailPopup) manager.cardDetailPopup->transform()->SetAsLastSibling();
+    // The fanfare of a new monster plays over every window.
+    manager.monsterGetPopup = UIMonsterGetPopup::Create(uiRoot);
+}
+
+}  // namespace game

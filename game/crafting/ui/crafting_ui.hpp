@@ -1,0 +1,15 @@
+#pragma once
+
+namespace engine {
+class Transform;
+}
+
+namespace game {
+
+class GameUIManager;
+
+// Builds the crafting, mixing and collection popups over the play screen, hands them to the UI manager and
+// initialises them.
+void AttachCraftingUi(GameUIManager& manager, engine::Transform* uiRoot);
+
+}  // namespace game

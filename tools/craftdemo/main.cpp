@@ -1,0 +1,123 @@
+// Shows one of the crafting, mixing and collection popups over the character panel, in a portrait window (or
+// headless), for screenshots.
+//   tamer-craftdemo [--view craft|mix|mixresult|cardbox|cardboxdetail|monsterget|skillitem|itemsetting|potions]
+//                   [--headless] [--frames N] [--screenshot FILE.png]
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/core/scene.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/image.hpp"
+#include "game/core/player/player.hpp"
+#include "game/crafting/ui/crafting_ui.hpp"
+#include "game/data/content_info.hpp"
+#include "game/data/scriptable_contents.hpp"
+#include "game/monsters/scriptable_monster.hpp"
+#include "game/panel/bottom/ui_bottom.hpp"
+#include "game/panel/character_panel.hpp"
+#include "game/panel/summon/ui_bottom_summon.hpp"
+#include "game/ui/game_ui_manager.hpp"
+#include "game/ui/system_message.hpp"
+#include "tools/demo_common/demo_harness.hpp"
+
+namespace {
+
+// A tamer with materials, potions, stones, card boxes and a few summons, so every popup has something to show.
+game::Player* MakeTamer(engine::Scene& scene) {
+    auto* p = scene.CreateGameObject("Tamer")->AddComponent<game::Player>();
+    game::Player::localPlayer = p;
+    p->level = 12;
+    p->gold = 2400;
+    p->ruby = 90;
+    p->_freeGem = 20;
+    for (int32_t key : {1, 4, 6, 7}) {
+        const game::MonsterInfo* info = game::ScriptableMonster::Instance().FindMonsterInfo(key);
+        if (!info) continue;
+        game::SummonSlot s(*info);
+        s.level = 8;
+        s.amount = key == 6 ? 5 : 2;
+        p->summons.push_back(s);
+    }
+    p->attachSummons = {{0, 1, 0}, {1, 4, 0}};
+    p->ContentResources = {{5, 14}, {6, 9}, {7, 4}, {8, 2}, {9, 10}, {12, 6}, {13, 2}, {31, 7}, {34, 3}};
+    p->CacheStatAllRefresh();
+    return p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    demo::DemoOptions options;
+    options.width = 720;
+    options.height = 1280;
+    std::string view = "craft";
+    const demo::ExtraArgument extra = [&](std::string_view a, const std::function<const char*()>& next) {
+        if (a != "--view") return false;
+        const char* v = next();
+        if (!v) return false;
+        view = v;
+        return true;
+    };
+    if (!demo::ParseDemoArguments(argc, argv, options, extra)) {
+        std::fprintf(stderr,
+                     "usage: %s [--view craft|mix|mixresult|cardbox|cardboxdetail|monsterget|skillitem|itemsetting|"
+                     "potions] [--headless] [--frames N] [--screenshot FILE]\n",
+                     argc > 0 ? argv[0] : "tamer-craftdemo");
+        return 2;
+    }
+    std::unique_ptr<demo::DemoHarness> demo =
+        demo::DemoHarness::Open("tamer-craftdemo", "Tamer crafting popups", options);
+    if (!demo) return 1;
+    engine::Scene& scene = demo->scene();
+
+    engine::ui::Canvas* canvas = engine::ui::Controls::CreateCanvas(scene, "Canvas", {720.0f, 1280.0f}, 1.0f);
+    engine::ui::Image* backdrop =
+        engine::ui::Controls::CreateImage(canvas->transform(), "backdrop", engine::Color(0.20f, 0.32f, 0.24f, 1.0f));
+    engine::ui::Controls::Place(backdrop->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    auto* manager =
+        engine::ui::Controls::CreateUIObject("GameUIManager", canvas->transform())->AddComponent<game::GameUIManager>();
+    game::BuildCharacterPanel(canvas->transform(), *manager);
+    game::AttachCraftingUi(*manager, canvas->transform());
+    game::UISystemMessage::Create(canvas->transform());
+    game::Player* tamer = MakeTamer(scene);
+    game::UIBottom* bottom = manager->bottom.get();
+    const game::ScriptableMonster& monsters = game::ScriptableMonster::Instance();
+
+    int frame = 0;
+    demo->Run([&] {
+        ++frame;
+        if (frame == 3) {
+            if (view == "craft" || view == "potions") {
+                manager->craftPopup->Open();
+                if (view == "potions") manager->craftPopup->OnClickListTab(1);
+                manager->craftPopup->OnClickListSlot(game::ItemType::content, view == "potions" ? 12 : 16);
+                manager->craftPopup->OnClickAmount_Right();
+                manager->craftPopup->ResetPressStep();
+            } else if (view == "mix" || view == "mixresult") {
+                bottom->OnClickTab(game::BottomTabType::skill);
+                if (auto* page = dynamic_cast<game::UIBottomSummon*>(bottom->contents[2].get())) page->OnClickMix();
+                manager->mixMonsterPopup->SelectSummonSlot(6);
+                manager->mixMonsterPopup->SelectSummonSlot(6);
+                if (view == "mixresult") manager->mixMonsterPopup->OnClickMix();
+            } else if (view == "cardbox" || view == "cardboxdetail") {
+                bottom->OnClickTab(game::BottomTabType::equip);
+                const auto* box =
+                    dynamic_cast<const game::CardBoxContentItem*>(game::ScriptableContents::GetContentInfo(9));
+                manager->cardBoxDetailPopup->Open(box);
+                if (view == "cardboxdetail") manager->cardBoxDetailPopup->OnClickUse(*monsters.FindMonsterInfo(6));
+            } else if (view == "monsterget") {
+                tamer->AddSummonItem(*monsters.FindMonsterInfo(9), 1, false, 0, false);
+            } else if (view == "skillitem") {
+                if (const auto* food = dynamic_cast<const game::SkillItemContentData*>(
+                        game::ScriptableContents::Instance().GetContentData(1)))
+                    manager->skillItemDetailPopup->Open(*food);
+            } else if (view == "itemsetting") {
+                manager->itemSettingPopup->Open();
+            }
+        }
+    });
+    game::Player::localPlayer = nullptr;
+    return demo->SaveScreenshot();
+}
