@@ -20,7 +20,7 @@
 #include "game/core/player/player.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
-#include "game/panel/character_panel.hpp"
+#include "game/panel/ui/character_panel.hpp"
 #include "game/panel/equip/ui_bottom_equip.hpp"
 #include "game/panel/equip/ui_bottom_equip_base.hpp"
 #include "game/panel/observer/observer_manager.hpp"

@@ -23,7 +23,7 @@
 #include "game/missions/model/move_mission_point.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
-#include "game/panel/character_panel.hpp"
+#include "game/panel/ui/character_panel.hpp"
 #include "game/props/item_pickup_alarm.hpp"
 #include "game/shop/shop_ui.hpp"
 #include "game/skills/ui/ui_buff_status.hpp"

@@ -16,7 +16,7 @@
 #include "game/data/scriptable_contents.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
-#include "game/panel/character_panel.hpp"
+#include "game/panel/ui/character_panel.hpp"
 #include "game/panel/summon/ui_bottom_summon.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"

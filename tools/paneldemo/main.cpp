@@ -15,7 +15,7 @@
 #include "game/data/scriptable_equip.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
-#include "game/panel/character_panel.hpp"
+#include "game/panel/ui/character_panel.hpp"
 #include "game/panel/equip/ui_bottom_equip.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"

@@ -11,7 +11,7 @@
 #include "game/panel/bottom/ui_bottom.hpp"
 #include "game/panel/bottom/ui_bottom_lock.hpp"
 #include "game/panel/bottom/ui_bottom_menu_tab.hpp"
-#include "game/panel/character_panel.hpp"
+#include "game/panel/ui/character_panel.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "tests/game/ui/uifw_fixture.hpp"

@@ -14,7 +14,7 @@
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
-#include "game/panel/character_panel.hpp"
+#include "game/panel/ui/character_panel.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/panel/popups/ui_content_item_detail_popup.hpp"

@@ -1,4 +1,4 @@
-#include "game/panel/character_panel.hpp"
+#include "game/panel/ui/character_panel.hpp"
 
 #include "engine/core/game_object.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
