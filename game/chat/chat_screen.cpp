@@ -38,14 +38,6 @@ UIChatting* BuildChatScreen(engine::Transform* uiRoot, ChatServices* services) {
     sync->chatServices = services;
     UIPartyPopup* party = UIPartyPopup::Create(uiRoot);
     if (manager) manager->partyPopup = party;
-    // The party popup's way in while the left window with its party tab is not part of the screen: where that tab
-    // sits, at the left edge of the screen.
-    engine::ui::Button* open =
-        engine::ui::Controls::CreateButton(uiRoot, "btn_party", GameUtil::GetLocalizedText("UIConst_Party_Title"));
-    engine::ui::Controls::Place(open->gameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {96, 56}, {10, 200});
-    open->onClick.AddPersistentListener(party, "Open");
-    // Beside the strip in the drawing order.
-    open->transform()->SetSiblingIndex(strip->transform()->GetSiblingIndex() + 1);
     UIServerInfo::Create(uiRoot);
     return chat;
 }

@@ -18,6 +18,8 @@
 #include "game/dungeons/tables/dungeon_content_check.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
+#include "game/missions/tables/scriptable_mission_relic.hpp"
+#include "game/missions/tables/scriptable_quest.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/stage/scriptable_stage.hpp"
@@ -236,6 +238,11 @@ ContentProblems CheckAllContent() {
             if (!sub.startDescKey.empty()) terms.Need(sub.startDescKey, by);
         }
     }
+    ScriptableMissionRelic::Load(problems);
+    for (const auto& quest : ScriptableQuestBase::Load(problems))
+        for (const SimpleQuestDataInfo& entry : quest->Datas)
+            terms.Need("QuestTypeName_" + std::to_string(static_cast<int32_t>(entry.QuestType)),
+                       "quest table " + quest->name);
     for (const char* t : {"UIConst_Grade_01", "UIConst_Tier_01", "Item_Name_MonsterCard", "Item_Desc_MonsterCard",
                           "UIConst_MonsterPortal_01"})
         terms.Need(t, "the item texts");

@@ -9,12 +9,10 @@
 #include "engine/app/data_folder.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/log/log.hpp"
-#include "game/save/stand_ins/quest_table.hpp"
+#include "game/missions/tables/scriptable_quest.hpp"
 #include "game/startup/server_table_util.hpp"
 
 namespace game {
-
-std::optional<std::unordered_set<int32_t>> ScriptableQuestBase::dict;
 
 std::vector<ServerLogBatch> LocalDatabase::pendingServerLogs;
 std::string LocalDatabase::databaseFileName = "android.dump";

@@ -70,6 +70,9 @@ void AttachStageUi(GameUIManager& manager, engine::Transform* uiRoot) {
     if (!manager.playerController) manager.playerController = host->AddComponent<UIPlayerController>();
     manager.moveMapEffect = host->AddComponent<MoveMapEffect>();
     manager.dialogue = UIDialogue::Create(uiRoot);
+    // Over the dialogue window that opens them.
+    manager.dialogueDetailMissionPopup = DialogueDetailMissionPopup::Create(uiRoot);
+    manager.subMissionPopup = UISubMissionPopup::Create(uiRoot);
     manager.missionSuccessPopup = UIMissionSuccessPopup::Create(uiRoot);
     manager.autoMoveAlarm = UIAutoMoveAlarm::Create(uiRoot);
     AttachDungeonUi(manager, uiRoot);

@@ -71,11 +71,11 @@ void StackPlayScreen(GameUIManager& manager) {
         if (layer && layer->GetSiblingIndex() > controls->GetSiblingIndex())
             layer->SetSiblingIndex(controls->GetSiblingIndex());
     }
-    // The chat strip and the party button go with the play controls too: every window covers them.
+    // The chat strip and the left window go with the play controls too: every window covers them.
     int next = controls->GetSiblingIndex() + 1;
     UIChatting* chat = UIChatting::instance().get();
     Transform* withControls[] = {LayerOf(uiRoot, chat ? chat->simpleChatting.get() : nullptr),
-                                 uiRoot->Find("btn_party")};
+                                 LayerOf(uiRoot, manager.leftWindow.get())};
     for (Transform* layer : withControls)
         if (layer && layer->GetSiblingIndex() > next) layer->SetSiblingIndex(next++);
     // Over the windows: the idle screen, then the exit popup, the confirmation popup and the system messages on top.
@@ -128,6 +128,14 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
     AttachShopUi(*manager, uiRoot->transform());
     AttachCraftingUi(*manager, uiRoot->transform());
     BuildChatScreen(uiRoot->transform());
+    manager->missionPopup = UIMissionPopup::Create(uiRoot->transform());
+    manager->missionPopup->Initialize();
+    manager->missionPopup->InitializeObserver();
+    // The left window comes after the party popup its party tab opens; the mission tab is open from the start.
+    manager->leftWindow = UILeftWindow::Create(uiRoot->transform());
+    manager->leftWindow->Initialize();
+    manager->leftWindow->InitializeObserver();
+    manager->leftWindow->OnClickTab(static_cast<int>(LeftWindowTab::Quest));
     UISeasonResetPopup::Create(uiRoot->transform());
     manager->alarmPopup = UIAlarmPopup::Create(uiRoot->transform());
     UISystemMessage::Create(uiRoot->transform());

@@ -41,7 +41,7 @@ void Message(const char* term) {
 
 bool MissionPopupOpen() {
     GameUIManager* ui = GameUIManager::Instance();
-    return ui && ui->missionPopup && ui->missionPopup->IsOpen();
+    return ui && ui->missionPopup && ui->missionPopup->IsShow();
 }
 
 }  // namespace

@@ -509,18 +509,3 @@ void NpcTalkArea::VisitFields(engine::FieldVisitor& v) {
 }
 
 }  // namespace game
-
-namespace game {
-
-void UISubMissionPopup::Open(int32_t missionKey, Npc* npc) {
-    Record("UISubMissionPopup.Open");
-    Player* player = Player::localPlayer.get();
-    const BaseMissionInfo* mission = ScriptableMission::Instance().Find(missionKey);
-    if (!player || !mission || mission->missionIntKeys.empty()) return;
-    if (player->MissionAccept(mission->missionIntKeys.front(), nullptr) && npc) {
-        npc->RefreshMissionState();
-        npc->ResetCollision();
-    }
-}
-
-}  // namespace game

@@ -12,6 +12,7 @@
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/camera/ui_camera_off.hpp"
 #include "game/core/animation/animation_controller.hpp"
+#include "game/core/player/quest_event_lock.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/save/local_database.hpp"
@@ -93,13 +94,18 @@ void Player::ApplyCardSkillQueue() {
     if (skill) skill->ApplySkill(this, 1, nullptr);
 }
 
+bool IsQuestEventLock() {
+    const BackEndServerManager* link = BackEndServerManager::instance();
+    return link && link->GetEventQuestLock();
+}
+
 void Player::ReportKills() {
     const auto now = engine::Clock::UtcNow();
     if (now < nextKillReportTime) return;
     nextKillReportTime = now + std::chrono::seconds(1);
-    QuestExcute(QuestType::AchieveQuest, QuestGoalType::Kill_MonsterCount, pendingKillCount);
-    QuestExcute(QuestType::LoopQuestKill, QuestGoalType::Kill_MonsterCount, pendingKillCount);
-    QuestExuteLevel(QuestType::AchieveQuest);
+    QuestExcute(QuestKind::AchieveQuest, QuestType::Kill_MonsterCount, pendingKillCount);
+    QuestExcute(QuestKind::LoopQuestKill, QuestType::Kill_MonsterCount, pendingKillCount);
+    QuestExuteLevel(QuestKind::AchieveQuest);
     if (pendingKillCount > 0) {
         SeasonPass_MonsterKill(pendingKillCount);
         pendingKillCount = 0;

@@ -13,12 +13,12 @@
 #include "game/camera/ui_camera_off.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player_records.hpp"
-#include "game/core/stand_ins/quest_stand_ins.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/equip_info.hpp"
 #include "game/data/item_type.hpp"
 #include "game/data/stat_values.hpp"
 #include "game/missions/model/mission_info.hpp"
+#include "game/missions/tables/scriptable_quest.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/summon.hpp"
 #include "game/monsters/summon_slot.hpp"
@@ -370,8 +370,18 @@ public:
     void TryGetOfflineReward() {}
     void GoToHome();
     void PruneRecentPropBoxes() {}
-    void QuestExcute(QuestType kind, QuestGoalType goal, int32_t amount);
-    void QuestExuteLevel(QuestType kind);
+    // The standing quests (player_quests.cpp): a kind without a table, or without a slot, changes nothing.
+    static const ScriptableQuestBase* GetQuestData(QuestKind kind);
+    QuestSlot* GetQuestSlot(int32_t questKey);
+    const QuestSlot* GetQuestSlot(int32_t questKey) const;
+    void QuestAccept(QuestKind kind, int32_t count);
+    void QuestExcute(QuestKind kind, QuestType goal, int32_t amount);
+    void QuestExuteLevel(QuestKind kind);
+    void QuestComplete(QuestKind kind);
+    void CompleteAchieveQuest(QuestKind kind, QuestSlot& slot, const ScriptableQuestBase& table);
+    void CompleteLoopQuest(QuestKind kind, QuestSlot& slot, const ScriptableQuestBase& table);
+    void AdvanceAchieveQuest(QuestSlot& slot, const ScriptableQuestBase& table);
+    void ReacceptLoopQuest(QuestSlot& slot, const ScriptableQuestBase& table, int32_t count);
     bool SeasonPass_MonsterKill(int32_t kills);
     void LateUpdate_Emoji() {}
     void OnLateUpdate_TargetMarker();
@@ -468,8 +478,8 @@ public:
     bool StatLevelUp_Default(StatType type);
     static bool StatMaxLevel(StatType) { return false; }
     void ResetStatPoint();
-    // Opening quests once the character reaches level 10 (the quest role replaces this body).
-    void TryInitQuestAccept() { initQuestsAccepted = true; }
+    // Accepts the three quests once per start of the game.
+    void TryInitQuestAccept();
 
     // Holdings: currencies, content resources and equipment records (player_inventory.cpp).
     static constexpr int64_t contentResourceMaxAmount = 9999;
@@ -627,9 +637,7 @@ public:
     void EndSummonDungeon(int32_t floor, bool cleared);
     void EndTrainerDungeon(int32_t grade, bool beaten);
 
-    // What the quest and season pass reports received (until those roles land).
-    int32_t reportedKills = 0;
-    int32_t questReports = 0;
+    // What the season pass reports received (until that role lands).
     int32_t seasonPassKillReports = 0;
 
 protected:

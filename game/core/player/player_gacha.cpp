@@ -82,7 +82,7 @@ bool Player::UseGacha(int32_t count, EquipType type, std::vector<GachaResult>& r
         AddGachaExp(ScriptableGachaProb::GachaExp);
     }
     for (const GachaResult& r : results) AddEquipItem(r.equip.get(), 1, false, false);
-    QuestExcute(QuestType::LoopQuestGacha, QuestGoalType::Gacha, count);
+    QuestExcute(QuestKind::LoopQuestGacha, QuestType::Gacha, count);
     return true;
 }
 

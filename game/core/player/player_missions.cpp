@@ -8,6 +8,7 @@
 #include "game/missions/dialogue/ui_dialogue.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
+#include "game/missions/tables/scriptable_mission_relic.hpp"
 #include "game/missions/ui/ui_mission_success_popup.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_manager.hpp"
@@ -192,7 +193,16 @@ void Player::MissionComplete(int32_t missionItemKey, int32_t rewardIndex, bool f
             return;
         }
         progressMissions.erase(it);
+        const ScriptableMissionRelic& relics = ScriptableMissionRelic::Instance();
+        const int32_t before =
+            relics.GetEarnedRelicCount(sub->chapterIndex, GetCompletedMissionCount(sub->chapterIndex));
         AddCompletedMission(sub->chapterIndex, sub->bitIndex);
+        const int32_t after =
+            relics.GetEarnedRelicCount(sub->chapterIndex, GetCompletedMissionCount(sub->chapterIndex));
+        // The relic just earned shows in its detail popup.
+        GameUIManager* ui = GameUIManager::Instance();
+        if (after != before && after > 0 && ui && ui->missionRelicDetailPopup)
+            ui->missionRelicDetailPopup->Open(sub->chapterIndex, after - 1);
         ObserverManager::Instance().Notify(MissionClearMessage(missionItemKey));
     } else if (mission->missionType == MissionType::Main) {
         const MainMissionInfo* next = MainMissionInfo::GetNextMainMission(mission->intKey);

@@ -120,7 +120,4 @@ enum class EmojiType : int32_t {
     npc_job = 7
 };
 
-// The quest a quest operation acts on.
-enum class QuestType : int32_t { AchieveQuest = 1, LoopQuestKill = 2, LoopQuestGacha = 3 };
-
 }  // namespace game

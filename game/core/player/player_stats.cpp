@@ -8,6 +8,7 @@
 #include "game/data/costume_info.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
+#include "game/missions/tables/scriptable_mission_relic.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/stage/stage_manager.hpp"
@@ -238,8 +239,10 @@ void Player::ResetCachedCostumeStat() {
     }
 }
 
-// The relic sum is rebuilt by the mission rules; until they run it keeps what was set.
-void Player::ResetCachedMissionRelicStat() {}
+void Player::ResetCachedMissionRelicStat() {
+    cachedMissionRelicStat.Clear();
+    cachedMissionRelicStat = ScriptableMissionRelic::Instance().GetTotalRelicStat(*this, missionRelicCount);
+}
 
 StatValues Player::SumEquipmentStat() const {
     StatValues sum = StatValues::Add(cachedWeaponStat, cachedArmorStat);

@@ -8,7 +8,6 @@
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/quest_stand_ins.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
@@ -36,7 +35,6 @@ T& InstanceOf() {
 }
 
 }  // namespace
-
 
 void UIMinimapController::OnAddItem(Entity* entity) {
     if (entity == Player::localPlayer.get()) return;

@@ -12,6 +12,12 @@ void UIBottomEquip_missionRelic::Open() {
     if (ui && ui->equipRelicListPopup) ui->equipRelicListPopup->Open(shownCheck);
 }
 
+void UIBottomEquip_missionRelic::Close() {
+    UIBottomEquip_base::Close();
+    GameUIManager* ui = GameUIManager::Instance();
+    if (ui && ui->equipRelicListPopup) ui->equipRelicListPopup->Close();
+}
+
 UIBottomEquip_missionRelic* UIBottomEquip_missionRelic::Create(engine::Transform* parent) {
     engine::GameObject* root = PanelLayout::Fill(parent, "UIBottomEquip_missionRelic");
     auto* entry = root->AddComponent<UIBottomEquip_missionRelic>();

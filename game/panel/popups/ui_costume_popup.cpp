@@ -11,12 +11,13 @@
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
-#include "game/core/stand_ins/relic_stand_ins.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
+#include "game/missions/tables/scriptable_mission_relic.hpp"
+#include "game/missions/ui/level_up_icon_event.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/popups/ui_equip_popup.hpp"
 #include "game/panel/popups/ui_summon_info_slot.hpp"
@@ -120,7 +121,7 @@ void UICostumePopup::RefreshSections(const CostumeInfo& costume, int32_t level, 
     SetActive(obj_has, false);
     SetActive(obj_empty, true);
     const std::string chapter = ScriptableMission::GetChapterText(costume.getChapter);
-    const MissionRelicInfo* relic = ScriptableMissionRelic::Instance().GetRelic(costume.getChapter, 0);
+    const MissionRelicInfo* relic = ScriptableMissionRelic::Instance().GetRelicInfo(costume.getChapter, 0);
     if (txt_empty)
         txt_empty->SetText(
             relic ? engine::Format(GameUtil::GetLocalizedText("UIConst_CostumePopup_06"), chapter, relic->GetName())
@@ -152,8 +153,8 @@ void UICostumePopup::RefreshStats(int32_t grade, bool worn, engine::Transform* p
 }
 
 bool UICostumePopup::CanObtain(Player& player, const CostumeInfo& costume) const {
-    return ScriptableMissionRelic::Instance().IsRelicOwned(costume.getChapter, 0,
-                                                           player.GetCompletedMissionCount(costume.getChapter));
+    return ScriptableMissionRelic::Instance().IsRelicEarned(costume.getChapter, 0,
+                                                            player.GetCompletedMissionCount(costume.getChapter));
 }
 
 void UICostumePopup::RefreshButtons(Player& player, const CostumeSlot* slot, const CostumeInfo& costume, bool worn) {

@@ -9,12 +9,13 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/text.hpp"
-#include "game/shop/ui/ui_contents_resource.hpp"
+#include "game/missions/ui/level_up_icon_event.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/popups/ui_costume_popup.hpp"
 #include "game/panel/popups/ui_equip_popup.hpp"
 #include "game/panel/popups/ui_summon_info_slot.hpp"
 #include "game/panel/util/panel_layout.hpp"
+#include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/press_button.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
@@ -140,7 +141,7 @@ UICostumePopup* UICostumePopup::Create(engine::Transform* parent) {
     levelButton->gameObject()->AddComponent<ButtonClickEvent>()->button = levelButton;
     Controls::Place(levelButton->gameObject(), {0, 0}, {0, 0}, {0, 0}, {300, 72}, {24, 24});
     popup->pressLevelButton = levelButton->gameObject()->AddComponent<UIPressButton>();
-    popup->levelUpIconEvent = levelButton->gameObject()->AddComponent<LevelUpIconEvent>();
+    popup->levelUpIconEvent = LevelUpIconEvent::Attach(levelButton->gameObject());
     if (engine::Transform* label = levelButton->transform()->Find("Text"))
         Controls::Place(label->gameObject(), {0, 0.4f}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     popup->txt_level = PanelLayout::Label(levelButton->transform(), "txt_level", "", 18, TextAnchor::MiddleCenter,

@@ -16,6 +16,7 @@
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/dungeons/util/number_utils.hpp"
+#include "game/missions/ui/level_up_icon_event.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/popups/ui_equip_popup_card.hpp"

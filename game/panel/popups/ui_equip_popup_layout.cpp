@@ -10,6 +10,7 @@
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "game/missions/ui/level_up_icon_event.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/popups/ui_equip_popup.hpp"
 #include "game/panel/popups/ui_equip_popup_card.hpp"
@@ -145,7 +146,7 @@ UIEquipPopup* UIEquipPopup::Create(engine::Transform* parent) {
     Controls::Place(canEnchant->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 6});
     canEnchant->raycastTarget = false;
     popup->disableEnchantBtn = canEnchant->gameObject();
-    popup->enchantLevelUpIconEvent = enchantButton->gameObject()->AddComponent<LevelUpIconEvent>();
+    popup->enchantLevelUpIconEvent = LevelUpIconEvent::Attach(enchantButton->gameObject());
 
     engine::ui::Button* reset =
         PanelLayout::Button(e, "obj_enchantResetEquip", T("UIConst_EquipPopup_Reset"), popup, "OnClickResetEquip", 20);

@@ -15,6 +15,7 @@
 #include "game/data/costume_info.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/dungeons/util/number_utils.hpp"
+#include "game/missions/ui/level_up_icon_event.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
 #include "game/panel/equip/ui_bottom_equip_costume.hpp"
 #include "game/panel/observer/observer_manager.hpp"

@@ -8,6 +8,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "game/missions/ui/level_up_icon_event.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/equip/ui_bottom_equip_costume.hpp"
 #include "game/panel/stat/ui_bottom_stat.hpp"
@@ -63,7 +64,7 @@ UIBottomStatSlot* UIBottomStatSlot::Create(engine::Transform* parent, StatType t
     if (engine::Transform* label = button->transform()->Find("Text"))
         Controls::Place(label->gameObject(), {0, 0.45f}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     slot->pressButton = button->gameObject()->AddComponent<UIPressButton>();
-    slot->levelUpIconEvent = button->gameObject()->AddComponent<LevelUpIconEvent>();
+    slot->levelUpIconEvent = LevelUpIconEvent::Attach(button->gameObject());
     slot->txt_needGold =
         PanelLayout::Label(button->transform(), "txt_needGold", "", 16, TextAnchor::MiddleCenter, PanelLayout::Accent);
     Controls::Place(slot->txt_needGold->gameObject(), {0, 0}, {1, 0.45f}, {0.5f, 0.5f}, {0, 0});

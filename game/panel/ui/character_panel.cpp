@@ -11,6 +11,8 @@
 #include "game/panel/popups/ui_summon_popup.hpp"
 #include "game/panel/stat/ui_bottom_stat.hpp"
 #include "game/panel/summon/ui_bottom_summon.hpp"
+#include "game/panel/ui/ui_equip_relic_list_popup.hpp"
+#include "game/panel/ui/ui_mission_relic_detail_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {
@@ -27,6 +29,8 @@ void BuildCharacterPanel(engine::Transform* uiRoot, GameUIManager& manager) {
     manager.summonPopup = UISummonPopup::Create(uiRoot);
     manager.contentItemDetailPopup = UIContentItemDetailPopup::Create(uiRoot);
     manager.cardDetailPopup = UICardDetailPopup::Create(uiRoot);
+    manager.equipRelicListPopup = UIEquipRelicListPopup::Create(uiRoot);
+    manager.missionRelicDetailPopup = UIMissionRelicDetailPopup::Create(uiRoot);
     // The skill popup opens over the summon and costume popups.
     manager.skillPopup = UISkillPopup::Create(uiRoot);
     bottom->Initialize();

@@ -78,29 +78,11 @@ public:
     virtual void Close() { Record("UIOfflineRewardPopup.Close"); }
 };
 
-class UILeftWindow : public AbsentScreen {
-public:
-    virtual void Initialize() { Record("UILeftWindow.Initialize"); }
-    virtual void InitializeObserver() { Record("UILeftWindow.InitializeObserver"); }
-    bool open = true;
-    void Open() { open = true; }
-    void Close() { open = false; }
-    virtual bool IsOpenMissionTab() const { return false; }
-    virtual void SetMissionAlarm(bool on) {
-        Record(on ? "UILeftWindow.SetMissionAlarm(true)" : "UILeftWindow.SetMissionAlarm(false)");
-    }
-};
-
 class UIMinimapController : public AbsentScreen {
 public:
     std::vector<Entity*> items;
     void OnAddItem(Entity* entity);
     void OnRemoveItem(Entity* entity);
-};
-
-class UIMissionRelicDetailPopup : public AbsentScreen {
-public:
-    virtual void Close() { Record("UIMissionRelicDetailPopup.Close"); }
 };
 
 class UIGuideDialogue : public AbsentScreen {
@@ -121,30 +103,6 @@ public:
     virtual void GetRewardButton() { Record("BackEndSaveReward.GetRewardButton"); }
 };
 
-class UIMissionPopup : public AbsentScreen {
-public:
-    virtual void Initialize() { Record("UIMissionPopup.Initialize"); }
-    virtual void InitializeObserver() { Record("UIMissionPopup.InitializeObserver"); }
-    virtual void Close() { Record("UIMissionPopup.Close"); }
-    virtual void Open(int tab) { Record(tab == 0 ? "UIMissionPopup.Open(0)" : "UIMissionPopup.Open"); }
-    virtual bool IsOpen() const { return false; }
-};
-
-class DialogueDetailMissionPopup : public AbsentScreen {
-public:
-    virtual void Close() { Record("DialogueDetailMissionPopup.Close"); }
-    // Shows what the outcome at the result index of the mission item leads to; the popup itself is not built yet.
-    struct Request {
-        int32_t missionItemKey = 0;
-        int32_t resultIndex = 0;
-    };
-    std::vector<Request> opened;
-    void Open(int32_t missionItemKey, int32_t resultIndex) {
-        Record("DialogueDetailMissionPopup.Open");
-        opened.push_back({missionItemKey, resultIndex});
-    }
-};
-
 class UIGuideManager : public AbsentScreen {
 public:
     virtual void InitializeObserver() { Record("UIGuideManager.InitializeObserver"); }
@@ -152,35 +110,7 @@ public:
     virtual void CompleteNpcTalkGuide(int32_t, int32_t) { Record("UIGuideManager.CompleteNpcTalkGuide"); }
 };
 
-class UIEquipRelicListPopup : public AbsentScreen {
-public:
-    std::function<bool()> ownerShown;
-    virtual void Open(std::function<bool()> shown) {
-        ownerShown = std::move(shown);
-        Record("UIEquipRelicListPopup.Open");
-    }
-    virtual void Close() { Record("UIEquipRelicListPopup.Close"); }
-};
-
 class Npc;
-
-class UISubMissionPopup : public AbsentScreen {
-public:
-    virtual void Close() { Record("UISubMissionPopup.Close"); }
-    // Until the offer popup is built, opening it takes the offer: the mission's first item is accepted and the
-    // offering NPC refreshes its mark and talk state.
-    virtual void Open(int32_t missionKey, Npc* npc);
-};
-
-// A pulse played on a control after a successful level-up; counts the pulses asked for.
-class LevelUpIconEvent : public AbsentScreen {
-public:
-    int starts = 0;
-    void StartLevelUpIconEvent() {
-        ++starts;
-        Record("LevelUpIconEvent.StartLevelUpIconEvent");
-    }
-};
 
 class UIWorldMap : public AbsentScreen {
 public:

@@ -32,7 +32,7 @@ using startup_test::Overlap;
 // The game's own play screen, entered as a new player enters it.
 class PlayScreenLayout : public startup_test::PlayScreenFlowTest {};
 
-TEST_F(PlayScreenLayout, TheChatStripAndThePartyButtonLieClearOfTheControlsAndTakeTheirOwnTaps) {
+TEST_F(PlayScreenLayout, TheChatStripAndTheLeftWindowLieClearOfTheControlsAndTakeTheirOwnTaps) {
     StartService();
     ASSERT_TRUE(EnterPlay("Layout1"));
     ASSERT_TRUE(StepUntil([] { return GameUIManager::Instance() && UIChatting::instance(); }));
@@ -42,33 +42,39 @@ TEST_F(PlayScreenLayout, TheChatStripAndThePartyButtonLieClearOfTheControlsAndTa
     ASSERT_TRUE(strip);
     GameUIManager* ui = GameUIManager::Instance();
     engine::Transform* uiRoot = ui->UIRootTransform()->transform();
-    engine::Transform* party = uiRoot->Find("btn_party");
-    ASSERT_TRUE(party);
+    ASSERT_TRUE(ui->leftWindow);
+    engine::Transform* left = ui->leftWindow->transform();
+    ASSERT_TRUE(ui->leftWindow->btn_tabs[3]);
+    engine::Transform* party = ui->leftWindow->btn_tabs[3]->transform();
 
     // The strip with its health bar and system-message area above it.
     Box stripBox = BoxOf(strip->gameObject());
     stripBox.y1 = std::max(stripBox.y1, BoxOf(strip->obj_systemMessage.get()).y1);
-    const Box partyBox = BoxOf(party->gameObject());
+    // The left window's tab buttons and the tracker's rows.
+    std::vector<Box> leftBoxes;
+    for (auto* b : left->gameObject()->GetComponentsInChildren<engine::ui::Button>(false))
+        leftBoxes.push_back(BoxOf(b->gameObject()));
+    ASSERT_GE(leftBoxes.size(), 2u) << "the mission and party tabs";
 
     // Every other shown button, and the joystick's pad.
     std::vector<Box> controls;
     for (auto* b : uiRoot->gameObject()->GetComponentsInChildren<engine::ui::Button>(false)) {
         engine::Transform* t = b->transform();
-        if (t->IsChildOf(strip->transform()) || t == party) continue;
+        if (t->IsChildOf(strip->transform()) || t->IsChildOf(left)) continue;
         controls.push_back(BoxOf(b->gameObject()));
     }
     for (auto* image : uiRoot->gameObject()->GetComponentsInChildren<engine::ui::Image>(false))
         if (image->gameObject()->name == "bgImg") controls.push_back(BoxOf(image->gameObject()));
     ASSERT_GT(controls.size(), 10u) << "the play screen's skill buttons, controls and tabs";
-    EXPECT_FALSE(Overlap(stripBox, partyBox));
+    for (const Box& l : leftBoxes) EXPECT_FALSE(Overlap(stripBox, l)) << l.name << " lies over the chat strip";
     for (const Box& c : controls) {
         EXPECT_FALSE(Overlap(stripBox, c)) << c.name << " lies over the chat strip";
-        EXPECT_FALSE(Overlap(partyBox, c)) << c.name << " lies over the party button";
+        for (const Box& l : leftBoxes) EXPECT_FALSE(Overlap(l, c)) << c.name << " lies over " << l.name;
     }
 
     ASSERT_TRUE(Tap(party->gameObject()));
     ASSERT_TRUE(ui->partyPopup);
-    EXPECT_TRUE(ui->partyPopup->isShow) << "the tap reached the party button";
+    EXPECT_TRUE(ui->partyPopup->isShow) << "the tap reached the party tab";
     ui->partyPopup->Close();
     world->Step(1);
     ASSERT_TRUE(Tap(strip->gameObject()));

@@ -10,7 +10,6 @@
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/stand_ins/quest_stand_ins.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/monsters/scriptable_monster.hpp"

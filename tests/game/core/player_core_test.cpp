@@ -199,15 +199,20 @@ TEST_F(PlayerCoreTest, CardSkillsApplyHalfASecondApartOldestFirst) {
 
 TEST_F(PlayerCoreTest, KillsAreReportedEverySecondAndTheSeasonPassOnlyWithKills) {
     Player* p = MakeLocalPlayer();
+    p->TryInitQuestAccept();
+    const QuestSlot* loop = p->GetQuestSlot(ScriptableLoopQuest::intKey_loop_kill);
+    const QuestSlot* archive = p->GetQuestSlot(ScriptableArchiveQuest::GetArchiveQuest()->_intKey);
+    ASSERT_TRUE(loop && archive);
     world->Step();
-    const int reportsBefore = p->questReports;
     world->StepSeconds(1.05);
-    EXPECT_EQ(p->questReports - reportsBefore, 2);  // achieve and loop kill, with a count of 0
+    EXPECT_EQ(loop->Progress, 0);
+    EXPECT_EQ(archive->Progress, std::min(p->level, ScriptableArchiveQuest::GetArchiveQuest()->Datas[0].GoalAmount))
+        << "the level entry follows the level every second, kills or not";
     EXPECT_EQ(p->seasonPassKillReports, 0);
 
     p->pendingKillCount = 3;
     world->StepSeconds(1.05);
-    EXPECT_EQ(p->reportedKills, 6);
+    EXPECT_EQ(loop->Progress, 3);
     EXPECT_EQ(p->seasonPassKillReports, 1);
     EXPECT_EQ(p->pendingKillCount, 0);
 }

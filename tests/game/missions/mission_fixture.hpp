@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/assets/game_object_template.hpp"
 #include "engine/assets/content_root.hpp"
+#include "engine/assets/game_object_template.hpp"
 #include "engine/core/instantiate.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "engine/ui/canvas.hpp"
@@ -46,8 +46,8 @@ protected:
         manager->dialogue = game::UIDialogue::Create(canvas->transform());
         manager->missionSuccessPopup = game::UIMissionSuccessPopup::Create(canvas->transform());
         manager->autoMoveAlarm = game::UIAutoMoveAlarm::Create(canvas->transform());
-        manager->dialogueDetailMissionPopup = host->AddComponent<game::DialogueDetailMissionPopup>();
-        manager->subMissionPopup = host->AddComponent<game::UISubMissionPopup>();
+        manager->dialogueDetailMissionPopup = game::DialogueDetailMissionPopup::Create(canvas->transform());
+        manager->subMissionPopup = game::UISubMissionPopup::Create(canvas->transform());
         manager->worldMap = host->AddComponent<game::UIWorldMap>();
         player = MakeSettledPlayer();
         if (!player->collider) {

@@ -135,6 +135,8 @@ TEST_F(MissionFlow, CancellingASubMissionDropsItsItemAndTheOfferComesBack) {
         << "the second offer waits for the first";
     ASSERT_TRUE(Choose(0));
     for (int i = 0; i < 4 && Dialogue().isOpen; ++i) Tap(Dialogue().obj_skipButton.get());
+    ASSERT_TRUE(manager->subMissionPopup->IsShow()) << "the offer waits for an answer";
+    ASSERT_TRUE(Tap(manager->subMissionPopup->transform()->Find("panel/window/btn_accept")->gameObject()));
     ASSERT_NE(player->GetProgressMissionSlot(201), nullptr);
     EXPECT_EQ(guide->missionMark, Npc::NpcMarkState::none);
     Kill(MakeMonster(1));

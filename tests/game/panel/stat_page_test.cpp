@@ -1,4 +1,5 @@
 #include "engine/ui/text.hpp"
+#include "game/missions/ui/level_up_icon_event.hpp"
 #include "game/panel/stat/ui_bottom_stat.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
@@ -69,7 +70,7 @@ TEST_F(StatPageTest, APressWithoutPointsBuysNothingAndEndsTheHold) {
     game::UIBottomStatSlot* row = Row(StatType::healthRecovery);
     EXPECT_FALSE(row->OnClickLevelUp());
     EXPECT_EQ(player->StatLevel_HealthRecovery, 0);
-    EXPECT_EQ(row->levelUpIconEvent->starts, 0);
+    EXPECT_FALSE(row->levelUpIconEvent->isPlaying);
 }
 
 TEST_F(StatPageTest, StatResetOnAMapWithoutItsNpcSaysSoAndKeepsThePanelOpen) {

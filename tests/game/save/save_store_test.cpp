@@ -79,7 +79,7 @@ void FillEveryKind(Player& p) {
     for (int32_t k : shops) p.packages.push_back({k, n++, n++});
     if (!shops.empty()) p.seasonPassList.push_back({shops.back(), n++, n++, n++, n++, n++});
     p.dungeons.push_back({1, n++, n++, n++});
-    p.quests.push_back({501, 2, n++, 1});
+    p.quests.push_back({ScriptableLoopQuest::intKey_loop_kill, 2, n++, 1});
     p.ContentResources.push_back({7, 4'000'000'000LL});
     ProgressMissionSlot pm;
     pm.IntKey = 104, pm.Progress = n++;

@@ -15,6 +15,8 @@
 #include "engine/ui/event_system.hpp"
 #include "game/core/entity/entity_system.hpp"
 #include "game/missions/dialogue/ui_dialogue.hpp"
+#include "game/missions/tables/scriptable_mission_item.hpp"
+#include "game/missions/ui/ui_left_mission.hpp"
 #include "game/missions/ui/ui_mission_success_popup.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/monster.hpp"
@@ -261,6 +263,23 @@ protected:
     bool Announced(int32_t itemKey) {
         const std::string name = game::GameUtil::GetLocalizedText("MissionItemName_" + std::to_string(itemKey));
         return StepUntil([&] { return Banner().IsShow() && Banner().txt_missionName->text() == name; }, 3);
+    }
+
+    // The tracker's objective line on a row, and the line it shows for a mission item.
+    static std::string TrackerLine(int row) {
+        game::GameUIManager* ui = game::GameUIManager::Instance();
+        if (!ui || !ui->leftWindow || !ui->leftWindow->leftMission->IsShow()) return "(tracker hidden)";
+        engine::Transform* content = ui->leftWindow->leftMission->content.get();
+        if (row >= content->childCount()) return "(no row " + std::to_string(row) + ")";
+        return content->GetChild(row)->gameObject()->GetComponent<game::UILeftMissionSlot>()->txt_missionName->text();
+    }
+    static int TrackerRows() {
+        game::GameUIManager* ui = game::GameUIManager::Instance();
+        return ui && ui->leftWindow ? ui->leftWindow->leftMission->content->childCount() : 0;
+    }
+    static std::string Objective(int32_t itemKey, bool report = false) {
+        const game::BaseMissionItemInfo* item = game::ScriptableMissionItem::Instance().Find(itemKey);
+        return item ? game::UILeftMission::ShortLine(report ? item->GetReportText() : item->GetDescription()) : "";
     }
 
     engine::ScriptedInputDevice keys;

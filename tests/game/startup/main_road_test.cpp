@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <tuple>
 
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/input_field.hpp"
@@ -10,6 +11,9 @@
 #include "game/dungeons/ui/ui_bottom_dungeon.hpp"
 #include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
 #include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
+#include "game/missions/ui/ui_mission_popup.hpp"
+#include "game/missions/ui/ui_mission_popup_detail.hpp"
+#include "game/missions/ui/ui_mission_popup_quest.hpp"
 #include "game/panel/equip/ui_bottom_equip.hpp"
 #include "game/panel/equip/ui_bottom_equip_default.hpp"
 #include "game/panel/popups/ui_equip_popup.hpp"
@@ -76,7 +80,13 @@ protected:
         size_t summons = 0;
         std::vector<std::pair<int32_t, int32_t>> missions;  // progress, then completed chapters' bits
         std::vector<std::pair<int32_t, int64_t>> holdings;
+        std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> quests;
     };
+    static std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> Quests(const Player& p) {
+        std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> out;
+        for (const QuestSlot& q : p.quests) out.emplace_back(q.QuestIntKey, q.Index, q.Progress, q.Completed);
+        return out;
+    }
 };
 
 TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAndComesBackAsItLeft) {
@@ -103,6 +113,18 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     ASSERT_TRUE(ChooseFirst());
     EXPECT_TRUE(Announced(1));
     ASSERT_EQ(Main(*tamer).IntKey, 2) << "the first kill mission";
+    EXPECT_EQ(TrackerLine(0), Objective(2)) << "the tracker at the left follows the main mission";
+
+    // The top menu's quest button opens the mission window on the main mission; its quest tab takes up the quests.
+    ASSERT_TRUE(OpenMenuAndTap("btn_quest"));
+    UIMissionPopup* missionWindow = ui->missionPopup.get();
+    ASSERT_TRUE(missionWindow && missionWindow->IsShow());
+    EXPECT_EQ(missionWindow->missionPopup_detail->txt_detailMissionName->text(),
+              ScriptableMissionItem::Instance().Find(2)->GetName());
+    ASSERT_TRUE(TapAndStep(Named(missionWindow, "tab_2")));
+    ASSERT_EQ(tamer->quests.size(), 3u) << "the achievement and the two loop quests";
+    ASSERT_TRUE(TapAndStep(Named(missionWindow, "btn_close")));
+    EXPECT_FALSE(missionWindow->IsShow());
 
     // Automatic play among the slimes: they fall, the mission counts them, and what they drop is picked up.
     ASSERT_TRUE(WalkTo(
@@ -118,6 +140,7 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
         },
         400))
         << "slimes hunted: " << Main(*tamer).Progress << ", a drop picked up: " << pickedUp;
+    EXPECT_EQ(TrackerLine(0), Objective(2, true)) << "the goal reached, the tracker sends the tamer to report";
     EXPECT_TRUE(tamer->experience > experience || tamer->level > level) << "the kills gave experience";
 
     // The kill mission handed in at the elder: its reward is the first weapon and stones to enchant it.
@@ -132,6 +155,7 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     ASSERT_TRUE(ChooseFirst());
     EXPECT_TRUE(Announced(2));
     ASSERT_EQ(Main(*tamer).IntKey, 3);
+    EXPECT_EQ(TrackerLine(0), Objective(3));
     EXPECT_EQ(tamer->gold, goldBefore + 100);
     const auto weapons = ScriptableEquip::GetEquipInfos(EquipType::weapon);
     ASSERT_FALSE(weapons.empty());
@@ -198,6 +222,7 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     ASSERT_TRUE(TalkTo(*tamer, *guide));
     ASSERT_TRUE(ChooseFirst());
     ASSERT_EQ(Main(*tamer).IntKey, 4);
+    EXPECT_EQ(TrackerLine(0), Objective(4));
     auto& maps = MapCustomColliderController::Instance();
     ASSERT_EQ(maps.moveMissionPoints.size(), 2u) << "a marker on each place of the walk";
     for (const engine::Vector2 point : {engine::Vector2(324, 54.5f), engine::Vector2(338, 46)}) {
@@ -207,6 +232,7 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     }
     EXPECT_TRUE(Announced(4));
     ASSERT_EQ(Main(*tamer).IntKey, 5);
+    EXPECT_EQ(TrackerLine(0), Objective(5));
     EXPECT_TRUE(maps.moveMissionPoints.empty());
     ASSERT_TRUE(WalkTo(
         *tamer, [] { return engine::Vector2(320, 75); }, 3.0f));
@@ -229,6 +255,56 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     ASSERT_TRUE(ChooseFirst());
     EXPECT_TRUE(Announced(5));
     ASSERT_EQ(Main(*tamer).IntKey, 6) << "main mission 4 is next";
+    EXPECT_EQ(TrackerLine(0), Objective(6));
+
+    // The guide's patrol, a sub mission: offered after her talk, taken in the offer popup, hunted and reported.
+    ASSERT_TRUE(StepUntil([&] { return (guide = FindNpc(2)) != nullptr; }, 2));
+    EXPECT_EQ(guide->missionMark, Npc::NpcMarkState::start);
+    ASSERT_TRUE(TalkTo(*tamer, *guide));
+    ASSERT_TRUE(ChooseFirst());
+    ASSERT_TRUE(StepUntil([&] { return ui->subMissionPopup->IsShow(); }, 1)) << "the offer waits for an answer";
+    ASSERT_TRUE(TapAndStep(Named(ui->subMissionPopup.get(), "btn_accept")));
+    ASSERT_NE(tamer->GetProgressMissionSlot(201), nullptr) << "the patrol is taken";
+    EXPECT_EQ(TrackerRows(), 2);
+    EXPECT_EQ(TrackerLine(1), Objective(201));
+    ASSERT_TRUE(WalkTo(
+        *tamer, [] { return engine::Vector2(320, 75); }, 3.0f));
+    const QuestSlot* loopKill = tamer->GetQuestSlot(ScriptableLoopQuest::intKey_loop_kill);
+    ASSERT_NE(loopKill, nullptr);
+    const int32_t loopGoal = Player::GetQuestData(QuestKind::LoopQuestKill)->Datas[0].GoalAmount;
+    ASSERT_TRUE(HuntUntil(
+        [&] {
+            const ProgressMissionSlot* patrol = tamer->GetProgressMissionSlot(201);
+            return patrol && patrol->Progress >= 4 && loopKill->Progress >= loopGoal;
+        },
+        400))
+        << "the patrol's slimes and a cycle of the kill quest: " << loopKill->Progress;
+    EXPECT_EQ(TrackerLine(1), Objective(201, true));
+    ASSERT_TRUE(WalkTo(
+        *tamer, [] { return engine::Vector2(310, 49); }, 3.0f));
+    ASSERT_TRUE(StepUntil([&] { return (guide = FindNpc(2)) != nullptr; }, 2));
+    EXPECT_EQ(guide->missionMark, Npc::NpcMarkState::end);
+    ASSERT_TRUE(TalkTo(*tamer, *guide));
+    ASSERT_TRUE(ChooseFirst());
+    EXPECT_TRUE(Announced(201));
+    EXPECT_TRUE(tamer->IsCompletedMission(0, 0));
+    EXPECT_EQ(TrackerRows(), 1) << "the patrol leaves the tracker";
+
+    // The kill quest's cycle claimed on the quest tab: paid once, and the quest goes on.
+    ASSERT_TRUE(OpenMenuAndTap("btn_quest"));
+    ASSERT_TRUE(TapAndStep(Named(missionWindow, "tab_2")));
+    UIMissionPopup_questSlot* loopRow = missionWindow->missionPopup_quest->loopQuestKill.get();
+    ASSERT_TRUE(loopRow->GetBtn->activeSelf());
+    const double goldBeforeQuest = tamer->gold;
+    const int32_t cycles = loopKill->Progress / loopGoal;
+    const int32_t loopRound = loopKill->Index;
+    ASSERT_TRUE(TapAndStep(loopRow->GetBtn.get()));
+    EXPECT_EQ(tamer->gold,
+              goldBeforeQuest + cycles * Player::GetQuestData(QuestKind::LoopQuestKill)->Datas[0].RewardItem.amount);
+    EXPECT_LT(loopKill->Progress, loopGoal);
+    EXPECT_GT(loopKill->Index, loopRound);
+    EXPECT_TRUE(loopRow->progressBtn->activeSelf());
+    ASSERT_TRUE(TapAndStep(Named(missionWindow, "btn_close")));
     // The meadow's first missions carry a new tamer to the summon dungeon's first floor.
     ASSERT_GE(tamer->level, ScriptableDungeonSummon::GetFloorLevel(0));
 
@@ -410,6 +486,7 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     kept.summons = tamer->summons.size();
     kept.missions = Missions(*tamer);
     kept.holdings = Holdings(*tamer);
+    kept.quests = Quests(*tamer);
     ASSERT_TRUE(SaveAndQuitAtTheExitPopup());
 
     // The next start over the same data folder restores the same character as it left.
@@ -432,6 +509,7 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     EXPECT_TRUE(again->HasAttachSummonSlot(companion));
     EXPECT_EQ(Missions(*again), kept.missions);
     EXPECT_EQ(Holdings(*again), kept.holdings);
+    EXPECT_EQ(Quests(*again), kept.quests) << "the quest slots come back as they were saved";
     EXPECT_EQ(again->StatLevel_Attack, kept.attackStat);
     ASSERT_NE(again->GetDungeonSlot(Player::summonDungeonIndex), nullptr);
     EXPECT_EQ(again->GetDungeonSlot(Player::summonDungeonIndex)->PlayCount, kept.summonDungeonPlays);

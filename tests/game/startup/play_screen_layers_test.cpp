@@ -72,13 +72,12 @@ TEST_F(PlayScreenLayers, WindowsDrawOverThePlayControlsAndPopupsOverTheWindows) 
     GameUIManager* ui = GameUIManager::Instance();
     engine::Transform* uiRoot = ui->UIRootTransform()->transform();
 
-    const Layer controls[] = {
-        {"player controller", ui->playerController.get()},
-        {"top menu", ui->topMenu.get()},
-        {"map-name bar", ui->stageStatus.get()},
-        {"boss bar", ui->stageStatus_boss.get()},
-        {"chat strip", UIChatting::instance()->simpleChatting.get()},
-        {"party button", ButtonIn(uiRoot->gameObject(), "btn_party")->GetComponent<engine::ui::Button>()}};
+    const Layer controls[] = {{"player controller", ui->playerController.get()},
+                              {"top menu", ui->topMenu.get()},
+                              {"map-name bar", ui->stageStatus.get()},
+                              {"boss bar", ui->stageStatus_boss.get()},
+                              {"chat strip", UIChatting::instance()->simpleChatting.get()},
+                              {"left window", ui->leftWindow.get()}};
     const Layer windows[] = {{"bottom panel", ui->bottom.get()},
                              {"shop", ui->shopPopup.get()},
                              {"dialogue", ui->dialogue.get()},

@@ -3,12 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/game_object_template.hpp"
 #include "engine/assets/content_root.hpp"
+#include "engine/assets/game_object_template.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "game/chat/scriptable_emoji.hpp"
-#include "game/core/stand_ins/quest_stand_ins.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/town/citizen.hpp"

@@ -130,9 +130,7 @@ TEST_F(GameUIManagerTest, CreationInitialisesThenSubscribesInOrder) {
     // The idle screen, the options, the top menu, the bottom panel with its popups and the shop's screens are real,
     // covered by their own tests.
     const std::vector<std::string> expected{
-        "UILeftWindow.Initialize",           "UIMissionPopup.Initialize",       "UISeasonPass.Initalize",
-        "UISeasonPass.InitializeObserver",   "UILeftWindow.InitializeObserver", "UIMissionPopup.InitializeObserver",
-        "UIGuideManager.InitializeObserver",
+        "UISeasonPass.Initalize", "UISeasonPass.InitializeObserver", "UIGuideManager.InitializeObserver",
     };
     EXPECT_EQ(AbsentScreen::trace(), expected);
     EXPECT_EQ(GameUIManager::Instance(), m);
@@ -154,15 +152,10 @@ TEST_F(GameUIManagerTest, CloseAllRunsEveryStepInOrder) {
         "UIRestorePackagePopup.Close",
         "UISeasonPass.ClosePanel",
         "UIOfflineRewardPopup.Close",
-        "UIMissionRelicDetailPopup.Close",
         "UIReviewPopup.OnNoButton",
         "BackEndSaveReward.GetRewardButton",
         "UIDailyReward.OnClickClose",
-        "UIMissionPopup.Close",
-        "DialogueDetailMissionPopup.Close",
-        "UIEquipRelicListPopup.Close",
         "UIPartyPopup.Close",
-        "UISubMissionPopup.Close",
         "UIWorldMap.Close",
         "UIServerInfo.ClosePanel",
         "UIEventPopup.ClosePanel",
