@@ -131,11 +131,16 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
     manager->missionPopup = UIMissionPopup::Create(uiRoot->transform());
     manager->missionPopup->Initialize();
     manager->missionPopup->InitializeObserver();
-    // The left window comes after the party popup its party tab opens; the mission tab is open from the start.
+    // The left window comes after the party popup its party tab opens. Its mission tab is the one chosen from the
+    // start; it shows once the open world is entered, when the tamer's missions are in place.
     manager->leftWindow = UILeftWindow::Create(uiRoot->transform());
     manager->leftWindow->Initialize();
     manager->leftWindow->InitializeObserver();
-    manager->leftWindow->OnClickTab(static_cast<int>(LeftWindowTab::Quest));
+    manager->leftWindow->currentTab = LeftWindowTab::Quest;
+    if (Player* tamer = Player::localPlayer.get(); tamer && tamer->successLocalPlayerInitialize())
+        manager->leftWindow->Open();
+    else
+        manager->leftWindow->Close();
     UISeasonResetPopup::Create(uiRoot->transform());
     manager->alarmPopup = UIAlarmPopup::Create(uiRoot->transform());
     UISystemMessage::Create(uiRoot->transform());

@@ -22,6 +22,25 @@ void UILeftWindow::TintIcon(size_t index, engine::Color color) {
     if (index < img_icons.size() && img_icons[index]) img_icons[index]->color = color;
 }
 
+namespace {
+
+// Shows the tab panel with that tab's list, its icon lit.
+void ShowTab(UILeftWindow& window, LeftWindowTab tab) {
+    for (size_t i = 0; i < window.img_icons.size(); ++i)
+        if (window.img_icons[i])
+            window.img_icons[i]->color = i == 0 || static_cast<int>(i) == static_cast<int>(tab)
+                                             ? UILeftWindow::SELECT_COLOR
+                                             : UILeftWindow::DESELECT_COLOR;
+    if (window.tabPanel) window.tabPanel->SetActive(true);
+    if (tab == LeftWindowTab::Quest) {
+        if (window.leftMission) window.leftMission->Open();
+    } else if (tab == LeftWindowTab::dropItemList) {
+        if (window.leftMission) window.leftMission->Close();
+    }
+}
+
+}  // namespace
+
 void UILeftWindow::Initialize() {
     for (size_t i = 0; i < img_icons.size(); ++i) TintIcon(i, DESELECT_COLOR);
 }
@@ -30,8 +49,10 @@ void UILeftWindow::InitializeObserver() {
     if (leftMission) leftMission->InitializeObserver();
 }
 
+// The window comes back on the tab chosen before, its list rebuilt for what happened meanwhile.
 void UILeftWindow::Open() {
     if (panel) panel->SetActive(true);
+    if (currentTab != LeftWindowTab::Close) ShowTab(*this, currentTab);
 }
 
 void UILeftWindow::Close() {
@@ -64,13 +85,7 @@ void UILeftWindow::OnClickTab(int tab) {
         CloseTab();
         next = LeftWindowTab::Close;
     } else {
-        TintIcon(0, SELECT_COLOR);
-        if (tabPanel) tabPanel->SetActive(true);
-        if (clicked == LeftWindowTab::Quest) {
-            if (leftMission) leftMission->Open();
-        } else if (clicked == LeftWindowTab::dropItemList) {
-            if (leftMission) leftMission->Close();
-        }
+        ShowTab(*this, clicked);
     }
     for (size_t i = 1; i < img_icons.size(); ++i)
         TintIcon(i, static_cast<int>(i) == static_cast<int>(next) ? SELECT_COLOR : DESELECT_COLOR);
@@ -100,7 +115,11 @@ engine::ui::Button* UILeftWindow::AddTabButton(LeftWindowTab tab, const std::str
         if (btn_tabs[i]) ++at;
     button->transform()->SetSiblingIndex(at);
     btn_tabs[index] = button;
-    img_icons[index] = button->gameObject()->GetComponent<engine::ui::Image>();
+    // The tab's icon is the strip along the button's foot: lit for the open tab, grey for the others.
+    engine::ui::Image* icon = Controls::CreateImage(button->transform(), "img_icon", engine::Color::white());
+    Controls::Place(icon->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {-16, 5}, {0, 4});
+    icon->raycastTarget = false;
+    img_icons[index] = icon;
     TintIcon(index, DESELECT_COLOR);
     return button;
 }

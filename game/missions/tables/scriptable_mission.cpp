@@ -9,6 +9,7 @@
 #include "game/data/table_reading.hpp"
 #include "game/missions/tables/mission_descriptors.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
+#include "game/missions/tables/scriptable_mission_relic.hpp"
 #include "game/missions/util/game_util.hpp"
 
 namespace game {
@@ -95,8 +96,15 @@ ScriptableMission& ScriptableMission::Instance() {
     return *slot;
 }
 
-void ScriptableMission::SetInstanceForTests(std::unique_ptr<ScriptableMission> table) { Slot() = std::move(table); }
-void ScriptableMission::ResetForTests() { Slot().reset(); }
+// The relics are built from the missions, so a new mission table drops them too.
+void ScriptableMission::SetInstanceForTests(std::unique_ptr<ScriptableMission> table) {
+    Slot() = std::move(table);
+    ScriptableMissionRelic::ResetForTests();
+}
+void ScriptableMission::ResetForTests() {
+    Slot().reset();
+    ScriptableMissionRelic::ResetForTests();
+}
 
 const BaseMissionInfo* ScriptableMission::Find(int32_t key) const {
     auto it = dict.find(key);

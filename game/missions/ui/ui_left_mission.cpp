@@ -180,6 +180,9 @@ UILeftMissionSlot* CreateRowTemplate(engine::Transform* parent, float width) {
     row->txt_missionName = name;
     engine::ui::Slider* bar = PanelLayout::Bar(root->transform(), "slider_progress", PanelLayout::Accent);
     Controls::Place(bar->gameObject(), {0, 0}, {1, 0}, {0, 0}, {-86, 12}, {10, 10});
+    // The bar only shows progress: taps on it go to the row's button beneath.
+    for (auto* image : bar->gameObject()->GetComponentsInChildren<engine::ui::Image>(true))
+        image->raycastTarget = false;
     row->slider_progress = bar;
     engine::ui::Text* done =
         PanelLayout::Label(root->transform(), "obj_complete", "✔", 22, engine::ui::TextAnchor::MiddleCenter,

@@ -26,7 +26,11 @@ using engine::ui::TextAnchor;
 
 void UIMissionPopup_rewardSlot::Show(const engine::Sprite* icon, const std::string& name, const std::string& amount) {
     gameObject()->SetActive(true);
-    if (img_icon) img_icon->SetSprite(icon);
+    // Without a picture the entry shows its texts alone rather than a bare square.
+    if (img_icon) {
+        img_icon->SetSprite(icon);
+        img_icon->SetEnabled(icon != nullptr);
+    }
     if (txt_name) txt_name->SetText(name);
     if (txt_amount) txt_amount->SetText(amount);
 }

@@ -148,6 +148,9 @@ UIBottomEquip_missionRelicGroupSlot* UIBottomEquip_missionRelicGroupSlot::Create
     Controls::Place(row->txt_title->gameObject(), {0, 0}, {0, 1}, {0, 0.5f}, {200, 0}, {16, 0});
     row->slider_progress = PanelLayout::Bar(header->transform(), "slider_progress", PanelLayout::Accent);
     Controls::Place(row->slider_progress->gameObject(), {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {-300, 14}, {220, 0});
+    // The bar only shows progress: taps on it go to the row's button beneath.
+    for (auto* image : row->slider_progress->gameObject()->GetComponentsInChildren<engine::ui::Image>(true))
+        image->raycastTarget = false;
     engine::ui::Text* arrow = PanelLayout::Label(header->transform(), "openIcon", "▼", 22, TextAnchor::MiddleCenter);
     Controls::Place(arrow->gameObject(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {40, 40}, {-16, 0});
     row->openIconTransform = arrow->transform();
