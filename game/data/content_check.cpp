@@ -16,6 +16,7 @@
 #include "game/data/sprite_uses.hpp"
 #include "game/data/table_reading.hpp"
 #include "game/dungeons/tables/dungeon_content_check.hpp"
+#include "game/missions/tables/quest_table_check.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/missions/tables/scriptable_mission_relic.hpp"
@@ -238,8 +239,11 @@ ContentProblems CheckAllContent() {
             if (!sub.startDescKey.empty()) terms.Need(sub.startDescKey, by);
         }
     }
-    ScriptableMissionRelic::Load(problems);
-    for (const auto& quest : ScriptableQuestBase::Load(problems))
+    if (auto relics = ScriptableMissionRelic::Load(problems); relics && missions)
+        ScriptableMissionRelic::CheckIcons(*relics, *missions, problems);
+    const auto quests = ScriptableQuestBase::Load(problems);
+    CheckQuestTables(quests, problems);
+    for (const auto& quest : quests)
         for (const SimpleQuestDataInfo& entry : quest->Datas)
             terms.Need("QuestTypeName_" + std::to_string(static_cast<int32_t>(entry.QuestType)),
                        "quest table " + quest->name);

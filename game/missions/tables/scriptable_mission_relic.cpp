@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/log/log.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/content_problems.hpp"
 #include "game/data/json_field.hpp"
@@ -23,11 +24,12 @@ std::unique_ptr<ScriptableMissionRelic>& Slot() {
 ScriptableMissionRelic& ScriptableMissionRelic::Instance() {
     auto& slot = Slot();
     if (!slot) {
+        // The content check reports a missing or short table; in play the relics are built without icons then.
         ContentProblems problems;
         std::unique_ptr<ScriptableMissionRelic> loaded = Load(problems);
         slot = loaded ? std::move(loaded) : std::make_unique<ScriptableMissionRelic>();
         slot->BuildLookups();
-        ReportContentProblems(DataName, problems);
+        if (!problems.empty()) engine::Log::Warning("The mission relic table: {}", problems.ToString());
     }
     return *slot;
 }
@@ -56,16 +58,18 @@ std::unique_ptr<ScriptableMissionRelic> ScriptableMissionRelic::Load(ContentProb
         if (!JsonField<std::vector<SpriteRef>>::Read(*icons, table->relicIcons, why))
             problems.Add(file, "", "relicIcons", why);
     }
-    // Four icons for every chapter of sub missions.
-    int32_t chapters = 0;
-    for (const SubMissionInfo& s : ScriptableMission::Instance().subInfos)
-        chapters = std::max(chapters, s.chapterIndex + 1);
-    const size_t needed = static_cast<size_t>(chapters) * missionRelicBitIndexes.size();
-    if (table->relicIcons.size() < needed)
-        problems.Add(file, "", "relicIcons",
-                     "holds " + std::to_string(table->relicIcons.size()) + " icons; the " + std::to_string(chapters) +
-                         " chapters of sub missions need " + std::to_string(needed));
     return table;
+}
+
+void ScriptableMissionRelic::CheckIcons(const ScriptableMissionRelic& table, const ScriptableMission& missions,
+                                        ContentProblems& problems) {
+    int32_t chapters = 0;
+    for (const SubMissionInfo& s : missions.subInfos) chapters = std::max(chapters, s.chapterIndex + 1);
+    const size_t needed = static_cast<size_t>(chapters) * missionRelicBitIndexes.size();
+    if (table.relicIcons.size() < needed)
+        problems.Add(TablePath(DataName), "", "relicIcons",
+                     "holds " + std::to_string(table.relicIcons.size()) + " icons; the " + std::to_string(chapters) +
+                         " chapters of sub missions need " + std::to_string(needed));
 }
 
 StatValues ScriptableMissionRelic::GetRelicStat(int32_t chapter, int32_t position) {

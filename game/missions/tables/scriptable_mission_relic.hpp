@@ -14,6 +14,7 @@ namespace game {
 
 class ContentProblems;
 class Player;
+class ScriptableMission;
 
 // One chapter's four relics.
 struct MissionRelicGroupInfo {
@@ -45,6 +46,9 @@ public:
     StatValues GetTotalRelicStat(const Player& player, int32_t& count) const;
 
     static std::unique_ptr<ScriptableMissionRelic> Load(ContentProblems& problems);
+    // Four icons for every chapter of sub missions of the mission table.
+    static void CheckIcons(const ScriptableMissionRelic& table, const ScriptableMission& missions,
+                           ContentProblems& problems);
     static void SetInstanceForTests(std::unique_ptr<ScriptableMissionRelic> table);
     static void ResetForTests();
 };

@@ -7,6 +7,7 @@
 #include "game/data/json_field.hpp"
 #include "game/data/record_descriptor.hpp"
 #include "game/data/table_reading.hpp"
+#include "game/missions/tables/quest_table_check.hpp"
 #include "game/missions/util/game_util.hpp"
 
 namespace game {
@@ -144,17 +145,21 @@ std::vector<std::unique_ptr<ScriptableQuestBase>> ScriptableQuestBase::Load(Cont
         }
         tables.push_back(std::move(table));
     }
+    return tables;
+}
+
+void CheckQuestTables(const std::vector<std::unique_ptr<ScriptableQuestBase>>& tables, ContentProblems& problems) {
     bool archive = false;
     for (const auto& t : tables) archive = archive || dynamic_cast<const ScriptableArchiveQuest*>(t.get());
-    if (!archive) problems.Add(FolderName, "", "", "holds no achievement quest table");
+    if (!archive) problems.Add(ScriptableQuestBase::FolderName, "", "", "holds no achievement quest table");
     for (int32_t loopKey : {ScriptableLoopQuest::intKey_loop_kill, ScriptableLoopQuest::intKey_loop_gacha}) {
         const ScriptableQuestBase* found = nullptr;
         for (const auto& t : tables)
             if (t->_intKey == loopKey) found = t.get();
         if (!dynamic_cast<const ScriptableLoopQuest*>(found))
-            problems.Add(FolderName, "", "_intKey", "holds no loop quest table of key " + std::to_string(loopKey));
+            problems.Add(ScriptableQuestBase::FolderName, "", "_intKey",
+                         "holds no loop quest table of key " + std::to_string(loopKey));
     }
-    return tables;
 }
 
 void ScriptableQuestBase::SetTablesForTests(std::vector<std::unique_ptr<ScriptableQuestBase>> tables) {

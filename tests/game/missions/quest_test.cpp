@@ -2,6 +2,7 @@
 
 #include "engine/text/format.hpp"
 #include "game/core/player/player.hpp"
+#include "game/missions/tables/quest_table_check.hpp"
 #include "game/missions/tables/scriptable_quest.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "tests/game/missions/mission_fixture.hpp"
@@ -127,6 +128,7 @@ TEST_F(QuestTest, TheAchievementLadderCapsCountsPaysOnceAndMovesOn) {
 TEST(QuestTables, TheShippedQuestsLoadAndBadTablesAreReported) {
     ContentProblems shipped;
     auto tables = ScriptableQuestBase::Load(shipped);
+    CheckQuestTables(tables, shipped);
     EXPECT_TRUE(shipped.empty()) << shipped.ToString();
     ASSERT_EQ(tables.size(), 3u);
 
@@ -142,6 +144,9 @@ TEST(QuestTables, TheShippedQuestsLoadAndBadTablesAreReported) {
         {R"({"kind": "ScriptableArchiveQuest", "_intKey": 1, "Datas": [{"QuestType": "none", "GoalAmount": 3}]})",
          "QuestType"},
     };
+    ContentProblems none;
+    CheckQuestTables({}, none);
+    EXPECT_NE(none.ToString().find("no achievement quest table"), std::string::npos);
     for (const Case& c : cases) {
         ContentProblems problems;
         ScriptableQuestBase::FromJson(nlohmann::json::parse(c.json), "tables/Quests/Bad.json", problems);
