@@ -17,6 +17,7 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/save/local_database.hpp"
 #include "game/startup/in_game_start_ui.hpp"
+#include "game/startup/play_screen.hpp"
 #include "game/startup/server_table_util.hpp"
 #include "game/startup/startup_panels.hpp"
 
@@ -201,6 +202,8 @@ void CharacterSelectUI::CreateCharacterCompleteButton() {
         p->AttachCostumeIndex = 1;
     }
     p->WarpPosition({Player::g_CreatePosision.x, Player::g_CreatePosision.y});
+    // The character is stored with its first monsters, so no stop in between leaves it without them.
+    GiveFirstSummons(*p);
     bool stored = LocalDatabase::RunInTransaction([&] {
         LocalDatabase::InsertCharacter(*p);
         LocalDatabase::SaveCharacter(*p);

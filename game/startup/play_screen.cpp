@@ -169,7 +169,10 @@ void PlayField::LateUpdate() {
         AttachStageUi(*manager, manager->UIRootTransform()->transform());
         StackPlayScreen(*manager);
     }
+    // The prototypes name the actor layers the first time one is made.
+    engine::Object::Destroy(ScriptableMonster::Instance().InstantiateSummon());
     GiveFirstSummons(*player);
+    Log::Info("Field actors: {} attached summons", player->attachSummons.size());
 }
 
 void BuildPlayView(Scene& scene) {
@@ -180,19 +183,15 @@ void BuildPlayView(Scene& scene) {
 }
 
 void GiveFirstSummons(Player& tamer) {
-    // The prototypes name the actor layers the first time one is made.
-    engine::Object::Destroy(ScriptableMonster::Instance().InstantiateSummon());
     // A tamer who owns no monster yet starts with two, both attached: they come out beside it on the first
     // frames, one per automatic pass of the idle screen. Later starts keep what the tamer owns and attached.
-    if (tamer.summons.empty()) {
-        ScriptableMonster& monsters = ScriptableMonster::Instance();
-        for (int32_t key : {1, 4}) {
-            if (const MonsterInfo* info = monsters.GetMonsterInfo(key)) tamer.AddSummonItem(*info, 1, false, 0, false);
-        }
-        tamer.SetAttachSummonSlotItemSetting(0, 1);
-        tamer.SetAttachSummonSlotItemSetting(1, 4);
+    if (!tamer.summons.empty()) return;
+    ScriptableMonster& monsters = ScriptableMonster::Instance();
+    for (int32_t key : {1, 4}) {
+        if (const MonsterInfo* info = monsters.GetMonsterInfo(key)) tamer.AddSummonItem(*info, 1, false, 0, false);
     }
-    Log::Info("Field actors: {} attached summons", tamer.attachSummons.size());
+    tamer.SetAttachSummonSlotItemSetting(0, 1);
+    tamer.SetAttachSummonSlotItemSetting(1, 4);
 }
 
 }  // namespace game

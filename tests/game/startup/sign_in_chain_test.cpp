@@ -145,6 +145,15 @@ TEST_F(SignInChainTest, OnePressSignsInCreatesTheCharacterNamedAfterTheNicknameA
     Player* p = Player::localPlayer.get();
     EXPECT_EQ(p->gameObject()->name, "Hero77");
     EXPECT_EQ(p->level, 1);
+    {
+        // Stored with its first two monsters, attached, before its first frame of play: a stop in between leaves
+        // no character without them.
+        Player* stored = game::LocalDatabase::LoadCharacter("Hero77");
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->summons.size(), 2u);
+        EXPECT_EQ(stored->attachSummons.size(), 2u);
+        engine::Object::Destroy(stored->gameObject());
+    }
     world->Step(2);
     EXPECT_TRUE(game::StageManager::Instance().IsDefaultMode());
     EXPECT_TRUE(game::LocalDatabase::CharacterExists("Hero77"));
