@@ -191,7 +191,7 @@ void RunClient(int index, const std::string& url, const std::string& key, int cl
 
 // Rows the service answered as written that the store does not hold (an empty inDate counts as missing).
 int64_t RowsMissing(server::Store& store, const std::vector<std::string>& inDates) {
-    return store.Read([&](server::sqlite::Connection& db) {
+    return store.Read([&](server::db::Connection& db) {
         int64_t missing = 0;
         for (const auto& inDate : inDates) {
             auto q = db.Cached("SELECT 1 FROM table_rows WHERE tbl = 'account_save_info' AND inDate = ?");

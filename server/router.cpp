@@ -12,7 +12,7 @@
 #include "protocol/json_body.hpp"
 #include "protocol/operations.hpp"
 #include "server/service_context.hpp"
-#include "server/store/sqlite.hpp"
+#include "server/store/database.hpp"
 
 namespace server {
 
@@ -98,7 +98,7 @@ Answer AnswerForException(std::string_view operation) {
         return refusal.answer();
     } catch (const nlohmann::json::exception& e) {
         return Answer::Error(status::kBadRequest, error::kBadParameter, e.what());
-    } catch (const sqlite::Error& e) {
+    } catch (const db::Error& e) {
         engine::Log::Error("Operation {} failed in the store: {}", operation, e.what());
         if (e.IsBusy()) return Answer::Error(status::kUnavailable, error::kUnavailable, "the store is busy");
         return Answer::Error(status::kInternalError, error::kInternal, "the store failed");

@@ -17,10 +17,11 @@ volatile std::sig_atomic_t stopRequested = 0;
 void OnSignal(int) { stopRequested = 1; }
 
 void Usage(std::ostream& out = std::cerr) {
-    out << "usage: tamer-server --listen ADDR:PORT --db FILE [--settings FILE] [--content DIR] [--threads N]\n"
+    out << "usage: tamer-server --listen ADDR:PORT --db FILE|URL [--settings FILE] [--content DIR] [--threads N]\n"
            "       tamer-server --hash-password   (reads a password on stdin, prints its Argon2id hash)\n"
            "       tamer-server --new-identity-key (prints a new random identity key)\n"
            "       tamer-server --help             (prints this help)\n"
+           "--db: a SQLite file, or a PostgreSQL database as postgresql://USER[:PASSWORD]@HOST[:PORT]/NAME.\n"
            "--content DIR: the service's tables (default: the game's content folder's backend/).\n"
            "The identity key comes from the settings file (\"identityKey\") or TAMER_IDENTITY_KEY.\n";
 }

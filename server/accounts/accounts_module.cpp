@@ -67,7 +67,7 @@ Answer BlockedAnswer(std::string_view reason) {
                          std::string(protocol::kBlockedUserMessage));
 }
 
-std::optional<AccountRow> ReadAccount(sqlite::Connection& db, std::string_view sql, std::string_view value) {
+std::optional<AccountRow> ReadAccount(db::Connection& db, std::string_view sql, std::string_view value) {
     auto q = db.Cached(sql);
     q->Bind(1, value);
     if (!q->Step()) return std::nullopt;
@@ -155,7 +155,7 @@ void AccountsModule::EnsureOperators() {
             engine::Log::Error("Operator {} is skipped: it needs a valid id and an Argon2id hash", id);
             continue;
         }
-        context_->store.Write([&](sqlite::Connection& db) {
+        context_->store.Write([&](db::Connection& db) {
             auto update = db.Cached("UPDATE accounts SET password_hash = ?, is_operator = 1 WHERE login_id = ?");
             update->Bind(1, hash).Bind(2, id).Run();
             if (db.Changes() > 0) return;
@@ -190,7 +190,7 @@ std::variant<Session, Answer> AccountsModule::Check(std::string_view token) {
         generation = cacheGeneration_;
     }
     int64_t expires = 0;
-    auto checked = context_->store.Read([&](sqlite::Connection& db) -> std::variant<Session, Answer> {
+    auto checked = context_->store.Read([&](db::Connection& db) -> std::variant<Session, Answer> {
         auto q = db.Cached(
             "SELECT g.grant_id, g.access_expires, a.id, a.inDate, COALESCE(a.nickname, ''), a.is_operator, "
             "a.blocked, a.block_reason FROM grants g JOIN accounts a ON a.id = g.account_id WHERE g.access_hash = ?");
@@ -222,13 +222,13 @@ Answer AccountsModule::Grant(int64_t accountId, int statusCode) {
     auto now = context_->clock.Now();
     int64_t nowUnix = UnixSeconds(now);
     std::string grantId = context_->ids.Next();
-    std::string key = context_->store.Write([&](sqlite::Connection& db) {
+    std::string key = context_->store.Write([&](db::Connection& db) {
         // Expired grants and grants beyond the per-account limit go.
         auto prune = db.Cached("DELETE FROM grants WHERE account_id = ? AND refresh_expires < ?");
         prune->Bind(1, accountId).Bind(2, nowUnix).Run();
         auto excess = db.Cached(
-            "DELETE FROM grants WHERE grant_id IN (SELECT grant_id FROM grants WHERE account_id = ? "
-            "ORDER BY grant_id DESC LIMIT -1 OFFSET ?)");
+            "DELETE FROM grants WHERE account_id = ?1 AND grant_id NOT IN (SELECT grant_id FROM grants "
+            "WHERE account_id = ?1 ORDER BY grant_id DESC LIMIT ?2)");
         excess->Bind(1, accountId).Bind(2, kMaxGrantsPerAccount - 1).Run();
         auto insert = db.Cached(
             "INSERT INTO grants(grant_id, account_id, access_hash, access_expires, refresh_hash, refresh_expires) "
@@ -256,7 +256,7 @@ Answer AccountsModule::SignInFederation(const Call& call) {
     if (!claims) return Answer::Error(status::kUnauthorized, error::kUnauthorized, "invalid identity token");
     std::string federationId = "gpgs:" + claims->playerId;
     bool created = false;
-    auto account = context_->store.Write([&](sqlite::Connection& db) {
+    auto account = context_->store.Write([&](db::Connection& db) {
         auto found = ReadAccount(db, kByFederation, federationId);
         if (found) return *found;
         auto insert = db.Cached("INSERT INTO accounts(inDate, federation_id, created_at) VALUES(?, ?, ?)");
@@ -290,7 +290,7 @@ void AccountsModule::SignUp(const Call& call, Reply reply) {
 Answer AccountsModule::CreateAccount(const std::string& id, const std::string& password) {
     std::string hash = HashPassword(password, context_->settings.passwordCost);
     if (hash.empty()) return Answer::Error(status::kUnavailable, error::kUnavailable, "cannot hash the password now");
-    std::optional<int64_t> accountId = context_->store.Write([&](sqlite::Connection& db) -> std::optional<int64_t> {
+    std::optional<int64_t> accountId = context_->store.Write([&](db::Connection& db) -> std::optional<int64_t> {
         if (ReadAccount(db, kByLogin, id)) return std::nullopt;
         auto insert = db.Cached("INSERT INTO accounts(inDate, login_id, password_hash, created_at) VALUES(?, ?, ?, ?)");
         insert->Bind(1, context_->ids.Next()).Bind(2, id).Bind(3, hash).Bind(4, FormatUtc(context_->clock.Now()));
@@ -328,7 +328,7 @@ void AccountsModule::SignIn(const Call& call, Reply reply) {
 
 Answer AccountsModule::CheckPassword(const std::string& id, const std::string& password, const std::string& address,
                                      bool& counted) {
-    auto account = context_->store.Read([&](sqlite::Connection& db) { return ReadAccount(db, kByLogin, id); });
+    auto account = context_->store.Read([&](db::Connection& db) { return ReadAccount(db, kByLogin, id); });
     bool hasPassword = account && !account->passwordHash.empty();
     // An unknown id is checked against a dummy hash: it costs what a known one costs, so timing tells nothing.
     bool matches = VerifyPassword(hasPassword ? account->passwordHash : DummyHash(), password) && hasPassword;
@@ -345,7 +345,7 @@ Answer AccountsModule::SignInWithRefreshToken(const Call& call) {
     int64_t now = UnixSeconds(context_->clock.Now());
     // The used refresh token is spent: its grant is replaced by a new one.
     int64_t spentFor = 0;
-    auto account = context_->store.Write([&](sqlite::Connection& db) -> std::optional<AccountRow> {
+    auto account = context_->store.Write([&](db::Connection& db) -> std::optional<AccountRow> {
         auto q = db.Cached("SELECT account_id, refresh_expires FROM grants WHERE refresh_hash = ?");
         q->Bind(1, hash);
         if (!q->Step()) return std::nullopt;
@@ -367,7 +367,7 @@ Answer AccountsModule::SignInWithRefreshToken(const Call& call) {
 }
 
 Answer AccountsModule::Logout(const Call& call) {
-    context_->store.Write([&](sqlite::Connection& db) {
+    context_->store.Write([&](db::Connection& db) {
         auto drop = db.Cached("DELETE FROM grants WHERE grant_id = ?");
         drop->Bind(1, call.session->grantId).Run();
     });
@@ -382,7 +382,7 @@ void AccountsModule::SessionsEnded(const std::string& accountKey) {
 
 Answer AccountsModule::UserInfo(const Call& call) {
     const Session& s = *call.session;
-    return context_->store.Read([&](sqlite::Connection& db) {
+    return context_->store.Read([&](db::Connection& db) {
         auto q = db.Cached("SELECT nickname, login_id IS NOT NULL, created_at FROM accounts WHERE id = ?");
         q->Bind(1, s.accountId);
         if (!q->Step()) return Answer::Error(status::kNotFound, error::kNotFound, "account not found");
@@ -401,7 +401,7 @@ Answer AccountsModule::NicknameCheck(const Call& call) {
     if (!protocol::IsValidNickname(nickname)) {
         return Answer::Error(status::kBadRequest, error::kBadParameter, "nickname is not valid");
     }
-    bool taken = context_->store.Read([&](sqlite::Connection& db) {
+    bool taken = context_->store.Read([&](db::Connection& db) {
         auto q = db.Cached("SELECT id FROM accounts WHERE nickname = ? AND id <> ?");
         q->Bind(1, nickname).Bind(2, call.session->accountId);
         return q->Step();
@@ -415,7 +415,7 @@ Answer AccountsModule::NicknameUpdate(const Call& call) {
     if (!protocol::IsValidNickname(nickname)) {
         return Answer::Error(status::kBadRequest, error::kBadParameter, "nickname is not valid");
     }
-    bool updated = context_->store.Write([&](sqlite::Connection& db) {
+    bool updated = context_->store.Write([&](db::Connection& db) {
         auto taken = db.Cached("SELECT id FROM accounts WHERE nickname = ? AND id <> ?");
         taken->Bind(1, nickname).Bind(2, call.session->accountId);
         if (taken->Step()) return false;
@@ -432,7 +432,7 @@ Answer AccountsModule::Block(const Call& call) {
     std::string key = RequireString(call.body, "inDate", 64);
     bool blocked = OptionalBool(call.body, "blocked", true);
     std::string reason = OptionalString(call.body, "reason", 200).value_or("");
-    std::optional<int64_t> accountId = context_->store.Write([&](sqlite::Connection& db) -> std::optional<int64_t> {
+    std::optional<int64_t> accountId = context_->store.Write([&](db::Connection& db) -> std::optional<int64_t> {
         auto q = db.Cached("UPDATE accounts SET blocked = ?, block_reason = ? WHERE inDate = ?");
         q->Bind(1, blocked ? 1 : 0).Bind(2, reason).Bind(3, key).Run();
         if (db.Changes() == 0) return std::nullopt;
@@ -448,7 +448,7 @@ Answer AccountsModule::Block(const Call& call) {
 }
 
 std::optional<std::string> AccountsModule::AccountKeyByNickname(std::string_view nickname) {
-    return context_->store.Read([&](sqlite::Connection& db) -> std::optional<std::string> {
+    return context_->store.Read([&](db::Connection& db) -> std::optional<std::string> {
         auto q = db.Cached("SELECT inDate FROM accounts WHERE nickname = ?");
         q->Bind(1, nickname);
         if (!q->Step()) return std::nullopt;

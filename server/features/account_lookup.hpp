@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "server/store/sqlite.hpp"
+#include "server/store/database.hpp"
 
 namespace server {
 
@@ -17,11 +17,11 @@ struct AccountSummary {
     std::string lastLogin;  // UTC date-time text; empty when never signed in
 };
 
-std::optional<AccountSummary> AccountByKey(sqlite::Connection& db, std::string_view key);
+std::optional<AccountSummary> AccountByKey(db::Connection& db, std::string_view key);
 // Exact (case-sensitive) nickname match.
-std::optional<AccountSummary> AccountByNickname(sqlite::Connection& db, std::string_view nickname);
+std::optional<AccountSummary> AccountByNickname(db::Connection& db, std::string_view nickname);
 // The accounts of the given keys that exist, by key.
-std::unordered_map<std::string, AccountSummary> AccountsByKeys(sqlite::Connection& db,
+std::unordered_map<std::string, AccountSummary> AccountsByKeys(db::Connection& db,
                                                                const std::vector<std::string>& keys);
 
 }  // namespace server

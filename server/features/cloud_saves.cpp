@@ -44,7 +44,7 @@ void CloudSavesModule::Register(Service& service) {
             throw Refusal(status::kPayloadTooLarge, error::kRowTooLarge, "the saved game is larger than 1 MB");
         }
         const std::string now = FormatUtc(call.context.clock.Now());
-        call.context.store.Write([&](sqlite::Connection& db) {
+        call.context.store.Write([&](db::Connection& db) {
             auto q = db.Cached(
                 "INSERT INTO feature_cloud_saves (account, name, data, modified) VALUES (?1, ?2, ?3, ?4) "
                 "ON CONFLICT (account, name) DO UPDATE SET data = excluded.data, modified = excluded.modified");
@@ -58,7 +58,7 @@ void CloudSavesModule::Register(Service& service) {
 
     router.Register(protocol::op::kCloudLoad, Access::Account, [](const Call& call) {
         const std::string name = RequireIdentifier(call.body, "name");
-        auto found = call.context.store.Read([&](sqlite::Connection& db) -> std::optional<json> {
+        auto found = call.context.store.Read([&](db::Connection& db) -> std::optional<json> {
             auto q = db.Cached("SELECT data, modified FROM feature_cloud_saves WHERE account = ?1 AND name = ?2");
             q->Bind(1, std::string_view(call.session->accountKey)).Bind(2, std::string_view(name));
             if (!q->Step()) return std::nullopt;

@@ -55,7 +55,7 @@ void GameLogsModule::Register(Service& service) {
         }
         const std::string id = call.context.ids.Next();
         const std::string now = FormatUtc(call.context.clock.Now());
-        call.context.store.Write([&](sqlite::Connection& db) {
+        call.context.store.Write([&](db::Connection& db) {
             auto q = db.Cached(
                 "INSERT INTO feature_game_logs (id, account, type, data, created) VALUES (?1, ?2, ?3, ?4, ?5)");
             q->Bind(1, std::string_view(id))

@@ -66,7 +66,7 @@ struct Membership {
 [[noreturn]] void GuildNotFound() { throw Refusal(status::kNotFound, error::kNotFound, "guild not found"); }
 [[noreturn]] void NotInGuild() { throw Refusal(status::kNotFound, error::kNotFound, "you are not in a guild"); }
 
-std::optional<GuildRecord> LoadGuild(sqlite::Connection& db, std::string_view id) {
+std::optional<GuildRecord> LoadGuild(db::Connection& db, std::string_view id) {
     auto q = db.Cached("SELECT id, name, master, goods, extra FROM feature_guilds WHERE id = ?1");
     q->Bind(1, id);
     if (!q->Step()) return std::nullopt;
@@ -75,28 +75,28 @@ std::optional<GuildRecord> LoadGuild(sqlite::Connection& db, std::string_view id
     return g;
 }
 
-std::optional<Membership> MembershipOf(sqlite::Connection& db, std::string_view account) {
+std::optional<Membership> MembershipOf(db::Connection& db, std::string_view account) {
     auto q = db.Cached("SELECT guild, position FROM feature_guild_members WHERE account = ?1");
     q->Bind(1, account);
     if (!q->Step()) return std::nullopt;
     return Membership{q->Text(0), ParsePosition(q->TextView(1)).value_or(GuildPosition::member)};
 }
 
-int64_t MemberCount(sqlite::Connection& db, std::string_view guild) {
+int64_t MemberCount(db::Connection& db, std::string_view guild) {
     auto q = db.Cached("SELECT COUNT(*) FROM feature_guild_members WHERE guild = ?1");
     q->Bind(1, guild);
     q->Step();
     return q->Int64(0);
 }
 
-int64_t PendingApplications(sqlite::Connection& db, std::string_view account) {
+int64_t PendingApplications(db::Connection& db, std::string_view account) {
     auto q = db.Cached("SELECT COUNT(*) FROM feature_guild_applicants WHERE account = ?1");
     q->Bind(1, account);
     q->Step();
     return q->Int64(0);
 }
 
-std::vector<std::string> ViceMasters(sqlite::Connection& db, std::string_view guild) {
+std::vector<std::string> ViceMasters(db::Connection& db, std::string_view guild) {
     auto q = db.Cached(
         "SELECT account FROM feature_guild_members WHERE guild = ?1 AND position = 'viceMaster' ORDER BY joined");
     q->Bind(1, guild);
@@ -105,13 +105,13 @@ std::vector<std::string> ViceMasters(sqlite::Connection& db, std::string_view gu
     return out;
 }
 
-void SetPosition(sqlite::Connection& db, std::string_view account, GuildPosition position) {
+void SetPosition(db::Connection& db, std::string_view account, GuildPosition position) {
     auto q = db.Cached("UPDATE feature_guild_members SET position = ?2 WHERE account = ?1");
     q->Bind(1, account).Bind(2, PositionText(position));
     q->Run();
 }
 
-void AddMember(sqlite::Connection& db, std::string_view guild, std::string_view account, GuildPosition position,
+void AddMember(db::Connection& db, std::string_view guild, std::string_view account, GuildPosition position,
                const std::string& now) {
     auto q = db.Cached("INSERT INTO feature_guild_members (account, guild, position, joined) VALUES (?1, ?2, ?3, ?4)");
     q->Bind(1, account).Bind(2, guild).Bind(3, PositionText(position)).Bind(4, std::string_view(now));
@@ -123,7 +123,7 @@ void AddMember(sqlite::Connection& db, std::string_view guild, std::string_view 
 }
 
 // The guild as one read of it answers: every column typed.
-json GuildTyped(sqlite::Connection& db, const GuildRecord& g) {
+json GuildTyped(db::Connection& db, const GuildRecord& g) {
     const std::vector<std::string> vices = ViceMasters(db, g.id);
     std::vector<std::string> keys = vices;
     keys.push_back(g.master);
@@ -203,7 +203,7 @@ void Enforce(GuildRuling ruling) {
 void ActOnMember(const Call& call, GuildAction action) {
     const std::string target = RequireAccountKey(call.body);
     const std::string& actor = call.session->accountKey;
-    call.context.store.Write([&](sqlite::Connection& db) {
+    call.context.store.Write([&](db::Connection& db) {
         const auto mine = MembershipOf(db, actor);
         if (!mine) NotInGuild();
         const auto theirs = MembershipOf(db, target);
@@ -251,7 +251,7 @@ void GuildsModule::Register(Service& service) {
         const std::string& account = call.session->accountKey;
         const std::string id = call.context.ids.Next();
         const std::string now = FormatUtc(call.context.clock.Now());
-        call.context.store.Write([&](sqlite::Connection& db) {
+        call.context.store.Write([&](db::Connection& db) {
             if (MembershipOf(db, account)) {
                 throw Refusal(status::kPreconditionFailed, error::kPreconditionFailed, "you are already in a guild");
             }
@@ -276,7 +276,7 @@ void GuildsModule::Register(Service& service) {
 
     router.Register(protocol::op::kGuildRandom, Access::Account, [](const Call& call) {
         const int64_t count = OptionalInt(call.body, "count", 8, 1, kMaxRandomGuilds);
-        json rows = call.context.store.Read([&](sqlite::Connection& db) {
+        json rows = call.context.store.Read([&](db::Connection& db) {
             std::vector<GuildRecord> guilds;
             {
                 auto q = db.Cached("SELECT id, name, master FROM feature_guilds ORDER BY random() LIMIT ?1");
@@ -302,7 +302,7 @@ void GuildsModule::Register(Service& service) {
 
     router.Register(protocol::op::kGuildByName, Access::Account, [](const Call& call) {
         const std::string name = RequireString(call.body, "guildName", 256);
-        const auto id = call.context.store.Read([&](sqlite::Connection& db) -> std::optional<std::string> {
+        const auto id = call.context.store.Read([&](db::Connection& db) -> std::optional<std::string> {
             auto q = db.Cached("SELECT id FROM feature_guilds WHERE name = ?1");
             q->Bind(1, std::string_view(name));
             if (!q->Step()) return std::nullopt;
@@ -314,7 +314,7 @@ void GuildsModule::Register(Service& service) {
 
     router.Register(protocol::op::kGuildById, Access::Account, [](const Call& call) {
         const std::string id = RequireString(call.body, "guildInDate", protocol::kMaxIdentifierLength);
-        json guild = call.context.store.Read([&](sqlite::Connection& db) {
+        json guild = call.context.store.Read([&](db::Connection& db) {
             const auto g = LoadGuild(db, id);
             if (!g) GuildNotFound();
             return GuildTyped(db, *g);
@@ -323,7 +323,7 @@ void GuildsModule::Register(Service& service) {
     });
 
     router.Register(protocol::op::kGuildMine, Access::Account, [](const Call& call) {
-        json guild = call.context.store.Read([&](sqlite::Connection& db) {
+        json guild = call.context.store.Read([&](db::Connection& db) {
             const auto mine = MembershipOf(db, call.session->accountKey);
             if (!mine) NotInGuild();
             const auto g = LoadGuild(db, mine->guild);
@@ -335,7 +335,7 @@ void GuildsModule::Register(Service& service) {
 
     router.Register(protocol::op::kGuildMembers, Access::Account, [](const Call& call) {
         const std::string id = RequireString(call.body, "guildInDate", protocol::kMaxIdentifierLength);
-        json rows = call.context.store.Read([&](sqlite::Connection& db) {
+        json rows = call.context.store.Read([&](db::Connection& db) {
             if (!LoadGuild(db, id)) GuildNotFound();
             std::vector<std::pair<std::string, std::string>> members;
             {
@@ -367,7 +367,7 @@ void GuildsModule::Register(Service& service) {
         const std::string id = RequireString(call.body, "guildInDate", protocol::kMaxIdentifierLength);
         const std::string& account = call.session->accountKey;
         const std::string now = FormatUtc(call.context.clock.Now());
-        call.context.store.Write([&](sqlite::Connection& db) {
+        call.context.store.Write([&](db::Connection& db) {
             if (!LoadGuild(db, id)) GuildNotFound();
             if (MembershipOf(db, account)) {
                 throw Refusal(status::kForbidden, error::kForbidden, "you are already in a guild");
@@ -393,7 +393,7 @@ void GuildsModule::Register(Service& service) {
 
     router.Register(protocol::op::kGuildWithdraw, Access::Account, [](const Call& call) {
         const std::string& account = call.session->accountKey;
-        call.context.store.Write([&](sqlite::Connection& db) {
+        call.context.store.Write([&](db::Connection& db) {
             const auto mine = MembershipOf(db, account);
             if (!mine) NotInGuild();
             const int64_t members = MemberCount(db, mine->guild);
@@ -418,7 +418,7 @@ void GuildsModule::Register(Service& service) {
     });
 
     router.Register(protocol::op::kGuildApplicants, Access::Account, [](const Call& call) {
-        json rows = call.context.store.Read([&](sqlite::Connection& db) {
+        json rows = call.context.store.Read([&](db::Connection& db) {
             const auto mine = MembershipOf(db, call.session->accountKey);
             if (!mine) NotInGuild();
             Enforce(JudgeGuildAction(GuildAction::ReadApplicants, mine->position, std::nullopt, false));
@@ -443,7 +443,7 @@ void GuildsModule::Register(Service& service) {
     router.Register(protocol::op::kGuildApprove, Access::Account, [](const Call& call) {
         const std::string applicant = RequireAccountKey(call.body);
         const std::string now = FormatUtc(call.context.clock.Now());
-        call.context.store.Write([&](sqlite::Connection& db) {
+        call.context.store.Write([&](db::Connection& db) {
             const auto mine = MembershipOf(db, call.session->accountKey);
             if (!mine) NotInGuild();
             Enforce(JudgeGuildAction(GuildAction::Approve, mine->position, std::nullopt, false));
@@ -465,7 +465,7 @@ void GuildsModule::Register(Service& service) {
 
     router.Register(protocol::op::kGuildReject, Access::Account, [](const Call& call) {
         const std::string applicant = RequireAccountKey(call.body);
-        call.context.store.Write([&](sqlite::Connection& db) {
+        call.context.store.Write([&](db::Connection& db) {
             const auto mine = MembershipOf(db, call.session->accountKey);
             if (!mine) NotInGuild();
             Enforce(JudgeGuildAction(GuildAction::Reject, mine->position, std::nullopt, false));

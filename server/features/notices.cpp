@@ -36,7 +36,7 @@ void NoticesModule::Register(Service& service) {
     router.Register(protocol::op::kNoticeList, Access::Account, [](const Call& call) {
         const int64_t limit =
             OptionalInt(call.body, "limit", protocol::kDefaultRowsPerRead, 1, protocol::kMaxRowsPerRead);
-        json rows = call.context.store.Read([&](sqlite::Connection& db) {
+        json rows = call.context.store.Read([&](db::Connection& db) {
             // Ids are increasing time texts, so the newest notice has the greatest id.
             auto q = db.Cached("SELECT id, title, content, posted FROM feature_notices ORDER BY id DESC LIMIT ?1");
             q->Bind(1, limit);
@@ -57,7 +57,7 @@ void NoticesModule::Register(Service& service) {
         const std::string content = RequireString(call.body, "content", kMaxContentBytes);
         const std::string id = call.context.ids.Next();
         const std::string now = FormatUtc(call.context.clock.Now());
-        call.context.store.Write([&](sqlite::Connection& db) {
+        call.context.store.Write([&](db::Connection& db) {
             auto q = db.Cached(
                 "INSERT INTO feature_notices (id, title, content, author, posted) VALUES (?1, ?2, ?3, ?4, ?5)");
             q->Bind(1, std::string_view(id))

@@ -96,7 +96,7 @@ struct PostDraft {
     }
 };
 
-json RewardOf(sqlite::Statement& q, int nameColumn, int countColumn) {
+json RewardOf(db::Statement& q, int nameColumn, int countColumn) {
     json out = json::object();
     if (!q.IsNull(nameColumn) && q.Int64(countColumn) > 0) {
         out["item"] = json{{"M", json{{"ItemName", protocol::ToTyped(q.Text(nameColumn))}}}};
@@ -109,7 +109,7 @@ json RewardOf(sqlite::Statement& q, int nameColumn, int countColumn) {
 constexpr std::string_view kListedColumns = "SELECT p.id, p.title, p.content, p.expires, p.item_name, p.item_count";
 
 // A listed post (operator or rank reward) from a row that starts with kListedColumns.
-json PostOf(sqlite::Statement& q) {
+json PostOf(db::Statement& q) {
     json post = RewardOf(q, 4, 5);
     post["inDate"] = protocol::ToTyped(q.Text(0));
     post["title"] = protocol::ToTyped(q.Text(1));
@@ -129,7 +129,7 @@ void PostsModule::Register(Service& service) {
     router.Register(protocol::op::kPostList, Access::Account, [](const Call& call) {
         const int64_t now = UnixSeconds(call.context.clock.Now());
         const int64_t limit = OptionalInt(call.body, "limit", kMaxListed, 1, kMaxListed);
-        json posts = call.context.store.Read([&](sqlite::Connection& db) {
+        json posts = call.context.store.Read([&](db::Connection& db) {
             auto q = db.Cached(std::string(kListedColumns) + ", p.sent " + std::string(kVisible) +
                                " ORDER BY p.id DESC LIMIT ?3");
             q->Bind(1, std::string_view(call.session->accountKey)).Bind(2, now).Bind(3, limit);
@@ -148,7 +148,7 @@ void PostsModule::Register(Service& service) {
         const std::string id = RequireString(call.body, "postInDate", protocol::kMaxIdentifierLength);
         const std::string& account = call.session->accountKey;
         const TimePoint now = call.context.clock.Now();
-        json reward = call.context.store.Write([&](sqlite::Connection& db) {
+        json reward = call.context.store.Write([&](db::Connection& db) {
             json out;
             {
                 // An operator post, else one of the account's rank reward posts.
@@ -187,7 +187,7 @@ void PostsModule::Register(Service& service) {
         const TimePoint now = call.context.clock.Now();
         const TimePoint expires = now + std::chrono::hours(24 * draft.expireDays);
         const std::string id = call.context.ids.Next();
-        call.context.store.Write([&](sqlite::Connection& db) {
+        call.context.store.Write([&](db::Connection& db) {
             std::optional<std::string> receiver;
             if (receiverName) {
                 const auto account = AccountByNickname(db, *receiverName);
@@ -221,7 +221,7 @@ void PostsModule::Register(Service& service) {
         const std::string uuid = RequireIdentifier(call.body, "rank");
         if (!rankings || !rankings->Has(uuid)) throw Refusal(status::kNotFound, error::kNotFound, "rank not found");
         const int64_t now = UnixSeconds(call.context.clock.Now());
-        json rows = call.context.store.Read([&](sqlite::Connection& db) {
+        json rows = call.context.store.Read([&](db::Connection& db) {
             auto q = db.Cached(std::string(kListedColumns) + " " + std::string(kRankVisible) +
                                " ORDER BY p.id DESC LIMIT ?4");
             q->Bind(1, std::string_view(call.session->accountKey))
@@ -246,7 +246,7 @@ void PostsModule::Register(Service& service) {
         const TimePoint now = call.context.clock.Now();
         const TimePoint expires = now + std::chrono::hours(24 * draft.expireDays);
         int64_t sent = 0;
-        call.context.store.Write([&](sqlite::Connection& db) {
+        call.context.store.Write([&](db::Connection& db) {
             auto q = db.Cached(
                 "INSERT INTO feature_rank_posts (id, ranking, receiver, title, content, item_name, item_count, sent, "
                 "expires, expires_unix, author) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");

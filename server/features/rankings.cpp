@@ -110,7 +110,7 @@ json RankRow(const RankedAccount& entry, const std::string& nickname) {
 }
 
 // Rows of an answer with each account's current nickname (the service's, never what a client wrote in a row).
-json RankRows(sqlite::Connection& db, const std::vector<RankedAccount>& entries) {
+json RankRows(db::Connection& db, const std::vector<RankedAccount>& entries) {
     std::vector<std::string> keys;
     keys.reserve(entries.size());
     for (const RankedAccount& e : entries) keys.push_back(e.account);
@@ -135,7 +135,7 @@ void RankingsModule::Register(Service& service) {
         const auto& uuid = entry.first;
         auto& ranking = entry.second;
         std::vector<RankedAccount> rows;
-        store.Read([&](sqlite::Connection& db) {
+        store.Read([&](db::Connection& db) {
             auto q = db.Cached(
                 "SELECT account, score, seq FROM feature_rank_scores WHERE ranking = ?1 ORDER BY score DESC, seq");
             q->Bind(1, std::string_view(uuid));
@@ -171,7 +171,7 @@ void RankingsModule::Register(Service& service) {
             int64_t score;
             uint64_t seq;
         };
-        const Written written = call.context.store.Write([&](sqlite::Connection& db) {
+        const Written written = call.context.store.Write([&](db::Connection& db) {
             // The score is what the account's own row holds after the update, so it cannot differ from the row.
             call.context.tables->Update(db, table, rowId, account, fields);
             const auto row = call.context.tables->Get(db, table, rowId);
@@ -224,7 +224,7 @@ void RankingsModule::Register(Service& service) {
             const RankWindow window = GapWindow(mine->rank, total, gap);
             entries = ranking->index.Slice(window.firstRank, window.count);
         }
-        json rows = call.context.store.Read([&](sqlite::Connection& db) { return RankRows(db, entries); });
+        json rows = call.context.store.Read([&](db::Connection& db) { return RankRows(db, entries); });
         return Answer::Success(json{{"rows", std::move(rows)}, {"totalCount", total}});
     });
 
@@ -240,7 +240,7 @@ void RankingsModule::Register(Service& service) {
             total = ranking->index.Count();
             entries = ranking->index.Slice(1, limit);
         }
-        json rows = call.context.store.Read([&](sqlite::Connection& db) { return RankRows(db, entries); });
+        json rows = call.context.store.Read([&](db::Connection& db) { return RankRows(db, entries); });
         return Answer::Success(json{{"rows", std::move(rows)}, {"totalCount", total}});
     });
 }

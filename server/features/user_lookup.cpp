@@ -17,7 +17,7 @@ void UserLookupModule::Register(Service& service) {
     service.router().Register(protocol::op::kUserByNickname, Access::Account, [](const Call& call) {
         const std::string nickname = RequireString(call.body, "nickname", 256);
         const auto account =
-            call.context.store.Read([&](sqlite::Connection& db) { return AccountByNickname(db, nickname); });
+            call.context.store.Read([&](db::Connection& db) { return AccountByNickname(db, nickname); });
         if (!account) {
             throw Refusal(protocol::status::kNotFound, protocol::error::kNotFound, "no account has that nickname");
         }

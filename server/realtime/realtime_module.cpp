@@ -36,7 +36,7 @@ public:
     }
 
     std::optional<std::string> NicknameOf(std::string_view accountKey) override {
-        return service_.store().Read([&](sqlite::Connection& db) -> std::optional<std::string> {
+        return service_.store().Read([&](db::Connection& db) -> std::optional<std::string> {
             auto q = db.Cached("SELECT nickname FROM accounts WHERE inDate = ?");
             q->Bind(1, accountKey);
             if (!q->Step() || q->IsNull(0)) return std::nullopt;
@@ -53,7 +53,7 @@ public:
     explicit Records(Service& service) : service_(service) {}
 
     std::vector<std::string> LoadBlocks(std::string_view accountKey) override {
-        return service_.store().Read([&](sqlite::Connection& db) {
+        return service_.store().Read([&](db::Connection& db) {
             std::vector<std::string> out;
             auto q = db.Cached("SELECT blocked_key FROM chat_blocks WHERE account_key = ? ORDER BY blocked_key");
             q->Bind(1, accountKey);
@@ -63,8 +63,8 @@ public:
     }
 
     void AddBlock(std::string_view accountKey, std::string_view blockedKey) override {
-        service_.store().Write([&](sqlite::Connection& db) {
-            auto q = db.Cached("INSERT OR IGNORE INTO chat_blocks(account_key, blocked_key) VALUES(?, ?)");
+        service_.store().Write([&](db::Connection& db) {
+            auto q = db.Cached("INSERT INTO chat_blocks(account_key, blocked_key) VALUES(?, ?) ON CONFLICT DO NOTHING");
             q->Bind(1, accountKey);
             q->Bind(2, blockedKey);
             q->Step();
@@ -72,7 +72,7 @@ public:
     }
 
     void RemoveBlock(std::string_view accountKey, std::string_view blockedKey) override {
-        service_.store().Write([&](sqlite::Connection& db) {
+        service_.store().Write([&](db::Connection& db) {
             auto q = db.Cached("DELETE FROM chat_blocks WHERE account_key = ? AND blocked_key = ?");
             q->Bind(1, accountKey);
             q->Bind(2, blockedKey);
@@ -82,7 +82,7 @@ public:
 
     void AddReport(const realtime::ChatReport& report) override {
         std::string at = FormatUtc(service_.context().clock.Now());
-        service_.store().Write([&](sqlite::Connection& db) {
+        service_.store().Write([&](db::Connection& db) {
             auto q = db.Cached(
                 "INSERT INTO chat_reports(reporter_key, target_key, reason, details, reported_at) "
                 "VALUES(?, ?, ?, ?, ?)");

@@ -32,12 +32,6 @@ Statement& Statement::Bind(int index, double value) {
     return *this;
 }
 
-Statement& Statement::BindBlob(int index, const void* data, std::size_t size) {
-    int rc = sqlite3_bind_blob(stmt_, index, data, static_cast<int>(size), SQLITE_TRANSIENT);
-    if (rc != SQLITE_OK) db_->Throw(rc);
-    return *this;
-}
-
 Statement& Statement::BindNull(int index) {
     int rc = sqlite3_bind_null(stmt_, index);
     if (rc != SQLITE_OK) db_->Throw(rc);
@@ -66,8 +60,6 @@ std::string_view Statement::TextView(int column) const {
     if (!text) return {};
     return {text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))};
 }
-
-std::string Statement::Text(int column) const { return std::string(TextView(column)); }
 
 Connection::Connection(const std::filesystem::path& path, Mode mode) {
     int flags = SQLITE_OPEN_NOMUTEX;
@@ -104,13 +96,15 @@ void Connection::Exec(std::string_view sql) {
     }
 }
 
-StatementRef Connection::Cached(std::string_view sql) {
+db::StatementRef Connection::Cached(std::string_view sql) {
     auto it = cache_.find(sql);
     if (it == cache_.end()) it = cache_.emplace(std::string(sql), std::make_unique<Statement>(*this, sql)).first;
-    return StatementRef(*it->second);
+    return db::StatementRef(*it->second);
 }
 
-int64_t Connection::LastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+void Connection::BeginWrite() { Cached("BEGIN IMMEDIATE")->Run(); }
+
+int64_t Connection::LastInsertRowId() { return sqlite3_last_insert_rowid(db_); }
 int Connection::Changes() const { return sqlite3_changes(db_); }
 
 void Connection::Throw(int code) const { throw Error(code, sqlite3_errmsg(db_)); }

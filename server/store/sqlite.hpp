@@ -11,54 +11,50 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "server/store/database.hpp"
+
 namespace server::sqlite {
 
 // Thrown by the wrapper when SQLite reports an error; carries SQLite's extended result code.
-class Error : public std::runtime_error {
+class Error : public db::Error {
 public:
-    Error(int code, const std::string& what) : std::runtime_error(what), code_(code) {}
+    Error(int code, const std::string& what) : db::Error(KindOf(code), what), code_(code) {}
     int code() const { return code_; }
-    bool IsConstraint() const { return (code_ & 0xff) == SQLITE_CONSTRAINT; }
-    bool IsBusy() const { return (code_ & 0xff) == SQLITE_BUSY; }
 
 private:
+    static Kind KindOf(int code) {
+        if ((code & 0xff) == SQLITE_CONSTRAINT) return Kind::Constraint;
+        if ((code & 0xff) == SQLITE_BUSY) return Kind::Busy;
+        return Kind::Other;
+    }
     int code_;
 };
 
 class Connection;
 
-// A prepared statement. Values are only ever bound as parameters (1-based indexes), never spliced into SQL.
-// Statements cached by a connection are reset and cleared before reuse.
-class Statement {
+// A prepared SQLite statement.
+class Statement final : public db::Statement {
 public:
     Statement(Connection& db, std::string_view sql);
-    ~Statement();
+    ~Statement() override;
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&&) = delete;
 
-    Statement& Bind(int index, std::string_view text);
-    Statement& Bind(int index, int64_t value);
-    Statement& Bind(int index, int value) { return Bind(index, static_cast<int64_t>(value)); }
-    Statement& Bind(int index, double value);
-    Statement& BindBlob(int index, const void* data, std::size_t size);
-    Statement& BindNull(int index);
+    using db::Statement::Bind;
+    Statement& Bind(int index, std::string_view text) override;
+    Statement& Bind(int index, int64_t value) override;
+    Statement& Bind(int index, double value) override;
+    Statement& BindNull(int index) override;
 
-    // Advances to the next row; false when done.
-    bool Step();
-    // Runs a statement that returns no rows.
-    void Run() {
-        while (Step()) {
-        }
-    }
-    void Reset();
+    bool Step() override;
+    void Reset() override;
 
-    bool IsNull(int column) const;
-    int64_t Int64(int column) const;
-    double Double(int column) const;
-    std::string Text(int column) const;
-    std::string_view TextView(int column) const;
+    bool IsNull(int column) const override;
+    int64_t Int64(int column) const override;
+    double Double(int column) const override;
+    std::string_view TextView(int column) const override;
 
     sqlite3_stmt* raw() const { return stmt_; }
 
@@ -67,36 +63,22 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-// A use of a cached statement; resets it when the use ends so that no read stays open (an open read keeps an
-// old snapshot of the database).
-class StatementRef {
-public:
-    explicit StatementRef(Statement& s) : s_(&s) {}
-    ~StatementRef() { s_->Reset(); }
-    StatementRef(const StatementRef&) = delete;
-    StatementRef& operator=(const StatementRef&) = delete;
-    Statement* operator->() const { return s_; }
-    Statement& operator*() const { return *s_; }
-
-private:
-    Statement* s_;
-};
-
 // One SQLite connection (RAII). Opened in WAL mode with synchronous=NORMAL and a busy timeout.
-class Connection {
+class Connection final : public db::Connection {
 public:
     enum class Mode { ReadWrite, ReadOnly };
     explicit Connection(const std::filesystem::path& path, Mode mode = Mode::ReadWrite);
-    ~Connection();
+    ~Connection() override;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
+    db::Dialect dialect() const override { return db::Dialect::SQLite; }
     // Runs SQL text with no parameters (schema, pragmas, BEGIN/COMMIT).
-    void Exec(std::string_view sql);
-    // A statement prepared once per connection and reused; reset with its bindings cleared after each use.
-    StatementRef Cached(std::string_view sql);
-    int64_t LastInsertRowId() const;
-    int Changes() const;
+    void Exec(std::string_view sql) override;
+    db::StatementRef Cached(std::string_view sql) override;
+    void BeginWrite() override;
+    int64_t LastInsertRowId() override;
+    int Changes() const override;
     sqlite3* raw() const { return db_; }
     [[noreturn]] void Throw(int code) const;
 

@@ -1,29 +1,67 @@
 #include "server/store/store.hpp"
 
 #include "engine/log/log.hpp"
+#include "server/store/postgres.hpp"
+#include "server/store/sqlite.hpp"
 
 namespace server {
 
-Store::Store(const std::filesystem::path& path) : Store(path, Options{}) {}
+Store::Store(const std::filesystem::path& location) : Store(location, Options{}) {}
 
-Store::Store(const std::filesystem::path& path, Options options) : path_(path), options_(options) {
+Store::Store(const std::filesystem::path& location, Options options) : path_(location), options_(options) {
+    if (pg::IsUrl(path_.string())) {
+        OpenPostgres();
+    } else {
+        OpenSqlite();
+    }
+}
+
+void Store::OpenSqlite() {
+    description_ = path_.string();
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path());
-    writer_ = std::make_unique<sqlite::Connection>(path_);
+    auto writer = std::make_unique<sqlite::Connection>(path_);
     {
-        auto check = writer_->Cached("PRAGMA quick_check");
+        auto check = writer->Cached("PRAGMA quick_check");
         if (check->Step() && check->TextView(0) != "ok") {
             throw sqlite::Error(SQLITE_CORRUPT, "Database " + path_.string() + " failed its integrity check");
         }
     }
-    writer_->Exec("PRAGMA wal_autocheckpoint=0");
+    writer->Exec("PRAGMA wal_autocheckpoint=0");
     sqlite3_wal_hook(
-        writer_->raw(),
+        writer->raw(),
         [](void* self, sqlite3*, const char*, int pages) -> int {
             static_cast<Store*>(self)->AfterCommit(pages);
             return SQLITE_OK;
         },
         this);
+    writer_ = std::move(writer);
+    openReader_ = [path = path_] {
+        return std::make_unique<sqlite::Connection>(path, sqlite::Connection::Mode::ReadOnly);
+    };
     checkpointThread_ = std::thread([this] { CheckpointLoop(); });
+}
+
+void Store::OpenPostgres() {
+    dialect_ = db::Dialect::PostgreSQL;
+    const std::string url = path_.string();
+    description_ = pg::Redacted(url);
+    writer_ = std::make_unique<pg::Connection>(url, pg::Connection::Mode::Writer);
+    openReader_ = [url] { return std::make_unique<pg::Connection>(url, pg::Connection::Mode::Reader); };
+    {
+        auto q = writer_->Cached("SELECT datcollate FROM pg_database WHERE datname = current_database()");
+        if (q->Step() && q->TextView(0) != "C" && q->TextView(0) != "POSIX" && q->TextView(0).substr(0, 2) != "C.") {
+            engine::Log::Warning(
+                "The database {} sorts text by {}: create it with the C locale so that texts sort "
+                "as the service expects",
+                description_, q->Text(0));
+        }
+    }
+    // Nicknames compare without regard to case, as SQLite's NOCASE does.
+    writer_->BeginWrite();
+    writer_->Exec(
+        "CREATE COLLATION IF NOT EXISTS nocase (provider = icu, locale = 'und-u-ks-level2', "
+        "deterministic = false)");
+    writer_->Cached("COMMIT")->Run();
 }
 
 // Runs on the writer after each commit with the WAL's size. The WAL starts over at the first write after a
@@ -53,7 +91,7 @@ void Store::CheckpointLoop() {
             db->Exec("PRAGMA wal_checkpoint(PASSIVE)");
             std::lock_guard lock(checkpointMutex_);
             ++checkpoints_;
-        } catch (const sqlite::Error& e) {
+        } catch (const db::Error& e) {
             engine::Log::Warning("Checkpoint of {} failed: {}", path_.string(), e.what());
         }
         std::unique_lock lock(checkpointMutex_);
@@ -81,14 +119,14 @@ Store::~Store() {
 }
 
 void Store::Migrate(std::string_view sql) {
-    Write([&](sqlite::Connection& db) { db.Exec(sql); });
+    Write([&](db::Connection& db) { db.Exec(sql); });
 }
 
-void Store::Submit(std::function<void(sqlite::Connection&)> work) {
+void Store::Submit(std::function<void(db::Connection&)> work) {
     Job job;
     job.work = std::move(work);
     std::unique_lock lock(jobsMutex_);
-    if (stopping_) throw sqlite::Error(SQLITE_MISUSE, "The store is closed");
+    if (stopping_) throw db::Error(db::Error::Kind::Busy, "The store is closed");
     jobs_.push_back(&job);
     // The first writer to arrive while nobody commits leads: it commits every write queued at that moment in one
     // transaction, then hands the lead to the first writer that queued meanwhile. The others wait their turn.
@@ -126,7 +164,7 @@ void Store::CommitBatch(std::vector<Job*>& batch) {
     std::exception_ptr batchError;
     bool rolledBack = false;
     try {
-        writer_->Cached("BEGIN IMMEDIATE")->Run();
+        writer_->BeginWrite();
         if (batch.size() == 1) {
             // A write alone in its batch needs no savepoint: when it throws, the transaction is rolled back.
             Job* job = batch.front();
@@ -157,7 +195,7 @@ void Store::CommitBatch(std::vector<Job*>& batch) {
             writer_->Exec("ROLLBACK");
         } catch (...) {
         }
-        engine::Log::Error("Store commit failed for {}", path_.string());
+        engine::Log::Error("Store commit failed for {}", description_);
     }
     uint64_t committed = 0;
     for (Job* job : batch) {
@@ -187,10 +225,10 @@ uint64_t Store::Checkpoints() const {
 Store::Lease::Lease(Store& s) : store(s), db(s.AcquireReader()) {}
 Store::Lease::~Lease() { store.ReleaseReader(db); }
 
-sqlite::Connection* Store::AcquireReader() {
+db::Connection* Store::AcquireReader() {
     std::unique_lock lock(readersMutex_);
     if (freeReaders_.empty() && static_cast<int>(readers_.size()) < options_.readConnections) {
-        readers_.push_back(std::make_unique<sqlite::Connection>(path_, sqlite::Connection::Mode::ReadOnly));
+        readers_.push_back(openReader_());
         return readers_.back().get();
     }
     readerFree_.wait(lock, [this] { return !freeReaders_.empty(); });
@@ -199,7 +237,7 @@ sqlite::Connection* Store::AcquireReader() {
     return db;
 }
 
-void Store::ReleaseReader(sqlite::Connection* db) {
+void Store::ReleaseReader(db::Connection* db) {
     {
         std::lock_guard lock(readersMutex_);
         freeReaders_.push_back(db);

@@ -14,14 +14,17 @@
 #include <type_traits>
 #include <vector>
 
-#include "server/store/sqlite.hpp"
+#include "server/store/database.hpp"
 
 namespace server {
 
-// The service's SQLite database. Writes are committed in groups (group commit): the first writer to arrive
-// commits its write together with every write that queued up meanwhile, on the one write connection; each write
-// is its own savepoint, so a write that throws is undone alone and its exception reaches its caller. Reads run on a
-// small pool of read connections (WAL lets them run beside writes).
+// The service's database: a SQLite file (the default), or PostgreSQL when the location is a postgresql:// URL.
+// Writes are committed in groups (group commit): the first writer to arrive commits its write together with every
+// write that queued up meanwhile, on the one write connection; each write is its own savepoint, so a write that
+// throws is undone alone and its exception reaches its caller. A write returns once its transaction is committed.
+// Reads run on a small pool of read connections (SQLite's WAL lets them run beside writes). On PostgreSQL the
+// batches of every process sharing the database take turns, so checks and changes inside one write stay atomic
+// across instances of the service.
 class Store {
 public:
     struct Options {
@@ -33,13 +36,15 @@ public:
         // checkpoint thread on every commit nor has the WAL synced after every few frames.
         std::chrono::milliseconds checkpointPause{10};
     };
-    explicit Store(const std::filesystem::path& path);
-    Store(const std::filesystem::path& path, Options options);
+    // `location`: a SQLite file, or a postgresql:// URL.
+    explicit Store(const std::filesystem::path& location);
+    Store(const std::filesystem::path& location, Options options);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    db::Dialect dialect() const { return dialect_; }
 
     // Runs schema SQL at once on the write connection (before the service starts serving).
     void Migrate(std::string_view sql);
@@ -47,20 +52,20 @@ public:
     // Runs fn(connection) inside the current commit batch and returns its result once committed. Never call
     // Write from inside a Write.
     template <typename F>
-    auto Write(F&& fn) -> std::invoke_result_t<F&, sqlite::Connection&> {
-        using R = std::invoke_result_t<F&, sqlite::Connection&>;
+    auto Write(F&& fn) -> std::invoke_result_t<F&, db::Connection&> {
+        using R = std::invoke_result_t<F&, db::Connection&>;
         if constexpr (std::is_void_v<R>) {
-            Submit([&fn](sqlite::Connection& db) { fn(db); });
+            Submit([&fn](db::Connection& db) { fn(db); });
         } else {
             std::optional<R> result;
-            Submit([&fn, &result](sqlite::Connection& db) { result.emplace(fn(db)); });
+            Submit([&fn, &result](db::Connection& db) { result.emplace(fn(db)); });
             return std::move(*result);
         }
     }
 
     // Runs fn(connection) on a read connection of the pool.
     template <typename F>
-    auto Read(F&& fn) -> std::invoke_result_t<F&, sqlite::Connection&> {
+    auto Read(F&& fn) -> std::invoke_result_t<F&, db::Connection&> {
         Lease lease(*this);
         return fn(*lease.db);
     }
@@ -74,7 +79,7 @@ public:
 private:
     // A queued write; its flags are guarded by jobsMutex_ (error is written by the leader before finished).
     struct Job {
-        std::function<void(sqlite::Connection&)> work;
+        std::function<void(db::Connection&)> work;
         std::condition_variable wake;
         bool lead = false;
         bool finished = false;
@@ -84,19 +89,26 @@ private:
         explicit Lease(Store& s);
         ~Lease();
         Store& store;
-        sqlite::Connection* db;
+        db::Connection* db;
     };
 
-    void Submit(std::function<void(sqlite::Connection&)> work);
+    void Submit(std::function<void(db::Connection&)> work);
     void CommitBatch(std::vector<Job*>& batch);
     void CheckpointLoop();
     void AfterCommit(int walPages);
-    sqlite::Connection* AcquireReader();
-    void ReleaseReader(sqlite::Connection* db);
+    db::Connection* AcquireReader();
+    void ReleaseReader(db::Connection* db);
+
+    void OpenSqlite();
+    void OpenPostgres();
 
     std::filesystem::path path_;
+    // For logs: the file, or the URL without its password.
+    std::string description_;
+    db::Dialect dialect_ = db::Dialect::SQLite;
     Options options_;
-    std::unique_ptr<sqlite::Connection> writer_;
+    std::unique_ptr<db::Connection> writer_;
+    std::function<std::unique_ptr<db::Connection>()> openReader_;
 
     std::mutex jobsMutex_;
     std::condition_variable idle_;
@@ -109,8 +121,8 @@ private:
 
     std::mutex readersMutex_;
     std::condition_variable readerFree_;
-    std::vector<std::unique_ptr<sqlite::Connection>> readers_;
-    std::vector<sqlite::Connection*> freeReaders_;
+    std::vector<std::unique_ptr<db::Connection>> readers_;
+    std::vector<db::Connection*> freeReaders_;
 
     // Checkpoints run on their own thread and connection, so commits never wait for the WAL to be copied back
     // (and synced) into the database file.

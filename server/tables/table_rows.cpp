@@ -25,7 +25,7 @@ std::string DisplayStamp(std::string stamp) {
     return stamp;
 }
 
-RowRecord ReadRecord(const sqlite::Statement& q) {
+RowRecord ReadRecord(const db::Statement& q) {
     RowRecord r;
     r.table = q.Text(0);
     r.inDate = q.Text(1);
@@ -84,14 +84,14 @@ void TableRows::CheckSize(const std::string& data) const {
     }
 }
 
-std::optional<RowRecord> TableRows::Get(sqlite::Connection& db, std::string_view table, std::string_view inDate) const {
+std::optional<RowRecord> TableRows::Get(db::Connection& db, std::string_view table, std::string_view inDate) const {
     auto q = db.Cached(std::string(kSelect) + "WHERE inDate = ? AND tbl = ?");
     q->Bind(1, inDate).Bind(2, table);
     if (!q->Step()) return std::nullopt;
     return ReadRecord(*q);
 }
 
-std::vector<RowRecord> TableRows::ListByOwner(sqlite::Connection& db, std::string_view table, std::string_view owner,
+std::vector<RowRecord> TableRows::ListByOwner(db::Connection& db, std::string_view table, std::string_view owner,
                                               int limit, bool byUpdate) const {
     auto q = db.Cached(std::string(kSelect) +
                        (byUpdate ? "WHERE tbl = ? AND owner = ? ORDER BY updated_at DESC, id DESC LIMIT ?"
@@ -102,10 +102,23 @@ std::vector<RowRecord> TableRows::ListByOwner(sqlite::Connection& db, std::strin
     return rows;
 }
 
-std::vector<RowRecord> TableRows::FindByColumn(sqlite::Connection& db, std::string_view table, std::string_view owner,
+std::vector<RowRecord> TableRows::FindByColumn(db::Connection& db, std::string_view table, std::string_view owner,
                                                std::string_view column, const json& value, int limit) const {
     if (!protocol::IsIdentifier(column)) {
         throw Refusal(status::kBadRequest, error::kBadParameter, "column is not a valid name");
+    }
+    if (db.dialect() == db::Dialect::PostgreSQL) {
+        // The value as JSON beside the row's: texts, numbers and flags compare as JSON does.
+        if (!value.is_string() && !value.is_boolean() && !(value.is_number() && protocol::AllNumbersFinite(value))) {
+            throw Refusal(status::kBadRequest, error::kBadParameter, "value must be a string, number or boolean");
+        }
+        auto q = db.Cached(std::string(kSelect) +
+                           "WHERE tbl = ? AND owner = ? AND (CAST(data AS jsonb) -> ?) = CAST(? AS jsonb) "
+                           "ORDER BY id DESC LIMIT ?");
+        q->Bind(1, table).Bind(2, owner).Bind(3, column).Bind(4, Dump(value)).Bind(5, limit);
+        std::vector<RowRecord> rows;
+        while (q->Step()) rows.push_back(ReadRecord(*q));
+        return rows;
     }
     auto q = db.Cached(std::string(kSelect) +
                        "WHERE tbl = ? AND owner = ? AND json_extract(data, ?) = ? ORDER BY id DESC LIMIT ?");
@@ -127,7 +140,7 @@ std::vector<RowRecord> TableRows::FindByColumn(sqlite::Connection& db, std::stri
     return rows;
 }
 
-std::string TableRows::Insert(sqlite::Connection& db, std::string_view table, std::string_view owner,
+std::string TableRows::Insert(db::Connection& db, std::string_view table, std::string_view owner,
                               const json& columns) const {
     const TableDef& def = Require(table);
     CheckColumns(columns);
@@ -151,7 +164,7 @@ std::string TableRows::Insert(sqlite::Connection& db, std::string_view table, st
     return inDate;
 }
 
-void TableRows::Update(sqlite::Connection& db, std::string_view table, std::string_view inDate, std::string_view owner,
+void TableRows::Update(db::Connection& db, std::string_view table, std::string_view inDate, std::string_view owner,
                        const json& columns) const {
     const TableDef& def = Require(table);
     CheckColumns(columns);
@@ -167,7 +180,7 @@ void TableRows::Update(sqlite::Connection& db, std::string_view table, std::stri
     q->Bind(1, data).Bind(2, context_.ids.Next()).Bind(3, inDate).Bind(4, table).Run();
 }
 
-void TableRows::Delete(sqlite::Connection& db, std::string_view table, std::string_view inDate,
+void TableRows::Delete(db::Connection& db, std::string_view table, std::string_view inDate,
                        std::string_view owner) const {
     Require(table);
     auto row = Get(db, table, inDate);
@@ -177,14 +190,15 @@ void TableRows::Delete(sqlite::Connection& db, std::string_view table, std::stri
     q->Bind(1, inDate).Bind(2, table).Run();
 }
 
-void TableRows::Seed(sqlite::Connection& db, const SeedRow& row) const {
+void TableRows::Seed(db::Connection& db, const SeedRow& row) const {
     std::string now = context_.ids.Next();
     auto q = db.Cached(
-        "INSERT OR IGNORE INTO table_rows(tbl, inDate, owner, created_at, updated_at, data) VALUES(?, ?, '', ?, ?, ?)");
+        "INSERT INTO table_rows(tbl, inDate, owner, created_at, updated_at, data) VALUES(?, ?, '', ?, ?, ?) "
+        "ON CONFLICT DO NOTHING");
     q->Bind(1, row.table).Bind(2, row.inDate).Bind(3, now).Bind(4, now).Bind(5, Dump(row.columns)).Run();
 }
 
-void TableRows::ApplyCertification(sqlite::Connection& db, std::string_view owner, json& columns) const {
+void TableRows::ApplyCertification(db::Connection& db, std::string_view owner, json& columns) const {
     auto lock = db.Cached("SELECT certy_ban, certy_ban_message FROM accounts WHERE inDate = ?");
     lock->Bind(1, owner);
     bool banned = false;

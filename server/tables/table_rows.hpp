@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "server/call.hpp"
-#include "server/store/sqlite.hpp"
+#include "server/store/database.hpp"
 #include "server/tables/table_catalog.hpp"
 
 namespace server {
@@ -37,29 +37,29 @@ public:
     // The table, refusing unknown (404) and disabled (412) ones.
     const TableDef& Require(std::string_view table) const;
 
-    std::optional<RowRecord> Get(sqlite::Connection& db, std::string_view table, std::string_view inDate) const;
+    std::optional<RowRecord> Get(db::Connection& db, std::string_view table, std::string_view inDate) const;
     // Newest first: by row id (insert order), or by last update when byUpdate is set.
-    std::vector<RowRecord> ListByOwner(sqlite::Connection& db, std::string_view table, std::string_view owner,
+    std::vector<RowRecord> ListByOwner(db::Connection& db, std::string_view table, std::string_view owner,
                                        int limit, bool byUpdate) const;
-    std::vector<RowRecord> FindByColumn(sqlite::Connection& db, std::string_view table, std::string_view owner,
+    std::vector<RowRecord> FindByColumn(db::Connection& db, std::string_view table, std::string_view owner,
                                         std::string_view column, const nlohmann::json& value, int limit) const;
 
     // Validates the columns (names, types, size) and writes; the owner must own the row for updates and deletes.
-    std::string Insert(sqlite::Connection& db, std::string_view table, std::string_view owner,
+    std::string Insert(db::Connection& db, std::string_view table, std::string_view owner,
                        const nlohmann::json& columns) const;
-    void Update(sqlite::Connection& db, std::string_view table, std::string_view inDate, std::string_view owner,
+    void Update(db::Connection& db, std::string_view table, std::string_view inDate, std::string_view owner,
                 const nlohmann::json& columns) const;
-    void Delete(sqlite::Connection& db, std::string_view table, std::string_view inDate, std::string_view owner) const;
+    void Delete(db::Connection& db, std::string_view table, std::string_view inDate, std::string_view owner) const;
 
     // Writes a row with a fixed id when no row has it (seed rows).
-    void Seed(sqlite::Connection& db, const SeedRow& row) const;
+    void Seed(db::Connection& db, const SeedRow& row) const;
 
     // Validates client column values: identifiers, no service column names, finite numbers.
     static void CheckColumns(const nlohmann::json& columns);
 
 private:
     // Applies the certification rule to a write of the account_certy table.
-    void ApplyCertification(sqlite::Connection& db, std::string_view owner, nlohmann::json& columns) const;
+    void ApplyCertification(db::Connection& db, std::string_view owner, nlohmann::json& columns) const;
     void CheckSize(const std::string& data) const;
 
     ServiceContext& context_;

@@ -53,7 +53,7 @@ void TablesModule::Register(Service& service) {
         throw std::runtime_error(*problem);
     }
     service.store().Migrate(kSchema);
-    service.store().Write([&](sqlite::Connection& db) {
+    service.store().Write([&](db::Connection& db) {
         for (const auto& seed : rows_->catalog().seeds()) rows_->Seed(db, seed);
     });
     context_->tables = rows_.get();
@@ -99,7 +99,7 @@ Answer TablesModule::Mine(const Call& call) {
     rows_->Require(table);
     int limit = Limit(call.body);
     auto rows = context_->store.Read(
-        [&](sqlite::Connection& db) { return rows_->ListByOwner(db, table, call.session->accountKey, limit, false); });
+        [&](db::Connection& db) { return rows_->ListByOwner(db, table, call.session->accountKey, limit, false); });
     return Answer::Success(RowsAnswer(rows));
 }
 
@@ -107,7 +107,7 @@ Answer TablesModule::Get(const Call& call) {
     std::string table = RequireIdentifier(call.body, "table");
     std::string inDate = RequireString(call.body, "inDate", 64);
     const TableDef& def = rows_->Require(table);
-    auto row = context_->store.Read([&](sqlite::Connection& db) { return rows_->Get(db, table, inDate); });
+    auto row = context_->store.Read([&](db::Connection& db) { return rows_->Get(db, table, inDate); });
     if (!row) return Answer::Error(status::kNotFound, error::kRowNotFound, "no such row");
     if (row->owner != call.session->accountKey && !row->owner.empty() && def.read != TableRead::Public) {
         return Answer::Error(status::kForbidden, error::kForbidden, "rows of another account cannot be read");
@@ -124,7 +124,7 @@ Answer TablesModule::Find(const Call& call) {
         return Answer::Error(status::kBadRequest, error::kUndefinedParameter, "value is missing");
     }
     int limit = Limit(call.body);
-    auto rows = context_->store.Read([&](sqlite::Connection& db) {
+    auto rows = context_->store.Read([&](db::Connection& db) {
         return rows_->FindByColumn(db, table, owner, column, call.body["value"], limit);
     });
     return Answer::Success(RowsAnswer(rows));
@@ -137,7 +137,7 @@ Answer TablesModule::ByOwner(const Call& call) {
     std::string owner = ReadOwner(call, def);
     int limit = Limit(call.body);
     auto rows =
-        context_->store.Read([&](sqlite::Connection& db) { return rows_->ListByOwner(db, table, owner, limit, true); });
+        context_->store.Read([&](db::Connection& db) { return rows_->ListByOwner(db, table, owner, limit, true); });
     return Answer::Success(RowsAnswer(rows));
 }
 
@@ -147,7 +147,7 @@ Answer TablesModule::Insert(const Call& call) {
     std::string owner = WriteOwner(call, def);
     const json& columns = RequireObject(call.body, "columns");
     std::string inDate =
-        context_->store.Write([&](sqlite::Connection& db) { return rows_->Insert(db, table, owner, columns); });
+        context_->store.Write([&](db::Connection& db) { return rows_->Insert(db, table, owner, columns); });
     return Answer::Success({{"inDate", inDate}});
 }
 
@@ -157,7 +157,7 @@ Answer TablesModule::Update(const Call& call) {
     const TableDef& def = Writable(call, table);
     std::string owner = WriteOwner(call, def);
     const json& columns = RequireObject(call.body, "columns");
-    context_->store.Write([&](sqlite::Connection& db) { rows_->Update(db, table, inDate, owner, columns); });
+    context_->store.Write([&](db::Connection& db) { rows_->Update(db, table, inDate, owner, columns); });
     return Answer::Success();
 }
 
@@ -166,7 +166,7 @@ Answer TablesModule::Delete(const Call& call) {
     std::string inDate = RequireString(call.body, "inDate", 64);
     const TableDef& def = Writable(call, table);
     std::string owner = WriteOwner(call, def);
-    context_->store.Write([&](sqlite::Connection& db) { rows_->Delete(db, table, inDate, owner); });
+    context_->store.Write([&](db::Connection& db) { rows_->Delete(db, table, inDate, owner); });
     return Answer::Success();
 }
 
@@ -202,7 +202,7 @@ Answer TablesModule::Transaction(const Call& call) {
         }
         plan.push_back(std::move(act));
     }
-    json putItem = context_->store.Write([&](sqlite::Connection& db) {
+    json putItem = context_->store.Write([&](db::Connection& db) {
         json items = json::array();
         for (const auto& act : plan) {
             if (act.kind == "insert") {
@@ -223,7 +223,7 @@ Answer TablesModule::CertyBan(const Call& call) {
     std::string key = RequireString(call.body, "inDate", 64);
     bool ban = OptionalBool(call.body, "ban", true);
     std::string message = OptionalString(call.body, "banMessage", 500).value_or("");
-    bool found = context_->store.Write([&](sqlite::Connection& db) {
+    bool found = context_->store.Write([&](db::Connection& db) {
         auto q = db.Cached("UPDATE accounts SET certy_ban = ?, certy_ban_message = ? WHERE inDate = ?");
         q->Bind(1, ban ? 1 : 0).Bind(2, message).Bind(3, key).Run();
         if (db.Changes() == 0) return false;

@@ -49,7 +49,7 @@ protected:
             client->Poll();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        return service->service().store().Read([](server::sqlite::Connection& db) {
+        return service->service().store().Read([](server::db::Connection& db) {
             std::vector<Log> logs;
             auto q = db.Cached("SELECT type, data FROM feature_game_logs ORDER BY id");
             while (q->Step()) {

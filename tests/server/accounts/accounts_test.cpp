@@ -62,7 +62,7 @@ TEST_F(AccountsTest, SignUpAndSignInRefusals) {
 
 TEST_F(AccountsTest, PasswordsAreStoredAsArgon2idHashes) {
     backend.SignUp("dora", "password-in-clear");
-    auto hash = backend.service().store().Read([](server::sqlite::Connection& db) {
+    auto hash = backend.service().store().Read([](server::db::Connection& db) {
         auto q = db.Cached("SELECT password_hash FROM accounts WHERE login_id = 'dora'");
         return q->Step() ? q->Text(0) : std::string();
     });

@@ -1,0 +1,344 @@
+#include "server/store/postgres.hpp"
+
+#include <fmt/format.h>
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+
+namespace server::pg {
+
+namespace {
+
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+bool SameWord(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+// The SQL text split into words, quoted parts, placeholders and everything else, each kept as written.
+struct Token {
+    enum class Kind { Word, Quoted, Placeholder, Other } kind;
+    std::string_view text;
+};
+
+std::vector<Token> Tokens(std::string_view sql) {
+    std::vector<Token> out;
+    std::size_t i = 0;
+    while (i < sql.size()) {
+        const std::size_t start = i;
+        const char c = sql[i];
+        if (c == '\'' || c == '"') {
+            // A quote doubled inside stands for itself.
+            ++i;
+            while (i < sql.size()) {
+                if (sql[i] == c) {
+                    if (i + 1 < sql.size() && sql[i + 1] == c) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            out.push_back({Token::Kind::Quoted, sql.substr(start, i - start)});
+        } else if (c == '?') {
+            ++i;
+            while (i < sql.size() && std::isdigit(static_cast<unsigned char>(sql[i]))) ++i;
+            out.push_back({Token::Kind::Placeholder, sql.substr(start, i - start)});
+        } else if (IsWordChar(c)) {
+            while (i < sql.size() && IsWordChar(sql[i])) ++i;
+            out.push_back({Token::Kind::Word, sql.substr(start, i - start)});
+        } else {
+            ++i;
+            out.push_back({Token::Kind::Other, sql.substr(start, 1)});
+        }
+    }
+    return out;
+}
+
+// The index of the next word after `i` when only spaces lie between, else npos.
+std::size_t NextWord(const std::vector<Token>& tokens, std::size_t i) {
+    for (std::size_t j = i + 1; j < tokens.size(); ++j) {
+        if (tokens[j].kind == Token::Kind::Word) return j;
+        if (tokens[j].kind != Token::Kind::Other || !std::isspace(static_cast<unsigned char>(tokens[j].text[0]))) {
+            return std::string::npos;
+        }
+    }
+    return std::string::npos;
+}
+
+bool WordAt(const std::vector<Token>& tokens, std::size_t i, std::string_view word) {
+    return i != std::string::npos && SameWord(tokens[i].text, word);
+}
+
+db::Error::Kind KindOf(std::string_view state) {
+    if (state.substr(0, 2) == "23") return db::Error::Kind::Constraint;
+    // Serialization failures, deadlocks, lost connections, lack of resources, shutdowns: a later try may pass.
+    if (state == "40001" || state == "40P01" || state.substr(0, 2) == "08" || state.substr(0, 2) == "53" ||
+        state.substr(0, 3) == "57P" || state.empty()) {
+        return db::Error::Kind::Busy;
+    }
+    return db::Error::Kind::Other;
+}
+
+}  // namespace
+
+bool IsUrl(std::string_view text) {
+    return text.substr(0, 13) == "postgresql://" || text.substr(0, 11) == "postgres://";
+}
+
+std::string Redacted(std::string_view url) {
+    const auto scheme = url.find("://");
+    if (scheme == std::string_view::npos) return std::string(url);
+    const auto at = url.find('@', scheme + 3);
+    if (at == std::string_view::npos) return std::string(url);
+    const auto colon = url.find(':', scheme + 3);
+    if (colon == std::string_view::npos || colon > at) return std::string(url);
+    return std::string(url.substr(0, colon)) + std::string(url.substr(at));
+}
+
+std::string WithSchema(std::string_view url, std::string_view schema) {
+    return fmt::format("{}{}options=-csearch_path%3D{}", url, url.find('?') == std::string_view::npos ? '?' : '&',
+                       schema);
+}
+
+std::string Translate(std::string_view sql, int* parameters) {
+    const std::vector<Token> tokens = Tokens(sql);
+    std::string out;
+    out.reserve(sql.size() + 16);
+    int next = 0;
+    int highest = 0;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (t.kind == Token::Kind::Placeholder) {
+            int n = 0;
+            if (t.text.size() > 1) {
+                std::from_chars(t.text.data() + 1, t.text.data() + t.text.size(), n);
+            } else {
+                n = ++next;
+            }
+            highest = std::max(highest, n);
+            out += '$';
+            out += std::to_string(n);
+            continue;
+        }
+        if (t.kind != Token::Kind::Word) {
+            out += t.text;
+            continue;
+        }
+        if (SameWord(t.text, "INTEGER")) {
+            const std::size_t primary = NextWord(tokens, i);
+            const std::size_t key = primary == std::string::npos ? primary : NextWord(tokens, primary);
+            if (WordAt(tokens, primary, "PRIMARY") && WordAt(tokens, key, "KEY")) {
+                out += "BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY";
+                i = key;
+            } else {
+                out += "BIGINT";
+            }
+        } else if (SameWord(t.text, "WITHOUT") && WordAt(tokens, NextWord(tokens, i), "ROWID")) {
+            i = NextWord(tokens, i);
+        } else if (SameWord(t.text, "COLLATE") && WordAt(tokens, NextWord(tokens, i), "NOCASE")) {
+            out += "COLLATE nocase";
+            i = NextWord(tokens, i);
+        } else if (SameWord(t.text, "COLLATE") && WordAt(tokens, NextWord(tokens, i), "BINARY")) {
+            out += "COLLATE \"C\"";
+            i = NextWord(tokens, i);
+        } else {
+            out += t.text;
+        }
+    }
+    if (parameters) *parameters = highest;
+    return out;
+}
+
+Error::Error(std::string_view state, const std::string& what) : db::Error(KindOf(state), what), state_(state) {}
+
+Statement::Statement(Connection& db, std::string_view sql) : db_(db) {
+    sql_ = Translate(sql, &parameters_);
+    commit_ = SameWord(sql_, "COMMIT");
+    values_.resize(static_cast<std::size_t>(parameters_));
+}
+
+Statement::~Statement() {
+    if (result_) PQclear(result_);
+}
+
+std::optional<std::string>& Statement::Slot(int index) {
+    if (index < 1 || index > parameters_) {
+        throw Error("42P02", fmt::format("parameter {} is not in the statement", index));
+    }
+    return values_[static_cast<std::size_t>(index - 1)];
+}
+
+Statement& Statement::Bind(int index, std::string_view text) {
+    // Parameters travel as C texts: a NUL inside would silently cut the value.
+    if (text.find('\0') != std::string_view::npos) throw Error("22021", "a text value holds a NUL character");
+    Slot(index) = std::string(text);
+    return *this;
+}
+
+Statement& Statement::Bind(int index, int64_t value) {
+    Slot(index) = std::to_string(value);
+    return *this;
+}
+
+Statement& Statement::Bind(int index, double value) {
+    Slot(index) = fmt::format("{}", value);
+    return *this;
+}
+
+Statement& Statement::BindNull(int index) {
+    Slot(index).reset();
+    return *this;
+}
+
+void Statement::Execute() {
+    PGconn* conn = db_.raw();
+    if (preparedIn_ != db_.generation()) {
+        name_ = db_.NextStatementName();
+        PGresult* prepared = PQprepare(conn, name_.c_str(), sql_.c_str(), 0, nullptr);
+        if (PQresultStatus(prepared) != PGRES_COMMAND_OK) db_.Throw(prepared, sql_);
+        PQclear(prepared);
+        preparedIn_ = db_.generation();
+    }
+    std::vector<const char*> values(values_.size());
+    for (std::size_t i = 0; i < values_.size(); ++i) values[i] = values_[i] ? values_[i]->c_str() : nullptr;
+    result_ = PQexecPrepared(conn, name_.c_str(), parameters_, values.data(), nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(result_);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        PGresult* failed = result_;
+        result_ = nullptr;
+        db_.Throw(failed, sql_);
+    }
+    const std::string_view command = PQcmdStatus(result_);
+    if (commit_ && command != "COMMIT") {
+        // A transaction that had failed ends in a rollback even when asked to commit.
+        PQclear(result_);
+        result_ = nullptr;
+        throw Error("40000", "the transaction was rolled back instead of committed");
+    }
+    if (command.substr(0, 6) == "INSERT" || command.substr(0, 6) == "UPDATE" || command.substr(0, 6) == "DELETE") {
+        db_.SetChanges(std::atoi(PQcmdTuples(result_)));
+    }
+}
+
+bool Statement::Step() {
+    if (!executed_) {
+        executed_ = true;
+        row_ = -1;
+        Execute();
+    }
+    if (!result_) return false;
+    return ++row_ < PQntuples(result_);
+}
+
+void Statement::Reset() {
+    if (result_) PQclear(result_);
+    result_ = nullptr;
+    executed_ = false;
+    row_ = -1;
+    for (auto& v : values_) v.reset();
+}
+
+bool Statement::IsNull(int column) const { return !result_ || PQgetisnull(result_, row_, column); }
+
+int64_t Statement::Int64(int column) const {
+    const std::string_view text = TextView(column);
+    if (text == "t") return 1;
+    if (text == "f") return 0;
+    int64_t value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+double Statement::Double(int column) const {
+    if (IsNull(column)) return 0;
+    return std::strtod(PQgetvalue(result_, row_, column), nullptr);
+}
+
+std::string_view Statement::TextView(int column) const {
+    if (IsNull(column)) return {};
+    return {PQgetvalue(result_, row_, column), static_cast<std::size_t>(PQgetlength(result_, row_, column))};
+}
+
+Connection::Connection(std::string url, Mode mode) : url_(std::move(url)), mode_(mode) { Open(); }
+
+Connection::~Connection() {
+    cache_.clear();
+    if (conn_) PQfinish(conn_);
+}
+
+void Connection::Open() {
+    conn_ = PQconnectdb(url_.c_str());
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        std::string message = conn_ ? PQerrorMessage(conn_) : "out of memory";
+        if (conn_) PQfinish(conn_);
+        conn_ = nullptr;
+        throw Error("08001", "Cannot connect to " + Redacted(url_) + ": " + message);
+    }
+    // "already exists, skipping" and the like: the schema's IF NOT EXISTS is meant.
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);
+}
+
+void Connection::Revive() {
+    if (conn_ && PQstatus(conn_) == CONNECTION_OK) return;
+    if (conn_) {
+        PQreset(conn_);
+    } else {
+        Open();
+    }
+    if (PQstatus(conn_) != CONNECTION_OK) throw Error("08006", "Lost the connection to " + Redacted(url_));
+    ++generation_;
+}
+
+void Connection::Exec(std::string_view sql) {
+    if (mode_ == Mode::Reader) Revive();
+    const std::string text = Translate(sql);
+    PGresult* result = PQexec(conn_, text.c_str());
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Throw(result, text);
+    PQclear(result);
+}
+
+db::StatementRef Connection::Cached(std::string_view sql) {
+    if (mode_ == Mode::Reader) Revive();
+    auto it = cache_.find(sql);
+    if (it == cache_.end()) it = cache_.emplace(std::string(sql), std::make_unique<Statement>(*this, sql)).first;
+    return db::StatementRef(*it->second);
+}
+
+void Connection::BeginWrite() {
+    Revive();
+    Cached("BEGIN")->Run();
+    // Writers of other processes on the same schema wait here, so that each write's checks and changes are one
+    // step for every instance of the service, as they are for the writes of one.
+    Cached("SELECT pg_advisory_xact_lock(hashtext(current_schema()))")->Run();
+}
+
+int64_t Connection::LastInsertRowId() {
+    auto q = Cached("SELECT lastval()");
+    return q->Step() ? q->Int64(0) : 0;
+}
+
+void Connection::Throw(PGresult* result, std::string_view what) const {
+    std::string state;
+    std::string message;
+    if (result) {
+        if (const char* s = PQresultErrorField(result, PG_DIAG_SQLSTATE)) state = s;
+        if (const char* m = PQresultErrorMessage(result)) message = m;
+        PQclear(result);
+    }
+    if (message.empty()) message = conn_ ? PQerrorMessage(conn_) : "no connection";
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    if (state.empty() && conn_ && PQstatus(conn_) != CONNECTION_OK) state = "08006";
+    throw Error(state, fmt::format("{} ({})", message, what.substr(0, 200)));
+}
+
+}  // namespace server::pg
