@@ -1,6 +1,7 @@
 #pragma once
 
-// The real backend service on a loopback port with a temporary database, for integration tests. Header-only so
+// The real backend service on a loopback port with a temporary database (see test_database.hpp), for integration
+// tests. Header-only so
 // that only the test programs that use it link the service.
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "protocol/operations.hpp"
 #include "server/accounts/secrets.hpp"
 #include "server/service.hpp"
+#include "tests/support/test_database.hpp"
 
 namespace test_support {
 
@@ -65,7 +67,7 @@ public:
         std::filesystem::create_directories(dir_);
         settings_.listenAddress = "127.0.0.1";
         settings_.port = 0;
-        settings_.database = dir_ / "service.db";
+        settings_.database = database_.location();
         settings_.contentDir = server::DefaultBackendContentDir();
         settings_.identityKey = protocol::NewIdentityKeyHex();
         settings_.passwordCost = server::PasswordCost::Minimal;
@@ -190,6 +192,7 @@ private:
     }
 
     std::filesystem::path dir_;
+    TestDatabase database_;
     server::ServiceSettings settings_;
     std::unique_ptr<server::Service> service_;
 };

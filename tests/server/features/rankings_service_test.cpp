@@ -192,10 +192,9 @@ TEST(RankingService, MatchmakingNeighbourhoods) {
 }
 
 TEST(RankingService, ScoresSurviveARestart) {
-    const auto dir = std::filesystem::temp_directory_path() / ("tamer-rank-restart-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    test_support::TestDatabase database;
     test_support::BackendServiceOptions options;
-    options.configure = [&](server::ServiceSettings& settings) { settings.database = dir / "service.db"; };
+    options.configure = [&](server::ServiceSettings& settings) { settings.database = database.location(); };
     std::string keyOfB;
     {
         FeatureService s(options);
@@ -214,7 +213,6 @@ TEST(RankingService, ScoresSurviveARestart) {
         EXPECT_EQ(TypedText(mine.body["rows"][0], "gamerInDate"), keyOfB);
         EXPECT_EQ(mine.body["totalCount"], 2);
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "server/store/postgres.hpp"
+#include "tests/support/test_database.hpp"
+
 namespace {
 
 struct TempDb {
@@ -23,15 +26,15 @@ struct TempDb {
 }  // namespace
 
 TEST(StoreWrites, AFailingWriteIsUndoneAloneWhileItsBatchCommits) {
-    TempDb temp;
-    server::Store store(temp.path);
+    test_support::TestDatabase temp;
+    server::Store store(temp.location());
     store.Migrate("CREATE TABLE t(v INTEGER UNIQUE)");
     std::atomic<int> failures{0};
     std::vector<std::thread> writers;
     for (int i = 0; i < 16; ++i) {
         writers.emplace_back([&, i] {
             try {
-                store.Write([&](server::sqlite::Connection& db) {
+                store.Write([&](server::db::Connection& db) {
                     auto q = db.Cached("INSERT INTO t(v) VALUES(?)");
                     q->Bind(1, i % 2 == 0 ? i : 1000 + i).Run();
                     // Odd writers insert a second row and then fail: both rows must vanish.
@@ -44,7 +47,7 @@ TEST(StoreWrites, AFailingWriteIsUndoneAloneWhileItsBatchCommits) {
     }
     for (auto& t : writers) t.join();
     EXPECT_EQ(failures, 8);
-    int count = store.Read([](server::sqlite::Connection& db) {
+    int count = store.Read([](server::db::Connection& db) {
         auto q = db.Cached("SELECT COUNT(*), MAX(v) FROM t");
         q->Step();
         EXPECT_LT(q->Int64(1), 1000);
@@ -55,17 +58,17 @@ TEST(StoreWrites, AFailingWriteIsUndoneAloneWhileItsBatchCommits) {
 }
 
 TEST(StoreWrites, AFailingWriteAloneInItsBatchLeavesNothingBehind) {
-    TempDb temp;
-    server::Store store(temp.path);
+    test_support::TestDatabase temp;
+    server::Store store(temp.location());
     store.Migrate("CREATE TABLE t(v INTEGER)");
     // One writer at a time, so each write is its own batch.
-    EXPECT_THROW(store.Write([](server::sqlite::Connection& db) {
+    EXPECT_THROW(store.Write([](server::db::Connection& db) {
         db.Cached("INSERT INTO t(v) VALUES(1)")->Run();
         throw std::runtime_error("fail");
     }),
                  std::runtime_error);
-    store.Write([](server::sqlite::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(2)")->Run(); });
-    auto rows = store.Read([](server::sqlite::Connection& db) {
+    store.Write([](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(2)")->Run(); });
+    auto rows = store.Read([](server::db::Connection& db) {
         std::vector<int64_t> values;
         auto q = db.Cached("SELECT v FROM t ORDER BY v");
         while (q->Step()) values.push_back(q->Int64(0));
@@ -77,29 +80,29 @@ TEST(StoreWrites, AFailingWriteAloneInItsBatchLeavesNothingBehind) {
 }
 
 TEST(StoreWrites, ConstraintErrorsReachTheCaller) {
-    TempDb temp;
-    server::Store store(temp.path);
+    test_support::TestDatabase temp;
+    server::Store store(temp.location());
     store.Migrate("CREATE TABLE t(v INTEGER UNIQUE)");
     auto insert = [&](int v) {
-        store.Write([&](server::sqlite::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, v).Run(); });
+        store.Write([&](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, v).Run(); });
     };
     insert(1);
     try {
         insert(1);
         FAIL() << "expected a constraint error";
-    } catch (const server::sqlite::Error& e) {
+    } catch (const server::db::Error& e) {
         EXPECT_TRUE(e.IsConstraint());
     }
     EXPECT_EQ(store.WritesCommitted(), 2u);  // the schema and the first insert
 }
 
 TEST(StoreWrites, ValuesAreBoundNotSpliced) {
-    TempDb temp;
-    server::Store store(temp.path);
+    test_support::TestDatabase temp;
+    server::Store store(temp.location());
     store.Migrate("CREATE TABLE t(s TEXT)");
     const std::string nasty = "x'); DROP TABLE t; --";
-    store.Write([&](server::sqlite::Connection& db) { db.Cached("INSERT INTO t(s) VALUES(?)")->Bind(1, nasty).Run(); });
-    auto back = store.Read([](server::sqlite::Connection& db) {
+    store.Write([&](server::db::Connection& db) { db.Cached("INSERT INTO t(s) VALUES(?)")->Bind(1, nasty).Run(); });
+    auto back = store.Read([](server::db::Connection& db) {
         auto q = db.Cached("SELECT s FROM t");
         return q->Step() ? q->Text(0) : std::string();
     });
@@ -111,15 +114,15 @@ TEST(StoreWrites, DataSurvivesReopeningInWalMode) {
     {
         server::Store store(temp.path);
         store.Migrate("CREATE TABLE t(v INTEGER)");
-        store.Write([](server::sqlite::Connection& db) { db.Exec("INSERT INTO t VALUES(42)"); });
+        store.Write([](server::db::Connection& db) { db.Exec("INSERT INTO t VALUES(42)"); });
     }
     server::Store store(temp.path);
-    auto mode = store.Read([](server::sqlite::Connection& db) {
+    auto mode = store.Read([](server::db::Connection& db) {
         auto q = db.Cached("PRAGMA journal_mode");
         return q->Step() ? q->Text(0) : std::string();
     });
     EXPECT_EQ(mode, "wal");
-    auto v = store.Read([](server::sqlite::Connection& db) {
+    auto v = store.Read([](server::db::Connection& db) {
         auto q = db.Cached("SELECT v FROM t");
         return q->Step() ? q->Int64(0) : -1;
     });
@@ -138,8 +141,7 @@ TEST(StoreCheckpoints, AreSpacedOutWhileWritesKeepComingAndCatchUpAfterwards) {
     const std::string row(3000, 'x');
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 300; ++i) {
-        store.Write(
-            [&](server::sqlite::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, row).Run(); });
+        store.Write([&](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, row).Run(); });
     }
     const auto pauses = (std::chrono::steady_clock::now() - start) / options.checkpointPause;
     EXPECT_LE(store.Checkpoints(), static_cast<uint64_t>(pauses) + 1);
@@ -150,4 +152,163 @@ TEST(StoreCheckpoints, AreSpacedOutWhileWritesKeepComingAndCatchUpAfterwards) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_GE(std::filesystem::file_size(temp.path), 300u * 3000u);
+}
+
+// Writes of two services sharing one database (two instances behind one address) take turns: a check and the
+// change it allows stay one step, so a limit checked inside a write holds across both.
+TEST(StoreWrites, ChecksInsideWritesHoldAcrossTwoStoresOnOneDatabase) {
+    test_support::TestDatabase temp;
+    server::Store first(temp.location());
+    first.Migrate("CREATE TABLE IF NOT EXISTS seats(who INTEGER)");
+    server::Store second(temp.location());
+    second.Migrate("CREATE TABLE IF NOT EXISTS seats(who INTEGER)");
+    constexpr int kSeats = 5;
+    std::atomic<int> seated{0};
+    std::vector<std::thread> writers;
+    for (int i = 0; i < 24; ++i) {
+        writers.emplace_back([&, i] {
+            server::Store& store = i % 2 == 0 ? first : second;
+            const bool took = store.Write([&](server::db::Connection& db) {
+                auto count = db.Cached("SELECT COUNT(*) FROM seats");
+                count->Step();
+                if (count->Int64(0) >= kSeats) return false;
+                // Leaves room for the other store to slip in between, were the writes not taking turns.
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                db.Cached("INSERT INTO seats(who) VALUES(?)")->Bind(1, i).Run();
+                return true;
+            });
+            if (took) ++seated;
+        });
+    }
+    for (auto& t : writers) t.join();
+    EXPECT_EQ(seated, kSeats);
+    const int64_t rows = first.Read([](server::db::Connection& db) {
+        auto q = db.Cached("SELECT COUNT(*) FROM seats");
+        return q->Step() ? q->Int64(0) : -1;
+    });
+    EXPECT_EQ(rows, kSeats);
+}
+
+// A numbered id, a case-blind unique text and an upsert behave alike on both stores.
+TEST(StoreWrites, SchemaFormsMeanTheSameOnEitherStore) {
+    test_support::TestDatabase temp;
+    server::Store store(temp.location());
+    store.Migrate(
+        "CREATE TABLE IF NOT EXISTS people(id INTEGER PRIMARY KEY, name TEXT UNIQUE COLLATE NOCASE, n INTEGER);"
+        "CREATE TABLE IF NOT EXISTS pairs(a TEXT, b TEXT, v INTEGER, PRIMARY KEY(a, b)) WITHOUT ROWID;");
+    const int64_t id = store.Write([](server::db::Connection& db) {
+        db.Cached("INSERT INTO people(name, n) VALUES(?, ?)")->Bind(1, "Alice").Bind(2, 1).Run();
+        db.Cached("INSERT INTO people(name, n) VALUES(?, ?)")->Bind(1, "Bob").Bind(2, 2).Run();
+        return db.LastInsertRowId();
+    });
+    EXPECT_EQ(id, 2);
+    try {
+        store.Write([](server::db::Connection& db) {
+            db.Cached("INSERT INTO people(name, n) VALUES(?, ?)")->Bind(1, "ALICE").Bind(2, 3).Run();
+        });
+        ADD_FAILURE() << "a name differing only in case was taken twice";
+    } catch (const server::db::Error& e) {
+        EXPECT_TRUE(e.IsConstraint()) << e.what();
+    }
+    auto found = store.Read([](server::db::Connection& db) {
+        std::vector<std::string> out;
+        auto blind = db.Cached("SELECT name FROM people WHERE name = ?1");
+        blind->Bind(1, "aLiCe");
+        while (blind->Step()) out.push_back(blind->Text(0));
+        auto exact = db.Cached("SELECT name FROM people WHERE name = ?1 COLLATE BINARY");
+        exact->Bind(1, "aLiCe");
+        while (exact->Step()) out.push_back(exact->Text(0));
+        return out;
+    });
+    EXPECT_EQ(found, std::vector<std::string>{"Alice"});
+    const int changes = store.Write([](server::db::Connection& db) {
+        auto up =
+            db.Cached("INSERT INTO pairs(a, b, v) VALUES(?1, ?2, ?3) ON CONFLICT (a, b) DO UPDATE SET v = excluded.v");
+        up->Bind(1, "x").Bind(2, "y").Bind(3, 1).Run();
+        up->Reset();
+        up->Bind(1, "x").Bind(2, "y").Bind(3, 7).Run();
+        auto ignore = db.Cached("INSERT INTO pairs(a, b, v) VALUES(?, ?, ?) ON CONFLICT DO NOTHING");
+        ignore->Bind(1, "x").Bind(2, "y").Bind(3, 9).Run();
+        return db.Changes();
+    });
+    EXPECT_EQ(changes, 0);
+    const int64_t v = store.Read([](server::db::Connection& db) {
+        auto q = db.Cached("SELECT v FROM pairs WHERE a = ? AND b = ?");
+        q->Bind(1, "x").Bind(2, "y");
+        return q->Step() ? q->Int64(0) : -1;
+    });
+    EXPECT_EQ(v, 7);
+}
+
+// On PostgreSQL a failed statement spoils its whole transaction: a write that swallowed the error must not be
+// reported as committed.
+TEST(StorePostgres, AWriteThatSwallowedAFailedStatementIsNotReportedCommitted) {
+    test_support::TestDatabase temp;
+    if (!temp.postgres()) GTEST_SKIP() << "runs on PostgreSQL (TAMER_TEST_STORE)";
+    server::Store store(temp.location());
+    store.Migrate("CREATE TABLE t(v INTEGER UNIQUE)");
+    store.Write([](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(1)")->Run(); });
+    EXPECT_THROW(store.Write([](server::db::Connection& db) {
+        db.Cached("INSERT INTO t(v) VALUES(2)")->Run();
+        try {
+            db.Cached("INSERT INTO t(v) VALUES(1)")->Run();
+        } catch (const server::db::Error&) {
+        }
+    }),
+                 server::db::Error);
+    const int64_t rows = store.Read([](server::db::Connection& db) {
+        auto q = db.Cached("SELECT COUNT(*) FROM t");
+        return q->Step() ? q->Int64(0) : -1;
+    });
+    EXPECT_EQ(rows, 1);
+    // The store goes on writing afterwards.
+    store.Write([](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(3)")->Run(); });
+}
+
+TEST(StorePostgres, ATextWithANulIsRefusedRatherThanCut) {
+    test_support::TestDatabase temp;
+    if (!temp.postgres()) GTEST_SKIP() << "runs on PostgreSQL (TAMER_TEST_STORE)";
+    server::Store store(temp.location());
+    store.Migrate("CREATE TABLE t(s TEXT)");
+    const std::string text("ab\0cd", 5);
+    EXPECT_THROW(
+        store.Write([&](server::db::Connection& db) { db.Cached("INSERT INTO t(s) VALUES(?)")->Bind(1, text).Run(); }),
+        server::db::Error);
+}
+
+TEST(PostgresSql, TranslatesTheSharedFormsAndLeavesQuotedTextAlone) {
+    struct Case {
+        const char* in;
+        const char* out;
+        int parameters;
+    };
+    const Case cases[] = {
+        {"SELECT a FROM t WHERE b = ? AND c = ?", "SELECT a FROM t WHERE b = $1 AND c = $2", 2},
+        {"SELECT a FROM t WHERE b = ?1 OR c = ?1 LIMIT ?3", "SELECT a FROM t WHERE b = $1 OR c = $1 LIMIT $3", 3},
+        {"SELECT '?', \"it's?\" FROM t WHERE s = 'a''?b' AND v = ?",
+         "SELECT '?', \"it's?\" FROM t WHERE s = 'a''?b' AND v = $1", 1},
+        {"CREATE TABLE t(id INTEGER PRIMARY KEY, n integer NOT NULL)",
+         "CREATE TABLE t(id BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, n BIGINT NOT NULL)", 0},
+        {"CREATE TABLE t(k TEXT PRIMARY KEY) WITHOUT ROWID;", "CREATE TABLE t(k TEXT PRIMARY KEY) ;", 0},
+        {"nick TEXT UNIQUE COLLATE NOCASE", "nick TEXT UNIQUE COLLATE nocase", 0},
+        {"WHERE nick = ?1 COLLATE BINARY", "WHERE nick = $1 COLLATE \"C\"", 1},
+        {"SELECT 'INTEGER PRIMARY KEY', integers FROM t", "SELECT 'INTEGER PRIMARY KEY', integers FROM t", 0},
+    };
+    for (const Case& c : cases) {
+        int parameters = -1;
+        EXPECT_EQ(server::pg::Translate(c.in, &parameters), c.out) << c.in;
+        EXPECT_EQ(parameters, c.parameters) << c.in;
+    }
+}
+
+TEST(PostgresSql, UrlsAreToldApartAndLoggedWithoutTheirPassword) {
+    EXPECT_TRUE(server::pg::IsUrl("postgresql://u@h/db"));
+    EXPECT_TRUE(server::pg::IsUrl("postgres://h/db"));
+    EXPECT_FALSE(server::pg::IsUrl("/var/lib/tamer/service.db"));
+    EXPECT_FALSE(server::pg::IsUrl("postgresql.db"));
+    EXPECT_EQ(server::pg::Redacted("postgresql://user:secret@host:5432/db"), "postgresql://user@host:5432/db");
+    EXPECT_EQ(server::pg::Redacted("postgresql://user@host/db"), "postgresql://user@host/db");
+    EXPECT_EQ(server::pg::WithSchema("postgresql://h/db", "s1"), "postgresql://h/db?options=-csearch_path%3Ds1");
+    EXPECT_EQ(server::pg::WithSchema("postgresql://h/db?sslmode=disable", "s1"),
+              "postgresql://h/db?sslmode=disable&options=-csearch_path%3Ds1");
 }
