@@ -23,6 +23,7 @@
 #include "game/missions/tables/scriptable_quest.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/shop/gacha/scriptable_gacha_prob.hpp"
 #include "game/stage/scriptable_stage.hpp"
 #include "game/town/scriptable_npc.hpp"
 
@@ -124,6 +125,21 @@ static void CheckMonsterTables(const ScriptableMonster* monsters, const Scriptab
     }
 }
 
+void CheckGachaEquipment(const ScriptableGachaProb& gacha, const std::vector<const EquipInfo*>& equipment,
+                         const std::string& file, ContentProblems& problems) {
+    std::set<int32_t> grades{0};
+    for (const RarityProbInfo& level : gacha.weaponRarityProbInfos)
+        for (size_t g = 0; g < level.probs.size(); ++g)
+            if (level.probs[g] > 0) grades.insert(static_cast<int32_t>(g));
+    std::set<std::pair<int32_t, int32_t>> held;
+    for (const EquipInfo* e : equipment) held.insert({e->grade, e->tier});
+    for (int32_t grade : grades)
+        for (int32_t tier = 0; tier < static_cast<int32_t>(ScriptableGachaProb::tierProb.size()); ++tier)
+            if (!held.contains({grade, tier}))
+                problems.Add(file, "", "grade " + std::to_string(grade) + " tier " + std::to_string(tier),
+                             "has no record, which the gacha can draw");
+}
+
 ContentProblems CheckAllContent() {
     ContentProblems problems;
     ScriptableCharacterSprites::ResetForTests();
@@ -164,6 +180,14 @@ ContentProblems CheckAllContent() {
          [&](const std::string& term, const std::string& by) { dungeonTerms.emplace_back(term, by); }},
         dungeonProblems);
     problems.Append(dungeonProblems);
+    if (auto gacha = ScriptableGachaProb::Load(problems)) {
+        std::vector<const EquipInfo*> list;
+        for (const auto& w : weapons->weaponInfos) list.push_back(w.get());
+        CheckGachaEquipment(*gacha, list, TablePath(ScriptableWeapon::DataName), problems);
+        list.clear();
+        for (const auto& a : armors->armorInfos) list.push_back(a.get());
+        CheckGachaEquipment(*gacha, list, TablePath(ScriptableArmor::DataName), problems);
+    }
     auto missions = ScriptableMission::Load(problems);
     auto missionItems = ScriptableMissionItem::Load(problems);
     if (missions && missionItems) CheckMissionTables(*missions, *missionItems, dialogue.get(), problems);

@@ -19,7 +19,7 @@ template <typename Row>
 void EquipInfoFields(RecordDescriptor<Row>& d) {
     ItemInfoFields(d);
     d.Field("grade", &EquipInfo::grade, "grade, shown as grade + 1").Range(0, 7);
-    d.Field("tier", &EquipInfo::tier, "tier within the grade, shown as tier + 1").Range(0, 2);
+    d.Field("tier", &EquipInfo::tier, "tier within the grade, shown as tier + 1").Range(0, 4);
     d.Field("enableMix", &EquipInfo::enableMix, "five copies mix into the next entry of the table");
     d.Field("mixAmount", &EquipInfo::mixAmount, "authored; mixing always takes five copies");
 }
@@ -341,12 +341,12 @@ std::vector<TableFileDoc> AllTableFileDocs() {
          "the weapons, in progression order (mixing makes entry i + 1 of entry i)",
          "{\"weaponInfos\": [WeaponInfo, ...]}",
          {"WeaponInfo"},
-         {"intKey is unique"}},
+         {"intKey is unique", "every tier of the gacha (0 to 4) of every grade the gacha can draw has a weapon"}},
         {"tables/ScriptableArmor.json",
          "the armours, in progression order",
          "{\"armorInfos\": [ArmorInfo, ...]}",
          {"ArmorInfo"},
-         {"intKey is unique"}},
+         {"intKey is unique", "every tier of the gacha (0 to 4) of every grade the gacha can draw has an armour"}},
         {"tables/ScriptableCostume.json",
          "the costumes, in the order menus list them",
          "{\"costumeInfos\": [CostumeInfo, ...]}",

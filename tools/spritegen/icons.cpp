@@ -359,6 +359,11 @@ Image Staff(int grade, int tier) {
         Sparkle(img, 54, 6, 5);
         Sparkle(img, 30, 14, 3);
     }
+    if (tier >= 3) Ellipse(img, 46, 16, 4, 4, Rgb(Lighter(c, 0.6f)));
+    if (tier >= 4) {
+        Sparkle(img, 10, 40, 4);
+        Sparkle(img, 56, 34, 4);
+    }
     return Finish(img);
 }
 
@@ -371,6 +376,11 @@ Image Robe(int grade, int tier) {
     Fill(img, 30, 20, 4, 38, Rgb(Darker(c, 0.2f)));
     if (tier >= 1) Fill(img, 18, 34, 28, 4, Rgb(0xE8C050));
     if (tier >= 2) Fill(img, 15, 52, 34, 5, Rgb(Lighter(c, 0.5f)));
+    if (tier >= 3) Ellipse(img, 32, 45, 5, 5, Rgb(0xE8C050));
+    if (tier >= 4) {
+        Sparkle(img, 12, 12, 4);
+        Sparkle(img, 52, 48, 4);
+    }
     return Finish(img);
 }
 
@@ -557,6 +567,14 @@ bool ItemSheets(const std::filesystem::path& folder) {
         equipment.push_back({std::string("armor_") + number, Robe(i / 3, i % 3)});
         equipment.push_back({std::string("costume_") + number, Shirt(i / 3, i % 3)});
     }
+    // Weapons and armour of the two highest tiers of each grade, named by grade and tier as shown (both from 1).
+    for (int grade = 0; grade < 7; ++grade) {
+        for (int tier = 3; tier < 5; ++tier) {
+            const std::string suffix = fmt::format("_g{}_t{}", grade + 1, tier + 1);
+            equipment.push_back({"weapon" + suffix, Staff(grade, tier)});
+            equipment.push_back({"armor" + suffix, Robe(grade, tier)});
+        }
+    }
 
     std::vector<Named> skills;
     skills.push_back({"player_strike", SkillIcon(0xB04040, [](Image& img) { Sword(img, 18, 46, 50, 14); })});
@@ -600,6 +618,19 @@ bool ItemSheets(const std::filesystem::path& folder) {
                               Polygon(img, {{x - 6, 12}, {x + 6, 12}, {x, 28}}, Rgb(0xF8F8F0));
                               Polygon(img, {{x - 6 + 6, 52}, {x + 6 + 6, 52}, {x + 6, 36}}, Rgb(0xF8F8F0));
                           }
+                      })});
+    skills.push_back({"player_mending", SkillIcon(0x2E7D4A, [](Image& img) {
+                          Fill(img, 26, 12, 12, 40, Rgb(0xF0FFF0));
+                          Fill(img, 12, 26, 40, 12, Rgb(0xF0FFF0));
+                          Sparkle(img, 48, 14, 5, 0xC8FFC8);
+                      })});
+    skills.push_back({"player_spirit_call", SkillIcon(0x40508C, [](Image& img) {
+                          Ellipse(img, 32, 34, 14, 16, Rgb(0xB8E0FF));
+                          Ellipse(img, 32, 30, 8, 9, Rgb(0xF0FAFF));
+                          Ellipse(img, 27, 30, 2, 3, Rgb(0x203060));
+                          Ellipse(img, 37, 30, 2, 3, Rgb(0x203060));
+                          Sparkle(img, 50, 14, 5);
+                          Sparkle(img, 14, 50, 4);
                       })});
     auto food = [](const Image& icon) { return SkillIcon(0x907040, [&icon](Image& img) { img = icon; }); };
     skills.push_back({"food_herb_soup", food(Soup())});

@@ -88,24 +88,27 @@ bool Player::UseGacha(int32_t count, EquipType type, std::vector<GachaResult>& r
 
 std::shared_ptr<const EquipInfo> Player::FindGachaEquip(EquipType type, int32_t grade) {
     const int32_t tier = ScriptableGachaProb::DrawTier(type);
-    // The tables hold tiers 0 to 2 only; a higher drawn tier takes the highest tier the grade has below it.
-    std::shared_ptr<const EquipInfo> best;
+    // The content check makes every tier of a drawable grade exist; should a table still lack the drawn tier, the
+    // draw takes the highest tier of the grade below it rather than failing the purchase, and says so in the log.
+    std::shared_ptr<const EquipInfo> exact, lower;
     auto search = [&](const auto& list) {
         for (const auto& info : list) {
             if (info->grade != grade || info->tier > tier) continue;
             if (info->tier == tier) {
-                best = info;
+                exact = info;
                 return;
             }
-            if (!best || info->tier > best->tier) best = info;
+            if (!lower || info->tier > lower->tier) lower = info;
         }
     };
     if (type == EquipType::weapon)
         search(ScriptableWeapon::Instance().weaponInfos);
     else if (type == EquipType::armor)
         search(ScriptableArmor::Instance().armorInfos);
-    if (!best) engine::Log::Error("가챠 에러");
-    return best;
+    if (exact) return exact;
+    engine::Log::Error(engine::Format("가챠 에러: grade {0} tier {1} has no equipment of type {2}", grade, tier,
+                                      static_cast<int32_t>(type)));
+    return lower;
 }
 
 void Player::AddGachaExp(int32_t amount) {

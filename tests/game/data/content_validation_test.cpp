@@ -106,12 +106,12 @@ TEST_F(ContentValidation, EachDefectIsNamedByFileRowAndField) {
          "tables/ScriptableContents.json", "collectToolInfos[0]", "collectToolType"},
         {"a weapon grade outside 0..7",
          [](const ContentCopy& c) {
-             c.Edit("tables/ScriptableWeapon.json", [](json& d) { d["weaponInfos"][4]["grade"] = 8; });
+             c.Edit("tables/ScriptableWeapon.json", [](json& d) { d["weaponInfos"][6]["grade"] = 8; });
          },
-         "tables/ScriptableWeapon.json", "weaponInfos[4] (intKey 5)", "grade"},
-        {"an armour tier outside 0..2",
+         "tables/ScriptableWeapon.json", "weaponInfos[6] (intKey 5)", "grade"},
+        {"an armour tier outside 0..4",
          [](const ContentCopy& c) {
-             c.Edit("tables/ScriptableArmor.json", [](json& d) { d["armorInfos"][0]["tier"] = 3; });
+             c.Edit("tables/ScriptableArmor.json", [](json& d) { d["armorInfos"][0]["tier"] = 5; });
          },
          "tables/ScriptableArmor.json", "armorInfos[0] (intKey 1)", "tier"},
         {"a repeated weapon index",
@@ -123,7 +123,7 @@ TEST_F(ContentValidation, EachDefectIsNamedByFileRowAndField) {
          [](const ContentCopy& c) {
              c.Edit("tables/ScriptableWeapon.json", [](json& d) { d["weaponInfos"][3]["itemName"] = ""; });
          },
-         "tables/ScriptableWeapon.json", "weaponInfos[3] (intKey 4)", "itemName"},
+         "tables/ScriptableWeapon.json", "weaponInfos[3] (intKey 27)", "itemName"},
         {"the default costume is missing",
          [](const ContentCopy& c) {
              c.Edit("tables/ScriptableCostume.json", [](json& d) { d["costumeInfos"].erase(0); });
@@ -263,7 +263,7 @@ TEST_F(ContentValidation, EachDefectIsNamedByFileRowAndField) {
 
 TEST_F(ContentValidation, UnderStrictCheckingTheFirstUseOfABadTableFails) {
     ContentCopy copy;
-    copy.Edit("tables/ScriptableWeapon.json", [](json& d) { d["weaponInfos"][4]["grade"] = 8; });
+    copy.Edit("tables/ScriptableWeapon.json", [](json& d) { d["weaponInfos"][6]["grade"] = 8; });
     copy.Use();
     engine::Resources::SetStrict(true);
     engine::LogCapture log;
@@ -271,14 +271,14 @@ TEST_F(ContentValidation, UnderStrictCheckingTheFirstUseOfABadTableFails) {
         game::ScriptableWeapon::Instance();
         FAIL() << "a bad table must not load under strict checking";
     } catch (const game::ContentError& e) {
-        EXPECT_TRUE(e.problems().Contains("tables/ScriptableWeapon.json", "weaponInfos[4] (intKey 5)", "grade"));
+        EXPECT_TRUE(e.problems().Contains("tables/ScriptableWeapon.json", "weaponInfos[6] (intKey 5)", "grade"));
     }
-    EXPECT_TRUE(log.Contains("weaponInfos[4] (intKey 5): grade"));
+    EXPECT_TRUE(log.Contains("weaponInfos[6] (intKey 5): grade"));
 }
 
 TEST_F(ContentValidation, InPlayABadRowIsLoggedAndLeftOut) {
     ContentCopy copy;
-    copy.Edit("tables/ScriptableWeapon.json", [](json& d) { d["weaponInfos"][4]["grade"] = 8; });
+    copy.Edit("tables/ScriptableWeapon.json", [](json& d) { d["weaponInfos"][6]["grade"] = 8; });
     copy.Edit("tables/ContentItems/potions.json", [](json& d) { d[1]["recovery"] = "lots"; });
     copy.Use();
     engine::Resources::SetStrict(false);
@@ -286,8 +286,8 @@ TEST_F(ContentValidation, InPlayABadRowIsLoggedAndLeftOut) {
     auto& weapons = game::ScriptableWeapon::Instance();
     EXPECT_EQ(weapons.GetWeaponInfo(5), nullptr);
     EXPECT_NE(weapons.GetWeaponInfo(4), nullptr);
-    EXPECT_EQ(weapons.weaponInfos.size(), 21u);
-    EXPECT_TRUE(log.Contains("tables/ScriptableWeapon.json: weaponInfos[4] (intKey 5): grade"));
+    EXPECT_EQ(weapons.weaponInfos.size(), 35u);
+    EXPECT_TRUE(log.Contains("tables/ScriptableWeapon.json: weaponInfos[6] (intKey 5): grade"));
     EXPECT_EQ(game::ScriptableContents::GetContentInfo(13), nullptr);
     EXPECT_NE(game::ScriptableContents::GetContentInfo(12), nullptr);
     EXPECT_TRUE(log.Contains("tables/ContentItems/potions.json: row 1 (_intKey 13): recovery"));

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/core/random.hpp"
+#include "engine/log/log.hpp"
+#include "game/data/content_check.hpp"
 #include "game/data/content_problems.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_equip.hpp"
@@ -291,16 +295,78 @@ TEST_F(TradeTest, GachaExperienceRisesAndFallsThroughTheLevels) {
     EXPECT_EQ(player->gachaExp, Player::maxGachaExp);
 }
 
-TEST_F(TradeTest, EveryDrawFindsEquipmentAlthoughTheTablesHoldThreeTiers) {
+TEST_F(TradeTest, EveryTierOfEveryDrawableGradeIsDrawnAsTheGachaPageShowsIt) {
+    ScriptableGachaProb::ResetForTests();
+    std::set<int32_t> drawable{0};
+    for (const RarityProbInfo& level : ScriptableGachaProb::Instance().weaponRarityProbInfos)
+        for (size_t g = 0; g < level.probs.size(); ++g)
+            if (level.probs[g] > 0) drawable.insert(static_cast<int32_t>(g));
+    ASSERT_EQ(drawable.size(), 7u);
+    const int32_t tiers = static_cast<int32_t>(ScriptableGachaProb::tierProb.size());
     engine::Random::InitState(77);
-    for (int i = 0; i < 2000; ++i) {
-        const int32_t grade = i % 7;
-        auto weapon = Player::FindGachaEquip(EquipType::weapon, grade);
-        auto armor = Player::FindGachaEquip(EquipType::armor, grade);
-        ASSERT_TRUE(weapon && armor) << grade;
-        EXPECT_EQ(weapon->grade, grade);
-        EXPECT_LE(weapon->tier, 2);
+    engine::LogCapture log;
+    for (EquipType type : {EquipType::weapon, EquipType::armor}) {
+        for (int32_t grade : drawable) {
+            std::map<int32_t, int> count;
+            const int draws = 4000;
+            for (int i = 0; i < draws; ++i) {
+                auto equip = Player::FindGachaEquip(type, grade);
+                ASSERT_TRUE(equip) << grade;
+                EXPECT_EQ(equip->grade, grade);
+                ++count[equip->tier];
+            }
+            // Each tier comes about as often as the page says: within four points of its share (five standard
+            // deviations of 4000 draws), where a tier falling back to another would be off by five points or more.
+            for (int32_t tier = 0; tier < tiers; ++tier)
+                EXPECT_NEAR(count[tier], ScriptableGachaProb::tierProb[static_cast<size_t>(tier)] * draws, 0.04 * draws)
+                    << "type " << static_cast<int>(type) << " grade " << grade << " tier " << tier;
+        }
     }
+    EXPECT_FALSE(log.Contains("가챠 에러"));
+}
+
+TEST_F(TradeTest, ADrawnTierTheTableLacksTakesTheTierBelowAndIsLogged) {
+    // Grade 7 is sold in the dungeon shop at tier 0 only; no gacha row draws it, so it shows the guard.
+    engine::Random::InitState(5);
+    engine::LogCapture log;
+    int logged = 0;
+    for (int i = 0; i < 50; ++i) {
+        auto equip = Player::FindGachaEquip(EquipType::weapon, 7);
+        ASSERT_TRUE(equip);
+        EXPECT_EQ(equip->tier, 0);
+    }
+    logged = log.Count("가챠 에러");
+    EXPECT_GT(logged, 25);
+    EXPECT_LT(logged, 50);
+    EXPECT_EQ(Player::FindGachaEquip(EquipType::weapon, 9), nullptr);
+}
+
+TEST(GachaTable, TheContentCheckNamesEachMissingGradeAndTier) {
+    ScriptableGachaProb gacha;
+    gacha.weaponRarityProbInfos = {{{0, 10}}, {{0, 5, 0, 1}}};
+    std::vector<std::unique_ptr<EquipInfo>> owned;
+    std::vector<const EquipInfo*> list;
+    auto add = [&](int32_t grade, int32_t tier) {
+        owned.push_back(std::make_unique<WeaponInfo>());
+        owned.back()->grade = grade;
+        owned.back()->tier = tier;
+        list.push_back(owned.back().get());
+    };
+    for (int32_t grade : {0, 1, 3})
+        for (int32_t tier = 0; tier < 5; ++tier)
+            if (!(grade == 3 && tier == 4) && !(grade == 0 && tier == 2)) add(grade, tier);
+    ContentProblems problems;
+    CheckGachaEquipment(gacha, list, "tables/ScriptableWeapon.json", problems);
+    const std::string text = problems.ToString();
+    EXPECT_NE(text.find("grade 3 tier 4"), std::string::npos) << text;
+    EXPECT_NE(text.find("grade 0 tier 2"), std::string::npos) << text;
+    // Grade 2 has no weight at any level, so its missing tiers are no problem.
+    EXPECT_EQ(text.find("grade 2"), std::string::npos) << text;
+    add(3, 4);
+    add(0, 2);
+    ContentProblems none;
+    CheckGachaEquipment(gacha, list, "tables/ScriptableWeapon.json", none);
+    EXPECT_TRUE(none.empty()) << none.ToString();
 }
 
 TEST_F(TradeTest, AnInterruptedPackagePurchaseIsRestoredOnceAndABoughtOneNever) {
