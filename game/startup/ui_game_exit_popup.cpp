@@ -155,8 +155,13 @@ UIGameExitPopup* UIGameExitPopup::Create(engine::Transform* parent) {
     popup->obj_saveButton = save->gameObject();
     engine::ui::Image* delay = Controls::CreateImage(f, "obj_saveDelay", Color(0.3f, 0.3f, 0.34f, 1));
     Controls::Place(delay->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {150, 64}, {-170, 28});
-    engine::ui::Text* seconds = Controls::CreateText(delay->transform(), "txt_saveDelay", "", 28, Color::white());
-    Controls::Place(seconds->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    // While the save cools down its place says the game was saved, with the seconds until the next save below.
+    engine::ui::Text* saved = Controls::CreateText(
+        delay->transform(), "txt_saved", GameUtil::GetLocalizedText("UIConst_TopMenu_18"), 20, Color::white());
+    Controls::Place(saved->gameObject(), {0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {-8, 0});
+    engine::ui::Text* seconds =
+        Controls::CreateText(delay->transform(), "txt_saveDelay", "", 22, Color(1, 0.85f, 0.4f, 1));
+    Controls::Place(seconds->gameObject(), {0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {-8, 0});
     popup->obj_saveDelay = delay->gameObject();
     popup->txt_saveDelay = seconds;
     delay->gameObject()->SetActive(false);

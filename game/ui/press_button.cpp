@@ -1,5 +1,7 @@
 #include "game/ui/press_button.hpp"
 
+#include <cmath>
+
 #include "engine/core/time.hpp"
 
 namespace game {
@@ -17,7 +19,12 @@ void UIPressButton::OnPointerDown(engine::ui::PointerEventData&) {
     isPressed = true;
 }
 
-void UIPressButton::OnPointerUp(engine::ui::PointerEventData&) { EndPress(); }
+void UIPressButton::OnPointerUp(engine::ui::PointerEventData&) {
+    // The window delivers a quick tap's press and release in one frame, before any step: the tap acts once. The
+    // timer still holds what the press set only when no step has run since (a step repeats at once and moves it).
+    if (isInitialized && isPressed && !isDragging && repeatTimer == kRepeatInterval) Repeat();
+    EndPress();
+}
 
 void UIPressButton::OnBeginDrag(engine::ui::PointerEventData&) { isDragging = true; }
 
@@ -42,6 +49,8 @@ void UIPressButton::Step(float deltaTime) {
     repeatTimer += deltaTime;
     if (repeatTimer >= kRepeatInterval) {
         repeatTimer -= kRepeatInterval;
+        // A frame of exactly one interval leaves the timer just under it, so a release reads as after a step.
+        if (repeatTimer == kRepeatInterval) repeatTimer = std::nextafter(kRepeatInterval, 0.0f);
         Repeat();
     }
 }

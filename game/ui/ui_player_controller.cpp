@@ -279,13 +279,31 @@ UISlotInfo BuildLayout(engine::Transform* parent, const char* name, UIPlayerCont
         root->transform(), "btn_auto", GameUtil::GetLocalizedText("UIConst_PlayerController_Auto"), controller,
         "OnClickAuto", {}, 20);
     Controls::Place(autoButton->gameObject(), {1, 0}, {1, 0}, {1, 0}, {88, 88}, {-24, 324});
-    slot.autoEffect = Layer(autoButton->transform(), "autoEffect", Color(1, 0.8f, 0.2f, 0.45f), {104, 104});
+    // Automatic play lights the button inside a gold frame; the lock adds a red badge; off shows a grey bar.
+    slot.autoEffect = Layer(autoButton->transform(), "autoEffect", Color(1, 0.75f, 0.1f, 0.35f), {88, 88});
     slot.autoEffect->transform()->SetSiblingIndex(0);
+    constexpr float edge = 6;
+    const struct {
+        const char* name;
+        engine::Vector2 anchorMin, anchorMax, size;
+    } edges[] = {{"top", {0, 1}, {1, 1}, {0, edge}},
+                 {"bottom", {0, 0}, {1, 0}, {0, edge}},
+                 {"left", {0, 0}, {0, 1}, {edge, 0}},
+                 {"right", {1, 0}, {1, 1}, {edge, 0}}};
+    for (const auto& e : edges) {
+        engine::GameObject* bar = Layer(slot.autoEffect->transform(), e.name, Color(1, 0.8f, 0.15f, 1), e.size);
+        Controls::Place(bar, e.anchorMin, e.anchorMax, {0.5f, 0.5f}, e.size);
+    }
     slot.autoEffect->SetActive(false);
-    slot.autoImg = Layer(autoButton->transform(), "autoImg", Color(1, 1, 1, 0.7f), {44, 6});
-    Controls::Place(slot.autoImg.get(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {44, 6}, {0, 10});
-    slot.autoLockImg = Layer(autoButton->transform(), "autoLockImg", Color(1, 0.3f, 0.2f, 1), {44, 6});
-    Controls::Place(slot.autoLockImg.get(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {44, 6}, {0, 10});
+    slot.autoImg = Layer(autoButton->transform(), "autoImg", Color(0.75f, 0.75f, 0.78f, 0.8f), {44, 6});
+    Controls::Place(slot.autoImg.get(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {44, 6}, {0, 12});
+    slot.autoLockImg = Layer(autoButton->transform(), "autoLockImg", Color(0.85f, 0.15f, 0.12f, 1), {64, 24});
+    Controls::Place(slot.autoLockImg.get(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {64, 24}, {0, 14});
+    engine::ui::Text* lock =
+        Controls::CreateText(slot.autoLockImg->transform(), "txt_lock",
+                             GameUtil::GetLocalizedText("UIConst_PlayerController_AutoLock"), 16, Color::white());
+    Controls::Place(lock->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    lock->raycastTarget = false;
     slot.autoLockImg->SetActive(false);
 
     slot.btn_itemSlotSetting = ButtonClickEvent::CreateButton(

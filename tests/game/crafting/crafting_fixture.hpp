@@ -39,7 +39,9 @@ protected:
         return std::find(all.begin(), all.end(), text) != all.end();
     }
     // Holds a press button down for `ticks` repeats of 0.1 s, then lets go.
+    // Holds the button for that many repeats; none is no press at all (a press and release is a tap, one repeat).
     void Hold(engine::GameObject* button, int ticks) {
+        if (ticks <= 0) return;
         events().PointerDown(CentreOf(button));
         world.SetFrameDelta(0.1);
         world.Step(ticks);

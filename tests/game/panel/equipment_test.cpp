@@ -82,6 +82,12 @@ TEST_F(EquipmentTest, AnEnchantWithoutEnoughStonesIsRefusedWithItsMessage) {
     PressOneFrame(panel_test::FindNamed(popup->transform(), "btn_enchant"));
     EXPECT_EQ(player->GetEquipmentSlot(weapons[0]->intKey)->Level, 10);
     EXPECT_EQ(LastMessage(), game::GameUtil::GetLocalizedText("UIConst_Common_1"));
+    // A quick tap, its press and release in one frame as the window delivers them, says the same.
+    const size_t before = Messages().size();
+    Click(panel_test::FindNamed(popup->transform(), "btn_enchant"));
+    world.StepSeconds(0.5);
+    EXPECT_EQ(Messages().size(), before + 1);
+    EXPECT_EQ(LastMessage(), game::GameUtil::GetLocalizedText("UIConst_Common_1"));
 }
 
 TEST_F(EquipmentTest, StonesGainedWhileTheEnchantTabShowsUpdateThePriceStateAtOnce) {

@@ -149,6 +149,25 @@ TEST_F(PressButtonTest, HoldingRepeatsEveryTenthOfASecond) {
     }
 }
 
+TEST_F(PressButtonTest, ATapWhosePressAndReleaseComeInOneFrameActsOnce) {
+    Init(1000);
+    engine::Vector2 at = CentreOf(button->gameObject());
+    // As the window delivers a quick click: both before the frame's step.
+    events().Click(at);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(sounds, 1);
+    EXPECT_EQ(ups, 1);
+    world.StepSeconds(0.5);
+    EXPECT_EQ(count, 1);
+    // A tap the action refuses ends as a refused hold does: one call, one up event.
+    count = sounds = ups = 0;
+    Init(0);
+    events().Click(at);
+    EXPECT_EQ(sounds, 1);
+    EXPECT_EQ(ups, 1);
+    EXPECT_FALSE(press->isPressed);
+}
+
 TEST_F(PressButtonTest, HoldingThroughTheEventSystemSteppedByFrames) {
     Init(1000);
     engine::Vector2 at = CentreOf(button->gameObject());
