@@ -33,7 +33,7 @@ public:
     static constexpr float StripHeight = 48;
     // Placement while the bottom panel is open: the strip's top this far below the top of the screen.
     static constexpr float RaisedTop = 640;
-    static constexpr float HealthBarHeight = 6;
+    static constexpr float HealthBarHeight = 12;
     static constexpr float SystemMessageHeight = 32;
     static constexpr float ClosedTop = ClosedBottom + StripHeight + HealthBarHeight + SystemMessageHeight;
 

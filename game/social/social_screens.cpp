@@ -95,10 +95,13 @@ UIPost* UIPost::Create(engine::Transform* parent) {
     rewardSlot->AmountText = ui::TopLeftLabel(rt, "AmountText", "", 24, {330, 10}, {120, 40});
     engine::ui::Button* claim = ui::TopLeftButton(rt, "ClaimButton", "UIConst_PostUI_Receive", {490, 26}, {134, 60},
                                                   Call(rewardSlot, &UIPostLevelRewardSlot::OnClickSlot));
+    // The greyed cover hides the claim button whole, its label in the same place as the button's.
     engine::ui::Image* disabled =
-        ui::TopLeftImage(rt, "obj_disableButton", Color(0.3f, 0.3f, 0.3f, 0.92f), {490, 26}, {134, 60});
-    ui::TopLeftLabel(disabled->transform(), "Text", Term("UIConst_PostUI_Receive"), 20, {30, 10}, {100, 40})->color =
-        Color(0.6f, 0.6f, 0.6f, 1);
+        ui::TopLeftImage(rt, "obj_disableButton", Color(0.3f, 0.3f, 0.3f, 1), {490, 26}, {134, 60});
+    engine::ui::Text* disabledLabel = Controls::CreateText(
+        disabled->transform(), "Text", Term("UIConst_PostUI_Receive"), 20, Color(0.6f, 0.6f, 0.6f, 1));
+    Controls::Place(disabledLabel->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    disabledLabel->raycastTarget = false;
     disabled->raycastTarget = true;
     (void)claim;
     rewardSlot->obj_disableButton = disabled->gameObject();

@@ -63,9 +63,10 @@ void StackPlayScreen(GameUIManager& manager) {
     Transform* uiRoot = manager.UIRootTransform()->transform();
     Transform* controls = uiRoot->Find("MainRootUI");
     if (!controls) return;
-    // The bars and notices over the field lie just under the play controls (the unfolded top menu covers the
-    // map-name bar), and so under every window.
-    const Component* bars[] = {manager.stageStatus.get(), manager.stageStatus_boss.get(), manager.autoMoveAlarm.get()};
+    // The bars and notices over the field (the pick-up notices among them) lie just under the play controls (the
+    // unfolded top menu covers the map-name bar), and so under every window.
+    const Component* bars[] = {manager.stageStatus.get(), manager.stageStatus_boss.get(), manager.autoMoveAlarm.get(),
+                               manager.itemPickupAlarm.get()};
     for (const Component* bar : bars) {
         Transform* layer = LayerOf(uiRoot, bar);
         if (layer && layer->GetSiblingIndex() > controls->GetSiblingIndex())

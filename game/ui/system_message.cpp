@@ -1,11 +1,14 @@
 #include "game/ui/system_message.hpp"
 
+#include <algorithm>
+
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/instantiate.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/ui/controls.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/camera/ui_camera_off.hpp"
@@ -88,9 +91,25 @@ void UISystemMessage::VisitFields(engine::FieldVisitor& v) {
     v.Field("systemMessagePopup", systemMessagePopup);
 }
 
+namespace {
+
+// The dark band behind a message's text, as wide as the text, so that a message reads over any field.
+constexpr float kBackingAlpha = 0.6f;
+
+engine::ui::Image* Backing(const SystemMessagePopup& popup) {
+    engine::Transform* t = popup.transform()->Find("backing");
+    return t ? t->gameObject()->GetComponent<engine::ui::Image>() : nullptr;
+}
+
+}  // namespace
+
 SystemMessagePopup* SystemMessagePopup::BuildTemplate(engine::Transform* parent) {
     engine::GameObject* root = engine::ui::Controls::CreateUIObject("SystemMessagePopup", parent);
     engine::ui::Controls::Place(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {900.0f, 48.0f});
+    engine::ui::Image* backing =
+        engine::ui::Controls::CreateImage(root->transform(), "backing", engine::Color(0, 0, 0, kBackingAlpha));
+    engine::ui::Controls::Place(backing->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {900.0f, 48.0f});
+    backing->raycastTarget = false;
     engine::ui::Text* label = engine::ui::Controls::CreateText(
         root->transform(), "text", "", 30, engine::Color::white(), engine::ui::TextAnchor::MiddleCenter);
     label->horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
@@ -109,6 +128,11 @@ void SystemMessagePopup::ShowMessage(const std::string& message, engine::Color c
     if (text) {
         text->SetText(message);
         text->color = color;
+    }
+    if (engine::ui::Image* back = Backing(*this); back && text) {
+        const engine::Vector2 size = text->MeasureFor(0);
+        back->rectTransform()->SetSizeDelta({size.x + 48.0f, std::max(48.0f, size.y + 12.0f)});
+        back->color.a = kBackingAlpha;
     }
     isFastMove = false;
     timer = 0.0f;
@@ -208,6 +232,7 @@ void SystemMessagePopup::SetScale(float s) { transform()->SetLocalScale({s, s, 1
 
 void SystemMessagePopup::SetTextAlpha(float a) {
     if (text) text->color.a = a;
+    if (engine::ui::Image* back = Backing(*this)) back->color.a = a * kBackingAlpha;
 }
 
 void SystemMessagePopup::VisitFields(engine::FieldVisitor& v) {

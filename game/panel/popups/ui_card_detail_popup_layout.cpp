@@ -50,7 +50,7 @@ UICardDetailPopup* UICardDetailPopup::Create(engine::Transform* parent) {
     engine::ui::Image* shade = PanelLayout::Panel(root->transform(), "panel", engine::Color(0, 0, 0, 0.6f));
     popup->panel = shade->gameObject();
     engine::ui::Image* window = Controls::CreateImage(shade->transform(), "window", PanelLayout::Frame);
-    Controls::Place(window->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {640, 880}, {0, 40});
+    Controls::Place(window->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {640, 880}, {0, 0});
     engine::Transform* w = window->transform();
 
     popup->txt_name = PanelLayout::Label(w, "txt_name", "", 26, TextAnchor::MiddleCenter, PanelLayout::Accent);
