@@ -21,6 +21,7 @@ namespace {
 constexpr int kPlayerLayer = 8;
 constexpr int kMonsterLayer = 9;
 constexpr const char* kDefaultLook = "tables/CharacterSprites/Slime";
+constexpr float kHealthBarWidth = 1.2f;
 
 // The actor layers keep the names the game gives them; unnamed ones are named here.
 int LayerOf(const char* name, int fallback) {
@@ -54,17 +55,17 @@ engine::GameObject* BuildPrototype(const char* name, bool monsterSide, float rad
     engine::GameObject* namePos = scene.CreateGameObject("NamePos", root->transform());
     engine::GameObject* label = scene.CreateGameObject("Name", namePos->transform());
     auto* text = label->AddComponent<engine::TextRenderer>();
-    text->fontSize = 56;
+    // Smaller than the tamer's own name, which stays the one that reads first in a crowd.
+    text->fontSize = 42;
     text->anchor = engine::TextAnchor::LowerCenter;
     text->sortingLayerName = "Overlay";
     engine::GameObject* damagePos = scene.CreateGameObject("DamagePos", root->transform());
-    engine::GameObject* bar = scene.CreateGameObject("HealthBar", root->transform());
-    bar->transform()->SetLocalPosition({-0.5f, 1.6f, 0});
-    auto* healthBar = bar->AddComponent<HealthPointProgressBar>();
+    // The health bar just under the name, red over monsters and green over the player's side.
+    auto* healthBar = HealthPointProgressBar::Build(
+        namePos->transform(), {-kHealthBarWidth * 0.5f, -HealthPointProgressBar::kHeight, 0}, kHealthBarWidth,
+        monsterSide ? engine::Color(0.9f, 0.22f, 0.2f, 1) : engine::Color(0.3f, 0.85f, 0.35f, 1), "Overlay");
     healthBar->drivenByOwner = true;
-    healthBar->FillTransform = scene.CreateGameObject("Fill", bar->transform())->transform();
-    healthBar->FillAnimationTransform = scene.CreateGameObject("Trail", bar->transform())->transform();
-    bar->SetActive(false);
+    healthBar->gameObject()->SetActive(false);
 
     Actor* actor = root->AddComponent<Actor>();
     actor->agent = root->GetComponent<NavMeshAgent2D>();

@@ -47,6 +47,8 @@ void RegisterCoreComponents() {
     engine::ComponentRegistry::Register<AnimationController>("AnimationController");
     engine::ComponentRegistry::Register<SpriteAnimation>("SpriteAnimation");
     engine::ComponentRegistry::Register<SpriteAnimationList>("SpriteAnimationList");
+    // The tamer's template carries its health bar.
+    engine::ComponentRegistry::RegisterOnce<HealthPointProgressBar>("HealthPointProgressBar");
     engine::ComponentRegistry::Register<Player>("Player");
     engine::ComponentRegistry::Register<OtherPlayer>("OtherPlayer");
 }

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/core/fields.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/sprite.hpp"
@@ -31,6 +33,53 @@ void HealthPointProgressBar::SetElementIcon(int32_t element) {
     const std::vector<SpriteRef>& icons = ScriptableMonster::Instance().elementIcons;
     const bool known = element >= 0 && static_cast<size_t>(element) < icons.size() && !icons[element].empty();
     sp_element->sprite = known ? engine::LoadSprite(icons[element].reference) : nullptr;
+}
+
+namespace {
+
+// The bar sprite: a white strip whose pivot is its left end, so scaling its parent shortens it towards the left.
+constexpr const char* kBarSprite = "sprites/common#bar";
+
+engine::SpriteRenderer* Strip(engine::Transform* parent, const char* name, engine::Vector3 at, engine::Vector2 size,
+                              engine::Color color, const char* layer, int order) {
+    engine::GameObject* go = parent->gameObject()->scene()->CreateGameObject(name, parent);
+    go->transform()->SetLocalPosition(at);
+    auto* sprite = go->AddComponent<engine::SpriteRenderer>();
+    sprite->sprite = engine::LoadSprite(kBarSprite);
+    if (sprite->sprite) {
+        const engine::Vector2 native = sprite->sprite->size();
+        if (native.x > 0 && native.y > 0) go->transform()->SetLocalScale({size.x / native.x, size.y / native.y, 1});
+    }
+    sprite->color = color;
+    sprite->sortingLayerName = layer;
+    sprite->sortingOrder = order;
+    return sprite;
+}
+
+}  // namespace
+
+HealthPointProgressBar* HealthPointProgressBar::Build(engine::Transform* parent, engine::Vector3 leftEnd, float width,
+                                                      engine::Color fill, const char* sortingLayer) {
+    engine::GameObject* bar = parent->gameObject()->scene()->CreateGameObject("HealthBar", parent);
+    bar->transform()->SetLocalPosition(leftEnd);
+    auto* healthBar = bar->AddComponent<HealthPointProgressBar>();
+    constexpr float border = 0.04f;
+    Strip(bar->transform(), "Back", {-border, 0, 0}, {width + border * 2, kHeight + border * 2},
+          engine::Color(0.08f, 0.08f, 0.1f, 0.85f), sortingLayer, 10);
+    for (const bool trail : {true, false}) {
+        engine::GameObject* holder =
+            parent->gameObject()->scene()->CreateGameObject(trail ? "Trail" : "Fill", bar->transform());
+        Strip(holder->transform(), "Strip", {0, 0, 0}, {width, kHeight},
+              trail ? engine::Color(1, 0.95f, 0.75f, 1) : fill, sortingLayer, trail ? 11 : 12);
+        (trail ? healthBar->FillAnimationTransform : healthBar->FillTransform) = holder->transform();
+    }
+    engine::GameObject* icon = parent->gameObject()->scene()->CreateGameObject("Element", bar->transform());
+    icon->transform()->SetLocalPosition({width + 0.18f, 0, 0});
+    auto* element = icon->AddComponent<engine::SpriteRenderer>();
+    element->sortingLayerName = sortingLayer;
+    element->sortingOrder = 13;
+    healthBar->sp_element = element;
+    return healthBar;
 }
 
 void HealthPointProgressBar::Update() {

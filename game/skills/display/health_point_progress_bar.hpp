@@ -3,9 +3,11 @@
 #include <cstdint>
 
 #include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 
 namespace engine {
+class GameObject;
 class SpriteRenderer;
 class Transform;
 }  // namespace engine
@@ -29,6 +31,12 @@ public:
     void SetHealthPoint(double current, double maximum);
     // The monster table's icon of that element, or none past the end of the icons.
     void SetElementIcon(int32_t element);
+
+    // A bar under `parent` whose left end lies at `leftEnd`: a dark back, the trailing fill and the fill, `width`
+    // units long, drawn on the sorting layer given, with room for the element icon at its right end.
+    static HealthPointProgressBar* Build(engine::Transform* parent, engine::Vector3 leftEnd, float width,
+                                         engine::Color fill, const char* sortingLayer);
+    static constexpr float kHeight = 0.16f;
 
     // The health rate shown for a current and maximum health, within 0..1.
     static float HealthRate(double current, double maximum);

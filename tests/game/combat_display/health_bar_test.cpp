@@ -2,9 +2,15 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
+#include "engine/assets/game_object_template.hpp"
+#include "engine/assets/resources.hpp"
+#include "engine/core/instantiate.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "game/core/animation/sprite_fields.hpp"
+#include "game/core/entity/entity.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/skills/display/health_point_progress_bar.hpp"
 #include "tests/game/combat_display/combat_display_fixture.hpp"
@@ -110,3 +116,54 @@ TEST_F(HealthBarTest, ActorsBarStaysShownWhileItsDamageTextsAreActive) {
 }
 
 }  // namespace
+
+namespace {
+
+// The drawn strips of a bar: its back, trail and fill, each with the bar sprite, the fill in front.
+void ExpectDrawnBar(const game::HealthPointProgressBar& bar, const char* who) {
+    SCOPED_TRACE(who);
+    ASSERT_TRUE(bar.FillTransform && bar.FillAnimationTransform);
+    int strips = 0;
+    int fillOrder = -1, trailOrder = -1;
+    for (auto* sprite : bar.gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+        if (sprite == bar.sp_element.get()) continue;
+        ASSERT_NE(sprite->sprite, nullptr) << sprite->gameObject()->name;
+        EXPECT_FALSE(sprite->sprite->isPlaceholder) << sprite->sprite->reference;
+        ++strips;
+        if (sprite->transform()->IsChildOf(bar.FillTransform.get())) fillOrder = sprite->sortingOrder;
+        if (sprite->transform()->IsChildOf(bar.FillAnimationTransform.get())) trailOrder = sprite->sortingOrder;
+    }
+    EXPECT_EQ(strips, 3);
+    EXPECT_GT(fillOrder, trailOrder);
+    // A bar a player reads on a phone: about the width of the actor, under its name.
+    for (auto* sprite : bar.FillTransform->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+        const engine::Vector3 scale = sprite->transform()->lossyScale();
+        EXPECT_NEAR(sprite->sprite->size().x * scale.x, 1.2f, 0.05f);
+        EXPECT_GE(sprite->sprite->size().y * scale.y, 0.15f);
+    }
+}
+
+}  // namespace
+
+TEST_F(HealthBarTest, MonstersSummonsAndTheTamerCarryADrawnBarThatAHitShows) {
+    using game::Entity;
+    engine::GameObject* monster = ScriptableMonster::Instance().InstantiateMonster(false);
+    engine::GameObject* summon = ScriptableMonster::Instance().InstantiateSummon();
+    ASSERT_TRUE(monster && summon);
+    // As the game registers them at start: the actor parts with the tamer's health bar among them.
+    game::RegisterCoreComponents();
+    const auto* tamerTemplate = engine::Resources::Load<engine::GameObjectTemplate>("templates/Entities/Players/Tamer");
+    ASSERT_NE(tamerTemplate, nullptr);
+    engine::GameObject* tamer = engine::Instantiate(tamerTemplate->root());
+    ASSERT_NE(tamer, nullptr);
+    for (auto [go, who] : {std::pair{monster, "monster"}, std::pair{summon, "summon"}, std::pair{tamer, "tamer"}}) {
+        Entity* e = go->GetComponent<Entity>();
+        ASSERT_NE(e, nullptr) << who;
+        ASSERT_NE(e->UIHealthBar.get(), nullptr) << who;
+        ExpectDrawnBar(*e->UIHealthBar, who);
+        EXPECT_FALSE(e->UIHealthBar->gameObject()->activeSelf()) << who << ": shown before any fight";
+        e->Health = e->HealthMax() > 0 ? e->HealthMax() * 0.5 : 50;
+        e->OnHit(nullptr);
+        EXPECT_TRUE(e->UIHealthBar->gameObject()->activeSelf()) << who << ": a hit shows the bar";
+    }
+}
