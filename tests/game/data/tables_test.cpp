@@ -49,7 +49,8 @@ TEST_F(EquipTables, CostumeRecordsCarryTheirSpriteSetAndTimings) {
     ASSERT_NE(c->spriteData, nullptr);
     ASSERT_NE(c->spriteData->GetSprite(game::AnimationType::idle, 0.0f), nullptr);
     EXPECT_GT(c->idleTime, 0.0f);
-    EXPECT_EQ(c->skillInfos.size(), 3u);
+    // The strike and its upgrade, the focus and the heal.
+    EXPECT_EQ(c->skillInfos.size(), 4u);
     EXPECT_TRUE(c->skillInfos[0].CoversLevel(1));
     EXPECT_FALSE(c->skillInfos[0].CoversLevel(50));
     EXPECT_TRUE(c->skillInfos[1].CoversLevel(100));
