@@ -1,0 +1,532 @@
+// Every screen and popup the play screen opens, laid out at the phone's size in the game's own UI: no two texts that
+// show lie over one another, no text is cut by its box, no picture shows without its sprite, and a tap on an open
+// window stays with the UI.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/application.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/chat/ui_chatting.hpp"
+#include "game/chat/ui_detail_chatting.hpp"
+#include "game/core/player/player.hpp"
+#include "game/crafting/ui/ui_craft_popup.hpp"
+#include "game/crafting/ui/ui_item_setting_popup.hpp"
+#include "game/crafting/ui/ui_mix_monster_popup.hpp"
+#include "game/crafting/ui/ui_monster_get_popup.hpp"
+#include "game/data/scriptable_contents.hpp"
+#include "game/data/scriptable_equip.hpp"
+#include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
+#include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
+#include "game/dungeons/ui/ui_field_dungeon_popup.hpp"
+#include "game/dungeons/ui/ui_race_pvp_popups.hpp"
+#include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
+#include "game/missions/ui/ui_mission_success_popup.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/monsters/scriptable_monster.hpp"
+#include "game/panel/bottom/ui_bottom.hpp"
+#include "game/panel/bottom/ui_bottom_menu_tab.hpp"
+#include "game/panel/popups/ui_card_detail_popup.hpp"
+#include "game/panel/popups/ui_content_item_detail_popup.hpp"
+#include "game/panel/popups/ui_equip_popup.hpp"
+#include "game/panel/popups/ui_summon_popup.hpp"
+#include "game/props/item_pickup_alarm.hpp"
+#include "game/shop/ui/ui_common_reward_popup.hpp"
+#include "game/shop/ui/ui_shop_popup.hpp"
+#include "game/social/ui_post.hpp"
+#include "game/social/ui_ranking_popup.hpp"
+#include "game/social/ui_server_guild.hpp"
+#include "game/startup/top_menu_ui.hpp"
+#include "game/startup/ui_game_exit_popup.hpp"
+#include "game/startup/ui_option.hpp"
+#include "game/ui/alarm_popup.hpp"
+#include "game/ui/game_ui_manager.hpp"
+#include "game/ui/system_message.hpp"
+#include "tests/game/startup/play_screen_fixture.hpp"
+
+namespace {
+
+using namespace game;
+
+// The game's window: upright, as on a phone.
+constexpr int kPhoneWidth = 540;
+constexpr int kPhoneHeight = 960;
+
+struct Box {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float width() const { return x1 - x0; }
+    float height() const { return y1 - y0; }
+    bool empty() const { return width() <= 0 || height() <= 0; }
+};
+
+Box Intersect(const Box& a, const Box& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+bool Contains(const Box& outer, const Box& inner) {
+    constexpr float slack = 0.5f;
+    return inner.x0 >= outer.x0 - slack && inner.x1 <= outer.x1 + slack && inner.y0 >= outer.y0 - slack &&
+           inner.y1 <= outer.y1 + slack;
+}
+
+// The screen box of a local rectangle of a transform.
+Box ScreenBox(const engine::Transform& t, const engine::Rect& r) {
+    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const engine::Vector3& local : {engine::Vector3(r.xMin(), r.yMin()), engine::Vector3(r.xMin(), r.yMax()),
+                                         engine::Vector3(r.xMax(), r.yMin()), engine::Vector3(r.xMax(), r.yMax())}) {
+        const engine::Vector3 p = t.TransformPoint(local);
+        b.x0 = std::min(b.x0, p.x);
+        b.y0 = std::min(b.y0, p.y);
+        b.x1 = std::max(b.x1, p.x);
+        b.y1 = std::max(b.y1, p.y);
+    }
+    return b;
+}
+
+std::string PathOf(const engine::Transform* t) {
+    std::string path;
+    for (int depth = 0; t && depth < 4; t = t->parent(), ++depth)
+        path = t->gameObject()->name + (path.empty() ? "" : "/" + path);
+    return path;
+}
+
+// The local box the text's lines take in its rectangle, as aligned; false when it shows nothing. A text that
+// truncates shows no more than its rectangle's height.
+bool ShownBox(engine::ui::Text& text, const engine::Rect& r, engine::Rect& box) {
+    if (text.visibleText().empty()) return false;
+    const bool wrap = text.horizontalOverflow == engine::ui::HorizontalWrapMode::Wrap;
+    engine::Vector2 size = text.MeasureFor(wrap ? std::max(r.width, 0.0f) : 0.0f);
+    if (text.verticalOverflow == engine::ui::VerticalWrapMode::Truncate) size.y = std::min(size.y, r.height);
+    if (size.x <= 0 || size.y <= 0) return false;
+    const int anchor = static_cast<int>(text.alignment);
+    const float fx = static_cast<float>(anchor % 3) * 0.5f, fy = static_cast<float>(anchor / 3) * 0.5f;
+    const float top = r.yMax() - (r.height - size.y) * fy;
+    box = engine::Rect(r.xMin() + (r.width - size.x) * fx, top - size.y, size.x, size.y);
+    return true;
+}
+
+// One graphic as the UI draws it: in drawing order, with the alpha of its groups and the clip of its masks.
+struct Drawn {
+    engine::ui::Graphic* graphic = nullptr;
+    engine::ui::Text* text = nullptr;
+    engine::ui::Image* image = nullptr;
+    Box box;        // what shows, clipped
+    Box unclipped;  // the whole of it
+    float alpha = 1;
+    int order = 0;
+    bool inList = false;  // inside a scrolled list, whose rows run past its edges by design
+};
+
+class DrawWalk {
+public:
+    std::vector<Drawn> drawn;
+
+    void Walk(engine::Transform* t, float alpha, std::optional<Box> clip, bool inList) {
+        engine::GameObject* go = t->gameObject();
+        if (!go->activeInHierarchy()) return;
+        auto* rt = go->GetComponent<engine::ui::RectTransform>();
+        if (!rt) return;
+        for (auto* g : go->GetComponents<engine::ui::CanvasGroup>())
+            if (g->enabled()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+        if (alpha <= 0.0f) return;
+        for (auto* m : go->GetComponents<engine::ui::RectMask2D>()) {
+            if (!m->enabled()) continue;
+            const engine::Rect r = m->ScreenRect();
+            Box mask{r.xMin(), r.yMin(), r.xMax(), r.yMax()};
+            clip = clip ? Intersect(*clip, mask) : mask;
+            if (clip->empty()) return;
+        }
+        if (go->GetComponent<engine::ui::ScrollRect>()) inList = true;
+        for (auto* g : go->GetComponents<engine::ui::Graphic>()) {
+            if (!g->enabled()) continue;
+            Drawn d;
+            d.graphic = g;
+            d.text = dynamic_cast<engine::ui::Text*>(g);
+            d.image = dynamic_cast<engine::ui::Image*>(g);
+            d.alpha = alpha * g->color.a;
+            d.order = static_cast<int>(drawn.size());
+            d.inList = inList;
+            if (d.text) {
+                engine::Rect shown;
+                if (!ShownBox(*d.text, rt->rect(), shown)) continue;
+                d.unclipped = ScreenBox(*t, shown);
+            } else {
+                d.unclipped = ScreenBox(*t, rt->rect());
+            }
+            d.box = clip ? Intersect(d.unclipped, *clip) : d.unclipped;
+            if (d.box.empty()) continue;
+            drawn.push_back(d);
+        }
+        for (engine::Transform* child : t->children()) Walk(child, alpha, clip, inList);
+    }
+};
+
+struct Screen {
+    std::string name;
+    // Opens the screen as the game does; false when it cannot be opened.
+    std::function<bool()> open;
+    // The window the screen is, for the tap check; none for notices that are not windows.
+    std::function<engine::GameObject*()> window;
+};
+
+class ScreenLayout : public startup_test::PlayScreenFlowTest {
+protected:
+    void TearDown() override {
+        engine::Screen::SetSize(engine::Screen::kHeadlessWidth, engine::Screen::kHeadlessHeight);
+    }
+
+    static engine::ui::UISystem* System() { return engine::ui::UISystem::Of(&engine::SceneManager::GetActiveScene()); }
+
+    void Settle(double seconds = 1.5) {
+        StepUntil([] { return false; }, seconds);
+        System()->ForceUpdateCanvases();
+    }
+
+    static void CloseAll() {
+        if (UIGameExitPopup* exit = UIGameExitPopup::Instance().get()) {
+            exit->CloseAllUI();
+            exit->OnCancle();
+        }
+        if (UIChatting* chat = UIChatting::instance().get(); chat && chat->detailChatting)
+            chat->detailChatting->ClosePanel();
+    }
+
+    static std::vector<Drawn> DrawnNow() {
+        DrawWalk walk;
+        for (engine::ui::Canvas* canvas : System()->RootCanvasesInOrder())
+            walk.Walk(canvas->transform(), 1.0f, std::nullopt, false);
+        return walk.drawn;
+    }
+
+    // What is wrong with the screen as it shows now; empty when nothing is.
+    static std::vector<std::string> Problems(engine::GameObject* window) {
+        std::vector<std::string> out;
+        const std::vector<Drawn> drawn = DrawnNow();
+        const Box screen{0, 0, static_cast<float>(kPhoneWidth), static_cast<float>(kPhoneHeight)};
+        auto hidden = [&](const Drawn& d) {
+            // A picture drawn later and nearly opaque over the whole of it hides it.
+            for (const Drawn& over : drawn)
+                if (over.order > d.order && over.image && over.alpha >= 0.85f && Contains(over.box, d.box)) return true;
+            return false;
+        };
+        std::vector<const Drawn*> texts;
+        for (const Drawn& d : drawn) {
+            if (d.text && d.alpha >= 0.3f && !d.text->visibleText().empty() && !hidden(d)) texts.push_back(&d);
+        }
+        for (const Drawn* t : texts) {
+            const std::string name = PathOf(t->text->transform()) + " \"" + t->text->visibleText() + "\"";
+            if (!t->inList) {
+                if (t->text->shownLineCount() < t->text->lineCount())
+                    out.push_back("cut (lines below its box): " + name);
+                const engine::Rect r = t->text->rectTransform()->rect();
+                if (t->text->horizontalOverflow == engine::ui::HorizontalWrapMode::Wrap &&
+                    t->unclipped.width() > r.width * t->text->transform()->lossyScale().x + 1.0f)
+                    out.push_back("cut (wider than its box): " + name);
+                // Wholly off the screen is parked out of sight (the talk button waits so); partly off is cut.
+                if (!Contains(screen, t->unclipped) && !Intersect(screen, t->unclipped).empty())
+                    out.push_back("cut (off the screen): " + name);
+            }
+        }
+        for (size_t i = 0; i < texts.size(); ++i) {
+            for (size_t j = i + 1; j < texts.size(); ++j) {
+                const Box both = Intersect(texts[i]->box, texts[j]->box);
+                if (both.width() <= 2.0f || both.height() <= 2.0f) continue;
+                out.push_back("text over text: " + PathOf(texts[i]->text->transform()) + " \"" +
+                              texts[i]->text->visibleText() + "\" and " + PathOf(texts[j]->text->transform()) + " \"" +
+                              texts[j]->text->visibleText() + "\"");
+            }
+        }
+        for (const Drawn& d : drawn) {
+            if (d.image && d.image->sprite() && d.image->sprite()->isPlaceholder && !hidden(d))
+                out.push_back("picture whose sprite is missing: " + PathOf(d.image->transform()) + " (" +
+                              d.image->sprite()->reference + ")");
+            if (!d.image || d.image->sprite() || d.alpha < 0.5f || hidden(d)) continue;
+            const engine::Color c = d.image->color;
+            // Pure white with no sprite is an icon whose picture never came; controls' light fields are not.
+            if (c.r < 0.999f || c.g < 0.999f || c.b < 0.999f) continue;
+            if (d.box.width() < 12 || d.box.height() < 12) continue;
+            out.push_back("picture without its sprite (a white square): " + PathOf(d.image->transform()));
+        }
+        if (window) {
+            engine::ui::EventSystem& events = System()->eventSystem();
+            for (const Drawn& d : drawn) {
+                if (!d.graphic->transform()->IsChildOf(window->transform()) || d.alpha < 0.3f) continue;
+                if (d.box.width() < 16 || d.box.height() < 16 || hidden(d)) continue;
+                const engine::Vector2 at((d.box.x0 + d.box.x1) * 0.5f, (d.box.y0 + d.box.y1) * 0.5f);
+                if (events.RaycastAll(at).empty())
+                    out.push_back("a tap on " + PathOf(d.graphic->transform()) + " reaches the world");
+            }
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    }
+
+    void CheckScreens(const std::vector<Screen>& screens) {
+        for (const Screen& s : screens) {
+            SCOPED_TRACE(s.name);
+            CloseAll();
+            Settle(3.5);
+            ASSERT_TRUE(s.open()) << s.name << " does not open";
+            Settle();
+            engine::GameObject* window = s.window ? s.window() : nullptr;
+            if (s.window) {
+                ASSERT_TRUE(window && window->activeInHierarchy()) << s.name << " shows no window";
+            }
+            std::ostringstream all;
+            for (const std::string& p : Problems(window)) all << "\n  " << p;
+            EXPECT_TRUE(all.str().empty()) << s.name << ":" << all.str();
+        }
+    }
+
+    Player* EnterAtPhoneSize(const std::string& nickname) {
+        engine::Screen::SetSize(kPhoneWidth, kPhoneHeight);
+        StartService();
+        Player* player = EnterPlay(nickname);
+        if (!player) return nullptr;
+        engine::Screen::SetSize(kPhoneWidth, kPhoneHeight);
+        if (!StepUntil([] {
+                GameUIManager* ui = GameUIManager::Instance();
+                return ui && ui->bottom && ui->bottom->menuTab && ui->summonDungeonPopup && UIChatting::instance();
+            }))
+            return nullptr;
+        Settle(2);
+        return player;
+    }
+
+    static GameUIManager& UI() { return *GameUIManager::Instance(); }
+    static engine::GameObject* Of(const engine::Component* c) { return c ? c->gameObject() : nullptr; }
+};
+
+TEST_F(ScreenLayout, ThePlayScreenAndItsWindowsShowEveryTextWholeAndApartAndKeepTheirTaps) {
+    Player* player = EnterAtPhoneSize("Layout1");
+    ASSERT_TRUE(player);
+    player->AddGold(5000, false);
+    player->AddEnchantStone(50, false);
+    const ItemInfo* gold = ScriptableContents::GetContentInfo(ScriptableContents::GoldIndex);
+    const ItemInfo* gem = ScriptableContents::GetContentInfo(ScriptableContents::GemIndex);
+    ASSERT_TRUE(gold && gem);
+
+    std::vector<Screen> screens;
+    screens.push_back({"the play screen", [] { return true; }, nullptr});
+    for (const BottomTabType tab : {BottomTabType::stat, BottomTabType::equip, BottomTabType::skill,
+                                    BottomTabType::dungeon, BottomTabType::shop}) {
+        screens.push_back(
+            {std::string("the bottom panel, tab ") + BottomTabNameTerm(tab),
+             [tab] { return Tap(UI().bottom->menuTab->tabButtons[static_cast<size_t>(tab)]->gameObject()); },
+             [] { return UI().bottom->panel.get(); }});
+    }
+    screens.push_back({"the top menu unfolded",
+                       [] {
+                           UI().topMenu->OpenMenu();
+                           return true;
+                       },
+                       [] { return Of(UI().topMenu.get()); }});
+    screens.push_back({"the options",
+                       [] {
+                           UI().optionPopup->Open();
+                           return true;
+                       },
+                       [] { return Of(UI().optionPopup.get()); }});
+    screens.push_back({"the shop",
+                       [] {
+                           UI().shopPopup->Open();
+                           return true;
+                       },
+                       [] { return Of(UI().shopPopup.get()); }});
+    screens.push_back({"the summon dungeon",
+                       [] {
+                           UI().summonDungeonPopup->Open(0);
+                           return true;
+                       },
+                       [] { return Of(UI().summonDungeonPopup.get()); }});
+    screens.push_back({"the field dungeons",
+                       [] {
+                           UI().fieldDungeonPopup->Open();
+                           return true;
+                       },
+                       [] { return Of(UI().fieldDungeonPopup.get()); }});
+    screens.push_back({"the damage race",
+                       [] {
+                           UI().damageRaceDungeonPopup->Open();
+                           return true;
+                       },
+                       [] { return Of(UI().damageRaceDungeonPopup.get()); }});
+    screens.push_back({"the PvP entry",
+                       [] {
+                           UI().pvpDungeonPopup->Open();
+                           return true;
+                       },
+                       [] { return Of(UI().pvpDungeonPopup.get()); }});
+    screens.push_back({"the crafting",
+                       [] {
+                           UI().craftPopup->Open();
+                           return true;
+                       },
+                       [] { return Of(UI().craftPopup.get()); }});
+    screens.push_back({"the monster mixing",
+                       [] {
+                           UI().mixMonsterPopup->Open();
+                           return true;
+                       },
+                       [] { return Of(UI().mixMonsterPopup.get()); }});
+    screens.push_back({"the item settings",
+                       [] {
+                           UI().itemSettingPopup->Open();
+                           return true;
+                       },
+                       [] { return Of(UI().itemSettingPopup.get()); }});
+    screens.push_back({"the weapon popup",
+                       [] {
+                           UI().equipPopup->Open(EquipType::weapon, 0);
+                           return true;
+                       },
+                       [] { return Of(UI().equipPopup.get()); }});
+    screens.push_back({"the armour popup",
+                       [] {
+                           UI().equipPopup->Open(EquipType::armor, 0);
+                           return true;
+                       },
+                       [] { return Of(UI().equipPopup.get()); }});
+    screens.push_back({"the summon popup",
+                       [player] {
+                           std::vector<const MonsterInfo*> list;
+                           for (const auto& m : ScriptableMonster::Instance().enableSummonMonsterInfos)
+                               list.push_back(m);
+                           if (list.empty()) return false;
+                           UI().summonPopup->Open(list.front()->intKey, list);
+                           return player != nullptr;
+                       },
+                       [] { return Of(UI().summonPopup.get()); }});
+    screens.push_back({"the monster card",
+                       [] {
+                           const auto& list = ScriptableMonster::Instance().enableSummonMonsterInfos;
+                           if (list.empty()) return false;
+                           UI().cardDetailPopup->Open(list.front(), false);
+                           return true;
+                       },
+                       [] { return Of(UI().cardDetailPopup.get()); }});
+    screens.push_back({"the content item detail",
+                       [gold] {
+                           UI().contentItemDetailPopup->Open(gold, 5000);
+                           return true;
+                       },
+                       [] { return Of(UI().contentItemDetailPopup.get()); }});
+    screens.push_back({"the monster get fanfare",
+                       [] {
+                           const auto& list = ScriptableMonster::Instance().enableSummonMonsterInfos;
+                           if (list.empty()) return false;
+                           UI().monsterGetPopup->Open(*list.front());
+                           return true;
+                       },
+                       // An announcement that needs no input, as the reward notices below: not a window.
+                       nullptr});
+    screens.push_back({"the reward popup",
+                       [gold, gem] {
+                           UI().commonRewardPopup->AddCommonRewardInfo(gold, 120);
+                           UI().commonRewardPopup->AddCommonRewardInfo(gem, 40);
+                           UI().commonRewardPopup->ShowRewardInfos();
+                           return true;
+                       },
+                       nullptr});
+    screens.push_back({"the level-up popup",
+                       [player] {
+                           UI().commonRewardPopup->AddLevelUpInfo(player->level + 1, 1);
+                           UI().commonRewardPopup->ShowRewardInfos();
+                           return true;
+                       },
+                       nullptr});
+    screens.push_back({"the mission success banner",
+                       [] {
+                           UI().missionSuccessPopup->Open(GameUtil::GetLocalizedText("UIConst_Dungeon_13"));
+                           return true;
+                       },
+                       nullptr});
+    screens.push_back({"a lost summon dungeon floor",
+                       [] {
+                           const ScriptableDungeonSummon* table = ScriptableDungeonSummon::Instance();
+                           if (!table) return false;
+                           UI().dungeonResultPopup->Open(*table, nullptr,
+                                                         ScriptableDungeonSummon::GetResultText(0, false));
+                           return true;
+                       },
+                       [] { return UI().dungeonResultPopup->panel.get(); }});
+    screens.push_back({"the confirmation popup",
+                       [] {
+                           UI().alarmPopup->Open(GameUtil::GetLocalizedText("UIConst_TopMenu_13"), true, [] {});
+                           return true;
+                       },
+                       [] { return UI().alarmPopup->panel.get(); }});
+    screens.push_back({"the exit popup",
+                       [] {
+                           UIGameExitPopup* exit = UIGameExitPopup::Instance().get();
+                           if (!exit || !exit->Panel) return false;
+                           exit->Panel->SetActive(true);
+                           return true;
+                       },
+                       [] { return UIGameExitPopup::Instance()->Panel.get(); }});
+    screens.push_back({"the mailbox",
+                       [] {
+                           if (!UIPost::instance()) return false;
+                           UIPost::instance()->OpenPanel();
+                           return true;
+                       },
+                       [] { return Of(UIPost::instance().get()); }});
+    screens.push_back({"the ranking",
+                       [] {
+                           if (!UIRankingPopup::instance()) return false;
+                           UIRankingPopup::instance()->OpenStageRanking();
+                           return true;
+                       },
+                       [] { return Of(UIRankingPopup::instance().get()); }});
+    screens.push_back({"the guild window",
+                       [] {
+                           if (!UIServerGuild::instance()) return false;
+                           UIServerGuild::instance()->GuildPanelOpen();
+                           return true;
+                       },
+                       [] { return Of(UIServerGuild::instance().get()); }});
+    screens.push_back({"the chat window",
+                       [] {
+                           UIChatting* chat = UIChatting::instance().get();
+                           if (!chat || !chat->detailChatting) return false;
+                           chat->detailChatting->OpenPanel();
+                           return true;
+                       },
+                       [] { return Of(UIChatting::instance()->detailChatting.get()); }});
+    screens.push_back({"system messages over a window",
+                       [] {
+                           UI().optionPopup->Open();
+                           UISystemMessage::Instance()->CreateMessagePopup(
+                               GameUtil::GetLocalizedText("UIConst_Common_1"), engine::Color::white());
+                           return true;
+                       },
+                       nullptr});
+    screens.push_back({"pick-up notices over the shop",
+                       [gold] {
+                           UI().shopPopup->Open();
+                           for (int i = 0; i < 3; ++i)
+                               UI().itemPickupAlarm->PickupItem(PickupKind::Contents, gold->intKey, gold->GetName(), {},
+                                                                10 + i);
+                           return true;
+                       },
+                       nullptr});
+    CheckScreens(screens);
+}
+
+}  // namespace
