@@ -93,8 +93,9 @@ void UISystemMessage::VisitFields(engine::FieldVisitor& v) {
 
 namespace {
 
-// The dark band behind a message's text, as wide as the text, so that a message reads over any field.
-constexpr float kBackingAlpha = 0.6f;
+// The dark band behind a message's text, as wide as the text and nearly opaque, so that a message reads over any
+// field or window it rises across.
+constexpr float kBackingAlpha = 0.85f;
 
 engine::ui::Image* Backing(const SystemMessagePopup& popup) {
     engine::Transform* t = popup.transform()->Find("backing");
