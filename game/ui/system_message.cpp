@@ -80,7 +80,9 @@ void UISystemMessage::DestoryPopupMessage() {
 
 UISystemMessage* UISystemMessage::Create(engine::Transform* parent) {
     engine::GameObject* area = engine::ui::Controls::CreateUIObject("UISystemMessage", parent);
-    engine::ui::Controls::Place(area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 60.0f});
+    // Messages rise from just below the middle: clear of the reward notice under them and, by the time they fade,
+    // of the mission banner at the top.
+    engine::ui::Controls::Place(area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, -60.0f});
     auto* messages = area->AddComponent<UISystemMessage>();
     messages->systemMessagePopup = SystemMessagePopup::BuildTemplate(area->transform());
     return messages;

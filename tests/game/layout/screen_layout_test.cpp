@@ -15,6 +15,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/sprite.hpp"
+#include "engine/text/format.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
@@ -182,6 +183,8 @@ struct Screen {
     std::function<bool()> open;
     // The window the screen is, for the tap check; none for notices that are not windows.
     std::function<engine::GameObject*()> window;
+    // Moments after opening at which the screen is checked: notices move, so one look is not enough for them.
+    std::vector<double> moments = {1.5};
 };
 
 class ScreenLayout : public startup_test::PlayScreenFlowTest {
@@ -283,14 +286,18 @@ protected:
             CloseAll();
             Settle(3.5);
             ASSERT_TRUE(s.open()) << s.name << " does not open";
-            Settle();
-            engine::GameObject* window = s.window ? s.window() : nullptr;
-            if (s.window) {
-                ASSERT_TRUE(window && window->activeInHierarchy()) << s.name << " shows no window";
+            double at = 0;
+            for (const double moment : s.moments) {
+                Settle(moment - at);
+                at = moment;
+                engine::GameObject* window = s.window ? s.window() : nullptr;
+                if (s.window) {
+                    ASSERT_TRUE(window && window->activeInHierarchy()) << s.name << " shows no window";
+                }
+                std::ostringstream all;
+                for (const std::string& p : Problems(window)) all << "\n  " << p;
+                EXPECT_TRUE(all.str().empty()) << s.name << " at " << moment << " s:" << all.str();
             }
-            std::ostringstream all;
-            for (const std::string& p : Problems(window)) all << "\n  " << p;
-            EXPECT_TRUE(all.str().empty()) << s.name << ":" << all.str();
         }
     }
 
@@ -457,6 +464,20 @@ TEST_F(ScreenLayout, ThePlayScreenAndItsWindowsShowEveryTextWholeAndApartAndKeep
                            return true;
                        },
                        nullptr});
+    // A mission handed in: its banner, its reward and the next mission's acceptance message come together.
+    screens.push_back({"a mission handed in and the next accepted",
+                       [gold] {
+                           UI().missionSuccessPopup->Open(GameUtil::GetLocalizedText("UIConst_Dungeon_13"));
+                           UI().commonRewardPopup->AddCommonRewardInfo(gold, 50);
+                           UI().commonRewardPopup->ShowRewardInfos();
+                           UISystemMessage::Instance()->CreateMessagePopup(
+                               engine::Format(GameUtil::GetLocalizedText("UIConst_AcceptMission"),
+                                              GameUtil::GetLocalizedText("UIConst_Dungeon_13")),
+                               engine::Color::white());
+                           return true;
+                       },
+                       nullptr,
+                       {0.1, 0.4, 0.7, 1.0, 1.3, 1.6, 1.9}});
     screens.push_back({"a lost summon dungeon floor",
                        [] {
                            const ScriptableDungeonSummon* table = ScriptableDungeonSummon::Instance();
