@@ -68,7 +68,8 @@ UIMissionSuccessPopup* UIMissionSuccessPopup::Create(engine::Transform* parent) 
     group->blocksRaycasts = false;
     popup->panel = panel;
 
-    engine::ui::Image* band = Controls::CreateImage(panel->transform(), "obj_popup", Color(0.05f, 0.05f, 0.08f, 0.85f));
+    // Nearly opaque: the left window's mission tracker lies under the banner.
+    engine::ui::Image* band = Controls::CreateImage(panel->transform(), "obj_popup", Color(0.05f, 0.05f, 0.08f, 0.96f));
     Controls::Place(band->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     band->raycastTarget = false;
     popup->obj_popup = band->gameObject();
