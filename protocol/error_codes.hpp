@@ -17,6 +17,7 @@ inline constexpr int kMethodNotAllowed = 405;
 inline constexpr int kConflict = 409;
 inline constexpr int kPreconditionFailed = 412;
 inline constexpr int kPayloadTooLarge = 413;
+inline constexpr int kUnprocessable = 422;
 inline constexpr int kTooManyRequests = 429;
 inline constexpr int kInternalError = 500;
 inline constexpr int kUnavailable = 503;
@@ -44,6 +45,8 @@ inline constexpr std::string_view kPreconditionFailed = "PreconditionFailed";
 inline constexpr std::string_view kRowTooLarge = "RowTooLarge";
 inline constexpr std::string_view kRequestTooLarge = "RequestTooLarge";
 inline constexpr std::string_view kTooManyRequests = "TooManyRequests";
+// An idempotency key sent again with another operation or body.
+inline constexpr std::string_view kIdempotencyKeyReused = "IdempotencyKeyReused";
 inline constexpr std::string_view kInternal = "InternalError";
 inline constexpr std::string_view kUnavailable = "ServiceUnavailable";
 }  // namespace error

@@ -10,6 +10,9 @@ namespace protocol {
 // `Authorization: Bearer <token>` header.
 inline constexpr std::string_view kApiPrefix = "/api/";
 inline constexpr std::string_view kRealtimePath = "/realtime";
+// Carried by every call that changes state: new for each action, the same for every resend of it. The service
+// acts once per key and answers a resend with the answer it kept.
+inline constexpr std::string_view kIdempotencyKeyHeader = "Idempotency-Key";
 
 inline std::string PathOf(std::string_view operation) { return std::string(kApiPrefix) + std::string(operation); }
 
@@ -82,6 +85,9 @@ inline constexpr std::string_view kGameLogInsert = "log.insert";
 inline constexpr std::string_view kCloudSave = "cloud.save";
 inline constexpr std::string_view kCloudLoad = "cloud.load";
 }  // namespace op
+
+// True for operations that only read: they change nothing on the service and may be sent again freely.
+bool IsReadOperation(std::string_view operation);
 
 // A name the service accepts for a table, a column, a log type or a login id: ASCII letters, digits and
 // "_", starting with a letter or "_", at most kMaxIdentifierLength long.

@@ -13,12 +13,15 @@
 #include "protocol/operations.hpp"
 #include "server/service_context.hpp"
 #include "server/store/database.hpp"
+#include "server/store/store.hpp"
 
 namespace server {
 
 namespace status = protocol::status;
 namespace error = protocol::error;
 using protocol::Answer;
+
+Router::Router(ServiceContext& context) : context_(context), keys_(context.store) {}
 
 void Router::Add(std::string_view operation, Entry entry) {
     std::unique_lock lock(mutex_);
@@ -49,7 +52,8 @@ std::string_view BearerToken(std::string_view authorization) {
 }
 
 void Router::Handle(std::string_view method, std::string_view target, std::string_view authorization,
-                    std::string_view body, std::string_view clientAddress, Reply reply) {
+                    std::string_view body, std::string_view clientAddress, Reply reply,
+                    std::string_view idempotencyKey) {
     auto query = target.find('?');
     if (query != std::string_view::npos) target = target.substr(0, query);
     if (target.substr(0, protocol::kApiPrefix.size()) != protocol::kApiPrefix) {
@@ -63,6 +67,10 @@ void Router::Handle(std::string_view method, std::string_view target, std::strin
     if (method != "POST") {
         return reply(
             Answer::Error(status::kMethodNotAllowed, error::kMethodNotAllowed, "operations are called with POST"));
+    }
+    if (!idempotencyKey.empty() && !IdempotencyKeys::IsValidKey(idempotencyKey)) {
+        return reply(Answer::Error(status::kBadRequest, error::kBadParameter,
+                                   "the Idempotency-Key header must be 1 to 64 letters, digits, - or _"));
     }
     nlohmann::json parsed = nlohmann::json::object();
     bool blank = body.find_first_not_of(" \t\r\n") == std::string_view::npos;
@@ -88,7 +96,9 @@ void Router::Handle(std::string_view method, std::string_view target, std::strin
     if (!parsed.is_object()) {
         return reply(Answer::Error(status::kBadRequest, error::kBadParameter, "the body must be a JSON object"));
     }
-    Run(*entry, operation, authorization, parsed, clientAddress, std::move(reply));
+    Request request{operation, authorization, parsed, clientAddress, idempotencyKey};
+    if (!idempotencyKey.empty()) request.fingerprint = IdempotencyKeys::Fingerprint(operation, body);
+    Run(*entry, request, std::move(reply));
 }
 
 Answer AnswerForException(std::string_view operation) {
@@ -108,18 +118,11 @@ Answer AnswerForException(std::string_view operation) {
     }
 }
 
-void Router::Dispatch(std::string_view operation, std::string_view authorization, const nlohmann::json& body,
-                      std::string_view clientAddress, Reply reply) {
-    const Entry* entry = Find(operation);
-    if (!entry) return reply(Answer::Error(status::kNotFound, error::kUnknownOperation, "unknown operation"));
-    Run(*entry, operation, authorization, body, clientAddress, std::move(reply));
-}
-
-void Router::Run(const Entry& entry, std::string_view operation, std::string_view authorization,
-                 const nlohmann::json& body, std::string_view clientAddress, Reply reply) {
+void Router::Run(const Entry& entry, const Request& request, Reply reply) {
+    const std::string_view operation = request.operation;
     std::optional<Session> session;
     if (entry.access != Access::Public) {
-        std::string_view token = BearerToken(authorization);
+        std::string_view token = BearerToken(request.authorization);
         if (token.empty()) return reply(Answer::Error(status::kUnauthorized, error::kUnauthorized, "no session token"));
         if (!context_.authenticator) {
             return reply(Answer::Error(status::kUnavailable, error::kUnavailable, "sessions are not available"));
@@ -131,7 +134,7 @@ void Router::Run(const Entry& entry, std::string_view operation, std::string_vie
             return reply(Answer::Error(status::kForbidden, error::kForbidden, "only operators may do this"));
         }
     }
-    Call call{operation, body, session ? &*session : nullptr, context_, clientAddress};
+    Call call{operation, request.body, session ? &*session : nullptr, context_, request.clientAddress};
     if (entry.async) {
         // Once handed to the handler, the reply is its to call; a throw before that answers here.
         auto once = std::make_shared<Reply>(std::move(reply));
@@ -146,11 +149,36 @@ void Router::Run(const Entry& entry, std::string_view operation, std::string_vie
     }
     Answer answer;
     try {
-        answer = entry.handler(call);
+        answer = request.idempotencyKey.empty() ? entry.handler(call) : RunOnce(entry, request, call);
     } catch (...) {
         answer = AnswerForException(operation);
     }
     reply(std::move(answer));
+}
+
+Answer Router::RunOnce(const Entry& entry, const Request& request, const Call& call) {
+    const int64_t account = call.session ? call.session->accountId : 0;
+    // The handler's own writes join this one, so its change and the kept answer commit together; two copies of a
+    // key take turns in the store, and the later one finds the answer of the first.
+    return context_.store.Write([&](db::Connection& db) {
+        const TimePoint now = context_.clock.Now();
+        if (auto kept = keys_.Find(db, account, request.idempotencyKey, now)) {
+            if (kept->fingerprint != request.fingerprint) {
+                return Answer::Error(status::kUnprocessable, error::kIdempotencyKeyReused,
+                                     "the Idempotency-Key was used with another request");
+            }
+            return std::move(kept->answer);
+        }
+        Answer answer;
+        try {
+            answer = entry.handler(call);
+        } catch (...) {
+            answer = AnswerForException(request.operation);
+        }
+        // A failure of the service itself is not kept: a resend may still act.
+        if (answer.status < 500) keys_.Keep(db, account, request.idempotencyKey, request.fingerprint, answer, now);
+        return answer;
+    });
 }
 
 }  // namespace server

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "server/call.hpp"
+#include "server/idempotency.hpp"
 
 namespace server {
 
@@ -21,9 +22,11 @@ public:
 // Maps operation names to handlers. Every call goes through Handle, which refuses bad input before any handler
 // runs: unknown operations (404), methods other than POST (405), bodies that are not a finite JSON object (400),
 // missing or invalid session tokens (401), blocked accounts (403) and non-operators on operator operations (403).
+// A call with an idempotency key runs once per key: its handler runs inside one store write that also keeps its
+// answer, and a repeat of the key is answered with the kept answer (refused when its body differs).
 class Router {
 public:
-    explicit Router(ServiceContext& context) : context_(context) {}
+    explicit Router(ServiceContext& context);
 
     // Registers an operation; a name registered twice is a programming error (throws std::logic_error).
     void Register(std::string_view operation, Access access, Handler handler);
@@ -32,12 +35,9 @@ public:
     bool Has(std::string_view operation) const;
 
     // Answers through `reply`: at once, or later for operations registered with RegisterAsync.
+    // `idempotencyKey` is the request's Idempotency-Key header (empty when absent).
     void Handle(std::string_view method, std::string_view target, std::string_view authorization, std::string_view body,
-                std::string_view clientAddress, Reply reply);
-
-    // Runs an operation's handler for an already parsed body.
-    void Dispatch(std::string_view operation, std::string_view authorization, const nlohmann::json& body,
-                  std::string_view clientAddress, Reply reply);
+                std::string_view clientAddress, Reply reply, std::string_view idempotencyKey = {});
 
 private:
     struct Entry {
@@ -49,9 +49,20 @@ private:
     // The operation's entry, or null. Entries are never removed and map nodes stay in place, so the pointer stays
     // good while the router lives.
     const Entry* Find(std::string_view operation) const;
-    void Run(const Entry& entry, std::string_view operation, std::string_view authorization, const nlohmann::json& body,
-             std::string_view clientAddress, Reply reply);
+    struct Request {
+        std::string_view operation;
+        std::string_view authorization;
+        const nlohmann::json& body;
+        std::string_view clientAddress;
+        std::string_view idempotencyKey;
+        // Of the operation and the body as sent; set with a key.
+        int64_t fingerprint = 0;
+    };
+    void Run(const Entry& entry, const Request& request, Reply reply);
+    // Runs the handler once for the session's key: the kept answer when the key is known.
+    protocol::Answer RunOnce(const Entry& entry, const Request& request, const Call& call);
     ServiceContext& context_;
+    IdempotencyKeys keys_;
     mutable std::shared_mutex mutex_;
     std::map<std::string, Entry, std::less<>> entries_;
 };

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <random>
 
 #include "engine/app/atomic_file.hpp"
 #include "engine/log/log.hpp"
@@ -69,7 +70,17 @@ TransactionList& TransactionList::Delete(std::string_view table, std::string_vie
     return *this;
 }
 
-BackendClient::BackendClient() = default;
+BackendClient::BackendClient() {
+    std::random_device device;
+    std::uniform_int_distribution<uint32_t> word;
+    keyPrefix_ = fmt::format("{:08x}{:08x}{:08x}-", word(device), word(device), word(device));
+}
+
+std::string BackendClient::NewIdempotencyKey(std::string_view operation) {
+    // Sign-ins are answered after a password check off the request path, where no key is kept: they are sent once.
+    if (IsSignInOperation(operation) || protocol::IsReadOperation(operation)) return {};
+    return keyPrefix_ + std::to_string(keyCount_.fetch_add(1, std::memory_order_relaxed) + 1);
+}
 
 BackendClient::~BackendClient() {
     {
@@ -127,15 +138,18 @@ BackendResult ReadAnswer(std::string_view operation, const HttpReply& reply) {
     return r;
 }
 
-BackendResult BackendClient::Exchange(HttpConnection& connection, std::string_view operation, const json& body) {
+BackendResult BackendClient::Exchange(HttpConnection& connection, std::string_view operation, const json& body,
+                                      const std::string& idempotencyKey) {
     std::string token;
     {
         std::lock_guard lock(tokenMutex_);
         token = accessToken_;
     }
     std::string error;
+    const Resend resend =
+        !idempotencyKey.empty() || protocol::IsReadOperation(operation) ? Resend::Allowed : Resend::Never;
     auto reply = connection.Post(protocol::PathOf(operation), body.dump(-1, ' ', false, json::error_handler_t::replace),
-                                 token, error);
+                                 token, error, idempotencyKey, resend);
     if (!reply) {
         bool timedOut = error.find("timed out") != std::string::npos || error.find("timeout") != std::string::npos;
         return Failure(timedOut ? "408" : "503", protocol::error::kUnavailable,
@@ -176,7 +190,7 @@ void BackendClient::AfterCall(std::string_view operation, const BackendResult& r
 BackendResult BackendClient::Call(std::string_view operation, const json& body) {
     if (!mainConnection_) return Failure("503", protocol::error::kUnavailable, std::string(kNotInitialized));
     std::string refreshUsed = TextOf(body, "refresh_token");
-    auto result = Exchange(*mainConnection_, operation, body);
+    auto result = Exchange(*mainConnection_, operation, body, NewIdempotencyKey(operation));
     AfterCall(operation, result, refreshUsed);
     return result;
 }
@@ -186,6 +200,7 @@ void BackendClient::Enqueue(std::string_view operation, json body, Handler handl
     item->operation = std::string(operation);
     item->body = std::move(body);
     item->handler = std::move(handler);
+    item->idempotencyKey = NewIdempotencyKey(operation);
     std::lock_guard lock(queueMutex_);
     if (!worker_.joinable()) {
         item->result = Failure("503", protocol::error::kUnavailable, std::string(kNotInitialized));
@@ -211,7 +226,7 @@ void BackendClient::WorkerLoop() {
             waiting_.pop_front();
         }
         std::string refreshUsed = TextOf(item->body, "refresh_token");
-        item->result = Exchange(connection, item->operation, item->body);
+        item->result = Exchange(connection, item->operation, item->body, item->idempotencyKey);
         AfterCall(item->operation, item->result, refreshUsed);
         std::lock_guard lock(queueMutex_);
         item->finishedAfterPoll = polls_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -145,12 +146,17 @@ private:
     struct Deferred {
         std::string operation;
         nlohmann::json body;
+        // Chosen when the action was queued; every resend of it carries the same.
+        std::string idempotencyKey;
         Handler handler;
         BackendResult result;
         uint64_t finishedAfterPoll = 0;
     };
 
-    BackendResult Exchange(HttpConnection& connection, std::string_view operation, const nlohmann::json& body);
+    BackendResult Exchange(HttpConnection& connection, std::string_view operation, const nlohmann::json& body,
+                           const std::string& idempotencyKey);
+    // A new idempotency key for an action that changes state; empty for reads and sign-ins.
+    std::string NewIdempotencyKey(std::string_view operation);
     void AfterCall(std::string_view operation, const BackendResult& result, const std::string& refreshUsed);
     void WorkerLoop();
     void StoreRefreshToken(const std::string& token);
@@ -160,6 +166,10 @@ private:
     BackendClientOptions options_;
     std::optional<ServiceAddress> address_;
     std::unique_ptr<HttpConnection> mainConnection_;
+
+    // Idempotency keys: this client's random part, then a count of its actions.
+    std::string keyPrefix_;
+    std::atomic<uint64_t> keyCount_{0};
 
     mutable std::mutex tokenMutex_;
     std::string accessToken_;

@@ -64,13 +64,23 @@ void HttpConnection::Close() {
 }
 
 std::optional<HttpReply> HttpConnection::Post(const std::string& path, const std::string& body,
-                                              const std::string& token, std::string& error) {
-    bool retryable = false;
-    bool reused = stream_.has_value();
-    auto reply = Attempt(path, body, token, error, retryable);
-    // A kept connection the service closed while idle fails before any answer: try once on a fresh one.
-    if (!reply && reused && retryable) reply = Attempt(path, body, token, error, retryable);
+                                              const std::string& token, std::string& error,
+                                              const std::string& idempotencyKey, Resend resend) {
+    // A request sent once goes out only on a connection known to be open: one the service closed while idle
+    // would fail after the request was written, and it could not be sent again.
+    if (resend == Resend::Never && stream_ && ClosedByService()) Close();
+    bool lost = false;
+    auto reply = Attempt(path, body, token, idempotencyKey, error, lost);
+    for (int again = 0; !reply && lost && resend == Resend::Allowed && again < kResends; ++again) {
+        reply = Attempt(path, body, token, idempotencyKey, error, lost);
+    }
     return reply;
+}
+
+bool HttpConnection::ClosedByService() {
+    char c = 0;
+    const ssize_t n = ::recv(stream_->socket().native_handle(), &c, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
 }
 
 namespace {
@@ -220,15 +230,15 @@ bool FitsHeader(std::string_view text) {
 }  // namespace
 
 std::optional<HttpReply> HttpConnection::Attempt(const std::string& path, const std::string& body,
-                                                 const std::string& token, std::string& error, bool& retryable) {
-    retryable = false;
-    if (!FitsHeader(path) || !FitsHeader(address_.host) || !FitsHeader(token)) {
+                                                 const std::string& token, const std::string& idempotencyKey,
+                                                 std::string& error, bool& lost) {
+    lost = false;
+    if (!FitsHeader(path) || !FitsHeader(address_.host) || !FitsHeader(token) || !FitsHeader(idempotencyKey)) {
         error = "the request cannot be sent: a header would hold a control character";
         return std::nullopt;
     }
     const auto deadline = Steady::now() + timeout_;
-    const bool connected = stream_.has_value();
-    if (!connected && !Connect(error)) {
+    if (!stream_ && !Connect(error, lost)) {
         Close();
         return std::nullopt;
     }
@@ -245,6 +255,12 @@ std::optional<HttpReply> HttpConnection::Attempt(const std::string& path, const 
         head_ += token;
         head_ += "\r\n";
     }
+    if (!idempotencyKey.empty()) {
+        head_ += protocol::kIdempotencyKeyHeader;
+        head_ += ": ";
+        head_ += idempotencyKey;
+        head_ += "\r\n";
+    }
     head_ += "Content-Length: ";
     head_ += std::to_string(body.size());
     head_ += "\r\n\r\n";
@@ -258,8 +274,7 @@ std::optional<HttpReply> HttpConnection::Attempt(const std::string& path, const 
     if (!result) http::read(socket, buffer, parser, result);
     if (result) {
         error = result.message();
-        // Nothing was answered: safe to retry on a new connection when the old one was reused.
-        retryable = connected && result != beast::error::timeout;
+        lost = result != beast::error::timeout;
         Close();
         return std::nullopt;
     }
@@ -270,7 +285,7 @@ std::optional<HttpReply> HttpConnection::Attempt(const std::string& path, const 
 }
 
 // Opens the connection within the timeout (the event loop keeps the deadline), then leaves the socket blocking.
-bool HttpConnection::Connect(std::string& error) {
+bool HttpConnection::Connect(std::string& error, bool& lost) {
     tcp::resolver resolver(io_);
     beast::error_code ec;
     auto endpoints = resolver.resolve(address_.host, std::to_string(address_.port), ec);
@@ -297,6 +312,7 @@ bool HttpConnection::Connect(std::string& error) {
     }
     if (result) {
         error = result.message();
+        lost = result != beast::error::timeout;
         return false;
     }
     // Not armed yet: the first call sets the socket's timeouts.

@@ -22,6 +22,10 @@ struct HttpReply {
     std::string body;
 };
 
+// Whether a request may be sent again when its answer did not come: reads and requests with an idempotency key
+// may (the service acts once per key); other requests are sent once, since the service may have acted on them.
+enum class Resend { Never, Allowed };
+
 // One kept-alive HTTP/1.1 connection, used from a single thread at a time. A call reconnects when the kept
 // connection was closed by the service meanwhile. Every call is bounded by a timeout.
 class HttpConnection {
@@ -29,16 +33,25 @@ public:
     explicit HttpConnection(ServiceAddress address, std::chrono::milliseconds timeout = std::chrono::seconds(10));
     ~HttpConnection();
 
-    // POST path with the JSON body and an optional bearer token. Absent when the service could not be reached,
-    // timed out, or answered with something that is not HTTP (error says which).
+    // POST path with the JSON body, an optional bearer token and an optional idempotency key. Absent when the
+    // service could not be reached, timed out, or answered with something that is not HTTP (error says which).
+    // A resendable request whose answer was lost (the connection failed) is sent again, the same, on a new
+    // connection, at most kResends times; a timeout is not resent.
     std::optional<HttpReply> Post(const std::string& path, const std::string& body, const std::string& token,
-                                  std::string& error);
+                                  std::string& error, const std::string& idempotencyKey = {},
+                                  Resend resend = Resend::Allowed);
     void Close();
 
+    static constexpr int kResends = 2;
+
 private:
+    // `lost`: the connection failed before an answer came (not a timeout): worth another try.
     std::optional<HttpReply> Attempt(const std::string& path, const std::string& body, const std::string& token,
-                                     std::string& error, bool& retryable);
-    bool Connect(std::string& error);
+                                     const std::string& idempotencyKey, std::string& error, bool& lost);
+    // True when the service closed the kept connection (or sent something unasked) while it was idle.
+    bool ClosedByService();
+    // `lost` tells a failure that may pass on another try (not a timeout).
+    bool Connect(std::string& error, bool& lost);
     ServiceAddress address_;
     std::chrono::milliseconds timeout_;
     // Connecting only: requests and answers go through the socket in blocking mode.

@@ -168,11 +168,13 @@ void AccountsModule::EnsureOperators() {
 }
 
 void AccountsModule::InvalidateSessions(int64_t accountId) {
-    std::lock_guard lock(cacheMutex_);
-    ++cacheGeneration_;
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        it = it->second.session.accountId == accountId ? cache_.erase(it) : std::next(it);
-    }
+    context_->store.AfterCommit([this, accountId] {
+        std::lock_guard lock(cacheMutex_);
+        ++cacheGeneration_;
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            it = it->second.session.accountId == accountId ? cache_.erase(it) : std::next(it);
+        }
+    });
 }
 
 std::variant<Session, Answer> AccountsModule::Check(std::string_view token) {
@@ -377,7 +379,9 @@ Answer AccountsModule::Logout(const Call& call) {
 }
 
 void AccountsModule::SessionsEnded(const std::string& accountKey) {
-    for (const auto& listener : sessionsEnded_) listener(accountKey);
+    context_->store.AfterCommit([this, accountKey] {
+        for (const auto& listener : sessionsEnded_) listener(accountKey);
+    });
 }
 
 Answer AccountsModule::UserInfo(const Call& call) {

@@ -125,10 +125,13 @@ private:
         // this connection's strand, and the next request is read only after it.
         shared_->router.Handle(
             View(request.method_string()), View(request.target()), View(request[http::field::authorization]),
-            request.body(), clientAddress_, [self = shared_from_this(), version](protocol::Answer answer) {
+            request.body(), clientAddress_,
+            [self = shared_from_this(), version](protocol::Answer answer) {
                 asio::dispatch(self->stream_.get_executor(),
                                [self, version, answer = std::move(answer)] { self->Send(answer, version); });
-            });
+            },
+            View(request[boost::beast::string_view(protocol::kIdempotencyKeyHeader.data(),
+                                                   protocol::kIdempotencyKeyHeader.size())]));
     }
 
     void Refuse(int status, std::string_view code, std::string_view message) {

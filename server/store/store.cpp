@@ -6,6 +6,59 @@
 
 namespace server {
 
+namespace {
+
+// The store and write connection whose write the calling thread is running (the leader runs the writes of its
+// batch on its own thread).
+struct Running {
+    const Store* store = nullptr;
+    db::Connection* db = nullptr;
+    // What runs once the write being run is committed.
+    std::vector<std::function<void()>>* afterCommit = nullptr;
+};
+thread_local Running tRunning;
+
+// Marks the thread as running a write of the store until it leaves the scope.
+class RunningWrite {
+public:
+    RunningWrite(const Store* store, db::Connection* db) : saved_(tRunning) { tRunning = {store, db, nullptr}; }
+    ~RunningWrite() { tRunning = saved_; }
+    RunningWrite(const RunningWrite&) = delete;
+    RunningWrite& operator=(const RunningWrite&) = delete;
+
+private:
+    Running saved_;
+};
+
+}  // namespace
+
+db::Connection* Store::Enclosing() const { return tRunning.store == this ? tRunning.db : nullptr; }
+
+void Store::AfterCommit(std::function<void()> fn) {
+    if (tRunning.store == this && tRunning.afterCommit) {
+        tRunning.afterCommit->push_back(std::move(fn));
+    } else {
+        fn();
+    }
+}
+
+Store::Nested::Nested(db::Connection& db) : db_(db) { db_.Cached("SAVEPOINT inner")->Run(); }
+
+Store::Nested::~Nested() {
+    if (!open_) return;
+    try {
+        db_.Cached("ROLLBACK TO inner")->Run();
+        db_.Cached("RELEASE inner")->Run();
+    } catch (const std::exception& e) {
+        engine::Log::Error("Undoing a write inside a write failed: {}", e.what());
+    }
+}
+
+void Store::Nested::Release() {
+    db_.Cached("RELEASE inner")->Run();
+    open_ = false;
+}
+
 Store::Store(const std::filesystem::path& location) : Store(location, Options{}) {}
 
 Store::Store(const std::filesystem::path& location, Options options) : path_(location), options_(options) {
@@ -158,9 +211,18 @@ void Store::Submit(std::function<void(db::Connection&)> work) {
     }
     lock.unlock();
     if (job.error) std::rethrow_exception(job.error);
+    // On the writer's own thread, once committed and outside every lock of the store.
+    for (auto& fn : job.afterCommit) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            engine::Log::Error("A step after a commit failed: {}", e.what());
+        }
+    }
 }
 
 void Store::CommitBatch(std::vector<Job*>& batch) {
+    RunningWrite running(this, writer_.get());
     std::exception_ptr batchError;
     bool rolledBack = false;
     try {
@@ -169,6 +231,7 @@ void Store::CommitBatch(std::vector<Job*>& batch) {
             // A write alone in its batch needs no savepoint: when it throws, the transaction is rolled back.
             Job* job = batch.front();
             try {
+                tRunning.afterCommit = &job->afterCommit;
                 job->work(*writer_);
             } catch (...) {
                 job->error = std::current_exception();
@@ -179,6 +242,7 @@ void Store::CommitBatch(std::vector<Job*>& batch) {
             for (Job* job : batch) {
                 writer_->Cached("SAVEPOINT job")->Run();
                 try {
+                    tRunning.afterCommit = &job->afterCommit;
                     job->work(*writer_);
                     writer_->Cached("RELEASE job")->Run();
                 } catch (...) {
@@ -197,10 +261,12 @@ void Store::CommitBatch(std::vector<Job*>& batch) {
         }
         engine::Log::Error("Store commit failed for {}", description_);
     }
+    tRunning.afterCommit = nullptr;
     uint64_t committed = 0;
     for (Job* job : batch) {
         if (batchError && !job->error) job->error = batchError;
         if (!job->error) ++committed;
+        if (job->error) job->afterCommit.clear();
     }
     std::lock_guard lock(statsMutex_);
     if (!batchError && !rolledBack) ++commits_;

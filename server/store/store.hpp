@@ -49,12 +49,23 @@ public:
     // Runs schema SQL at once on the write connection (before the service starts serving).
     void Migrate(std::string_view sql);
 
-    // Runs fn(connection) inside the current commit batch and returns its result once committed. Never call
-    // Write from inside a Write.
+    // Runs fn(connection) inside the current commit batch and returns its result once committed. A Write from
+    // inside a Write joins the enclosing one as a savepoint of its own (undone alone when it throws) and is
+    // committed with it.
     template <typename F>
     auto Write(F&& fn) -> std::invoke_result_t<F&, db::Connection&> {
         using R = std::invoke_result_t<F&, db::Connection&>;
-        if constexpr (std::is_void_v<R>) {
+        if (db::Connection* db = Enclosing()) {
+            Nested nested(*db);
+            if constexpr (std::is_void_v<R>) {
+                fn(*db);
+                nested.Release();
+            } else {
+                R result = fn(*db);
+                nested.Release();
+                return result;
+            }
+        } else if constexpr (std::is_void_v<R>) {
             Submit([&fn](db::Connection& db) { fn(db); });
         } else {
             std::optional<R> result;
@@ -63,9 +74,16 @@ public:
         }
     }
 
-    // Runs fn(connection) on a read connection of the pool.
+    // Runs fn once what the enclosing write changed is committed (dropped when that write is undone), at once
+    // outside a write: for what others must not see before the change is visible to their reads (a session
+    // cache cleared too early would be refilled from the state before the change).
+    void AfterCommit(std::function<void()> fn);
+
+    // Runs fn(connection) on a read connection of the pool; inside a Write, on the write connection, so that it
+    // sees what the enclosing write changed.
     template <typename F>
     auto Read(F&& fn) -> std::invoke_result_t<F&, db::Connection&> {
+        if (db::Connection* db = Enclosing()) return fn(*db);
         Lease lease(*this);
         return fn(*lease.db);
     }
@@ -84,6 +102,22 @@ private:
         bool lead = false;
         bool finished = false;
         std::exception_ptr error;
+        std::vector<std::function<void()>> afterCommit;
+    };
+    // The write connection when the calling thread runs inside a write of this store, else null.
+    db::Connection* Enclosing() const;
+    // A savepoint of a write inside a write: rolled back unless released.
+    class Nested {
+    public:
+        explicit Nested(db::Connection& db);
+        ~Nested();
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+        void Release();
+
+    private:
+        db::Connection& db_;
+        bool open_ = true;
     };
     struct Lease {
         explicit Lease(Store& s);

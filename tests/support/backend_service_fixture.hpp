@@ -95,7 +95,7 @@ public:
     const std::filesystem::path& dir() const { return dir_; }
     const server::ServiceSettings& settings() const { return settings_; }
 
-    // One call over a fresh connection.
+    // One call over a fresh connection, sent once.
     TestReply Post(std::string_view operation, const nlohmann::json& body = nlohmann::json::object(),
                    const std::string& token = {}) {
         // `{}` in a call reads as a null JSON value; it means an empty object here.
@@ -105,7 +105,7 @@ public:
     TestReply PostText(std::string_view operation, const std::string& text, const std::string& token = {}) {
         platform::HttpConnection connection(*platform::ServiceAddress::Parse(url()), std::chrono::seconds(20));
         std::string error;
-        auto reply = connection.Post(protocol::PathOf(operation), text, token, error);
+        auto reply = connection.Post(protocol::PathOf(operation), text, token, error, {}, platform::Resend::Never);
         TestReply out;
         if (!reply) {
             ADD_FAILURE() << "no answer to " << operation << ": " << error;

@@ -311,4 +311,68 @@ TEST(PostgresSql, UrlsAreToldApartAndLoggedWithoutTheirPassword) {
     EXPECT_EQ(server::pg::WithSchema("postgresql://h/db", "s1"), "postgresql://h/db?options=-csearch_path%3Ds1");
     EXPECT_EQ(server::pg::WithSchema("postgresql://h/db?sslmode=disable", "s1"),
               "postgresql://h/db?sslmode=disable&options=-csearch_path%3Ds1");
+TEST(StoreWrites, AWriteInsideAWriteCommitsWithItAndIsUndoneAloneWhenItThrows) {
+    test_support::TestDatabase temp;
+    server::Store store(temp.location());
+    store.Migrate("CREATE TABLE t(v INTEGER)");
+    auto insert = [](server::db::Connection& db, int v) {
+        db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, v).Run();
+    };
+    auto count = [](server::db::Connection& db) {
+        auto q = db.Cached("SELECT COUNT(*), COALESCE(SUM(v), 0) FROM t");
+        q->Step();
+        return std::pair{q->Int64(0), q->Int64(1)};
+    };
+    const auto seenInside = store.Write([&](server::db::Connection& db) {
+        insert(db, 1);
+        store.Write([&](server::db::Connection& inner) { insert(inner, 10); });
+        EXPECT_THROW(store.Write([&](server::db::Connection& inner) {
+            insert(inner, 100);
+            throw std::runtime_error("undone");
+        }),
+                     std::runtime_error);
+        // A read inside the write sees what the write changed so far.
+        return store.Read(count);
+    });
+    EXPECT_EQ(seenInside, (std::pair<int64_t, int64_t>{2, 11}));
+    EXPECT_EQ(store.Read(count), (std::pair<int64_t, int64_t>{2, 11}));
+
+    // When the enclosing write throws, what was written inside it goes too.
+    EXPECT_THROW(store.Write([&](server::db::Connection&) {
+        store.Write([&](server::db::Connection& inner) { insert(inner, 1000); });
+        throw std::runtime_error("all undone");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(store.Read(count), (std::pair<int64_t, int64_t>{2, 11}));
+}
+
+TEST(StoreWrites, WhatRunsAfterTheCommitSeesTheChangeAndIsDroppedWithAnUndoneWrite) {
+    test_support::TestDatabase temp;
+    server::Store store(temp.location());
+    store.Migrate("CREATE TABLE t(v INTEGER)");
+    // Another store on the same database, as another instance's read would be.
+    server::Store other(temp.location());
+    auto rowsSeenByOthers = [&] {
+        return other.Read([](server::db::Connection& db) {
+            auto q = db.Cached("SELECT COUNT(*) FROM t");
+            q->Step();
+            return q->Int64(0);
+        });
+    };
+    std::vector<int64_t> seen;
+    store.Write([&](server::db::Connection& db) {
+        db.Exec("INSERT INTO t(v) VALUES(1)");
+        store.AfterCommit([&] { seen.push_back(rowsSeenByOthers()); });
+        EXPECT_TRUE(seen.empty());
+    });
+    EXPECT_EQ(seen, std::vector<int64_t>{1});
+    EXPECT_THROW(store.Write([&](server::db::Connection& db) {
+        db.Exec("INSERT INTO t(v) VALUES(2)");
+        store.AfterCommit([&] { seen.push_back(-1); });
+        throw std::runtime_error("undone");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(seen, std::vector<int64_t>{1});
+    store.AfterCommit([&] { seen.push_back(0); });
+    EXPECT_EQ(seen, (std::vector<int64_t>{1, 0})) << "outside a write it runs at once";
 }
