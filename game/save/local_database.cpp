@@ -31,6 +31,7 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS database_log (version INTEGER NOT NULL, PRIMARY KEY(version))",
     "CREATE TABLE IF NOT EXISTS account_certify (google_id TEXT NOT NULL, PRIMARY KEY(google_id))",
     "CREATE TABLE IF NOT EXISTS cloud_loadTime (IptTime TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS device_moves_taken (document TEXT NOT NULL, PRIMARY KEY(document))",
     "CREATE TABLE IF NOT EXISTS characters (name TEXT NOT NULL COLLATE NOCASE, tamerGrade INTEGER NOT NULL, "
     "x REAL NOT NULL, y REAL NOT NULL, level INTEGER NOT NULL, experience INTEGER NOT NULL, gold REAL NOT NULL, "
     "bmGem INTEGER NOT NULL, freeGem INTEGER NOT NULL, ruby INTEGER NOT NULL, enchantStone INTEGER NOT NULL, "
@@ -253,6 +254,15 @@ bool LocalDatabase::CheckAccount() {
     }
     ExecuteNonQuery("INSERT INTO account_certify VALUES (@google_id)", {{"google_id", signedInUserId}});
     return true;
+}
+
+bool LocalDatabase::DeviceMoveTaken(const std::string& document) {
+    return !ExecuteQuery("SELECT document FROM device_moves_taken WHERE document = @document", {{"document", document}})
+                .empty();
+}
+
+void LocalDatabase::MarkDeviceMoveTaken(const std::string& document) {
+    ExecuteNonQuery("INSERT OR IGNORE INTO device_moves_taken VALUES (@document)", {{"document", document}});
 }
 
 void LocalDatabase::SetCloudSaveTime(std::chrono::system_clock::time_point utc) {

@@ -105,7 +105,12 @@ public:
     static bool CloudLoad(const std::string& bytes);
     // Replaces every local character by those of the records, all or nothing; false (logged) when a record
     // cannot be rebuilt or the write fails.
-    static bool ReplaceCharacters(const std::vector<SaveCharacterDB>& records);
+    // `alongside` runs inside the same transaction (its throw undoes the replacement too).
+    static bool ReplaceCharacters(const std::vector<SaveCharacterDB>& records,
+                                  const std::function<void()>& alongside = {});
+    // Device moves whose document replaced the local characters, by the document's identity.
+    static bool DeviceMoveTaken(const std::string& document);
+    static void MarkDeviceMoveTaken(const std::string& document);
     static void AddServerLog(const std::string& category, const std::string& text);
     static void FlushServerLogs(const Player& player);
     static std::string BuildOverallLog(const Player& player);

@@ -173,7 +173,8 @@ bool LocalDatabase::CloudLoad(const std::string& bytes) {
     return true;
 }
 
-bool LocalDatabase::ReplaceCharacters(const std::vector<SaveCharacterDB>& records) {
+bool LocalDatabase::ReplaceCharacters(const std::vector<SaveCharacterDB>& records,
+                                      const std::function<void()>& alongside) {
     // Every character is built before anything is deleted, and the replacement is one transaction, so a bad
     // record or a failed write leaves the local characters as they were.
     auto templates = GetPlayerTemplates();
@@ -193,6 +194,7 @@ bool LocalDatabase::ReplaceCharacters(const std::vector<SaveCharacterDB>& record
     bool ok = RunInTransaction([&] {
         for (const auto& name : GetCharacterNames()) DeleteCharacter(name);
         for (Player* p : players) SaveCharacter(*p);
+        if (alongside) alongside();
     });
     destroyAll();
     if (!ok) {

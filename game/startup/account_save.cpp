@@ -177,12 +177,12 @@ void ServerTableUtil::SaveAccountToServer(int32_t saveFlag) {
     std::string dataKey;
     if (!InsertAccountSave(nick, highest, document, dataKey)) {
         Log::Info("AccountSaveInsert Failed");
-        engine::Application::Quit();
+        CloseApplication();
         return;
     }
     if (!InsertAccountSaveState(nick, 0, dataKey)) {
         Log::Info("AccountSaveStateInsert Failed");
-        engine::Application::Quit();
+        CloseApplication();
     }
 }
 
@@ -207,24 +207,35 @@ DeviceMoveLoadResult ServerTableUtil::LoadDeviceMoveSave() {
     if (!r.IsSuccess() || !r.json.is_object() || !r.json.contains("row") || !r.json["row"].is_object() ||
         r.json["row"].empty())
         return DeviceMoveLoadResult::Nothing;
-    std::string saveData = protocol::ReadS(r.json["row"], "saveData").value_or("");
+    const json& row = r.json["row"];
+    std::string saveData = protocol::ReadS(row, "saveData").value_or("");
     if (saveData.empty()) return DeviceMoveLoadResult::Nothing;
+    // The document as uploaded (an upload rewrites the same row, so its time tells one upload from the next).
+    const std::string document = state->dataKey + "@" + protocol::ReadS(row, "updatedAt").value_or("");
 
     // The move stays pending until the characters are in place: a bad document or a failed write changes
-    // nothing, and the next start offers the move again.
-    std::string error;
-    std::optional<CloudDB> doc = CloudDB::FromJsonText(saveData, &error);
-    if (!doc) {
-        Log::Error("The moved account is not a readable document ({}); nothing was taken.", error);
-        return DeviceMoveLoadResult::Nothing;
-    }
+    // nothing, and the next start offers the move again. A document taken here is never applied again, even
+    // while the service still holds the move as pending.
     json clear = {{"saveFlag", 0}, {"NickName", m->GetNickName()}};
-    if (doc->Characters.empty()) {
-        if (!UpdateAccountSaveState(state->key, clear)) Log::Info("기기 이전 정보 초기화 실패");
-        return DeviceMoveLoadResult::Nothing;
+    if (!LocalDatabase::DeviceMoveTaken(document)) {
+        std::string error;
+        std::optional<CloudDB> doc = CloudDB::FromJsonText(saveData, &error);
+        if (!doc) {
+            Log::Error("The moved account is not a readable document ({}); nothing was taken.", error);
+            return DeviceMoveLoadResult::Nothing;
+        }
+        if (doc->Characters.empty()) {
+            if (!UpdateAccountSaveState(state->key, clear)) Log::Info("기기 이전 정보 초기화 실패");
+            return DeviceMoveLoadResult::Nothing;
+        }
+        if (!LocalDatabase::ReplaceCharacters(doc->Characters, [&] { LocalDatabase::MarkDeviceMoveTaken(document); })) {
+            return DeviceMoveLoadResult::Nothing;
+        }
     }
-    if (!LocalDatabase::ReplaceCharacters(doc->Characters)) return DeviceMoveLoadResult::Nothing;
-    if (!UpdateAccountSaveState(state->key, clear)) Log::Info("기기 이전 정보 초기화 실패");
+    if (!UpdateAccountSaveState(state->key, clear)) {
+        Log::Info("기기 이전 정보 초기화 실패");
+        return DeviceMoveLoadResult::Failed;
+    }
     return DeviceMoveLoadResult::Loaded;
 }
 

@@ -115,6 +115,12 @@ void CharacterSelectUI::StartSelectCharacter() {
         case DeviceMoveLoadResult::Wait:
             Show(MoveServerPanel, true);
             return;
+        case DeviceMoveLoadResult::Failed:
+            // The moved characters are in place, but the move is not finished until the service knows: the
+            // player connects again, and the next selection finishes it without applying it again.
+            Log::Info("기기 이전 완료를 서버에 알리지 못함");
+            Show(MoveServerPanel, true);
+            return;
         case DeviceMoveLoadResult::Loaded:
             Log::Info("정상적으로 DB등록이 된상태이며 DB로드후 게임진입하면 되는구간.[Success]");
             Log::Info("서버 로드됨");

@@ -21,7 +21,9 @@ namespace game {
 class Player;
 
 // What a device-move download found: wait, loaded, or nothing loaded.
-enum class DeviceMoveLoadResult : int32_t { Wait = 0, Loaded = 1, Nothing = 2 };
+// Failed: the characters of the move are in place but the service could not be told; the move is finished (and
+// not applied again) at the next character selection.
+enum class DeviceMoveLoadResult : int32_t { Wait = 0, Loaded = 1, Nothing = 2, Failed = 3 };
 
 // The server copy of the account's characters, rankings and account saves in the backend service's tables.
 // Every call answers before it returns, except the update transaction of a server save.

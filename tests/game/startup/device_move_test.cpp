@@ -3,6 +3,7 @@
 #include "game/save/save_character_db.hpp"
 #include "protocol/typed_value.hpp"
 #include "tests/game/startup/startup_fixture.hpp"
+#include "tests/support/answer_dropping_proxy.hpp"
 
 using namespace startup_test;
 using game::DeviceMoveLoadResult;
@@ -103,4 +104,75 @@ TEST_F(DeviceMoveTest, QuittingDuringTheCloudLoadOffersItAgainAndMakesNoCharacte
     StepUntil([] { return false; }, 2);
     EXPECT_TRUE(game::LocalDatabase::GetCharacterNames().empty());
     EXPECT_FALSE(Player::localPlayer);
+}
+
+TEST_F(DeviceMoveTest, AMoveFailingAtAStepReportsItAndIsNeverAppliedTwice) {
+    struct Case {
+        const char* what;
+        // Calls of this operation cannot reach the service while the move is taken.
+        std::string_view cut;
+        DeviceMoveLoadResult result;
+        bool charactersReplaced;
+    };
+    const Case cases[] = {
+        {"the move's state cannot be read", protocol::op::kTableMine, DeviceMoveLoadResult::Nothing, false},
+        {"the document cannot be read", protocol::op::kTableGet, DeviceMoveLoadResult::Nothing, false},
+        {"the service cannot be told the move is done", protocol::op::kTableUpdate, DeviceMoveLoadResult::Failed, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "Step" + std::to_string(++n);
+        StartService();
+        test_support::AnswerDroppingProxy proxy(backend->port());
+        url = proxy.url();
+        Player* p = EnterPlay(name);
+        ASSERT_NE(p, nullptr);
+        p->level = 12;
+        p->PlayerLocalSave(game::SaveTiming::Force);
+        Later(std::chrono::seconds(120));
+        ServerTableUtil::SaveAccountToServer(1);
+        ASSERT_EQ(protocol::ReadInt32(State(), "saveFlag").value_or(-1), 1);
+        game::LocalDatabase::DeleteCharacter(name);
+        Later(std::chrono::seconds(11));
+
+        proxy.CutNextRequests(c.cut, 1 + platform::HttpConnection::kResends);
+        EXPECT_EQ(ServerTableUtil::LoadDeviceMoveSave(), c.result);
+        EXPECT_EQ(game::LocalDatabase::CharacterExists(name), c.charactersReplaced);
+        EXPECT_EQ(protocol::ReadInt32(State(), "saveFlag").value_or(-1), 1) << "the move is still pending";
+
+        // Played on meanwhile: what was played must survive the move being finished.
+        if (c.charactersReplaced) {
+            Player* moved = game::LocalDatabase::LoadCharacter(name);
+            ASSERT_NE(moved, nullptr);
+            moved->level = 20;
+            ASSERT_TRUE(game::LocalDatabase::RunInTransaction([&] { game::LocalDatabase::SaveCharacter(*moved); }));
+            engine::Object::Destroy(moved->gameObject());
+        }
+        EXPECT_EQ(ServerTableUtil::LoadDeviceMoveSave(), DeviceMoveLoadResult::Loaded);
+        Player* taken = game::LocalDatabase::LoadCharacter(name);
+        ASSERT_NE(taken, nullptr);
+        EXPECT_EQ(taken->level, c.charactersReplaced ? 20 : 12);
+        engine::Object::Destroy(taken->gameObject());
+        EXPECT_EQ(protocol::ReadInt32(State(), "saveFlag").value_or(-1), 0);
+        EXPECT_EQ(ServerTableUtil::LoadDeviceMoveSave(), DeviceMoveLoadResult::Nothing);
+    }
+}
+
+TEST_F(DeviceMoveTest, ABackupThatCannotBeStoredSavesLocallyBeforeTheGameQuits) {
+    StartService();
+    test_support::AnswerDroppingProxy proxy(backend->port());
+    url = proxy.url();
+    Player* p = EnterPlay("Backup1");
+    ASSERT_NE(p, nullptr);
+    p->level = 30;
+    Later(std::chrono::seconds(120));
+    proxy.CutNextRequests(protocol::op::kTableInsert, 1 + platform::HttpConnection::kResends);
+    ServerTableUtil::SaveAccountToServer(0);
+    EXPECT_TRUE(engine::Application::quitRequested());
+    EXPECT_TRUE(MyRows("account_save_info").empty());
+    Player* saved = game::LocalDatabase::LoadCharacter("Backup1");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->level, 30) << "what was played is saved before the quit";
+    engine::Object::Destroy(saved->gameObject());
 }
