@@ -48,6 +48,7 @@ void RealtimePresenceClient::Disconnect() {
     subscribed_.clear();
     attached_ = false;
     connectPending_ = false;
+    rejoining_ = false;
     std::weak_ptr<bool> alive = alive_;
     connection_.Defer(Inbox::Presence, [this, alive] {
         if (!alive.expired()) listener_.OnDisconnected();
@@ -70,16 +71,19 @@ void RealtimePresenceClient::Service() {
                 if (attached_ && connectPending_) {
                     connectPending_ = false;
                     listener_.OnConntected();
+                } else if (attached_ && rejoining_) {
+                    Resubscribe();
                 }
                 break;
             case Item::Kind::Disconnected:
-                if (attached_) {
-                    bool wasConnecting = connectPending_;
-                    attached_ = false;
-                    connectPending_ = false;
-                    subscribed_.clear();
-                    if (wasConnecting) listener_.OnError(kConnectionError, item.reason);
-                    listener_.OnDisconnected();
+                if (attached_ && !connectPending_ && !rejoining_) {
+                    // Dropped under a working presence (a chat reconnect resets the shared socket): connect
+                    // again and keep the channels.
+                    rejoining_ = true;
+                    connection_.Connect();
+                } else if (attached_) {
+                    if (connectPending_) listener_.OnError(kConnectionError, item.reason);
+                    Lost();
                 }
                 break;
             case Item::Kind::Frame:
@@ -89,6 +93,31 @@ void RealtimePresenceClient::Service() {
     }
     items.clear();
     if (drained_.empty()) drained_.swap(items);
+}
+
+void RealtimePresenceClient::Lost() {
+    attached_ = false;
+    connectPending_ = false;
+    rejoining_ = false;
+    subscribed_.clear();
+    listener_.OnDisconnected();
+}
+
+void RealtimePresenceClient::Resubscribe() {
+    rejoining_ = false;
+    std::weak_ptr<bool> alive = alive_;
+    RealtimeConnection* connection = &connection_;
+    for (const std::string& name : subscribed_) {
+        connection_.Request(rt::PresenceChannelRequest{name}.ToJson(rt::op::kPresenceSubscribe, 0),
+                            [this, alive, connection](const rt::Answer& a) {
+                                if (a.ok) return;
+                                connection->Defer(Inbox::Presence, [this, alive, a] {
+                                    if (alive.expired() || !attached_) return;
+                                    listener_.OnError(kConnectionError, a.message);
+                                    Lost();
+                                });
+                            });
+    }
 }
 
 void RealtimePresenceClient::Dispatch(const rt::Frame& frame) {

@@ -35,7 +35,9 @@ public:
 };
 
 // The presence bus over the shared realtime socket: channels "QRN_" + n, user counts and public state messages.
-// Connect and Disconnect attach and detach presence only; the socket stays for chat.
+// Connect and Disconnect attach and detach presence only; the socket stays for chat. When the socket is dropped
+// under presence (chat resets it to reconnect), presence connects again and subscribes to its channels again
+// without telling the listener; only a reconnection that fails reads as a lost connection.
 class RealtimePresenceClient {
 public:
     static constexpr int kConnectionError = 1000;
@@ -62,6 +64,9 @@ public:
 
 private:
     void Dispatch(const protocol::realtime::Frame& frame);
+    void Resubscribe();
+    // The connection is lost for presence: the listener is told, the channels are forgotten.
+    void Lost();
 
     RealtimeConnection& connection_;
     std::vector<RealtimeConnection::Item> drained_;
@@ -69,6 +74,8 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::atomic<bool> attached_{false};
     std::atomic<bool> connectPending_{false};
+    // Main thread: the socket went down under an attached presence, which is connecting again.
+    bool rejoining_ = false;
     std::vector<std::string> subscribed_;
     std::string accountId_;
     std::string displayName_;

@@ -11,6 +11,7 @@
 #include "game/core/player/other_player.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/party/ui_party_popup.hpp"
+#include "platform/realtime/realtime_chat_client.hpp"
 #include "tests/game/stage/stage_fixture.hpp"
 #include "tests/support/backend_service_fixture.hpp"
 
@@ -328,6 +329,37 @@ TEST_F(OtherPlayersOnline, TwoClientsSeeEachOtherThroughThePresenceChannel) {
     ASSERT_TRUE(StepUntil([&] { return !shown; }, &bob));
     EXPECT_FALSE(Shown("bob"));
     EXPECT_FALSE(StageManager::Instance().TryGetCachedChatPlayerInfos("bob"));
+}
+
+TEST_F(OtherPlayersOnline, AChatReconnectKeepsThePresenceChannelAndTheOtherPlayersOnScreen) {
+    world->StepSeconds(10.5);
+    ASSERT_TRUE(StepUntil([&] { return sync->serverStatus.state == SyncServerState::ChannelConnect; }));
+    const std::string channel = sync->serverStatus.channel->channelName;
+    PresenceSide bob(Endpoint(bobToken));
+    bob.client.Connect();
+    ASSERT_TRUE(StepUntil([&] { return bob.connected; }, &bob));
+    bob.client.Subscribe(channel);
+    ASSERT_TRUE(StepUntil([&] { return !bob.subscribed.empty(); }, &bob));
+    ASSERT_TRUE(bob.client.PublishMessage(channel, State(-195, 201).ToWireText()));
+    ASSERT_TRUE(StepUntil([&] { return Shown("bob") != nullptr; }, &bob));
+    engine::Ref<OtherPlayer> shown(Shown("bob"));
+
+    // The chat drops the shared socket to reconnect, as its keep-alive does when a line cannot be sent.
+    services->chat()->ResetConnection();
+    ASSERT_TRUE(StepUntil([&] { return !services->connection()->IsReady(); }));
+    ASSERT_TRUE(StepUntil([&] { return sync->chatClient->IsConnected(); }));
+    for (int frame = 0; frame < 20; ++frame) world->Step();
+    EXPECT_EQ(sync->serverStatus.state, SyncServerState::ChannelConnect);
+    ASSERT_TRUE(sync->serverStatus.channel);
+    EXPECT_EQ(sync->serverStatus.channel->channelName, channel) << "the channel is not chosen again";
+    EXPECT_TRUE(shown) << "the other player stays on screen";
+
+    // The new socket is in the channel again: bob's next state reaches the same player on screen.
+    ASSERT_TRUE(bob.client.PublishMessage(channel, State(-191, 203).ToWireText()));
+    ASSERT_TRUE(StepUntil([&] { return shown && shown->movePoint == engine::Vector2{-191, 203}; }, &bob));
+    bob.heard.clear();
+    ASSERT_TRUE(StepUntil([&] { return !bob.heard.empty(); }, &bob)) << "the game publishes on the new socket";
+    EXPECT_EQ(bob.heard.back().first, "amy");
 }
 
 TEST(SyncLink, ChannelChoiceIntervalsAndChanges) {

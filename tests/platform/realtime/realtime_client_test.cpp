@@ -335,10 +335,18 @@ TEST_F(RealtimeClientTest, TwoPresenceClientsSeeEachOthersStream) {
     EXPECT_FALSE(bob.client.PublishMessage(name, bobState.ToWireText()));
 }
 
-TEST_F(RealtimeClientTest, PresenceHearsOfALostConnection) {
+TEST_F(RealtimeClientTest, PresenceHearsOfALostConnectionOnlyWhenItCannotConnectAgain) {
     PresenceSide amy(Endpoint(amyToken));
     amy.client.Connect();
     ASSERT_TRUE(PollUntil([&] { amy.client.Service(); }, [&] { return amy.connected; }));
+    // The shared socket is dropped (as a chat reconnect does) while the service is there: presence connects
+    // again on its own.
+    amy.connection.Reset();
+    ASSERT_TRUE(PollUntil([&] { amy.client.Service(); }, [&] { return !amy.connection.IsReady(); }));
+    ASSERT_TRUE(PollUntil([&] { amy.client.Service(); }, [&] { return amy.client.IsConnected(); }));
+    EXPECT_EQ(amy.disconnects, 0);
+
+    backend.service().Stop();
     amy.connection.Reset();
     ASSERT_TRUE(PollUntil([&] { amy.client.Service(); }, [&] { return amy.disconnects == 1; }));
     EXPECT_FALSE(amy.client.IsConnected());
