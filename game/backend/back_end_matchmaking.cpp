@@ -51,10 +51,8 @@ PvpMatchResult BackEndServerManager::PVPMatchMaking(const std::string& rankName,
         }
         return result;
     }
-    if (me == entries.end()) {
-        ServerTableUtil::UpdateRankingScore(rankName, 0, false);
-        result.resultType = MatchMakingResultType::WeekFirstPlay;
-    }
+    // Too few players: one absent from them is registered with 0, and either way there is no match yet.
+    if (me == entries.end()) ServerTableUtil::UpdateRankingScore(rankName, 0, false);
     return result;
 }
 

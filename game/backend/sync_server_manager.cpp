@@ -285,8 +285,7 @@ std::optional<rt::ChattSyncInfo> SyncServerManager::GetPlayerChattJsonInfo() con
     if (!p) return std::nullopt;
     rt::ChattSyncInfo s;
     s.CostumeIndex = p->AttachCostumeIndex;
-    const CostumeSlot* costume = p->GetCostumeSlot(p->AttachCostumeIndex);
-    s.CostumeLevel = costume ? costume->Level : 0;
+    s.CostumeLevel = p->GetCostumeLevel(p->AttachCostumeIndex);
     const StageManager& stage = StageManager::Instance();
     const bool fighting = UIPlayerController::IsSkillAuto || UICameraOff::CameraOff || UIPlayerController::AttackFlag;
     if (!stage.EnableUseChatPlayer())

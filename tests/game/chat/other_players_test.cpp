@@ -362,6 +362,21 @@ TEST_F(OtherPlayersOnline, AChatReconnectKeepsThePresenceChannelAndTheOtherPlaye
     EXPECT_EQ(bob.heard.back().first, "amy");
 }
 
+TEST_F(OtherPlayers, ThePublishedCostumeLevelIsTheWornCostumesLevelAndOneWhenNotOwned) {
+    auto* sync = world->Create("SyncServerManager")->AddComponent<SyncServerManager>();
+    player->costumes = {CostumeSlot{{2, 4, 1}}};
+    struct Case {
+        int32_t worn;
+        int32_t level;
+    };
+    for (const Case c : {Case{2, 4}, Case{7, 1}}) {
+        player->AttachCostumeIndex = c.worn;
+        auto state = sync->GetPlayerChattJsonInfo();
+        ASSERT_TRUE(state);
+        EXPECT_EQ(state->CostumeLevel, c.level) << "costume " << c.worn;
+    }
+}
+
 TEST(SyncLink, ChannelChoiceIntervalsAndChanges) {
     SyncServerManager::instance() = nullptr;
     struct IntervalCase {

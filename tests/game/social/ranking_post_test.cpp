@@ -299,6 +299,32 @@ TEST_F(RankingAndPostTest, PvpMatchFindsAnOpponentWithinTheRankGap) {
     EXPECT_EQ(link->GetMyRaceRanking("account_pvp_ranking").second, 123);
 }
 
+TEST_F(RankingAndPostTest, APvpNeighbourhoodOfTwoIsNotEnoughPlayersWhetherThePlayerIsInItOrNot) {
+    GameClient& solo = Join("Solo");
+    ServerTableUtil::UpdateRankingScore("account_pvp_ranking", 150, false);
+    Join("Duo");
+    ServerTableUtil::UpdateRankingScore("account_pvp_ranking", 140, false);
+    struct Case {
+        const char* what;
+        // The name the game knows the player by; the ranking lists the player as "Solo".
+        const char* nickname;
+        int64_t scoreAfter;
+    };
+    const Case cases[] = {
+        {"the player among the two", "Solo", 150},
+        {"the player not among them is registered with 0", "Renamed", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Use(solo);
+        link->MyNickName = c.nickname;
+        PvpMatchResult match = link->PVPMatchMaking("account_pvp_ranking", 1);
+        EXPECT_EQ(match.resultType, MatchMakingResultType::NotEnoughPlayer);
+        EXPECT_FALSE(match.opponent);
+        EXPECT_EQ(link->GetMyRaceRanking("account_pvp_ranking").second, c.scoreAfter);
+    }
+}
+
 TEST_F(RankingAndPostTest, DamageRaceReadThatFailsWritesNoScore) {
     Join("Racer");
     ServerTableUtil::UpdateRankingScore("account_damage_race", 777, false);
