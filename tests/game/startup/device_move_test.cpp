@@ -106,58 +106,66 @@ TEST_F(DeviceMoveTest, QuittingDuringTheCloudLoadOffersItAgainAndMakesNoCharacte
     EXPECT_FALSE(Player::localPlayer);
 }
 
-TEST_F(DeviceMoveTest, AMoveFailingAtAStepReportsItAndIsNeverAppliedTwice) {
-    struct Case {
-        const char* what;
-        // Calls of this operation cannot reach the service while the move is taken.
-        std::string_view cut;
-        DeviceMoveLoadResult result;
-        bool charactersReplaced;
-    };
-    const Case cases[] = {
-        {"the move's state cannot be read", protocol::op::kTableMine, DeviceMoveLoadResult::Nothing, false},
-        {"the document cannot be read", protocol::op::kTableGet, DeviceMoveLoadResult::Nothing, false},
-        {"the service cannot be told the move is done", protocol::op::kTableUpdate, DeviceMoveLoadResult::Failed, true},
-    };
-    int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string name = "Step" + std::to_string(++n);
-        StartService();
-        test_support::AnswerDroppingProxy proxy(backend->port());
-        url = proxy.url();
-        Player* p = EnterPlay(name);
-        ASSERT_NE(p, nullptr);
-        p->level = 12;
-        p->PlayerLocalSave(game::SaveTiming::Force);
-        Later(std::chrono::seconds(120));
-        ServerTableUtil::SaveAccountToServer(1);
-        ASSERT_EQ(protocol::ReadInt32(State(), "saveFlag").value_or(-1), 1);
-        game::LocalDatabase::DeleteCharacter(name);
-        Later(std::chrono::seconds(11));
+namespace {
 
-        proxy.CutNextRequests(c.cut, 1 + platform::HttpConnection::kResends);
-        EXPECT_EQ(ServerTableUtil::LoadDeviceMoveSave(), c.result);
-        EXPECT_EQ(game::LocalDatabase::CharacterExists(name), c.charactersReplaced);
-        EXPECT_EQ(protocol::ReadInt32(State(), "saveFlag").value_or(-1), 1) << "the move is still pending";
+struct FailingStep {
+    const char* what;
+    // Calls of this operation cannot reach the service while the move is taken.
+    std::string_view cut;
+    DeviceMoveLoadResult result;
+    bool charactersReplaced;
+};
 
-        // Played on meanwhile: what was played must survive the move being finished.
-        if (c.charactersReplaced) {
-            Player* moved = game::LocalDatabase::LoadCharacter(name);
-            ASSERT_NE(moved, nullptr);
-            moved->level = 20;
-            ASSERT_TRUE(game::LocalDatabase::RunInTransaction([&] { game::LocalDatabase::SaveCharacter(*moved); }));
-            engine::Object::Destroy(moved->gameObject());
-        }
-        EXPECT_EQ(ServerTableUtil::LoadDeviceMoveSave(), DeviceMoveLoadResult::Loaded);
-        Player* taken = game::LocalDatabase::LoadCharacter(name);
-        ASSERT_NE(taken, nullptr);
-        EXPECT_EQ(taken->level, c.charactersReplaced ? 20 : 12);
-        engine::Object::Destroy(taken->gameObject());
-        EXPECT_EQ(protocol::ReadInt32(State(), "saveFlag").value_or(-1), 0);
-        EXPECT_EQ(ServerTableUtil::LoadDeviceMoveSave(), DeviceMoveLoadResult::Nothing);
+const FailingStep kFailingSteps[] = {
+    {"the move's state cannot be read", protocol::op::kTableMine, DeviceMoveLoadResult::Nothing, false},
+    {"the document cannot be read", protocol::op::kTableGet, DeviceMoveLoadResult::Nothing, false},
+    {"the service cannot be told the move is done", protocol::op::kTableUpdate, DeviceMoveLoadResult::Failed, true},
+};
+
+class DeviceMoveStepTest : public DeviceMoveTest, public ::testing::WithParamInterface<int> {};
+
+}  // namespace
+
+TEST_P(DeviceMoveStepTest, AMoveFailingAtAStepReportsItAndIsNeverAppliedTwice) {
+    const FailingStep& c = kFailingSteps[GetParam()];
+    SCOPED_TRACE(c.what);
+    const std::string name = "Step" + std::to_string(GetParam());
+    StartService();
+    test_support::AnswerDroppingProxy proxy(backend->port());
+    url = proxy.url();
+    Player* p = EnterPlay(name);
+    ASSERT_NE(p, nullptr);
+    p->level = 12;
+    p->PlayerLocalSave(game::SaveTiming::Force);
+    Later(std::chrono::seconds(120));
+    ServerTableUtil::SaveAccountToServer(1);
+    ASSERT_EQ(protocol::ReadInt32(State(), "saveFlag").value_or(-1), 1);
+    game::LocalDatabase::DeleteCharacter(name);
+    Later(std::chrono::seconds(11));
+
+    proxy.CutNextRequests(c.cut, 1 + platform::HttpConnection::kResends);
+    EXPECT_EQ(ServerTableUtil::LoadDeviceMoveSave(), c.result);
+    EXPECT_EQ(game::LocalDatabase::CharacterExists(name), c.charactersReplaced);
+    EXPECT_EQ(protocol::ReadInt32(State(), "saveFlag").value_or(-1), 1) << "the move is still pending";
+
+    // Played on meanwhile: what was played must survive the move being finished.
+    if (c.charactersReplaced) {
+        Player* moved = game::LocalDatabase::LoadCharacter(name);
+        ASSERT_NE(moved, nullptr);
+        moved->level = 20;
+        ASSERT_TRUE(game::LocalDatabase::RunInTransaction([&] { game::LocalDatabase::SaveCharacter(*moved); }));
+        engine::Object::Destroy(moved->gameObject());
     }
+    EXPECT_EQ(ServerTableUtil::LoadDeviceMoveSave(), DeviceMoveLoadResult::Loaded);
+    Player* taken = game::LocalDatabase::LoadCharacter(name);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->level, c.charactersReplaced ? 20 : 12);
+    engine::Object::Destroy(taken->gameObject());
+    EXPECT_EQ(protocol::ReadInt32(State(), "saveFlag").value_or(-1), 0);
+    EXPECT_EQ(ServerTableUtil::LoadDeviceMoveSave(), DeviceMoveLoadResult::Nothing);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachStep, DeviceMoveStepTest, ::testing::Range(0, 3));
 
 TEST_F(DeviceMoveTest, ABackupThatCannotBeStoredSavesLocallyBeforeTheGameQuits) {
     StartService();
