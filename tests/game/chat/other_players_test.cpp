@@ -355,8 +355,14 @@ TEST_F(OtherPlayersOnline, AChatReconnectKeepsThePresenceChannelAndTheOtherPlaye
     EXPECT_TRUE(shown) << "the other player stays on screen";
 
     // The new socket is in the channel again: bob's next state reaches the same player on screen.
-    ASSERT_TRUE(bob.client.PublishMessage(channel, State(-191, 203).ToWireText()));
-    ASSERT_TRUE(StepUntil([&] { return shown && shown->movePoint == engine::Vector2{-191, 203}; }, &bob));
+    // (bob sends again until the game's new subscription is in place on the service.)
+    int steps = 0;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (steps++ % 100 == 0) bob.client.PublishMessage(channel, State(-191, 203).ToWireText());
+            return shown && shown->movePoint == engine::Vector2{-191, 203};
+        },
+        &bob));
     bob.heard.clear();
     ASSERT_TRUE(StepUntil([&] { return !bob.heard.empty(); }, &bob)) << "the game publishes on the new socket";
     EXPECT_EQ(bob.heard.back().first, "amy");
