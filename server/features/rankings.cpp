@@ -199,12 +199,14 @@ void RankingsModule::Register(Service& service) {
             return Written{*score, seq};
         });
 
-        {
+        // The index follows what is committed: inside an enclosing write (a call with an idempotency key) the
+        // score is not stored until that write commits, and is never stored when it is undone.
+        call.context.store.AfterCommit([ranking, account, written] {
             std::unique_lock lock(ranking->mutex);
             // Two updates of one account may commit in one order and arrive here in the other: keep the later.
             const auto current = ranking->index.Find(account);
             if (!current || current->seq <= written.seq) ranking->index.Set(account, written.score, written.seq);
-        }
+        });
         return Answer::Success();
     });
 

@@ -170,11 +170,11 @@ public:
         return protocol::SignIdentityToken(claims, settings_.identityKey);
     }
 
-    // A platform client connected to this service (token kept in memory only).
-    std::unique_ptr<platform::BackendClient> Client() {
+    // A platform client connected to this service, or to `through` in front of it (token kept in memory only).
+    std::unique_ptr<platform::BackendClient> Client(const std::string& through = {}) {
         auto client = std::make_unique<platform::BackendClient>();
         platform::BackendClientOptions options;
-        options.url = url();
+        options.url = through.empty() ? url() : through;
         client->Initialize(options);
         return client;
     }

@@ -286,6 +286,17 @@ protected:
         }
         return false;
     }
+    // The game enters its presence channel and bob joins it; the channel's name, empty when a step failed.
+    std::string BobInTheGamesChannel(PresenceSide& bob) {
+        world->StepSeconds(10.5);
+        if (!StepUntil([&] { return sync->serverStatus.state == SyncServerState::ChannelConnect; })) return {};
+        const std::string channel = sync->serverStatus.channel->channelName;
+        bob.client.Connect();
+        if (!StepUntil([&] { return bob.connected; }, &bob)) return {};
+        bob.client.Subscribe(channel);
+        if (!StepUntil([&] { return !bob.subscribed.empty(); }, &bob)) return {};
+        return channel;
+    }
 
     test_support::BackendService backend;
     std::string bobToken;
@@ -296,15 +307,9 @@ protected:
 }  // namespace
 
 TEST_F(OtherPlayersOnline, TwoClientsSeeEachOtherThroughThePresenceChannel) {
-    world->StepSeconds(10.5);
-    ASSERT_TRUE(StepUntil([&] { return sync->serverStatus.state == SyncServerState::ChannelConnect; }));
-    const std::string channel = sync->serverStatus.channel->channelName;
-
     PresenceSide bob(Endpoint(bobToken));
-    bob.client.Connect();
-    ASSERT_TRUE(StepUntil([&] { return bob.connected; }, &bob));
-    bob.client.Subscribe(channel);
-    ASSERT_TRUE(StepUntil([&] { return !bob.subscribed.empty(); }, &bob));
+    const std::string channel = BobInTheGamesChannel(bob);
+    ASSERT_FALSE(channel.empty());
 
     // What the game publishes reaches bob under the signed-in nickname.
     ASSERT_TRUE(StepUntil([&] { return !bob.heard.empty(); }, &bob));
@@ -332,14 +337,9 @@ TEST_F(OtherPlayersOnline, TwoClientsSeeEachOtherThroughThePresenceChannel) {
 }
 
 TEST_F(OtherPlayersOnline, AChatReconnectKeepsThePresenceChannelAndTheOtherPlayersOnScreen) {
-    world->StepSeconds(10.5);
-    ASSERT_TRUE(StepUntil([&] { return sync->serverStatus.state == SyncServerState::ChannelConnect; }));
-    const std::string channel = sync->serverStatus.channel->channelName;
     PresenceSide bob(Endpoint(bobToken));
-    bob.client.Connect();
-    ASSERT_TRUE(StepUntil([&] { return bob.connected; }, &bob));
-    bob.client.Subscribe(channel);
-    ASSERT_TRUE(StepUntil([&] { return !bob.subscribed.empty(); }, &bob));
+    const std::string channel = BobInTheGamesChannel(bob);
+    ASSERT_FALSE(channel.empty());
     ASSERT_TRUE(bob.client.PublishMessage(channel, State(-195, 201).ToWireText()));
     ASSERT_TRUE(StepUntil([&] { return Shown("bob") != nullptr; }, &bob));
     engine::Ref<OtherPlayer> shown(Shown("bob"));

@@ -97,10 +97,11 @@ protected:
         game::UIUserInfoPopup::instance() = nullptr;
     }
 
-    // A new player with an account and a character named after the nickname, in front.
-    GameClient& Join(const std::string& nickname) {
+    // A new player with an account and a character named after the nickname, in front; its client reaches the
+    // service through `through` when given (a proxy's address).
+    GameClient& Join(const std::string& nickname, const std::string& through = {}) {
         auto c = std::make_unique<GameClient>();
-        c->client = backend.Client();
+        c->client = backend.Client(through);
         EXPECT_TRUE(c->client->CustomSignUp("id_" + nickname, "password1").IsSuccess());
         EXPECT_TRUE(c->client->UpdateNickname(nickname).IsSuccess());
         c->nickname = nickname;

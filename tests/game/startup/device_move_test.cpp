@@ -110,16 +110,20 @@ namespace {
 
 struct FailingStep {
     const char* what;
-    // Calls of this operation cannot reach the service while the move is taken.
+    // Calls of this operation cannot reach the service while the move is taken (none when empty).
     std::string_view cut;
+    // The local save refuses the write that replaces the characters.
+    bool localWriteFails;
     DeviceMoveLoadResult result;
     bool charactersReplaced;
 };
 
 const FailingStep kFailingSteps[] = {
-    {"the move's state cannot be read", protocol::op::kTableMine, DeviceMoveLoadResult::Nothing, false},
-    {"the document cannot be read", protocol::op::kTableGet, DeviceMoveLoadResult::Nothing, false},
-    {"the service cannot be told the move is done", protocol::op::kTableUpdate, DeviceMoveLoadResult::Failed, true},
+    {"the move's state cannot be read", protocol::op::kTableMine, false, DeviceMoveLoadResult::Nothing, false},
+    {"the document cannot be read", protocol::op::kTableGet, false, DeviceMoveLoadResult::Nothing, false},
+    {"the characters cannot be stored", {}, true, DeviceMoveLoadResult::Nothing, false},
+    {"the service cannot be told the move is done", protocol::op::kTableUpdate, false, DeviceMoveLoadResult::Failed,
+     true},
 };
 
 class DeviceMoveStepTest : public DeviceMoveTest, public ::testing::WithParamInterface<int> {};
@@ -143,8 +147,15 @@ TEST_P(DeviceMoveStepTest, AMoveFailingAtAStepReportsItAndIsNeverAppliedTwice) {
     game::LocalDatabase::DeleteCharacter(name);
     Later(std::chrono::seconds(11));
 
-    proxy.CutNextRequests(c.cut, 1 + platform::HttpConnection::kResends);
+    if (!c.cut.empty()) proxy.CutNextRequests(c.cut, 1 + platform::HttpConnection::kResends);
+    // The write fails at its last statement, after the characters were replaced inside it.
+    if (c.localWriteFails) {
+        game::LocalDatabase::ExecuteNonQuery(
+            "CREATE TEMP TRIGGER refuse_moves BEFORE INSERT ON device_moves_taken BEGIN SELECT RAISE(ABORT, 'disk "
+            "full'); END");
+    }
     EXPECT_EQ(ServerTableUtil::LoadDeviceMoveSave(), c.result);
+    if (c.localWriteFails) game::LocalDatabase::ExecuteNonQuery("DROP TRIGGER refuse_moves");
     EXPECT_EQ(game::LocalDatabase::CharacterExists(name), c.charactersReplaced);
     EXPECT_EQ(protocol::ReadInt32(State(), "saveFlag").value_or(-1), 1) << "the move is still pending";
 
@@ -165,7 +176,8 @@ TEST_P(DeviceMoveStepTest, AMoveFailingAtAStepReportsItAndIsNeverAppliedTwice) {
     EXPECT_EQ(ServerTableUtil::LoadDeviceMoveSave(), DeviceMoveLoadResult::Nothing);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachStep, DeviceMoveStepTest, ::testing::Range(0, 3));
+INSTANTIATE_TEST_SUITE_P(EachStep, DeviceMoveStepTest,
+                         ::testing::Range(0, static_cast<int>(std::size(kFailingSteps))));
 
 TEST_F(DeviceMoveTest, ABackupThatCannotBeStoredSavesLocallyBeforeTheGameQuits) {
     StartService();
