@@ -18,7 +18,7 @@ protected:
     GameClient& JoinBehindProxy(const std::string& nickname) { return Join(nickname, proxy.url()); }
 
     int64_t Count(const char* sql, const std::string& key) {
-        return backend.service().store().Read([&](server::sqlite::Connection& db) {
+        return backend.service().store().Read([&](server::db::Connection& db) {
             auto q = db.Cached(sql);
             q->Bind(1, std::string_view(key));
             return q->Step() ? q->Int64(0) : -1;

@@ -39,7 +39,7 @@ struct LostAnswers {
     }
 
     int64_t Count(const std::string& sql) {
-        return service.service().store().Read([&](server::sqlite::Connection& db) {
+        return service.service().store().Read([&](server::db::Connection& db) {
             auto q = db.Cached(sql);
             q->Bind(1, std::string_view(player->AccountKey()));
             return q->Step() ? q->Int64(0) : -1;

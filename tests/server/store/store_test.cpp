@@ -311,6 +311,8 @@ TEST(PostgresSql, UrlsAreToldApartAndLoggedWithoutTheirPassword) {
     EXPECT_EQ(server::pg::WithSchema("postgresql://h/db", "s1"), "postgresql://h/db?options=-csearch_path%3Ds1");
     EXPECT_EQ(server::pg::WithSchema("postgresql://h/db?sslmode=disable", "s1"),
               "postgresql://h/db?sslmode=disable&options=-csearch_path%3Ds1");
+}
+
 TEST(StoreWrites, AWriteInsideAWriteCommitsWithItAndIsUndoneAloneWhenItThrows) {
     test_support::TestDatabase temp;
     server::Store store(temp.location());
