@@ -42,20 +42,20 @@ void Store::AfterCommit(std::function<void()> fn) {
     }
 }
 
-Store::Nested::Nested(db::Connection& db) : db_(db) { db_.Cached("SAVEPOINT inner")->Run(); }
+Store::Nested::Nested(db::Connection& db) : db_(db) { db_.Cached("SAVEPOINT nested")->Run(); }
 
 Store::Nested::~Nested() {
     if (!open_) return;
     try {
-        db_.Cached("ROLLBACK TO inner")->Run();
-        db_.Cached("RELEASE inner")->Run();
+        db_.Cached("ROLLBACK TO nested")->Run();
+        db_.Cached("RELEASE nested")->Run();
     } catch (const std::exception& e) {
         engine::Log::Error("Undoing a write inside a write failed: {}", e.what());
     }
 }
 
 void Store::Nested::Release() {
-    db_.Cached("RELEASE inner")->Run();
+    db_.Cached("RELEASE nested")->Run();
     open_ = false;
 }
 
