@@ -25,6 +25,7 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/shop/gacha/scriptable_gacha_prob.hpp"
 #include "game/stage/scriptable_stage.hpp"
+#include "game/shop/rewards/scriptable_rewards.hpp"
 #include "game/town/scriptable_npc.hpp"
 
 namespace game {
@@ -162,20 +163,21 @@ ContentProblems CheckAllContent() {
     CheckMonsterTables(monsters.get(), customMonsters.get(), contents.get(), skillKeys, problems);
     ContentProblems dungeonProblems;
     std::vector<std::pair<std::string, std::string>> dungeonTerms;
+    auto itemExists = [&](ItemType type, int32_t key) {
+        switch (type) {
+            case ItemType::content:
+                return contents && contents->dict.contains(key);
+            case ItemType::weapon:
+                return weapons->dict.contains(key);
+            case ItemType::armor:
+                return armors->dict.contains(key);
+            default:
+                return false;
+        }
+    };
+    if (auto rewards = ScriptableRewards::Load(problems)) CheckRewardContent(*rewards, itemExists, problems);
     CheckDungeonContent(
-        {[&](ItemType type, int32_t key) {
-             switch (type) {
-                 case ItemType::content:
-                     return contents && contents->dict.contains(key);
-                 case ItemType::weapon:
-                     return weapons->dict.contains(key);
-                 case ItemType::armor:
-                     return armors->dict.contains(key);
-                 default:
-                     return false;
-             }
-         },
-         [&](int32_t key) { return monsters && monsters->GetMonsterInfo(key) != nullptr; },
+        {itemExists, [&](int32_t key) { return monsters && monsters->GetMonsterInfo(key) != nullptr; },
          [&](int32_t key) { return customMonsters && customMonsters->GetCustomMonsterInfo(key) != nullptr; },
          [&](const std::string& term, const std::string& by) { dungeonTerms.emplace_back(term, by); }},
         dungeonProblems);

@@ -99,6 +99,17 @@ std::string ShopGachaInfo::GetAmountText() const {
     return engine::Format(GameUtil::GetLocalizedText("UIConst_Shop_14"), gachaAmount);
 }
 
+const RecordDescriptor<ScriptableItemAndAmount>& ShopItemAndAmountDescriptor() {
+    static const auto d = [] {
+        RecordDescriptor<ScriptableItemAndAmount> d("ScriptableItemAndAmount", "an item with a count");
+        d.Field("itemType", &ScriptableItemAndAmount::itemType, "the item's kind");
+        d.Field("itemIntKey", &ScriptableItemAndAmount::itemIntKey, "the item's key").Required();
+        d.Field("amount", &ScriptableItemAndAmount::amount, "how many").Min(1);
+        return d;
+    }();
+    return d;
+}
+
 namespace {
 
 template <typename Row>
@@ -116,17 +127,6 @@ template <typename Row>
 void ShopCashFields(RecordDescriptor<Row>& d) {
     ShopBaseFields(d);
     d.Field("productID", &ShopCashInfo::productID, "the store product that sells it");
-}
-
-const RecordDescriptor<ScriptableItemAndAmount>& ShopItemAndAmountDescriptor() {
-    static const auto d = [] {
-        RecordDescriptor<ScriptableItemAndAmount> d("ScriptableItemAndAmount", "an item with a count");
-        d.Field("itemType", &ScriptableItemAndAmount::itemType, "the item's kind");
-        d.Field("itemIntKey", &ScriptableItemAndAmount::itemIntKey, "the item's key").Required();
-        d.Field("amount", &ScriptableItemAndAmount::amount, "how many").Min(1);
-        return d;
-    }();
-    return d;
 }
 
 template <typename Row>

@@ -14,6 +14,8 @@
 namespace game {
 
 class ContentProblems;
+template <typename Row>
+class RecordDescriptor;
 
 // The products sold for real money; the store knows each by its store product name.
 enum class ShopCashProductID : int32_t {
@@ -52,6 +54,9 @@ std::string_view ShopCashProductStoreName(ShopCashProductID id);
 ShopCashProductID ShopCashProductFromStoreName(std::string_view name);
 
 enum class SeasonPassType : int32_t { Level = 0, Daily = 1 };
+
+// An item with a count of at least 1, as the shop's and the reward lists' rows name them.
+const RecordDescriptor<ScriptableItemAndAmount>& ShopItemAndAmountDescriptor();
 
 // Every shop record answers `shop` as its item kind.
 class ShopBaseInfo : public ItemInfo {

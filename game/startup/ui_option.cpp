@@ -16,8 +16,11 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "game/backend/back_end_server_manager.hpp"
 #include "game/camera/sound_controller.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/shop/ui/ui_daily_reward.hpp"
+#include "game/shop/ui/ui_restore_package_popup.hpp"
 #include "game/startup/in_game_start_ui.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/button_click_event.hpp"
@@ -311,6 +314,23 @@ void UIOption::OnClickOpenCafe() {
     OpenAlarm("UIConst_Option_33", [] { engine::Application::OpenURL(StorePageUrl); });
 }
 
+void UIOption::OpenDailyRewrard() {
+    GameUIManager* ui = GameUIManager::Instance();
+    if (ui && ui->dailyReward) ui->dailyReward->Open();
+}
+
+void UIOption::OnClickRestorePackage() {
+    if (const BackEndServerManager* link = BackEndServerManager::instance();
+        link && link->GetDungeonLock(LockRestorePackageIndex)) {
+        if (UISystemMessage* m = UISystemMessage::Instance())
+            m->CreateMessagePopup(GameUtil::GetLocalizedText("UIConst_Option_35"));
+        return;
+    }
+    GameUIManager* ui = GameUIManager::Instance();
+    if (ui && ui->restorePackagePopup) ui->restorePackagePopup->Open();
+    Close();
+}
+
 void UIOption::Awake() { instance() = this; }
 
 void UIOption::Start() {
@@ -342,6 +362,8 @@ void UIOption::RegisterMethods() {
     MethodRegistry::Register<UIOption>("BanUserListOpen", &UIOption::BanUserListOpen);
     MethodRegistry::Register<UIOption>("BanUserListClose", &UIOption::BanUserListClose);
     MethodRegistry::Register<UIOption>("OnClickChangeDevice", &UIOption::OnClickChangeDevice);
+    MethodRegistry::Register<UIOption>("OpenDailyRewrard", &UIOption::OpenDailyRewrard);
+    MethodRegistry::Register<UIOption>("OnClickRestorePackage", &UIOption::OnClickRestorePackage);
 }
 
 namespace {
@@ -453,6 +475,10 @@ UIOption* UIOption::Create(engine::Transform* parent) {
                "BanUserListOpen", {});
     MakeButton(a, "btn_changeDevice", GameUtil::GetLocalizedText("UIConst_Option_ChangeDevice"), {508, 56}, {16, -274},
                option, "OnClickChangeDevice", {});
+    MakeButton(a, "btn_dailyReward", GameUtil::GetLocalizedText("UIConst_Option_DailyReward"), {508, 56}, {16, -340},
+               option, "OpenDailyRewrard", {});
+    MakeButton(a, "btn_restorePackage", GameUtil::GetLocalizedText("UIConst_Option_RestorePackage"), {508, 56},
+               {16, -406}, option, "OnClickRestorePackage", {});
     option->BuildBanUserList(f);
 
     engine::Transform* g = game->transform();

@@ -126,6 +126,11 @@ public:
     void OnClickOpenStore();
     void OnClickOpenCafe();
 
+    // The daily reward at any level, and the package restore unless the server locks it.
+    static constexpr int32_t LockRestorePackageIndex = 1000;
+    void OpenDailyRewrard();
+    void OnClickRestorePackage();
+
     void SetActiveLight(bool on);
 
     // The blocked-users list (ui_option_ban_list.cpp).

@@ -65,6 +65,11 @@ class UINpcShop;
 class UIPurchaseAuth;
 class UIShopPopup;
 class UIShopPopup_packageDetail;
+class UISeasonPass;
+class UIRestorePackagePopup;
+class UIOfflineRewardPopup;
+class UIDailyReward;
+class BackEndSaveReward;
 
 // The single owner of the in-game UI: holds every window, popup and panel of the game screen, initialises and
 // subscribes them once, closes them all on request, keeps the keyboard lock and checks the network. A reference

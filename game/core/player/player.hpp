@@ -367,7 +367,6 @@ public:
     void RefreshProgressMissionObject_moveMission();
 
     // Operations of the other player roles that this character calls; each acts as its role says once built.
-    void TryGetOfflineReward() {}
     void GoToHome();
     void PruneRecentPropBoxes() {}
     // The standing quests (player_quests.cpp): a kind without a table, or without a slot, changes nothing.
@@ -382,7 +381,6 @@ public:
     void CompleteLoopQuest(QuestKind kind, QuestSlot& slot, const ScriptableQuestBase& table);
     void AdvanceAchieveQuest(QuestSlot& slot, const ScriptableQuestBase& table);
     void ReacceptLoopQuest(QuestSlot& slot, const ScriptableQuestBase& table, int32_t count);
-    bool SeasonPass_MonsterKill(int32_t kills);
     void LateUpdate_Emoji() {}
     void OnLateUpdate_TargetMarker();
     int64_t GetNeedExperience() const;
@@ -530,6 +528,16 @@ public:
     bool IsBMSeasonPass(int32_t index) const;
     void SeasonPassBuy(int32_t index);
 
+    // The season pass, the daily reward and the offline reward (player_rewards.cpp, the offline reward in
+    // player.cpp). None of them saves by itself, except the offline reward, which is saved with its minute stamp.
+    SeasonPassSlot* GetSeasonPassSlot(SeasonPassType type);
+    void AddSeasonPassSlot(SeasonPassType type);
+    void GetSeasonPassReward(const ShopSeasonPassInfo* pass, bool isBMPass);
+    // Adds kills to the daily pass; false when they do not count today.
+    bool SeasonPass_MonsterKill(int32_t kills);
+    bool ReceiveDailyReward();
+    void TryGetOfflineReward();
+
     // Gacha draws (player_gacha.cpp).
     static constexpr int32_t maxGachaExp = 2000000000;
     struct GachaResult {
@@ -637,8 +645,6 @@ public:
     void EndSummonDungeon(int32_t floor, bool cleared);
     void EndTrainerDungeon(int32_t grade, bool beaten);
 
-    // What the season pass reports received (until that role lands).
-    int32_t seasonPassKillReports = 0;
 
 protected:
     void ClearOwnSummons() override { ClearSummons(); }

@@ -10,6 +10,7 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
+#include "game/shop/rewards/reward_screens.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/social/ui_post.hpp"
 #include "game/ui/game_ui_manager.hpp"
@@ -65,7 +66,7 @@ void Player::GainExperience(int64_t amount, int32_t sourceLevel, bool shareWithS
         for (const PostLevelRewardInfo& reward : postLevels)
             if (reward.Level == level) passedPostReward = true;
         if (level == 10) {
-            UIDailyReward::TryOpen();
+            RewardScreens::OfferDailyReward();
             TryInitQuestAccept();
         }
         need = GetNeedExperience();

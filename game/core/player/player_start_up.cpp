@@ -3,6 +3,7 @@
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_messages.hpp"
+#include "game/shop/rewards/reward_screens.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
@@ -49,7 +50,7 @@ void Player::OnStartLocalPlayer() {
     RefreshProgressMissionObject_moveMission();
 
     MapCustomColliderController::Instance().ResetAllMapInfo();
-    UIDailyReward::TryOpen();
+    RewardScreens::OfferDailyReward();
     StageManager& stage = StageManager::Instance();
     stage.Initialize();
 

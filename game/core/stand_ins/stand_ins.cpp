@@ -43,6 +43,4 @@ void UIMinimapController::OnAddItem(Entity* entity) {
 
 void UIMinimapController::OnRemoveItem(Entity* entity) { std::erase(items, entity); }
 
-int UIDailyReward::tryOpenCount = 0;
-
 }  // namespace game

@@ -42,13 +42,6 @@ private:
     }
 };
 
-class UIDailyReward : public AbsentScreen {
-public:
-    static int tryOpenCount;
-    static void TryOpen() { ++tryOpenCount; }
-    virtual void OnClickClose() { Record("UIDailyReward.OnClickClose"); }
-};
-
 // Windows that keep their single instance themselves.
 class UIEventPopup : public AbsentScreen {
 public:
@@ -58,24 +51,6 @@ public:
     }
     virtual void ClosePanel() { Record("UIEventPopup.ClosePanel"); }
     virtual void OpenPanel() { Record("UIEventPopup.OpenPanel"); }
-};
-
-class UIRestorePackagePopup : public AbsentScreen {
-public:
-    virtual void Close() { Record("UIRestorePackagePopup.Close"); }
-};
-
-class UISeasonPass : public AbsentScreen {
-public:
-    virtual void Initalize() { Record("UISeasonPass.Initalize"); }
-    virtual void InitializeObserver() { Record("UISeasonPass.InitializeObserver"); }
-    virtual void ClosePanel() { Record("UISeasonPass.ClosePanel"); }
-    virtual void OpenPanel() { Record("UISeasonPass.OpenPanel"); }
-};
-
-class UIOfflineRewardPopup : public AbsentScreen {
-public:
-    virtual void Close() { Record("UIOfflineRewardPopup.Close"); }
 };
 
 class UIMinimapController : public AbsentScreen {
@@ -96,11 +71,6 @@ public:
 class UIReviewPopup : public AbsentScreen {
 public:
     virtual void OnNoButton() { Record("UIReviewPopup.OnNoButton"); }
-};
-
-class BackEndSaveReward : public AbsentScreen {
-public:
-    virtual void GetRewardButton() { Record("BackEndSaveReward.GetRewardButton"); }
 };
 
 class UIGuideManager : public AbsentScreen {

@@ -12,7 +12,11 @@ using namespace game;
 
 class ExperienceTest : public combat_test::CombatTest {
 protected:
-    ExperienceTest() { player = MakeLocalPlayer(); }
+    ExperienceTest() {
+        game::RewardScreens::SetInstance(&rewardScreens);
+        player = MakeLocalPlayer();
+    }
+    actors_test::RewardScreensProbe rewardScreens;
     Player* player = nullptr;
 };
 
@@ -80,7 +84,7 @@ TEST_F(ExperienceTest, OneLargeGainRaisesSeveralLevelsWithOneSetOfMessages) {
     EXPECT_EQ(amount(0), text("CommonReward_Level", 12));
     EXPECT_EQ(amount(1), text("CommonReward_StatPoint", 12));
     EXPECT_EQ(amount(2), text("CommonReward_Mailbox", 20));
-    EXPECT_EQ(UIDailyReward::tryOpenCount, 1);  // level 10 passed on the way
+    EXPECT_EQ(rewardScreens.dailyOffers, 1);  // level 10 passed on the way
     EXPECT_EQ(UICameraOff::AutoSaveLevel, SaveTiming::Second_5);
 }
 

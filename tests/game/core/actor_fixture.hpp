@@ -17,6 +17,7 @@
 #include "game/props/prop_gate.hpp"
 #include "game/props/scriptable_prop.hpp"
 #include "game/save/local_database.hpp"
+#include "game/shop/rewards/reward_screens.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
@@ -34,6 +35,24 @@ public:
     game::EntityState nextState = game::EntityState::IDLE;
     game::EntityState UpdateState() override { return nextState; }
     void UpdateControl() override { ++controlSteps; }
+};
+
+// The reward screens as the player's rules see them: a cycle of days, and what was asked of the screens.
+class RewardScreensProbe : public game::RewardScreens {
+public:
+    std::vector<game::DailyRewardInfo> days;
+    bool hasPopup = true;
+    int dailyOffers = 0;
+    struct Offline {
+        int32_t minutes;
+        int64_t experience;
+        int32_t stones;
+    };
+    std::vector<Offline> offline;
+
+    const std::vector<game::DailyRewardInfo>* DailyRewardInfos() const override { return hasPopup ? &days : nullptr; }
+    void TryOpenDailyReward() override { ++dailyOffers; }
+    void OpenOfflineReward(int32_t m, int64_t e, int32_t s) override { offline.push_back({m, e, s}); }
 };
 
 inline void ResetGameState() {
@@ -56,7 +75,7 @@ inline void ResetGameState() {
     game::ScriptableArmor::ResetForTests();
     game::ScriptableCostume::ResetForTests();
     game::ScriptableMonster::ResetForTests();
-    game::UIDailyReward::tryOpenCount = 0;
+    game::RewardScreens::ResetForTests();
     game::ResourceCache::ResetForTests();
 }
 

@@ -53,6 +53,8 @@ class PlayerCoreTest : public actors_test::ActorTest {};
 TEST_F(PlayerCoreTest, StartUpAnnouncesTheRecordInOrder) {
     Hud hud;
     hud.Listen();
+    actors_test::RewardScreensProbe rewardScreens;
+    RewardScreens::SetInstance(&rewardScreens);
     Player* p = MakeLocalPlayer();
     p->gold = 1200;
     p->_bmGem = 30;
@@ -66,7 +68,8 @@ TEST_F(PlayerCoreTest, StartUpAnnouncesTheRecordInOrder) {
     EXPECT_TRUE(p->successLocalPlayerInitialize());
     EXPECT_DOUBLE_EQ(p->Health, 157.5);
     EXPECT_GE(MapCustomColliderController::Instance().resetCount, 1);
-    EXPECT_EQ(UIDailyReward::tryOpenCount, 1);
+    EXPECT_EQ(rewardScreens.dailyOffers, 1);
+    RewardScreens::ResetForTests();
 }
 
 TEST_F(PlayerCoreTest, AnotherPlayerObjectRunsNoLocalStartUp) {
@@ -200,6 +203,7 @@ TEST_F(PlayerCoreTest, CardSkillsApplyHalfASecondApartOldestFirst) {
 TEST_F(PlayerCoreTest, KillsAreReportedEverySecondAndTheSeasonPassOnlyWithKills) {
     Player* p = MakeLocalPlayer();
     p->TryInitQuestAccept();
+    p->AddSeasonPassSlot(SeasonPassType::Daily);
     const QuestSlot* loop = p->GetQuestSlot(ScriptableLoopQuest::intKey_loop_kill);
     const QuestSlot* archive = p->GetQuestSlot(ScriptableArchiveQuest::GetArchiveQuest()->_intKey);
     ASSERT_TRUE(loop && archive);
@@ -208,12 +212,12 @@ TEST_F(PlayerCoreTest, KillsAreReportedEverySecondAndTheSeasonPassOnlyWithKills)
     EXPECT_EQ(loop->Progress, 0);
     EXPECT_EQ(archive->Progress, std::min(p->level, ScriptableArchiveQuest::GetArchiveQuest()->Datas[0].GoalAmount))
         << "the level entry follows the level every second, kills or not";
-    EXPECT_EQ(p->seasonPassKillReports, 0);
+    EXPECT_EQ(p->GetSeasonPassSlot(SeasonPassType::Daily)->Progress, 0);
 
     p->pendingKillCount = 3;
     world->StepSeconds(1.05);
     EXPECT_EQ(loop->Progress, 3);
-    EXPECT_EQ(p->seasonPassKillReports, 1);
+    EXPECT_EQ(p->GetSeasonPassSlot(SeasonPassType::Daily)->Progress, 3);
     EXPECT_EQ(p->pendingKillCount, 0);
 }
 

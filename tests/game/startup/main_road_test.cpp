@@ -23,6 +23,7 @@
 #include "game/props/item_pickup_alarm.hpp"
 #include "game/props/prop_portal.hpp"
 #include "game/shop/scriptable_shop.hpp"
+#include "game/shop/ui/ui_daily_reward.hpp"
 #include "game/shop/ui/ui_gacha_result_popup.hpp"
 #include "game/shop/ui/ui_purchase_auth.hpp"
 #include "game/shop/ui/ui_shop_gacha.hpp"
@@ -307,6 +308,13 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     ASSERT_TRUE(TapAndStep(Named(missionWindow, "btn_close")));
     // The meadow's first missions carry a new tamer to the summon dungeon's first floor.
     ASSERT_GE(tamer->level, ScriptableDungeonSummon::GetFloorLevel(0));
+    // Level 10 offers the day's reward: the tamer claims it and closes the popup.
+    if (UIDailyReward* daily = ui->dailyReward.get(); daily && daily->IsShow()) {
+        const double goldBeforeReward = tamer->gold;
+        ASSERT_TRUE(TapAndStep(Named(daily, "btn_receive")));
+        EXPECT_GT(tamer->gold, goldBeforeReward);
+        ASSERT_TRUE(TapAndStep(Named(daily, "btn_close")));
+    }
 
     // The west road out of the meadow into the town, on foot.
     MapInfo* meadow = maps.GetFieldMapInfo(1);

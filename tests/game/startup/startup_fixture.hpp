@@ -30,6 +30,7 @@
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/save/local_database.hpp"
+#include "game/shop/rewards/reward_screens.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/certify_login_ui.hpp"
 #include "game/startup/character_select_ui.hpp"
@@ -90,6 +91,7 @@ public:
         game::UIOption::ResetForTests();
         game::ResourceCache::ResetForTests();
         game::GameUIManager::ResetForTests();
+        game::RewardScreens::ResetForTests();
         // The NPC table points into the loaded templates, which every new world unloads.
         game::ScriptableNpc::ResetForTests();
         // Other tests add their own monsters to these tables; play needs the shipped ones.

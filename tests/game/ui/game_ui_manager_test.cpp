@@ -9,11 +9,16 @@
 #include "engine/ui/controls.hpp"
 #include "game/panel/party/ui_party_popup.hpp"
 #include "game/props/item_pickup_alarm.hpp"
+#include "game/shop/ui/back_end_save_reward.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
+#include "game/shop/ui/ui_daily_reward.hpp"
 #include "game/shop/ui/ui_gacha_result_popup.hpp"
 #include "game/shop/ui/ui_npc_shop.hpp"
+#include "game/shop/ui/ui_offline_reward_popup.hpp"
 #include "game/shop/ui/ui_package_detail.hpp"
 #include "game/shop/ui/ui_purchase_auth.hpp"
+#include "game/shop/ui/ui_restore_package_popup.hpp"
+#include "game/shop/ui/ui_season_pass.hpp"
 #include "game/shop/ui/ui_shop_popup.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/ui/alarm_popup.hpp"
@@ -127,10 +132,10 @@ TEST_F(GameUIManagerTest, CreationInitialisesThenSubscribesInOrder) {
     GameUIManager* m = FullManager();
     AbsentScreen::StartTrace();
     m->gameObject()->SetActive(true);
-    // The idle screen, the options, the top menu, the bottom panel with its popups and the shop's screens are real,
-    // covered by their own tests.
+    // The idle screen, the options, the top menu, the bottom panel with its popups and the shop's and rewards'
+    // screens are real, covered by their own tests.
     const std::vector<std::string> expected{
-        "UISeasonPass.Initalize", "UISeasonPass.InitializeObserver", "UIGuideManager.InitializeObserver",
+        "UIGuideManager.InitializeObserver",
     };
     EXPECT_EQ(AbsentScreen::trace(), expected);
     EXPECT_EQ(GameUIManager::Instance(), m);
@@ -149,12 +154,7 @@ TEST_F(GameUIManagerTest, CloseAllRunsEveryStepInOrder) {
     // The alarm popup, the bottom panel with its popups, the shop's screens, the dungeon entries and the dialogue
     // window are real and are checked by their own tests.
     const std::vector<std::string> expected{
-        "UIRestorePackagePopup.Close",
-        "UISeasonPass.ClosePanel",
-        "UIOfflineRewardPopup.Close",
         "UIReviewPopup.OnNoButton",
-        "BackEndSaveReward.GetRewardButton",
-        "UIDailyReward.OnClickClose",
         "UIPartyPopup.Close",
         "UIWorldMap.Close",
         "UIServerInfo.ClosePanel",
@@ -181,7 +181,7 @@ TEST_F(GameUIManagerTest, AScreenDestroyedLaterReadsAbsent) {
     EXPECT_FALSE(m->equipPopup);
     AbsentScreen::StartTrace();
     m->CloseAllUI();
-    EXPECT_EQ(AbsentScreen::trace().front(), "UIRestorePackagePopup.Close");
+    EXPECT_EQ(AbsentScreen::trace().front(), "UIReviewPopup.OnNoButton");
 }
 
 TEST_F(GameUIManagerTest, KeyboardLockIsAFlagWithoutCounting) {

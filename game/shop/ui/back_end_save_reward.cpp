@@ -1,0 +1,143 @@
+#include "game/shop/ui/back_end_save_reward.hpp"
+
+#include <chrono>
+
+#include "engine/core/clock.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/text/format.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/layout_group.hpp"
+#include "engine/ui/text.hpp"
+#include "game/backend/back_end_server_manager.hpp"
+#include "game/core/player/player.hpp"
+#include "game/data/content_info.hpp"
+#include "game/data/scriptable_contents.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/panel/util/ui_utility.hpp"
+#include "game/shop/rewards/scriptable_rewards.hpp"
+#include "game/shop/ui/shop_ui_build.hpp"
+#include "game/stage/stage_manager.hpp"
+#include "game/startup/server_table_util.hpp"
+
+namespace game {
+
+using engine::ui::Controls;
+
+void BackEndSaveRewardSlot::VisitFields(engine::FieldVisitor& v) {
+    Component::VisitFields(v);
+    v.Field("ItemIcon", ItemIcon);
+    v.Field("ItemText", ItemText);
+}
+
+int32_t BackEndSaveReward::GetRewardHours(int64_t p) {
+    if (p < 10000) return 24;
+    if (p < 100000) return 12;
+    if (p < 500000) return 8;
+    if (p < 1000000) return 4;
+    if (p < 4000000) return 3;
+    return 2;
+}
+
+void BackEndSaveReward::Update() {
+    if (checkTimer > checkInterval) {
+        IsRewardCheck();
+        checkTimer = 0;
+    }
+    checkTimer += engine::Time::deltaTime();
+}
+
+void BackEndSaveReward::IsRewardCheck() {
+    Player* player = Player::localPlayer.get();
+    if (!StageManager::Instance().IsDefaultMode() || !player) return;
+    if (const BackEndServerManager* link = BackEndServerManager::instance(); link && link->GetEventAutoServerSaveOff())
+        return;
+    const int32_t required = GetRewardHours(player->TotalPayValue);
+    // The last backup's time is kept as a point in time, so the nine hours the server's clock runs ahead cancel.
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::hours>(engine::Clock::UtcNow() - ServerTableUtil::saveStateTime);
+    if (elapsed.count() >= required && player->level > minLevel) RewardPanelOpen();
+}
+
+void BackEndSaveReward::RewardPanelOpen() {
+    Player* player = Player::localPlayer.get();
+    if (!player) return;
+    UIUtility::SetChildCount(rewardSlotTemplate.get(), static_cast<int>(items.size()), rewardListcontent.get());
+    for (size_t i = 0; rewardListcontent && i < items.size() && static_cast<int>(i) < rewardListcontent->childCount();
+         ++i) {
+        engine::GameObject* row = rewardListcontent->GetChild(static_cast<int>(i))->gameObject();
+        if (auto* slot = row->GetComponent<BackEndSaveRewardSlot>(); slot && items[i].itemInfo()) {
+            ItemInfoPtr item = items[i].itemInfo();
+            if (slot->ItemText) slot->ItemText->SetText(engine::Format("{0} x {1}", item->GetName(), items[i].amount));
+            shop_ui::SetIcon(slot->ItemIcon.get(), item->image);
+        }
+        row->SetActive(true);
+    }
+    ServerTableUtil::saveStateTime = engine::Clock::UtcNow();
+    for (const ScriptableItemAndAmount& entry : items) {
+        ItemInfoPtr item = entry.itemInfo();
+        if (!item || !dynamic_cast<const ContentInfo*>(item.get())) continue;
+        switch (item->intKey) {
+            case ScriptableContents::GoldIndex:
+                player->AddGold(entry.amount, true);
+                break;
+            case ScriptableContents::RubyIndex:
+                player->AddRuby(entry.amount, true);
+                break;
+            case ScriptableContents::GemIndex:
+                player->AddGem(entry.amount, false, true);
+                break;
+            case ScriptableContents::EnchantStoneIndex:
+                player->AddEnchantStone(entry.amount, true);
+                break;
+            default:
+                break;
+        }
+    }
+    player->PlayerLocalSave(SaveTiming::Second_5);
+    // A refused backup shows its own message; the reward and its time stand.
+    ServerTableUtil::SaveAccountToServer(0);
+    shop_ui::SetActive(Panel.get(), true);
+}
+
+void BackEndSaveReward::GetRewardButton() { shop_ui::SetActive(Panel.get(), false); }
+
+bool BackEndSaveReward::IsShow() const { return Panel && Panel->activeSelf(); }
+
+BackEndSaveReward* BackEndSaveReward::Create(engine::Transform* parent) {
+    engine::GameObject* root = Controls::CreateUIObject("BackEndSaveReward", parent);
+    Controls::Place(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    auto* reward = root->AddComponent<BackEndSaveReward>();
+    reward->items = ScriptableRewards::Instance().saveRewardItems;
+    engine::GameObject* panel = shop_ui::Fill(root->transform(), "Panel", shop_ui::kDimColor);
+    reward->Panel = panel;
+    engine::GameObject* frame =
+        shop_ui::Box(panel->transform(), "frame", {0.5f, 0.5f}, {600, 560}, {0, 40}, shop_ui::kPanelColor);
+    engine::Transform* f = frame->transform();
+    shop_ui::Label(f, "txt_title", GameUtil::GetLocalizedText("UIConst_SaveReward_01"), 32, {0.5f, 1}, {540, 56},
+                   {0, -18}, shop_ui::kOnColor);
+    shop_ui::Label(f, "txt_desc", GameUtil::GetLocalizedText("UIConst_SaveReward_02"), 22, {0.5f, 1}, {540, 40},
+                   {0, -80});
+    engine::GameObject* list = Controls::CreateUIObject("rewardListcontent", f);
+    Controls::Place(list, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {540, 270}, {0, -136});
+    auto* grid = list->AddComponent<engine::ui::GridLayoutGroup>();
+    grid->cellSize = {540, 80};
+    grid->spacing = {0, 10};
+    reward->rewardListcontent = list->transform();
+    engine::GameObject* row =
+        shop_ui::Box(f, "rewardSlotTemplate", {0.5f, 0.5f}, {540, 80}, {0, 0}, shop_ui::kSlotColor);
+    auto* slot = row->AddComponent<BackEndSaveRewardSlot>();
+    slot->ItemIcon = shop_ui::Icon(row->transform(), "ItemIcon", {0, 0.5f}, {64, 64}, {10, 0});
+    slot->ItemText = shop_ui::Label(row->transform(), "ItemText", "", 24, {0, 0.5f}, {440, 60}, {90, 0});
+    row->SetActive(false);
+    reward->rewardSlotTemplate = row;
+    shop_ui::Press(f, "btn_get", GameUtil::GetLocalizedText("UIConst_SaveReward_03"), {0.5f, 0}, {240, 72}, {0, 28},
+                   [reward] { reward->GetRewardButton(); });
+    panel->SetActive(false);
+    return reward;
+}
+
+}  // namespace game

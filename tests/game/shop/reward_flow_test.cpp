@@ -1,0 +1,374 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/text/format.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/text.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/panel/ui/character_panel.hpp"
+#include "game/save/local_database.hpp"
+#include "game/shop/purchase_ledger.hpp"
+#include "game/shop/rewards/scriptable_rewards.hpp"
+#include "game/shop/shop_ui.hpp"
+#include "game/shop/ui/back_end_save_reward.hpp"
+#include "game/shop/ui/ui_daily_reward.hpp"
+#include "game/shop/ui/ui_offline_reward_popup.hpp"
+#include "game/shop/ui/ui_package_detail.hpp"
+#include "game/shop/ui/ui_purchase_auth.hpp"
+#include "game/shop/ui/ui_restore_package_popup.hpp"
+#include "game/shop/ui/ui_season_pass.hpp"
+#include "game/shop/ui/ui_shop_popup.hpp"
+#include "game/startup/server_table_util.hpp"
+#include "game/startup/top_menu_ui.hpp"
+#include "game/ui/alarm_popup.hpp"
+#include "platform/store/purchase_store.hpp"
+#include "tests/game/startup/startup_fixture.hpp"
+
+namespace {
+
+using namespace game;
+
+std::vector<platform::StoreProduct> Products() {
+    std::vector<platform::StoreProduct> list;
+    for (size_t i = 1; i < kShopCashProductIDCount; ++i) {
+        const auto id = static_cast<ShopCashProductID>(i);
+        list.push_back(
+            {"tamer." + std::string(ShopCashProductIDName(id)), std::string(ShopCashProductStoreName(id)), "₩1000"});
+    }
+    return list;
+}
+
+// A character in play with the real backend service, the store stand-in over a state file, and the shop's and
+// rewards' screens with the options, the top menu and the confirmation on a canvas of their own; taps arrive
+// through the scene's event system.
+class RewardFlowTest : public startup_test::StartupFlowTest {
+protected:
+    RewardFlowTest() {
+        ResetConnectProbeForTests();
+        StartService();
+        player = EnterPlay("Rewarded");
+        EXPECT_NE(player, nullptr);
+        storeFile = folder / "store.json";
+        RestartStore();
+        // The play screen's own save reward would race the one under test.
+        if (GameUIManager* play = GameUIManager::Instance(); play && play->backEndSaveReward)
+            play->backEndSaveReward->gameObject()->SetActive(false);
+        engine::Scene& scene = engine::SceneManager::GetActiveScene();
+        engine::ui::Canvas* canvas = engine::ui::Controls::CreateCanvas(scene, "RewardCanvas", {720, 1280}, 1.0f);
+        engine::GameObject* root = engine::ui::Controls::CreateUIObject("UIRoot", canvas->transform());
+        engine::ui::Controls::Place(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+        manager = root->AddComponent<GameUIManager>();
+        // In the play screen's order: the menu and the options under the shop's and rewards' screens, the
+        // confirmation over them.
+        manager->topMenu = TopMenuUI::Create(root->transform());
+        manager->optionPopup = UIOption::Create(root->transform());
+        BuildCharacterPanel(root->transform(), *manager);
+        AttachShopUi(*manager, root->transform());
+        manager->alarmPopup = UIAlarmPopup::Create(root->transform());
+        world->Step(2);
+    }
+    ~RewardFlowTest() override {
+        platform::PurchaseStore::SetInstance(nullptr);
+        PurchaseLedger::ResetForTests();
+    }
+
+    void RestartStore() {
+        platform::PurchaseStore::SetInstance(nullptr);
+        store = std::make_unique<platform::PurchaseStore>(Products(), storeFile);
+        platform::PurchaseStore::SetInstance(store.get());
+        if (manager && manager->shopPopup) {
+            manager->shopPopup->OnDisable();
+            manager->shopPopup->OnEnable();
+        }
+    }
+    // A purchase the store completed that the game never heard of: pending under its order.
+    std::string PendingPurchase(const std::string& product) {
+        std::string order;
+        {
+            platform::PurchaseStore earlier(Products(), storeFile);
+            earlier.onPurchaseCompleted = [&](const platform::StorePurchase& p) { order = p.orderId; };
+            earlier.Purchase(product);
+            earlier.Update();
+            earlier.Update();
+        }
+        RestartStore();
+        return order;
+    }
+
+    static engine::GameObject* Find(engine::Component* root, const std::string& path) {
+        engine::Transform* t = root ? root->transform()->Find(path) : nullptr;
+        return t ? t->gameObject() : nullptr;
+    }
+    bool TapIn(engine::Component* root, const std::string& path) {
+        engine::GameObject* button = Find(root, path);
+        EXPECT_NE(button, nullptr) << path;
+        const bool tapped = button && Tap(button);
+        world->Step();
+        return tapped;
+    }
+    std::vector<std::string> Messages() {
+        std::vector<std::string> out;
+        if (auto* m = UISystemMessage::Instance()) {
+            for (const auto& p : m->activePopups())
+                if (p && p->text) out.push_back(p->text->text());
+            for (const auto& info : m->messageQueue()) out.push_back(info.message);
+        }
+        return out;
+    }
+    bool HasMessage(const std::string& text) {
+        for (const std::string& m : Messages())
+            if (m == text) return true;
+        return false;
+    }
+    static bool On(engine::GameObject* o) { return o && o->activeInHierarchy(); }
+    static bool On(const engine::Ref<engine::GameObject>& o) { return On(o.get()); }
+    // Time passes on the device and the service alike, in one step.
+    void PassTime(std::chrono::seconds d) {
+        world->wallClock().Advance(d);
+        serverClock.Set(world->wallClock().UtcNow());
+        world->Step();
+    }
+    void OpenAccountOptions() {
+        manager->optionPopup->Open();
+        manager->optionPopup->SetAccountTab(true);
+        world->Step();
+    }
+
+    Player* player = nullptr;
+    GameUIManager* manager = nullptr;
+    std::filesystem::path storeFile;
+    std::unique_ptr<platform::PurchaseStore> store;
+};
+
+TEST_F(RewardFlowTest, TheDailyRewardFromTheOptionsPaysOnceADayAndMarksTheDays) {
+    const auto& days = ScriptableRewards::Instance().dailyRewardInfos;
+    ASSERT_GE(days.size(), 2u);
+    OpenAccountOptions();
+    ASSERT_TRUE(TapIn(manager->optionPopup.get(), "panel/frame/accountContent/btn_dailyReward"));
+    UIDailyReward* daily = manager->dailyReward.get();
+    ASSERT_TRUE(daily->IsShow());
+    ASSERT_EQ(daily->content->childCount(), static_cast<int>(days.size()));
+    auto cell = [&](int i) { return daily->content->GetChild(i)->gameObject()->GetComponent<UIDailyReward_Slot>(); };
+    EXPECT_EQ(cell(0)->txt_day->text(), "DAY 1");
+    EXPECT_EQ(cell(0)->txt_amount->text(), std::to_string(days[0].amount));
+    EXPECT_FALSE(On(cell(0)->obj_check));
+    EXPECT_EQ(daily->txt_receiveButton->text(), GameUtil::GetLocalizedText("UIConst_DailyRewrad_02"));
+
+    const double gold = player->gold;
+    ASSERT_TRUE(TapIn(daily, "panel/frame/btn_receive"));
+    EXPECT_DOUBLE_EQ(player->gold, gold + days[0].amount);
+    EXPECT_TRUE(On(cell(0)->obj_check));
+    EXPECT_TRUE(On(daily->obj_disableButton));
+    // A second tap the same day is refused and pays nothing.
+    ASSERT_TRUE(TapIn(daily, "panel/frame/btn_receive"));
+    EXPECT_DOUBLE_EQ(player->gold, gold + days[0].amount);
+    EXPECT_TRUE(HasMessage(GameUtil::GetLocalizedText("UIConst_DailyReward_03")));
+    ASSERT_TRUE(TapIn(daily, "panel/frame/btn_close"));
+    EXPECT_FALSE(daily->IsShow());
+
+    // The next day the second day is paid; the first shows its mark.
+    PassTime(std::chrono::hours(24));
+    OpenAccountOptions();
+    ASSERT_TRUE(TapIn(manager->optionPopup.get(), "panel/frame/accountContent/btn_dailyReward"));
+    EXPECT_TRUE(On(cell(0)->obj_check));
+    EXPECT_FALSE(On(cell(1)->obj_check));
+    const int64_t ruby = player->ruby;
+    ASSERT_TRUE(TapIn(daily, "panel/frame/btn_receive"));
+    EXPECT_EQ(player->ruby, ruby + days[1].amount);
+    EXPECT_EQ(player->GetDungeonSlot(Player::dailyRewardIndex)->PlayCount, 2);
+}
+
+TEST_F(RewardFlowTest, TheSeasonPassFromTheTopMenuPaysItsFreeStepAndAfterThePurchaseItsPaidStep) {
+    player->level = 5;
+    ASSERT_TRUE(TapIn(manager->topMenu.get(), "panel/btn_menu"));
+    world->StepSeconds(0.5);
+    ASSERT_TRUE(TapIn(manager->topMenu.get(), "panel/obj_openSlots/btn_seasonPass"));
+    UISeasonPass* pass = manager->seasonPass.get();
+    ASSERT_TRUE(pass->isShow);
+    ASSERT_TRUE(TapIn(pass, "panel/frame/tab_0"));
+    // Both passes now have their records, and their packages are listed for a restore.
+    EXPECT_NE(player->GetSeasonPassSlot(SeasonPassType::Level), nullptr);
+    EXPECT_NE(player->GetSeasonPassSlot(SeasonPassType::Daily), nullptr);
+    ASSERT_NE(player->GetPackageSlot(2001), nullptr);
+    EXPECT_EQ(player->GetPackageSlot(2001)->State, 0);
+    auto slotAt = [](engine::Transform* row, int i) {
+        return row->GetChild(i)->gameObject()->GetComponent<UISeasonPassSlot>();
+    };
+    UISeasonPassSlot* free0 = slotAt(pass->freePassContent.get(), 0);
+    UISeasonPassSlot* bm0 = slotAt(pass->bmPassContent.get(), 0);
+    EXPECT_TRUE(On(free0->btn_get));
+    EXPECT_TRUE(On(bm0->btn_buyPass));
+    EXPECT_TRUE(On(slotAt(pass->bmPassContent.get(), 1)->btn_lock));
+    EXPECT_NE(free0->txt_name->text().find("(<color=#47C83E>5</color>/<color=#FFFFFF>5</color>)"), std::string::npos);
+
+    const double gold = player->gold;
+    ASSERT_TRUE(Tap(free0->btn_get.get()));
+    world->Step();
+    EXPECT_DOUBLE_EQ(player->gold, gold + 1000);
+    EXPECT_TRUE(On(free0->btn_disable));
+    // The claimed step has no button to press again.
+    EXPECT_FALSE(On(free0->btn_get));
+
+    // The premium row is bought through the package detail and the store.
+    ASSERT_TRUE(Tap(bm0->btn_buyPass.get()));
+    world->Step();
+    ASSERT_TRUE(manager->packageDetail->IsShow());
+    ASSERT_TRUE(TapIn(manager->packageDetail.get(), "panel/frame/btn_buy"));
+    if (manager->purchaseAuth->IsShow()) {
+        ASSERT_TRUE(TapIn(manager->purchaseAuth.get(), "panel/frame/btn_confirm"));
+    }
+    world->Step(4);
+    EXPECT_EQ(player->GetSeasonPassSlot(SeasonPassType::Level)->State, 1);
+    EXPECT_TRUE(store->Pending().empty());
+    ASSERT_TRUE(pass->isShow);
+    EXPECT_TRUE(On(bm0->btn_get));
+    const int64_t gem = player->gem();
+    ASSERT_TRUE(Tap(bm0->btn_get.get()));
+    world->Step();
+    EXPECT_EQ(player->gem(), gem + 100);
+    EXPECT_TRUE(On(bm0->btn_disable));
+    EXPECT_TRUE(On(slotAt(pass->bmPassContent.get(), 1)->btn_lock));
+
+    // The daily tab shows the daily pass's own steps.
+    ASSERT_TRUE(TapIn(pass, "panel/frame/tab_1"));
+    EXPECT_TRUE(On(slotAt(pass->freePassContent.get(), 0)->btn_lock));
+    EXPECT_TRUE(On(slotAt(pass->bmPassContent.get(), 0)->btn_buyPass));
+}
+
+TEST_F(RewardFlowTest, TheOfflineRewardShowsTheTimeAwayAndWhatItGave) {
+    player->LastUptMin = GameUtil::GetMinutesSince2021() - 125;
+    const int64_t stones = player->enchantStone;
+    player->TryGetOfflineReward();
+    UIOfflineRewardPopup* popup = manager->offlineRewardPopup.get();
+    ASSERT_TRUE(popup->IsShow());
+    EXPECT_EQ(popup->txt_offlineTime->text(),
+              engine::Format(GameUtil::GetLocalizedText("UIConst_OfflineReward_02"), "02 : 05"));
+    EXPECT_EQ(player->enchantStone, stones + 12);
+    ASSERT_TRUE(On(popup->obj_reward));
+    ASSERT_EQ(popup->content->childCount(), 2);
+    auto* first = popup->content->GetChild(0)->gameObject()->GetComponent<UIDungeonResultPopupSlot>();
+    auto* second = popup->content->GetChild(1)->gameObject()->GetComponent<UIDungeonResultPopupSlot>();
+    EXPECT_EQ(first->txt_name->text(), GameUtil::GetLocalizedText("UIConst_OfflineReward_13"));
+    EXPECT_EQ(second->txt_amount->text(), "x 12");
+    ASSERT_TRUE(TapIn(popup, "panel/frame/btn_close"));
+    EXPECT_FALSE(popup->IsShow());
+    // Nothing gained shows the empty view.
+    popup->Open(0, 0, 0);
+    EXPECT_TRUE(On(popup->obj_empty));
+    EXPECT_FALSE(On(popup->obj_reward));
+}
+
+// A kill right after the grant: the character on disk holds the grant and its stamp together, and the next start
+// pays nothing more for the same absence.
+TEST_F(RewardFlowTest, AnOfflineRewardKilledAfterItsGrantIsPaidExactlyOnce) {
+    ASSERT_TRUE(LocalDatabase::RunInTransaction([&] { LocalDatabase::SaveCharacter(*player); }));
+    player->LastUptMin = GameUtil::GetMinutesSince2021() - 60;
+    ASSERT_TRUE(LocalDatabase::RunInTransaction([&] { LocalDatabase::SaveCharacter(*player); }));
+    const int64_t stones = player->enchantStone;
+    LocalDatabase::connection.reset();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!LocalDatabase::Open()) _exit(4);
+        player->TryGetOfflineReward();
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(LocalDatabase::Open());
+    const std::vector<std::string> names = LocalDatabase::GetCharacterNames();
+    ASSERT_EQ(names.size(), 1u);
+    Player* again = LocalDatabase::LoadCharacter(names[0]);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->enchantStone, stones + 6);
+    EXPECT_EQ(again->LastUptMin, GameUtil::GetMinutesSince2021());
+    again->TryGetOfflineReward();
+    EXPECT_EQ(again->enchantStone, stones + 6);
+    engine::Object::Destroy(again->gameObject());
+}
+
+TEST_F(RewardFlowTest, TheRestorePopupRestoresWhatTheStoreHoldsOnceAndWaitsTenMinutes) {
+    const auto* package = ScriptableShop::Instance().Find<ShopPackageInfo>(302);
+    ASSERT_NE(package, nullptr);
+    player->packages.push_back({package->intKey, 0, 0});
+    PendingPurchase(std::string(ShopCashProductStoreName(package->productID)));
+    OpenAccountOptions();
+    ASSERT_TRUE(TapIn(manager->optionPopup.get(), "panel/frame/accountContent/btn_restorePackage"));
+    UIRestorePackagePopup* popup = manager->restorePackagePopup.get();
+    ASSERT_TRUE(popup->IsShow());
+    EXPECT_FALSE(manager->optionPopup->IsOpen());
+    ASSERT_EQ(popup->content->childCount(), 1);
+    auto* row = popup->content->GetChild(0)->gameObject()->GetComponent<UIRestorePackagePopupSlot>();
+    EXPECT_EQ(row->txt_name->text(), package->GetName());
+
+    // Cancelling the confirmation starts no wait.
+    ASSERT_TRUE(Tap(row->gameObject()));
+    world->Step();
+    ASSERT_TRUE(manager->alarmPopup->panel->activeSelf());
+    manager->alarmPopup->OnClickClose();
+    const int32_t paid = player->TotalPayValue;
+    ASSERT_TRUE(Tap(row->gameObject()));
+    world->Step();
+    ASSERT_TRUE(manager->alarmPopup->panel->activeSelf());
+    ASSERT_TRUE(Tap(manager->alarmPopup->btn_confirm->gameObject()));
+    world->Step();
+    EXPECT_TRUE(HasMessage(GameUtil::GetLocalizedText("UIConst_PurchaseComplete_2")));
+    EXPECT_EQ(player->GetPackageSlot(package->intKey)->State, 1);
+    EXPECT_EQ(player->TotalPayValue, paid + package->shopPrice);
+    EXPECT_FALSE(popup->IsShow());
+    EXPECT_TRUE(store->Pending().empty());
+
+    // The restored package is no longer listed; another one within ten minutes waits.
+    player->packages.push_back({303, 0, 0});
+    popup->Open();
+    ASSERT_EQ(popup->content->childCount(), 1);
+    row = popup->content->GetChild(0)->gameObject()->GetComponent<UIRestorePackagePopupSlot>();
+    ASSERT_TRUE(Tap(row->gameObject()));
+    world->Step();
+    EXPECT_TRUE(HasMessage(GameUtil::GetLocalizedText("UIConst_Option_2")));
+    EXPECT_FALSE(manager->alarmPopup->panel->activeSelf());
+    PassTime(std::chrono::minutes(10));
+    ASSERT_TRUE(Tap(row->gameObject()));
+    world->Step();
+    EXPECT_TRUE(manager->alarmPopup->panel->activeSelf());
+}
+
+TEST_F(RewardFlowTest, TheSaveRewardPaysOnceAfterItsBackupAndStandsWhenTheBackupIsRefused) {
+    player->level = 15;
+    const double gold = player->gold;
+    BackEndSaveReward* reward = manager->backEndSaveReward.get();
+    world->StepSeconds(21);
+    ASSERT_TRUE(reward->IsShow());
+    EXPECT_DOUBLE_EQ(player->gold, gold + 5000);
+    EXPECT_EQ(MyRows("account_save_info").size(), 1u);
+    ASSERT_TRUE(TapIn(reward, "Panel/frame/btn_get"));
+    EXPECT_FALSE(reward->IsShow());
+    world->StepSeconds(21);
+    EXPECT_DOUBLE_EQ(player->gold, gold + 5000);
+    // Due again at once, the backup is refused within its minute; the reward stands.
+    ServerTableUtil::saveStateTime = {};
+    world->StepSeconds(21);
+    EXPECT_DOUBLE_EQ(player->gold, gold + 10000);
+    EXPECT_TRUE(HasMessage(GameUtil::GetLocalizedText("UIConst_Network_17")));
+}
+
+TEST_F(RewardFlowTest, TheSaveRewardWaitsForLevelFifteenAndTheField) {
+    player->level = 14;
+    const double gold = player->gold;
+    world->StepSeconds(21);
+    EXPECT_FALSE(manager->backEndSaveReward->IsShow());
+    EXPECT_DOUBLE_EQ(player->gold, gold);
+    player->level = 15;
+    world->StepSeconds(21);
+    EXPECT_TRUE(manager->backEndSaveReward->IsShow());
+}
+
+}  // namespace
