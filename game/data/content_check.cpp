@@ -24,8 +24,8 @@
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/shop/gacha/scriptable_gacha_prob.hpp"
-#include "game/stage/scriptable_stage.hpp"
 #include "game/shop/rewards/scriptable_rewards.hpp"
+#include "game/stage/scriptable_stage.hpp"
 #include "game/town/scriptable_npc.hpp"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "game/shop/ui/back_end_save_reward.hpp"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/core/clock.hpp"
@@ -18,6 +19,7 @@
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/util/ui_utility.hpp"
+#include "game/shop/rewards/save_reward_ledger.hpp"
 #include "game/shop/rewards/scriptable_rewards.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
 #include "game/stage/stage_manager.hpp"
@@ -57,8 +59,9 @@ void BackEndSaveReward::IsRewardCheck() {
         return;
     const int32_t required = GetRewardHours(player->TotalPayValue);
     // The last backup's time is kept as a point in time, so the nine hours the server's clock runs ahead cancel.
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::hours>(engine::Clock::UtcNow() - ServerTableUtil::saveStateTime);
+    // A payment this device saved whose backup never reached the server counts as well.
+    const ServerTableUtil::Time last = std::max(ServerTableUtil::saveStateTime, SaveRewardLedger::LastPaid());
+    const auto elapsed = std::chrono::duration_cast<std::chrono::hours>(engine::Clock::UtcNow() - last);
     if (elapsed.count() >= required && player->level > minLevel) RewardPanelOpen();
 }
 
@@ -76,7 +79,8 @@ void BackEndSaveReward::RewardPanelOpen() {
         }
         row->SetActive(true);
     }
-    ServerTableUtil::saveStateTime = engine::Clock::UtcNow();
+    const ServerTableUtil::Time now = engine::Clock::UtcNow();
+    ServerTableUtil::saveStateTime = now;
     for (const ScriptableItemAndAmount& entry : items) {
         ItemInfoPtr item = entry.itemInfo();
         if (!item || !dynamic_cast<const ContentInfo*>(item.get())) continue;
@@ -97,6 +101,9 @@ void BackEndSaveReward::RewardPanelOpen() {
                 break;
         }
     }
+    // The payment is saved with its time before the backup is asked for, so a crash in between neither loses it
+    // nor pays it again, and the backup holds it.
+    SaveRewardLedger::RecordPayment(*player, now);
     player->PlayerLocalSave(SaveTiming::Second_5);
     // A refused backup shows its own message; the reward and its time stand.
     ServerTableUtil::SaveAccountToServer(0);

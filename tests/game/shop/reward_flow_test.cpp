@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,25 @@ protected:
         world->wallClock().Advance(d);
         serverClock.Set(world->wallClock().UtcNow());
         world->Step();
+    }
+    // Runs a step in a child process that is killed right after it, then opens the save as the next start does and
+    // loads the character from it; the caller destroys it.
+    Player* KilledAfter(const std::function<void()>& step) {
+        const std::string name = player->gameObject()->name;
+        LocalDatabase::connection.reset();
+        const pid_t child = fork();
+        if (child < 0) return nullptr;
+        if (child == 0) {
+            if (!LocalDatabase::Open()) _exit(4);
+            step();
+            raise(SIGKILL);
+            _exit(1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+        if (!LocalDatabase::Open()) return nullptr;
+        return LocalDatabase::LoadCharacter(name);
     }
     void OpenAccountOptions() {
         manager->optionPopup->Open();
@@ -267,26 +287,10 @@ TEST_F(RewardFlowTest, TheOfflineRewardShowsTheTimeAwayAndWhatItGave) {
 // A kill right after the grant: the character on disk holds the grant and its stamp together, and the next start
 // pays nothing more for the same absence.
 TEST_F(RewardFlowTest, AnOfflineRewardKilledAfterItsGrantIsPaidExactlyOnce) {
-    ASSERT_TRUE(LocalDatabase::RunInTransaction([&] { LocalDatabase::SaveCharacter(*player); }));
     player->LastUptMin = GameUtil::GetMinutesSince2021() - 60;
     ASSERT_TRUE(LocalDatabase::RunInTransaction([&] { LocalDatabase::SaveCharacter(*player); }));
     const int64_t stones = player->enchantStone;
-    LocalDatabase::connection.reset();
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (!LocalDatabase::Open()) _exit(4);
-        player->TryGetOfflineReward();
-        raise(SIGKILL);
-        _exit(1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    ASSERT_TRUE(LocalDatabase::Open());
-    const std::vector<std::string> names = LocalDatabase::GetCharacterNames();
-    ASSERT_EQ(names.size(), 1u);
-    Player* again = LocalDatabase::LoadCharacter(names[0]);
+    Player* again = KilledAfter([&] { player->TryGetOfflineReward(); });
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->enchantStone, stones + 6);
     EXPECT_EQ(again->LastUptMin, GameUtil::GetMinutesSince2021());
@@ -294,6 +298,57 @@ TEST_F(RewardFlowTest, AnOfflineRewardKilledAfterItsGrantIsPaidExactlyOnce) {
     EXPECT_EQ(again->enchantStone, stones + 6);
     engine::Object::Destroy(again->gameObject());
 }
+
+// The daily reward and a season pass step are saved by the save cycle together with their records: killed before
+// it ran, the next start has neither and offers the claim again; killed after, it has both and refuses it. Either
+// way the claim is paid exactly once.
+struct KilledClaim {
+    const char* what;
+    bool dailyReward;
+    bool savedBeforeTheKill;
+};
+
+class ClaimKillTest : public RewardFlowTest, public testing::WithParamInterface<KilledClaim> {
+protected:
+    // Claims once; true when something was paid.
+    static bool Claim(Player& p, bool dailyReward) {
+        if (dailyReward) return p.ReceiveDailyReward();
+        const auto* pass = ScriptableShop::Instance().Find<ShopSeasonPassInfo>(ShopSeasonPassInfo::levelIntKey);
+        const SeasonPassSlot* slot = p.GetSeasonPassSlot(SeasonPassType::Level);
+        const int32_t claimed = slot ? slot->FreePassCount : 0;
+        p.GetSeasonPassReward(pass, false);
+        return slot && slot->FreePassCount == claimed + 1;
+    }
+};
+
+TEST_P(ClaimKillTest, AClaimKilledBeforeOrAfterItsSaveIsPaidExactlyOnce) {
+    const KilledClaim& c = GetParam();
+    player->level = 5;
+    player->AddSeasonPassSlot(SeasonPassType::Level);
+    ASSERT_TRUE(LocalDatabase::RunInTransaction([&] { LocalDatabase::SaveCharacter(*player); }));
+    const double gold = player->gold;
+    Player* again = KilledAfter([&] {
+        if (!Claim(*player, c.dailyReward)) _exit(5);
+        // What the save cycle writes, without the server backups that follow it.
+        if (c.savedBeforeTheKill && !LocalDatabase::RunInTransaction([&] { LocalDatabase::SaveCharacter(*player); }))
+            _exit(6);
+    });
+    ASSERT_NE(again, nullptr);
+    const double paid = c.dailyReward ? ScriptableRewards::Instance().dailyRewardInfos[0].amount : 1000;
+    EXPECT_DOUBLE_EQ(again->gold, c.savedBeforeTheKill ? gold + paid : gold);
+    EXPECT_EQ(Claim(*again, c.dailyReward), !c.savedBeforeTheKill);
+    EXPECT_DOUBLE_EQ(again->gold, gold + paid);
+    EXPECT_FALSE(Claim(*again, c.dailyReward));
+    EXPECT_DOUBLE_EQ(again->gold, gold + paid);
+    engine::Object::Destroy(again->gameObject());
+}
+
+INSTANTIATE_TEST_SUITE_P(Claims, ClaimKillTest,
+                         testing::Values(KilledClaim{"DailyRewardUnsaved", true, false},
+                                         KilledClaim{"DailyRewardSaved", true, true},
+                                         KilledClaim{"SeasonPassStepUnsaved", false, false},
+                                         KilledClaim{"SeasonPassStepSaved", false, true}),
+                         [](const testing::TestParamInfo<KilledClaim>& info) { return info.param.what; });
 
 TEST_F(RewardFlowTest, TheRestorePopupRestoresWhatTheStoreHoldsOnceAndWaitsTenMinutes) {
     const auto* package = ScriptableShop::Instance().Find<ShopPackageInfo>(302);
@@ -335,7 +390,11 @@ TEST_F(RewardFlowTest, TheRestorePopupRestoresWhatTheStoreHoldsOnceAndWaitsTenMi
     world->Step();
     EXPECT_TRUE(HasMessage(GameUtil::GetLocalizedText("UIConst_Option_2")));
     EXPECT_FALSE(manager->alarmPopup->panel->activeSelf());
-    PassTime(std::chrono::minutes(10));
+    PassTime(std::chrono::minutes(9));
+    ASSERT_TRUE(Tap(row->gameObject()));
+    world->Step();
+    EXPECT_FALSE(manager->alarmPopup->panel->activeSelf());
+    PassTime(std::chrono::minutes(1));
     ASSERT_TRUE(Tap(row->gameObject()));
     world->Step();
     EXPECT_TRUE(manager->alarmPopup->panel->activeSelf());
@@ -353,11 +412,33 @@ TEST_F(RewardFlowTest, TheSaveRewardPaysOnceAfterItsBackupAndStandsWhenTheBackup
     EXPECT_FALSE(reward->IsShow());
     world->StepSeconds(21);
     EXPECT_DOUBLE_EQ(player->gold, gold + 5000);
-    // Due again at once, the backup is refused within its minute; the reward stands.
-    ServerTableUtil::saveStateTime = {};
+    // Due again a day later while a backup ran within the minute: the backup is refused, the reward stands.
+    PassTime(std::chrono::hours(24));
+    ServerTableUtil::lastAccountSaveTime = engine::Clock::UtcNow();
     world->StepSeconds(21);
     EXPECT_DOUBLE_EQ(player->gold, gold + 10000);
     EXPECT_TRUE(HasMessage(GameUtil::GetLocalizedText("UIConst_Network_17")));
+}
+
+// Killed after the payment was saved and before its backup reached the server (refused here): the next start
+// finds the payment in the save, pays nothing more within the reward's hours, and pays again once they are over.
+TEST_F(RewardFlowTest, ASaveRewardKilledBeforeItsBackupIsPaidExactlyOnce) {
+    player->level = 15;
+    ASSERT_TRUE(LocalDatabase::RunInTransaction([&] { LocalDatabase::SaveCharacter(*player); }));
+    const double gold = player->gold;
+    ServerTableUtil::lastAccountSaveTime = engine::Clock::UtcNow();
+    Player* again = KilledAfter([&] { manager->backEndSaveReward->RewardPanelOpen(); });
+    ASSERT_NE(again, nullptr);
+    EXPECT_DOUBLE_EQ(again->gold, gold + 5000);
+    engine::Object::Destroy(again->gameObject());
+    // As read at sign-in: the server's record never moved on.
+    ServerTableUtil::saveStateTime = {};
+    world->StepSeconds(21);
+    EXPECT_FALSE(manager->backEndSaveReward->IsShow());
+    EXPECT_DOUBLE_EQ(player->gold, gold);
+    PassTime(std::chrono::hours(24));
+    world->StepSeconds(21);
+    EXPECT_TRUE(manager->backEndSaveReward->IsShow());
 }
 
 TEST_F(RewardFlowTest, TheSaveRewardWaitsForLevelFifteenAndTheField) {
