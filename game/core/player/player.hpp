@@ -645,7 +645,6 @@ public:
     void EndSummonDungeon(int32_t floor, bool cleared);
     void EndTrainerDungeon(int32_t grade, bool beaten);
 
-
 protected:
     void ClearOwnSummons() override { ClearSummons(); }
 

@@ -129,12 +129,6 @@ protected:
     }
     static bool On(engine::GameObject* o) { return o && o->activeInHierarchy(); }
     static bool On(const engine::Ref<engine::GameObject>& o) { return On(o.get()); }
-    // Time passes on the device and the service alike, in one step.
-    void PassTime(std::chrono::seconds d) {
-        world->wallClock().Advance(d);
-        serverClock.Set(world->wallClock().UtcNow());
-        world->Step();
-    }
     // Runs a step in a child process that is killed right after it, then opens the save as the next start does and
     // loads the character from it; the caller destroys it.
     Player* KilledAfter(const std::function<void()>& step) {
@@ -193,7 +187,7 @@ TEST_F(RewardFlowTest, TheDailyRewardFromTheOptionsPaysOnceADayAndMarksTheDays) 
     EXPECT_FALSE(daily->IsShow());
 
     // The next day the second day is paid; the first shows its mark.
-    PassTime(std::chrono::hours(24));
+    Wait(std::chrono::hours(24));
     OpenAccountOptions();
     ASSERT_TRUE(TapIn(manager->optionPopup.get(), "panel/frame/accountContent/btn_dailyReward"));
     EXPECT_TRUE(On(cell(0)->obj_check));
@@ -211,7 +205,9 @@ TEST_F(RewardFlowTest, TheSeasonPassFromTheTopMenuPaysItsFreeStepAndAfterThePurc
     ASSERT_TRUE(TapIn(manager->topMenu.get(), "panel/obj_openSlots/btn_seasonPass"));
     UISeasonPass* pass = manager->seasonPass.get();
     ASSERT_TRUE(pass->isShow);
-    ASSERT_TRUE(TapIn(pass, "panel/frame/tab_0"));
+    // It opens on the level pass.
+    EXPECT_TRUE(On(Find(pass, "panel/frame/tabOn_0")));
+    EXPECT_FALSE(On(Find(pass, "panel/frame/tab_0")));
     // Both passes now have their records, and their packages are listed for a restore.
     EXPECT_NE(player->GetSeasonPassSlot(SeasonPassType::Level), nullptr);
     EXPECT_NE(player->GetSeasonPassSlot(SeasonPassType::Daily), nullptr);
@@ -353,8 +349,11 @@ INSTANTIATE_TEST_SUITE_P(Claims, ClaimKillTest,
 TEST_F(RewardFlowTest, TheRestorePopupRestoresWhatTheStoreHoldsOnceAndWaitsTenMinutes) {
     const auto* package = ScriptableShop::Instance().Find<ShopPackageInfo>(302);
     ASSERT_NE(package, nullptr);
-    player->packages.push_back({package->intKey, 0, 0});
+    // The store holds a purchase of the package whose report never reached the game (no handler listens), and the
+    // package is the only one the player has a record of.
     PendingPurchase(std::string(ShopCashProductStoreName(package->productID)));
+    store->onPurchaseCompleted = nullptr;
+    player->packages = {{package->intKey, 0, 0}};
     OpenAccountOptions();
     ASSERT_TRUE(TapIn(manager->optionPopup.get(), "panel/frame/accountContent/btn_restorePackage"));
     UIRestorePackagePopup* popup = manager->restorePackagePopup.get();
@@ -390,11 +389,11 @@ TEST_F(RewardFlowTest, TheRestorePopupRestoresWhatTheStoreHoldsOnceAndWaitsTenMi
     world->Step();
     EXPECT_TRUE(HasMessage(GameUtil::GetLocalizedText("UIConst_Option_2")));
     EXPECT_FALSE(manager->alarmPopup->panel->activeSelf());
-    PassTime(std::chrono::minutes(9));
+    Wait(std::chrono::minutes(9));
     ASSERT_TRUE(Tap(row->gameObject()));
     world->Step();
     EXPECT_FALSE(manager->alarmPopup->panel->activeSelf());
-    PassTime(std::chrono::minutes(1));
+    Wait(std::chrono::minutes(1));
     ASSERT_TRUE(Tap(row->gameObject()));
     world->Step();
     EXPECT_TRUE(manager->alarmPopup->panel->activeSelf());
@@ -413,9 +412,9 @@ TEST_F(RewardFlowTest, TheSaveRewardPaysOnceAfterItsBackupAndStandsWhenTheBackup
     world->StepSeconds(21);
     EXPECT_DOUBLE_EQ(player->gold, gold + 5000);
     // Due again a day later while a backup ran within the minute: the backup is refused, the reward stands.
-    PassTime(std::chrono::hours(24));
+    Wait(std::chrono::hours(24));
     ServerTableUtil::lastAccountSaveTime = engine::Clock::UtcNow();
-    world->StepSeconds(21);
+    ASSERT_TRUE(StepUntil([&] { return reward->IsShow(); }, 25));
     EXPECT_DOUBLE_EQ(player->gold, gold + 10000);
     EXPECT_TRUE(HasMessage(GameUtil::GetLocalizedText("UIConst_Network_17")));
 }
@@ -436,7 +435,7 @@ TEST_F(RewardFlowTest, ASaveRewardKilledBeforeItsBackupIsPaidExactlyOnce) {
     world->StepSeconds(21);
     EXPECT_FALSE(manager->backEndSaveReward->IsShow());
     EXPECT_DOUBLE_EQ(player->gold, gold);
-    PassTime(std::chrono::hours(24));
+    Wait(std::chrono::hours(24));
     world->StepSeconds(21);
     EXPECT_TRUE(manager->backEndSaveReward->IsShow());
 }

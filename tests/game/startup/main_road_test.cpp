@@ -258,6 +258,16 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     ASSERT_EQ(Main(*tamer).IntKey, 6) << "main mission 4 is next";
     EXPECT_EQ(TrackerLine(0), Objective(6));
 
+    // The missions so far brought level 10, which offers the day's reward: the tamer claims it and closes the popup.
+    ASSERT_EQ(tamer->level, 10);
+    UIDailyReward* daily = ui->dailyReward.get();
+    ASSERT_TRUE(daily && daily->IsShow());
+    const double goldBeforeReward = tamer->gold;
+    ASSERT_TRUE(TapAndStep(Named(daily, "btn_receive")));
+    EXPECT_GT(tamer->gold, goldBeforeReward);
+    ASSERT_TRUE(TapAndStep(Named(daily, "btn_close")));
+    EXPECT_FALSE(daily->IsShow());
+
     // The guide's patrol, a sub mission: offered after her talk, taken in the offer popup, hunted and reported.
     ASSERT_TRUE(StepUntil([&] { return (guide = FindNpc(2)) != nullptr; }, 2));
     EXPECT_EQ(guide->missionMark, Npc::NpcMarkState::start);
@@ -308,13 +318,6 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     ASSERT_TRUE(TapAndStep(Named(missionWindow, "btn_close")));
     // The meadow's first missions carry a new tamer to the summon dungeon's first floor.
     ASSERT_GE(tamer->level, ScriptableDungeonSummon::GetFloorLevel(0));
-    // Level 10 offers the day's reward: the tamer claims it and closes the popup.
-    if (UIDailyReward* daily = ui->dailyReward.get(); daily && daily->IsShow()) {
-        const double goldBeforeReward = tamer->gold;
-        ASSERT_TRUE(TapAndStep(Named(daily, "btn_receive")));
-        EXPECT_GT(tamer->gold, goldBeforeReward);
-        ASSERT_TRUE(TapAndStep(Named(daily, "btn_close")));
-    }
 
     // The west road out of the meadow into the town, on foot.
     MapInfo* meadow = maps.GetFieldMapInfo(1);

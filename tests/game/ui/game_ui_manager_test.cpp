@@ -154,11 +154,8 @@ TEST_F(GameUIManagerTest, CloseAllRunsEveryStepInOrder) {
     // The alarm popup, the bottom panel with its popups, the shop's screens, the dungeon entries and the dialogue
     // window are real and are checked by their own tests.
     const std::vector<std::string> expected{
-        "UIReviewPopup.OnNoButton",
-        "UIPartyPopup.Close",
-        "UIWorldMap.Close",
-        "UIServerInfo.ClosePanel",
-        "UIEventPopup.ClosePanel",
+        "UIReviewPopup.OnNoButton", "UIPartyPopup.Close",      "UIWorldMap.Close",
+        "UIServerInfo.ClosePanel",  "UIEventPopup.ClosePanel",
     };
     EXPECT_EQ(AbsentScreen::trace(), expected);
 }
