@@ -47,7 +47,12 @@
 #include "game/panel/popups/ui_equip_popup.hpp"
 #include "game/panel/popups/ui_summon_popup.hpp"
 #include "game/props/item_pickup_alarm.hpp"
+#include "game/shop/ui/back_end_save_reward.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
+#include "game/shop/ui/ui_daily_reward.hpp"
+#include "game/shop/ui/ui_offline_reward_popup.hpp"
+#include "game/shop/ui/ui_restore_package_popup.hpp"
+#include "game/shop/ui/ui_season_pass.hpp"
 #include "game/shop/ui/ui_shop_popup.hpp"
 #include "game/social/ui_post.hpp"
 #include "game/social/ui_ranking_popup.hpp"
@@ -530,6 +535,44 @@ TEST_F(ScreenLayout, ThePlayScreenAndItsWindowsShowEveryTextWholeAndApartAndKeep
                            return true;
                        },
                        [] { return Of(UIChatting::instance()->detailChatting.get()); }});
+    screens.push_back({"the daily reward",
+                       [] {
+                           UI().dailyReward->Open();
+                           return true;
+                       },
+                       [] { return Of(UI().dailyReward.get()); }});
+    screens.push_back({"the season pass, level pass",
+                       [] {
+                           UI().seasonPass->OpenPanel();
+                           UI().seasonPass->TabButtonStagePass();
+                           return true;
+                       },
+                       [] { return Of(UI().seasonPass.get()); }});
+    screens.push_back({"the season pass, daily pass",
+                       [] {
+                           UI().seasonPass->OpenPanel();
+                           UI().seasonPass->TabButtonDailyPass();
+                           return true;
+                       },
+                       [] { return Of(UI().seasonPass.get()); }});
+    screens.push_back({"the offline reward",
+                       [] {
+                           UI().offlineRewardPopup->Open(480, 72000, 48);
+                           return true;
+                       },
+                       [] { return Of(UI().offlineRewardPopup.get()); }});
+    screens.push_back({"the save reward",
+                       [] {
+                           UI().backEndSaveReward->RewardPanelOpen();
+                           return true;
+                       },
+                       [] { return Of(UI().backEndSaveReward.get()); }});
+    screens.push_back({"the package restore",
+                       [] {
+                           UI().restorePackagePopup->Open();
+                           return true;
+                       },
+                       [] { return Of(UI().restorePackagePopup.get()); }});
     screens.push_back({"system messages over a window",
                        [] {
                            UI().optionPopup->Open();
