@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/app/application.hpp"
+#include "engine/app/device.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/sdl_input.hpp"
@@ -40,10 +41,25 @@ bool AppWindow::Open(const std::string& title, int width, int height) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     engine::Screen::SetSize(w, h);
+    engine::Device::SetBatteryLevelProvider([] {
+        int percent = -1;
+        const SDL_PowerState state = SDL_GetPowerInfo(nullptr, &percent);
+        if (state == SDL_POWERSTATE_UNKNOWN || state == SDL_POWERSTATE_NO_BATTERY || percent < 0) return -1.0f;
+        return static_cast<float>(percent) / 100.0f;
+    });
+    engine::Device::SetClipboardProvider([](const std::string& text) { SDL_SetClipboardText(text.c_str()); },
+                                         [] {
+                                             char* text = SDL_GetClipboardText();
+                                             std::string out = text ? text : "";
+                                             SDL_free(text);
+                                             return out;
+                                         });
     return true;
 }
 
 void AppWindow::Close() {
+    engine::Device::SetBatteryLevelProvider(nullptr);
+    engine::Device::SetClipboardProvider(nullptr, nullptr);
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     if (sdlStarted_) SDL_Quit();

@@ -24,6 +24,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
+#include "engine/text/localization.hpp"
 #include "engine/ui/text_input.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/core/animation/sprite_fields.hpp"
@@ -93,6 +94,12 @@ std::unique_ptr<tamer_app::Media> StartMedia(SDL_Window* window, const tamer_app
             scene.CreateGameObject("Autostart")->AddComponent<tamer_app::Autostart>()->nickname = autostart;
     };
     services.buildPlayScreen = [](engine::Scene& scene, engine::ui::Canvas&) { game::BuildPlayView(scene); };
+    // A text that one language lacks would show as its raw key: the game does not start with such content.
+    std::string textProblem;
+    if (!engine::Localization::Load(engine::Localization::DefaultFolder(), &textProblem)) {
+        engine::Log::Error("The game's texts cannot be used: {}", textProblem);
+        return nullptr;
+    }
     game::StartScenes::Register(services);
     game::StartScenes::LoadFirstScene();
     return media;

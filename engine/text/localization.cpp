@@ -1,5 +1,4 @@
 #include "engine/text/localization.hpp"
-#include "engine/assets/content_root.hpp"
 
 #include <algorithm>
 #include <map>
@@ -7,6 +6,7 @@
 
 #include "engine/app/atomic_file.hpp"
 #include "engine/app/player_prefs.hpp"
+#include "engine/assets/content_root.hpp"
 #include "engine/log/log.hpp"
 
 namespace engine {
@@ -111,13 +111,26 @@ bool Localization::Load(const std::filesystem::path& folder, std::string* error)
         s.languages.push_back(std::move(language));
     }
     for (const auto& language : s.languages) s.infos.push_back(language.info);
+    // Every screen shows its terms in whichever language is chosen: a term one language has and another lacks
+    // (or leaves empty) would show as a raw key there.
+    for (const auto& language : s.languages) {
+        for (const auto& other : s.languages) {
+            if (&other == &language) continue;
+            for (const auto& [term, text] : other.terms) {
+                if (text.empty()) continue;
+                auto it = language.terms.find(term);
+                if (it == language.terms.end() || it->second.empty())
+                    Note(error, ok,
+                         (folder / (language.info.code + ".json")).string() + ": term \"" + term +
+                             "\" has no text in " + language.info.name + ", which " + other.info.name + " has");
+            }
+        }
+    }
     ChooseStartLanguage();
     return ok;
 }
 
-std::filesystem::path Localization::DefaultFolder() {
-    return ContentRoot() / "localization";
-}
+std::filesystem::path Localization::DefaultFolder() { return ContentRoot() / "localization"; }
 
 const std::string* Localization::FindText(std::string_view term) {
     EnsureLoaded();
@@ -181,6 +194,12 @@ bool Localization::SetLanguage(std::string_view languageNameOrCode, bool persist
         PlayerPrefs::Save();
     }
     return true;
+}
+
+const std::map<std::string, std::string, std::less<>>* Localization::TermsOf(std::string_view languageNameOrCode) {
+    EnsureLoaded();
+    const int index = FindLanguage(languageNameOrCode);
+    return index < 0 ? nullptr : &State().languages[static_cast<size_t>(index)].terms;
 }
 
 void Localization::ResetForTests() { State() = LocalizationState{}; }

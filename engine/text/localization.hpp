@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     // Makes the language with this name (or code) current; with `persist` the choice is stored in the settings and
     // saved. False (logged) for a language that has no file.
     static bool SetLanguage(std::string_view languageNameOrCode, bool persist = true);
+
+    // Every term with its text in the language of this name or code; null for a language that has no file.
+    static const std::map<std::string, std::string, std::less<>>* TermsOf(std::string_view languageNameOrCode);
 
     // Reads every <code>.json of the folder, replacing what was loaded. A file that cannot be read, or a term whose
     // text is not a string, is logged with its file (and term) and skipped; the result is then false and `error`

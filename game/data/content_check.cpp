@@ -201,6 +201,12 @@ ContentProblems CheckAllContent() {
     auto languages = ReadLanguages(problems);
     if (languages.empty()) problems.Add("localization", "", "", "holds no language files");
     TermCheck terms(languages, problems);
+    // Whatever a screen shows in one language it shows in every other.
+    for (const LanguageTerms& lang : languages)
+        for (const LanguageTerms& other : languages)
+            for (const std::string& term : other.terms)
+                if (&other != &lang && !lang.terms.contains(term))
+                    problems.Add(lang.file, "", term, "has no text for this term, which " + other.file + " has");
     if (contents) {
         for (const auto& [key, item] : contents->dict) terms.ItemTerms(*item, "content item " + std::to_string(key));
         for (const auto& [key, item] : contents->dataDict)

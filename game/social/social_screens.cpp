@@ -11,6 +11,8 @@
 #include "engine/ui/text.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/social/social_layout.hpp"
+#include "game/social/ui/ui_event_popup.hpp"
+#include "game/social/ui/ui_notice_system.hpp"
 #include "game/social/ui_post.hpp"
 #include "game/social/ui_ranking_popup.hpp"
 #include "game/social/ui_server_guild.hpp"
@@ -192,6 +194,8 @@ void BuildSocialScreens(engine::Transform* uiRoot) {
     UIServerGuild::Create(uiRoot);
     UIRankingPopup::Create(uiRoot);
     UIPost::Create(uiRoot);
+    UIEventPopup::Create(uiRoot);
+    UINoticeSystem::Create(uiRoot);
     // Over the others: guild members, ranked players and join requests open it.
     UIUserInfoPopup::Create(uiRoot);
 }

@@ -20,6 +20,8 @@
 #include "game/core/player/player.hpp"
 #include "game/crafting/ui/crafting_ui.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
+#include "game/guide/ui/ui_guide_dialogue.hpp"
+#include "game/guide/ui/ui_guide_manager.hpp"
 #include "game/missions/model/move_mission_point.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
@@ -31,13 +33,16 @@
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/play_world.hpp"
 #include "game/stage/world_maps.hpp"
+#include "game/startup/ui/ui_review_popup.hpp"
 #include "game/startup/ui_game_exit_popup.hpp"
 #include "game/startup/ui_season_reset_popup.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/play_hud.hpp"
 #include "game/ui/system_message.hpp"
+#include "game/ui/ui_notification.hpp"
 #include "game/ui/ui_player_controller.hpp"
+#include "game/ui/ui_top_bar.hpp"
 
 namespace game {
 
@@ -79,10 +84,12 @@ void StackPlayScreen(GameUIManager& manager) {
                                  LayerOf(uiRoot, manager.leftWindow.get())};
     for (Transform* layer : withControls)
         if (layer && layer->GetSiblingIndex() > next) layer->SetSiblingIndex(next++);
-    // Over the windows: the idle screen, then the exit popup, the confirmation popup and the system messages on top.
+    // Over the windows: the guide with its lock and the controls it points at, its dialogue, the idle screen, then the
+    // exit popup, the confirmation popup and the system messages on top.
     const Component* top[] = {
-        manager.sleepEffect.get(),         manager.cameraOff.get(),  UISeasonResetPopup::instance().get(),
-        UIGameExitPopup::Instance().get(), manager.alarmPopup.get(), UISystemMessage::Instance()};
+        manager.guideManager.get(), manager.guideDialogue.get(),          manager.sleepEffect.get(),
+        manager.cameraOff.get(),    UISeasonResetPopup::instance().get(), UIGameExitPopup::Instance().get(),
+        manager.alarmPopup.get(),   UISystemMessage::Instance()};
     for (const Component* popup : top)
         if (Transform* layer = LayerOf(uiRoot, popup)) layer->SetAsLastSibling();
 }
@@ -116,6 +123,7 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
     static_assert((UIRootSize.x + UIChatting_Simple::StripWidth) / 2 <=
                   UIRootSize.x - UIBottom::CloseButtonMargin - UIBottom::CloseButtonSize.x);
     Controls::Place(mainRoot, {0, 0}, {1, 1}, {0.5f, 1}, {0, -UIChatting_Simple::ClosedTop});
+    UITopBar::Create(mainRoot->transform());
     UISkillbar::Create(mainRoot->transform());
     UIBuffStatus::Create(mainRoot->transform());
     manager->playerController = UIPlayerController::Create(mainRoot->transform());
@@ -143,6 +151,12 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
     else
         manager->leftWindow->Close();
     UISeasonResetPopup::Create(uiRoot->transform());
+    manager->reviewPopup = UIReviewPopup::Create(uiRoot->transform());
+    UINotification::Create(uiRoot->transform());
+    manager->guideDialogue = UIGuideDialogue::Create(uiRoot->transform());
+    manager->guideManager = UIGuideManager::Create(uiRoot->transform());
+    manager->guideMessage = manager->guideManager->guideMessage;
+    manager->guideManager->InitializeObserver();
     manager->alarmPopup = UIAlarmPopup::Create(uiRoot->transform());
     UISystemMessage::Create(uiRoot->transform());
     return true;

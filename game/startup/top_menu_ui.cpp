@@ -17,6 +17,7 @@
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/shop/ui/ui_season_pass.hpp"
+#include "game/social/ui/ui_event_popup.hpp"
 #include "game/social/ui_post.hpp"
 #include "game/social/ui_ranking_popup.hpp"
 #include "game/social/ui_server_guild.hpp"

@@ -22,6 +22,7 @@
 #include "game/shop/ui/ui_daily_reward.hpp"
 #include "game/shop/ui/ui_restore_package_popup.hpp"
 #include "game/startup/in_game_start_ui.hpp"
+#include "game/startup/ui/language_setting.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/game_ui_manager.hpp"
@@ -302,8 +303,7 @@ void UIOption::OnClickGuildAlarmButton(int v) {
 }
 
 void UIOption::OpenLanguageSetting() {
-    if (UISystemMessage* m = UISystemMessage::Instance())
-        m->CreateMessagePopup(GameUtil::GetLocalizedText("UIConstCommon_WillUpdate"));
+    if (languageSetting) languageSetting->OpenPanel();
 }
 
 void UIOption::OnClickOpenStore() {
@@ -364,6 +364,10 @@ void UIOption::RegisterMethods() {
     MethodRegistry::Register<UIOption>("OnClickChangeDevice", &UIOption::OnClickChangeDevice);
     MethodRegistry::Register<UIOption>("OpenDailyRewrard", &UIOption::OpenDailyRewrard);
     MethodRegistry::Register<UIOption>("OnClickRestorePackage", &UIOption::OnClickRestorePackage);
+    MethodRegistry::Register<UIOption>("OnClickSharingDownloadLink", &UIOption::OnClickSharingDownloadLink);
+    MethodRegistry::Register<UIOption>("OnClickQnA", &UIOption::OnClickQnA);
+    MethodRegistry::Register<UIOption>("OnClickNoticeOpen", &UIOption::OnClickNoticeOpen);
+    MethodRegistry::Register<UIOption>("OnClickOpenMoveButton", &UIOption::OnClickOpenMoveButton);
 }
 
 namespace {
@@ -449,7 +453,7 @@ UIOption* UIOption::Create(engine::Transform* parent) {
 
     engine::ui::ControlStyle style;
     engine::ui::Image* frame = Controls::CreateImage(panel->transform(), "frame", style.panel);
-    Controls::Place(frame->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {540, 760});
+    Controls::Place(frame->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {540, 890});
     engine::Transform* f = frame->transform();
 
     engine::ui::Text* title = Controls::CreateText(f, "txt_title", GameUtil::GetLocalizedText("UIConst_Option_Title"),
@@ -479,6 +483,7 @@ UIOption* UIOption::Create(engine::Transform* parent) {
                option, "OpenDailyRewrard", {});
     MakeButton(a, "btn_restorePackage", GameUtil::GetLocalizedText("UIConst_Option_RestorePackage"), {508, 56},
                {16, -406}, option, "OnClickRestorePackage", {});
+    option->BuildSupportButtons(a, -472);
     option->BuildBanUserList(f);
 
     engine::Transform* g = game->transform();

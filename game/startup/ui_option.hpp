@@ -23,6 +23,9 @@ class Text;
 
 namespace game {
 
+class LanguageSetting;
+class SelectControllerTutorial;
+
 // The movement control the player chose; `Max` is their count and never stored.
 enum class MoveType : int32_t { Touch_JoyPad = 0, Touch = 1, JoyPad = 2, Max = 3 };
 
@@ -41,6 +44,7 @@ public:
 class UIOption : public engine::Component {
 public:
     static constexpr const char* StorePageUrl = "https://tamer.example/store";
+    static constexpr const char* SupportEmail = "support@tamer.example";
 
     // Stored settings (key in the comment); all 0 until the screen has started.
     static inline float bgSoundValue = 0;           // "BGSound"
@@ -132,6 +136,16 @@ public:
     void OnClickRestorePackage();
 
     void SetActiveLight(bool on);
+
+    // The support actions and the two small windows (ui_option_support.cpp).
+    engine::Ref<SelectControllerTutorial> selectControllerTutorial;
+    engine::Ref<LanguageSetting> languageSetting;
+    void OnClickSharingDownloadLink();
+    void OnClickQnA();
+    bool OnQAButton_OpenQuestionView(const std::string& authorize, const std::string& userInDate);
+    void OnClickNoticeOpen();
+    void OnClickOpenMoveButton();
+    void BuildSupportButtons(engine::Transform* accountTab, float top);
 
     // The blocked-users list (ui_option_ban_list.cpp).
     engine::Ref<engine::GameObject> BanListPanel;

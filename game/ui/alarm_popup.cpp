@@ -79,14 +79,16 @@ UIAlarmPopup* UIAlarmPopup::Create(engine::Transform* parent) {
     Controls::Place(desc->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-60, -180}, {0, 10});
     popup->txt_desc = desc;
 
-    engine::ui::Button* confirm = Controls::CreateButton(f, "btn_confirm", "확인", style);
+    engine::ui::Button* confirm =
+        Controls::CreateButton(f, "btn_confirm", GameUtil::GetLocalizedText("UIConst_Common_Confirm"), style);
     Controls::Place(confirm->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {200, 64}, {120, 24});
     confirm->onClick.AddPersistentListener(popup, "OnClickConfirm");
     auto* confirmFeel = confirm->gameObject()->AddComponent<ButtonClickEvent>();
     confirmFeel->button = confirm;
     popup->btn_confirm = confirm;
 
-    engine::ui::Button* cancel = Controls::CreateButton(f, "btn_cancel", "취소", style);
+    engine::ui::Button* cancel =
+        Controls::CreateButton(f, "btn_cancel", GameUtil::GetLocalizedText("UIConst_Common_Cancel"), style);
     Controls::Place(cancel->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {200, 64}, {-120, 24});
     cancel->onClick.AddPersistentListener(popup, "OnClickClose");
     auto* cancelFeel = cancel->gameObject()->AddComponent<ButtonClickEvent>();

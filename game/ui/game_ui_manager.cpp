@@ -25,6 +25,7 @@
 #include "game/shop/ui/ui_shop_popup.hpp"
 #include "game/skills/display/combat_display_components.hpp"
 #include "game/skills/display/ui_damage_text_controller.hpp"
+#include "game/social/ui/ui_event_popup.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/game_object_pool.hpp"
 #include "game/startup/ui_server_info.hpp"
@@ -118,7 +119,8 @@ void GameUIManager::CloseAllUI() {
     if (missionRelicDetailPopup) missionRelicDetailPopup->Close();
     if (skillItemDetailPopup) skillItemDetailPopup->Close();
     if (itemSettingPopup) itemSettingPopup->Close();
-    if (reviewPopup) reviewPopup->OnNoButton();
+    // A review question on screen counts as answered no; one that is not showing stays to be asked.
+    if (reviewPopup && reviewPopup->IsOpen()) reviewPopup->OnNoButton();
     if (backEndSaveReward) backEndSaveReward->GetRewardButton();
     if (dailyReward) dailyReward->OnClickClose();
     if (missionPopup) missionPopup->Close();

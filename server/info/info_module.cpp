@@ -5,8 +5,10 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "protocol/error_codes.hpp"
 #include "protocol/operations.hpp"
 #include "protocol/typed_value.hpp"
+#include "server/params.hpp"
 #include "server/service.hpp"
 
 namespace server {
@@ -42,16 +44,95 @@ json LoadEvents(const std::filesystem::path& file) {
     }
     return rows;
 }
+
+constexpr std::string_view kEventSchema = R"sql(
+CREATE TABLE IF NOT EXISTS info_events (
+    id TEXT PRIMARY KEY,
+    title TEXT NOT NULL,
+    start_date TEXT NOT NULL,
+    end_date TEXT NOT NULL,
+    content TEXT NOT NULL,
+    author TEXT NOT NULL
+);
+)sql";
+
+constexpr std::size_t kMaxEventTitleBytes = 256;
+constexpr std::size_t kMaxEventContentBytes = 4096;
+
+// "yyyy-MM-ddTHH:mm:ss", the wall-clock time of UTC+9 the operators write.
+bool IsEventDate(std::string_view text) {
+    if (text.size() != 19) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char want = i == 4 || i == 7 ? '-' : i == 10 ? 'T' : i == 13 || i == 16 ? ':' : '0';
+        if (want == '0' ? (c < '0' || c > '9') : c != want) return false;
+    }
+    return true;
+}
+
+void InsertEvent(sqlite::Connection& db, const std::string& id, const json& row, std::string_view author) {
+    auto q = db.Cached(
+        "INSERT INTO info_events (id, title, start_date, end_date, content, author) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    const std::string title = row["title"].get<std::string>(), start = row["startDate"].get<std::string>(),
+                      end = row["endDate"].get<std::string>(), content = row["content"].get<std::string>();
+    q->Bind(1, std::string_view(id))
+        .Bind(2, std::string_view(title))
+        .Bind(3, std::string_view(start))
+        .Bind(4, std::string_view(end))
+        .Bind(5, std::string_view(content))
+        .Bind(6, author);
+    q->Run();
+}
+
 }  // namespace
 
 void InfoModule::Register(Service& service) {
-    eventRows_ = LoadEvents(service.settings().contentDir / "events.json");
+    // The events of the content folder seed the service's own table on its first start; operators add more.
+    service.store().Migrate(kEventSchema);
+    const json seed = LoadEvents(service.settings().contentDir / "events.json");
+    ServiceContext& context = service.context();
+    context.store.Write([&](sqlite::Connection& db) {
+        auto count = db.Cached("SELECT COUNT(*) FROM info_events");
+        if (count->Step() && count->Int64(0) > 0) return;
+        for (const json& typed : seed) {
+            json row = json::object();
+            for (const char* key : {"title", "startDate", "endDate", "content"})
+                row[key] = protocol::ReadS(typed, key).value_or("");
+            InsertEvent(db, context.ids.Next(), row, "content");
+        }
+    });
     auto& r = service.router();
     r.Register(protocol::op::kServerTime, Access::Public, [](const Call& call) {
         return Answer::Success({{"utcTime", FormatUtc(call.context.clock.Now(), 3)}});
     });
-    r.Register(protocol::op::kEventList, Access::Account, [this](const Call&) {
-        return Answer::Success({{"rows", eventRows_}});
+    r.Register(protocol::op::kEventList, Access::Account, [](const Call& call) {
+        json rows = call.context.store.Read([&](sqlite::Connection& db) {
+            auto q = db.Cached("SELECT title, start_date, end_date, content FROM info_events ORDER BY id");
+            json out = json::array();
+            while (q->Step()) {
+                out.push_back(protocol::ToTypedRow(json{{"title", q->Text(0)},
+                                                        {"startDate", q->Text(1)},
+                                                        {"endDate", q->Text(2)},
+                                                        {"content", q->Text(3)}}));
+            }
+            return out;
+        });
+        return Answer::Success({{"rows", std::move(rows)}});
+    });
+    r.Register(kOperatorEventAdd, Access::Operator, [](const Call& call) {
+        const std::string title = RequireString(call.body, "title", kMaxEventTitleBytes);
+        const std::string start = RequireString(call.body, "startDate", 32);
+        const std::string end = RequireString(call.body, "endDate", 32);
+        if (!IsEventDate(start) || !IsEventDate(end) || end < start)
+            throw Refusal(400, protocol::error::kBadParameter,
+                          "startDate and endDate are yyyy-MM-ddTHH:mm:ss, the end not before the start");
+        const std::string content = RequireObject(call.body, "content").dump();
+        if (content.size() > kMaxEventContentBytes)
+            throw Refusal(400, protocol::error::kBadParameter, "content is too long");
+        const std::string id = call.context.ids.Next();
+        const json row = {{"title", title}, {"startDate", start}, {"endDate", end}, {"content", content}};
+        call.context.store.Write([&](sqlite::Connection& db) { InsertEvent(db, id, row, call.session->accountKey); });
+        return Answer::Success(json{{"inDate", id}});
     });
 }
 

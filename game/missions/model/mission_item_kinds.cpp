@@ -208,4 +208,10 @@ void ItemMissionItemMultiInfo::OnMonsterKilled(Player& player, Entity* target) c
     DropQuestItems(player, *this, itemName, itemImage, cachedItemImage, *monster, counts);
 }
 
+bool GuideMissionItemInfo::TryGetAutoMovePosition(engine::Vector3 from, engine::Vector3& position) const {
+    if (guideType == GetSlime) return NearMonsterPosition(from, SlimeCustomMonsterKey, position);
+    position = {};
+    return false;
+}
+
 }  // namespace game

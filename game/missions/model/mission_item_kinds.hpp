@@ -105,11 +105,17 @@ public:
     void OnMonsterKilled(Player& player, Entity* target) const override;
 };
 
-// The guide's own step kind; its behaviour belongs to the guide.
+// A main-mission item that carries a guide: its type picks the guide's script, its flag offers the skip button.
 class GuideMissionItemInfo : public BaseMissionItemInfo {
 public:
     static constexpr int32_t LastMission = -1;
+    static constexpr int32_t GetSlime = 6;
+    static constexpr int32_t SlimeCustomMonsterKey = 1;
     int32_t guideType = 0;
+    bool canSkip = false;
+
+    // The slime guide walks to the nearest spawn point of the slimes; the other guides leave no target.
+    bool TryGetAutoMovePosition(engine::Vector3 from, engine::Vector3& position) const override;
 };
 
 }  // namespace game

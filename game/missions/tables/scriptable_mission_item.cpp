@@ -136,6 +136,7 @@ const RecordDescriptor<GuideMissionItemInfo>& GuideMissionItemInfoDescriptor() {
     static const auto d = [] {
         auto d = ItemBase<GuideMissionItemInfo>("GuideMissionItemInfo", "a step of the guide");
         d.Field("guideType", &GuideMissionItemInfo::guideType, "the guide step; -1 is the last mission");
+        d.Field("canSkip", &GuideMissionItemInfo::canSkip, "the guide dialogue offers a skip button");
         return d;
     }();
     return d;

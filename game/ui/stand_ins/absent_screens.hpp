@@ -42,42 +42,11 @@ private:
     }
 };
 
-// Windows that keep their single instance themselves.
-class UIEventPopup : public AbsentScreen {
-public:
-    static engine::Ref<UIEventPopup>& instance() {
-        static engine::Ref<UIEventPopup> one;
-        return one;
-    }
-    virtual void ClosePanel() { Record("UIEventPopup.ClosePanel"); }
-    virtual void OpenPanel() { Record("UIEventPopup.OpenPanel"); }
-};
-
 class UIMinimapController : public AbsentScreen {
 public:
     std::vector<Entity*> items;
     void OnAddItem(Entity* entity);
     void OnRemoveItem(Entity* entity);
-};
-
-class UIGuideDialogue : public AbsentScreen {
-public:
-};
-
-class UIGuideMessage : public AbsentScreen {
-public:
-};
-
-class UIReviewPopup : public AbsentScreen {
-public:
-    virtual void OnNoButton() { Record("UIReviewPopup.OnNoButton"); }
-};
-
-class UIGuideManager : public AbsentScreen {
-public:
-    virtual void InitializeObserver() { Record("UIGuideManager.InitializeObserver"); }
-    // Completes the NPC talk step of the guide with the chosen answer.
-    virtual void CompleteNpcTalkGuide(int32_t, int32_t) { Record("UIGuideManager.CompleteNpcTalkGuide"); }
 };
 
 class Npc;

@@ -57,12 +57,26 @@ TEST_F(LocalizedTexts, MissingInTheCurrentLanguageDoesNotBorrowAnother) {
     TempFolder content;
     WriteRaw(content.path() / "ko.json", R"({"language":"Korean","terms":{"OnlyKorean":"한국어만","Blank":""}})");
     WriteRaw(content.path() / "en.json", R"({"language":"English","terms":{"Blank":""}})");
-    ASSERT_TRUE(Localization::Load(content.path()));
+    // The gap is a content error, yet the texts there are still used.
+    EXPECT_FALSE(Localization::Load(content.path()));
     EXPECT_EQ(Localization::GetText("OnlyKorean"), "한국어만");
     ASSERT_TRUE(Localization::SetLanguage("English", false));
     EXPECT_EQ(Localization::GetText("OnlyKorean"), "M_OnlyKorean");
     // An empty text counts as missing, so an untranslated term stays visible.
     EXPECT_EQ(Localization::GetText("Blank"), "M_Blank");
+}
+
+TEST_F(LocalizedTexts, ATermOneLanguageLacksOrLeavesEmptyIsNamedWithItsFile) {
+    TempFolder content;
+    WriteRaw(content.path() / "ko.json", R"({"language":"Korean","terms":{"A":"가","B":"나","C":""}})");
+    WriteRaw(content.path() / "en.json", R"({"language":"English","terms":{"A":"a","B":"","C":""}})");
+    std::string error;
+    EXPECT_FALSE(Localization::Load(content.path(), &error));
+    EXPECT_NE(error.find("en.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("\"B\""), std::string::npos) << error;
+
+    WriteRaw(content.path() / "en.json", R"({"language":"English","terms":{"A":"a","B":"b"}})");
+    EXPECT_TRUE(Localization::Load(content.path(), &error)) << "a term empty in every language is no gap: " << error;
 }
 
 TEST_F(LocalizedTexts, ChosenLanguagePersistsAcrossRestarts) {

@@ -29,7 +29,8 @@ bool IsKeyChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c
 // String literals that start with one of the term prefixes and hold only key characters.
 std::set<std::string> TermsIn(const std::string& text) {
     std::set<std::string> terms;
-    for (const std::string_view prefix : {"\"UIConst_", "\"Network_"}) {
+    for (const std::string_view prefix : {"\"UIConst_", "\"Network_", "\"UIConstCommon_", "\"UIConstEventDesc_",
+                                          "\"UIGuidQuest_", "\"UIReview_", "\"NPC_Name_"}) {
         for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
             size_t end = at + 1;
             while (end < text.size() && IsKeyChar(text[end])) ++end;

@@ -103,6 +103,7 @@ TEST_F(ItemInfos, CardNameFormatsTheMonsterName) {
 TEST_F(ItemInfos, PortalNameUsesTheStoredDisplayNameWithoutASecondLookup) {
     data_test::ContentCopy copy;
     copy.Edit("localization/en.json", [](nlohmann::json& d) { d["terms"]["CustomMonster_Name_42"] = "Slime King"; });
+    copy.Edit("localization/ko.json", [](nlohmann::json& d) { d["terms"]["CustomMonster_Name_42"] = "슬라임 왕"; });
     engine::Localization::ResetForTests();
     ASSERT_TRUE(engine::Localization::Load(copy.root() / "localization"));
     ASSERT_TRUE(engine::Localization::SetLanguage("en", false));

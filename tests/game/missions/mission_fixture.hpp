@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/missions/dialogue/ui_dialogue.hpp"
+#include "game/missions/model/mission_item_kinds.hpp"
 #include "game/missions/model/move_mission_point.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
@@ -50,6 +51,12 @@ protected:
         manager->subMissionPopup = game::UISubMissionPopup::Create(canvas->transform());
         manager->worldMap = host->AddComponent<game::UIWorldMap>();
         player = MakeSettledPlayer();
+        // The main line opens with the guide's items; these tests start past them, as a player who skipped the guide.
+        for (int i = 0; i < 8; ++i) {
+            game::ProgressMissionSlot* main = player->GetMainMissionSlot();
+            if (!main || !dynamic_cast<const game::GuideMissionItemInfo*>(main->MissionItemInfo())) break;
+            if (!player->MissionExcute(main->IntKey, 1, false)) break;
+        }
         if (!player->collider) {
             player->collider = player->gameObject()->AddComponent<engine::CircleCollider2D>();
             player->collider->SetRadius(0.4f);

@@ -12,12 +12,14 @@
 
 #include "engine/app/application.hpp"
 #include "engine/app/data_folder.hpp"
+#include "engine/app/device.hpp"
 #include "engine/app/player_prefs.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/render_components.hpp"
+#include "engine/text/localization.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/input_field.hpp"
@@ -31,6 +33,7 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/save/local_database.hpp"
 #include "game/shop/rewards/reward_screens.hpp"
+#include "game/social/ui/ui_notice_system.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/certify_login_ui.hpp"
 #include "game/startup/character_select_ui.hpp"
@@ -92,6 +95,10 @@ public:
         game::ResourceCache::ResetForTests();
         game::GameUIManager::ResetForTests();
         game::RewardScreens::ResetForTests();
+        game::UINoticeSystem::ResetForTests();
+        engine::Device::ResetForTests();
+        // Texts are read again in the stored language, as a restart reads them.
+        engine::Localization::ResetForTests();
         // The NPC table points into the loaded templates, which every new world unloads.
         game::ScriptableNpc::ResetForTests();
         // Other tests add their own monsters to these tables; play needs the shipped ones.
@@ -247,8 +254,32 @@ public:
         if (!Tap(Start()->NickNamePanel->transform()->Find("CreateNickNameButton")->gameObject())) return nullptr;
         if (!StepUntil([] { return static_cast<bool>(game::Player::localPlayer); })) return nullptr;
         world->Step(2);
+        if (skipGuide && !SkipGuide()) return nullptr;
         return game::Player::localPlayer.get();
     }
+
+    // Skips the guide of a new character as a player would, with the skip button of each guide dialogue, until the
+    // current main-mission item carries no guide.
+    bool SkipGuide() {
+        for (int guides = 0; guides < 8; ++guides) {
+            if (!StepUntil([] { return GuideDialogueSkip() || !GuideRunning(); }, 5)) return false;
+            if (!GuideRunning()) return true;
+            if (!Tap(GuideDialogueSkip())) return false;
+            world->Step(2);
+        }
+        return !GuideRunning();
+    }
+    static bool GuideRunning() {
+        game::GameUIManager* ui = game::GameUIManager::Instance();
+        return ui && ui->guideManager && (ui->guideManager->isGuideActive || !ui->guideManager->isFirstCheckDone);
+    }
+    static engine::GameObject* GuideDialogueSkip() {
+        game::GameUIManager* ui = game::GameUIManager::Instance();
+        if (!ui || !ui->guideDialogue || !ui->guideDialogue->IsOpen() || !ui->guideDialogue->obj_skip) return nullptr;
+        return ui->guideDialogue->obj_skip->activeInHierarchy() ? ui->guideDialogue->obj_skip.get() : nullptr;
+    }
+    // Tests of the guide itself meet it as a new player does.
+    bool skipGuide = true;
 
     // The game information row as an operator writes it.
     void SetGameInfo(const std::string& version, int playLock) {

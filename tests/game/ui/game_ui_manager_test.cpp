@@ -134,9 +134,7 @@ TEST_F(GameUIManagerTest, CreationInitialisesThenSubscribesInOrder) {
     m->gameObject()->SetActive(true);
     // The idle screen, the options, the top menu, the bottom panel with its popups and the shop's and rewards'
     // screens are real, covered by their own tests.
-    const std::vector<std::string> expected{
-        "UIGuideManager.InitializeObserver",
-    };
+    const std::vector<std::string> expected{};
     EXPECT_EQ(AbsentScreen::trace(), expected);
     EXPECT_EQ(GameUIManager::Instance(), m);
     EXPECT_TRUE(GameUIManager::IsInstance());
@@ -151,11 +149,12 @@ TEST_F(GameUIManagerTest, CloseAllRunsEveryStepInOrder) {
     m->CloseAllUI();
     EXPECT_FALSE(m->damageRaceDungeonPopup->IsShow());
     EXPECT_FALSE(m->pvpDungeonPopup->IsShow());
-    // The alarm popup, the bottom panel with its popups, the shop's screens, the dungeon entries and the dialogue
-    // window are real and are checked by their own tests.
+    // The alarm popup, the bottom panel with its popups, the shop's screens, the dungeon entries, the dialogue window,
+    // the review question and the event list are real and are checked by their own tests.
     const std::vector<std::string> expected{
-        "UIReviewPopup.OnNoButton", "UIPartyPopup.Close",      "UIWorldMap.Close",
-        "UIServerInfo.ClosePanel",  "UIEventPopup.ClosePanel",
+        "UIPartyPopup.Close",
+        "UIWorldMap.Close",
+        "UIServerInfo.ClosePanel",
     };
     EXPECT_EQ(AbsentScreen::trace(), expected);
 }

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/device.hpp"
+#include "engine/app/player_prefs.hpp"
+#include "engine/text/format.hpp"
+#include "engine/text/localization.hpp"
+#include "engine/ui/text.hpp"
+#include "game/guide/ui/select_controller_tutorial.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/social/ui/ui_notice_system.hpp"
+#include "game/startup/ui/language_setting.hpp"
+#include "game/startup/ui_option.hpp"
+#include "game/ui/alarm_popup.hpp"
+#include "protocol/operations.hpp"
+#include "tests/game/startup/play_screen_fixture.hpp"
+
+namespace {
+
+using game::GameUIManager;
+using game::UIOption;
+
+class OptionsSupportTest : public startup_test::PlayScreenFlowTest {
+protected:
+    static UIOption& Options() { return *UIOption::instance(); }
+    static game::UIAlarmPopup& Alarm() { return *GameUIManager::Instance()->alarmPopup; }
+    bool OpenOptions() {
+        if (!OpenMenuAndTap("btn_option")) return false;
+        world->Step();
+        return Options().IsOpen();
+    }
+    // A tap on an options button, then the confirmation's confirm after checking its question.
+    bool TapAndConfirm(const char* button, const std::string& question) {
+        if (!Tap(ButtonIn(Options().gameObject(), button))) return false;
+        world->Step();
+        if (!Alarm().IsOpen() || Alarm().txt_desc->text() != question) return false;
+        return Tap(ButtonIn(Alarm().gameObject(), "btn_confirm"));
+    }
+};
+
+TEST_F(OptionsSupportTest, ShareInquiryNoticeAndMovementButtonsDoWhatTheySay) {
+    StartService();
+    ASSERT_TRUE(EnterPlay("Options1"));
+    ASSERT_TRUE(OpenOptions());
+
+    ASSERT_TRUE(TapAndConfirm("btn_share", game::GameUtil::GetLocalizedText("UIConst_Option_32")));
+    ASSERT_EQ(engine::Device::sharedTexts().size(), 1u);
+    EXPECT_EQ(engine::Device::sharedTexts()[0], UIOption::StorePageUrl);
+
+    const std::string mail =
+        engine::Format(game::GameUtil::GetLocalizedText("UIConst_Option_34"), std::string(UIOption::SupportEmail));
+    ASSERT_TRUE(TapAndConfirm("btn_qna", mail));
+    EXPECT_EQ(engine::Device::clipboardText(), UIOption::SupportEmail);
+
+    // The notice button reads the operators' newest notice.
+    const std::string op = backend->Operator().accessToken;
+    ASSERT_EQ(backend->Post(protocol::op::kOperatorNoticeSend, {{"title", "안내"}, {"content", "본문"}}, op).status,
+              200);
+    game::UINoticeSystem::instance()->refreshTime = {};
+    ASSERT_TRUE(Tap(ButtonIn(Options().gameObject(), "btn_notice")));
+    ASSERT_TRUE(game::UINoticeSystem::instance()->IsOpen());
+    EXPECT_EQ(game::UINoticeSystem::instance()->TitleText->text(), "안내");
+    game::UINoticeSystem::instance()->CloseNotice();
+
+    // The movement chooser offers a close button here; closing changes nothing, confirming stores the choice.
+    game::SelectControllerTutorial& chooser = *Options().selectControllerTutorial;
+    ASSERT_TRUE(Tap(ButtonIn(Options().gameObject(), "btn_moveType")));
+    ASSERT_TRUE(chooser.IsOpen());
+    EXPECT_TRUE(chooser.obj_closeButton->activeSelf());
+    StepUntil([&] { return !chooser.disableWindow->activeSelf(); }, 1);
+    ASSERT_TRUE(Tap(chooser.obj_closeButton.get()));
+    EXPECT_FALSE(chooser.IsOpen());
+    EXPECT_EQ(UIOption::moveIndex, 0);
+    ASSERT_TRUE(Tap(ButtonIn(Options().gameObject(), "btn_moveType")));
+    StepUntil([&] { return !chooser.disableWindow->activeSelf(); }, 1);
+    ASSERT_TRUE(Tap(ButtonIn(chooser.gameObject(), "btn_moveType_1")));
+    ASSERT_TRUE(Tap(ButtonIn(chooser.gameObject(), "btn_confirm")));
+    EXPECT_FALSE(chooser.IsOpen());
+    EXPECT_EQ(UIOption::moveIndex, 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("MoveIndex", -1), 1);
+    EXPECT_TRUE(Options().IsOpen()) << "confirming from the options does nothing further";
+}
+
+TEST_F(OptionsSupportTest, TheLanguagePanelSwitchesTheOpenScreensAndTheChoiceSurvivesARestart) {
+    StartService();
+    ASSERT_TRUE(EnterPlay("Options2"));
+    ASSERT_TRUE(OpenOptions());
+    engine::ui::Text* title =
+        Options().transform()->Find("panel/frame/txt_title")->gameObject()->GetComponent<engine::ui::Text>();
+    ASSERT_EQ(title->text(), game::GameUtil::GetLocalizedText("UIConst_Option_Title"));
+    const std::string koreanTitle = title->text();
+
+    ASSERT_TRUE(Tap(ButtonIn(Options().gameObject(), "btn_language")));
+    game::LanguageSetting& panel = *Options().languageSetting;
+    ASSERT_TRUE(panel.IsOpen());
+    // A language not offered yet says so and changes nothing.
+    ASSERT_TRUE(Tap(ButtonIn(panel.gameObject(), "btn_language_Japanese")));
+    ASSERT_TRUE(Alarm().IsOpen());
+    EXPECT_EQ(Alarm().txt_desc->text(), game::GameUtil::GetLocalizedText("UIConstCommon_WillUpdate"));
+    ASSERT_TRUE(Tap(ButtonIn(Alarm().gameObject(), "btn_confirm")));
+    EXPECT_EQ(engine::Localization::CurrentLanguageCode(), "ko");
+
+    ASSERT_TRUE(Tap(ButtonIn(panel.gameObject(), "btn_language_English")));
+    ASSERT_EQ(Alarm().txt_desc->text(), game::GameUtil::GetLocalizedText("UIConst_LanguageSetting_01"));
+    ASSERT_TRUE(Tap(ButtonIn(Alarm().gameObject(), "btn_confirm")));
+    EXPECT_EQ(engine::Localization::CurrentLanguageCode(), "en");
+    EXPECT_FALSE(panel.IsOpen());
+    const auto* english = engine::Localization::TermsOf("en");
+    EXPECT_EQ(title->text(), english->at("UIConst_Option_Title")) << "the open screen shows the new language";
+    EXPECT_NE(title->text(), koreanTitle);
+    engine::GameObject* menuButton = MenuButton("btn_option");
+    EXPECT_EQ(menuButton->GetComponentInChildren<engine::ui::Text>(true)->text(), english->at("UIConst_TopMenu_Option"))
+        << "and so do the screens behind it";
+    EXPECT_NE(ButtonIn(Alarm().gameObject(), "btn_confirm")->GetComponentInChildren<engine::ui::Text>(true)->text(),
+              engine::Localization::TermsOf("ko")->at("UIConst_Common_Confirm"))
+        << "the confirmation's button no longer reads in Korean";
+
+    // The next start reads the stored choice.
+    StartGame();
+    ASSERT_TRUE(PressStart());
+    ASSERT_TRUE(StepUntil([] { return static_cast<bool>(game::Player::localPlayer); }));
+    EXPECT_EQ(engine::Localization::CurrentLanguageCode(), "en");
+    world->Step(2);
+    // The texts were read afresh on the restart.
+    EXPECT_EQ(MenuButton("btn_option")->GetComponentInChildren<engine::ui::Text>(true)->text(),
+              engine::Localization::TermsOf("en")->at("UIConst_TopMenu_Option"));
+}
+
+}  // namespace
