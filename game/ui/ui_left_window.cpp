@@ -11,6 +11,7 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/party/ui_party_popup.hpp"
 #include "game/panel/util/panel_layout.hpp"
+#include "game/shop/ui/ui_got_item_list.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {
@@ -34,19 +35,23 @@ void ShowTab(UILeftWindow& window, LeftWindowTab tab) {
     if (window.tabPanel) window.tabPanel->SetActive(true);
     if (tab == LeftWindowTab::Quest) {
         if (window.leftMission) window.leftMission->Open();
+        if (window.gotItemList) window.gotItemList->Close();
     } else if (tab == LeftWindowTab::dropItemList) {
         if (window.leftMission) window.leftMission->Close();
+        if (window.gotItemList) window.gotItemList->Open();
     }
 }
 
 }  // namespace
 
 void UILeftWindow::Initialize() {
+    if (gotItemList) gotItemList->Initialize();
     for (size_t i = 0; i < img_icons.size(); ++i) TintIcon(i, DESELECT_COLOR);
 }
 
 void UILeftWindow::InitializeObserver() {
     if (leftMission) leftMission->InitializeObserver();
+    if (gotItemList) gotItemList->InitializeObserver();
 }
 
 // The window comes back on the tab chosen before, its list rebuilt for what happened meanwhile.
@@ -71,6 +76,7 @@ void UILeftWindow::CloseTab() {
     TintIcon(0, DESELECT_COLOR);
     if (tabPanel) tabPanel->SetActive(false);
     if (leftMission) leftMission->Close();
+    if (gotItemList) gotItemList->Close();
 }
 
 void UILeftWindow::OnClickTab(int tab) {
@@ -98,6 +104,7 @@ void UILeftWindow::VisitFields(engine::FieldVisitor& v) {
     v.Field("tabPanel", tabPanel);
     v.Field("obj_missionAlarm", obj_missionAlarm);
     v.Field("leftMission", leftMission);
+    v.Field("gotItemList", gotItemList);
     v.Field("tabColumn", tabColumn);
 }
 
@@ -150,10 +157,12 @@ UILeftWindow* UILeftWindow::Create(engine::Transform* parent) {
                                                 {TabPanelWidth, 0}, {TabButtonSize.x + 12, 0});
     window->tabPanel = tabs;
     window->leftMission = UILeftMission::Create(tabs->transform(), TabPanelWidth);
+    window->gotItemList = UIGotItemList::Create(tabs->transform());
 
     engine::ui::Button* quest =
         window->AddTabButton(LeftWindowTab::Quest, GameUtil::GetLocalizedText("UIConst_LeftWindow_Quest"));
     window->obj_missionAlarm = PanelLayout::AlarmDot(quest->transform(), "obj_missionAlarm");
+    window->AddTabButton(LeftWindowTab::dropItemList, GameUtil::GetLocalizedText("UIConst_LeftWindow_GotItem"));
     window->AddTabButton(LeftWindowTab::NearPlayer, GameUtil::GetLocalizedText("UIConst_Party_Title"));
     tabs->SetActive(false);
     return window;

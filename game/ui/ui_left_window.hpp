@@ -18,6 +18,7 @@ class Image;
 
 namespace game {
 
+class UIGotItemList;
 class UILeftMission;
 
 enum class LeftWindowTab : int32_t { Close = 0, Quest = 1, dropItemList = 2, NearPlayer = 3 };
@@ -39,6 +40,7 @@ public:
     std::array<engine::Ref<engine::ui::Image>, TabCount> img_icons;
     engine::Ref<engine::GameObject> obj_missionAlarm;
     engine::Ref<UILeftMission> leftMission;
+    engine::Ref<UIGotItemList> gotItemList;
     std::array<engine::Ref<engine::ui::Button>, TabCount> btn_tabs;
     // The column the tab buttons are laid out in, top to bottom.
     engine::Ref<engine::Transform> tabColumn;
@@ -56,7 +58,7 @@ public:
 
     void VisitFields(engine::FieldVisitor& v) override;
 
-    // Builds the window at the left edge of the parent with the mission and party tabs.
+    // Builds the window at the left edge of the parent with the mission, got-item and party tabs.
     static UILeftWindow* Create(engine::Transform* parent);
     // A tab button added to the column at its tab's place, with its icon registered.
     engine::ui::Button* AddTabButton(LeftWindowTab tab, const std::string& label);

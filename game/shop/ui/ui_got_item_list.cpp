@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/method_registry.hpp"
 #include "engine/core/time.hpp"
@@ -61,6 +62,21 @@ void UIGotItemList_Slot::SetAmount(double amount) {
     }
     const double whole = std::trunc(amount);
     txt_amount->SetText(fmt::format("{:.0f}", std::isfinite(whole) ? whole : 0.0));
+}
+
+void UIGotItemList_Slot::VisitFields(engine::FieldVisitor& v) {
+    Component::VisitFields(v);
+    v.Field("img_icon", img_icon);
+    v.Field("txt_amount", txt_amount);
+}
+
+void UIGotItemList::VisitFields(engine::FieldVisitor& v) {
+    Component::VisitFields(v);
+    v.Field("panel", panel);
+    v.Field("txt_killMonster", txt_killMonster);
+    v.Field("txt_time", txt_time);
+    v.Field("itemContent", itemContent);
+    v.Field("originalSlot", originalSlot);
 }
 
 int64_t UIGotItemList::ElapsedWholeSeconds() const {
@@ -180,6 +196,7 @@ UIGotItemList* UIGotItemList::Create(engine::Transform* parent) {
     auto* list = root->AddComponent<UIGotItemList>();
     engine::GameObject* panel = Controls::CreateUIObject("panel", root->transform());
     Controls::Place(panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    list->panel = panel;
     engine::Transform* p = panel->transform();
     list->txt_killMonster =
         Controls::CreateText(p, "txt_killMonster", "", 20, engine::Color::white(), engine::ui::TextAnchor::MiddleLeft);

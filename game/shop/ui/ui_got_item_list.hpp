@@ -41,6 +41,8 @@ public:
 
     void SetSlot(const GotItemRow& row);
     void SetAmount(double amount);
+
+    void VisitFields(engine::FieldVisitor& v) override;
 };
 
 // The left window's tab of what the local player has got from monsters outside dungeons since the clear button was
@@ -79,6 +81,7 @@ public:
     int64_t ElapsedWholeSeconds() const;
 
     void Update() override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
     static UIGotItemList* Create(engine::Transform* parent);
     static void RegisterMethods();
