@@ -343,11 +343,14 @@ UIGuideManager* UIGuideManager::Create(engine::Transform* parent) {
     engine::GameObject* root = Controls::CreateUIObject("UIGuideManager", parent);
     Controls::Place(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     auto* manager = root->AddComponent<UIGuideManager>();
-    engine::ui::Image* lock = Controls::CreateImage(root->transform(), "lockBG", engine::Color(0, 0, 0, 0.55f));
+    // The lock dims the play screen; the play stays visible under it.
+    constexpr float lockAlpha = 0.55f;
+    engine::ui::Image* lock =
+        Controls::CreateImage(root->transform(), "lockBG", engine::Color(0, 0, 0, lockAlpha));
     Controls::Place(lock->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     auto* fade = lock->gameObject()->AddComponent<TweenAlpha>();
     fade->from = 0;
-    fade->to = 1;
+    fade->to = lockAlpha;
     fade->duration = 0.3f;
     fade->SetEnabled(false);
     manager->lockBGTween = lock->gameObject()->AddComponent<TweenController>();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/clock.hpp"
+#include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/text/format.hpp"
@@ -18,6 +19,14 @@
 #include "game/social/social_layout.hpp"
 
 namespace game {
+
+void UIEventPopupSlot::VisitFields(engine::FieldVisitor& v) {
+    Component::VisitFields(v);
+    v.Field("TitleText", TitleText);
+    v.Field("MsgText", MsgText);
+    v.Field("TimeText", TimeText);
+    v.Field("IconImage", IconImage);
+}
 
 namespace ui = social_ui;
 

@@ -34,6 +34,8 @@ public:
     engine::Ref<engine::ui::Text> MsgText;
     engine::Ref<engine::ui::Text> TimeText;
     engine::Ref<engine::ui::Image> IconImage;
+
+    void VisitFields(engine::FieldVisitor& v) override;
 };
 
 // The operators' events the service announces, one row each with its title, what it does and how long until it

@@ -19,7 +19,7 @@ protected:
         window->Initialize();
         window->InitializeObserver();
         player->progressMissions.clear();
-        player->GetMainMissionSlot();
+        SkipGuideItems();
     }
     UILeftMission& Tracker() { return *window->leftMission; }
     // The rows as shown: objective line, bar value and completion mark.

@@ -51,17 +51,21 @@ protected:
         manager->subMissionPopup = game::UISubMissionPopup::Create(canvas->transform());
         manager->worldMap = host->AddComponent<game::UIWorldMap>();
         player = MakeSettledPlayer();
-        // The main line opens with the guide's items; these tests start past them, as a player who skipped the guide.
-        for (int i = 0; i < 8; ++i) {
-            game::ProgressMissionSlot* main = player->GetMainMissionSlot();
-            if (!main || !dynamic_cast<const game::GuideMissionItemInfo*>(main->MissionItemInfo())) break;
-            if (!player->MissionExcute(main->IntKey, 1, false)) break;
-        }
+        SkipGuideItems();
         if (!player->collider) {
             player->collider = player->gameObject()->AddComponent<engine::CircleCollider2D>();
             player->collider->SetRadius(0.4f);
         }
         StageManager().currentStageType = game::StageType::field;
+    }
+
+    // The main line opens with the guide's items; these tests start past them, as a player who skipped the guide.
+    void SkipGuideItems() {
+        for (int i = 0; i < 8; ++i) {
+            game::ProgressMissionSlot* main = player->GetMainMissionSlot();
+            if (!main || !dynamic_cast<const game::GuideMissionItemInfo*>(main->MissionItemInfo())) break;
+            if (!player->MissionExcute(main->IntKey, 1, false)) break;
+        }
     }
 
     static game::StageManager& StageManager() { return game::StageManager::Instance(); }

@@ -28,7 +28,7 @@ protected:
         window->InitializeObserver();
         manager->alarmPopup = UIAlarmPopup::Create(canvas);
         player->progressMissions.clear();
-        player->GetMainMissionSlot();
+        SkipGuideItems();
     }
 
     static engine::GameObject* Named(engine::Component* root, const std::string& name) {

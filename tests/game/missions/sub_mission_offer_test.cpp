@@ -24,7 +24,7 @@ protected:
         left->InitializeObserver();
         manager->missionRelicDetailPopup = UIMissionRelicDetailPopup::Create(canvas);
         player->progressMissions.clear();
-        player->GetMainMissionSlot();
+        SkipGuideItems();
         Tap(left->btn_tabs[1]->gameObject());
     }
     UISubMissionPopup& Offer() { return *manager->subMissionPopup; }
