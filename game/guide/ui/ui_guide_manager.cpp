@@ -371,7 +371,8 @@ UIGuideManager* UIGuideManager::Create(engine::Transform* parent) {
     ring->gameObject()->SetActive(false);
     manager->originalGuideEffect = ring->gameObject();
 
-    manager->guideMessage = UIGuideMessage::Create(root->transform());
+    // Above the dialogue window and its choices, which the guide's copies and the message must not cover.
+    manager->guideMessage = UIGuideMessage::Create(root->transform(), 560);
     return manager;
 }
 

@@ -52,14 +52,14 @@ void UIGuideMessage::LateUpdate() {
     }
 }
 
-UIGuideMessage* UIGuideMessage::Create(engine::Transform* parent) {
+UIGuideMessage* UIGuideMessage::Create(engine::Transform* parent, float height) {
     engine::GameObject* root = Controls::CreateUIObject("UIGuideMessage", parent);
     Controls::Place(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     auto* message = root->AddComponent<UIGuideMessage>();
     engine::GameObject* panel = Controls::CreateUIObject("panel", root->transform());
     Controls::Place(panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     engine::GameObject* box = Controls::CreateUIObject("trans_dialogue", panel->transform());
-    Controls::Place(box, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 64}, {0, 200});
+    Controls::Place(box, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 64}, {0, height});
     // The box is as wide as the measured text, with a margin on each side.
     engine::ui::Text* size = Controls::CreateText(box->transform(), "txt_sizeText", "", 24, engine::Color(0, 0, 0, 0));
     Controls::Place(size->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 56});

@@ -41,7 +41,8 @@ public:
 
     void LateUpdate() override;
 
-    static UIGuideMessage* Create(engine::Transform* parent);
+    // The box's middle stands this far above the bottom of the parent, in canvas units.
+    static UIGuideMessage* Create(engine::Transform* parent, float height = 200);
 };
 
 // A timer on the pointing effect: runs its action once the delay has passed, then disables itself.

@@ -138,10 +138,10 @@ UIEventPopup* UIEventPopup::Create(engine::Transform* parent) {
     slot->TimeText = ui::TopLeftLabel(t, "TimeText", "", 18, {110, 82}, {516, 30});
     popup->eventSlotPrefab = slot;
 
-    popup->EmptyEventPanel =
-        ui::TopLeftLabel(p, "EmptyEventPanel", GameUtil::GetLocalizedText("UIConst_EventPopup_Empty"), 24, {20, 460},
-                         {640, 60})
-            ->gameObject();
+    engine::ui::Text* empty = ui::TopLeftLabel(
+        p, "EmptyEventPanel", GameUtil::GetLocalizedText("UIConst_EventPopup_Empty"), 24, {20, 460}, {640, 60});
+    empty->alignment = engine::ui::TextAnchor::MiddleCenter;
+    popup->EmptyEventPanel = empty->gameObject();
     popup->EmptyEventPanel->SetActive(false);
 
     popup->UIEventImages = {{1, {"sprites/items#gold"}},
