@@ -70,7 +70,7 @@ bool IsEventDate(std::string_view text) {
     return true;
 }
 
-void InsertEvent(sqlite::Connection& db, const std::string& id, const json& row, std::string_view author) {
+void InsertEvent(db::Connection& db, const std::string& id, const json& row, std::string_view author) {
     auto q = db.Cached(
         "INSERT INTO info_events (id, title, start_date, end_date, content, author) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     const std::string title = row["title"].get<std::string>(), start = row["startDate"].get<std::string>(),
@@ -91,7 +91,7 @@ void InfoModule::Register(Service& service) {
     service.store().Migrate(kEventSchema);
     const json seed = LoadEvents(service.settings().contentDir / "events.json");
     ServiceContext& context = service.context();
-    context.store.Write([&](sqlite::Connection& db) {
+    context.store.Write([&](db::Connection& db) {
         auto count = db.Cached("SELECT COUNT(*) FROM info_events");
         if (count->Step() && count->Int64(0) > 0) return;
         for (const json& typed : seed) {
@@ -106,7 +106,7 @@ void InfoModule::Register(Service& service) {
         return Answer::Success({{"utcTime", FormatUtc(call.context.clock.Now(), 3)}});
     });
     r.Register(protocol::op::kEventList, Access::Account, [](const Call& call) {
-        json rows = call.context.store.Read([&](sqlite::Connection& db) {
+        json rows = call.context.store.Read([&](db::Connection& db) {
             auto q = db.Cached("SELECT title, start_date, end_date, content FROM info_events ORDER BY id");
             json out = json::array();
             while (q->Step()) {
@@ -131,7 +131,7 @@ void InfoModule::Register(Service& service) {
             throw Refusal(400, protocol::error::kBadParameter, "content is too long");
         const std::string id = call.context.ids.Next();
         const json row = {{"title", title}, {"startDate", start}, {"endDate", end}, {"content", content}};
-        call.context.store.Write([&](sqlite::Connection& db) { InsertEvent(db, id, row, call.session->accountKey); });
+        call.context.store.Write([&](db::Connection& db) { InsertEvent(db, id, row, call.session->accountKey); });
         return Answer::Success(json{{"inDate", id}});
     });
 }
