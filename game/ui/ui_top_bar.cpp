@@ -59,7 +59,8 @@ void UITopBar::VisitFields(engine::FieldVisitor& v) {
 UITopBar* UITopBar::Create(engine::Transform* parent) {
     using engine::ui::Controls;
     engine::GameObject* root = Controls::CreateUIObject("UITopBar", parent);
-    Controls::Place(root, {0, 1}, {0, 1}, {0, 1}, {190, 30}, {6, -4});
+    // At the right edge under the menu button, clear of the menu's rows when it unfolds.
+    Controls::Place(root, {1, 1}, {1, 1}, {1, 1}, {160, 30}, {-10, -72});
     root->SetActive(false);
     engine::ui::Image* back = root->AddComponent<engine::ui::Image>();
     back->color = engine::Color(0, 0, 0, 0.45f);
