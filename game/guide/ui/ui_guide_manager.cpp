@@ -345,8 +345,7 @@ UIGuideManager* UIGuideManager::Create(engine::Transform* parent) {
     auto* manager = root->AddComponent<UIGuideManager>();
     // The lock dims the play screen; the play stays visible under it.
     constexpr float lockAlpha = 0.55f;
-    engine::ui::Image* lock =
-        Controls::CreateImage(root->transform(), "lockBG", engine::Color(0, 0, 0, lockAlpha));
+    engine::ui::Image* lock = Controls::CreateImage(root->transform(), "lockBG", engine::Color(0, 0, 0, lockAlpha));
     Controls::Place(lock->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     auto* fade = lock->gameObject()->AddComponent<TweenAlpha>();
     fade->from = 0;
