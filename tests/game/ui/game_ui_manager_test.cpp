@@ -177,7 +177,7 @@ TEST_F(GameUIManagerTest, AScreenDestroyedLaterReadsAbsent) {
     EXPECT_FALSE(m->equipPopup);
     AbsentScreen::StartTrace();
     m->CloseAllUI();
-    EXPECT_EQ(AbsentScreen::trace().front(), "UIReviewPopup.OnNoButton");
+    EXPECT_EQ(AbsentScreen::trace().front(), "UIPartyPopup.Close");
 }
 
 TEST_F(GameUIManagerTest, KeyboardLockIsAFlagWithoutCounting) {
