@@ -16,9 +16,10 @@ class EquipTables : public data_test::ShippedContent {};
 
 TEST_F(EquipTables, ShippedEquipmentCoversEveryGradeAndTier) {
     for (game::EquipType type : {game::EquipType::weapon, game::EquipType::armor, game::EquipType::costume}) {
-        bool seen[7][3] = {};
+        // Weapons and armours of the drawable grades have five tiers, costumes three; every one has the first three.
+        bool seen[7][5] = {};
         for (const game::EquipInfo* e : game::ScriptableEquip::GetEquipInfos(type))
-            if (e->grade < 7) seen[e->grade][e->tier] = true;
+            if (e->grade >= 0 && e->grade < 7 && e->tier >= 0 && e->tier < 5) seen[e->grade][e->tier] = true;
         for (int g = 0; g < 7; ++g)
             for (int t = 0; t < 3; ++t) EXPECT_TRUE(seen[g][t]) << static_cast<int>(type) << " " << g << " " << t;
     }
