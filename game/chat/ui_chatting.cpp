@@ -9,6 +9,8 @@
 #include "game/chat/ui_detail_chatting.hpp"
 #include "game/core/player/player.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/panel/observer/observer_manager.hpp"
+#include "game/panel/observer/observer_messages.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/ui_server_info.hpp"
 #include "platform/backend/main_thread_queue.hpp"
@@ -28,9 +30,13 @@ void UIChatting::Awake() {
         instance() = this;
         ownsInstance_ = true;
     }
+    ObserverManager::Instance().AddObserver<LocalSystemChatMessage>({this, &UIChatting::OnLocalSystemChat});
 }
 
+void UIChatting::OnLocalSystemChat(const LocalSystemChatMessage& message) { LocalSystemMsgAdd(message.text); }
+
 void UIChatting::OnDestroy() {
+    ObserverManager::Instance().RemoveObserver<LocalSystemChatMessage>({this, &UIChatting::OnLocalSystemChat});
     if (Client()) {
         // The client may outlive this manager: its handlers must not call into a destroyed one.
         Client()->onJoinChannel = nullptr;

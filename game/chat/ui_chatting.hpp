@@ -19,6 +19,7 @@ namespace game {
 
 class ChatServices;
 class UIChatting_Simple;
+class LocalSystemChatMessage;
 class UIDetailChatting;
 
 enum class ChatState : int32_t {
@@ -106,6 +107,7 @@ public:
     ChattJsonInfo GetPlayerChattJsonInfo(const std::string& text, int32_t rank, ChatType type) const;
     void AddChat(const std::shared_ptr<ChatEntry>& entry);
     void LocalSystemMsgAdd(const std::string& text);
+    void OnLocalSystemChat(const LocalSystemChatMessage& message);
     void UIInit();
     ChatHistory* GetCachedChattingInfo(ChatType type, const std::string& partner);
     void TryAddCachedWhisperChattingInfo(const std::string& partner);

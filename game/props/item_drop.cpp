@@ -62,7 +62,8 @@ void ItemDrop::Initialize(std::unique_ptr<ItemDropData> data) {
     ChooseLooks();
     animationTimer = engine::Random::Range(0.0f, 0.5f);
     if (contentSprite) {
-        if (const engine::Sprite* frame = GetAnimationFrame(2 * animationTimer)) contentSprite->sprite = frame;
+        // A pooled drop must not keep the picture of its last use when this kind has none.
+        contentSprite->sprite = GetAnimationFrame(2 * animationTimer);
         contentSprite->color = engine::Color::white();
     }
 }
@@ -88,11 +89,11 @@ void ItemDrop::ChooseLooks() {
         pickupSprites = dropSprites;
         pickupColor = dropGetMonsterColor;
     } else if (dynamic_cast<MonsterCardDropData*>(d)) {
-        dropSprites = One(ScriptableMonster::Instance().monsterCardIcon);
+        dropSprites = One(ScriptableMonster::Instance().monsterCardDropIcon);
         pickupSprites = dropSprites;
         pickupColor = dropGetCardColor;
     } else if (dynamic_cast<MonsterPortalDropData*>(d)) {
-        dropSprites = One(ScriptableMonster::Instance().monsterPortalIcon);
+        dropSprites = One(ScriptableMonster::Instance().monsterPortalDropIcon);
         pickupSprites = dropSprites;
         pickupColor = dropGetCardColor;
     } else if (auto* q = dynamic_cast<QuestItemDropData*>(d)) {

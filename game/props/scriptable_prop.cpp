@@ -52,6 +52,34 @@ const RecordDescriptor<ScriptablePropBox::PropBoxRewardInfo>& BoxRewardDescripto
     return d;
 }
 
+const RecordDescriptor<ScriptablePropItem::PropItemDropInfo>& PropItemDropDescriptor() {
+    static const auto d = [] {
+        using Info = ScriptablePropItem::PropItemDropInfo;
+        RecordDescriptor<Info> d("PropItemDropInfo", "one drop roll of a gatherable prop");
+        d.Field("itemIntKey", &Info::itemIntKey, "the content item dropped").Required();
+        d.Field("dropProb", &Info::dropProb, "chance of the drop").Range(0.0f, 1.0f);
+        d.Field("minAmount", &Info::minAmount, "least amount").Min(0);
+        d.Field("maxAmount", &Info::maxAmount, "most amount").Min(0);
+        return d;
+    }();
+    return d;
+}
+
+const RecordDescriptor<ScriptablePropItem>& PropItemDescriptor() {
+    static const auto d = [] {
+        RecordDescriptor<ScriptablePropItem> d("ScriptablePropItem", "a gatherable herb or ore vein");
+        d.Field("collectToolType", &ScriptablePropItem::collectToolType, "shovel 0, pickaxe 1, axe 2").Range(0, 2);
+        d.Field("images", &ScriptablePropItem::images, "pictures to choose from");
+        d.Field("speechBubblePivot", &ScriptablePropItem::speechBubblePivot, "where the bubble sits");
+        d.StructList("itemInfos", &ScriptablePropItem::itemInfos, PropItemDropDescriptor(), "drop rolls");
+        d.Field("minHealth", &ScriptablePropItem::minHealth, "least hit points").Min(1);
+        d.Field("maxHealth", &ScriptablePropItem::maxHealth, "hit points bound, never drawn").Min(1);
+        d.AllowKey("kind").AllowKey("intKey");
+        return d;
+    }();
+    return d;
+}
+
 std::unique_ptr<ScriptableProp> ReadProp(const nlohmann::json& doc, const std::string& file,
                                          ContentProblems& problems) {
     if (!doc.is_object()) {
@@ -85,7 +113,9 @@ std::unique_ptr<ScriptableProp> ReadProp(const nlohmann::json& doc, const std::s
             }
         prop = std::move(box);
     } else if (kind == "item") {
-        prop = std::make_unique<ScriptablePropItem>();
+        auto item = std::make_unique<ScriptablePropItem>();
+        if (!PropItemDescriptor().Read(doc, *item, at)) return nullptr;
+        prop = std::move(item);
     } else if (kind == "sign") {
         prop = std::make_unique<ScriptablePropSign>();
     } else if (kind == "skillItem") {

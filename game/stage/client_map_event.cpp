@@ -10,14 +10,19 @@
 #include "game/props/prop_portal.hpp"
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/spawners/uce_area_mob_spawner.hpp"
+#include "game/stage/spawners/uce_area_prop_spawner.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {
 
 void ClientMapEvent::EnterMap() {
-    for (auto& s : spawners)
-        if (s) s->Initialize(MapIndex);
+    for (auto& s : spawners) {
+        if (!s) continue;
+        s->Initialize(MapIndex);
+        // Gatherable props have no area of their own: they start with the map that holds them.
+        if (auto* props = dynamic_cast<UCE_Area_PropSpawner*>(s.get())) props->OnEnter();
+    }
 }
 
 void ClientMapEvent::ExitMap() {

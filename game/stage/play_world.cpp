@@ -17,6 +17,7 @@
 #include "game/props/item_pickup_alarm.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/stage/spawners/special_monster_spawner.hpp"
 #include "game/stage/world_maps.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
@@ -77,6 +78,9 @@ void AttachStageUi(GameUIManager& manager, engine::Transform* uiRoot) {
     manager.autoMoveAlarm = UIAutoMoveAlarm::Create(uiRoot);
     AttachDungeonUi(manager, uiRoot);
     manager.itemPickupAlarm = ItemPickupAlarm::Create(uiRoot);
+    manager.minimapController = UIMinimapController::Create(uiRoot);
+    manager.worldMap = UIWorldMap::Create(uiRoot);
+    if (!SpecialMonsterSpawner::Instance()) host->AddComponent<SpecialMonsterSpawner>();
 }
 
 }  // namespace game

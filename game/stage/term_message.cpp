@@ -9,4 +9,8 @@ void ShowTermMessage(std::string_view term) {
     if (UISystemMessage* m = UISystemMessage::Instance()) m->CreateMessagePopup(GameUtil::GetLocalizedText(term));
 }
 
+void ShowMessageText(const std::string& text) {
+    if (UISystemMessage* m = UISystemMessage::Instance()) m->CreateMessagePopup(text);
+}
+
 }  // namespace game

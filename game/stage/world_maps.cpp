@@ -1,6 +1,7 @@
 #include "game/stage/world_maps.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/assets/resources.hpp"
@@ -13,12 +14,15 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/tilemap_renderer.hpp"
 #include "game/props/prop_gate.hpp"
+#include "game/props/prop_looks.hpp"
 #include "game/props/prop_portal.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
+#include "game/stage/map_roof_collider.hpp"
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/spawners/uce_area_fixed_spawner.hpp"
 #include "game/stage/spawners/uce_area_mob_spawner.hpp"
+#include "game/stage/spawners/uce_area_prop_spawner.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/town/citizen_spawner.hpp"
 
@@ -103,6 +107,70 @@ void AddGate(engine::Scene& scene, engine::GameObject* root, const engine::MapWo
     TriggerBox(go, engine::ObjectWorldSize(frame, o) + engine::Vector2{1, 1});
     gate->gateIndex = static_cast<int32_t>(o.properties.GetInt("gateIndex").value_or(0));
     gate->PropIntKey = static_cast<int32_t>(o.properties.GetInt("PropIntKey").value_or(0));
+}
+
+// A square of gatherable props; the map's rectangle is the square, its lower-left corner the spawner's place.
+void AddPropSpawner(engine::Scene& scene, engine::GameObject* root, const engine::MapWorldFrame& frame,
+                    const TiledObject& o, ClientMapEvent& event) {
+    engine::GameObject* go = Place(scene, root, frame, o);
+    const engine::Vector2 centre = engine::ObjectWorldPosition(frame, o);
+    const engine::Vector2 size = engine::ObjectWorldSize(frame, o);
+    go->transform()->SetPosition({centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, 0});
+    auto* spawner = go->AddComponent<UCE_Area_PropSpawner>();
+    spawner->SetMapPropType(static_cast<MapPropType>(o.properties.GetInt("mapPropType").value_or(0)));
+    if (auto t = o.properties.GetFloat("respawnTime")) spawner->propItemGroupInfo.respawnTime = static_cast<float>(*t);
+    if (auto n = o.properties.GetInt("spawnCount")) spawner->propItemGroupInfo.spawnCount = static_cast<int32_t>(*n);
+    event.spawners.emplace_back(spawner);
+}
+
+// The 10-unit cells of the open world (column + 100 x row) whose centres the area covers.
+void AddSpecialMonsterCells(MapCustomColliderController& maps, const engine::MapWorldFrame& frame,
+                            const TiledObject& o) {
+    const engine::Vector2 centre = engine::ObjectWorldPosition(frame, o);
+    const engine::Vector2 half = engine::ObjectWorldSize(frame, o) * 0.5f;
+    const engine::Vector3 start = MapCustomColliderController::startChunkPos;
+    for (int row = 0; row < 100; ++row)
+        for (int column = 0; column < 100; ++column) {
+            const float x = start.x + static_cast<float>(column) * 10 + 5,
+                        y = start.y + static_cast<float>(row) * 10 + 5;
+            if (std::abs(x - centre.x) <= half.x && std::abs(y - centre.y) <= half.y)
+                maps.enableSpawnSpecialMonsterIndexes.push_back(column + 100 * row);
+        }
+}
+
+// A building's roof over its rectangle, above the actors; its one part takes it off while the player is inside.
+void AddRoof(engine::Scene& scene, engine::GameObject* root, const engine::MapWorldFrame& frame, const TiledObject& o) {
+    engine::GameObject* go = Place(scene, root, frame, o);
+    const engine::Vector2 size = engine::ObjectWorldSize(frame, o);
+    engine::GameObject* cover = scene.CreateGameObject("Roof", go->transform());
+    auto* sprite = cover->AddComponent<engine::SpriteRenderer>();
+    sprite->SetSprite("sprites/props#roof");
+    sprite->drawMode = engine::SpriteDrawMode::Sliced;
+    sprite->size = size;
+    sprite->sortingLayerName = "Effect";
+    sprite->sortingOrder = -10;
+    auto* roof = go->AddComponent<MapRoofCollider>();
+    auto* part = go->AddComponent<MapRoofColliderItem>();
+    // The contact area stops short of the walls so that only a player inside takes the roof off.
+    TriggerBox(go, size - engine::Vector2{1.5f, 1.5f});
+    part->mapRoofCollider = roof;
+    engine::GameObject* opening = scene.CreateGameObject("Inside", go->transform());
+    opening->AddComponent<RoofOpening>()->roof = cover;
+    part->obj_renderer = opening;
+    roof->items.emplace_back(part);
+}
+
+// Boxes, signs and skill-item stands placed on the map.
+void AddPlacedProp(engine::Scene& scene, engine::GameObject* root, const engine::MapWorldFrame& frame,
+                   const TiledObject& o) {
+    const engine::Vector2 at = engine::ObjectWorldPosition(frame, o);
+    if (o.type == "PropBox")
+        BuildPropBoxObject(scene, root->transform(), at,
+                           static_cast<int>(o.properties.GetInt("PropIntKey").value_or(0)));
+    else if (o.type == "PropSign")
+        BuildPropSignObject(scene, root->transform(), at, o.properties.GetString("messageKey").value_or(""));
+    else if (o.type == "PropSkillItem")
+        BuildPropSkillItemObject(scene, root->transform(), at);
 }
 
 // A town area with its named NPCs at their placed points and its citizen crowds.
@@ -253,6 +321,14 @@ WorldMaps BuildWorldMaps(engine::Scene& scene, const std::vector<std::string>& p
                 AddPortal(scene, built.root, built.frame, *o, *event);
             } else if (o->type == "PropGate") {
                 AddGate(scene, built.root, built.frame, *o);
+            } else if (o->type == "PropBox" || o->type == "PropSign" || o->type == "PropSkillItem") {
+                AddPlacedProp(scene, built.root, built.frame, *o);
+            } else if (o->type == "MapRoofCollider") {
+                AddRoof(scene, built.root, built.frame, *o);
+            } else if (o->type == "SpecialMonsterArea") {
+                AddSpecialMonsterCells(*out.maps, built.frame, *o);
+            } else if (o->type == "UCE_Area_PropSpawner") {
+                AddPropSpawner(scene, built.root, built.frame, *o, *event);
             } else if (o->type == "npc") {
                 const engine::Vector2 at = engine::ObjectWorldPosition(built.frame, *o);
                 out.maps->npcSpawnPointInfoList.push_back(

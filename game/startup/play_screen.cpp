@@ -68,10 +68,10 @@ void StackPlayScreen(GameUIManager& manager) {
     Transform* uiRoot = manager.UIRootTransform()->transform();
     Transform* controls = uiRoot->Find("MainRootUI");
     if (!controls) return;
-    // The bars and notices over the field (the pick-up notices among them) lie just under the play controls (the
-    // unfolded top menu covers the map-name bar), and so under every window.
+    // The bars and notices over the field (the pick-up notices and the minimap among them) lie just under the play
+    // controls (the unfolded top menu covers the map-name bar), and so under every window.
     const Component* bars[] = {manager.stageStatus.get(), manager.stageStatus_boss.get(), manager.autoMoveAlarm.get(),
-                               manager.itemPickupAlarm.get()};
+                               manager.itemPickupAlarm.get(), manager.minimapController.get()};
     for (const Component* bar : bars) {
         Transform* layer = LayerOf(uiRoot, bar);
         if (layer && layer->GetSiblingIndex() > controls->GetSiblingIndex())

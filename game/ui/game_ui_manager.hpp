@@ -38,6 +38,8 @@
 #include "game/panel/popups/ui_summon_popup.hpp"
 #include "game/panel/ui/ui_equip_relic_list_popup.hpp"
 #include "game/panel/ui/ui_mission_relic_detail_popup.hpp"
+#include "game/stage/ui/ui_minimap_controller.hpp"
+#include "game/stage/ui/ui_world_map.hpp"
 #include "game/startup/certify_login_ui.hpp"
 #include "game/startup/top_menu_ui.hpp"
 #include "game/startup/ui/ui_review_popup.hpp"

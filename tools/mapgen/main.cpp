@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "engine/assets/content_root.hpp"
 #include "engine/map/tiled_format.hpp"
@@ -210,13 +211,18 @@ struct MapMaker {
     TiledObject& Point(TiledLayer& l, const std::string& name, const std::string& type, double x, double y) {
         return Add(l, name, type, TiledObjectShape::Point, x, y);
     }
-    // Lays a house: walls on the walls layer, a roof on the roof layer, a door gap at the bottom middle.
-    void House(TiledLayer& walls, TiledLayer& roofs, TiledLayer& roofObjects, int x, int y, int w, int h, int id) {
-        Fill(walls, x, y, w, h, HouseWall);
+    // Lays a house: a wall round a planked floor with a door gap at the bottom middle, and over it a roof area
+    // that the game draws as the roof and takes off while the player is inside.
+    void House(TiledLayer& ground, TiledLayer& walls, TiledLayer& roofObjects, int x, int y, int w, int h, int id) {
+        Fill(ground, x + 1, y + 1, w - 2, h - 2, Planks);
+        Fill(walls, x, y, w, 1, HouseWall);
+        Fill(walls, x, y + h - 1, w, 1, HouseWall);
+        Fill(walls, x, y, 1, h, HouseWall);
+        Fill(walls, x + w - 1, y, 1, h, HouseWall);
         Fill(walls, x + w / 2, y + h - 1, 1, 1, 0);
-        Fill(roofs, x, y, w, h - 1, Roof);
-        auto& r = Add(roofObjects, "roof_" + std::to_string(id), "MapRoofCollider", TiledObjectShape::Rectangle, x, y,
-                      w, h - 1);
+        Fill(ground, x + w / 2, y + h - 1, 1, 1, Planks);
+        auto& r =
+            Add(roofObjects, "roof_" + std::to_string(id), "MapRoofCollider", TiledObjectShape::Rectangle, x, y, w, h);
         r.properties.SetInt("roofId", id);
     }
 };
@@ -249,12 +255,11 @@ TiledMap Town() {
     m.Fill(walls, 47, 0, 6, 1, 0);   // north gate
     m.Fill(walls, 99, 47, 1, 6, 0);  // east gate
     m.Fill(walls, 10, 70, 14, 10, Water);
-    auto& roofs = m.Layer("roofs", TiledLayerType::Tile);
     auto& roofObjects = m.Layer("roof_areas", TiledLayerType::Object);
     int id = 1;
     for (int hx : {12, 25, 68, 80})
-        for (int hy : {12, 25}) m.House(walls, roofs, roofObjects, hx, hy, 8, 7, id++);
-    m.House(walls, roofs, roofObjects, 70, 70, 12, 9, id++);
+        for (int hy : {12, 25}) m.House(ground, walls, roofObjects, hx, hy, 8, 7, id++);
+    m.House(ground, walls, roofObjects, 70, 70, 12, 9, id++);
     for (int i = 0; i < 14; ++i) m.Fill(walls, 2 + i * 7, 92, 1, 1, Tree);
 
     auto& npcs = m.Layer("npcs", TiledLayerType::Object);
@@ -296,6 +301,13 @@ TiledMap Town() {
         gate.properties.SetInt("gateIndex", g);
         gate.properties.SetInt("PropIntKey", 1);
     }
+    for (auto [x, y] : {std::pair{60.0, 58.0}, std::pair{30.0, 44.0}}) {
+        auto& box = m.Point(props, "box", "PropBox", x, y);
+        box.properties.SetInt("PropIntKey", 2);
+    }
+    auto& townSign = m.Point(props, "sign_square", "PropSign", 55, 45);
+    townSign.properties.SetString("messageKey", "Sign_Town_01");
+    m.Point(props, "food_stand", "PropSkillItem", 40, 58);
     auto& lights = m.Layer("lights", TiledLayerType::Object);
     for (int i = 0; i < 4; ++i) {
         auto& l = m.Point(lights, "lamp_" + std::to_string(i), "MapLight", 36 + (i % 2) * 28, 36 + (i / 2) * 28);
@@ -304,6 +316,8 @@ TiledMap Town() {
     }
     auto& points = m.Layer("points", TiledLayerType::Object);
     m.Point(points, "spawn", "SpawnPosition", 50, 50);
+    // Where the hour's special monster may stand, in 10-unit cells of the open world.
+    m.Add(spawners, "special_monster_area", "SpecialMonsterArea", TiledObjectShape::Rectangle, 70, 36, 20, 10);
     // The ferryman's pier by the pond.
     auto& harbour = m.Add(spawners, "harbour", "UCE_Area_FixedSpawner", TiledObjectShape::Rectangle, 12, 60, 18, 16);
     harbour.properties.SetString("SpawnNpcSpawnInfos", "7");
@@ -357,7 +371,16 @@ TiledMap Field(int index, float originX, float originY, const char* name, int we
         auto& p = m.Add(props, "herbs_" + std::to_string(i), "UCE_Area_PropSpawner", TiledObjectShape::Rectangle,
                         10 + i * 22, 58, 10, 10);
         p.properties.SetInt("mapPropType", 9 + i);  // all_1 .. all_4
+        p.properties.SetFloat("respawnTime", 15);
+        p.properties.SetInt("spawnCount", 3);
     }
+    auto& placed = m.Layer("props", TiledLayerType::Object);
+    for (auto [x, y] : {std::pair{32.0, 44.0}, std::pair{70.0, 55.0}}) {
+        auto& box = m.Point(placed, "box", "PropBox", x, y);
+        box.properties.SetInt("PropIntKey", 2);
+    }
+    auto& fieldSign = m.Point(placed, "sign_road", "PropSign", 18, 45);
+    fieldSign.properties.SetString("messageKey", "Sign_Field_01");
     // The field record gives each portal its target, in this order.
     auto& portals = m.Layer("portals", TiledLayerType::Object);
     m.Add(portals, "portal_west", "PropPortal", TiledObjectShape::Rectangle, 0, 47, 2, 5);

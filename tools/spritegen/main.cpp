@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/image.hpp"
 #include "engine/assets/content_root.hpp"
+#include "engine/render/image.hpp"
 #include "tools/spritegen/draw.hpp"
 #include "tools/spritegen/emoji.hpp"
 #include "tools/spritegen/icons.hpp"
@@ -196,6 +196,81 @@ bool CommonSheet(const std::filesystem::path& folder) {
     return Save(img, folder / "common.png") && WriteJson(doc, folder / "common.json");
 }
 
+// The world's props, 16 texels each: a treasure box (closed, struck, half open, open), a signpost (whole, struck,
+// broken), two herbs, two ore veins, a food stand, the pedlar's crate (closed, open), the minimap's dot and a
+// sliced roof.
+bool PropSheet(const std::filesystem::path& folder) {
+    Image img(16 * 8, 32);
+    auto box = [&](int x, float lid, bool open) {
+        Fill(img, x + 2, 7, 12, 8, Rgb(0x8A5428));
+        Fill(img, x + 2, 10, 12, 1, Rgb(0xD8B040));
+        Fill(img, x + 7, 9, 2, 3, Rgb(0xF8E060));
+        const int top = 7 - static_cast<int>(lid * 4);
+        Fill(img, x + 2, top - 3, 12, 3, Rgb(open ? 0xA06830 : 0x9A6030));
+        if (open) Fill(img, x + 4, 7, 8, 2, Rgb(0xF8D040));
+        Outline(img, x, 0, 16, 16);
+    };
+    box(0, 0, false);
+    box(16, 0.2f, false);
+    box(32, 0.6f, true);
+    box(48, 1, true);
+    auto sign = [&](int x, float tilt, bool broken) {
+        Fill(img, x + 7, 8, 2, 8, Rgb(0x704020));
+        if (broken) {
+            Polygon(img, {{x + 2.0f, 13}, {x + 13.0f, 11}, {x + 14.0f, 14}, {x + 3.0f, 16}}, Rgb(0xB07840));
+        } else {
+            Polygon(img, {{x + 2.0f, 3 + tilt}, {x + 14.0f, 3 - tilt}, {x + 14.0f, 9 - tilt}, {x + 2.0f, 9 + tilt}},
+                    Rgb(0xC08850));
+            Fill(img, x + 4, 5, 8, 1, Rgb(0x503018));
+        }
+        Outline(img, x, 0, 16, 16);
+    };
+    sign(64, 0, false);
+    sign(80, 1, false);
+    sign(96, 0, true);
+    auto plant = [&](int x, int y, uint32_t leaf, uint32_t bloom) {
+        for (int i = 0; i < 3; ++i) Stroke(img, x + 8.0f, y + 15.0f, x + 3.0f + 5 * i, y + 6.0f, 1.0f, Rgb(leaf));
+        Ellipse(img, x + 8.0f, y + 5.0f, 2.5f, 2.5f, Rgb(bloom));
+        Outline(img, x, y, 16, 16);
+    };
+    auto ore = [&](int x, int y, uint32_t rock, uint32_t gem) {
+        Polygon(img, {{x + 1.0f, y + 15.0f}, {x + 4.0f, y + 5.0f}, {x + 11.0f, y + 3.0f}, {x + 15.0f, y + 15.0f}},
+                Rgb(rock));
+        Ellipse(img, x + 7.0f, y + 10.0f, 1.5f, 1.5f, Rgb(gem));
+        Ellipse(img, x + 11.0f, y + 8.0f, 1.2f, 1.2f, Rgb(gem));
+        Outline(img, x, y, 16, 16);
+    };
+    plant(112, 0, 0x40A040, 0xF06080);
+    plant(0, 16, 0x308850, 0x80C0FF);
+    ore(16, 16, 0x707070, 0xE0E0FF);
+    ore(32, 16, 0x605040, 0xF0A030);
+    Fill(img, 50, 24, 12, 7, Rgb(0xB08050));
+    Fill(img, 49, 21, 14, 3, Rgb(0xE05050));
+    Outline(img, 48, 16, 16, 16);
+    auto crate = [&](int x, bool open) {
+        Fill(img, x + 2, 22, 12, 9, Rgb(0x6A7A40));
+        Fill(img, x + 2, 25, 12, 1, Rgb(0x3A4A20));
+        if (open) Fill(img, x + 3, 19, 10, 2, Rgb(0x6A7A40));
+        Outline(img, x, 16, 16, 16);
+    };
+    crate(64, false);
+    crate(80, true);
+    Ellipse(img, 100.0f, 20.0f, 3.5f, 3.5f, Rgb(0xFFFFFF));
+    // A roof, sliced: a dark eave of 3 texels round rows of red tiles.
+    Fill(img, 112, 16, 16, 16, Rgb(0x7a2b22));
+    Fill(img, 115, 19, 10, 10, Rgb(0xb2473a));
+    for (int y = 21; y < 29; y += 3) Fill(img, 115, y, 10, 1, Rgb(0x8e3428));
+    const char* names[] = {"box_closed", "box_hit", "box_half", "box_open", "sign",       "sign_hit",     "sign_broken",
+                           "herb_0",     "herb_1",  "ore_0",    "ore_1",    "food_stand", "crate_closed", "crate_open"};
+    nlohmann::json frames = nlohmann::json::array();
+    for (int i = 0; i < 14; ++i)
+        frames.push_back({{"name", names[i]}, {"rect", {16 * (i % 8), 16 * (i / 8), 16, 16}}, {"pivot", {0.5, 0.1}}});
+    frames.push_back({{"name", "dot"}, {"rect", {96, 16, 8, 8}}});
+    frames.push_back({{"name", "roof"}, {"rect", {112, 16, 16, 16}}, {"border", {3, 3, 3, 3}}});
+    nlohmann::json doc = {{"image", "props.png"}, {"pixelsPerUnit", 16}, {"filter", "point"}, {"frames", frames}};
+    return Save(img, folder / "props.png") && WriteJson(doc, folder / "props.json");
+}
+
 // The marks over NPCs and missions, 16 texels each: the finished-mission question mark, the talk dots, the
 // mission-offer exclamation mark, the job coin and the move point ring.
 bool MissionMarkSheet(const std::filesystem::path& folder) {
@@ -368,6 +443,7 @@ int main(int argc, char** argv) {
     }
     ok &= CommonSheet(sprites);
     ok &= MissionMarkSheet(sprites);
+    ok &= PropSheet(sprites);
     ok &= EmojiSheet(sprites);
     ok &= SkillEffectSheet(sprites);
     ok &= ItemSheets(sprites);

@@ -180,12 +180,22 @@ void OtherPlayer::InviteLocalParty() {
     UIPartyPopup::TryRefreshInstance();
     player_detail::ShowTextWith("UIConst_LeftWindow_12", engine::EscapeRichText(playerName));
     RefreshNameOverlayColor();
+    RefreshMinimapColors();
 }
 
 void OtherPlayer::KickLocalParty() {
     isLocalParty = false;
     UIPartyPopup::TryRefreshInstance();
     RefreshNameOverlayColor();
+    RefreshMinimapColors();
+}
+
+void OtherPlayer::RefreshMinimapColors() {
+    GameUIManager* ui = GameUIManager::Instance();
+    if (!ui || !ui->minimapController) return;
+    ui->minimapController->RefreshMinimapIconColor(this);
+    for (auto& summon : spawnSummons)
+        if (summon) ui->minimapController->RefreshMinimapIconColor(summon.get());
 }
 
 std::string OtherPlayer::GetUserIndate() {

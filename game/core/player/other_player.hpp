@@ -80,6 +80,8 @@ public:
     bool IsLocalPlayerParty() const override { return isLocalParty; }
     bool IsLocalPlayerTeam() const override;
     bool IsLocalPlayer() const override { return false; }
+    // The minimap's dots of this player and its summons take the party's colour.
+    void RefreshMinimapColors();
     const std::string& GetName() const override { return playerName; }
     bool IsAutoMode() const override;
     engine::Vector3 GetAutoCenter() const override { return {movePoint.x, movePoint.y, 0}; }

@@ -205,6 +205,12 @@ public:
     int32_t respawnKey = 0;
     double propBoxBlockedUntil = 0;
     std::vector<engine::Ref<PropBox>> recentPropBoxes;
+    // The treasure-box opening limit of a practised character (20 or more counted openings): no box in the first
+    // five minutes after the start, and at most four boxes cooling down at once.
+    bool EnablePropBoxOpenDelay(bool prune);
+    bool EnablePropBoxOpenDelay(const PropBox* box, bool prune);
+    bool AddPropBoxOpenDelay(PropBox* box);
+    void PruneRecentPropBoxes();
     float propBoxCheckTimer = 0;
     float propAttackTimer = 0;
     std::vector<QuestSlot> quests;
@@ -368,7 +374,6 @@ public:
 
     // Operations of the other player roles that this character calls; each acts as its role says once built.
     void GoToHome();
-    void PruneRecentPropBoxes() {}
     // The standing quests (player_quests.cpp): a kind without a table, or without a slot, changes nothing.
     static const ScriptableQuestBase* GetQuestData(QuestKind kind);
     QuestSlot* GetQuestSlot(int32_t questKey);

@@ -8,6 +8,7 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/social/game_utils.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/stage/spawners/special_monster_spawner.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 // The local player's input: tap and joystick movement, the skill keys, the skill queued until the player is in
@@ -95,6 +96,8 @@ void Player::UpdateClickMoveInput(bool stunned) {
         agent->SetDestination(point);
     }
     _isClickMove = true;
+    if (isLocalPlayer())
+        if (SpecialMonsterSpawner* spawner = SpecialMonsterSpawner::Instance()) spawner->RefreshLastClickMoveTime();
     if (UIPlayerController::IsSkillAuto) UIPlayerController::AutoCenter = engine::Vector3(point.x, point.y, 0);
 }
 

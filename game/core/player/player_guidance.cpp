@@ -4,9 +4,9 @@
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/nav/nav_mesh_world.hpp"
+#include "engine/render/text_renderer.hpp"
 #include "engine/text/format.hpp"
 #include "game/core/player/player.hpp"
-#include "engine/render/text_renderer.hpp"
 #include "game/missions/model/mission_item_kinds.hpp"
 #include "game/missions/model/move_mission_point.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -76,7 +76,7 @@ bool Player::AutoMove(engine::Vector3 target, bool compassOnly) {
     }
     GameUIManager* ui = GameUIManager::Instance();
     auto markWorldMap = [&] {
-        if (ui && ui->worldMap) ui->worldMap->SetAutoMovePos(target);
+        if (ui && ui->worldMap) ui->worldMap->SetAutoMovePos(engine::Vector2(target.x, target.y));
     };
     if (compassOnly) {
         SetMissionPointSupporter(target);

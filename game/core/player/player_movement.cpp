@@ -6,10 +6,12 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/text/format.hpp"
+#include "game/core/animation/animation_controller.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/props/item_drop.hpp"
+#include "game/props/prop_box.hpp"
 #include "game/props/prop_components.hpp"
 #include "game/props/scriptable_prop.hpp"
 #include "game/stage/client_map_event.hpp"
@@ -48,6 +50,7 @@ void Player::EnterMap(StageType from, StageType to, engine::Vector3 position) {
         // The boss bar goes with the locked bottom view; a dungeon's start shows it again.
         if (ui->stageStatus_boss) ui->stageStatus_boss->Close();
     }
+    if (isLocalPlayer() && animationController) animationController->ShowShadow();
 }
 
 void Player::WarpPosition(engine::Vector2 position) {
@@ -59,6 +62,33 @@ void Player::WarpPosition(engine::Vector2 position) {
     if (engine::Camera* camera = engine::Camera::main())
         camera->transform()->SetPosition({position.x, position.y, -10});
     MapCustomColliderController::Instance().ResetAllMapInfo();
+}
+
+bool Player::EnablePropBoxOpenDelay(bool prune) {
+    const bool veteran = PropCount >= ScriptablePropBox::disableMaxOpenBoxCheckCount;
+    if (veteran && propBoxBlockedUntil > GameUtil::GetElapsedSeconds()) return false;
+    if (prune) PruneRecentPropBoxes();
+    return !(veteran && static_cast<int32_t>(recentPropBoxes.size()) >= ScriptablePropBox::maxOpenBoxCount);
+}
+
+bool Player::EnablePropBoxOpenDelay(const PropBox* box, bool prune) {
+    if (!EnablePropBoxOpenDelay(prune)) return false;
+    return std::none_of(recentPropBoxes.begin(), recentPropBoxes.end(),
+                        [box](const engine::Ref<PropBox>& r) { return r.get() == box; });
+}
+
+bool Player::AddPropBoxOpenDelay(PropBox* box) {
+    if (!EnablePropBoxOpenDelay(box != nullptr)) return false;
+    if (!box) return false;
+    box->SetCooldown();
+    recentPropBoxes.emplace_back(box);
+    return true;
+}
+
+void Player::PruneRecentPropBoxes() {
+    for (size_t i = recentPropBoxes.size(); i-- > 0;)
+        if (!recentPropBoxes[i] || !recentPropBoxes[i]->isCooldown())
+            recentPropBoxes.erase(recentPropBoxes.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 bool Player::EnableEnterField(const StageFieldInfo* field, bool showMessage) {

@@ -36,11 +36,4 @@ T& InstanceOf() {
 
 }  // namespace
 
-void UIMinimapController::OnAddItem(Entity* entity) {
-    if (entity == Player::localPlayer.get()) return;
-    if (std::find(items.begin(), items.end(), entity) == items.end()) items.push_back(entity);
-}
-
-void UIMinimapController::OnRemoveItem(Entity* entity) { std::erase(items, entity); }
-
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "engine/core/math.hpp"
 #include "game/data/item_type.hpp"
@@ -238,5 +240,12 @@ public:
 class SeasonPassStageMessage : public ObserverMessage {};
 class DungeonPlayCountMessage : public ObserverMessage {};
 class DungeonDayMessage : public ObserverMessage {};
+
+// A line the game itself adds to the chat as a system line.
+class LocalSystemChatMessage : public ObserverMessage {
+public:
+    std::string text;
+    explicit LocalSystemChatMessage(std::string text_) : text(std::move(text_)) {}
+};
 
 }  // namespace game

@@ -14,8 +14,6 @@
 
 namespace game {
 
-class Entity;
-
 // Stand-ins for the windows, popups and panels that the UI manager holds and that later work builds. Each offers
 // the operations the manager calls, doing nothing but noting the call when a test traces them.
 class AbsentScreen : public engine::Component {
@@ -39,27 +37,6 @@ private:
     static bool& tracing() {
         static bool on = false;
         return on;
-    }
-};
-
-class UIMinimapController : public AbsentScreen {
-public:
-    std::vector<Entity*> items;
-    void OnAddItem(Entity* entity);
-    void OnRemoveItem(Entity* entity);
-};
-
-class Npc;
-
-class UIWorldMap : public AbsentScreen {
-public:
-    virtual void Close() { Record("UIWorldMap.Close"); }
-    // The automatic walk's target marked on the world map.
-    engine::Vector3 autoMovePos;
-    bool hasAutoMovePos = false;
-    void SetAutoMovePos(engine::Vector3 position) {
-        autoMovePos = position;
-        hasAutoMovePos = true;
     }
 };
 

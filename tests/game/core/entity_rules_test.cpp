@@ -22,6 +22,7 @@
 #include "game/skills/kinds/spawn_spirit_skill.hpp"
 #include "game/skills/kinds/target_damage_skill.hpp"
 #include "game/town/speech_bubble_controller.hpp"
+#include "game/ui/game_ui_manager.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 
 namespace {
@@ -309,16 +310,23 @@ TEST_F(EntityRulesTest, HealthChangesReachTheirListeners) {
 }
 
 TEST_F(EntityRulesTest, MinimapTakesActorsWhileEnabled) {
-    UIMinimapController minimap;
-    GameUIManager ui;
-    ui.minimapController = &minimap;
-    GameUIManager::SetInstance(&ui);
+    engine::GameObject* host = world->Create("GameUIManager");
+    auto* ui = host->AddComponent<GameUIManager>();
+    GameUIManager::SetInstance(ui);
+    UIMinimapController* minimap = UIMinimapController::Create(host->transform());
+    ui->minimapController = minimap;
+    MakeLocalPlayer();
     auto* monster = MakeActor<Monster>({2, 0}, "Monster");
     auto* summon = MakeActor<Summon>({3, 0}, "Summon");
-    EXPECT_EQ(minimap.items, (std::vector<Entity*>{monster}));
+    auto targets = [&] {
+        std::vector<Entity*> out;
+        for (const auto& item : minimap->iconItems) out.push_back(item->targetEntity.get());
+        return out;
+    };
+    EXPECT_EQ(targets(), (std::vector<Entity*>{monster})) << "summons register when they are initialised";
     (void)summon;
     monster->gameObject()->SetActive(false);
-    EXPECT_TRUE(minimap.items.empty());
+    EXPECT_TRUE(targets().empty());
     GameUIManager::ResetForTests();
 }
 

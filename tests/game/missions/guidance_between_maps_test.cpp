@@ -57,7 +57,9 @@ TEST_F(GuidanceBetweenMaps, TheLampWalkIsGuidedOnlyOnceTheTamerHasCrossedIntoThe
     auto& maps = MapCustomColliderController::Instance();
     ASSERT_EQ(maps.moveMissionPoints.size(), 2u);
     const engine::Vector2 nearest(-186, 186);
-    EXPECT_EQ(engine::Vector2(manager->worldMap->autoMovePos), nearest) << "the nearer of the two lamps";
+    engine::Vector2 mark;
+    ASSERT_TRUE(UIWorldMap::TryGetAnchoredPosition(nearest, mark));
+    EXPECT_EQ(manager->worldMap->lastAutoMovePos, mark) << "the nearer of the two lamps";
     world->StepSeconds(20);
     EXPECT_LT(engine::Vector2::Distance(PlayerAt(), nearest), 2.5f) << "the walk ends within its random offset";
 

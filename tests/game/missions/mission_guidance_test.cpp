@@ -48,8 +48,11 @@ protected:
 
 TEST_F(MissionGuidance, AKillTargetIsReachedAtItsNearestSpawnOfTwoAtTheSameDistanceTheFirst) {
     ASSERT_TRUE(player->MissionAutoMove(1));
-    const engine::Vector3 mark = manager->worldMap->autoMovePos;
-    EXPECT_EQ(engine::Vector2(mark), engine::Vector2(-6, 4)) << "(-6, 4) and (6, -4) are as near; the first wins";
+    // The world map marks the cell of the target; (-6, 4) and (6, -4) lie in different cells.
+    engine::Vector2 mark;
+    ASSERT_TRUE(UIWorldMap::TryGetAnchoredPosition({-6, 4}, mark));
+    EXPECT_TRUE(manager->worldMap->hasLastAutoMove);
+    EXPECT_EQ(manager->worldMap->lastAutoMovePos, mark) << "(-6, 4) and (6, -4) are as near; the first wins";
     EXPECT_TRUE(manager->autoMoveAlarm->panel->activeSelf());
     EXPECT_EQ(manager->autoMoveAlarm->txt_distance->text(), "7M");
     WalkFor(6);

@@ -1,4 +1,8 @@
+#include <functional>
+
 #include "engine/core/time.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -127,6 +131,39 @@ TEST_F(PropsAndDropsTest, ADropFliesOutWaitsFliesInAndIsAnnouncedOnce) {
     ASSERT_TRUE(rows[0]->txt_name) << "the row copy keeps its label";
     EXPECT_EQ(rows[0]->txt_name->text(), rows[0]->text);
     EXPECT_EQ(player->GetContentResourceAmount(1), 0) << "the drop itself grants nothing";
+}
+
+TEST_F(PropsAndDropsTest, EachDropKindShowsItsGroundPictureAndAPooledDropForgetsItsLastOne) {
+    // The table's plain icons and its drop icons differ, so a drop showing the plain one is caught.
+    ScriptableMonster& table = ScriptableMonster::Instance();
+    table.monsterCardIcon = {"sprites/items#gold"};
+    table.monsterCardDropIcon = {"sprites/items#cardrune_01"};
+    table.monsterPortalIcon = {"sprites/items#gem"};
+    table.monsterPortalDropIcon = {"sprites/items#summonstone_01"};
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<ItemDropData>()> make;
+        const char* ground;  // null: nothing on the ground
+    };
+    const std::vector<Case> cases = {
+        {"card", [] { return std::make_unique<MonsterCardDropData>(); }, "sprites/items#cardrune_01"},
+        {"unknown kind after a card", [] { return std::make_unique<ItemDropData>(); }, nullptr},
+        {"portal", [] { return std::make_unique<MonsterPortalDropData>(); }, "sprites/items#summonstone_01"},
+        {"quest item with no sprites", [] { return std::make_unique<QuestItemDropData>(); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        player->SpawnItemDrop(c.make(), PlayerAt() + engine::Vector2{3, 0});
+        ItemDrop* shown = nullptr;
+        for (ItemDrop* d : AllOf<ItemDrop>(world->scene()))
+            if (d->gameObject()->activeSelf()) shown = d;
+        ASSERT_TRUE(shown) << c.what;
+        const engine::Sprite* want = c.ground ? engine::LoadSprite(c.ground) : nullptr;
+        ASSERT_EQ(shown->dropSprites.size(), c.ground ? 1u : 0u) << c.what;
+        EXPECT_EQ(shown->contentSprite->sprite, want) << c.what;
+        // Back to the pool, so the next case reuses this very object.
+        world->StepSeconds(4);
+        EXPECT_EQ(GameObjectPool::Instance()->IdleCount(ItemDrop::PoolKey), 1u) << c.what;
+    }
 }
 
 TEST_F(PropsAndDropsTest, RepeatedPickupsWaitingInTheQueueAddUp) {

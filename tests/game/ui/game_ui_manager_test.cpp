@@ -153,7 +153,6 @@ TEST_F(GameUIManagerTest, CloseAllRunsEveryStepInOrder) {
     // the review question and the event list are real and are checked by their own tests.
     const std::vector<std::string> expected{
         "UIPartyPopup.Close",
-        "UIWorldMap.Close",
         "UIServerInfo.ClosePanel",
     };
     EXPECT_EQ(AbsentScreen::trace(), expected);

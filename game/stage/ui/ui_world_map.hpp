@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
+
+namespace engine {
+class GameObject;
+}
+namespace engine::ui {
+class Image;
+class RectTransform;
+class Text;
+}  // namespace engine::ui
+
+namespace game {
+
+class TweenScale;
+
+// The picture of the whole open world, a 20 by 20 grid of the light chunks, with the local player, the last
+// automatic move's target and the hour's special monster marked on it. The minimap opens it.
+class UIWorldMap : public engine::Component {
+public:
+    static const std::array<engine::Color, 6> pixelColors;
+    static constexpr std::array<int32_t, 2> hiddenChunkIndices = {308, 309};
+    static constexpr float cellSize = 30.0f;
+
+    engine::Ref<engine::GameObject> panel;
+    engine::Ref<engine::ui::RectTransform> trans_playerPos;
+    engine::Ref<engine::ui::RectTransform> trans_specialMonster;
+    engine::Ref<engine::ui::RectTransform> trans_lastAutoMove;
+    engine::Ref<engine::GameObject> obj_hasSpecialMonster;
+    engine::Ref<engine::GameObject> obj_emptySpecialMonster;
+    engine::Ref<engine::ui::Text> txt_specialMonsterName;
+    engine::Ref<engine::ui::Text> txt_specialMonsterLevel;
+    engine::Ref<TweenScale> specialMonsterTween;
+    std::vector<engine::Ref<engine::ui::Image>> edit_pixels;
+    std::vector<int32_t> edit_PixelData;
+    bool isOpen = false;
+    bool hasLastAutoMove = false;
+    engine::Vector2 lastAutoMovePos;
+
+    static bool TryGetAnchoredPosition(engine::Vector2 worldPos, engine::Vector2& anchored);
+    void SetAutoMovePos(engine::Vector2 worldPos);
+    void Open();
+    void Close();
+    void SetSpecialMonsterSlot();
+    void OnClickSpecialMonsterPoint();
+    void EndSpecialMonsterPoint();
+    void Edit_RefreshPixelColors();
+
+    void Update() override;
+    void VisitFields(engine::FieldVisitor& v) override;
+
+    // The panel over the play screen, its cells coloured by what the world holds there.
+    static UIWorldMap* Create(engine::Transform* parent);
+};
+
+}  // namespace game

@@ -1,0 +1,182 @@
+#include <string>
+#include <vector>
+
+#include "engine/core/random.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "game/core/player/other_player.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/monsters/monster.hpp"
+#include "game/stage/game_object_pool.hpp"
+#include "game/stage/spawners/special_monster_spawner.hpp"
+#include "game/stage/ui/ui_minimap_controller.hpp"
+#include "game/stage/ui/ui_world_map.hpp"
+#include "game/town/npc.hpp"
+#include "tests/game/stage/stage_fixture.hpp"
+
+namespace {
+
+using namespace game;
+
+class MinimapWorldMapTest : public stage_test::StageTest {
+protected:
+    MinimapWorldMapTest() {
+        minimap = UIMinimapController::Create(manager->transform());
+        manager->minimapController = minimap;
+        worldMap = UIWorldMap::Create(manager->transform());
+        manager->worldMap = worldMap;
+        spawner = world->Create("SpecialMonsterSpawner")->AddComponent<SpecialMonsterSpawner>();
+        world->Step();
+    }
+    UIMinimapIconItem* DotOf(const Entity* e) const {
+        for (const auto& item : minimap->iconItems)
+            if (item && item->EqualTarget(e)) return item.get();
+        return nullptr;
+    }
+    Monster* MonsterAt(engine::Vector2 offset) {
+        auto* m = MakeActor<Monster>(PlayerAt() + offset, "Monster");
+        world->Step();
+        return m;
+    }
+
+    UIMinimapController* minimap = nullptr;
+    UIWorldMap* worldMap = nullptr;
+    SpecialMonsterSpawner* spawner = nullptr;
+};
+
+TEST_F(MinimapWorldMapTest, DotsStandWhereTheirEntitiesAreWithinTwentyUnits) {
+    struct Case {
+        engine::Vector2 offset;
+        bool shown;
+        engine::Vector2 local;
+    };
+    const Case cases[] = {
+        {{20, 0}, true, {64, 0}},     // the edge of the square is inside
+        {{20.01f, 0}, false, {}},     // a little farther is not
+        {{-5, 10}, true, {-16, 32}},  // 3.2 local units a world unit
+        {{0, -20.5f}, false, {}},
+    };
+    for (const Case& c : cases) {
+        Monster* m = MonsterAt(c.offset);
+        world->Step();
+        UIMinimapIconItem* dot = DotOf(m);
+        ASSERT_TRUE(dot);
+        EXPECT_EQ(dot->iconImage->color, UIMinimapIconItem::red);
+        EXPECT_EQ(dot->gameObject()->activeSelf(), c.shown) << c.offset.x << "," << c.offset.y;
+        if (c.shown) {
+            EXPECT_NEAR(dot->iconTransform->localPosition().x, c.local.x, 1e-3);
+            EXPECT_NEAR(dot->iconTransform->localPosition().y, c.local.y, 1e-3);
+        }
+    }
+    EXPECT_EQ(DotOf(player), nullptr) << "the player's marker is a fixed picture";
+}
+
+TEST_F(MinimapWorldMapTest, VanishedEntitiesAreCleanedUpOnePerFrameAndTheirDotsPooled) {
+    Monster* a = MonsterAt({1, 0});
+    Monster* b = MonsterAt({2, 0});
+    MonsterAt({3, 0});
+    minimap->OnAddItem(a);
+    ASSERT_EQ(minimap->iconItems.size(), 3u) << "registering twice keeps one dot";
+    engine::Object::Destroy(a->gameObject());
+    engine::Object::Destroy(b->gameObject());
+    world->Step();
+    EXPECT_EQ(minimap->iconItems.size(), 2u);
+    world->Step();
+    EXPECT_EQ(minimap->iconItems.size(), 1u);
+    EXPECT_EQ(GameObjectPool::Instance()->IdleCount(minimap->originalItem->name), 2u);
+    Monster* d = MonsterAt({4, 0});
+    EXPECT_EQ(GameObjectPool::Instance()->IdleCount(minimap->originalItem->name), 1u) << "a new dot reuses one";
+    EXPECT_TRUE(DotOf(d));
+}
+
+TEST_F(MinimapWorldMapTest, DotColoursFollowTheKindOfEntity) {
+    Monster* monster = MonsterAt({1, 0});
+    EXPECT_EQ(UIMinimapIconItem::ColorOf(monster), UIMinimapIconItem::red);
+    EXPECT_EQ(UIMinimapIconItem::ColorOf(nullptr), UIMinimapIconItem::white);
+    // The town's people registered as they came out; the shop keeper is an NPC like any other.
+    world->StepSeconds(1);
+    bool npcGreen = false;
+    for (const auto& item : minimap->iconItems)
+        if (dynamic_cast<Npc*>(item->targetEntity.get()))
+            npcGreen |= item->iconImage->color == UIMinimapIconItem::green;
+    EXPECT_TRUE(npcGreen);
+}
+
+TEST_F(MinimapWorldMapTest, WorldPositionsSnapToTheirCellOfTheMapPicture) {
+    struct Case {
+        int chunk;
+        bool ok;
+        engine::Vector2 anchored;
+    };
+    for (const Case& c : {Case{21, true, {30, 30}}, Case{0, true, {0, 0}}, Case{308, false, {0, 0}},
+                          Case{309, false, {0, 0}}, Case{399, true, {570, 570}}}) {
+        const engine::Vector2 at =
+            MapCustomColliderController::GetLightChunkPosition(c.chunk) + engine::Vector2{10, 10};
+        engine::Vector2 anchored{-1, -1};
+        EXPECT_EQ(UIWorldMap::TryGetAnchoredPosition(at, anchored), c.ok) << c.chunk;
+        EXPECT_EQ(anchored, c.anchored) << c.chunk;
+    }
+    engine::Vector2 outside;
+    EXPECT_FALSE(UIWorldMap::TryGetAnchoredPosition({400, 100}, outside)) << "the fields lie outside the grid";
+}
+
+TEST_F(MinimapWorldMapTest, TheWorldMapShowsThePlayerTheLastAutoMoveAndTheSpecialMonster) {
+    worldMap->SetAutoMovePos(MapCustomColliderController::GetLightChunkPosition(309) + engine::Vector2{1, 1});
+    minimap->OnClickMinimap();
+    ASSERT_TRUE(worldMap->isOpen);
+    EXPECT_TRUE(worldMap->panel->activeSelf());
+    EXPECT_FALSE(worldMap->trans_lastAutoMove->gameObject()->activeSelf()) << "a move into a hidden chunk";
+    EXPECT_DOUBLE_EQ(spawner->lastClickMoveTime, GameUtil::GetElapsedSeconds()) << "opening counts as playing";
+    world->Step();
+    engine::Vector2 here;
+    ASSERT_TRUE(UIWorldMap::TryGetAnchoredPosition(PlayerAt(), here));
+    EXPECT_TRUE(worldMap->trans_playerPos->gameObject()->activeSelf());
+    EXPECT_EQ(worldMap->trans_playerPos->anchoredPosition(), here);
+    EXPECT_TRUE(worldMap->obj_emptySpecialMonster->activeSelf());
+    worldMap->OnClickSpecialMonsterPoint();
+    EXPECT_FALSE(worldMap->trans_specialMonster->gameObject()->activeSelf()) << "nothing to show";
+
+    // Day 3, hour 5: key index (15 x 67) mod 10 = 5, level 60 + 105 mod 61 = 104.
+    spawner->ActiveSpecialMonster(true, 3, 5);
+    ASSERT_TRUE(spawner->specialMonster());
+    EXPECT_EQ(spawner->specialMonster()->customMonsterInfo->intKey, 242);
+    EXPECT_EQ(spawner->specialMonster()->level, 104);
+    const engine::Vector2 stands(spawner->specialMonster()->transform()->position());
+    EXPECT_EQ(stands, SpecialMonsterSpawner::GetSpecialMonsterPosition(3, 5));
+    world->Step();
+    EXPECT_TRUE(worldMap->obj_hasSpecialMonster->activeSelf());
+    EXPECT_EQ(worldMap->txt_specialMonsterLevel->text(), "Lv. 104");
+    worldMap->OnClickSpecialMonsterPoint();
+    engine::Vector2 point;
+    ASSERT_TRUE(UIWorldMap::TryGetAnchoredPosition(stands, point));
+    EXPECT_TRUE(worldMap->trans_specialMonster->gameObject()->activeSelf());
+    EXPECT_EQ(worldMap->trans_specialMonster->anchoredPosition(), point);
+    worldMap->Close();
+    EXPECT_FALSE(worldMap->panel->activeSelf());
+}
+
+TEST_F(MinimapWorldMapTest, TheSpecialMonsterComesOnTheHourOnlyForAPlayerWhoPlays) {
+    const auto& places = MapCustomColliderController::Instance().enableSpawnSpecialMonsterIndexes;
+    ASSERT_FALSE(places.empty()) << "the town names the cells the monster may stand in";
+    EXPECT_EQ(SpecialMonsterSpawner::GetSpecialMonsterKey(7, 0), 237);
+    EXPECT_EQ(SpecialMonsterSpawner::GetSpecialMonsterLevel(7, 0), 60);
+    const engine::Vector2 first = SpecialMonsterSpawner::GetSpecialMonsterPosition(7, 0);
+    const engine::Vector3 start = MapCustomColliderController::startChunkPos;
+    EXPECT_EQ(first, engine::Vector2(static_cast<float>(places[0] % 100) * 10 + start.x + 5,
+                                     static_cast<float>(places[0] / 100) * 10 + start.y + 5));
+    // An idle player hears of it but gets no monster; the flag holds until an active hour ends.
+    spawner->lastClickMoveTime = GameUtil::GetElapsedSeconds() - 200;
+    spawner->TryShowMessage(3, 5);
+    EXPECT_TRUE(spawner->messageShown);
+    EXPECT_FALSE(spawner->isActive());
+    spawner->ActiveSpecialMonster(true, 3, 5);
+    Monster* monster = spawner->specialMonster();
+    ASSERT_TRUE(monster);
+    spawner->ActiveSpecialMonster(false, 0, 0);
+    world->Step();
+    EXPECT_FALSE(spawner->messageShown);
+    EXPECT_FALSE(spawner->specialMonster());
+}
+
+}  // namespace
