@@ -100,9 +100,11 @@ TEST_F(WorldPropsTest, TheBoxLimitOfAPractisedPlayer) {
             player->recentPropBoxes.emplace_back(other);
         }
         PropBox* box = NewBox({-200, 170});
-        if (c.thisBoxCooling) ASSERT_TRUE(player->AddPropBoxOpenDelay(box)) << c.why;
+        if (c.thisBoxCooling) {
+            ASSERT_TRUE(player->AddPropBoxOpenDelay(box)) << c.why;
+        }
         EXPECT_EQ(player->EnablePropBoxOpenDelay(box, true), c.allowed) << c.why;
-        EXPECT_EQ(player->AddPropBoxOpenDelay(NewBox({-190, 170})), c.allowed || c.thisBoxCooling && c.propCount < 20)
+        EXPECT_EQ(player->AddPropBoxOpenDelay(NewBox({-190, 170})), c.allowed || (c.thisBoxCooling && c.propCount < 20))
             << "another box: " << c.why;
     }
 }
