@@ -79,6 +79,7 @@ void AttachStageUi(GameUIManager& manager, engine::Transform* uiRoot) {
     AttachDungeonUi(manager, uiRoot);
     manager.itemPickupAlarm = ItemPickupAlarm::Create(uiRoot);
     manager.minimapController = UIMinimapController::Create(uiRoot);
+    if (engine::Scene* scene = host->scene()) manager.minimapController->RegisterPresent(*scene);
     manager.worldMap = UIWorldMap::Create(uiRoot);
     if (!SpecialMonsterSpawner::Instance()) host->AddComponent<SpecialMonsterSpawner>();
 }

@@ -6,6 +6,7 @@
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/method_registry.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/ui/button.hpp"
@@ -16,6 +17,7 @@
 #include "game/core/player/other_player.hpp"
 #include "game/core/player/player.hpp"
 #include "game/monsters/monster.hpp"
+#include "game/monsters/spirit.hpp"
 #include "game/monsters/summon.hpp"
 #include "game/stage/game_object_pool.hpp"
 #include "game/stage/stage_manager.hpp"
@@ -140,6 +142,18 @@ void UIMinimapController::RefreshIcons() {
             item->SetDeactive();
         else
             item->SetPosition(dx / worldRangeX * minimapRangeX, dy / worldRangeY * minimapRangeY);
+    }
+}
+
+void UIMinimapController::RegisterPresent(engine::Scene& scene) {
+    for (engine::GameObject* root : scene.GetRootGameObjects()) {
+        if (!root->activeInHierarchy()) continue;
+        for (Entity* e : root->GetComponentsInChildren<Entity>(false)) {
+            // NPCs register once their record is set; spirits never take a dot.
+            const auto* npc = dynamic_cast<const Npc*>(e);
+            const bool registers = npc ? npc->npcInfo != nullptr : dynamic_cast<const Spirit*>(e) == nullptr;
+            if (registers) OnAddItem(e);
+        }
     }
 }
 

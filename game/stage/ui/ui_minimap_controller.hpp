@@ -8,6 +8,7 @@
 
 namespace engine {
 class GameObject;
+class Scene;
 class Transform;
 }  // namespace engine
 namespace engine::ui {
@@ -58,6 +59,9 @@ public:
     void RefreshMinimapIconColor(Entity* entity);
     void OnClickMinimap();
     void RefreshIcons();
+    // Registers the actors already active in the scene, as each would have on becoming active (for a minimap made
+    // after they came out).
+    void RegisterPresent(engine::Scene& scene);
 
     void Update() override;
     void VisitFields(engine::FieldVisitor& v) override;
