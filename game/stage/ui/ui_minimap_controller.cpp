@@ -94,6 +94,9 @@ void UIMinimapController::OnAddItem(Entity* entity) {
         engine::GameObject* dot = GameObjectPool::Instance()->Spawn(originalItem.get(), pointParent.get());
         item = dot ? dot->GetComponent<UIMinimapIconItem>() : nullptr;
         if (!item) return;
+        // A copy of the prototype finds its own dot.
+        item->iconTransform = dot->transform();
+        item->iconImage = dot->GetComponent<engine::ui::Image>();
         iconItems.emplace_back(item);
     }
     item->SetMinimapItemInfo(entity);
