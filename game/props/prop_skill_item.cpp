@@ -61,7 +61,8 @@ void PropSkillItem::OnClickTalk() {
         return;
     }
     Player* player = Player::localPlayer.get();
-    if (!player || !offeredItem || !offeredItem->skillData) return;
+    // The use finds the item's skill by its key when the record holds none itself.
+    if (!player || !offeredItem) return;
     if (!player->UseContentData_SkillItem(*offeredItem, false, true, true)) return;
     availableAt = GameUtil::GetElapsedSeconds() + CooldownSeconds;
     SetAvailable(false);

@@ -560,7 +560,12 @@ void Entity::ClearCoolDownTime(float seconds) {
 
 void Entity::UpdateAnimation() {
     AnimationController* ac = animationController.get();
-    if (!ac) return;
+    if (!ac) {
+        // With no look to animate, a prop swing still runs its time out.
+        UpdatePropAttackAnimation();
+        attackAnimationTrigger = false;
+        return;
+    }
     ac->States = {};
     ac->State(AnimationType::move) = IsMoving();
     ac->State(AnimationType::idle) = _state == EntityState::IDLE;

@@ -24,6 +24,8 @@ protected:
     MinimapWorldMapTest() {
         minimap = UIMinimapController::Create(manager->transform());
         manager->minimapController = minimap;
+        // The town's people came out before the minimap: it takes them in as the play screen's does.
+        minimap->RegisterPresent(world->scene());
         worldMap = UIWorldMap::Create(manager->transform());
         manager->worldMap = worldMap;
         spawner = world->Create("SpecialMonsterSpawner")->AddComponent<SpecialMonsterSpawner>();
@@ -73,20 +75,31 @@ TEST_F(MinimapWorldMapTest, DotsStandWhereTheirEntitiesAreWithinTwentyUnits) {
 }
 
 TEST_F(MinimapWorldMapTest, VanishedEntitiesAreCleanedUpOnePerFrameAndTheirDotsPooled) {
+    const size_t others = minimap->iconItems.size();
     Monster* a = MonsterAt({1, 0});
     Monster* b = MonsterAt({2, 0});
-    MonsterAt({3, 0});
+    Monster* c = MonsterAt({3, 0});
     minimap->OnAddItem(a);
-    ASSERT_EQ(minimap->iconItems.size(), 3u) << "registering twice keeps one dot";
+    ASSERT_EQ(minimap->iconItems.size(), others + 3) << "registering twice keeps one dot";
+    // Entities that vanish without telling the minimap are cleaned up one a frame.
+    manager->minimapController = nullptr;
     engine::Object::Destroy(a->gameObject());
     engine::Object::Destroy(b->gameObject());
     world->Step();
-    EXPECT_EQ(minimap->iconItems.size(), 2u);
+    manager->minimapController = minimap;
+    EXPECT_EQ(minimap->iconItems.size(), others + 3) << "gone only at the end of the frame";
     world->Step();
-    EXPECT_EQ(minimap->iconItems.size(), 1u);
+    EXPECT_EQ(minimap->iconItems.size(), others + 2);
+    world->Step();
+    EXPECT_EQ(minimap->iconItems.size(), others + 1);
     EXPECT_EQ(GameObjectPool::Instance()->IdleCount(minimap->originalItem->name), 2u);
+    // One that goes the usual way takes its dot with it at once.
+    engine::Object::Destroy(c->gameObject());
+    world->Step();
+    EXPECT_EQ(minimap->iconItems.size(), others);
+    EXPECT_EQ(GameObjectPool::Instance()->IdleCount(minimap->originalItem->name), 3u);
     Monster* d = MonsterAt({4, 0});
-    EXPECT_EQ(GameObjectPool::Instance()->IdleCount(minimap->originalItem->name), 1u) << "a new dot reuses one";
+    EXPECT_EQ(GameObjectPool::Instance()->IdleCount(minimap->originalItem->name), 2u) << "a new dot reuses one";
     EXPECT_TRUE(DotOf(d));
 }
 
@@ -94,7 +107,7 @@ TEST_F(MinimapWorldMapTest, DotColoursFollowTheKindOfEntity) {
     Monster* monster = MonsterAt({1, 0});
     EXPECT_EQ(UIMinimapIconItem::ColorOf(monster), UIMinimapIconItem::red);
     EXPECT_EQ(UIMinimapIconItem::ColorOf(nullptr), UIMinimapIconItem::white);
-    // The town's people registered as they came out; the shop keeper is an NPC like any other.
+    // The shop keeper is an NPC like any other.
     world->StepSeconds(1);
     bool npcGreen = false;
     for (const auto& item : minimap->iconItems)

@@ -257,7 +257,7 @@ TEST_F(WorldPropsTest, ASkillItemStandIsEmptyForTenSecondsAfterItsItemIsTaken) {
     EXPECT_EQ(stand->offeredItem, offered) << "a second activation keeps it";
     stand->OnClickTalk();
     const double taken = GameUtil::GetElapsedSeconds();
-    ASSERT_FALSE(stand->isAvailable);
+    ASSERT_FALSE(stand->isAvailable) << "its item's skill is found by key";
     EXPECT_FALSE(stand->obj_icon->activeSelf());
     stand->OnClickTalk();
     EXPECT_EQ(messages().back(), GameUtil::GetLocalizedText("UIConst_PlayerController_32"));
