@@ -4,9 +4,11 @@
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/particle_emitter.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/core/player/player.hpp"
 #include "game/stage/client_map_event.hpp"
@@ -115,6 +117,30 @@ void CameraMMO2D::FollowTarget(const engine::Transform& target) {
 void CameraMMO2D::Start() {
     FitViewport();
     screenCheckTimer = 0.0f;
+    if (weatherParticles.empty()) CreateWeatherParticles();
+}
+
+void CameraMMO2D::CreateWeatherParticles() {
+    weatherParticles.assign(static_cast<size_t>(WeatherType::snow_2) + 1, nullptr);
+    engine::Scene* scene = gameObject()->scene();
+    if (!scene) return;
+    for (int type = static_cast<int>(WeatherType::rain_1); type <= static_cast<int>(WeatherType::snow_2); ++type) {
+        engine::GameObject* go = scene->CreateGameObject("Weather_" + std::to_string(type), transform());
+        go->transform()->SetLocalPosition({0, 0, 10});
+        auto* effect = go->AddComponent<engine::ParticleEmitter>();
+        const bool heavy =
+            type == static_cast<int>(WeatherType::rain_2) || type == static_cast<int>(WeatherType::snow_2);
+        if (type <= static_cast<int>(WeatherType::rain_2))
+            effect->ConfigureRain(heavy);
+        else
+            effect->ConfigureSnow(heavy);
+        // Over the whole view, a little above it so that the drops fall in.
+        effect->shapeSize = {halfExtents.x * 2 + 4, halfExtents.y * 2 + 8};
+        effect->sortingLayerName = "Effect";
+        effect->sortingOrder = 100;
+        effect->seed = type;
+        weatherParticles[static_cast<size_t>(type)] = effect;
+    }
 }
 
 void CameraMMO2D::LateUpdate() {

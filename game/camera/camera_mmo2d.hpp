@@ -1,12 +1,15 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 
 namespace engine {
+class ParticleEmitter;
 class Transform;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -30,6 +33,9 @@ public:
     float screenCheckTimer = 0.0f;
     // Parent of the local player's full-screen skill effects.
     engine::Ref<engine::Transform> fullScreenEffectParent;
+    // The weather effects that follow the view, by weather type (none, light rain, rain, light snow, snow); an
+    // entry may be empty.
+    std::vector<engine::Ref<engine::ParticleEmitter>> weatherParticles;
 
     // The component of the main camera, looked up again once the cached one is gone; null without one.
     static CameraMMO2D* Instance();
@@ -40,6 +46,8 @@ public:
     void FitViewport();
     void FollowTarget(const engine::Transform& target);
 
+    // The weather effects, made once as children of the camera.
+    void CreateWeatherParticles();
     void Start() override;
     void LateUpdate() override;
     void VisitFields(engine::FieldVisitor& v) override;

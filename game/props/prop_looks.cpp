@@ -12,6 +12,7 @@
 #include "game/core/animation/sprite_animation.hpp"
 #include "game/props/prop_box.hpp"
 #include "game/props/prop_item.hpp"
+#include "game/props/prop_pedlar_box.hpp"
 #include "game/props/prop_sign.hpp"
 #include "game/props/prop_skill_item.hpp"
 #include "game/town/speech_bubble_controller.hpp"
@@ -86,6 +87,19 @@ engine::GameObject* BuildPropBoxObject(engine::Scene& scene, engine::Transform* 
     box->PropIntKey = propIntKey;
     box->ani_boxOpen =
         Animations(go, look, Frames({"box_hit", "box_closed"}), Frames({"box_closed", "box_half", "box_open"}));
+    box->obj_enableBox = scene.CreateGameObject("Closed", go->transform());
+    box->obj_disableBox = scene.CreateGameObject("Opened", go->transform());
+    AddBubble(*box, 1.4f);
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildPropPedlarBoxObject(engine::Scene& scene, engine::Transform* parent, engine::Vector2 at) {
+    engine::GameObject* go = Root(scene, parent, at, "PropPedlarBox", 1.2f);
+    engine::SpriteRenderer* look = Picture(scene, go, "Render", "sprites/props#crate_closed", 0);
+    auto* box = go->AddComponent<PropPedlarBox>();
+    box->ani_boxOpen =
+        Animations(go, look, Frames({"crate_open", "crate_closed"}), Frames({"crate_closed", "crate_open"}));
     box->obj_enableBox = scene.CreateGameObject("Closed", go->transform());
     box->obj_disableBox = scene.CreateGameObject("Opened", go->transform());
     AddBubble(*box, 1.4f);

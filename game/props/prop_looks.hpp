@@ -17,6 +17,8 @@ namespace game {
 // the prop's root object, active.
 engine::GameObject* BuildPropBoxObject(engine::Scene& scene, engine::Transform* parent, engine::Vector2 at,
                                        int propIntKey);
+// A pedlar's box, unbound until its pedlar claims it.
+engine::GameObject* BuildPropPedlarBoxObject(engine::Scene& scene, engine::Transform* parent, engine::Vector2 at);
 engine::GameObject* BuildPropSignObject(engine::Scene& scene, engine::Transform* parent, engine::Vector2 at,
                                         const std::string& messageKey);
 engine::GameObject* BuildPropItemObject(engine::Scene& scene, engine::Transform* parent, engine::Vector2 at);

@@ -11,10 +11,13 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/lighting.hpp"
+#include "engine/render/render_system.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/core/player/player.hpp"
 #include "game/stage/client_map_event.hpp"
+#include "game/stage/stage_manager.hpp"
+#include "game/stage/world_switches.hpp"
 
 namespace game {
 
@@ -120,16 +123,61 @@ void MapCustomColliderController::SetBGMCells(const engine::Rect& area, MapBGMTy
 }
 
 void MapCustomColliderController::Update() {
+    Player* player = Player::localPlayer.get();
+    const bool openWorld = player && StageManager::IsInstance() && StageManager::Instance().IsStageMode();
+    if (openWorld) UpdateLightingFade();
     if (refreshTimer < 0.3f) {
         refreshTimer += engine::Time::deltaTime();
         return;
     }
     refreshTimer = 0;
-    Player* player = Player::localPlayer.get();
+    if (openWorld) ChangeMapLighting(GetStageMapIndex(player->transform()->position()));
     if (!player || !player->isMovedPlayer_RefreshBGM) return;
     player->isMovedPlayer_RefreshBGM = false;
     RefreshBGM();
 }
+
+namespace {
+
+engine::LightBufferPreset* FirstLightPreset(engine::GameObject& owner) {
+    engine::Scene* scene = owner.scene();
+    engine::RenderSystem* render = scene ? scene->GetService<engine::RenderSystem>() : nullptr;
+    if (!render || render->lighting().bufferPresets.empty()) return nullptr;
+    return &render->lighting().bufferPresets.front();
+}
+
+}  // namespace
+
+int32_t MapCustomColliderController::GetStageMapIndex(Vector3 position) const {
+    for (size_t i = 0; i < MapInfos.size(); ++i)
+        if (MapInfos[i].mapEvent && MapInfos[i].mapEvent->mapBounds.Contains(Vector2(position)))
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+void MapCustomColliderController::ChangeMapLighting(int32_t mapIndex) {
+    if (!LightingShown() || mapIndex < 0 || static_cast<size_t>(mapIndex) >= MapInfos.size() ||
+        mapIndex == lightingMapIndex)
+        return;
+    lightingMapIndex = mapIndex;
+    const ClientMapEvent* e = MapInfos[static_cast<size_t>(mapIndex)].mapEvent.get();
+    if (!e) return;
+    if (engine::LightBufferPreset* preset = FirstLightPreset(*gameObject()))
+        darknessFade.Start(preset->darknessColor, e->darknessColor);
+    if (Player* player = Player::localPlayer.get())
+        playerLightFade.Start(player->GetPlayerLightColor(), e->playerLightColor);
+    RefreshWeahter(static_cast<int32_t>(e->weatherType));
+}
+
+void MapCustomColliderController::UpdateLightingFade() {
+    if (engine::LightBufferPreset* preset = FirstLightPreset(*gameObject())) darknessFade.Tick(preset->darknessColor);
+    if (Player* player = Player::localPlayer.get()) {
+        engine::Color color = player->GetPlayerLightColor();
+        if (playerLightFade.Tick(color)) player->SetPlayerLightColor(color);
+    }
+}
+
+void MapCustomColliderController::RefreshWeahter(int32_t weatherType) { PlayWeatherEffects(weatherType); }
 void MapCustomColliderController::OnDestroy() {
     if (Current().get() == this) Current() = nullptr;
 }
@@ -206,7 +254,21 @@ MapInfo* MapCustomColliderController::GetFieldMapInfo(int32_t mapIndex) {
 }
 
 void MapCustomColliderController::EnterFieldMap(MapInfo& info) {
+    const ClientMapEvent* e = info.mapEvent.get();
+    if (e) {
+        if (engine::LightBufferPreset* preset = FirstLightPreset(*gameObject())) {
+            darknessFade.Stop();
+            preset->darknessColor = e->darknessColor;
+        }
+        if (Player* player = Player::localPlayer.get()) {
+            playerLightFade.Stop();
+            player->SetPlayerLightColor(e->playerLightColor);
+        }
+    }
     info.SetEnable(true, true);
+    if (e) RefreshWeahter(static_cast<int32_t>(e->weatherType));
+    // The next map of the open world fades in again whichever it is.
+    lightingMapIndex = -1;
     currentFieldMapInfo = &info;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/physics/bounds.hpp"
 #include "game/camera/sound_controller.hpp"
+#include "game/stage/color_fade.hpp"
 
 namespace engine {
 class GameObject;
@@ -182,8 +183,23 @@ public:
     MapBGMType BGMTypeAt(engine::Vector3 position) const;
     // Sets the music of every cell whose centre lies in the rectangle (cells outside the grid are skipped).
     void SetBGMCells(const engine::Rect& area, MapBGMType type);
-    // Picks the music again once a click-move has started since the last look, at most every 0.3 seconds.
+    // Every 0.3 seconds: the lighting of the open-world map under the player, and the music again once a
+    // click-move has started since the last look. Every frame in the open world: the lighting fades.
     void Update() override;
+
+    // Lighting and weather of the area the player stands in.
+    ColorFade darknessFade;
+    ColorFade playerLightFade;
+    // The open-world map whose colours were last applied; -1 none.
+    int32_t lightingMapIndex = -1;
+    // Fades the darkness and the player's light to the map's colours over two seconds and switches its weather;
+    // nothing when lighting is off, the index is outside the maps or the map's colours already apply.
+    void ChangeMapLighting(int32_t mapIndex);
+    void UpdateLightingFade();
+    // Plays the follow camera's effect of the weather type and stops the others.
+    void RefreshWeahter(int32_t weatherType);
+    // The open-world map whose area holds the position; -1 outside them.
+    int32_t GetStageMapIndex(engine::Vector3 position) const;
 
 private:
     float refreshTimer = 0;
@@ -191,8 +207,21 @@ private:
 public:
     // Markers of the move points not reached yet (game/missions/model/move_mission_point.cpp).
     std::vector<engine::Ref<MoveMissionPoint>> moveMissionPoints;
+    // Brings the markers in line with the move items in progress: new ones for points not reached, unwanted ones
+    // back to the pool, the rest left where they are.
     void RefreshMoveMissionPoints(const std::vector<MoveMissionProgress>& list);
+    // A marker for every item of the point set with the child index, from the pool.
     void SpawnMoveMissionPoints(int32_t groupIndex, int32_t childIndex);
+    // The marker at a place of the list back to the pool.
+    void DespawnMoveMissionPoints(int32_t index);
+    // Every marker of one point back to the pool.
+    void DespawnMoveMissionPoints(int32_t groupIndex, int32_t childIndex);
+    void ClearMoveMissionPoints();
+
+private:
+    // The marker the pool copies, kept hidden under the controller.
+    engine::GameObject* MoveMissionPointOriginal();
+    engine::Ref<engine::GameObject> moveMissionPointOriginal;
 };
 
 }  // namespace game

@@ -16,9 +16,11 @@
 #include "game/dungeons/ui/dungeon_ui_wiring.hpp"
 #include "game/props/item_pickup_alarm.hpp"
 #include "game/stage/client_map_event.hpp"
+#include "game/stage/map_custom_render_controller.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/spawners/special_monster_spawner.hpp"
 #include "game/stage/world_maps.hpp"
+#include "game/town/pedlar_spawner.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
 
@@ -41,7 +43,10 @@ Player* BuildPlayWorld(engine::Scene& scene) {
         return nullptr;
     }
 
-    CreateMainCamera(scene);
+    engine::GameObject* camera = CreateMainCamera(scene);
+    maps.render->GameCamera = camera->GetComponent<engine::Camera>();
+    maps.render->CameraTransform = camera->transform();
+    scene.CreateGameObject("PedlarSpawner")->AddComponent<PedlarSpawner>();
 
     engine::GameObject* hero = scene.CreateGameObject("Tamer");
     hero->transform()->SetPosition(Player::g_DefaultPosition);

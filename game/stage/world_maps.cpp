@@ -11,6 +11,7 @@
 #include "engine/log/log.hpp"
 #include "engine/map/map_world.hpp"
 #include "engine/physics/collider_2d.hpp"
+#include "engine/render/lighting.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/tilemap_renderer.hpp"
 #include "game/props/prop_gate.hpp"
@@ -18,6 +19,7 @@
 #include "game/props/prop_portal.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
+#include "game/stage/map_custom_render_controller.hpp"
 #include "game/stage/map_roof_collider.hpp"
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/spawners/uce_area_fixed_spawner.hpp"
@@ -136,6 +138,29 @@ void AddSpecialMonsterCells(MapCustomColliderController& maps, const engine::Map
             if (std::abs(x - centre.x) <= half.x && std::abs(y - centre.y) <= half.y)
                 maps.enableSpawnSpecialMonsterIndexes.push_back(column + 100 * row);
         }
+}
+
+// A route point of the open world, kept with its light chunk; points outside the grid are left out.
+void AddRoutePoint(MapCustomColliderController& maps, engine::Vector2 at) {
+    const int32_t chunk = maps.GetLightChunkIndexToPosition({at.x, at.y, 0});
+    if (chunk < 0) return;
+    const auto lightChunks = static_cast<size_t>(MapCustomColliderController::chunkLightWidthMax *
+                                                 MapCustomColliderController::chunkLightHeightMax);
+    if (maps.mapRouteInfos.size() < lightChunks) maps.mapRouteInfos.resize(lightChunks);
+    maps.mapRouteInfos[static_cast<size_t>(chunk)].routeInfos.push_back({at.x, at.y, 0});
+    ++maps.mapRouteCount;
+}
+
+// A lamp of the map, under the controller's light parent so that the lighting option switches them together.
+void AddMapLight(MapCustomColliderController& maps, engine::Scene& scene, const engine::MapWorldFrame& frame,
+                 const TiledObject& o) {
+    engine::GameObject* go = scene.CreateGameObject(o.name.empty() ? o.type : o.name, maps.trans_lightParent.get());
+    const engine::Vector2 at = engine::ObjectWorldPosition(frame, o);
+    go->transform()->SetPosition({at.x, at.y, 0});
+    auto* light = go->AddComponent<engine::Light2D>();
+    light->color = ColorOf(o.properties, "color", light->color);
+    light->size = FloatOf(o.properties, "size", light->size);
+    light->coreSize = FloatOf(o.properties, "coreSize", light->coreSize);
 }
 
 // A building's roof over its rectangle, above the actors; its one part takes it off while the player is inside.
@@ -286,8 +311,10 @@ WorldMaps BuildWorldMaps(engine::Scene& scene, const std::vector<std::string>& p
     engine::GameObject* world = scene.CreateGameObject("World");
     out.maps = world->AddComponent<MapCustomColliderController>();
     out.stage = world->AddComponent<StageManager>();
+    out.render = world->AddComponent<MapCustomRenderController>();
     engine::GameObject* routes = scene.CreateGameObject("Routes", world->transform());
     out.maps->trans_routeParent = routes->transform();
+    out.maps->trans_lightParent = scene.CreateGameObject("Lights", world->transform())->transform();
     std::vector<MapInfo> fields;
     for (const std::string& path : paths) {
         const engine::TiledMap* map = engine::Resources::Load<engine::TiledMap>(path);
@@ -302,7 +329,8 @@ WorldMaps BuildWorldMaps(engine::Scene& scene, const std::vector<std::string>& p
             engine::Log::Error("{}", e.what());
             continue;
         }
-        if (withTiles) engine::CreateTilemapRenderers(*built.root, *map);
+        std::vector<engine::TilemapRenderer*> tiles;
+        if (withTiles) tiles = engine::CreateTilemapRenderers(*built.root, *map);
         auto* event = built.root->AddComponent<ClientMapEvent>();
         const auto& p = map->properties;
         event->MapIndex = static_cast<int32_t>(p.GetInt("MapIndex").value_or(0));
@@ -311,6 +339,11 @@ WorldMaps BuildWorldMaps(engine::Scene& scene, const std::vector<std::string>& p
         event->playerLightColor = ColorOf(p, "playerLightColor", event->playerLightColor);
         event->weatherType = static_cast<WeatherType>(p.GetInt("weatherType").value_or(0));
         event->mapBounds = built.frame.MapRect(*map);
+        const engine::Vector2 middle = event->mapBounds.center();
+        for (engine::TilemapRenderer* layer : tiles)
+            out.render->AddCustomObject(
+                layer->gameObject(),
+                engine::Bounds({middle.x, middle.y, 0}, {event->mapBounds.width, event->mapBounds.height, 0}));
         for (const TiledObject* o : map->AllObjects()) {
             if (o->type == "SpawnPosition") {
                 event->isSpawnPosition = true;
@@ -329,6 +362,10 @@ WorldMaps BuildWorldMaps(engine::Scene& scene, const std::vector<std::string>& p
                 AddSpecialMonsterCells(*out.maps, built.frame, *o);
             } else if (o->type == "UCE_Area_PropSpawner") {
                 AddPropSpawner(scene, built.root, built.frame, *o, *event);
+            } else if (o->type == "MapLight") {
+                AddMapLight(*out.maps, scene, built.frame, *o);
+            } else if (o->type == "RoutePoint") {
+                AddRoutePoint(*out.maps, engine::ObjectWorldPosition(built.frame, *o));
             } else if (o->type == "npc") {
                 const engine::Vector2 at = engine::ObjectWorldPosition(built.frame, *o);
                 out.maps->npcSpawnPointInfoList.push_back(

@@ -10,12 +10,15 @@ class Scene;
 namespace game {
 
 class MapCustomColliderController;
+class MapCustomRenderController;
 class StageManager;
 
 // What the world's maps made: the map controller and the stage manager that hold them.
 struct WorldMaps {
     MapCustomColliderController* maps = nullptr;
     StageManager* stage = nullptr;
+    // Switches each map's tile layers off while they are far from the camera; it is given the camera once made.
+    MapCustomRenderController* render = nullptr;
     int mapsBuilt = 0;
 };
 

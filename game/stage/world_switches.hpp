@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
 namespace game {
 
@@ -8,7 +9,11 @@ namespace game {
 // player's options; answered on the side that holds them (game/stage/ui/world_switches.cpp).
 bool PropItemRewardsOff();
 bool SpecialMonsterEventOff();
+bool PedlarEventOff();
 std::chrono::system_clock::time_point ServerUtcNow();
 bool SkillEffectsShown();
+bool LightingShown();
+// Plays the follow camera's effect of the weather type and stops the others.
+void PlayWeatherEffects(int32_t weatherType);
 
 }  // namespace game

@@ -141,6 +141,7 @@ public:
 
 protected:
     bool SkipsMinimap() const override { return true; }
+    void AddToMinimap();
 
 private:
     DialogueEntry BuildMissionCompleteOption(Player& player, int32_t itemKey, int32_t dialogueKey);
@@ -156,7 +157,6 @@ private:
     EntityState UpdateMoving();
     EntityState UpdateCasting();
     void ClearTarget();
-    void AddToMinimap();
 
     mutable std::string name_;
     bool playerTouching_ = false;

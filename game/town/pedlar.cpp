@@ -1,13 +1,29 @@
 #include "game/town/pedlar.hpp"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/game_object_template.hpp"
 #include "engine/assets/resources.hpp"
 #include "engine/core/fields.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/instantiate.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/text_renderer.hpp"
+#include "game/core/animation/animation_controller.hpp"
+#include "game/data/content_info.hpp"
 #include "game/data/content_problems.hpp"
+#include "game/data/scriptable_contents.hpp"
 #include "game/data/table_reading.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/props/prop_looks.hpp"
+#include "game/props/prop_pedlar_box.hpp"
+#include "game/stage/map_custom_collider_controller.hpp"
 #include "game/town/base_citizen.hpp"
+#include "game/town/pedlar_citizen.hpp"
+#include "game/town/pedlar_screens.hpp"
+#include "game/town/pedlar_spawner.hpp"
 #include "game/town/scriptable_pedlar.hpp"
 #include "game/town/town_components.hpp"
 
@@ -24,6 +40,181 @@ void Pedlar::VisitFields(engine::FieldVisitor& v) {
     v.Field("idleAniTime", idleAniTime);
     v.Field("moveAniTime", moveAniTime);
 }
+
+void Pedlar::InitializePedlar(int32_t index, engine::Vector2 point) {
+    grade = pedlarGrade;
+    moveSpeed = engine::Random::Range(1.0f, 2.0f);
+    homePosition = point;
+    pedlarIndex = index;
+    isLeaving = false;
+    wanderRate = pedlarWanderRate;
+    wanderRange = pedlarWanderRange;
+    leaveTime = GameUtil::GetElapsedSeconds() + engine::Random::Range(120, 300);
+    SpawnFollowers();
+    SpawnPropBox();
+    itemListDirty = true;
+    if (AnimationController* ac = animationController.get()) {
+        ac->ChangeAnimationPlayTime(AnimationType::idle, idleAniTime);
+        ac->ChangeAnimationPlayTime(AnimationType::move, moveAniTime);
+    }
+    if (nameOverlay) {
+        nameOverlay->text = GetName();
+        nameOverlay->color = engine::Color::green();
+        nameLabelSet = true;
+    }
+    AddToMinimap();
+}
+
+void Pedlar::SpawnFollowers() {
+    if (followers) return;
+    followers.emplace(childCitizenInfos.size());
+    engine::Transform* parent = MapCustomColliderController::Instance().trans_routeParent.get();
+    for (size_t i = 0; i < childCitizenInfos.size(); ++i) {
+        const BaseCitizen* original = childCitizenInfos[i].citizen.get();
+        if (!original) continue;
+        const engine::Vector2 at = GetWanderPoint();
+        engine::GameObject* copy = engine::Instantiate(original->gameObject(), {at.x, at.y, 0}, parent);
+        auto* follower = copy ? copy->GetComponent<PedlarCitizen>() : nullptr;
+        if (!follower) continue;
+        (*followers)[i] = follower;
+        follower->InitCitizenInfo(this, homePosition);
+    }
+}
+
+void Pedlar::SpawnPropBox() {
+    isBoxStolen = false;
+    engine::Vector2 direction = engine::Random::insideUnitCircle().normalized();
+    // The disc's centre has no direction; any one will do there.
+    if (direction == engine::Vector2{}) direction = engine::Vector2::right();
+    const engine::Vector2 candidate = homePosition + direction * 1.0f;
+    const engine::Vector3 at = GameUtil::SnapToHalfGrid({candidate.x, candidate.y, 0});
+    engine::Transform* parent = MapCustomColliderController::Instance().trans_routeParent.get();
+    engine::GameObject* copy = original_propPedlarBox
+                                   ? engine::Instantiate(original_propPedlarBox.get(), at, parent)
+                                   : BuildPropPedlarBoxObject(*gameObject()->scene(), parent, {at.x, at.y});
+    propPedlarBox = copy ? copy->GetComponent<PropPedlarBox>() : nullptr;
+    if (propPedlarBox) propPedlarBox->InitOwnerPedlar(this);
+}
+
+void Pedlar::FrameLateUpdate() {
+    Npc::FrameLateUpdate();
+    UpdateLeaveTimers();
+}
+
+void Pedlar::UpdateLeaveTimers() {
+    const double now = GameUtil::GetElapsedSeconds();
+    if (isWarping && now >= warpTime) {
+        isWarping = false;
+        RequestDespawn();
+        return;
+    }
+    if (!isLeaving && now >= leaveTime) StartLeave(now);
+}
+
+void Pedlar::StartLeave(double now) {
+    isLeaving = true;
+    if (!isPlayerInside) {
+        RequestDespawn();
+        return;
+    }
+    isWarping = true;
+    warpTime = now + farewellSeconds;
+    ShowSpeechBubble(GameUtil::GetLocalizedText("Speech_Pedlar_Warp_01"), true, 1.0f);
+}
+
+void Pedlar::RequestDespawn() {
+    if (PedlarSpawner* spawner = PedlarSpawner::Instance.get())
+        spawner->DestroyPedlar(pedlarIndex);
+    else
+        DestroyObject();
+}
+
+void Pedlar::DestroyObject() {
+    if (followers) {
+        for (const auto& follower : *followers)
+            if (follower) follower->DestroyObject();
+        followers.reset();
+    }
+    if (propPedlarBox) {
+        propPedlarBox->DestroyObject();
+        propPedlarBox = nullptr;
+    }
+    DespawnPedlarShopWindow(*this);
+    Npc::DestroyObject();
+}
+
+const std::string& Pedlar::GetName() const {
+    if (pedlarName_.empty()) pedlarName_ = GameUtil::GetLocalizedText("NPC_Name_Pedlar");
+    return pedlarName_;
+}
+
+std::vector<NpcShopItem>& Pedlar::GetItemList() {
+    if (!itemListDirty) return itemList;
+    itemListDirty = false;
+    itemList.clear();
+    std::vector<const BaseContentItem*> pool;
+    for (const auto& list : ScriptableContents::Instance().GetNpcShopItemInfos())
+        pool.insert(pool.end(), list.begin(), list.end());
+    // A roll past the pool's size offers the whole pool.
+    const int count = std::min(engine::Random::Range(0, 10), static_cast<int>(pool.size()));
+    for (int n = 0; n < count; ++n) {
+        const int i = engine::Random::Range(0, static_cast<int>(pool.size()));
+        const BaseContentItem* it = pool[static_cast<size_t>(i)];
+        const int p = engine::Random::Range(it->goldMinPrice, it->goldMaxPrice);
+        NpcShopItem entry;
+        entry.itemInfo = ScriptableContents::GetContentInfoShared(it->intKey);
+        entry.stock = engine::Random::Range(1, 10);
+        entry.price = std::max(1.0, static_cast<double>(p));
+        entry.currencyIndex = ScriptableContents::GoldIndex;
+        itemList.push_back(std::move(entry));
+        pool.erase(pool.begin() + i);
+    }
+    return itemList;
+}
+
+void Pedlar::SetItemList(int32_t index, int32_t boughtAmount) {
+    if (index < 0 || static_cast<size_t>(index) >= itemList.size()) return;
+    itemList[static_cast<size_t>(index)].stock -= boughtAmount;
+}
+
+std::vector<ScriptableItemAndAmount> Pedlar::GetStealBoxReward() {
+    struct Draw {
+        int32_t key;
+        int32_t amount;
+    };
+    static constexpr Draw draws[] = {{3, 1}, {2, 2}, {24, 2}, {28, 2}, {32, 2}, {1, 3}};
+    std::vector<ScriptableItemAndAmount> rewards;
+    for (const Draw& d : draws)
+        if (engine::Random::value() <= 0.5f) rewards.emplace_back(ItemType::content, d.key, d.amount);
+    return rewards;
+}
+
+void Pedlar::SetStealBox(bool stolen) {
+    if (!stolen) return;
+    ShowStealSpeech();
+    isBoxStolen = true;
+}
+
+void Pedlar::ShowStealSpeech() {
+    ShowSpeechBubble(GameUtil::GetLocalizedText("PedlarSpeech_Box_Steal_01"), true, 1.0f);
+}
+
+void Pedlar::OnClickTalk() {
+    DialogueRequest request;
+    if (isBoxStolen) {
+        request.messages = {"Pedlar_D2_1"};
+    } else {
+        request.messages = {"Pedlar_D1_1"};
+        engine::Ref<Pedlar> self(this);
+        request.entries.push_back({tradeDialogueKey, [self](int32_t eventIndex) {
+                                       if (self) self->OpenPedlarShop(eventIndex);
+                                   }});
+    }
+    request.entries.push_back({byeDialogueKey, nullptr});
+    OpenPedlarDialogue(*this, std::move(request));
+}
+
+void Pedlar::OpenPedlarShop(int32_t) { OpenPedlarShopWindow(*this); }
 
 namespace {
 

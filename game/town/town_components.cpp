@@ -11,6 +11,7 @@
 #include "game/town/citizen_spawner.hpp"
 #include "game/town/npc.hpp"
 #include "game/town/pedlar.hpp"
+#include "game/town/pedlar_citizen.hpp"
 #include "game/town/speech_bubble_controller.hpp"
 
 namespace game {
@@ -20,6 +21,7 @@ void RegisterTownComponents() {
     engine::ComponentRegistry::RegisterOnce<Npc>("Npc");
     engine::ComponentRegistry::RegisterOnce<NpcTalkArea>("NpcTalkArea");
     engine::ComponentRegistry::RegisterOnce<Pedlar>("Pedlar");
+    engine::ComponentRegistry::RegisterOnce<PedlarCitizen>("PedlarCitizen");
     engine::ComponentRegistry::RegisterOnce<Citizen>("Citizen");
     engine::ComponentRegistry::RegisterOnce<CitizenSpawner>("CitizenSpawner");
     engine::ComponentRegistry::RegisterOnce<SpeechBubbleController>("SpeechBubbleController");

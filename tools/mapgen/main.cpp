@@ -316,6 +316,12 @@ TiledMap Town() {
     }
     auto& points = m.Layer("points", TiledLayerType::Object);
     m.Point(points, "spawn", "SpawnPosition", 50, 50);
+    // Where pedlars set down and citizens pass: the roads and the plaza's corners.
+    auto& routes = m.Layer("routes", TiledLayerType::Object);
+    int routeIndex = 0;
+    for (auto [x, y] : {std::pair{50.0, 8.0}, std::pair{50.0, 88.0}, std::pair{8.0, 50.0}, std::pair{90.0, 50.0},
+                        std::pair{37.0, 37.0}, std::pair{63.0, 37.0}, std::pair{37.0, 63.0}, std::pair{63.0, 63.0}})
+        m.Point(routes, "route_" + std::to_string(routeIndex++), "RoutePoint", x, y);
     // Where the hour's special monster may stand, in 10-unit cells of the open world.
     m.Add(spawners, "special_monster_area", "SpecialMonsterArea", TiledObjectShape::Rectangle, 70, 36, 20, 10);
     // The ferryman's pier by the pond.

@@ -14,6 +14,7 @@
 #include "game/data/scriptable_dialogue.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/util/ui_utility.hpp"
+#include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 #include "game/ui/system_message.hpp"
 
 namespace game {
@@ -120,6 +121,7 @@ void UIDialogue::OpenNpc(const std::string& title, DialogueRequest request_,
     previewFrameTime = previewSprites.empty() ? 0 : idleTime / static_cast<float>(previewSprites.size());
     if (obj_preview) obj_preview->SetActive(true);
     if (img_preview) img_preview->SetSprite(previewSprites.empty() ? nullptr : previewSprites.front());
+    if (pivotSetter) pivotSetter->ResetSpritePivot();
     previewPlaying = true;
 }
 
@@ -427,6 +429,7 @@ void UIDialogue::VisitFields(engine::FieldVisitor& v) {
     v.Field("txt_title", txt_title);
     v.Field("obj_closeButton", obj_closeButton);
     v.Field("img_preview", img_preview);
+    v.Field("pivotSetter", pivotSetter);
     v.Field("obj_preview", obj_preview);
     v.Field("txt_message", txt_message);
     v.Field("slotContent", slotContent);

@@ -23,6 +23,7 @@ struct Sprite;
 namespace game {
 
 struct DialogueInfo;
+class UISpritePivotSetter;
 
 // One top-level choice of a conversation: the node it starts and what its final node reports to.
 struct DialogueEntry {
@@ -89,6 +90,7 @@ public:
     engine::Ref<engine::ui::Text> txt_title;
     engine::Ref<engine::GameObject> obj_closeButton;
     engine::Ref<engine::ui::Image> img_preview;
+    engine::Ref<UISpritePivotSetter> pivotSetter;
     engine::Ref<engine::GameObject> obj_preview;
     engine::Ref<engine::ui::Text> txt_message;
     engine::Ref<engine::Transform> slotContent;

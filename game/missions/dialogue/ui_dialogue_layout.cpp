@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/missions/dialogue/ui_dialogue.hpp"
+#include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 
 // The dialogue window's tree: a box at the bottom of the screen with the title, the portrait above its left edge,
 // the typed message and a skip area over it, the close button, and the choice column above its right side.
@@ -99,6 +100,9 @@ UIDialogue* UIDialogue::Create(engine::Transform* parent) {
     portrait->preserveAspect = true;
     window->obj_preview = preview;
     window->img_preview = portrait;
+    // Character frames are 32 texels: a frame of that size fills the portrait's square.
+    window->pivotSetter = preview->AddComponent<UISpritePivotSetter>();
+    window->pivotSetter->defaultSize = 32;
 
     engine::ui::Text* title = Controls::CreateText(b, "txt_title", "", 30, Color::FromRGBA32(0xFF, 0xBB, 0x00));
     Controls::Place(title->gameObject(), {0, 1}, {1, 1}, {0, 1}, {-120, 48}, {28, -18});

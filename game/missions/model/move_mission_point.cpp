@@ -16,6 +16,7 @@
 #include "game/missions/model/mission_item_kinds.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/stage/game_object_pool.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/ui/tween/tween_controller.hpp"
 
@@ -116,45 +117,88 @@ UIAutoMoveAlarm* UIAutoMoveAlarm::Create(engine::Transform* parent) {
 }
 
 void MapCustomColliderController::RefreshMoveMissionPoints(const std::vector<MoveMissionProgress>& list) {
-    std::vector<engine::Ref<MoveMissionPoint>> kept;
-    auto unset = [&](int32_t group, int32_t child) {
-        for (const MoveMissionProgress& entry : list)
-            if (entry.item->missionPositionIndex == group && !GameUtil::HasBit(entry.progress, child)) return true;
-        return false;
-    };
-    for (engine::Ref<MoveMissionPoint>& marker : moveMissionPoints) {
-        if (!marker) continue;
-        if (unset(marker->positionIndex, marker->childIndex))
-            kept.push_back(marker);
-        else
-            engine::Object::Destroy(marker->gameObject());
+    if (list.empty()) {
+        ClearMoveMissionPoints();
+        return;
     }
-    moveMissionPoints = std::move(kept);
     const ScriptableMissionItem& table = ScriptableMissionItem::Instance();
+    if (moveMissionPoints.empty()) {
+        for (const MoveMissionProgress& entry : list) {
+            const int32_t p = entry.item->missionPositionIndex;
+            const MovePositionMissionPointInfo* group = table.GetMovePositionPointInfo(p);
+            if (!group) continue;
+            for (size_t a = 0; a < group->items.size(); ++a)
+                if (!GameUtil::HasBit(entry.progress, static_cast<int32_t>(a)))
+                    SpawnMoveMissionPoints(p, static_cast<int32_t>(a));
+        }
+        return;
+    }
+    // Only the markers there before this refresh are judged; those it spawns stay.
+    const size_t judged = moveMissionPoints.size();
+    std::vector<bool> wanted(judged, false);
     for (const MoveMissionProgress& entry : list) {
-        const MovePositionMissionPointInfo* group = table.GetMovePositionPointInfo(entry.item->missionPositionIndex);
+        const int32_t p = entry.item->missionPositionIndex;
+        const MovePositionMissionPointInfo* group = table.GetMovePositionPointInfo(p);
         if (!group) continue;
-        for (const MovePositionMissionPointItem& p : group->items) {
-            if (GameUtil::HasBit(entry.progress, p.childIndex)) continue;
-            bool has = false;
-            for (const auto& m : moveMissionPoints)
-                has = has || (m && m->positionIndex == group->positionIndex && m->childIndex == p.childIndex);
-            if (!has) SpawnMoveMissionPoints(group->positionIndex, p.childIndex);
+        for (size_t a = 0; a < group->items.size(); ++a) {
+            if (GameUtil::HasBit(entry.progress, static_cast<int32_t>(a))) continue;
+            bool matched = false;
+            for (size_t i = 0; i < judged; ++i) {
+                const MoveMissionPoint* m = moveMissionPoints[i].get();
+                if (m && m->positionIndex == group->positionIndex && m->childIndex == group->items[a].childIndex) {
+                    wanted[i] = true;
+                    matched = true;
+                }
+            }
+            if (!matched) SpawnMoveMissionPoints(p, static_cast<int32_t>(a));
         }
     }
+    for (size_t i = judged; i-- > 0;)
+        if (!wanted[i]) DespawnMoveMissionPoints(static_cast<int32_t>(i));
+}
+
+engine::GameObject* MapCustomColliderController::MoveMissionPointOriginal() {
+    if (!moveMissionPointOriginal) {
+        MoveMissionPoint* original = MoveMissionPoint::Create(transform());
+        original->gameObject()->SetActive(false);
+        moveMissionPointOriginal = original->gameObject();
+    }
+    return moveMissionPointOriginal.get();
 }
 
 void MapCustomColliderController::SpawnMoveMissionPoints(int32_t groupIndex, int32_t childIndex) {
     const MovePositionMissionPointInfo* group = ScriptableMissionItem::Instance().GetMovePositionPointInfo(groupIndex);
     if (!group) return;
+    engine::Transform* parent = trans_moveMissionPointParent ? trans_moveMissionPointParent.get() : transform();
     for (const MovePositionMissionPointItem& p : group->items) {
         if (p.childIndex != childIndex) continue;
-        engine::Transform* parent = trans_moveMissionPointParent ? trans_moveMissionPointParent.get() : transform();
-        MoveMissionPoint* marker = MoveMissionPoint::Create(parent);
+        engine::GameObject* go = GameObjectPool::Instance()->Spawn(MoveMissionPointOriginal(), parent);
+        auto* marker = go ? go->GetComponent<MoveMissionPoint>() : nullptr;
+        if (!marker) continue;
         marker->Initialize(groupIndex, p);
-        moveMissionPoints.push_back(marker);
-        return;
+        moveMissionPoints.emplace_back(marker);
     }
+}
+
+void MapCustomColliderController::DespawnMoveMissionPoints(int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= moveMissionPoints.size()) return;
+    if (MoveMissionPoint* marker = moveMissionPoints[static_cast<size_t>(index)].get())
+        GameObjectPool::Instance()->Despawn(MoveMissionPoint::PoolName, marker->gameObject());
+    moveMissionPoints.erase(moveMissionPoints.begin() + index);
+}
+
+void MapCustomColliderController::DespawnMoveMissionPoints(int32_t groupIndex, int32_t childIndex) {
+    for (size_t i = moveMissionPoints.size(); i-- > 0;) {
+        const MoveMissionPoint* m = moveMissionPoints[i].get();
+        if (m && m->positionIndex == groupIndex && m->childIndex == childIndex)
+            DespawnMoveMissionPoints(static_cast<int32_t>(i));
+    }
+}
+
+void MapCustomColliderController::ClearMoveMissionPoints() {
+    for (const auto& marker : moveMissionPoints)
+        if (marker) GameObjectPool::Instance()->Despawn(MoveMissionPoint::PoolName, marker->gameObject());
+    moveMissionPoints.clear();
 }
 
 }  // namespace game

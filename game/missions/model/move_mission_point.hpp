@@ -27,6 +27,9 @@ struct MovePositionMissionPointItem;
 // progress, or, placed by the guide, runs the guide's callback instead.
 class MoveMissionPoint : public engine::Component {
 public:
+    // The pool's key for markers: the name of the object they are copied from.
+    static constexpr const char* PoolName = "MoveMissionPoint";
+
     int32_t positionIndex = -1;
     int32_t childIndex = 0;
     engine::Ref<engine::Transform> cachedTransform;

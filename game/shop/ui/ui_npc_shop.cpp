@@ -18,6 +18,8 @@
 #include "game/shop/ui/shop_ui_build.hpp"
 #include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/town/npc.hpp"
+#include "game/town/pedlar.hpp"
+#include "game/town/pedlar_screens.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/press_button.hpp"
 #include "game/ui/system_message.hpp"
@@ -214,10 +216,42 @@ void UINpcShop::Open(int32_t index) {
     shop_ui::SetActive(panel.get(), true);
     isShow = true;
     isPedlarShop = false;
+    pedlar = nullptr;
     shopIndex = index;
     isBuyTab = true;
     OnRefresh();
     if (contentsResource) contentsResource->Open(1);
+}
+
+void UINpcShop::Open(Pedlar* shown) {
+    if (!Player::localPlayer) return;
+    if (!shown) {
+        ShowTerm("UIConst_NPCShop_15");
+        return;
+    }
+    shop_ui::SetActive(panel.get(), true);
+    pedlar = shown;
+    isShow = true;
+    isPedlarShop = true;
+    isBuyTab = true;
+    OnRefresh();
+    if (contentsResource) contentsResource->Open(1);
+}
+
+void UINpcShop::DespawnPedlarShop(Pedlar* going) {
+    if (!isShow || !isPedlarShop || pedlar.get() != going) return;
+    ShowTerm("UIConst_NPCShop_15");
+    Close();
+}
+
+void OpenPedlarShopWindow(Pedlar& pedlar) {
+    GameUIManager* ui = GameUIManager::Instance();
+    if (ui && ui->npcShop) ui->npcShop->Open(&pedlar);
+}
+
+void DespawnPedlarShopWindow(Pedlar& pedlar) {
+    GameUIManager* ui = GameUIManager::Instance();
+    if (ui && ui->npcShop) ui->npcShop->DespawnPedlarShop(&pedlar);
 }
 
 void UINpcShop::OpenForNpc(const std::vector<int32_t>& jobValues) {
@@ -233,6 +267,11 @@ void UINpcShop::OnClickTab(int32_t tab) {
 void UINpcShop::OnRefresh() {
     Player* player = Player::localPlayer.get();
     if (!player) return;
+    if (isPedlarShop && !isBuyTab) {
+        // Pedlars only sell.
+        ShowTerm("UIConst_NPCShop_14");
+        isBuyTab = true;
+    }
     if (tabInfos.size() >= 2) {
         tabInfos[0].SetOn(isBuyTab);
         tabInfos[1].SetOn(!isBuyTab);
@@ -276,6 +315,7 @@ void UINpcShop::OnRefresh() {
 }
 
 std::vector<NpcShopItem> UINpcShop::GetCurrentItemList() const {
+    if (isPedlarShop) return pedlar ? pedlar->GetItemList() : std::vector<NpcShopItem>{};
     if (isBuyTab) return Npc::GetShopItemList(shopIndex);
     Player* player = Player::localPlayer.get();
     return player ? player->GetSellItemList() : std::vector<NpcShopItem>{};
@@ -287,7 +327,11 @@ void UINpcShop::OnClickSlot(int32_t index) {
         buyPopup->Open(isBuyTab, index, list[static_cast<size_t>(index)]);
 }
 
-void UINpcShop::OnClickBuyItem(int32_t, int32_t) {
+void UINpcShop::OnClickBuyItem(int32_t index, int32_t amount) {
+    if (isPedlarShop) {
+        if (!pedlar) return;
+        pedlar->SetItemList(index, amount);
+    }
     if (contentsResource) contentsResource->RestartTween();
     OnRefresh();
 }

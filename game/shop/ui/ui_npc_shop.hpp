@@ -19,6 +19,7 @@ class Text;
 
 namespace game {
 
+class Pedlar;
 class Player;
 class UIContentsResource;
 class UIPressButton;
@@ -77,7 +78,7 @@ public:
     static UINpcShop_BuyPopup* Create(engine::Transform* parent);
 };
 
-// The trading window of a town NPC: goods to buy, and what the player can sell.
+// The trading window of a town NPC (goods to buy, and what the player can sell) or of a pedlar (its goods only).
 class UINpcShop : public engine::Component {
 public:
     struct TabInfo {
@@ -98,17 +99,21 @@ public:
 
     bool isShow = false;
     bool isPedlarShop = false;
+    engine::Ref<Pedlar> pedlar;
     int32_t shopIndex = 0;
     bool isBuyTab = true;
 
     void Initialize();
     void Open(int32_t index);
+    void Open(Pedlar* shown);
     void OnClickTab(int32_t tab);
     void OnRefresh();
     void OnClickSlot(int32_t index);
     void OnClickBuyItem(int32_t index, int32_t amount);
     bool IsShow() const { return isShow; }
     void Close();
+    // The pedlar is going: when the window shows its goods, it says so and closes.
+    void DespawnPedlarShop(Pedlar* going);
     std::vector<NpcShopItem> GetCurrentItemList() const;
 
     // What an NPC's shop job opens: the window on the first of the NPC's job values (0 when it has none).

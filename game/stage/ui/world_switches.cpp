@@ -1,6 +1,8 @@
 #include "game/stage/world_switches.hpp"
 
+#include "engine/render/particle_emitter.hpp"
 #include "game/backend/back_end_server_manager.hpp"
+#include "game/camera/camera_mmo2d.hpp"
 #include "game/startup/ui_option.hpp"
 
 namespace game {
@@ -15,8 +17,28 @@ bool SpecialMonsterEventOff() {
     return server && server->GetEventSpecialMonsterOff();
 }
 
+bool PedlarEventOff() {
+    BackEndServerManager* server = BackEndServerManager::instance();
+    return server && server->GetEventPedlarOff();
+}
+
 std::chrono::system_clock::time_point ServerUtcNow() { return BackEndServerManager::ServerUtcTime(); }
 
 bool SkillEffectsShown() { return UIOption::ShowSkillEffect == 1; }
+
+bool LightingShown() { return UIOption::ShowLight; }
+
+void PlayWeatherEffects(int32_t weatherType) {
+    CameraMMO2D* camera = CameraMMO2D::Instance();
+    if (!camera) return;
+    for (size_t i = 0; i < camera->weatherParticles.size(); ++i) {
+        engine::ParticleEmitter* effect = camera->weatherParticles[i].get();
+        if (!effect) continue;
+        if (static_cast<int32_t>(i) == weatherType)
+            effect->Play();
+        else
+            effect->Stop();
+    }
+}
 
 }  // namespace game
