@@ -8,6 +8,12 @@
 namespace game {
 
 void MapCustomRenderController::UpdateViewBounds() {
+    // A scene that names no camera gets the main one once it exists.
+    if (!GameCamera)
+        if (engine::Camera* main = engine::Camera::main()) {
+            GameCamera = main;
+            CameraTransform = main->transform();
+        }
     if (GameCamera) {
         const float s = GameCamera->orthographicSize;
         if (viewHeight != 2 * s) {
@@ -24,13 +30,15 @@ void MapCustomRenderController::UpdateViewBounds() {
 
 void MapCustomRenderController::Start() {
     UpdateViewBounds();
+    if (!GameCamera) return;
     for (size_t i = 0; i < MapCustomObjects.size() && i < MapCustomBouns.size(); ++i)
         SetCustomEnable(i, MapCustomBouns[i].Intersects(viewBounds));
 }
 
 void MapCustomRenderController::Update() {
     UpdateViewBounds();
-    if (MapCustomEnables.empty()) return;
+    // Without a camera there is no view to compare with: everything stays as it is.
+    if (MapCustomEnables.empty() || !GameCamera) return;
     if (checkTimer < checkInterval) {
         checkTimer += engine::Time::deltaTime();
         return;

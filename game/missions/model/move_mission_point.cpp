@@ -175,6 +175,8 @@ void MapCustomColliderController::SpawnMoveMissionPoints(int32_t groupIndex, int
         engine::GameObject* go = GameObjectPool::Instance()->Spawn(MoveMissionPointOriginal(), parent);
         auto* marker = go ? go->GetComponent<MoveMissionPoint>() : nullptr;
         if (!marker) continue;
+        // A first copy of the hidden original comes out hidden too.
+        go->SetActive(true);
         marker->Initialize(groupIndex, p);
         moveMissionPoints.emplace_back(marker);
     }

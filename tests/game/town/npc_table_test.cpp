@@ -128,8 +128,9 @@ TEST_F(NpcTable, PedlarTableLoadsOnceWithItsKinds) {
     const Pedlar* pedlar = first->GetPedlar(0);
     ASSERT_NE(pedlar, nullptr);
     EXPECT_EQ(pedlar->pedlarGrade, 1);
-    ASSERT_EQ(pedlar->childCitizenInfos.size(), 1u);
+    ASSERT_EQ(pedlar->childCitizenInfos.size(), 2u);
     EXPECT_TRUE(pedlar->childCitizenInfos[0].citizen);
+    EXPECT_TRUE(pedlar->childCitizenInfos[1].citizen);
     EXPECT_EQ(first->GetPedlar(1), nullptr);
 
     ContentProblems problems;
