@@ -24,12 +24,23 @@ using engine::ui::Controls;
 
 void UIChatting_Simple::AddChat(const std::string& nickname, const ChatEntry& entry) {
     if (simpleChatOff) return;
+    if (!SimpleChatText) return;
     const std::string& m = entry.payload.Msg;
-    std::string shown = engine::Utf16Length(m) <= maxShownUnits ? m : engine::TruncateUtf16(m, maxShownUnits) + "..";
     // Other players' names and words are drawn as typed; only the strip's own colour tag renders.
-    std::string line =
-        "<color=white>" + engine::EscapeRichText(nickname) + " :</color> " + engine::EscapeRichText(shown);
-    if (SimpleChatText) SimpleChatText->SetText(std::move(line));
+    const std::string head = "<color=white>" + engine::EscapeRichText(nickname) + " :</color> ";
+    size_t units = engine::Utf16Length(m);
+    bool cut = units > maxShownUnits;
+    if (cut) units = maxShownUnits;
+    // Wide letters can make even a short line longer than the room left of the switch: it loses letters from its end
+    // until it fits there, ending in "..".
+    const float room = SimpleChatText->rectTransform()->rect().width;
+    for (;;) {
+        std::string line = head + engine::EscapeRichText(engine::TruncateUtf16(m, units)) + (cut ? ".." : "");
+        SimpleChatText->SetText(std::move(line));
+        if (units == 0 || room <= 0 || SimpleChatText->MeasureFor(0).x <= room) return;
+        --units;
+        cut = true;
+    }
 }
 
 void UIChatting_Simple::SimpleChatOnOff() {

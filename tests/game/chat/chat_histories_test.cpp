@@ -3,8 +3,10 @@
 
 #include "engine/render/sprite.hpp"
 #include "engine/text/rich_text.hpp"
+#include "engine/text/utf.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
+#include "engine/ui/text.hpp"
 #include "game/chat/scriptable_emoji.hpp"
 #include "game/core/player/player_records.hpp"
 #include "game/props/prop.hpp"
@@ -110,6 +112,28 @@ TEST_F(ChatHistories, TheStripCutsAtTwentyFiveUnitsWithoutSplittingAPair) {
     EXPECT_EQ(StripText(), "<color=white>bob :</color> " + std::string(25, 'b') + "..");
     chat->OnChatReceived(Line("bob", std::string(24, 'c') + "😀x"));
     EXPECT_EQ(StripText(), "<color=white>bob :</color> " + std::string(24, 'c') + "..");
+}
+
+TEST_F(ChatHistories, ALineOfWideLettersIsCutToTheRoomLeftOfTheSwitch) {
+    engine::ui::Text* line = strip->SimpleChatText.get();
+    const float room = line->rectTransform()->rect().width;
+    ASSERT_GT(room, 0);
+    // Under twenty-five units, yet wider than the room: it keeps its head and ends in "..".
+    const std::string wide = "특수 몬스터 붉은늑대왕(이)가 나타났습니다!";
+    chat->OnChatReceived(Line("시스템", wide));
+    EXPECT_LE(line->MeasureFor(0).x, room) << StripText();
+    EXPECT_EQ(StripText().rfind("<color=white>시스템 :</color> 특수 몬스터", 0), 0u) << StripText();
+    EXPECT_EQ(StripText().substr(StripText().size() - 2), "..") << StripText();
+    // The two dots follow as many letters as the room takes: one more would not fit.
+    const std::string kept = StripText().substr(0, StripText().size() - 2);
+    const std::string head = "<color=white>시스템 :</color> ";
+    const std::string keptMessage = kept.substr(head.size());
+    const std::string longer = engine::TruncateUtf16(wide, engine::Utf16Length(keptMessage) + 1);
+    line->SetText(head + longer + "..");
+    EXPECT_GT(line->MeasureFor(0).x, room);
+    // A narrow line that fits is left as it is.
+    chat->OnChatReceived(Line("bob", "hi"));
+    EXPECT_EQ(StripText(), "<color=white>bob :</color> hi");
 }
 
 TEST_F(ChatHistories, SwitchingTheStripOffShowsDotsUntilTheNextLineAfterSwitchingOn) {
