@@ -141,6 +141,18 @@ void CameraMMO2D::CreateWeatherParticles() {
         effect->seed = type;
         weatherParticles[static_cast<size_t>(type)] = effect;
     }
+    PlayWeather(MapCustomColliderController::Instance().currentWeatherType);
+}
+
+void CameraMMO2D::PlayWeather(int32_t weatherType) {
+    for (size_t i = 0; i < weatherParticles.size(); ++i) {
+        engine::ParticleEmitter* effect = weatherParticles[i].get();
+        if (!effect) continue;
+        if (static_cast<int32_t>(i) == weatherType)
+            effect->Play();
+        else
+            effect->Stop();
+    }
 }
 
 void CameraMMO2D::LateUpdate() {

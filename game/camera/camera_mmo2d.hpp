@@ -46,8 +46,11 @@ public:
     void FitViewport();
     void FollowTarget(const engine::Transform& target);
 
-    // The weather effects, made once as children of the camera.
+    // The weather effects, made once as children of the camera; the weather already chosen for the map under the
+    // player (the field a restored game starts in is entered before the camera exists) plays at once.
     void CreateWeatherParticles();
+    // Plays the effect of the weather type and stops the others.
+    void PlayWeather(int32_t weatherType);
     void Start() override;
     void LateUpdate() override;
     void VisitFields(engine::FieldVisitor& v) override;

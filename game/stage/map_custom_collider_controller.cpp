@@ -177,7 +177,10 @@ void MapCustomColliderController::UpdateLightingFade() {
     }
 }
 
-void MapCustomColliderController::RefreshWeahter(int32_t weatherType) { PlayWeatherEffects(weatherType); }
+void MapCustomColliderController::RefreshWeahter(int32_t weatherType) {
+    currentWeatherType = weatherType;
+    PlayWeatherEffects(weatherType);
+}
 void MapCustomColliderController::OnDestroy() {
     if (Current().get() == this) Current() = nullptr;
 }

@@ -192,6 +192,8 @@ public:
     ColorFade playerLightFade;
     // The open-world map whose colours were last applied; -1 none.
     int32_t lightingMapIndex = -1;
+    // The weather last switched to; a follow camera made later starts with it.
+    int32_t currentWeatherType = 0;
     // Fades the darkness and the player's light to the map's colours over two seconds and switches its weather;
     // nothing when lighting is off, the index is outside the maps or the map's colours already apply.
     void ChangeMapLighting(int32_t mapIndex);

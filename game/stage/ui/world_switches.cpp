@@ -1,6 +1,5 @@
 #include "game/stage/world_switches.hpp"
 
-#include "engine/render/particle_emitter.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/camera/camera_mmo2d.hpp"
 #include "game/startup/ui_option.hpp"
@@ -29,16 +28,7 @@ bool SkillEffectsShown() { return UIOption::ShowSkillEffect == 1; }
 bool LightingShown() { return UIOption::ShowLight; }
 
 void PlayWeatherEffects(int32_t weatherType) {
-    CameraMMO2D* camera = CameraMMO2D::Instance();
-    if (!camera) return;
-    for (size_t i = 0; i < camera->weatherParticles.size(); ++i) {
-        engine::ParticleEmitter* effect = camera->weatherParticles[i].get();
-        if (!effect) continue;
-        if (static_cast<int32_t>(i) == weatherType)
-            effect->Play();
-        else
-            effect->Stop();
-    }
+    if (CameraMMO2D* camera = CameraMMO2D::Instance()) camera->PlayWeather(weatherType);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/particle_emitter.hpp"
 #include "game/camera/camera_mmo2d.hpp"
 #include "game/camera/shake_camera.hpp"
 #include "game/stage/client_map_event.hpp"
@@ -52,6 +53,27 @@ TEST_F(PlayCameraTest, FightingShakesTheRigAboveThePlayCameraWhichFollowsThePlay
     EXPECT_LE(at.x + follow->halfExtents.x, bounds.xMax() + jolt);
     EXPECT_GE(at.y - follow->halfExtents.y, bounds.yMin() - jolt);
     EXPECT_LE(at.y + follow->halfExtents.y, bounds.yMax() + jolt);
+}
+
+// The tamer starts in the meadow (a new one, or one restored where it stood) before the play screen makes its camera:
+// the meadow's rain still falls once the camera is there, and only the rain.
+TEST_F(PlayCameraTest, TheFieldEnteredAtTheStartShowsItsWeatherOnThePlayCamera) {
+    StartService();
+    ASSERT_TRUE(EnterPlay("Rain1"));
+    game::MapInfo* map = game::MapCustomColliderController::Instance().currentFieldMapInfo;
+    ASSERT_TRUE(map && map->mapEvent);
+    const int weather = static_cast<int>(map->mapEvent->weatherType);
+    ASSERT_EQ(weather, static_cast<int>(game::WeatherType::rain_1)) << "the meadow rains";
+    ASSERT_TRUE(StepUntil([] {
+        CameraMMO2D* follow = CameraMMO2D::Instance();
+        return follow && !follow->weatherParticles.empty();
+    }));
+    world->Step(2);
+    const auto& effects = CameraMMO2D::Instance()->weatherParticles;
+    for (size_t i = 0; i < effects.size(); ++i) {
+        if (!effects[i]) continue;
+        EXPECT_EQ(effects[i]->isPlaying(), static_cast<int>(i) == weather) << "weather effect " << i;
+    }
 }
 
 }  // namespace
