@@ -16,8 +16,16 @@ class GameObject;
 namespace game {
 
 class PropPortal;
+class UCE_Area_PropSpawner;
 class UCE_Area_Spawner;
 struct StageFieldInfo;
+
+// The gatherable props of one light chunk of an open-world map: the group's object, which the placed props and NPCs
+// of the light chunk also hang under, and its prop spawners.
+struct MapPropItemInfo {
+    engine::Ref<engine::GameObject> parent;
+    std::vector<engine::Ref<UCE_Area_PropSpawner>> spanwers;
+};
 
 enum class WeatherType : int32_t { none = 0, rain_1 = 1, rain_2 = 2, snow_1 = 3, snow_2 = 4 };
 
@@ -36,6 +44,9 @@ public:
     std::vector<engine::Ref<PropPortal>> fieldPortals;
     bool ignoreCameraBound = false;
     bool isFieldMap = false;
+    // An open-world map's four prop-item groups, one per light chunk (lower left, lower right, upper left, upper
+    // right).
+    std::vector<MapPropItemInfo> mapPropItemInfos;
 
     void EnterMap();
     void ExitMap();

@@ -37,23 +37,6 @@ std::unique_ptr<MapCustomColliderController>& Detached() {
 }
 }  // namespace
 
-void MapInfo::SetEnable(bool enable, bool main) {
-    // Becoming the main map names it, whether or not it was already switched on; switching on or off again what
-    // already is leaves its spawners alone.
-    const bool becomesMain = main && !isMain;
-    isMain = main;
-    if (becomesMain && mapEvent) mapEvent->SetMainMap();
-    if (EnableMap == enable) return;
-    EnableMap = enable;
-    if (MapCustomObject) MapCustomObject->SetActive(enable);
-    if (!mapEvent) return;
-    if (enable) {
-        mapEvent->EnterMap();
-    } else {
-        mapEvent->ExitMap();
-    }
-}
-
 Entity* MapNpcInfos::GetSpawnedNpc(int32_t npcIntKey) const {
     if (!isSpawn) return nullptr;
     for (size_t i = 0; i < spawnObjects.size() && i < infos.size(); ++i)
@@ -122,21 +105,6 @@ void MapCustomColliderController::SetBGMCells(const engine::Rect& area, MapBGMTy
     }
 }
 
-void MapCustomColliderController::Update() {
-    Player* player = Player::localPlayer.get();
-    const bool openWorld = player && StageManager::IsInstance() && StageManager::Instance().IsStageMode();
-    if (openWorld) UpdateLightingFade();
-    if (refreshTimer < 0.3f) {
-        refreshTimer += engine::Time::deltaTime();
-        return;
-    }
-    refreshTimer = 0;
-    if (openWorld) ChangeMapLighting(GetStageMapIndex(player->transform()->position()));
-    if (!player || !player->isMovedPlayer_RefreshBGM) return;
-    player->isMovedPlayer_RefreshBGM = false;
-    RefreshBGM();
-}
-
 namespace {
 
 engine::LightBufferPreset* FirstLightPreset(engine::GameObject& owner) {
@@ -149,10 +117,8 @@ engine::LightBufferPreset* FirstLightPreset(engine::GameObject& owner) {
 }  // namespace
 
 int32_t MapCustomColliderController::GetStageMapIndex(Vector3 position) const {
-    for (size_t i = 0; i < MapInfos.size(); ++i)
-        if (MapInfos[i].mapEvent && MapInfos[i].mapEvent->mapBounds.Contains(Vector2(position)))
-            return static_cast<int32_t>(i);
-    return -1;
+    const int32_t m = GetChunkIndexToPosition(position);
+    return m >= 0 && static_cast<size_t>(m) < MapInfos.size() && MapInfos[static_cast<size_t>(m)].mapEvent ? m : -1;
 }
 
 void MapCustomColliderController::ChangeMapLighting(int32_t mapIndex) {
@@ -273,26 +239,23 @@ void MapCustomColliderController::EnterFieldMap(MapInfo& info) {
     // The next map of the open world fades in again whichever it is.
     lightingMapIndex = -1;
     currentFieldMapInfo = &info;
+    // The whole open world goes off while the player is away from it.
+    Player* player = Player::localPlayer.get();
+    ChangeMapChunks(player, {}, true);
+    ChangeLightChunks(player, {}, true);
 }
 
 void MapCustomColliderController::ResetAllMapInfo() {
     ++resetCount;
-    if (Player* player = Player::localPlayer.get()) SetMainMapAt(player->transform()->position());
+    // A warp within the main chunk names it again: the stage bar may have come after the chunk became main.
+    Player* player = Player::localPlayer.get();
+    const int32_t under = player ? GetStageMapIndex(player->transform()->position()) : -1;
+    const bool wasMain = under >= 0 && MapInfos[static_cast<size_t>(under)].isMain;
+    RefreshMapChunks(true);
+    RefreshLightChunks(true);
+    if (wasMain && MapInfos[static_cast<size_t>(under)].isMain)
+        MapInfos[static_cast<size_t>(under)].mapEvent->SetMainMap();
     RefreshBGM();
-}
-
-void MapCustomColliderController::SetMainMapAt(Vector3 position) {
-    for (MapInfo& info : MapInfos) {
-        const bool under = info.mapEvent && info.mapEvent->mapBounds.Contains(Vector2(position));
-        if (!under) {
-            info.isMain = false;
-            continue;
-        }
-        // A warp within the main map names it again: the stage bar may have come after the map became main.
-        const bool wasMain = info.isMain;
-        info.SetEnable(true, true);
-        if (wasMain && info.mapEvent) info.mapEvent->SetMainMap();
-    }
 }
 
 void MapCustomColliderController::ClearFieldMap() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -13,6 +14,7 @@
 
 namespace engine {
 class GameObject;
+class Scene;
 class Transform;
 }  // namespace engine
 
@@ -21,19 +23,79 @@ namespace game {
 class ClientMapEvent;
 class Entity;
 
+class Player;
+
 // One map chunk of the open world or one field map.
 struct MapInfo {
     bool EnableMap = false;
     engine::Ref<engine::GameObject> MapCustomObject;
     engine::Ref<ClientMapEvent> mapEvent;
+    // Game-clock time at which a neighbour's delayed switch-on is due.
     double delayTime = 0;
     bool isMain = false;
+    // The four light chunks of the map chunk, found when it is first switched on.
     std::vector<int32_t> childLightChunks;
+    // A switched-off chunk keeps its placed props and NPCs until the game clock passes destroyDelayTime.
     bool isDespawnDelay = false;
     double destroyDelayTime = 0;
 
-    // Switches the map's objects and its map event on or off; a main map shows its name.
+    // Switches the map's objects and its map event on or off; a map becoming the main one shows its name. Switching
+    // off starts the countdown of its props and NPCs, switching on drops it.
     void SetEnable(bool enable, bool main);
+    void StartDespawnDelay();
+    bool IsDelayOver(double now) const { return now >= delayTime; }
+};
+
+// One lamp of a light chunk: what is copied onto a pooled light.
+struct LightInfo {
+    engine::Vector3 position;
+    engine::Color color{1, 1, 1, 1};
+    float size = 5;
+    float coreSize = 0.5f;
+    float spotAngle = 360;
+    float outerAngle = 15;
+    float maskTranslucency = 0;
+    float maskTranslucencyIntensity = 1;
+};
+
+// The lamps of one light chunk, taken from the pool while the chunk is near the player.
+struct MapLightInfo {
+    static constexpr const char* lightItemPath = "MapLights/MapLightItem";
+    std::vector<LightInfo> lightInfos;
+    bool EnableMap = false;
+    bool IsInitialize = false;
+    bool isSpawn = false;
+    std::vector<engine::Ref<engine::GameObject>> obj_lights;
+    engine::Ref<engine::GameObject> lightItemPrefab;
+
+    void SetEnable(bool enable);
+    void Initialize();
+    void SpawnLights();
+    void DespawnLights();
+};
+
+// A placed prop's template: builds the prop's object under the parent at a point.
+using PropTemplate = engine::GameObject* (*)(engine::Scene& scene, engine::Transform* parent, engine::Vector2 at);
+
+struct MapPropBoxInfo {
+    PropTemplate propPrefab = nullptr;
+    int32_t dataIntKey = 0;
+    engine::Vector3 position;
+    std::string stringValue;
+    int32_t intValue = 0;
+};
+
+// The boxes, signs and stands placed in one light chunk; made when the chunk comes near the player and destroyed
+// when its map chunk has been away long enough.
+struct MapPropBoxInfos {
+    int32_t lightChunkIndex = 0;
+    std::vector<MapPropBoxInfo> infos;
+    bool isSpawn = false;
+    // One slot per placement, made on first spawn.
+    std::vector<engine::Ref<engine::GameObject>> spawnObjects;
+
+    void Spawn(engine::Transform* parent);
+    void Despawn();
 };
 
 struct ChunkRouteInfo {
@@ -58,6 +120,10 @@ struct MapNpcInfos {
     std::vector<engine::Ref<Entity>> spawnObjects;
     // The first spawned, still existing NPC placed with the key; null when none.
     Entity* GetSpawnedNpc(int32_t npcIntKey) const;
+    // Each placement's NPC from the NPC table's templates (the battle one for an NPC with skills) under the parent;
+    // a key the table does not know leaves its slot empty.
+    void Spawn(engine::Transform* parent);
+    void Despawn();
 };
 
 struct MonsterSpawnPointInfos {
@@ -105,9 +171,14 @@ public:
     static constexpr engine::Vector3 startChunkPos{-750, -250, 0};
     static engine::Bounds stageBounds();
 
+    // One entry per map chunk, indexed by chunk; a chunk without a map has an empty entry.
     std::vector<MapInfo> MapInfos;
     std::vector<MapInfo> FieldMapInfos;
+    // One entry per light chunk.
+    std::vector<MapLightInfo> mapLightInfos;
     std::vector<MapRouteInfo> mapRouteInfos;
+    // By light chunk; shorter lists mean no content for the chunks past their end.
+    std::vector<MapPropBoxInfos> mapPropBoxInfos;
     std::vector<MapNpcInfos> mapNpcInfos;
     std::vector<MapBGMInfos> mapBGMInfos;
     int32_t mapRouteCount = 0;
@@ -121,11 +192,14 @@ public:
     std::vector<NpcSpawnPointInfo> npcSpawnPointInfoList;
     std::vector<int32_t> enableSpawnSpecialMonsterIndexes;
 
+    // The map chunks switched on around the player, the one under it first, and the neighbours waiting for their
+    // delayed switch-on.
     std::vector<int32_t> currentMapChunks;
+    std::vector<int32_t> pendingMapChunks;
     std::vector<int32_t> currentLightChunks;
     // The field map last entered; none at start.
     MapInfo* currentFieldMapInfo = nullptr;
-    // Full refreshes asked for (the chunk streaming that acts on them is not part of this controller).
+    // Full refreshes done (after the local player's start and its warps).
     int resetCount = 0;
 
     // The controller of the loaded world; without one, a new object carrying a fresh controller is made.
@@ -170,12 +244,21 @@ public:
     void SetActiveOnOffers(bool) {}
     void SetActiveMapCustomObjects(bool active);
     void EnterMap(int32_t, int32_t, engine::Vector2) {}
-    // Full refresh after the local player starts or warps: the open-world map under it becomes the main one (its
-    // name shows in the stage bar) and the music of the cell under it plays.
+    // Full refresh after the local player starts or warps: every chunk around it switched on at once (the one under
+    // it becomes the main one and its name shows in the stage bar) and the music of the cell under it plays.
     void ResetAllMapInfo();
-    // Marks the open-world map whose bounds hold the position as the main map and every other one as not main; the
-    // open world's maps all stay switched on.
-    void SetMainMapAt(engine::Vector3 position);
+
+    // Chunk streaming: the map chunks and light chunks around the local player switched on, the others off.
+    void RefreshMapChunks(bool force);
+    void ChangeMapChunks(Player* player, const std::vector<int32_t>& list, bool force);
+    void RefreshLightChunks(bool force);
+    void ChangeLightChunks(Player* player, const std::vector<int32_t>& list, bool force);
+    // The prop-item groups, placed props and NPCs of the light chunks left and entered.
+    void ChangePropItemChunks(const std::vector<int32_t>& oldList, const std::vector<int32_t>& newList);
+    // Destroys the placed props and NPCs of the chunks whose countdown ran out.
+    void DespawnExpiredMaps();
+    // The light the map lamps are copied from (kept hidden under the controller).
+    engine::GameObject* MapLightItem();
     // Plays the music of the open world's cell under the local player; outside the grid, or on a cell without
     // music, the classic field music.
     void RefreshBGM();
@@ -183,8 +266,8 @@ public:
     MapBGMType BGMTypeAt(engine::Vector3 position) const;
     // Sets the music of every cell whose centre lies in the rectangle (cells outside the grid are skipped).
     void SetBGMCells(const engine::Rect& area, MapBGMType type);
-    // Every 0.3 seconds: the lighting of the open-world map under the player, and the music again once a
-    // click-move has started since the last look. Every frame in the open world: the lighting fades.
+    // In the open world with a local player: the delayed neighbours that are due switched on; every 0.3 seconds the
+    // chunk refreshes and the music again once a click-move has started since the last look; the lighting fades.
     void Update() override;
 
     // Lighting and weather of the area the player stands in.
@@ -200,7 +283,7 @@ public:
     void UpdateLightingFade();
     // Plays the follow camera's effect of the weather type and stops the others.
     void RefreshWeahter(int32_t weatherType);
-    // The open-world map whose area holds the position; -1 outside them.
+    // The map chunk under the position when a map lies there; -1 otherwise.
     int32_t GetStageMapIndex(engine::Vector3 position) const;
 
 private:
@@ -224,6 +307,7 @@ private:
     // The marker the pool copies, kept hidden under the controller.
     engine::GameObject* MoveMissionPointOriginal();
     engine::Ref<engine::GameObject> moveMissionPointOriginal;
+    engine::Ref<engine::GameObject> mapLightItem;
 };
 
 }  // namespace game

@@ -143,7 +143,6 @@ bool StageManager::UseDefaultPortal(const PortalInfo& portal) {
 
 void StageManager::Update() {
     if (!Player::localPlayer) return;
-    FollowLightChunks();
     if (IsDefaultMode()) SpawnChatPlayer();
     UpdateChatPlayerCache();
     if (IsAutoModeStage()) CheckDungeonTime();

@@ -83,7 +83,6 @@ public:
     static constexpr double chatPlayerCacheSweepTime = 3;
     static constexpr double chatChunkSweepTime = 1;
     static constexpr double chatChunkKeepTime = 10;
-    static constexpr float chatLightChunkCheckTime = 1.0f;
     std::map<std::string, ChatPlayerInfo> cachedChatPlayerInfos;
     std::map<int32_t, std::set<std::string>> chunkChatPlayerNames;
     std::map<int32_t, double> leftChunkExpiry;
@@ -92,7 +91,6 @@ public:
     bool chatPlayerSpawnedThisFrame = false;
     double nextCacheSweepTime = 0;
     double nextChunkSweepTime = 0;
-    float lightChunkCheckTimer = 0;
     // Set once the running dungeon has been ended, so that its clock and deaths end it only once.
     bool dungeonEnded = false;
 
@@ -175,7 +173,6 @@ public:
 private:
     void TrySpawnChatPlayer(const ChatPlayerInfo& record);
     void RefreshChatPlayer(OtherPlayer& player, const protocol::realtime::ChattSyncInfo& message);
-    void FollowLightChunks();
     void SetStage(int32_t index, StageType type);
     void ClearStageSpawnObjects(int32_t index);
     void LoadFieldMap(const StageFieldInfo* field, StageType type);

@@ -206,27 +206,6 @@ void StageManager::ChangeLightChunk_ChatPlayer(const std::vector<int32_t>& newCh
     }
 }
 
-void StageManager::FollowLightChunks() {
-    // The light chunks around the player, refreshed here once a second while no chunk streaming keeps them.
-    lightChunkCheckTimer += engine::Time::deltaTime();
-    if (lightChunkCheckTimer < chatLightChunkCheckTime) return;
-    lightChunkCheckTimer = 0;
-    const Player* local = Player::localPlayer.get();
-    if (!local || !IsStageMode()) return;
-    MapCustomColliderController& map = MapCustomColliderController::Instance();
-    std::vector<int32_t> now = MapCustomColliderController::GetNearChunkIndex(
-        local->transform()->position(), MapCustomColliderController::chunkLightWidth,
-        MapCustomColliderController::chunkLightHeight, MapCustomColliderController::chunkLightWidthMax,
-        MapCustomColliderController::chunkLightHeightMax);
-    std::vector<int32_t> sortedNow = now, sortedOld = map.currentLightChunks;
-    std::sort(sortedNow.begin(), sortedNow.end());
-    std::sort(sortedOld.begin(), sortedOld.end());
-    if (sortedNow == sortedOld) return;
-    std::vector<int32_t> old = map.currentLightChunks;
-    map.currentLightChunks = now;
-    ChangeLightChunk_ChatPlayer(now, old, false);
-}
-
 void StageManager::UpdateChatPlayerCache() {
     const double now = GameUtil::GetElapsedSeconds();
     if (now > nextCacheSweepTime) {

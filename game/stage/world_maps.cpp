@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "engine/assets/resources.hpp"
 #include "engine/core/game_object.hpp"
@@ -10,6 +12,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "engine/map/map_world.hpp"
+#include "engine/nav/nav_mesh_world.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "engine/render/lighting.hpp"
 #include "engine/render/sprite_renderer.hpp"
@@ -18,6 +21,7 @@
 #include "game/props/prop_looks.hpp"
 #include "game/props/prop_portal.hpp"
 #include "game/stage/client_map_event.hpp"
+#include "game/stage/editing/map_editing.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/map_custom_render_controller.hpp"
 #include "game/stage/map_roof_collider.hpp"
@@ -112,8 +116,8 @@ void AddGate(engine::Scene& scene, engine::GameObject* root, const engine::MapWo
 }
 
 // A square of gatherable props; the map's rectangle is the square, its lower-left corner the spawner's place.
-void AddPropSpawner(engine::Scene& scene, engine::GameObject* root, const engine::MapWorldFrame& frame,
-                    const TiledObject& o, ClientMapEvent& event) {
+UCE_Area_PropSpawner* AddPropSpawner(engine::Scene& scene, engine::GameObject* root, const engine::MapWorldFrame& frame,
+                                     const TiledObject& o) {
     engine::GameObject* go = Place(scene, root, frame, o);
     const engine::Vector2 centre = engine::ObjectWorldPosition(frame, o);
     const engine::Vector2 size = engine::ObjectWorldSize(frame, o);
@@ -122,7 +126,7 @@ void AddPropSpawner(engine::Scene& scene, engine::GameObject* root, const engine
     spawner->SetMapPropType(static_cast<MapPropType>(o.properties.GetInt("mapPropType").value_or(0)));
     if (auto t = o.properties.GetFloat("respawnTime")) spawner->propItemGroupInfo.respawnTime = static_cast<float>(*t);
     if (auto n = o.properties.GetInt("spawnCount")) spawner->propItemGroupInfo.spawnCount = static_cast<int32_t>(*n);
-    event.spawners.emplace_back(spawner);
+    return spawner;
 }
 
 // The 10-unit cells of the open world (column + 100 x row) whose centres the area covers.
@@ -151,16 +155,31 @@ void AddRoutePoint(MapCustomColliderController& maps, engine::Vector2 at) {
     ++maps.mapRouteCount;
 }
 
-// A lamp of the map, under the controller's light parent so that the lighting option switches them together.
+LightInfo LightInfoOf(const engine::MapWorldFrame& frame, const TiledObject& o) {
+    LightInfo info;
+    const engine::Vector2 at = engine::ObjectWorldPosition(frame, o);
+    info.position = {at.x, at.y, 0};
+    info.color = ColorOf(o.properties, "color", info.color);
+    info.size = FloatOf(o.properties, "size", info.size);
+    info.coreSize = FloatOf(o.properties, "coreSize", info.coreSize);
+    info.spotAngle = FloatOf(o.properties, "spotAngle", info.spotAngle);
+    info.outerAngle = FloatOf(o.properties, "outerAngle", info.outerAngle);
+    info.maskTranslucency = FloatOf(o.properties, "maskTranslucency", info.maskTranslucency);
+    info.maskTranslucencyIntensity = FloatOf(o.properties, "maskTranslucencyIntensity", info.maskTranslucencyIntensity);
+    return info;
+}
+
+// A lamp of a map outside the open world, always there, under the controller's light parent so that the lighting
+// option switches them together.
 void AddMapLight(MapCustomColliderController& maps, engine::Scene& scene, const engine::MapWorldFrame& frame,
                  const TiledObject& o) {
     engine::GameObject* go = scene.CreateGameObject(o.name.empty() ? o.type : o.name, maps.trans_lightParent.get());
-    const engine::Vector2 at = engine::ObjectWorldPosition(frame, o);
-    go->transform()->SetPosition({at.x, at.y, 0});
+    const LightInfo info = LightInfoOf(frame, o);
+    go->transform()->SetPosition(info.position);
     auto* light = go->AddComponent<engine::Light2D>();
-    light->color = ColorOf(o.properties, "color", light->color);
-    light->size = FloatOf(o.properties, "size", light->size);
-    light->coreSize = FloatOf(o.properties, "coreSize", light->coreSize);
+    light->color = info.color;
+    light->size = info.size;
+    light->coreSize = info.coreSize;
 }
 
 // A building's roof over its rectangle, above the actors; its one part takes it off while the player is inside.
@@ -185,17 +204,55 @@ void AddRoof(engine::Scene& scene, engine::GameObject* root, const engine::MapWo
     roof->items.emplace_back(part);
 }
 
-// Boxes, signs and skill-item stands placed on the map.
-void AddPlacedProp(engine::Scene& scene, engine::GameObject* root, const engine::MapWorldFrame& frame,
-                   const TiledObject& o) {
-    const engine::Vector2 at = engine::ObjectWorldPosition(frame, o);
+engine::GameObject* BuildPlacedBox(engine::Scene& scene, engine::Transform* parent, engine::Vector2 at) {
+    return BuildPropBoxObject(scene, parent, at, 0);
+}
+
+engine::GameObject* BuildPlacedSign(engine::Scene& scene, engine::Transform* parent, engine::Vector2 at) {
+    return BuildPropSignObject(scene, parent, at, "");
+}
+
+// A box, sign or skill-item stand placed on the map: its template and settings.
+MapPropBoxInfo PlacedPropOf(const engine::MapWorldFrame& frame, const TiledObject& o) {
+    MapPropBoxInfo info;
     if (o.type == "PropBox")
-        BuildPropBoxObject(scene, root->transform(), at,
-                           static_cast<int>(o.properties.GetInt("PropIntKey").value_or(0)));
+        info.propPrefab = &BuildPlacedBox;
     else if (o.type == "PropSign")
-        BuildPropSignObject(scene, root->transform(), at, o.properties.GetString("messageKey").value_or(""));
+        info.propPrefab = &BuildPlacedSign;
     else if (o.type == "PropSkillItem")
-        BuildPropSkillItemObject(scene, root->transform(), at);
+        info.propPrefab = &BuildPropSkillItemObject;
+    info.dataIntKey = static_cast<int32_t>(o.properties.GetInt("PropIntKey").value_or(0));
+    const engine::Vector2 at = engine::ObjectWorldPosition(frame, o);
+    info.position = {at.x, at.y, 0};
+    info.stringValue = o.properties.GetString("messageKey").value_or("");
+    return info;
+}
+
+// A placed prop of a map outside the open world, built at once and always there.
+void AddPlacedProp(engine::GameObject* root, const engine::MapWorldFrame& frame, const TiledObject& o) {
+    MapPropBoxInfos placed;
+    placed.infos.push_back(PlacedPropOf(frame, o));
+    placed.Spawn(root->transform());
+}
+
+// The light chunk of a point of the open world, and the record of that chunk in a list by light chunk (grown to
+// hold it); null outside the grid.
+template <typename T>
+T* LightChunkRecord(std::vector<T>& list, const MapCustomColliderController& maps, engine::Vector3 at) {
+    const int32_t chunk = maps.GetLightChunkIndexToPosition(at);
+    if (chunk < 0) return nullptr;
+    if (list.size() <= static_cast<size_t>(chunk)) list.resize(static_cast<size_t>(chunk) + 1);
+    T& record = list[static_cast<size_t>(chunk)];
+    if constexpr (requires { record.lightChunkIndex; }) record.lightChunkIndex = chunk;
+    return &record;
+}
+
+// The prop-item group of the open-world map holding a point, or null when the point lies outside the map's chunk.
+MapPropItemInfo* PropItemGroupAt(const MapCustomColliderController& maps, ClientMapEvent& event, engine::Vector3 at) {
+    int32_t m = -1, g = -1;
+    MapCustomColliderController::GetPropItemChunkIndex(maps.GetLightChunkIndexToPosition(at), m, g);
+    if (m != event.MapIndex || g < 0 || static_cast<size_t>(g) >= event.mapPropItemInfos.size()) return nullptr;
+    return &event.mapPropItemInfos[static_cast<size_t>(g)];
 }
 
 // A town area with its named NPCs at their placed points and its citizen crowds.
@@ -301,12 +358,15 @@ void AddMonsterSpawnPoints(MapCustomColliderController& maps) {
 }  // namespace
 
 const std::vector<std::string>& WorldMapPaths() {
-    static const std::vector<std::string> paths = {"maps/town", "maps/field", "maps/forest", "maps/dungeon_room"};
+    static const std::vector<std::string> paths = {
+        "maps/town",     "maps/wilds_54", "maps/wilds_55", "maps/wilds_56", "maps/wilds_64",
+        "maps/wilds_65", "maps/wilds_66", "maps/field",    "maps/forest",   "maps/dungeon_room"};
     return paths;
 }
 
 WorldMaps BuildWorldMaps(engine::Scene& scene, const std::vector<std::string>& paths, bool withTiles) {
     engine::RegisterMapLoader();
+    RegisterMapEditingComponents();
     WorldMaps out;
     engine::GameObject* world = scene.CreateGameObject("World");
     out.maps = world->AddComponent<MapCustomColliderController>();
@@ -315,16 +375,30 @@ WorldMaps BuildWorldMaps(engine::Scene& scene, const std::vector<std::string>& p
     engine::GameObject* routes = scene.CreateGameObject("Routes", world->transform());
     out.maps->trans_routeParent = routes->transform();
     out.maps->trans_lightParent = scene.CreateGameObject("Lights", world->transform())->transform();
+    out.maps->MapInfos.resize(static_cast<size_t>(MapCustomColliderController::chunkMapWidthMax *
+                                                  MapCustomColliderController::chunkMapHeightMax));
+    out.maps->mapLightInfos.resize(static_cast<size_t>(MapCustomColliderController::chunkLightWidthMax *
+                                                       MapCustomColliderController::chunkLightHeightMax));
     std::vector<MapInfo> fields;
+    // The open world's chunks are walked across: they share one navigation mesh.
+    engine::NavMeshSources openWorldGround;
     for (const std::string& path : paths) {
         const engine::TiledMap* map = engine::Resources::Load<engine::TiledMap>(path);
         if (!map) {
             engine::Log::Error("The map {} could not be loaded and is left out of the world", path);
             continue;
         }
+        const engine::Vector2 mapCentre = engine::MapWorldFrame::Of(*map).MapRect(*map).center();
+        engine::MapBuildOptions options;
+        options.buildNavMesh = !out.maps->IsStageMap({mapCentre.x, mapCentre.y, 0});
         engine::MapInstance built;
         try {
-            built = engine::BuildMap(scene, *map);
+            built = engine::BuildMap(scene, *map, options);
+            if (!options.buildNavMesh) {
+                engine::NavMeshSources ground = engine::MapCollision::Of(*map).ToNavSources();
+                for (auto& w : ground.walkable) openWorldGround.walkable.push_back(std::move(w));
+                for (auto& o : ground.obstacles) openWorldGround.obstacles.push_back(std::move(o));
+            }
         } catch (const engine::MapLoadError& e) {
             engine::Log::Error("{}", e.what());
             continue;
@@ -340,6 +414,21 @@ WorldMaps BuildWorldMaps(engine::Scene& scene, const std::vector<std::string>& p
         event->weatherType = static_cast<WeatherType>(p.GetInt("weatherType").value_or(0));
         event->mapBounds = built.frame.MapRect(*map);
         const engine::Vector2 middle = event->mapBounds.center();
+        // A map of the open world is one of its chunks: what it holds comes and goes with the player.
+        const int32_t chunk = out.maps->GetChunkIndexToPosition(engine::Vector3{middle.x, middle.y, 0});
+        const bool openWorld = out.maps->IsStageMap({middle.x, middle.y, 0}) && chunk >= 0;
+        if (openWorld) {
+            if (event->MapIndex != chunk)
+                engine::Log::Error("The map {} gives the index {} but lies in the chunk {}", path, event->MapIndex,
+                                   chunk);
+            event->MapIndex = chunk;
+            for (int g = 0; g < 4; ++g) {
+                engine::GameObject* group =
+                    scene.CreateGameObject("PropItems_" + std::to_string(g), built.root->transform());
+                group->SetActive(false);
+                event->mapPropItemInfos.push_back({group, {}});
+            }
+        }
         for (engine::TilemapRenderer* layer : tiles)
             out.render->AddCustomObject(
                 layer->gameObject(),
@@ -355,15 +444,38 @@ WorldMaps BuildWorldMaps(engine::Scene& scene, const std::vector<std::string>& p
             } else if (o->type == "PropGate") {
                 AddGate(scene, built.root, built.frame, *o);
             } else if (o->type == "PropBox" || o->type == "PropSign" || o->type == "PropSkillItem") {
-                AddPlacedProp(scene, built.root, built.frame, *o);
+                if (!openWorld) {
+                    AddPlacedProp(built.root, built.frame, *o);
+                } else if (auto* placed = LightChunkRecord(out.maps->mapPropBoxInfos, *out.maps,
+                                                           PlacedPropOf(built.frame, *o).position)) {
+                    placed->infos.push_back(PlacedPropOf(built.frame, *o));
+                }
             } else if (o->type == "MapRoofCollider") {
                 AddRoof(scene, built.root, built.frame, *o);
             } else if (o->type == "SpecialMonsterArea") {
                 AddSpecialMonsterCells(*out.maps, built.frame, *o);
             } else if (o->type == "UCE_Area_PropSpawner") {
-                AddPropSpawner(scene, built.root, built.frame, *o, *event);
+                UCE_Area_PropSpawner* spawner = AddPropSpawner(scene, built.root, built.frame, *o);
+                MapPropItemInfo* group =
+                    openWorld ? PropItemGroupAt(*out.maps, *event, spawner->transform()->position()) : nullptr;
+                if (group) {
+                    spawner->transform()->SetParent(group->parent->transform(), true);
+                    spawner->Initialize(event->MapIndex);
+                    group->spanwers.emplace_back(spawner);
+                } else {
+                    event->spawners.emplace_back(spawner);
+                }
             } else if (o->type == "MapLight") {
-                AddMapLight(*out.maps, scene, built.frame, *o);
+                if (!openWorld)
+                    AddMapLight(*out.maps, scene, built.frame, *o);
+                else if (auto* lights = LightChunkRecord(out.maps->mapLightInfos, *out.maps,
+                                                         LightInfoOf(built.frame, *o).position))
+                    lights->lightInfos.push_back(LightInfoOf(built.frame, *o));
+            } else if (o->type == "MapNpc") {
+                const engine::Vector2 at = engine::ObjectWorldPosition(built.frame, *o);
+                if (auto* npcs = LightChunkRecord(out.maps->mapNpcInfos, *out.maps, {at.x, at.y, 0}))
+                    npcs->infos.push_back(
+                        {static_cast<int32_t>(o->properties.GetInt("npcIntKey").value_or(0)), {at.x, at.y, 0}});
             } else if (o->type == "RoutePoint") {
                 AddRoutePoint(*out.maps, engine::ObjectWorldPosition(built.frame, *o));
             } else if (o->type == "npc") {
@@ -377,23 +489,31 @@ WorldMaps BuildWorldMaps(engine::Scene& scene, const std::vector<std::string>& p
         MapInfo info;
         info.MapCustomObject = built.root;
         info.mapEvent = event;
-        const engine::Vector2 centre = event->mapBounds.center();
-        if (out.maps->IsStageMap({centre.x, centre.y, 0})) {
-            out.maps->MapInfos.push_back(info);
-        } else {
+        if (openWorld)
+            out.maps->MapInfos[static_cast<size_t>(chunk)] = info;
+        else
             fields.push_back(info);
-        }
         ++out.mapsBuilt;
     }
     out.maps->FieldMapInfos = std::move(fields);
-    AddMonsterSpawnPoints(*out.maps);
-    // Every map is built switched on: the fields go off until they are entered.
-    for (MapInfo& info : out.maps->FieldMapInfos) {
-        info.EnableMap = true;
-        info.SetEnable(false, false);
+    if (!openWorldGround.walkable.empty()) {
+        std::string error;
+        std::unique_ptr<engine::NavMeshData> nav =
+            engine::NavMeshData::Build(openWorldGround, engine::MapBuildOptions{}.navSettings, &error);
+        if (!nav)
+            engine::Log::Error("The open world's navigation mesh could not be built: {}", error);
+        else if (engine::NavMeshWorld* navigation = engine::NavMeshWorld::Get(scene))
+            navigation->AddNavMesh(std::move(nav));
     }
-    // The open world's chunks stay on: its town is always there.
-    for (MapInfo& info : out.maps->MapInfos) info.SetEnable(true, false);
+    AddMonsterSpawnPoints(*out.maps);
+    // Every map is built switched on and goes off: the fields until they are entered, the open world's chunks until
+    // the player comes near.
+    for (std::vector<MapInfo>* list : {&out.maps->FieldMapInfos, &out.maps->MapInfos})
+        for (MapInfo& info : *list) {
+            if (!info.MapCustomObject) continue;
+            info.EnableMap = true;
+            info.SetEnable(false, false);
+        }
     return out;
 }
 

@@ -1,5 +1,5 @@
-// Generates the sample maps (town, two fields, dungeon room) and their tileset under content/maps, deterministically:
-// the same program writes the same bytes. Usage: tamer-mapgen [output folder]
+// Generates the sample maps (town, the wilds north of it, two fields, dungeon room) and their tileset under
+// content/maps, deterministically: the same program writes the same bytes. Usage: tamer-mapgen [output folder]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -330,6 +330,88 @@ TiledMap Town() {
     return m.map;
 }
 
+// The wilds north of the town: a block of open-world chunks, three wide and two high (x -350..-50, y 250..450),
+// walked across without portals. Roads cross every chunk east to west and run north from the town's gate through
+// the middle column; the lake chunk in the north has rain.
+constexpr int kWildsColumns[] = {4, 5, 6};
+constexpr int kWildsRows[] = {5, 6};
+
+std::string WildsFile(int column, int row) { return "wilds_" + std::to_string(column + 10 * row) + ".tmj"; }
+
+TiledMap WildsChunk(int column, int row) {
+    const int index = column + 10 * row;
+    MapMaker m(100, 100, -750.0f + 100.0f * column, -250.0f + 100.0f * row);
+    const bool lake = index == 65;
+    MapEventProperties(m.map, index, false, lake ? Rgba(20, 30, 60, 190) : Rgba(40, 40, 70, 150), lake ? 1 : 0);
+    m.map.properties.SetString("mapName", "wilds_" + std::to_string(index));
+    m.map.properties.SetInt("mapBGMType", lake ? 5 : 4);
+    const bool west = column == 4, east = column == 6, north = row == 6, south = row == 5, middle = column == 5;
+    auto& ground = m.Layer("ground", TiledLayerType::Tile);
+    m.Fill(ground, 0, 0, 100, 100, Grass);
+    for (int i = 0; i < 120; ++i)
+        m.Fill(ground, static_cast<int>(Hash(i, 1, index) % 100), static_cast<int>(Hash(i, 2, index) % 100), 1, 1,
+               Flowers);
+    m.Fill(ground, 0, 47, 100, 6, Dirt);
+    if (middle) m.Fill(ground, 47, 0, 6, 100, Dirt);
+    auto& walls = m.Layer("walls", TiledLayerType::Tile);
+    if (west) m.Fill(walls, 0, 0, 1, 100, Tree);
+    if (east) m.Fill(walls, 99, 0, 1, 100, Tree);
+    if (north) m.Fill(walls, 0, 0, 100, 1, Tree);
+    if (south) {
+        m.Fill(walls, 0, 99, 100, 1, Tree);
+        if (middle) m.Fill(walls, 47, 99, 6, 1, 0);  // the town's north gate
+    }
+    if (lake) {
+        m.Fill(ground, 10, 10, 28, 24, Sand);
+        m.Fill(walls, 12, 12, 24, 20, Water);
+    }
+    // Trees and rocks away from the roads and the places of the map's objects.
+    for (int i = 0; i < 90; ++i) {
+        const int x = 2 + static_cast<int>(Hash(i, 5, index) % 96), y = 2 + static_cast<int>(Hash(i, 6, index) % 96);
+        if ((y >= 30 && y <= 70) || (x >= 30 && x <= 70)) continue;
+        if (lake && x <= 40 && y <= 36) continue;
+        m.Fill(walls, x, y, 1 + static_cast<int>(Hash(i, 7, index) % 2), 1, (i % 4 == 0) ? Rock : Tree);
+    }
+
+    auto& props = m.Layer("props", TiledLayerType::Object);
+    auto& box = m.Point(props, "box", "PropBox", 40, 44);
+    box.properties.SetInt("PropIntKey", 2);
+    auto& box2 = m.Point(props, "box_far", "PropBox", 64, 58);
+    box2.properties.SetInt("PropIntKey", 2);
+    if (index == 55 || lake) {
+        auto& sign = m.Point(props, "sign", "PropSign", 44, 56);
+        sign.properties.SetString("messageKey", lake ? "Sign_Wilds_02" : "Sign_Wilds_01");
+    }
+    auto& gatherables = m.Layer("prop_spawners", TiledLayerType::Object);
+    for (int i = 0; i < 2; ++i) {
+        auto& p = m.Add(gatherables, "gatherables_" + std::to_string(i), "UCE_Area_PropSpawner",
+                        TiledObjectShape::Rectangle, i == 0 ? 56 : 32, i == 0 ? 34 : 58, 10, 8);
+        p.properties.SetInt("mapPropType", (index + i) % 2 == 0 ? 1 + row - 5 : 5 + row - 5);  // herbs or ore
+        p.properties.SetFloat("respawnTime", 20);
+        p.properties.SetInt("spawnCount", 3);
+    }
+    auto& lights = m.Layer("lights", TiledLayerType::Object);
+    for (int i = 0; i < 2; ++i) {
+        auto& l = m.Point(lights, "lamp_" + std::to_string(i), "MapLight", 25 + i * 50, 46);
+        l.properties.SetColor("color", Rgba(255, 214, 140, 200));
+        l.properties.SetFloat("size", 7);
+    }
+    auto& routes = m.Layer("routes", TiledLayerType::Object);
+    m.Point(routes, "route_west", "RoutePoint", 20, 50);
+    m.Point(routes, "route_east", "RoutePoint", 80, 50);
+    if (index == 55) {
+        // A guard keeps watch on the road north of the town.
+        auto& npcs = m.Layer("npcs", TiledLayerType::Object);
+        auto& guard = m.Point(npcs, "guard", "MapNpc", 55, 62);
+        guard.properties.SetInt("npcIntKey", 6);
+    }
+    if (index == 66) {
+        auto& areas = m.Layer("areas", TiledLayerType::Object);
+        m.Add(areas, "special_monster_area", "SpecialMonsterArea", TiledObjectShape::Rectangle, 60, 36, 20, 10);
+    }
+    return m.map;
+}
+
 TiledMap Field(int index, float originX, float originY, const char* name, int weather) {
     // A field map outside the open world, 100 by 100 units.
     MapMaker m(100, 100, originX, originY);
@@ -461,6 +543,9 @@ int main(int argc, char** argv) {
     ok = mapgen::WriteFile(out / "field.tmj", WriteTiledMapJson(Field(1, 300, 0, "field", 1))) && ok;
     ok = mapgen::WriteFile(out / "forest.tmj", WriteTiledMapJson(Field(2, 300, 200, "forest", 0))) && ok;
     ok = mapgen::WriteFile(out / "dungeon_room.tmj", WriteTiledMapJson(DungeonRoom())) && ok;
+    for (int row : kWildsRows)
+        for (int column : kWildsColumns)
+            ok = mapgen::WriteFile(out / WildsFile(column, row), WriteTiledMapJson(WildsChunk(column, row))) && ok;
     if (!ok) {
         std::fprintf(stderr, "Could not write the sample maps to %s\n", out.string().c_str());
         return 1;

@@ -157,8 +157,9 @@ TEST_F(OtherPlayers, RemovedPlayersGiveBackTheirPlaceAmongTheShown) {
     }
     world->StepSeconds(1.1);
     EXPECT_EQ(stage.activeChatPlayers.size(), 2u);
-    // The player walks far away: the chunks are left and swept after their ten seconds.
-    player->WarpPosition({150, 600});
+    // The player walks far away (no warp, whose full refresh keeps no left chunk): the chunks are left and swept
+    // after their ten seconds.
+    player->Entity::WarpPosition({150, 600});
     world->StepSeconds(13);
     EXPECT_FALSE(Shown("p1"));
     EXPECT_FALSE(Shown("p2"));

@@ -11,9 +11,11 @@ using namespace game;
 class FixedSpawnerTest : public stage_test::StageTest {
 protected:
     UCE_Area_FixedSpawner* TownCentre() {
-        for (MapInfo& info : world_maps.maps->MapInfos)
+        for (MapInfo& info : world_maps.maps->MapInfos) {
+            if (!info.mapEvent) continue;
             for (auto& s : info.mapEvent->spawners)
                 if (auto* f = dynamic_cast<UCE_Area_FixedSpawner*>(s.get())) return f;
+        }
         return nullptr;
     }
     int Citizens(const UCE_Area_FixedSpawner& s) const {
