@@ -1,6 +1,7 @@
-// Walks a tamer through the game's world and saves two screenshots: the town with its people, and the meadow
-// field with its monsters and a few item drops (run it under Xvfb on a machine without a display).
-//   tamer-stagedemo TOWN.png FIELD.png
+// Walks a tamer through the game's world and saves screenshots: the town with its people, the meadow field with its
+// monsters and a few item drops, and (with a third file) the rainy lake of the wilds, reached on foot from the
+// town's north gate (run it under Xvfb on a machine without a display).
+//   tamer-stagedemo TOWN.png FIELD.png [WILDS.png]
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -11,10 +12,10 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/sdl_render_backend.hpp"
 #include "engine/render/sprite_renderer.hpp"
-#include "engine/render/camera.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -71,8 +72,8 @@ void DressMonsters(game::MapInfo* field) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s TOWN.png FIELD.png\n", argc > 0 ? argv[0] : "tamer-stagedemo");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s TOWN.png FIELD.png [WILDS.png]\n", argc > 0 ? argv[0] : "tamer-stagedemo");
         return 2;
     }
     engine::ManualClock clock;
@@ -157,6 +158,18 @@ int main(int argc, char** argv) {
     frames(0.7);
     DressMonsters(meadow);
     ok = shoot(argv[2]) && ok;
+
+    if (argc == 4) {
+        // Back in town, out of its north gate and up the road through the wilds to the lake.
+        stage.EnterStageField({-200, 230, 0}, true);
+        frames(1);
+        player->agent->SetDestination({-200, 412});
+        frames(60);
+        std::printf("in the wilds: chunk %d at (%.1f, %.1f)\n",
+                    maps.currentMapChunks.empty() ? -1 : maps.currentMapChunks.front(),
+                    player->transform()->position().x, player->transform()->position().y);
+        ok = shoot(argv[3]) && ok;
+    }
     engine::SceneManager::UnloadAll();
     engine::Clock::SetGameClock(nullptr);
     return ok ? 0 : 1;
