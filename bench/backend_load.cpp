@@ -35,8 +35,13 @@ using bench::ResidentKb;
 
 namespace rt = protocol::realtime;
 
+// The kinds of requests a client makes, for the latency of each.
+enum Kind { kSignIn, kNickname, kInsert, kRead, kUpdate, kKinds };
+constexpr const char* kKindNames[kKinds] = {"sign-in", "nickname", "row insert", "row read", "row update"};
+
 struct ClientFigures {
     std::vector<double> latenciesMs;
+    std::vector<double> latenciesByKind[kKinds];
     int64_t requests = 0;
     int64_t failures = 0;
     int64_t rowsWritten = 0;
@@ -60,10 +65,12 @@ void RunClient(int index, const std::string& url, const std::string& key, int cl
     std::mt19937 random(static_cast<uint32_t>(index) * 7919u + 1u);
     platform::BackendClient client;
     client.Initialize({url, {}, std::chrono::seconds(30)});
-    auto timed = [&](auto&& call) {
+    auto timed = [&](Kind kind, auto&& call) {
         auto t = Steady::now();
         platform::BackendResult r = call();
-        out.latenciesMs.push_back(std::chrono::duration<double, std::milli>(Steady::now() - t).count());
+        const double ms = std::chrono::duration<double, std::milli>(Steady::now() - t).count();
+        out.latenciesMs.push_back(ms);
+        out.latenciesByKind[kind].push_back(ms);
         ++out.requests;
         if (!r.success) {
             ++out.failures;
@@ -75,8 +82,9 @@ void RunClient(int index, const std::string& url, const std::string& key, int cl
     std::this_thread::sleep_until(start + std::chrono::milliseconds(random() % 3000));
     auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
     protocol::IdentityClaims claims{fmt::format("load-{}", index), "", now.count(), now.count() + 3600};
-    if (!timed([&] { return client.SignInFederation(protocol::SignIdentityToken(claims, key)); }).success) return;
-    timed([&] { return client.UpdateNickname(fmt::format("load{}", index)); });
+    if (!timed(kSignIn, [&] { return client.SignInFederation(protocol::SignIdentityToken(claims, key)); }).success)
+        return;
+    timed(kNickname, [&] { return client.UpdateNickname(fmt::format("load{}", index)); });
 
     platform::RealtimeEndpoint endpoint;
     endpoint.port = platform::ServiceAddress::Parse(url)->port;
@@ -149,7 +157,7 @@ void RunClient(int index, const std::string& url, const std::string& key, int cl
         chat.Poll();
         auto now = Steady::now();
         if (now >= nextRow) {
-            auto inserted = timed([&] {
+            auto inserted = timed(kInsert, [&] {
                 return client.InsertRow("account_save_info", {{"Level", step}, {"saveData", std::string(200, 's')}});
             });
             if (inserted.success) {
@@ -157,9 +165,9 @@ void RunClient(int index, const std::string& url, const std::string& key, int cl
                 out.rowsKept.push_back(inserted.json.value("inDate", std::string()));
                 if (firstRow.empty()) firstRow = out.rowsKept.back();
             }
-            if (step % 5 == 4) timed([&] { return client.GetMyRows("account_save_info", 10); });
+            if (step % 5 == 4) timed(kRead, [&] { return client.GetMyRows("account_save_info", 10); });
             if (step % 7 == 6 && !firstRow.empty()) {
-                timed([&] { return client.UpdateRow("account_save_info", firstRow, {{"Level", step}}); });
+                timed(kUpdate, [&] { return client.UpdateRow("account_save_info", firstRow, {{"Level", step}}); });
             }
             ++step;
             nextRow = now + std::chrono::milliseconds(700 + random() % 600);
@@ -175,7 +183,7 @@ void RunClient(int index, const std::string& url, const std::string& key, int cl
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    timed([&] { return client.GetMyRows("account_save_info", 100); });
+    timed(kRead, [&] { return client.GetMyRows("account_save_info", 100); });
     // Lines still on their way are read before leaving; every client stays until all have stopped sending.
     ++clientsDone;
     auto drainUntil = Steady::now() + std::chrono::seconds(10);
@@ -264,8 +272,19 @@ int main() {
         linesDelivered += got;
         linesLost += std::max<int64_t>(0, expected - got);
     }
+    auto percentile = [](const std::vector<double>& sorted, double p) {
+        return sorted.empty() ? 0.0 : sorted[static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1))];
+    };
     std::sort(all.begin(), all.end());
-    auto pct = [&](double p) { return all.empty() ? 0.0 : all[static_cast<std::size_t>(p * (all.size() - 1))]; };
+    auto pct = [&](double p) { return percentile(all, p); };
+    std::vector<std::string> byKind;
+    for (int k = 0; k < kKinds; ++k) {
+        std::vector<double> some;
+        for (const auto& f : figures) some.insert(some.end(), f.latenciesByKind[k].begin(), f.latenciesByKind[k].end());
+        std::sort(some.begin(), some.end());
+        byKind.push_back(fmt::format("{} {} p50 {:.2f} p99 {:.2f}", kKindNames[k], some.size(), percentile(some, 0.5),
+                                     percentile(some, 0.99)));
+    }
     fmt::print("backend load: {} clients for {:.0f} s\n", clients, elapsed);
     fmt::print("  signed in            {}\n", signedIn);
     fmt::print("  requests             {} ({:.0f}/s)\n", requests, requests / elapsed);
@@ -274,6 +293,7 @@ int main() {
     fmt::print("  chat                 {} joined in {} channels; {} lines sent, {} deliveries, {} lost, {} refused\n",
                joined, sentPerChannel.size(), linesSent, linesDelivered, linesLost, linesRefused);
     fmt::print("  latency ms           p50 {:.2f}  p99 {:.2f}  max {:.2f}\n", pct(0.5), pct(0.99), pct(1.0));
+    fmt::print("  by kind              {}\n", fmt::join(byKind, "; "));
     fmt::print("  group commit         {} writes in {} commits\n", service.store().WritesCommitted(),
                service.store().Commits());
     if (memory.size() >= 3) {

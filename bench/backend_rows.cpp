@@ -154,6 +154,9 @@ public:
         return Run(commit_, "COMMIT") || Rollback();
     }
 
+    // Pages the commits wrote into the write-ahead log so far (counted as the store counts them).
+    uint64_t LogPagesWritten() const { return logPagesWritten_; }
+
     // The first failure of the writer or of the checkpoint thread, empty while all went well.
     std::string error() {
         std::lock_guard lock(mutex_);
@@ -196,6 +199,8 @@ private:
     }
     // Called on the writer after each commit with the WAL's size in pages, as the store's hook is.
     void AfterCommit(int pages) {
+        logPagesWritten_ += static_cast<uint64_t>(pages >= logPages_ ? pages - logPages_ : pages);
+        logPages_ = pages;
         if (pages < kCheckpointPages) return;
         bool wake = false;
         {
@@ -230,6 +235,8 @@ private:
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
     int64_t next_ = 0;
+    int logPages_ = 0;
+    uint64_t logPagesWritten_ = 0;
     std::mutex mutex_;
     std::condition_variable wanted_;
     bool due_ = false;
@@ -318,6 +325,8 @@ void BM_RowWrites(benchmark::State& state) {
     }
     const uint64_t writesBefore = store.WritesCommitted();
     const uint64_t commitsBefore = store.Commits();
+    const uint64_t servicePagesBefore = store.LogPagesWritten();
+    const uint64_t barePagesBefore = bare.LogPagesWritten();
     bench::Turns turns;
     std::string error;
     CpuSpent serviceCpu;
@@ -353,6 +362,11 @@ void BM_RowWrites(benchmark::State& state) {
         state.counters["service_cpu_us_per_row"] = serviceCpu.process / written * 1e6;
         if (clients == 1) state.counters["client_cpu_us_per_row"] = serviceCpu.calling / written * 1e6;
         state.counters["bare_cpu_us_per_row"] = bareCpu.calling / written * 1e6;
+        // Pages each side wrote into its log per row: what the commits cost the disk, free of the machine's load.
+        state.counters["service_log_pages_per_row"] =
+            static_cast<double>(store.LogPagesWritten() - servicePagesBefore) / written;
+        state.counters["bare_log_pages_per_row"] =
+            static_cast<double>(bare.LogPagesWritten() - barePagesBefore) / written;
     }
     const uint64_t commits = store.Commits() - commitsBefore;
     state.counters["writes_per_commit"] =

@@ -37,40 +37,53 @@ int64_t IdempotencyKeys::Fingerprint(std::string_view operation, std::string_vie
 }
 
 IdempotencyKeys::IdempotencyKeys(Store& store) {
+    // Keys sort by day, then by key: clients put the time first in their keys, so the keys of one moment share the
+    // last page of the table instead of each writing a page of its own. Keys kept in the table of the earlier
+    // layout (by day, account, then key) are moved over once.
     store.Migrate(
+        "CREATE TABLE IF NOT EXISTS kept_answers(day INTEGER NOT NULL, key TEXT NOT NULL, account INTEGER NOT NULL, "
+        "fingerprint INTEGER NOT NULL, status INTEGER NOT NULL, answer TEXT NOT NULL, "
+        "PRIMARY KEY(day, key, account)) WITHOUT ROWID;"
         "CREATE TABLE IF NOT EXISTS idempotency_keys(day INTEGER NOT NULL, account INTEGER NOT NULL, "
         "key TEXT NOT NULL, fingerprint INTEGER NOT NULL, status INTEGER NOT NULL, answer TEXT NOT NULL, "
-        "PRIMARY KEY(day, account, key)) WITHOUT ROWID;");
+        "PRIMARY KEY(day, account, key)) WITHOUT ROWID;"
+        "INSERT INTO kept_answers(day, key, account, fingerprint, status, answer) "
+        "SELECT day, key, account, fingerprint, status, answer FROM idempotency_keys;"
+        "DROP TABLE idempotency_keys;");
 }
 
-std::optional<IdempotencyKeys::Kept> IdempotencyKeys::Find(db::Connection& db, int64_t account,
-                                                           std::string_view key, TimePoint now) const {
+std::optional<IdempotencyKeys::Kept> IdempotencyKeys::Find(db::Connection& db, int64_t account, std::string_view key,
+                                                           TimePoint now) const {
+    // Today's keys, then yesterday's: a seek of the primary key each.
+    auto q =
+        db.Cached("SELECT fingerprint, status, answer FROM kept_answers WHERE day = ?1 AND key = ?2 AND account = ?3");
     const int64_t today = DayOf(now);
-    auto q = db.Cached(
-        "SELECT fingerprint, status, answer FROM idempotency_keys WHERE day IN (?1, ?2) AND account = ?3 AND key = ?4 "
-        "LIMIT 1");
-    q->Bind(1, today).Bind(2, today - 1).Bind(3, account).Bind(4, key);
-    if (!q->Step()) return std::nullopt;
-    Kept kept;
-    kept.fingerprint = q->Int64(0);
-    kept.answer.status = static_cast<int>(q->Int64(1));
-    kept.answer.body = nlohmann::json::parse(q->TextView(2), nullptr, false);
-    if (kept.answer.body.is_discarded()) kept.answer.body = nlohmann::json::object();
-    return kept;
+    for (const int64_t day : {today, today - 1}) {
+        q->Reset();
+        q->Bind(1, day).Bind(2, key).Bind(3, account);
+        if (!q->Step()) continue;
+        Kept kept;
+        kept.fingerprint = q->Int64(0);
+        kept.answer.status = static_cast<int>(q->Int64(1));
+        kept.answer.body = nlohmann::json::parse(q->TextView(2), nullptr, false);
+        if (kept.answer.body.is_discarded()) kept.answer.body = nlohmann::json::object();
+        return kept;
+    }
+    return std::nullopt;
 }
 
 void IdempotencyKeys::Keep(db::Connection& db, int64_t account, std::string_view key, int64_t fingerprint,
                            const protocol::Answer& answer, TimePoint now) {
     const int64_t today = DayOf(now);
     if (purgedBefore_.load(std::memory_order_relaxed) < today - 1) {
-        auto purge = db.Cached("DELETE FROM idempotency_keys WHERE day < ?1");
+        auto purge = db.Cached("DELETE FROM kept_answers WHERE day < ?1");
         purge->Bind(1, today - 1);
         purge->Run();
         purgedBefore_.store(today - 1, std::memory_order_relaxed);
     }
     const std::string text = answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     auto q = db.Cached(
-        "INSERT INTO idempotency_keys(day, account, key, fingerprint, status, answer) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+        "INSERT INTO kept_answers(day, account, key, fingerprint, status, answer) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
     q->Bind(1, today).Bind(2, account).Bind(3, key).Bind(4, fingerprint).Bind(5, answer.status).Bind(6, text);
     q->Run();
 }

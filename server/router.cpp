@@ -158,26 +158,44 @@ void Router::Run(const Entry& entry, const Request& request, Reply reply) {
 
 Answer Router::RunOnce(const Entry& entry, const Request& request, const Call& call) {
     const int64_t account = call.session ? call.session->accountId : 0;
+    // Answers the kept answer of the key, a refusal when the key came with another request, or nothing.
+    auto kept = [&](db::Connection& db, TimePoint now) -> std::optional<Answer> {
+        auto found = keys_.Find(db, account, request.idempotencyKey, now);
+        if (!found) return std::nullopt;
+        if (found->fingerprint != request.fingerprint) {
+            return Answer::Error(status::kUnprocessable, error::kIdempotencyKeyReused,
+                                 "the Idempotency-Key was used with another request");
+        }
+        return std::move(found->answer);
+    };
     // The handler's own writes join this one, so its change and the kept answer commit together; two copies of a
-    // key take turns in the store, and the later one finds the answer of the first.
+    // key take turns in the store, and the later one finds the answer of the first. A handler that throws undoes
+    // this write as a whole, so its writes need no savepoints of their own.
+    std::optional<Answer> refusal;
+    try {
+        return context_.store.Write([&](db::Connection& db) {
+            const TimePoint now = context_.clock.Now();
+            if (auto answer = kept(db, now)) return std::move(*answer);
+            Answer answer;
+            {
+                Store::Whole whole(context_.store);
+                answer = entry.handler(call);
+            }
+            // A failure of the service itself is not kept: a resend may still act.
+            if (answer.status < 500) keys_.Keep(db, account, request.idempotencyKey, request.fingerprint, answer, now);
+            return answer;
+        });
+    } catch (...) {
+        refusal = AnswerForException(request.operation);
+    }
+    if (refusal->status >= 500) return std::move(*refusal);
+    // The handler refused by throwing, and whatever it wrote was undone: the refusal is kept on its own, unless a
+    // copy of the key was answered meanwhile.
     return context_.store.Write([&](db::Connection& db) {
         const TimePoint now = context_.clock.Now();
-        if (auto kept = keys_.Find(db, account, request.idempotencyKey, now)) {
-            if (kept->fingerprint != request.fingerprint) {
-                return Answer::Error(status::kUnprocessable, error::kIdempotencyKeyReused,
-                                     "the Idempotency-Key was used with another request");
-            }
-            return std::move(kept->answer);
-        }
-        Answer answer;
-        try {
-            answer = entry.handler(call);
-        } catch (...) {
-            answer = AnswerForException(request.operation);
-        }
-        // A failure of the service itself is not kept: a resend may still act.
-        if (answer.status < 500) keys_.Keep(db, account, request.idempotencyKey, request.fingerprint, answer, now);
-        return answer;
+        if (auto answer = kept(db, now)) return std::move(*answer);
+        keys_.Keep(db, account, request.idempotencyKey, request.fingerprint, *refusal, now);
+        return std::move(*refusal);
     });
 }
 

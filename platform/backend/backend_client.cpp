@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <chrono>
 #include <fstream>
 #include <random>
 
@@ -73,13 +74,18 @@ TransactionList& TransactionList::Delete(std::string_view table, std::string_vie
 BackendClient::BackendClient() {
     std::random_device device;
     std::uniform_int_distribution<uint32_t> word;
-    keyPrefix_ = fmt::format("{:08x}{:08x}{:08x}-", word(device), word(device), word(device));
+    keySuffix_ = fmt::format("-{:08x}{:08x}{:08x}-", word(device), word(device), word(device));
 }
 
 std::string BackendClient::NewIdempotencyKey(std::string_view operation) {
     // Sign-ins are answered after a password check off the request path, where no key is kept: they are sent once.
     if (IsSignInOperation(operation) || protocol::IsReadOperation(operation)) return {};
-    return keyPrefix_ + std::to_string(keyCount_.fetch_add(1, std::memory_order_relaxed) + 1);
+    // The time comes first, so that the keys of every client arrive at the service in about the order they sort
+    // in: the service keeps them in that order and appends instead of writing one page per client.
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    return fmt::format("{:014x}{}{}", micros, keySuffix_, keyCount_.fetch_add(1, std::memory_order_relaxed) + 1);
 }
 
 BackendClient::~BackendClient() {

@@ -142,6 +142,10 @@ public:
     BackendResult SaveCloudGame(std::string_view name, std::string_view data);
     BackendResult LoadCloudGame(std::string_view name);
 
+    // A new idempotency key for an action that changes state; empty for reads and sign-ins. Keys begin with the
+    // time they were made, so that the service keeps the keys of all its clients in about the order they arrive.
+    std::string NewIdempotencyKey(std::string_view operation);
+
 private:
     struct Deferred {
         std::string operation;
@@ -155,8 +159,6 @@ private:
 
     BackendResult Exchange(HttpConnection& connection, std::string_view operation, const nlohmann::json& body,
                            const std::string& idempotencyKey);
-    // A new idempotency key for an action that changes state; empty for reads and sign-ins.
-    std::string NewIdempotencyKey(std::string_view operation);
     void AfterCall(std::string_view operation, const BackendResult& result, const std::string& refreshUsed);
     void WorkerLoop();
     void StoreRefreshToken(const std::string& token);
@@ -167,8 +169,8 @@ private:
     std::optional<ServiceAddress> address_;
     std::unique_ptr<HttpConnection> mainConnection_;
 
-    // Idempotency keys: this client's random part, then a count of its actions.
-    std::string keyPrefix_;
+    // Idempotency keys: the time, this client's random part, then a count of its actions.
+    std::string keySuffix_;
     std::atomic<uint64_t> keyCount_{0};
 
     mutable std::mutex tokenMutex_;

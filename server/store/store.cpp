@@ -15,13 +15,18 @@ struct Running {
     db::Connection* db = nullptr;
     // What runs once the write being run is committed.
     std::vector<std::function<void()>>* afterCommit = nullptr;
+    // Inside a Whole scope, and the first failure of a write made within it.
+    bool whole = false;
+    std::exception_ptr broken;
 };
 thread_local Running tRunning;
 
 // Marks the thread as running a write of the store until it leaves the scope.
 class RunningWrite {
 public:
-    RunningWrite(const Store* store, db::Connection* db) : saved_(tRunning) { tRunning = {store, db, nullptr}; }
+    RunningWrite(const Store* store, db::Connection* db) : saved_(tRunning) {
+        tRunning = {store, db, nullptr, false, nullptr};
+    }
     ~RunningWrite() { tRunning = saved_; }
     RunningWrite(const RunningWrite&) = delete;
     RunningWrite& operator=(const RunningWrite&) = delete;
@@ -33,6 +38,18 @@ private:
 }  // namespace
 
 db::Connection* Store::Enclosing() const { return tRunning.store == this ? tRunning.db : nullptr; }
+
+bool Store::InWhole() const { return tRunning.store == this && tRunning.whole; }
+
+void Store::Break(std::exception_ptr error) {
+    if (!tRunning.broken) tRunning.broken = std::move(error);
+}
+
+Store::Whole::Whole(Store& store) : saved_(tRunning.whole) {
+    if (tRunning.store == &store) tRunning.whole = true;
+}
+
+Store::Whole::~Whole() { tRunning.whole = saved_; }
 
 void Store::AfterCommit(std::function<void()> fn) {
     if (tRunning.store == this && tRunning.afterCommit) {
@@ -120,6 +137,10 @@ void Store::OpenPostgres() {
 // Runs on the writer after each commit with the WAL's size. The WAL starts over at the first write after a
 // checkpoint that copied all of it back, so a checkpoint stays due while frames remain after the last one.
 void Store::AfterCommit(int walPages) {
+    // The log starts over after a checkpoint copied all of it back: then every page in it is new.
+    logPagesWritten_.fetch_add(static_cast<uint64_t>(walPages >= logPages_ ? walPages - logPages_ : walPages),
+                               std::memory_order_relaxed);
+    logPages_ = walPages;
     if (walPages < options_.checkpointPages) return;
     bool wake = false;
     {
@@ -221,6 +242,22 @@ void Store::Submit(std::function<void(db::Connection&)> work) {
     }
 }
 
+bool Store::RunJob(Job& job) {
+    tRunning.afterCommit = &job.afterCommit;
+    tRunning.whole = false;
+    tRunning.broken = nullptr;
+    try {
+        job.work(*writer_);
+        // A write inside a Whole scope failed and its error was caught on the way out: the job fails with it.
+        if (tRunning.broken) job.error = tRunning.broken;
+    } catch (...) {
+        job.error = std::current_exception();
+    }
+    tRunning.whole = false;
+    tRunning.broken = nullptr;
+    return job.error == nullptr;
+}
+
 void Store::CommitBatch(std::vector<Job*>& batch) {
     RunningWrite running(this, writer_.get());
     std::exception_ptr batchError;
@@ -230,23 +267,15 @@ void Store::CommitBatch(std::vector<Job*>& batch) {
         if (batch.size() == 1) {
             // A write alone in its batch needs no savepoint: when it throws, the transaction is rolled back.
             Job* job = batch.front();
-            try {
-                tRunning.afterCommit = &job->afterCommit;
-                job->work(*writer_);
-            } catch (...) {
-                job->error = std::current_exception();
-            }
+            RunJob(*job);
             rolledBack = job->error != nullptr;
             writer_->Cached(rolledBack ? "ROLLBACK" : "COMMIT")->Run();
         } else {
             for (Job* job : batch) {
                 writer_->Cached("SAVEPOINT job")->Run();
-                try {
-                    tRunning.afterCommit = &job->afterCommit;
-                    job->work(*writer_);
+                if (RunJob(*job)) {
                     writer_->Cached("RELEASE job")->Run();
-                } catch (...) {
-                    job->error = std::current_exception();
+                } else {
                     writer_->Cached("ROLLBACK TO job")->Run();
                     writer_->Cached("RELEASE job")->Run();
                 }
@@ -287,6 +316,8 @@ uint64_t Store::Checkpoints() const {
     std::lock_guard lock(checkpointMutex_);
     return checkpoints_;
 }
+
+uint64_t Store::LogPagesWritten() const { return logPagesWritten_.load(std::memory_order_relaxed); }
 
 Store::Lease::Lease(Store& s) : store(s), db(s.AcquireReader()) {}
 Store::Lease::~Lease() { store.ReleaseReader(db); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -56,6 +57,7 @@ public:
     auto Write(F&& fn) -> std::invoke_result_t<F&, db::Connection&> {
         using R = std::invoke_result_t<F&, db::Connection&>;
         if (db::Connection* db = Enclosing()) {
+            if (InWhole()) return RunWhole(fn, *db);
             Nested nested(*db);
             if constexpr (std::is_void_v<R>) {
                 fn(*db);
@@ -73,6 +75,21 @@ public:
             return std::move(*result);
         }
     }
+
+    // Inside a write, for as long as it lives: the writes made within have no savepoint of their own. When one
+    // throws, the enclosing write fails as a whole with that error, even when the code between them caught it, so
+    // nothing of it is committed. For a write whose every failure undoes all of it anyway (a request's handler run
+    // with its kept answer), where a savepoint for each inner write would only cost its statements and page copies.
+    class Whole {
+    public:
+        explicit Whole(Store& store);
+        ~Whole();
+        Whole(const Whole&) = delete;
+        Whole& operator=(const Whole&) = delete;
+
+    private:
+        bool saved_;
+    };
 
     // Runs fn once what the enclosing write changed is committed (dropped when that write is undone), at once
     // outside a write: for what others must not see before the change is visible to their reads (a session
@@ -93,6 +110,8 @@ public:
     uint64_t WritesCommitted() const;
     // Number of checkpoints run so far.
     uint64_t Checkpoints() const;
+    // Pages written into the write-ahead log by the commits so far (SQLite; 0 on PostgreSQL).
+    uint64_t LogPagesWritten() const;
 
 private:
     // A queued write; its flags are guarded by jobsMutex_ (error is written by the leader before finished).
@@ -106,6 +125,19 @@ private:
     };
     // The write connection when the calling thread runs inside a write of this store, else null.
     db::Connection* Enclosing() const;
+    // Inside a Whole scope of the enclosing write.
+    bool InWhole() const;
+    // Fails the enclosing write with `error` (see Whole).
+    void Break(std::exception_ptr error);
+    template <typename F>
+    auto RunWhole(F& fn, db::Connection& db) -> std::invoke_result_t<F&, db::Connection&> {
+        try {
+            return fn(db);
+        } catch (...) {
+            Break(std::current_exception());
+            throw;
+        }
+    }
     // A savepoint of a write inside a write: rolled back unless released.
     class Nested {
     public:
@@ -128,6 +160,8 @@ private:
 
     void Submit(std::function<void(db::Connection&)> work);
     void CommitBatch(std::vector<Job*>& batch);
+    // Runs a job's work on the write connection; false when it failed (its error is set).
+    bool RunJob(Job& job);
     void CheckpointLoop();
     void AfterCommit(int walPages);
     db::Connection* AcquireReader();
@@ -152,6 +186,9 @@ private:
     uint64_t commits_ = 0;
     uint64_t writesCommitted_ = 0;
     mutable std::mutex statsMutex_;
+    // The log's size after the last commit, and the pages the commits added (touched by the writer only).
+    int logPages_ = 0;
+    std::atomic<uint64_t> logPagesWritten_{0};
 
     std::mutex readersMutex_;
     std::condition_variable readerFree_;

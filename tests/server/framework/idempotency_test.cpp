@@ -1,14 +1,24 @@
+#include "server/idempotency.hpp"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "platform/backend/backend_client.hpp"
 #include "platform/backend/http_connection.hpp"
 #include "protocol/error_codes.hpp"
 #include "protocol/json_body.hpp"
 #include "protocol/operations.hpp"
 #include "server/clock.hpp"
+#include "server/store/database.hpp"
+#include "server/store/store.hpp"
 #include "tests/support/backend_service_fixture.hpp"
+#include "tests/support/test_database.hpp"
 
 using nlohmann::json;
 using test_support::BackendService;
@@ -99,4 +109,69 @@ TEST_F(IdempotencyTest, KeysBelongToOneAccountAndAreForgottenAfterTwoDays) {
     alice = backend.SignIn("alice", "password1");
     ASSERT_EQ(Keyed(Purchase("gem_100"), "shared", alice).status, 200);
     EXPECT_EQ(Rows(alice), 2u);
+}
+
+TEST_F(IdempotencyTest, ARefusedTransactionLeavesNoneOfItsWritesAndItsRefusalIsKept) {
+    // The insert goes through, then the update finds no row and refuses: the insert is undone with it.
+    const json body = {{"actions",
+                        {{{"action", "insert"}, {"table", "account_purchase"}, {"columns", {{"ProductId", "gem_100"}}}},
+                         {{"action", "update"},
+                          {"table", "account_purchase"},
+                          {"inDate", "no-such-row"},
+                          {"columns", {{"ProductId", "gem_500"}}}}}}};
+    auto send = [&] {
+        platform::HttpConnection connection(*platform::ServiceAddress::Parse(backend.url()));
+        std::string error;
+        auto reply =
+            connection.Post(protocol::PathOf(op::kTableTransaction), body.dump(), alice.accessToken, error, "tx-1");
+        EXPECT_TRUE(reply) << error;
+        return reply ? reply->status : 0;
+    };
+    EXPECT_EQ(send(), 404);
+    EXPECT_EQ(Rows(alice), 0u);
+    EXPECT_EQ(send(), 404) << "the resend is answered with the kept refusal";
+    EXPECT_EQ(Rows(alice), 0u);
+    // The key is taken: another request with it is refused as a reuse, not run.
+    EXPECT_EQ(Keyed(Purchase("gem_100"), "tx-1", alice).status, 422);
+    EXPECT_EQ(Rows(alice), 0u);
+}
+
+TEST(IdempotencyKeysTable, KeysKeptInTheEarlierLayoutAreStillKnownAfterTheMove) {
+    test_support::TestDatabase temp;
+    server::Store store(temp.location());
+    const auto now = std::chrono::system_clock::time_point(std::chrono::seconds(1700000000));
+    const int64_t day = server::UnixSeconds(now) / 86400;
+    store.Migrate(
+        "CREATE TABLE idempotency_keys(day INTEGER NOT NULL, account INTEGER NOT NULL, key TEXT NOT NULL, "
+        "fingerprint INTEGER NOT NULL, status INTEGER NOT NULL, answer TEXT NOT NULL, "
+        "PRIMARY KEY(day, account, key)) WITHOUT ROWID");
+    store.Write([&](server::db::Connection& db) {
+        db.Cached("INSERT INTO idempotency_keys VALUES(?, 7, 'old-key', 42, 200, '{\"inDate\":\"x\"}')")
+            ->Bind(1, day)
+            .Run();
+    });
+    server::IdempotencyKeys keys(store);
+    auto kept = store.Read([&](server::db::Connection& db) { return keys.Find(db, 7, "old-key", now); });
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->fingerprint, 42);
+    EXPECT_EQ(kept->answer.status, 200);
+    EXPECT_EQ(kept->answer.body, (json{{"inDate", "x"}}));
+    EXPECT_FALSE(store.Read([&](server::db::Connection& db) { return keys.Find(db, 8, "old-key", now); }))
+        << "still the account's own";
+    // A second start finds nothing more to move.
+    server::IdempotencyKeys again(store);
+    EXPECT_TRUE(store.Read([&](server::db::Connection& db) { return again.Find(db, 7, "old-key", now); }));
+}
+
+TEST(IdempotencyKeysFormat, AClientsKeysAreValidAndSortInTheOrderTheyWereMade) {
+    platform::BackendClient first;
+    platform::BackendClient second;
+    std::vector<std::string> made;
+    for (int i = 0; i < 20; ++i) {
+        made.push_back((i % 2 ? second : first).NewIdempotencyKey(op::kTableInsert));
+        std::this_thread::sleep_for(std::chrono::microseconds(5));
+    }
+    for (const auto& key : made) EXPECT_TRUE(server::IdempotencyKeys::IsValidKey(key)) << key;
+    EXPECT_TRUE(std::is_sorted(made.begin(), made.end())) << "the keys of two clients, made in turn";
+    EXPECT_EQ(std::set<std::string>(made.begin(), made.end()).size(), made.size());
 }

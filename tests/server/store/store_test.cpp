@@ -317,9 +317,7 @@ TEST(StoreWrites, AWriteInsideAWriteCommitsWithItAndIsUndoneAloneWhenItThrows) {
     test_support::TestDatabase temp;
     server::Store store(temp.location());
     store.Migrate("CREATE TABLE t(v INTEGER)");
-    auto insert = [](server::db::Connection& db, int v) {
-        db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, v).Run();
-    };
+    auto insert = [](server::db::Connection& db, int v) { db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, v).Run(); };
     auto count = [](server::db::Connection& db) {
         auto q = db.Cached("SELECT COUNT(*), COALESCE(SUM(v), 0) FROM t");
         q->Step();
@@ -346,6 +344,54 @@ TEST(StoreWrites, AWriteInsideAWriteCommitsWithItAndIsUndoneAloneWhenItThrows) {
     }),
                  std::runtime_error);
     EXPECT_EQ(store.Read(count), (std::pair<int64_t, int64_t>{2, 11}));
+}
+
+TEST(StoreWrites, AWriteInsideAWholeWriteFailsAllOfItEvenWhenItsThrowIsCaught) {
+    test_support::TestDatabase temp;
+    server::Store store(temp.location());
+    store.Migrate("CREATE TABLE t(v INTEGER)");
+    auto insert = [](server::db::Connection& db, int v) { db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, v).Run(); };
+    auto count = [](server::db::Connection& db) {
+        auto q = db.Cached("SELECT COUNT(*) FROM t");
+        q->Step();
+        return q->Int64(0);
+    };
+    // Inner writes that succeed commit with the enclosing one.
+    store.Write([&](server::db::Connection& db) {
+        server::Store::Whole whole(store);
+        insert(db, 1);
+        store.Write([&](server::db::Connection& inner) { insert(inner, 2); });
+    });
+    ASSERT_EQ(store.Read(count), 2);
+
+    // An inner write throws after writing; the code around it catches the throw and goes on: the enclosing write
+    // still fails with the inner error and nothing of it stays, the inner write's half included.
+    EXPECT_THROW(store.Write([&](server::db::Connection& db) {
+        server::Store::Whole whole(store);
+        insert(db, 3);
+        try {
+            store.Write([&](server::db::Connection& inner) {
+                insert(inner, 4);
+                throw std::runtime_error("inner failed");
+            });
+        } catch (const std::runtime_error&) {
+        }
+        insert(db, 5);
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(store.Read(count), 2);
+
+    // Outside the scope an inner write has its savepoint again: undone alone.
+    store.Write([&](server::db::Connection& db) {
+        { server::Store::Whole whole(store); }
+        insert(db, 6);
+        EXPECT_THROW(store.Write([&](server::db::Connection& inner) {
+            insert(inner, 7);
+            throw std::runtime_error("undone alone");
+        }),
+                     std::runtime_error);
+    });
+    EXPECT_EQ(store.Read(count), 3);
 }
 
 TEST(StoreWrites, WhatRunsAfterTheCommitSeesTheChangeAndIsDroppedWithAnUndoneWrite) {
