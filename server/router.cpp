@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -21,7 +22,19 @@ namespace status = protocol::status;
 namespace error = protocol::error;
 using protocol::Answer;
 
-Router::Router(ServiceContext& context) : context_(context), keys_(context.store) {}
+namespace {
+// Threads that wait for commits for each I/O thread, and calls queued for them before the I/O threads wait again
+// themselves.
+constexpr int kWaitingThreadsPerIoThread = 8;
+constexpr std::size_t kWaitingCalls = 1024;
+}  // namespace
+
+Router::Router(ServiceContext& context)
+    : context_(context),
+      keys_(context.store),
+      waiting_(kWaitingThreadsPerIoThread * std::max(1, context.settings.ioThreads), kWaitingCalls) {}
+
+void Router::Stop() { waiting_.Stop(); }
 
 void Router::Add(std::string_view operation, Entry entry) {
     std::unique_lock lock(mutex_);
@@ -147,13 +160,48 @@ void Router::Run(const Entry& entry, const Request& request, Reply reply) {
         }
         return;
     }
+    if (!request.idempotencyKey.empty()) {
+        if (context_.store.Busy() && HandOver(entry, request, call.session, reply)) return;
+        return RunKeyed(entry, request, call, reply);
+    }
     Answer answer;
     try {
-        answer = request.idempotencyKey.empty() ? entry.handler(call) : RunOnce(entry, request, call);
+        answer = entry.handler(call);
     } catch (...) {
         answer = AnswerForException(operation);
     }
     reply(std::move(answer));
+}
+
+void Router::RunKeyed(const Entry& entry, const Request& request, const Call& call, Reply& reply) {
+    Answer answer;
+    try {
+        answer = RunOnce(entry, request, call);
+    } catch (...) {
+        answer = AnswerForException(request.operation);
+    }
+    reply(std::move(answer));
+}
+
+bool Router::HandOver(const Entry& entry, const Request& request, const Session* session, Reply& reply) {
+    struct Held {
+        std::string operation, authorization, clientAddress, idempotencyKey;
+        nlohmann::json body;
+        int64_t fingerprint;
+        std::optional<Session> session;
+        Reply reply;
+    };
+    auto held = std::make_shared<Held>(Held{std::string(request.operation), std::string(request.authorization),
+                                            std::string(request.clientAddress), std::string(request.idempotencyKey),
+                                            request.body, request.fingerprint,
+                                            session ? std::optional<Session>(*session) : std::nullopt, reply});
+    return waiting_.Submit([this, &entry, held] {
+        Request copy{held->operation,     held->authorization,  held->body,
+                     held->clientAddress, held->idempotencyKey, held->fingerprint};
+        Call call{held->operation, held->body, held->session ? &*held->session : nullptr, context_,
+                  held->clientAddress};
+        RunKeyed(entry, copy, call, held->reply);
+    });
 }
 
 Answer Router::RunOnce(const Entry& entry, const Request& request, const Call& call) {

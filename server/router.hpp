@@ -7,6 +7,7 @@
 #include <string_view>
 #include <variant>
 
+#include "server/accounts/password_pool.hpp"
 #include "server/call.hpp"
 #include "server/idempotency.hpp"
 
@@ -33,8 +34,11 @@ public:
     // Registers an operation whose answer may come later from another thread (work kept off the I/O threads).
     void RegisterAsync(std::string_view operation, Access access, AsyncHandler handler);
     bool Has(std::string_view operation) const;
+    // Lets the calls being run finish and drops the ones still waiting for a thread (before the I/O stops).
+    void Stop();
 
-    // Answers through `reply`: at once, or later for operations registered with RegisterAsync.
+    // Answers through `reply`: at once, or later for operations registered with RegisterAsync, or for a keyed call
+    // that came while the store was committing (it waits for its commit on a thread of the router's own).
     // `idempotencyKey` is the request's Idempotency-Key header (empty when absent).
     void Handle(std::string_view method, std::string_view target, std::string_view authorization, std::string_view body,
                 std::string_view clientAddress, Reply reply, std::string_view idempotencyKey = {});
@@ -61,8 +65,15 @@ private:
     void Run(const Entry& entry, const Request& request, Reply reply);
     // Runs the handler once for the session's key: the kept answer when the key is known.
     protocol::Answer RunOnce(const Entry& entry, const Request& request, const Call& call);
+    // Runs a keyed call's handler with its kept answer and answers it.
+    void RunKeyed(const Entry& entry, const Request& request, const Call& call, Reply& reply);
+    // Hands a keyed call to a waiting thread with copies of what it reads; false when all are taken.
+    bool HandOver(const Entry& entry, const Request& request, const Session* session, Reply& reply);
     ServiceContext& context_;
     IdempotencyKeys keys_;
+    // Threads on which keyed calls wait for a busy store, so that the I/O thread that read them goes on serving
+    // its other connections meanwhile (and their writes join the same commit).
+    PasswordPool waiting_;
     mutable std::shared_mutex mutex_;
     std::map<std::string, Entry, std::less<>> entries_;
 };

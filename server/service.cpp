@@ -111,6 +111,7 @@ void Service::Stop() {
     if (!running_) return;
     running_ = false;
     http_->Stop();
+    router_.Stop();
     for (auto& m : modules_) m->Stop();
     ioWork_.clear();
     for (auto& io : io_) io->stop();

@@ -206,6 +206,7 @@ void Store::Submit(std::function<void(db::Connection&)> work) {
     // transaction, then hands the lead to the first writer that queued meanwhile. The others wait their turn.
     if (!leaderActive_) {
         leaderActive_ = true;
+        busy_.store(true, std::memory_order_relaxed);
         job.lead = true;
     }
     job.wake.wait(lock, [&job] { return job.finished || job.lead; });
@@ -224,6 +225,7 @@ void Store::Submit(std::function<void(db::Connection&)> work) {
         }
         if (jobs_.empty()) {
             leaderActive_ = false;
+            busy_.store(false, std::memory_order_relaxed);
             idle_.notify_all();
         } else {
             jobs_.front()->lead = true;

@@ -105,6 +105,9 @@ public:
         return fn(*lease.db);
     }
 
+    // A commit is under way (a write submitted now waits for it and for its own batch).
+    bool Busy() const { return busy_.load(std::memory_order_relaxed); }
+
     // Number of commits and of writes committed so far (for measurements).
     uint64_t Commits() const;
     uint64_t WritesCommitted() const;
@@ -182,6 +185,8 @@ private:
     std::condition_variable idle_;
     std::deque<Job*> jobs_;
     bool leaderActive_ = false;
+    // leaderActive_ as others may read it without the lock.
+    std::atomic<bool> busy_{false};
     bool stopping_ = false;
     uint64_t commits_ = 0;
     uint64_t writesCommitted_ = 0;
