@@ -1,7 +1,5 @@
 #include "game/ui/press_button.hpp"
 
-#include <cmath>
-
 #include "engine/core/time.hpp"
 
 namespace game {
@@ -17,12 +15,13 @@ void UIPressButton::Initialize(std::function<bool()> action) {
 void UIPressButton::OnPointerDown(engine::ui::PointerEventData&) {
     repeatTimer = kRepeatInterval;
     isPressed = true;
+    steppedSincePress = false;
 }
 
 void UIPressButton::OnPointerUp(engine::ui::PointerEventData&) {
-    // The window delivers a quick tap's press and release in one frame, before any step: the tap acts once. The
-    // timer still holds what the press set only when no step has run since (a step repeats at once and moves it).
-    if (isInitialized && isPressed && !isDragging && repeatTimer == kRepeatInterval) Repeat();
+    // The window delivers a quick tap's press and release in one frame, before any step: the tap acts once (a step
+    // after the press acts at once, so a release after one has acted already).
+    if (isInitialized && isPressed && !isDragging && !steppedSincePress) Repeat();
     EndPress();
 }
 
@@ -46,11 +45,10 @@ void UIPressButton::Update() { Step(engine::Time::deltaTime()); }
 
 void UIPressButton::Step(float deltaTime) {
     if (!isInitialized || (!isPressed && !isDragging)) return;
+    steppedSincePress = true;
     repeatTimer += deltaTime;
     if (repeatTimer >= kRepeatInterval) {
         repeatTimer -= kRepeatInterval;
-        // A frame of exactly one interval leaves the timer just under it, so a release reads as after a step.
-        if (repeatTimer == kRepeatInterval) repeatTimer = std::nextafter(kRepeatInterval, 0.0f);
         Repeat();
     }
 }

@@ -23,6 +23,8 @@ public:
     bool isPressed = false;
     bool isDragging = false;
     float repeatTimer = 0.0f;
+    // False from a press until the next step: a release before it is a quick tap.
+    bool steppedSincePress = false;
     std::function<void()> buttonSoundEvent;
     std::function<void()> buttonUpEvent;
 
