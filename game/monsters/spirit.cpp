@@ -117,17 +117,6 @@ engine::Vector2 Spirit::GetRandomOwnerAroundPosition() const {
     return anchorPosition + GameUtil::GetRandomOffset(1.0f + g, 2.0f + g);
 }
 
-float Spirit::GetCastMoveAngle(const Entity& t) const {
-    const engine::Vector2 d = engine::Vector2(transform()->position()) - engine::Vector2(t.transform()->position());
-    const int r = engine::Random::Range(0, 180);
-    return std::atan2(d.y, d.x) * 57.29578f + static_cast<float>(r - 90);
-}
-
-engine::Vector2 Spirit::GetCastMovePosition(const Entity& t, float radius, float angle) {
-    const float a = angle * 0.017453292f;
-    return engine::Vector2(t.transform()->position()) + engine::Vector2(std::cos(a), std::sin(a)) * radius;
-}
-
 bool Spirit::Strayed() const {
     return !EventSkillRequest() && EventOwnerTooFarToFollow() && !CheckEnableTarget(target());
 }
@@ -201,26 +190,7 @@ EntityState Spirit::UpdateStateMoving() {
         GoTo(anchorPosition, returnStoppingDistance);
         return EntityState::MOVING;
     }
-    if (EventTargetTooFar()) {
-        if (HasSkills()) {
-            const int32_t c = ChooseSkill(true);
-            if (c >= 0) {
-                currentSkill = c;
-                StopAgent();
-                return EntityState::IDLE;
-            }
-        }
-        GoTo(GetCastMovePosition(*target(), approachFactor * GetCurrentSkillCastRange(), castMoveAngle), 0);
-        return EntityState::MOVING;
-    }
-    if (TryCastCurrentSkillInReach()) return EntityState::CASTING;
-    if (!EventTargetAlive()) return EntityState::MOVING;
-    if (HasSkills())
-        currentSkill = ChooseSkill(false);
-    else
-        engine::Log::Error("{} has no skills to attack with.", gameObject()->name);
-    StopAgent();
-    return EntityState::IDLE;
+    return UpdateCompanionChase(approachFactor);
 }
 
 EntityState Spirit::UpdateStateCasting() {

@@ -32,7 +32,6 @@ public:
     double damage = 0;
     double lifetime = 0;
     engine::Vector2 anchorPosition;
-    float castMoveAngle = 0;
     double despawnTime = 0;
 
     // One unit beside the owner: to the right when it faces exactly right, to the left otherwise.
@@ -43,8 +42,6 @@ public:
     int32_t GetIntKey() const;
     bool EventOwnerTooFarToFollow() const;
     engine::Vector2 GetRandomOwnerAroundPosition() const;
-    float GetCastMoveAngle(const Entity& target) const;
-    static engine::Vector2 GetCastMovePosition(const Entity& target, float radius, float angle);
     int32_t ChooseSkill(bool onlyInRange);
 
     // Entity operations.

@@ -32,7 +32,6 @@ public:
     engine::Ref<Player> ownerPlayer;
     const MonsterInfo* monsterInfo = nullptr;
     float moveSpeedRate = 1.0f;
-    float castMoveAngle = 0;
     float allSkillTime = 0;
     engine::Vector3 followOffset;
     float speechInterval = 30.0f;
@@ -55,8 +54,6 @@ public:
     bool EventOwnerTooFarToFollow() const;
     bool EventOwnerTooFarToWarp() const;
     int32_t ChooseSkill(bool onlyInRange);
-    float GetCastMoveAngle(const Entity& target) const;
-    static engine::Vector2 GetCastMovePosition(const Entity& target, float distance, float angle);
 
     // Entity operations.
     bool EventDied() override { return Health <= 0; }

@@ -26,17 +26,6 @@ bool Summon::EventOwnerTooFarToWarp() const {
                                      engine::Vector2(transform()->position())) > maxFollowDistance;
 }
 
-float Summon::GetCastMoveAngle(const Entity& t) const {
-    const engine::Vector2 d = engine::Vector2(transform()->position()) - engine::Vector2(t.transform()->position());
-    const int a = engine::Random::Range(0, 180);
-    return std::atan2(d.y, d.x) * 57.29578f + static_cast<float>(a - 90);
-}
-
-engine::Vector2 Summon::GetCastMovePosition(const Entity& t, float distance, float angle) {
-    const float r = angle * 0.017453292f;
-    return engine::Vector2(t.transform()->position()) + engine::Vector2(std::cos(r), std::sin(r)) * distance;
-}
-
 EntityState Summon::UpdateState() {
     switch (_state) {
         case EntityState::IDLE:
@@ -130,26 +119,7 @@ EntityState Summon::UpdateStateMoving() {
         GoTo(engine::Vector2(ownerPlayer->transform()->position()) + engine::Vector2(followOffset), 1);
         return EntityState::MOVING;
     }
-    if (EventTargetTooFar()) {
-        if (HasSkills()) {
-            const int32_t c = ChooseSkill(true);
-            if (c >= 0) {
-                currentSkill = c;
-                StopAgent();
-                return EntityState::IDLE;
-            }
-        }
-        GoTo(GetCastMovePosition(*target(), GetCurrentSkillCastRange() * 0.8f, castMoveAngle), 0);
-        return EntityState::MOVING;
-    }
-    if (TryCastCurrentSkillInReach()) return EntityState::CASTING;
-    if (!EventTargetAlive()) return EntityState::MOVING;
-    if (HasSkills())
-        currentSkill = ChooseSkill(false);
-    else
-        engine::Log::Error("{} has no skills to attack with.", gameObject()->name);
-    StopAgent();
-    return EntityState::IDLE;
+    return UpdateCompanionChase(0.8f);
 }
 
 EntityState Summon::UpdateStateCasting() {

@@ -22,53 +22,21 @@ float RoundSavedCoordinate(float c) {
     return std::nearbyint(scaled);
 }
 
-JsonEquipmentSlot ToJson(const EquipmentSlot& s) { return {{s.Index, s.Level, s.Amount}, s.CardSlot1, s.CardSlot2}; }
-JsonArmorSlot ToJson(const ArmorSlot& s) { return {{s.Index, s.Level, s.Amount}, s.CardSlot1, s.CardSlot2}; }
-JsonCostumeSlot ToJson(const CostumeSlot& s) { return {{s.Index, s.Level, s.Amount}}; }
 JsonSummonSlot ToJson(const SummonSlot& s) { return {s.intKey, s.amount, s.level, s.exp, s.itemAmount, s.advance}; }
-JsonDungeonSlot ToJson(const DungeonSlot& s) { return {s.Index, s.DayNo, s.PlayCount, s.Score}; }
-JsonSeasonPassSlot ToJson(const SeasonPassSlot& s) {
-    return {s.IntKey, s.FreePassCount, s.BMPassCount, s.State, s.DayNo, s.Progress};
-}
-JsonQuestSlot ToJson(const QuestSlot& s) { return {s.QuestIntKey, s.Index, s.Progress, s.Completed}; }
-JsonContentResourceSlot ToJson(const ContentResourceSlot& s) { return {s.Index, s.Amount}; }
 JsonProgressMissionSlot ToJson(const ProgressMissionSlot& s) { return {s.IntKey, s.Progress}; }
-JsonCompletedMissionSlot ToJson(const CompletedMissionSlot& s) { return {s.Chapter, s.BitValue}; }
 
-EquipmentSlot ToSlot(const JsonEquipmentSlot& j) {
-    EquipmentSlot s;
-    s.Index = j.Index, s.Level = j.Level, s.Amount = j.Amount, s.CardSlot1 = j.CardSlot1, s.CardSlot2 = j.CardSlot2;
-    return s;
-}
-ArmorSlot ToSlot(const JsonArmorSlot& j) {
-    ArmorSlot s;
-    s.Index = j.Index, s.Level = j.Level, s.Amount = j.Amount, s.CardSlot1 = j.CardSlot1, s.CardSlot2 = j.CardSlot2;
-    return s;
-}
-CostumeSlot ToSlot(const JsonCostumeSlot& j) {
-    CostumeSlot s;
-    s.Index = j.Index, s.Level = j.Level, s.Amount = j.Amount;
-    return s;
-}
 SummonSlot ToSlot(const JsonSummonSlot& j) {
     SummonSlot s;
     s.intKey = j.intKey, s.amount = j.amount, s.level = j.level, s.exp = j.exp, s.itemAmount = j.itemAmount;
     s.advance = j.advance;
     return s;
 }
-DungeonSlot ToSlot(const JsonDungeonSlot& j) { return {j.Index, j.DayNo, j.PlayCount, j.Score}; }
-SeasonPassSlot ToSlot(const JsonSeasonPassSlot& j) {
-    return {j.IntKey, j.FreePassCount, j.BMPassCount, j.State, j.DayNo, j.Progress};
-}
-QuestSlot ToSlot(const JsonQuestSlot& j) { return {j.QuestIntKey, j.Index, j.Progress, j.Completed}; }
-ContentResourceSlot ToSlot(const JsonContentResourceSlot& j) { return {j.Index, j.Amount}; }
 ProgressMissionSlot ToSlot(const JsonProgressMissionSlot& j) {
     ProgressMissionSlot s;
     s.IntKey = j.IntKey;
     s.Progress = j.Progress;
     return s;
 }
-CompletedMissionSlot ToSlot(const JsonCompletedMissionSlot& j) { return {j.Chapter, j.BitValue}; }
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "game/core/player/player_records.hpp"
@@ -15,21 +16,17 @@ namespace game {
 
 class Player;
 
-// Plain twins of the player's slot records, as they travel in the character copy.
-struct JsonBaseEquipSlot {
-    int32_t Index = 0;
-    int32_t Level = 0;
-    int32_t Amount = 0;
-};
-struct JsonEquipmentSlot : JsonBaseEquipSlot {
-    int32_t CardSlot1 = 0;
-    int32_t CardSlot2 = 0;
-};
-struct JsonArmorSlot : JsonBaseEquipSlot {
-    int32_t CardSlot1 = 0;
-    int32_t CardSlot2 = 0;
-};
-struct JsonCostumeSlot : JsonBaseEquipSlot {};
+// The saved forms of the player's slot records: the records whose saved form carries exactly their fields are
+// their own saved form; the summons' and the missions' records hold more than they save.
+using JsonBaseEquipSlot = BaseEquipSlot;
+using JsonEquipmentSlot = EquipmentSlot;
+using JsonArmorSlot = ArmorSlot;
+using JsonCostumeSlot = CostumeSlot;
+using JsonDungeonSlot = DungeonSlot;
+using JsonSeasonPassSlot = SeasonPassSlot;
+using JsonContentResourceSlot = ContentResourceSlot;
+using JsonQuestSlot = QuestSlot;
+using JsonCompletedMissionSlot = CompletedMissionSlot;
 struct JsonSummonSlot {
     int32_t intKey = 0;
     int32_t amount = 0;
@@ -42,59 +39,29 @@ struct JsonSkillSlot {
     int32_t intKey = 0;
     int32_t level = 0;
 };
-struct JsonDungeonSlot {
-    int32_t Index = 0;
-    int32_t DayNo = 0;
-    int32_t PlayCount = 0;
-    int32_t Score = 0;
-};
-struct JsonSeasonPassSlot {
-    int32_t IntKey = 0;
-    int32_t FreePassCount = 0;
-    int32_t BMPassCount = 0;
-    int32_t State = 0;
-    int32_t DayNo = 0;
-    int32_t Progress = 0;
-};
-struct JsonContentResourceSlot {
-    int32_t Index = 0;
-    int64_t Amount = 0;
-};
-struct JsonQuestSlot {
-    int32_t QuestIntKey = 0;
-    int32_t Index = 0;
-    int32_t Progress = 0;
-    int32_t Completed = 0;
-};
 struct JsonProgressMissionSlot {
     int32_t IntKey = 0;
     int32_t Progress = 0;
 };
-struct JsonCompletedMissionSlot {
-    int32_t Chapter = 0;
-    int32_t BitValue = 0;
-};
 
-JsonEquipmentSlot ToJson(const EquipmentSlot& s);
-JsonArmorSlot ToJson(const ArmorSlot& s);
-JsonCostumeSlot ToJson(const CostumeSlot& s);
+// The records that are their own saved form travel as they are.
+template <typename Slot>
+concept OwnSavedForm =
+    std::is_same_v<Slot, EquipmentSlot> || std::is_same_v<Slot, ArmorSlot> || std::is_same_v<Slot, CostumeSlot> ||
+    std::is_same_v<Slot, DungeonSlot> || std::is_same_v<Slot, SeasonPassSlot> || std::is_same_v<Slot, QuestSlot> ||
+    std::is_same_v<Slot, ContentResourceSlot> || std::is_same_v<Slot, CompletedMissionSlot>;
+template <OwnSavedForm Slot>
+Slot ToJson(const Slot& s) {
+    return s;
+}
+template <OwnSavedForm Slot>
+Slot ToSlot(const Slot& j) {
+    return j;
+}
 JsonSummonSlot ToJson(const SummonSlot& s);
-JsonDungeonSlot ToJson(const DungeonSlot& s);
-JsonSeasonPassSlot ToJson(const SeasonPassSlot& s);
-JsonQuestSlot ToJson(const QuestSlot& s);
-JsonContentResourceSlot ToJson(const ContentResourceSlot& s);
 JsonProgressMissionSlot ToJson(const ProgressMissionSlot& s);
-JsonCompletedMissionSlot ToJson(const CompletedMissionSlot& s);
-EquipmentSlot ToSlot(const JsonEquipmentSlot& j);
-ArmorSlot ToSlot(const JsonArmorSlot& j);
-CostumeSlot ToSlot(const JsonCostumeSlot& j);
 SummonSlot ToSlot(const JsonSummonSlot& j);
-DungeonSlot ToSlot(const JsonDungeonSlot& j);
-SeasonPassSlot ToSlot(const JsonSeasonPassSlot& j);
-QuestSlot ToSlot(const JsonQuestSlot& j);
-ContentResourceSlot ToSlot(const JsonContentResourceSlot& j);
 ProgressMissionSlot ToSlot(const JsonProgressMissionSlot& j);
-CompletedMissionSlot ToSlot(const JsonCompletedMissionSlot& j);
 
 // The portable copy of one character. An unset array (nullopt) is a list the player did not hold.
 struct SaveCharacterDB {

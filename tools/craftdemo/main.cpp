@@ -16,8 +16,8 @@
 #include "game/data/scriptable_contents.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
-#include "game/panel/ui/character_panel.hpp"
 #include "game/panel/summon/ui_bottom_summon.hpp"
+#include "game/panel/ui/character_panel.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
 #include "tools/demo_common/demo_harness.hpp"
@@ -53,13 +53,7 @@ int main(int argc, char** argv) {
     options.width = 720;
     options.height = 1280;
     std::string view = "craft";
-    const demo::ExtraArgument extra = [&](std::string_view a, const std::function<const char*()>& next) {
-        if (a != "--view") return false;
-        const char* v = next();
-        if (!v) return false;
-        view = v;
-        return true;
-    };
+    const demo::ExtraArgument extra = demo::ViewArgument(view);
     if (!demo::ParseDemoArguments(argc, argv, options, extra)) {
         std::fprintf(stderr,
                      "usage: %s [--view craft|mix|mixresult|cardbox|cardboxdetail|monsterget|skillitem|itemsetting|"
@@ -72,10 +66,7 @@ int main(int argc, char** argv) {
     if (!demo) return 1;
     engine::Scene& scene = demo->scene();
 
-    engine::ui::Canvas* canvas = engine::ui::Controls::CreateCanvas(scene, "Canvas", {720.0f, 1280.0f}, 1.0f);
-    engine::ui::Image* backdrop =
-        engine::ui::Controls::CreateImage(canvas->transform(), "backdrop", engine::Color(0.20f, 0.32f, 0.24f, 1.0f));
-    engine::ui::Controls::Place(backdrop->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    engine::ui::Canvas* canvas = demo::BackdropCanvas(scene, {720.0f, 1280.0f}, 1.0f);
     auto* manager =
         engine::ui::Controls::CreateUIObject("GameUIManager", canvas->transform())->AddComponent<game::GameUIManager>();
     game::BuildCharacterPanel(canvas->transform(), *manager);

@@ -104,6 +104,7 @@ public:
     engine::Scene& scene() { return engine::SceneManager::GetActiveScene(); }
     engine::RenderBackend& backend() { return *backend_; }
     engine::ui::UISystem& ui() { return *ui_; }
+    engine::RenderSystem& render() { return render_; }
     // Null when headless.
     engine::SdlRenderBackend* window() { return window_; }
 
@@ -135,20 +136,23 @@ public:
     }
 
     // Writes the screenshot when one was asked for: 0, or 1 when it could not be taken or saved.
-    int SaveScreenshot() {
-        if (options_.screenshot.empty()) return 0;
+    int SaveScreenshot() { return options_.screenshot.empty() || SaveCapture(options_.screenshot) ? 0 : 1; }
+
+    // Saves what the last frame captured (after render().RequestCapture()) to `file`; false, the reason printed,
+    // when there was nothing to save or it could not be written.
+    bool SaveCapture(const std::string& file) {
         std::optional<engine::Image> shot = backend_->TakeCapture();
         std::string error;
         if (!shot) {
             std::fprintf(stderr, "%s: this backend keeps no pixels for a screenshot\n", tool_.c_str());
-            return 1;
+            return false;
         }
-        if (!shot->SavePng(options_.screenshot, &error)) {
+        if (!shot->SavePng(file, &error)) {
             std::fprintf(stderr, "%s: %s\n", tool_.c_str(), error.c_str());
-            return 1;
+            return false;
         }
-        std::printf("screenshot %s (%dx%d)\n", options_.screenshot.c_str(), shot->width, shot->height);
-        return 0;
+        std::printf("screenshot %s (%dx%d)\n", file.c_str(), shot->width, shot->height);
+        return true;
     }
 
 private:
@@ -168,12 +172,29 @@ private:
     engine::ui::UISystem* ui_ = nullptr;
 };
 
+// "--view NAME" for the tools that show one of several screens.
+inline ExtraArgument ViewArgument(std::string& view) {
+    return [&view](std::string_view a, const std::function<const char*()>& next) {
+        if (a != "--view") return false;
+        const char* v = next();
+        if (!v) return false;
+        view = v;
+        return true;
+    };
+}
+
+// A canvas of the reference size `size` whose first child is a plain backdrop over all of it.
+inline engine::ui::Canvas* BackdropCanvas(engine::Scene& scene, engine::Vector2 size, float match,
+                                          engine::Color color = engine::Color(0.20f, 0.32f, 0.24f, 1.0f)) {
+    engine::ui::Canvas* canvas = engine::ui::Controls::CreateCanvas(scene, "Canvas", size, match);
+    engine::ui::Image* backdrop = engine::ui::Controls::CreateImage(canvas->transform(), "backdrop", color);
+    engine::ui::Controls::Place(backdrop->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    return canvas;
+}
+
 // A portrait canvas with a plain green backdrop and a full-size root for the screens under test.
 inline engine::GameObject* PortraitUiRoot(engine::Scene& scene) {
-    engine::ui::Canvas* canvas = engine::ui::Controls::CreateCanvas(scene, "Canvas", {720.0f, 1280.0f}, 1.0f);
-    engine::ui::Image* backdrop =
-        engine::ui::Controls::CreateImage(canvas->transform(), "backdrop", engine::Color(0.20f, 0.32f, 0.24f, 1.0f));
-    engine::ui::Controls::Place(backdrop->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    engine::ui::Canvas* canvas = BackdropCanvas(scene, {720.0f, 1280.0f}, 1.0f);
     engine::GameObject* root = engine::ui::Controls::CreateUIObject("UIRoot", canvas->transform());
     engine::ui::Controls::Place(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     return root;

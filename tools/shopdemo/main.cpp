@@ -23,13 +23,7 @@ int main(int argc, char** argv) {
     options.width = 720;
     options.height = 1280;
     std::string view = "shop";
-    auto extra = [&](std::string_view a, const std::function<const char*()>& next) {
-        if (a != "--view") return false;
-        const char* v = next();
-        if (!v) return false;
-        view = v;
-        return true;
-    };
+    const demo::ExtraArgument extra = demo::ViewArgument(view);
     if (!demo::ParseDemoArguments(argc, argv, options, extra, 90)) {
         std::fprintf(stderr,
                      "usage: %s [--view shop|gem|gacha|table|result|npc] [--headless] [--frames N] "

@@ -10,12 +10,9 @@
 #include "engine/core/frame_loop.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/render/render_system.hpp"
-#include "engine/render/sdl_render_backend.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/ui/ui_system.hpp"
 #include "game/core/player/player.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/skills/definitions/buff.hpp"
@@ -25,6 +22,7 @@
 #include "game/skills/ui/ui_skillbar.hpp"
 #include "game/startup/ui_option.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
+#include "tools/demo_common/demo_harness.hpp"
 
 namespace {
 
@@ -87,26 +85,11 @@ int main(int argc, char** argv) {
     engine::ManualClock clock;
     engine::Clock::SetGameClock(&clock);
 
-    engine::SdlRenderBackend::WindowOptions wo;
-    wo.title = "Tamer skill bar";
-    wo.width = 1280;
-    wo.height = 720;
-    std::string error;
-    auto backend = engine::SdlRenderBackend::CreateWindowed(wo, &error);
-    if (!backend) {
-        std::fprintf(stderr, "tamer-skillbardemo: no window: %s\n", error.c_str());
-        return 1;
-    }
-
-    engine::Scene& scene = engine::SceneManager::GetActiveScene();
-    engine::RenderSystem render(*backend);
-    render.AttachScene(scene);
-    engine::ui::UISystem& ui = engine::ui::UISystem::Install(scene);
-    ui.AttachRenderSystem(render);
-    engine::ui::Canvas* canvas = engine::ui::Controls::CreateCanvas(scene, "Canvas", {1280.0f, 720.0f}, 0.5f);
-    engine::ui::Image* backdrop =
-        engine::ui::Controls::CreateImage(canvas->transform(), "backdrop", engine::Color(0.20f, 0.32f, 0.24f, 1.0f));
-    engine::ui::Controls::Place(backdrop->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    demo::DemoOptions options;
+    std::unique_ptr<demo::DemoHarness> demo = demo::DemoHarness::Open("tamer-skillbardemo", "Tamer skill bar", options);
+    if (!demo) return 1;
+    engine::Scene& scene = demo->scene();
+    engine::ui::Canvas* canvas = demo::BackdropCanvas(scene, {1280.0f, 720.0f}, 0.5f);
 
     // The player only lends its record to the bar: its object stays inactive, so no game step runs on it.
     engine::GameObject* playerObject = scene.CreateGameObject("Tamer");
@@ -119,19 +102,12 @@ int main(int argc, char** argv) {
 
     engine::FrameLoop loop;
     while (loop.framesRun() < kFrames) {
-        if (loop.framesRun() + 1 == kFrames) render.RequestCapture();
+        if (loop.framesRun() + 1 == kFrames) demo->render().RequestCapture();
         loop.Step(kFrameSeconds);
         clock.Advance(kFrameSeconds);
     }
-    std::optional<engine::Image> shot = backend->TakeCapture();
-    int status = 0;
-    if (!shot || !shot->SavePng(argv[1], &error)) {
-        std::fprintf(stderr, "tamer-skillbardemo: no screenshot: %s\n", shot ? error.c_str() : "no pixels");
-        status = 1;
-    } else {
-        std::printf("screenshot %s (%dx%d)\n", argv[1], shot->width, shot->height);
-    }
-    engine::SceneManager::UnloadAll();
+    const int status = demo->SaveCapture(argv[1]) ? 0 : 1;
+    demo.reset();
     engine::Clock::SetGameClock(nullptr);
     return status;
 }

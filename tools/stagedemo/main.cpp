@@ -13,13 +13,10 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/render_system.hpp"
-#include "engine/render/sdl_render_backend.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "engine/ui/ui_system.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/scriptable_contents.hpp"
@@ -36,6 +33,7 @@
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/play_hud.hpp"
 #include "game/ui/system_message.hpp"
+#include "tools/demo_common/demo_harness.hpp"
 
 namespace {
 
@@ -78,21 +76,12 @@ int main(int argc, char** argv) {
     }
     engine::ManualClock clock;
     engine::Clock::SetGameClock(&clock);
-    engine::SdlRenderBackend::WindowOptions wo;
-    wo.title = "Tamer world";
-    wo.width = 720;
-    wo.height = 1280;
-    std::string error;
-    auto backend = engine::SdlRenderBackend::CreateWindowed(wo, &error);
-    if (!backend) {
-        std::fprintf(stderr, "tamer-stagedemo: no window: %s\n", error.c_str());
-        return 1;
-    }
-    engine::Scene& scene = engine::SceneManager::GetActiveScene();
-    engine::RenderSystem render(*backend);
-    render.AttachScene(scene);
-    engine::ui::UISystem& ui = engine::ui::UISystem::Install(scene);
-    ui.AttachRenderSystem(render);
+    demo::DemoOptions options;
+    options.width = 720;
+    options.height = 1280;
+    std::unique_ptr<demo::DemoHarness> demo = demo::DemoHarness::Open("tamer-stagedemo", "Tamer world", options);
+    if (!demo) return 1;
+    engine::Scene& scene = demo->scene();
     AddSampleMonsters();
     game::Player* player = game::BuildPlayWorld(scene);
     if (!player) return 1;
@@ -113,15 +102,9 @@ int main(int argc, char** argv) {
         }
     };
     auto shoot = [&](const char* file) {
-        render.RequestCapture();
+        demo->render().RequestCapture();
         frames(kFrameSeconds);
-        std::optional<engine::Image> shot = backend->TakeCapture();
-        if (!shot || !shot->SavePng(file, &error)) {
-            std::fprintf(stderr, "tamer-stagedemo: no screenshot %s: %s\n", file, shot ? error.c_str() : "no pixels");
-            return false;
-        }
-        std::printf("screenshot %s (%dx%d)\n", file, shot->width, shot->height);
-        return true;
+        return demo->SaveCapture(file);
     };
     game::StageManager& stage = game::StageManager::Instance();
     game::MapCustomColliderController& maps = game::MapCustomColliderController::Instance();
@@ -170,7 +153,7 @@ int main(int argc, char** argv) {
                     player->transform()->position().x, player->transform()->position().y);
         ok = shoot(argv[3]) && ok;
     }
-    engine::SceneManager::UnloadAll();
+    demo.reset();
     engine::Clock::SetGameClock(nullptr);
     return ok ? 0 : 1;
 }

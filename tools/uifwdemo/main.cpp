@@ -25,10 +25,7 @@ int main(int argc, char** argv) {
     if (!demo) return 1;
     engine::Scene& scene = demo->scene();
 
-    engine::ui::Canvas* canvas = engine::ui::Controls::CreateCanvas(scene, "Canvas", {1280.0f, 720.0f}, 0.5f);
-    engine::ui::Image* backdrop =
-        engine::ui::Controls::CreateImage(canvas->transform(), "backdrop", engine::Color(0.20f, 0.32f, 0.24f, 1.0f));
-    engine::ui::Controls::Place(backdrop->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    engine::ui::Canvas* canvas = demo::BackdropCanvas(scene, {1280.0f, 720.0f}, 0.5f);
 
     engine::GameObject* managerObject = engine::ui::Controls::CreateUIObject("GameUIManager", canvas->transform());
     managerObject->SetActive(false);

@@ -230,6 +230,14 @@ public:
     bool TryCastCurrentSkillInReach();
     // The casting step of a companion (summon or spirit) once it is known to be alive.
     EntityState UpdateCompanionCasting();
+    // The end of a companion's moving step: out of its current skill's reach it stops for a skill that reaches
+    // from where it stands or walks to `approachFactor` of the reach on its approach angle; in reach it casts;
+    // otherwise it stands and picks its next skill.
+    EntityState UpdateCompanionChase(float approachFactor);
+    // Where round its target a companion goes to cast: a random angle within a quarter turn of its own side.
+    float GetCastMoveAngle(const Entity& target) const;
+    static engine::Vector2 GetCastMovePosition(const Entity& target, float distance, float angle);
+    float castMoveAngle = 0;
     // Counts the actor as near the local player from now on (actors set up where the player is).
     void MarkPlayerInside();
     bool EventMoveEnd() const { return _state == EntityState::MOVING && !IsMoving(); }

@@ -5,6 +5,7 @@
 #include "engine/core/instantiate.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/log/log.hpp"
 #include "game/camera/ui_camera_off.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
@@ -407,6 +408,41 @@ bool Entity::TryCastCurrentSkillInReach() {
     StopAgent();
     StartCastSkill(slot, currentSkill);
     return true;
+}
+
+float Entity::GetCastMoveAngle(const Entity& t) const {
+    const engine::Vector2 d = engine::Vector2(transform()->position()) - engine::Vector2(t.transform()->position());
+    const int a = engine::Random::Range(0, 180);
+    return std::atan2(d.y, d.x) * 57.29578f + static_cast<float>(a - 90);
+}
+
+engine::Vector2 Entity::GetCastMovePosition(const Entity& t, float distance, float angle) {
+    const float r = angle * 0.017453292f;
+    return engine::Vector2(t.transform()->position()) + engine::Vector2(std::cos(r), std::sin(r)) * distance;
+}
+
+EntityState Entity::UpdateCompanionChase(float approachFactor) {
+    const bool forcedOnly = battleModeType == BattleModeType::ForcedSkillOnly;
+    if (EventTargetTooFar()) {
+        if (HasSkills()) {
+            const int32_t c = ChooseReadySkill(true, forcedOnly);
+            if (c >= 0) {
+                currentSkill = c;
+                StopAgent();
+                return EntityState::IDLE;
+            }
+        }
+        GoTo(GetCastMovePosition(*target(), approachFactor * GetCurrentSkillCastRange(), castMoveAngle), 0);
+        return EntityState::MOVING;
+    }
+    if (TryCastCurrentSkillInReach()) return EntityState::CASTING;
+    if (!EventTargetAlive()) return EntityState::MOVING;
+    if (HasSkills())
+        currentSkill = ChooseReadySkill(false, forcedOnly);
+    else
+        engine::Log::Error("{} has no skills to attack with.", gameObject()->name);
+    StopAgent();
+    return EntityState::IDLE;
 }
 
 EntityState Entity::UpdateCompanionCasting() {

@@ -62,6 +62,32 @@ UISlotInfo* FirstActiveControllerSlot() {
     return nullptr;
 }
 
+// A guide's first page: every window shut, the player held while the guide's NPC speaks.
+void OpenWithDialogue(UIGuideManager& guide, const Keys& pages) {
+    CloseAll();
+    guide.LockGuide();
+    guide.ShowGuideDialogueKeys(UIGuideManager::GUIDE_NPC_NAME_KEY, pages, false);
+}
+
+// Points at the item setting button of the controller's slot; the guide succeeds when there is none to point at.
+void HighlightItemSlotSetting(UIGuideManager& guide, const std::string& messageKey) {
+    UISlotInfo* slot = FirstActiveControllerSlot();
+    if (!slot || !slot->btn_itemSlotSetting) return guide.SuccessGuideControl(true);
+    guide.Highlight(slot->btn_itemSlotSetting->gameObject(), messageKey);
+}
+
+// Points at a summon slot of the panel whose copy presses the real slot; the guide succeeds when there is none.
+void ForwardSummonSlot(UIGuideManager& guide, UIBottomSkillListSlot* slot, const std::string& messageKey) {
+    if (!slot) return guide.SuccessGuideControl(true);
+    engine::Ref<UIBottomSkillListSlot> real(slot);
+    guide.Forward(
+        slot->gameObject(),
+        [real] {
+            if (real) real->OnClickSlot();
+        },
+        messageKey);
+}
+
 engine::GameObject* BottomTab(size_t n) {
     GameUIManager* ui = UI();
     if (!ui || !ui->bottom || !ui->bottom->menuTab || n >= ui->bottom->menuTab->tabInfos.size()) return nullptr;
@@ -305,15 +331,8 @@ void UIGuideManager::Update_AttachSummonGuide(Player& player) {
             return Highlight(BottomTab(2), "UIGuidQuest_03_02");
         case 3: {
             if (HasAttachedSummon(player)) return SuccessGuideControl(true);
-            UIBottomSkillListSlot* slot = ui && ui->bottom ? ui->bottom->GetUISummonSlot_FirstMonster() : nullptr;
-            if (!slot) return SuccessGuideControl(true);
-            engine::Ref<UIBottomSkillListSlot> real(slot);
-            return Forward(
-                slot->gameObject(),
-                [real] {
-                    if (real) real->OnClickSlot();
-                },
-                "UIGuidQuest_03_03");
+            return ForwardSummonSlot(*this, ui && ui->bottom ? ui->bottom->GetUISummonSlot_FirstMonster() : nullptr,
+                                     "UIGuidQuest_03_03");
         }
         case 4:
             return ShowGuideDialogueKeys(GUIDE_NPC_NAME_KEY, {"UIGuidQuest_03_04"}, true);
@@ -370,14 +389,9 @@ void UIGuideManager::Update_AttachSummonStone(Player&) {
     // The item setting popup offers no summon stone tab yet: the steps that need it are passed over.
     switch (guideStep) {
         case 0:
-            CloseAll();
-            LockGuide();
-            return ShowGuideDialogueKeys(GUIDE_NPC_NAME_KEY, {"UIGuidQuest_05_01"}, false);
-        case 1: {
-            UISlotInfo* slot = FirstActiveControllerSlot();
-            if (!slot || !slot->btn_itemSlotSetting) return SuccessGuideControl(true);
-            return Highlight(slot->btn_itemSlotSetting->gameObject(), "UIGuidQuest_05_02");
-        }
+            return OpenWithDialogue(*this, {"UIGuidQuest_05_01"});
+        case 1:
+            return HighlightItemSlotSetting(*this, "UIGuidQuest_05_02");
         case 2:
             return ShowGuideDialogueKeys(GUIDE_NPC_NAME_KEY, {"UIGuidQuest_05_03"}, false);
         case 3:
@@ -413,9 +427,7 @@ void UIGuideManager::Update_CostumeLevelUp(Player& player) {
     if (!Once()) return;
     switch (guideStep) {
         case 0:
-            CloseAll();
-            LockGuide();
-            return ShowGuideDialogueKeys(GUIDE_NPC_NAME_KEY, {"UIGuidQuest_06_01"}, false);
+            return OpenWithDialogue(*this, {"UIGuidQuest_06_01"});
         case 1:
             return Highlight(BottomTab(0), "UIGuidQuest_06_02");
         case 2:
@@ -448,14 +460,9 @@ void UIGuideManager::Update_AttachFood(Player&) {
     // The item setting popup lists no food yet: the step that points at it is passed over.
     switch (guideStep) {
         case 0:
-            CloseAll();
-            LockGuide();
-            return ShowGuideDialogueKeys(GUIDE_NPC_NAME_KEY, {"UIGuidQuest_07_01"}, false);
-        case 1: {
-            UISlotInfo* slot = FirstActiveControllerSlot();
-            if (!slot || !slot->btn_itemSlotSetting) return SuccessGuideControl(true);
-            return Highlight(slot->btn_itemSlotSetting->gameObject(), "UIGuidQuest_07_02");
-        }
+            return OpenWithDialogue(*this, {"UIGuidQuest_07_01"});
+        case 1:
+            return HighlightItemSlotSetting(*this, "UIGuidQuest_07_02");
         case 2:
             return ShowGuideDialogueKeys(GUIDE_NPC_NAME_KEY, {"UIGuidQuest_07_03", "UIGuidQuest_07_04"}, false);
         case 3:
@@ -472,9 +479,7 @@ void UIGuideManager::Update_Shop(Player&) {
     if (!Once()) return;
     switch (guideStep) {
         case 0:
-            CloseAll();
-            LockGuide();
-            return ShowGuideDialogueKeys(GUIDE_NPC_NAME_KEY, {"UIGuidQuest_08_01"}, false);
+            return OpenWithDialogue(*this, {"UIGuidQuest_08_01"});
         case 1:
             return Highlight(BottomTab(4), "UIGuidQuest_08_02");
         case 2:
@@ -538,15 +543,8 @@ void UIGuideManager::Update_AttachSummonGuide_2(Player& player) {
             return Highlight(BottomTab(2), "UIGuidQuest_12_03");
         case 2: {
             if (!can) return NextStep();
-            UIBottomSkillListSlot* slot = ui && ui->bottom ? ui->bottom->GetMonsterSlot_EnableAttach() : nullptr;
-            if (!slot) return SuccessGuideControl(true);
-            engine::Ref<UIBottomSkillListSlot> real(slot);
-            return Forward(
-                slot->gameObject(),
-                [real] {
-                    if (real) real->OnClickSlot();
-                },
-                "UIGuidQuest_12_04");
+            return ForwardSummonSlot(*this, ui && ui->bottom ? ui->bottom->GetMonsterSlot_EnableAttach() : nullptr,
+                                     "UIGuidQuest_12_04");
         }
         case 3:
             if (!can) return NextStep();

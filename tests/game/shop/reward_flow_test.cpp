@@ -29,42 +29,25 @@
 #include "game/startup/top_menu_ui.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "platform/store/purchase_store.hpp"
-#include "tests/game/startup/startup_fixture.hpp"
+#include "tests/game/shop/store_flow_fixture.hpp"
 
 namespace {
 
 using namespace game;
 
-std::vector<platform::StoreProduct> Products() {
-    std::vector<platform::StoreProduct> list;
-    for (size_t i = 1; i < kShopCashProductIDCount; ++i) {
-        const auto id = static_cast<ShopCashProductID>(i);
-        list.push_back(
-            {"tamer." + std::string(ShopCashProductIDName(id)), std::string(ShopCashProductStoreName(id)), "₩1000"});
-    }
-    return list;
-}
+using shop_test::Products;
 
 // A character in play with the real backend service, the store stand-in over a state file, and the shop's and
 // rewards' screens with the options, the top menu and the confirmation on a canvas of their own; taps arrive
 // through the scene's event system.
-class RewardFlowTest : public startup_test::StartupFlowTest {
+class RewardFlowTest : public shop_test::StoreFlowTest {
 protected:
     RewardFlowTest() {
-        ResetConnectProbeForTests();
-        StartService();
-        player = EnterPlay("Rewarded");
-        EXPECT_NE(player, nullptr);
-        storeFile = folder / "store.json";
-        RestartStore();
+        EnterWithStore("Rewarded");
         // The play screen's own save reward would race the one under test.
         if (GameUIManager* play = GameUIManager::Instance(); play && play->backEndSaveReward)
             play->backEndSaveReward->gameObject()->SetActive(false);
-        engine::Scene& scene = engine::SceneManager::GetActiveScene();
-        engine::ui::Canvas* canvas = engine::ui::Controls::CreateCanvas(scene, "RewardCanvas", {720, 1280}, 1.0f);
-        engine::GameObject* root = engine::ui::Controls::CreateUIObject("UIRoot", canvas->transform());
-        engine::ui::Controls::Place(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
-        manager = root->AddComponent<GameUIManager>();
+        engine::GameObject* root = ScreenRoot("RewardCanvas");
         // In the play screen's order: the menu and the options under the shop's and rewards' screens, the
         // confirmation over them.
         manager->topMenu = TopMenuUI::Create(root->transform());
@@ -73,20 +56,6 @@ protected:
         AttachShopUi(*manager, root->transform());
         manager->alarmPopup = UIAlarmPopup::Create(root->transform());
         world->Step(2);
-    }
-    ~RewardFlowTest() override {
-        platform::PurchaseStore::SetInstance(nullptr);
-        PurchaseLedger::ResetForTests();
-    }
-
-    void RestartStore() {
-        platform::PurchaseStore::SetInstance(nullptr);
-        store = std::make_unique<platform::PurchaseStore>(Products(), storeFile);
-        platform::PurchaseStore::SetInstance(store.get());
-        if (manager && manager->shopPopup) {
-            manager->shopPopup->OnDisable();
-            manager->shopPopup->OnEnable();
-        }
     }
     // A purchase the store completed that the game never heard of: pending under its order.
     std::string PendingPurchase(const std::string& product) {
@@ -102,30 +71,12 @@ protected:
         return order;
     }
 
-    static engine::GameObject* Find(engine::Component* root, const std::string& path) {
-        engine::Transform* t = root ? root->transform()->Find(path) : nullptr;
-        return t ? t->gameObject() : nullptr;
-    }
     bool TapIn(engine::Component* root, const std::string& path) {
         engine::GameObject* button = Find(root, path);
         EXPECT_NE(button, nullptr) << path;
         const bool tapped = button && Tap(button);
         world->Step();
         return tapped;
-    }
-    std::vector<std::string> Messages() {
-        std::vector<std::string> out;
-        if (auto* m = UISystemMessage::Instance()) {
-            for (const auto& p : m->activePopups())
-                if (p && p->text) out.push_back(p->text->text());
-            for (const auto& info : m->messageQueue()) out.push_back(info.message);
-        }
-        return out;
-    }
-    bool HasMessage(const std::string& text) {
-        for (const std::string& m : Messages())
-            if (m == text) return true;
-        return false;
     }
     static bool On(engine::GameObject* o) { return o && o->activeInHierarchy(); }
     static bool On(const engine::Ref<engine::GameObject>& o) { return On(o.get()); }
@@ -153,11 +104,6 @@ protected:
         manager->optionPopup->SetAccountTab(true);
         world->Step();
     }
-
-    Player* player = nullptr;
-    GameUIManager* manager = nullptr;
-    std::filesystem::path storeFile;
-    std::unique_ptr<platform::PurchaseStore> store;
 };
 
 TEST_F(RewardFlowTest, TheDailyRewardFromTheOptionsPaysOnceADayAndMarksTheDays) {

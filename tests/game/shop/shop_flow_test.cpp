@@ -14,10 +14,10 @@
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/bottom/ui_bottom.hpp"
-#include "game/panel/ui/character_panel.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/panel/popups/ui_content_item_detail_popup.hpp"
+#include "game/panel/ui/character_panel.hpp"
 #include "game/shop/gacha/scriptable_gacha_prob.hpp"
 #include "game/shop/purchase_ledger.hpp"
 #include "game/shop/shop_ui.hpp"
@@ -33,84 +33,31 @@
 #include "game/ui/tween/property_tweens.hpp"
 #include "game/ui/tween/tween_alpha.hpp"
 #include "platform/store/purchase_store.hpp"
+#include "tests/game/shop/store_flow_fixture.hpp"
 #include "tests/game/startup/screen_box.hpp"
-#include "tests/game/startup/startup_fixture.hpp"
 
 namespace {
 
 using namespace game;
 
-const std::vector<platform::StoreProduct>& Products() {
-    static const std::vector<platform::StoreProduct> products = [] {
-        std::vector<platform::StoreProduct> list;
-        for (size_t i = 1; i < kShopCashProductIDCount; ++i) {
-            const auto id = static_cast<ShopCashProductID>(i);
-            list.push_back({"tamer." + std::string(ShopCashProductIDName(id)),
-                            std::string(ShopCashProductStoreName(id)), "₩1000"});
-        }
-        return list;
-    }();
-    return products;
-}
+using shop_test::Products;
 
 // A character in play with the real backend service, the store stand-in over a state file in the data folder,
 // and the shop's screens on a portrait canvas of their own; taps arrive through the scene's event system.
-class ShopFlowTest : public startup_test::StartupFlowTest {
+class ShopFlowTest : public shop_test::StoreFlowTest {
 protected:
     ShopFlowTest() {
-        ResetConnectProbeForTests();
-        StartService();
-        player = EnterPlay("Shopper");
-        EXPECT_NE(player, nullptr);
-        storeFile = folder / "store.json";
-        RestartStore();
-        engine::Scene& scene = engine::SceneManager::GetActiveScene();
-        engine::ui::Canvas* canvas = engine::ui::Controls::CreateCanvas(scene, "ShopCanvas", {720, 1280}, 1.0f);
-        engine::GameObject* root = engine::ui::Controls::CreateUIObject("UIRoot", canvas->transform());
-        engine::ui::Controls::Place(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
-        manager = root->AddComponent<GameUIManager>();
+        EnterWithStore("Shopper");
+        engine::GameObject* root = ScreenRoot("ShopCanvas");
         BuildCharacterPanel(root->transform(), *manager);
         AttachShopUi(*manager, root->transform());
         world->Step(2);
     }
-    ~ShopFlowTest() override {
-        platform::PurchaseStore::SetInstance(nullptr);
-        PurchaseLedger::ResetForTests();
-    }
 
-    // The store of a new run over the same state file.
-    void RestartStore() {
-        platform::PurchaseStore::SetInstance(nullptr);
-        store = std::make_unique<platform::PurchaseStore>(Products(), storeFile);
-        platform::PurchaseStore::SetInstance(store.get());
-        if (manager && manager->shopPopup) {
-            manager->shopPopup->OnDisable();
-            manager->shopPopup->OnEnable();
-        }
-    }
-
-    static engine::GameObject* Find(engine::Component* root, const std::string& path) {
-        engine::Transform* t = root ? root->transform()->Find(path) : nullptr;
-        return t ? t->gameObject() : nullptr;
-    }
     void OpenShopTab(int tab) {
         manager->shopPopup->Open();
         ASSERT_TRUE(Tap(Find(manager->shopPopup.get(), "panel/tab_" + std::to_string(tab))));
         world->Step();
-    }
-    std::vector<std::string> Messages() {
-        std::vector<std::string> out;
-        if (auto* m = UISystemMessage::Instance()) {
-            for (const auto& p : m->activePopups())
-                if (p && p->text) out.push_back(p->text->text());
-            for (const auto& info : m->messageQueue()) out.push_back(info.message);
-        }
-        return out;
-    }
-    bool HasMessage(const std::string& text) {
-        for (const std::string& m : Messages())
-            if (m == text) return true;
-        return false;
     }
     // Buys the first gem product through the gem tab and the confirmation.
     void TapFirstGemProduct() {
@@ -123,11 +70,6 @@ protected:
         }
     }
     int PurchaseRows() { return static_cast<int>(MyRows("account_purchase").size()); }
-
-    Player* player = nullptr;
-    GameUIManager* manager = nullptr;
-    std::filesystem::path storeFile;
-    std::unique_ptr<platform::PurchaseStore> store;
 };
 
 TEST_F(ShopFlowTest, AGemPurchaseIsGrantedOnceAlsoWhenTheStoreReportsItTwice) {
