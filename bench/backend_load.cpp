@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/load_clients.hpp"
 #include "bench/process_figures.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "platform/realtime/realtime_chat_client.hpp"
@@ -110,38 +111,8 @@ void RunClient(int index, const std::string& url, const std::string& key, int cl
             joinRefused = true;
         }
     };
-    // As the chat manager does: ask for the channels and join one with room; a channel that filled up meanwhile
-    // refuses the join, and the list is asked for again.
-    auto joinGiveUp = Steady::now() + std::chrono::seconds(30);
-    while (!out.joined && Steady::now() < joinGiveUp) {
-        std::optional<platform::RealtimeResult> list;
-        chat.GetGroupChannelList("한국채널", [&](const platform::RealtimeResult& r) { list = r; });
-        while (!list && Steady::now() < joinGiveUp) {
-            chat.Poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (!list || !list->success || !list->json.contains("rows")) break;
-        const nlohmann::json* pick = nullptr;
-        for (const auto& row : list->json["rows"]) {
-            if (row.value("joinedUserCount", 0) < row.value("maxUserCount", 0)) {
-                pick = &row;
-                break;
-            }
-        }
-        if (!pick) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100 + random() % 200));
-            continue;
-        }
-        rt::ErrorRecord error;
-        joinRefused = false;
-        chat.JoinChannel(rt::ChannelKind::Public, pick->value("serverAddress", std::string()), 0, "한국채널",
-                         pick->value("inDate", std::string()), error);
-        if (!error.IsSuccess()) break;
-        while (!out.joined && !joinRefused && Steady::now() < joinGiveUp) {
-            chat.Poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
+    // As the chat manager does.
+    bench::JoinChannelWithRoom(chat, "한국채널", out.joined, joinRefused, random);
     if (!out.joined) {
         ++out.failures;
         if (out.firstError.empty()) out.firstError = "could not join a chat channel";
@@ -197,19 +168,6 @@ void RunClient(int index, const std::string& url, const std::string& key, int cl
     }
 }
 
-// Rows the service answered as written that the store does not hold (an empty inDate counts as missing).
-int64_t RowsMissing(server::Store& store, const std::vector<std::string>& inDates) {
-    return store.Read([&](server::db::Connection& db) {
-        int64_t missing = 0;
-        for (const auto& inDate : inDates) {
-            auto q = db.Cached("SELECT 1 FROM table_rows WHERE tbl = 'account_save_info' AND inDate = ?");
-            q->Bind(1, inDate);
-            if (inDate.empty() || !q->Step()) ++missing;
-        }
-        return missing;
-    });
-}
-
 }  // namespace
 
 int main() {
@@ -252,7 +210,7 @@ int main() {
         failures += f.failures;
         written += f.rowsWritten;
         if (f.requests > 0 && f.failures < f.requests) ++signedIn;
-        lost += RowsMissing(service.store(), f.rowsKept);
+        lost += bench::RowsMissing(service.store(), "account_save_info", f.rowsKept);
         if (firstError.empty()) firstError = f.firstError;
     }
     // Every member of a channel must have heard every line sent in it.

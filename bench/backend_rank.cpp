@@ -1,6 +1,7 @@
 // Rank-of-me at 10,000 and at 1,000,000 ranked players, through the service on a loopback port (what a player's
-// call costs) and on the bare index, each with the 1,000,000 / 10,000 ratio from the medians of rounds that take
-// turns between the two sizes; and, for comparison, by counting rows in SQLite.
+// call costs), on the bare index and on the ranking instances share through Redis, each with the 1,000,000 / 10,000
+// ratio from the medians of rounds that take turns between the two sizes; and, for comparison, by counting rows in
+// SQLite.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -8,7 +9,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +23,7 @@
 #include "platform/backend/backend_client.hpp"
 #include "protocol/operations.hpp"
 #include "server/features/rank_index.hpp"
+#include "server/features/redis_rank_board.hpp"
 #include "server/service.hpp"
 #include "server/store/sqlite.hpp"
 
@@ -222,6 +226,104 @@ void BM_IndexRankOf(benchmark::State& state) {
     state.counters["ratio"] = turns.Ratio();
 }
 BENCHMARK(BM_IndexRankOf)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A Redis server of the benchmark's own (scripts/test-redis in a temporary folder), or the one TAMER_BENCH_REDIS
+// names; stopped at exit.
+struct BenchRedis {
+    std::filesystem::path state;
+    std::string url;
+    std::string error;
+
+    BenchRedis() {
+        if (const char* given = std::getenv("TAMER_BENCH_REDIS"); given && *given) {
+            url = given;
+            return;
+        }
+        state = std::filesystem::temp_directory_path() / fmt::format("tamer-bench-redis-{}", ::getpid());
+        const std::string start = fmt::format("'{}/scripts/test-redis' start '{}'", TAMER_SOURCE_DIR, state.string());
+        if (std::system(start.c_str()) != 0) {
+            error = "could not start a Redis server (scripts/test-redis)";
+            return;
+        }
+        std::ifstream in(state / "url");
+        std::getline(in, url);
+    }
+    ~BenchRedis() {
+        if (state.empty()) return;
+        const std::string stop = fmt::format("'{}/scripts/test-redis' stop '{}'", TAMER_SOURCE_DIR, state.string());
+        if (std::system(stop.c_str()) != 0) std::fprintf(stderr, "stopping the benchmark's Redis server failed\n");
+        std::error_code ec;
+        std::filesystem::remove_all(state, ec);
+    }
+};
+
+// A ranking shared through Redis holding `players` random scores, and the accounts asked of it.
+struct AskedRedisBoard {
+    std::unique_ptr<server::redis::Client> client;
+    std::string key;
+    std::unique_ptr<server::RedisRankBoard> board;
+    std::vector<std::string> asked;
+
+    AskedRedisBoard(const std::string& url, int64_t players) {
+        std::string error;
+        client = std::make_unique<server::redis::Client>(*server::redis::Url::Parse(url, error));
+        key = fmt::format("bench{}:rank:{}", ::getpid(), players);
+        board = std::make_unique<server::RedisRankBoard>(*client, key);
+        std::vector<server::RankedAccount> rows;
+        rows.reserve(static_cast<std::size_t>(players));
+        std::mt19937_64 random(7);
+        for (int64_t i = 0; i < players; ++i) {
+            rows.push_back({fmt::format("bench-{}", i), static_cast<int64_t>(random() % kTopScore),
+                            static_cast<uint64_t>(i + 1), 0});
+        }
+        board->Load(rows);
+        for (int i = 0; i < kAsking * 4; ++i) asked.push_back(rows[random() % rows.size()].account);
+    }
+    ~AskedRedisBoard() {
+        // The benchmark's keys go with it (a server it was given stays as it was).
+        for (const char* part : {":order", ":members", ":seq", ":loaded"}) {
+            try {
+                client->Run({"UNLINK", key + part});
+            } catch (const std::exception&) {
+            }
+        }
+    }
+
+    // Seconds per rank-of-me over one round; negative when an account asked was missing.
+    double Round() const {
+        const auto start = Steady::now();
+        for (const auto& account : asked) {
+            auto page = board->Around(account, 0);
+            if (!page || page->entries.empty()) return -1;
+            benchmark::DoNotOptimize(page);
+        }
+        return std::chrono::duration<double>(Steady::now() - start).count() / static_cast<double>(asked.size());
+    }
+};
+
+// Rank-of-me on the ranking every instance shares (a Redis sorted set) at both sizes, asked in turns; the Time
+// column is one rank-of-me at 1,000,000.
+void BM_SharedRankOfMe(benchmark::State& state) {
+    static BenchRedis redis;
+    if (!redis.error.empty()) {
+        state.SkipWithError(redis.error.c_str());
+        return;
+    }
+    static const AskedRedisBoard small(redis.url, kSmall);
+    static const AskedRedisBoard large(redis.url, kLarge);
+    bench::Turns turns;
+    for (auto _ : state) {
+        if (!turns.Round([&] { return large.Round(); }, [&] { return small.Round(); })) {
+            state.SkipWithError("an account asked was not on the board");
+            return;
+        }
+        state.SetIterationTime(turns.LastFirst());
+    }
+    state.counters["us_at_10000"] = turns.SecondMedian() * 1e6;
+    state.counters["us_at_1000000"] = turns.FirstMedian() * 1e6;
+    state.counters["ratio"] = turns.Ratio();
+}
+BENCHMARK(BM_SharedRankOfMe)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

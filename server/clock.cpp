@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <ctime>
+#include <stdexcept>
 
 namespace server {
 
@@ -36,10 +37,25 @@ int64_t UnixSeconds(TimePoint t) {
     return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
 }
 
+IdGenerator::IdGenerator(const Clock& clock, std::optional<int> instance) : clock_(clock) {
+    if (!instance) return;
+    if (*instance < 0 || *instance >= kMaxInstances) {
+        throw std::invalid_argument(fmt::format("the instance number must be 0 to {}", kMaxInstances - 1));
+    }
+    step_ = kMaxInstances;
+    digit_ = *instance;
+}
+
 std::string IdGenerator::Next() {
     int64_t now = Micros(clock_.Now());
     std::lock_guard lock(mutex_);
-    lastMicros_ = now > lastMicros_ ? now : lastMicros_ + 1;
+    int64_t next = now > lastMicros_ ? now : lastMicros_ + 1;
+    if (step_ > 1) {
+        // Up to the next microsecond whose last digit is the instance's.
+        const int64_t digit = ((next % step_) + step_) % step_;
+        next += (digit_ - digit + step_) % step_;
+    }
+    lastMicros_ = next;
     // Ids come many to a second: the date and time of the second are formatted once for all of them.
     const int64_t second = lastMicros_ >= 0 ? lastMicros_ / 1000000 : (lastMicros_ - 999999) / 1000000;
     if (second != secondShown_ || secondText_.empty()) {

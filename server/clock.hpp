@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace server {
@@ -47,14 +48,22 @@ private:
 std::string FormatUtc(TimePoint t, int fractionDigits = 3);
 int64_t UnixSeconds(TimePoint t);
 
-// Row and account ids: UTC time texts with microseconds, strictly increasing within the process.
+// Several service instances sharing one database tell their ids apart by the last digit of the microseconds.
+inline constexpr int kMaxInstances = 10;
+
+// Row and account ids: UTC time texts with microseconds, strictly increasing within the process. An instance
+// number (0 .. kMaxInstances - 1) makes every id's last digit that number, so ids of instances sharing a database
+// never meet (each still makes 100,000 ids a second before running ahead of its clock); without one any digit is
+// used.
 class IdGenerator {
 public:
-    explicit IdGenerator(const Clock& clock) : clock_(clock) {}
+    explicit IdGenerator(const Clock& clock, std::optional<int> instance = std::nullopt);
     std::string Next();
 
 private:
     const Clock& clock_;
+    int step_ = 1;
+    int digit_ = 0;
     std::mutex mutex_;
     int64_t lastMicros_ = 0;
     // The last id's second, and its text without the fraction.

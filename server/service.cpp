@@ -45,10 +45,18 @@ void RunContext(boost::asio::io_context& context, std::chrono::microseconds spin
 Service::Service(ServiceSettings settings, const Clock* clock)
     : settings_(std::move(settings)),
       clock_(clock ? *clock : systemClock_),
-      ids_(clock_),
+      ids_(clock_, settings_.instance),
       store_(std::make_unique<Store>(settings_.database)),
       context_{settings_, clock_, ids_, *store_},
       router_(context_) {
+    if (!settings_.redis.empty()) {
+        std::string error;
+        auto url = redis::Url::Parse(settings_.redis, error);
+        if (!url) throw std::invalid_argument("--redis: " + error);
+        redis_ = std::make_unique<redis::Client>(std::move(*url));
+        context_.redis = redis_.get();
+        engine::Log::Info("Sharing with the other instances through Redis at {}", redis::Redacted(settings_.redis));
+    }
     if (settings_.contentDir.empty()) settings_.contentDir = DefaultBackendContentDir();
     std::vector<boost::asio::io_context*> contexts;
     for (int i = 0; i < std::max(1, settings_.ioThreads); ++i) {

@@ -14,6 +14,7 @@
 #include "server/router.hpp"
 #include "server/service_context.hpp"
 #include "server/settings.hpp"
+#include "server/shared/redis.hpp"
 #include "server/store/store.hpp"
 
 namespace server {
@@ -62,6 +63,7 @@ private:
     const Clock& clock_;
     IdGenerator ids_;
     std::unique_ptr<Store> store_;
+    std::unique_ptr<redis::Client> redis_;
     ServiceContext context_;
     Router router_;
     std::vector<std::unique_ptr<Module>> modules_;

@@ -8,6 +8,9 @@ namespace server {
 class Store;
 class Authenticator;
 class TableRows;
+namespace redis {
+class Client;
+}
 
 // What modules share: settings, the clock, ids, the store, the session check and the data tables.
 class ServiceContext {
@@ -20,6 +23,8 @@ public:
     Authenticator* authenticator = nullptr;
     // Set by the data tables module when it registers (other modules read table rows through it).
     TableRows* tables = nullptr;
+    // The Redis server that instances share, or null when the service runs alone.
+    redis::Client* redis = nullptr;
 };
 
 }  // namespace server

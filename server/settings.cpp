@@ -1,9 +1,11 @@
 #include "server/settings.hpp"
-#include "engine/assets/content_root.hpp"
 
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "engine/assets/content_root.hpp"
+#include "server/clock.hpp"
 
 namespace server {
 
@@ -18,6 +20,9 @@ std::optional<std::string> ServiceSettings::MergeFile(const std::filesystem::pat
         if (j.contains("listenAddress")) listenAddress = j.at("listenAddress").get<std::string>();
         if (j.contains("port")) port = j.at("port").get<uint16_t>();
         if (j.contains("database")) database = j.at("database").get<std::string>();
+        if (j.contains("redis")) redis = j.at("redis").get<std::string>();
+        if (j.contains("redisPrefix")) redisPrefix = j.at("redisPrefix").get<std::string>();
+        if (j.contains("instance")) instance = j.at("instance").get<int>();
         if (j.contains("contentDir")) contentDir = j.at("contentDir").get<std::string>();
         if (j.contains("identityKey")) identityKey = j.at("identityKey").get<std::string>();
         if (j.contains("operators")) operators = j.at("operators").get<std::map<std::string, std::string>>();
@@ -42,6 +47,9 @@ std::optional<std::string> ServiceSettings::MergeFile(const std::filesystem::pat
         if (j.contains("realtimeIdleMillis")) realtimeIdleMillis = j.at("realtimeIdleMillis").get<int64_t>();
     } catch (const nlohmann::json::exception& e) {
         return "Settings file " + file.string() + ": " + e.what();
+    }
+    if (instance && (*instance < 0 || *instance >= kMaxInstances)) {
+        return "Settings file " + file.string() + ": instance must be 0 to 9";
     }
     if (ioThreads < 1 || ioThreads > 256) return "Settings file " + file.string() + ": ioThreads out of range";
     if (idleTimeoutSeconds < 1) return "Settings file " + file.string() + ": idleTimeoutSeconds must be positive";

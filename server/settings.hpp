@@ -28,6 +28,14 @@ struct ServiceSettings {
     std::string listenAddress = "127.0.0.1";
     uint16_t port = 0;
     std::filesystem::path database;
+    // What several instances share (chat and presence fan-out, rankings, sign-in and flood limits): a Redis
+    // server, redis://[[USER]:PASSWORD@]HOST[:PORT][/DB]. Empty: all of it is kept in this process.
+    std::string redis;
+    // Put before every Redis key and topic, so that several services can share one Redis server.
+    std::string redisPrefix = "tamer:";
+    // This instance's number among several sharing one database (0 .. 9): the last digit of the ids it makes.
+    // Unset for a service that runs alone.
+    std::optional<int> instance;
     // Folder with tables.json, seed.json and events.json.
     std::filesystem::path contentDir;
     // Secret (hex, at least 32 bytes) that platform identity tokens are signed with; empty disables

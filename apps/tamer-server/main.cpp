@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -18,10 +19,14 @@ void OnSignal(int) { stopRequested = 1; }
 
 void Usage(std::ostream& out = std::cerr) {
     out << "usage: tamer-server --listen ADDR:PORT --db FILE|URL [--settings FILE] [--content DIR] [--threads N]\n"
+           "                    [--instance N] [--redis URL]\n"
            "       tamer-server --hash-password   (reads a password on stdin, prints its Argon2id hash)\n"
            "       tamer-server --new-identity-key (prints a new random identity key)\n"
            "       tamer-server --help             (prints this help)\n"
            "--db: a SQLite file, or a PostgreSQL database as postgresql://USER[:PASSWORD]@HOST[:PORT]/NAME.\n"
+           "--redis URL: share chat, presence, rankings and sign-in limits with other instances through Redis,\n"
+           "             redis://[[USER]:PASSWORD@]HOST[:PORT][/DB] (default: all kept in this process).\n"
+           "--instance N: this instance's number (0 to 9) when several share one database.\n"
            "--content DIR: the service's tables (default: the game's content folder's backend/).\n"
            "The identity key comes from the settings file (\"identityKey\") or TAMER_IDENTITY_KEY.\n";
 }
@@ -46,6 +51,8 @@ int main(int argc, char** argv) {
     server::ServiceSettings settings;
     std::string listen, db, settingsFile, content;
     int threads = 0;
+    std::optional<int> instance;
+    std::string redis;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&]() -> std::string {
@@ -68,6 +75,17 @@ int main(int argc, char** argv) {
             content = value();
         } else if (arg == "--threads") {
             threads = std::atoi(value().c_str());
+        } else if (arg == "--redis") {
+            redis = value();
+        } else if (arg == "--instance") {
+            const std::string text = value();
+            char* end = nullptr;
+            const long n = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || n < 0 || n >= server::kMaxInstances) {
+                engine::Log::Error("--instance needs a number from 0 to {}, got {}", server::kMaxInstances - 1, text);
+                return 2;
+            }
+            instance = static_cast<int>(n);
         } else if (arg == "--hash-password") {
             std::string password;
             std::getline(std::cin, password);
@@ -97,6 +115,8 @@ int main(int argc, char** argv) {
     if (!db.empty()) settings.database = db;
     if (!content.empty()) settings.contentDir = content;
     if (threads > 0) settings.ioThreads = threads;
+    if (instance) settings.instance = instance;
+    if (!redis.empty()) settings.redis = redis;
     if (settings.database.empty()) {
         Usage();
         return 2;

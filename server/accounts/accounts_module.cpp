@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
+
 #include "engine/log/log.hpp"
 #include "protocol/error_codes.hpp"
 #include "protocol/identity_token.hpp"
@@ -115,6 +117,7 @@ AccountsModule::~AccountsModule() { Stop(); }
 
 void AccountsModule::Stop() {
     if (passwords_) passwords_->Stop();
+    if (sessionNews_) sessionNews_->Stop();
 }
 
 const std::string& AccountsModule::DummyHash() {
@@ -125,7 +128,8 @@ const std::string& AccountsModule::DummyHash() {
 
 void AccountsModule::Register(Service& service) {
     context_ = &service.context();
-    limiter_ = std::make_unique<SignInLimiter>(context_->settings.signInLimits);
+    limiter_ = std::make_unique<SignInLimiter>(context_->settings.signInLimits, context_->redis,
+                                               context_->settings.redisPrefix);
     passwords_ = std::make_unique<PasswordPool>(context_->settings.passwordThreads,
                                                 static_cast<std::size_t>(context_->settings.passwordQueue));
     // Made at once off the I/O threads, so that the first unknown id costs no more than any other.
@@ -133,6 +137,22 @@ void AccountsModule::Register(Service& service) {
     service.store().Migrate(kSchema);
     EnsureOperators();
     context_->authenticator = this;
+    if (redis::Client* shared = context_->redis) {
+        // Sessions are remembered per instance: a logout, a block or a changed nickname on one instance must
+        // end what every other one remembers of the account at once, not when its token expires.
+        origin_ = NewSessionToken().substr(0, 16);
+        sessionTopic_ = context_->settings.redisPrefix + "sessions";
+        sessionNews_ = std::make_unique<redis::Subscriber>(
+            shared->url(), std::vector<std::string>{sessionTopic_},
+            [this](std::string_view, std::string_view message) { HearOtherInstances(message); },
+            [this] {
+                // News missed while Redis was away: nothing remembered may be trusted.
+                std::lock_guard lock(cacheMutex_);
+                ++cacheGeneration_;
+                cache_.clear();
+            });
+        sessionNews_->Start();
+    }
     auto& r = service.router();
     r.Register(op::kSignInFederation, Access::Public, [this](const Call& c) { return SignInFederation(c); });
     r.RegisterAsync(op::kSignUp, Access::Public, [this](const Call& c, Reply reply) { SignUp(c, std::move(reply)); });
@@ -167,14 +187,42 @@ void AccountsModule::EnsureOperators() {
     }
 }
 
+void AccountsModule::DropCached(int64_t accountId) {
+    std::lock_guard lock(cacheMutex_);
+    ++cacheGeneration_;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        it = it->second.session.accountId == accountId ? cache_.erase(it) : std::next(it);
+    }
+}
+
 void AccountsModule::InvalidateSessions(int64_t accountId) {
     context_->store.AfterCommit([this, accountId] {
-        std::lock_guard lock(cacheMutex_);
-        ++cacheGeneration_;
-        for (auto it = cache_.begin(); it != cache_.end();) {
-            it = it->second.session.accountId == accountId ? cache_.erase(it) : std::next(it);
-        }
+        DropCached(accountId);
+        TellOtherInstances("cache", std::to_string(accountId));
     });
+}
+
+void AccountsModule::TellOtherInstances(std::string_view kind, const std::string& value) {
+    if (!sessionNews_) return;
+    try {
+        context_->redis->Run({"PUBLISH", sessionTopic_, origin_ + " " + std::string(kind) + " " + value});
+    } catch (const redis::Error& e) {
+        engine::Log::Warning("Other instances could not be told of a session change: {}", e.what());
+    }
+}
+
+void AccountsModule::HearOtherInstances(std::string_view message) {
+    // "ORIGIN cache ACCOUNT_ID" or "ORIGIN ended ACCOUNT_KEY"; this instance's own news are already applied.
+    const auto first = message.find(' ');
+    const auto second = first == std::string_view::npos ? first : message.find(' ', first + 1);
+    if (second == std::string_view::npos || message.substr(0, first) == origin_) return;
+    const std::string_view kind = message.substr(first + 1, second - first - 1);
+    const std::string value(message.substr(second + 1));
+    if (kind == "cache") {
+        DropCached(std::strtoll(value.c_str(), nullptr, 10));
+    } else if (kind == "ended") {
+        for (const auto& listener : sessionsEnded_) listener(value);
+    }
 }
 
 std::variant<Session, Answer> AccountsModule::Check(std::string_view token) {
@@ -381,6 +429,7 @@ Answer AccountsModule::Logout(const Call& call) {
 void AccountsModule::SessionsEnded(const std::string& accountKey) {
     context_->store.AfterCommit([this, accountKey] {
         for (const auto& listener : sessionsEnded_) listener(accountKey);
+        TellOtherInstances("ended", accountKey);
     });
 }
 

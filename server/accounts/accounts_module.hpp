@@ -68,6 +68,11 @@ private:
     void EnsureOperators();
 
     void SessionsEnded(const std::string& accountKey);
+    void DropCached(int64_t accountId);
+    // With Redis: tells the other instances to forget the account's remembered sessions ("cache") or that its
+    // sessions ended ("ended"), and hears what they tell.
+    void TellOtherInstances(std::string_view kind, const std::string& value);
+    void HearOtherInstances(std::string_view message);
 
     ServiceContext* context_ = nullptr;
     std::vector<SessionsEndedListener> sessionsEnded_;
@@ -86,6 +91,9 @@ private:
     std::once_flag dummyOnce_;
     std::string dummyHash_;
     std::unique_ptr<SignInLimiter> limiter_;
+    std::string origin_;
+    std::string sessionTopic_;
+    std::unique_ptr<redis::Subscriber> sessionNews_;
     // Last, so that it stops (and its jobs finish) before anything they use goes.
     std::unique_ptr<PasswordPool> passwords_;
 };

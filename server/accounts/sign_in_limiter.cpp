@@ -2,10 +2,90 @@
 
 #include <algorithm>
 
+#include "engine/log/log.hpp"
+
 namespace server {
 
 namespace {
 using std::chrono::seconds;
+
+// KEYS: the id's entry, the address's entry ("" for none). ARGV: mode (begin, success, failure, abandon), now in
+// milliseconds, free failures per id and per address, first and longest lock in seconds, seconds an entry is kept.
+// Entry fields: f failures, p checks under way, u locked until, l last failure (milliseconds).
+const redis::Script kSharedLimits(R"lua(
+local mode, now = ARGV[1], tonumber(ARGV[2])
+local free = {tonumber(ARGV[3]), tonumber(ARGV[4])}
+local first, longest, keep = tonumber(ARGV[5]), tonumber(ARGV[6]), tonumber(ARGV[7])
+local function field(key, name) return tonumber(redis.call('HGET', key, name) or '0') end
+local function forgetOld(key)
+    if field(key, 'f') > 0 and field(key, 'u') <= now and now - field(key, 'l') >= longest * 1000 then
+        redis.call('HSET', key, 'f', 0)
+    end
+end
+local function release(key)
+    if field(key, 'p') > 0 then redis.call('HINCRBY', key, 'p', -1) end
+    if field(key, 'p') == 0 and field(key, 'f') == 0 then redis.call('DEL', key) else redis.call('EXPIRE', key, keep) end
+end
+if mode == 'begin' then
+    local wait = 0
+    for i = 1, 2 do
+        local key = KEYS[i]
+        if key ~= '' then
+            local u, f, p = field(key, 'u'), field(key, 'f'), field(key, 'p')
+            if u > now then wait = math.max(wait, math.floor((u - now + 999) / 1000))
+            elseif p > 0 and f + p > free[i] then wait = math.max(wait, 1) end
+        end
+    end
+    if wait > 0 then return wait end
+    for i = 1, 2 do
+        if KEYS[i] ~= '' then
+            forgetOld(KEYS[i])
+            redis.call('HINCRBY', KEYS[i], 'p', 1)
+            redis.call('EXPIRE', KEYS[i], keep)
+        end
+    end
+    return 0
+end
+if mode == 'success' then
+    redis.call('HSET', KEYS[1], 'f', 0, 'u', 0)
+elseif mode == 'failure' then
+    for i = 1, 2 do
+        local key = KEYS[i]
+        if key ~= '' then
+            forgetOld(key)
+            local f = redis.call('HINCRBY', key, 'f', 1)
+            redis.call('HSET', key, 'l', now)
+            local beyond = f - free[i]
+            if beyond > 0 then
+                local lock = first
+                local n = 1
+                while n < beyond and lock < longest do lock = lock * 2; n = n + 1 end
+                redis.call('HSET', key, 'u', now + math.min(lock, longest) * 1000)
+            end
+        end
+    end
+end
+for i = 1, 2 do if KEYS[i] ~= '' then release(KEYS[i]) end end
+return 0
+)lua");
+
+int64_t Millis(TimePoint t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+}
+}  // namespace
+
+int64_t SignInLimiter::Shared(std::string_view mode, std::string_view id, std::string_view address, TimePoint now) {
+    const std::string idKey = prefix_ + "signin:id:" + std::string(id);
+    const std::string addressKey = address.empty() ? std::string() : prefix_ + "signin:address:" + std::string(address);
+    const std::string args[] = {std::to_string(Millis(now)),
+                                std::to_string(limits_.freeFailuresPerId),
+                                std::to_string(limits_.freeFailuresPerAddress),
+                                std::to_string(limits_.firstLockSeconds),
+                                std::to_string(limits_.maxLockSeconds),
+                                std::to_string(2 * limits_.maxLockSeconds)};
+    return redis_
+        ->Eval(kSharedLimits, {idKey, addressKey}, {mode, args[0], args[1], args[2], args[3], args[4], args[5]})
+        .Int();
 }
 
 int64_t SignInLimiter::Wait(Table& table, std::string_view key, int freeFailures, TimePoint now) const {
@@ -37,6 +117,7 @@ SignInLimiter::Entry& SignInLimiter::EntryOf(Table& table, std::string_view key,
 }
 
 int64_t SignInLimiter::Begin(std::string_view id, std::string_view address, TimePoint now) {
+    if (redis_) return Shared("begin", id, address, now);
     std::lock_guard lock(mutex_);
     int64_t wait = Wait(ids_, id, limits_.freeFailuresPerId, now);
     if (!address.empty()) wait = std::max(wait, Wait(addresses_, address, limits_.freeFailuresPerAddress, now));
@@ -65,6 +146,10 @@ void SignInLimiter::Release(Table& table, std::string_view key) {
 }
 
 void SignInLimiter::Finished(std::string_view id, std::string_view address, bool success, TimePoint now) {
+    if (redis_) {
+        Shared(success ? "success" : "failure", id, address, now);
+        return;
+    }
     std::lock_guard lock(mutex_);
     if (success) {
         Entry& e = EntryOf(ids_, id, now);
@@ -79,6 +164,16 @@ void SignInLimiter::Finished(std::string_view id, std::string_view address, bool
 }
 
 void SignInLimiter::Abandoned(std::string_view id, std::string_view address) {
+    if (redis_) {
+        // Called while a failure is being handled: a lost Redis connection must not add another. The try's
+        // reservation then lapses with its entry.
+        try {
+            Shared("abandon", id, address, TimePoint{});
+        } catch (const redis::Error& e) {
+            engine::Log::Warning("A sign-in try was not released in Redis: {}", e.what());
+        }
+        return;
+    }
     std::lock_guard lock(mutex_);
     Release(ids_, id);
     if (!address.empty()) Release(addresses_, address);

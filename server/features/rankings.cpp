@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <fstream>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 #include "protocol/operations.hpp"
 #include "protocol/typed_value.hpp"
 #include "server/features/account_lookup.hpp"
+#include "server/features/redis_rank_board.hpp"
 #include "server/params.hpp"
 #include "server/service.hpp"
 #include "server/tables/table_rows.hpp"
@@ -26,8 +26,7 @@ namespace error = protocol::error;
 
 struct RankingsModule::Ranking {
     RankingDefinition definition;
-    mutable std::shared_mutex mutex;
-    RankIndex index;
+    std::unique_ptr<RankBoard> board;
 };
 
 std::vector<RankingDefinition> LoadRankingDefinitions(const std::filesystem::path& file) {
@@ -85,8 +84,7 @@ std::optional<std::vector<RankedAccount>> RankingsModule::Ranked(std::string_vie
                                                                  std::size_t count) const {
     const Ranking* ranking = Find(uuid);
     if (!ranking) return std::nullopt;
-    std::shared_lock lock(ranking->mutex);
-    return ranking->index.Slice(firstRank, count);
+    return ranking->board->Slice(firstRank, count).entries;
 }
 
 namespace {
@@ -129,24 +127,26 @@ void RankingsModule::Register(Service& service) {
     Store& store = service.store();
     store.Migrate(kSchema);
 
-    uint64_t maxSeq = 0;
+    redis::Client* redis = service.context().redis;
     for (auto& entry : rankings_) {
         // Named references: the lambda below cannot capture structured bindings on every compiler we build with.
         const auto& uuid = entry.first;
         auto& ranking = entry.second;
+        if (redis) {
+            ranking->board = std::make_unique<RedisRankBoard>(*redis, service.settings().redisPrefix + "rank:" + uuid);
+        } else {
+            ranking->board = std::make_unique<MemoryRankBoard>();
+        }
         std::vector<RankedAccount> rows;
         store.Read([&](db::Connection& db) {
             auto q = db.Cached(
                 "SELECT account, score, seq FROM feature_rank_scores WHERE ranking = ?1 ORDER BY score DESC, seq");
             q->Bind(1, std::string_view(uuid));
-            while (q->Step()) {
+            while (q->Step())
                 rows.push_back(RankedAccount{q->Text(0), q->Int64(1), static_cast<uint64_t>(q->Int64(2)), 0});
-                maxSeq = std::max(maxSeq, rows.back().seq);
-            }
         });
-        ranking->index.Build(rows);
+        ranking->board->Load(rows);
     }
-    nextSeq_ = maxSeq + 1;
 
     Router& router = service.router();
 
@@ -187,7 +187,7 @@ void RankingsModule::Register(Service& service) {
                 q->Bind(1, std::string_view(uuid)).Bind(2, std::string_view(account));
                 if (q->Step() && q->Int64(0) == *score) seq = static_cast<uint64_t>(q->Int64(1));
             }
-            if (seq == 0) seq = nextSeq_++;
+            if (seq == 0) seq = ranking->board->NextSeq();
             auto up = db.Cached(
                 "INSERT INTO feature_rank_scores (ranking, account, score, seq) VALUES (?1, ?2, ?3, ?4) "
                 "ON CONFLICT (ranking, account) DO UPDATE SET score = excluded.score, seq = excluded.seq");
@@ -201,12 +201,8 @@ void RankingsModule::Register(Service& service) {
 
         // The index follows what is committed: inside an enclosing write (a call with an idempotency key) the
         // score is not stored until that write commits, and is never stored when it is undone.
-        call.context.store.AfterCommit([ranking, account, written] {
-            std::unique_lock lock(ranking->mutex);
-            // Two updates of one account may commit in one order and arrive here in the other: keep the later.
-            const auto current = ranking->index.Find(account);
-            if (!current || current->seq <= written.seq) ranking->index.Set(account, written.score, written.seq);
-        });
+        call.context.store.AfterCommit(
+            [ranking, account, written] { ranking->board->Set(account, written.score, written.seq); });
         return Answer::Success();
     });
 
@@ -215,19 +211,11 @@ void RankingsModule::Register(Service& service) {
         if (!ranking) throw Refusal(status::kNotFound, error::kNotFound, "rank not found");
         const int gap = static_cast<int>(OptionalInt(call.body, "gap", 0, 0, kMaxGap));
 
-        std::vector<RankedAccount> entries;
-        std::size_t total = 0;
-        {
-            std::shared_lock lock(ranking->mutex);
-            total = ranking->index.Count();
-            const auto mine = ranking->index.Find(call.session->accountKey);
-            if (!mine) throw Refusal(status::kNotFound, error::kNotFound, "userRank not found");
-            // A gap of 0 answers the account's own row alone.
-            const RankWindow window = GapWindow(mine->rank, total, gap);
-            entries = ranking->index.Slice(window.firstRank, window.count);
-        }
-        json rows = call.context.store.Read([&](db::Connection& db) { return RankRows(db, entries); });
-        return Answer::Success(json{{"rows", std::move(rows)}, {"totalCount", total}});
+        // A gap of 0 answers the account's own row alone.
+        const auto page = ranking->board->Around(call.session->accountKey, gap);
+        if (!page) throw Refusal(status::kNotFound, error::kNotFound, "userRank not found");
+        json rows = call.context.store.Read([&](db::Connection& db) { return RankRows(db, page->entries); });
+        return Answer::Success(json{{"rows", std::move(rows)}, {"totalCount", page->total}});
     });
 
     router.Register(protocol::op::kRankTop, Access::Account, [this](const Call& call) {
@@ -235,15 +223,9 @@ void RankingsModule::Register(Service& service) {
         if (!ranking) throw Refusal(status::kNotFound, error::kNotFound, "rank not found");
         const auto limit = static_cast<std::size_t>(
             OptionalInt(call.body, "limit", protocol::kDefaultRowsPerRead, 1, protocol::kMaxRowsPerRead));
-        std::vector<RankedAccount> entries;
-        std::size_t total = 0;
-        {
-            std::shared_lock lock(ranking->mutex);
-            total = ranking->index.Count();
-            entries = ranking->index.Slice(1, limit);
-        }
-        json rows = call.context.store.Read([&](db::Connection& db) { return RankRows(db, entries); });
-        return Answer::Success(json{{"rows", std::move(rows)}, {"totalCount", total}});
+        const RankPage page = ranking->board->Slice(1, limit);
+        json rows = call.context.store.Read([&](db::Connection& db) { return RankRows(db, page.entries); });
+        return Answer::Success(json{{"rows", std::move(rows)}, {"totalCount", page.total}});
     });
 }
 

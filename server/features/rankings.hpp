@@ -1,15 +1,13 @@
 #pragma once
 
-#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
-#include <shared_mutex>
 #include <string>
 #include <vector>
 
-#include "server/features/rank_index.hpp"
+#include "server/features/rank_board.hpp"
 #include "server/module.hpp"
 
 namespace server {
@@ -28,7 +26,8 @@ std::vector<RankingDefinition> LoadRankingDefinitions(const std::filesystem::pat
 
 // Rankings: score update from the account's own row of the ranking's table, the account's rank with the number
 // of ranked accounts (alone or with the ranks around it), and the top of a ranking. Scores are kept in the store
-// and in one order-statistic index per ranking, rebuilt from the store at start.
+// and in one board per ranking: an order-statistic index rebuilt from the store at start, or, when the service
+// has Redis, a sorted set every instance shares (filled from the store by the first instance to start).
 class RankingsModule final : public Module {
 public:
     explicit RankingsModule(std::vector<RankingDefinition> definitions);
@@ -49,7 +48,6 @@ private:
     Ranking* Find(std::string_view uuid) const;
 
     std::map<std::string, std::unique_ptr<Ranking>, std::less<>> rankings_;
-    std::atomic<uint64_t> nextSeq_{1};
 };
 
 }  // namespace server

@@ -1,5 +1,7 @@
 #include "server/realtime/realtime_module.hpp"
 
+#include <sodium.h>
+
 #include <algorithm>
 #include <boost/asio/strand.hpp>
 #include <chrono>
@@ -10,6 +12,8 @@
 #include "protocol/realtime_frames.hpp"
 #include "server/accounts/accounts_module.hpp"
 #include "server/realtime/realtime_socket.hpp"
+#include "server/realtime/redis_realtime_bus.hpp"
+#include "server/realtime/shared_flood_guard.hpp"
 #include "server/service.hpp"
 
 namespace server {
@@ -150,6 +154,16 @@ CREATE TABLE IF NOT EXISTS chat_reports(
     accounts_ = std::make_unique<Accounts>(service);
     records_ = std::make_unique<Records>(service);
     realtime_ = std::make_unique<realtime::RealtimeService>(settings_, *accounts_, *records_);
+    if (redis::Client* shared = service.context().redis) {
+        // Instances without a number of their own still tell their sessions apart by a random one.
+        const int instance =
+            service.settings().instance.value_or(kMaxInstances + static_cast<int>(randombytes_uniform(1u << 20)));
+        bus_ = std::make_unique<realtime::RedisRealtimeBus>(shared->url(), service.settings().redisPrefix + "realtime",
+                                                            *realtime_);
+        bus_->Start(instance);
+        realtime_->ShareFloodPace(
+            std::make_unique<realtime::SharedFloodGuard>(*shared, service.settings().redisPrefix, settings_.flood));
+    }
     if (auto* accounts = service.FindModule<AccountsModule>()) {
         accounts->OnSessionsEnded([this](const std::string& accountKey) {
             std::shared_lock lock(stopMutex_);
@@ -184,6 +198,8 @@ void RealtimeModule::Stop() {
         stopped_ = true;
     }
     if (realtime_) realtime_->CloseAll();
+    // After the close-all, whose sign-outs the other instances are told of.
+    if (bus_) bus_->Stop();
     if (threads_.empty()) return;
     work_.reset();
     io_->stop();

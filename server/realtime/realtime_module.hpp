@@ -14,6 +14,9 @@
 namespace server {
 
 class Service;
+namespace realtime {
+class RedisRealtimeBus;
+}
 
 // The realtime socket of the service (chat and presence) at protocol::realtime::kPath on the service's port.
 // Block lists and reports are kept in the store; accounts come from the accounts module. Upgraded connections
@@ -44,6 +47,8 @@ private:
     std::unique_ptr<Accounts> accounts_;
     std::unique_ptr<Records> records_;
     std::unique_ptr<realtime::RealtimeService> realtime_;
+    // Shares the realtime events with the other instances (when the service has Redis).
+    std::unique_ptr<realtime::RedisRealtimeBus> bus_;
     // Held by the HTTP threads while they hand a connection over or close ended sessions, so that Stop never
     // takes the realtime threads away from under them.
     std::shared_mutex stopMutex_;

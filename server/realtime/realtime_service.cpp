@@ -29,6 +29,112 @@ RealtimeService::RealtimeService(RealtimeSettings settings, RealtimeAccounts& ac
 
 RealtimeService::~RealtimeService() = default;
 
+namespace {
+// A session's id carries its instance (plus one) above these bits.
+constexpr int kInstanceShift = 40;
+}  // namespace
+
+void RealtimeService::ConnectBus(RealtimeBus& bus, int instance) {
+    std::lock_guard lock(mutex_);
+    bus_ = &bus;
+    instance_ = instance;
+    nextSession_ = (static_cast<SessionId>(instance) + 1) << kInstanceShift;
+    // Sessions an earlier run of this instance left behind are dropped everywhere.
+    Emit(json{{"t", "hello"}, {"i", instance}});
+}
+
+int RealtimeService::InstanceOf(SessionId id) const { return static_cast<int>(id >> kInstanceShift) - 1; }
+
+RealtimeService::Session* RealtimeService::Local(SessionId id) {
+    auto it = sessions_.find(id);
+    return it == sessions_.end() ? nullptr : it->second.get();
+}
+
+void RealtimeService::Emit(json event) {
+    if (bus_) {
+        events_.push_back(event.dump());
+    } else {
+        Apply(event);
+    }
+}
+
+void RealtimeService::Deliver(std::string_view text) {
+    json event = json::parse(text, nullptr, false);
+    if (!event.is_object() || !event.contains("t") || !event["t"].is_string()) {
+        engine::Log::Warning("A realtime event that is not one was dropped.");
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        try {
+            Apply(event);
+        } catch (const json::exception& e) {
+            engine::Log::Warning("A malformed realtime event was dropped: {}", e.what());
+        }
+    }
+    Flush();
+}
+
+void RealtimeService::Tick() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!bus_) return;
+        Emit(json{{"t", "beat"}, {"i", instance_}});
+        const RealtimeTime now = now_();
+        for (auto it = peers_.begin(); it != peers_.end();) {
+            if (now - it->second < settings_.peerTimeout) {
+                ++it;
+                continue;
+            }
+            engine::Log::Warning("Realtime instance {} has not been heard from: its sessions are dropped.", it->first);
+            Emit(json{{"t", "gone"}, {"i", it->first}});
+            it = peers_.erase(it);
+        }
+    }
+    Flush();
+}
+
+void RealtimeService::Apply(const json& e) {
+    const std::string& type = e.at("t").get_ref<const std::string&>();
+    auto id = [&] { return e.at("s").get<SessionId>(); };
+    auto text = [&](const char* key) { return e.at(key).get<std::string>(); };
+    if (type == "in") return ApplySignedIn(id(), text("a"), text("n"));
+    if (type == "out") return ApplySignedOut(id());
+    if (type == "nick") return ApplyRename(id(), text("n"));
+    if (type == "list") return ApplyChannelList(id(), text("g"), e.at("id").get<int64_t>());
+    if (type == "join") return ApplyJoin(id(), text("g"), text("c"), e.at("id").get<int64_t>());
+    if (type == "leave") return ApplyLeave(id(), e.at("id").get<int64_t>());
+    if (type == "chat") return ApplyChat(id(), text("m"));
+    if (type == "whisper") return ApplyWhisper(id(), text("to"), text("m"));
+    if (type == "notice") return ApplyNotice(text("m"));
+    if (type == "psub" || type == "punsub" || type == "ppub") return ApplyPresence(type, id(), e);
+    const int instance = e.at("i").get<int>();
+    if (type == "beat") {
+        if (instance != instance_) peers_[instance] = now_();
+    } else if (type == "hello" || type == "gone") {
+        peers_.erase(instance);
+        ApplyInstanceGone(instance, type == "hello");
+    }
+}
+
+void RealtimeService::ApplyInstanceGone(int instance, bool stillHere) {
+    if (instance == instance_ && !stillHere) {
+        // The others took this instance for gone and dropped its sessions: its connections end too, and their
+        // clients sign in again.
+        std::vector<SessionPtr> all;
+        for (auto& [sid, session] : sessions_) all.push_back(session);
+        for (auto& session : all) {
+            Detach(*session);
+            QueueClose(*session);
+        }
+    }
+    std::vector<SessionId> theirs;
+    for (const auto& [sid, member] : members_) {
+        if (InstanceOf(sid) == instance && !(stillHere && instance == instance_ && Local(sid))) theirs.push_back(sid);
+    }
+    for (SessionId sid : theirs) ApplySignedOut(sid);
+}
+
 SessionId RealtimeService::Open(RealtimeSink sink) {
     auto session = std::make_shared<Session>();
     session->id = nextSession_++;
@@ -126,8 +232,7 @@ void RealtimeService::ReceiveLocked(SessionId id, std::string_view text) {
         }
         session->verifiedAt = now_();
         if (identity->nickname != session->identity.nickname) {
-            ForgetNickname(*session);
-            byNickname_.emplace(identity->nickname, session->id);
+            Emit(json{{"t", "nick"}, {"s", session->id}, {"n", identity->nickname}});
         }
         session->identity.nickname = identity->nickname;
         session->identity.isOperator = identity->isOperator;
@@ -148,20 +253,42 @@ void RealtimeService::Close(SessionId id) {
 void RealtimeService::Detach(Session& session) {
     if (!session.open) return;
     session.open = false;
-    LeaveChatChannel(session, false);
-    presence_.RemoveSession(session.id);
     if (session.signedIn) {
-        ForgetNickname(session);
         auto b = blocks_.find(session.identity.accountId);
         if (b != blocks_.end() && --b->second.sessions <= 0) blocks_.erase(b);
+        Emit(json{{"t", "out"}, {"s", session.id}});
     }
     sessions_.erase(session.id);
 }
 
-void RealtimeService::ForgetNickname(const Session& session) {
-    auto [first, last] = byNickname_.equal_range(session.identity.nickname);
+void RealtimeService::ApplySignedIn(SessionId id, const std::string& accountId, const std::string& nickname) {
+    if (members_.count(id)) return;
+    members_[id] = Member{accountId, nickname};
+    byNickname_.emplace(nickname, id);
+}
+
+void RealtimeService::ApplySignedOut(SessionId id) {
+    auto it = members_.find(id);
+    if (it == members_.end()) return;
+    const std::string nickname = it->second.nickname;
+    LeaveChatChannel(id, nickname, nullptr);
+    presence_.RemoveSession(id);
+    ForgetNickname(id, nickname);
+    members_.erase(id);
+}
+
+void RealtimeService::ApplyRename(SessionId id, const std::string& nickname) {
+    auto it = members_.find(id);
+    if (it == members_.end()) return;
+    ForgetNickname(id, it->second.nickname);
+    it->second.nickname = nickname;
+    byNickname_.emplace(nickname, id);
+}
+
+void RealtimeService::ForgetNickname(SessionId id, const std::string& nickname) {
+    auto [first, last] = byNickname_.equal_range(nickname);
     for (auto n = first; n != last; ++n) {
-        if (n->second == session.id) {
+        if (n->second == id) {
             byNickname_.erase(n);
             return;
         }
@@ -194,10 +321,13 @@ void RealtimeService::QueueClose(const Session& session) {
 
 void RealtimeService::Flush() {
     std::vector<std::pair<SessionPtr, std::shared_ptr<const std::string>>> frames;
+    std::vector<std::string> events;
     {
         std::lock_guard lock(mutex_);
         frames.swap(outbox_);
+        events.swap(events_);
     }
+    for (auto& event : events) bus_->Publish(std::move(event));
     for (auto& [session, text] : frames) {
         if (text) {
             session->sink.send(std::move(text));
@@ -283,7 +413,7 @@ void RealtimeService::HandleAuth(Lock& lock, const SessionPtr& session, const rt
     session->identity = *identity;
     session->token = request->token;
     session->verifiedAt = now_();
-    byNickname_.emplace(identity->nickname, session->id);
+    Emit(json{{"t", "in"}, {"s", session->id}, {"a", identity->accountId}, {"n", identity->nickname}});
     auto& entry = blocks_[identity->accountId];
     if (entry.sessions++ == 0) entry.blocked = std::set<std::string>(blocked.begin(), blocked.end());
     SendAnswer(*session,
@@ -297,25 +427,33 @@ void RealtimeService::HandleChannelList(Lock&, const SessionPtr& session, const 
     if (!request) return Refuse(*session, &frame, rt::code::kInvalidValue, error);
     if (!chat_.IsGroup(request->group)) return Refuse(*session, &frame, rt::code::kNotFound, "no such chat group");
     session->badFrames = 0;
-    auto rows = chat_.List(request->group, settings_.serverAddress, settings_.serverPort, session->id);
-    SendAnswer(*session, rt::Answer::Success(frame.id, frame.op, rt::ChatChannelRowsResult(rows)));
+    // Listing may open a channel: every instance does so alike.
+    Emit(json{{"t", "list"}, {"s", session->id}, {"g", request->group}, {"id", frame.id}});
 }
 
-void RealtimeService::LeaveChatChannel(Session& session, bool sendToSelf) {
-    auto channel = chat_.Leave(session.id);
+void RealtimeService::ApplyChannelList(SessionId id, const std::string& group, int64_t frameId) {
+    if (!members_.count(id)) return;
+    auto rows = chat_.List(group, settings_.serverAddress, settings_.serverPort, id);
+    if (Session* self = Local(id)) {
+        SendAnswer(*self,
+                   rt::Answer::Success(frameId, std::string(rt::op::kChannelList), rt::ChatChannelRowsResult(rows)));
+    }
+}
+
+void RealtimeService::LeaveChatChannel(SessionId id, const std::string& nickname, Session* self) {
+    auto channel = chat_.Leave(id);
     if (!channel) return;
     rt::LeftEvent event;
     event.channel = channel->inDate;
-    event.nickname = session.identity.nickname;
+    event.nickname = nickname;
     event.remote = true;
     auto remote = Text(event.ToJson());
     for (SessionId member : channel->members) {
-        auto it = sessions_.find(member);
-        if (it != sessions_.end()) SendFrame(*it->second, remote);
+        if (Session* receiver = Local(member)) SendFrame(*receiver, remote);
     }
-    if (sendToSelf) {
+    if (self) {
         event.remote = false;
-        SendFrame(session, Text(event.ToJson()));
+        SendFrame(*self, Text(event.ToJson()));
     }
 }
 
@@ -324,43 +462,56 @@ void RealtimeService::HandleJoin(Lock&, const SessionPtr& session, const rt::Fra
     auto request = rt::JoinRequest::FromJson(frame, error);
     if (!request) return Refuse(*session, &frame, rt::code::kInvalidValue, error);
     session->badFrames = 0;
-
-    rt::JoinedEvent event;
-    event.kind = request->kind;
-    event.channel = request->channel;
-    event.nickname = session->identity.nickname;
     if (request->kind != rt::ChannelKind::Public) {
+        rt::JoinedEvent event;
+        event.kind = request->kind;
+        event.channel = request->channel;
+        event.nickname = session->identity.nickname;
         event.error = rt::ErrorRecord::Fail(rt::code::kForbidden, "only public channels are served");
         return SendFrame(*session, Text(event.ToJson()));
     }
-    ChatChannel* previous = chat_.ChannelOf(session->id);
-    if (previous && previous->inDate != request->channel) LeaveChatChannel(*session, true);
-    JoinOutcome outcome = chat_.Join(session->id, request->group, request->channel);
+    Emit(json{{"t", "join"}, {"s", session->id}, {"g", request->group}, {"c", request->channel}, {"id", frame.id}});
+}
+
+void RealtimeService::ApplyJoin(SessionId id, const std::string& group, const std::string& channelId, int64_t frameId) {
+    auto member = members_.find(id);
+    if (member == members_.end()) return;
+    const std::string nickname = member->second.nickname;
+    Session* self = Local(id);
+
+    rt::JoinedEvent event;
+    event.kind = rt::ChannelKind::Public;
+    event.channel = channelId;
+    event.nickname = nickname;
+    ChatChannel* previous = chat_.ChannelOf(id);
+    if (previous && previous->inDate != channelId) LeaveChatChannel(id, nickname, self);
+    JoinOutcome outcome = chat_.Join(id, group, channelId);
     if (outcome != JoinOutcome::Joined) {
         event.error = outcome == JoinOutcome::Full
                           ? rt::ErrorRecord::Fail(rt::code::kChannelFull, "the channel is full")
                           : rt::ErrorRecord::Fail(rt::code::kNotFound, "no such channel");
-        return SendFrame(*session, Text(event.ToJson()));
+        if (self) SendFrame(*self, Text(event.ToJson()));
+        return;
     }
-    if (frame.id != 0) SendAnswer(*session, rt::Answer::Success(frame.id, frame.op));
-    ChatChannel* channel = chat_.ChannelOf(session->id);
+    if (self && frameId != 0) SendAnswer(*self, rt::Answer::Success(frameId, std::string(rt::op::kJoin)));
+    ChatChannel* channel = chat_.ChannelOf(id);
     event.remote = true;
     auto remote = Text(event.ToJson());
-    for (SessionId member : channel->members) {
-        if (member == session->id) continue;
-        auto it = sessions_.find(member);
-        if (it != sessions_.end()) SendFrame(*it->second, remote);
+    for (SessionId other : channel->members) {
+        if (other == id) continue;
+        if (Session* receiver = Local(other)) SendFrame(*receiver, remote);
     }
+    if (!self) return;
     event.remote = false;
-    SendFrame(*session, Text(event.ToJson()));
+    SendFrame(*self, Text(event.ToJson()));
 
     rt::RecentLogsEvent logs;
     logs.kind = rt::ChannelKind::Public;
     logs.channel = channel->inDate;
     for (auto& line : channel->recent.NewestFirst()) {
-        if (!Blocks(session->identity.accountId, line.senderId)) logs.logs.push_back(std::move(line.log));
+        if (!Blocks(self->identity.accountId, line.senderId)) logs.logs.push_back(std::move(line.log));
     }
-    SendFrame(*session, Text(logs.ToJson()));
+    SendFrame(*self, Text(logs.ToJson()));
 }
 
 void RealtimeService::HandleLeave(Lock&, const SessionPtr& session, const rt::Frame& frame) {
@@ -368,13 +519,22 @@ void RealtimeService::HandleLeave(Lock&, const SessionPtr& session, const rt::Fr
     auto request = rt::LeaveRequest::FromJson(frame, error);
     if (!request) return Refuse(*session, &frame, rt::code::kInvalidValue, error);
     session->badFrames = 0;
-    if (!chat_.ChannelOf(session->id)) {
-        if (frame.id != 0)
-            SendAnswer(*session, rt::Answer::Error(frame.id, frame.op, rt::code::kNotJoined, "not in a channel"));
+    Emit(json{{"t", "leave"}, {"s", session->id}, {"id", frame.id}});
+}
+
+void RealtimeService::ApplyLeave(SessionId id, int64_t frameId) {
+    auto member = members_.find(id);
+    if (member == members_.end()) return;
+    Session* self = Local(id);
+    if (!chat_.ChannelOf(id)) {
+        if (self && frameId != 0) {
+            SendAnswer(*self, rt::Answer::Error(frameId, std::string(rt::op::kLeave), rt::code::kNotJoined,
+                                                "not in a channel"));
+        }
         return;
     }
-    LeaveChatChannel(*session, true);
-    if (frame.id != 0) SendAnswer(*session, rt::Answer::Success(frame.id, frame.op));
+    LeaveChatChannel(id, member->second.nickname, self);
+    if (self && frameId != 0) SendAnswer(*self, rt::Answer::Success(frameId, std::string(rt::op::kLeave)));
 }
 
 std::string RealtimeService::EscapeChatText(std::string_view text) {
@@ -390,6 +550,25 @@ std::string RealtimeService::EscapeChatText(std::string_view text) {
     return any ? envelope->ToJsonText() : std::string(text);
 }
 
+namespace {
+rt::ErrorRecord FloodError(FloodVerdict verdict) {
+    return verdict == FloodVerdict::RepeatedLine
+               ? rt::ErrorRecord::Fail(rt::code::kRepeatedLine, "the same line was sent too often")
+               : rt::ErrorRecord::Fail(rt::code::kTimedOut, "lines were sent too fast");
+}
+}  // namespace
+
+FloodVerdict RealtimeService::CheckPace(Session& session, std::string_view line) {
+    if (!sharedFlood_) return session.flood.Check(line, now_());
+    try {
+        return sharedFlood_->Check(session.identity.accountId, line);
+    } catch (const redis::Error& e) {
+        // Without Redis the line is still paced, by this connection alone.
+        engine::Log::Warning("The shared chat pace could not be read: {}", e.what());
+        return session.flood.Check(line, now_());
+    }
+}
+
 void RealtimeService::HandleChat(Lock&, const SessionPtr& session, const rt::Frame& frame) {
     std::string error;
     auto request = rt::ChatRequest::FromJson(frame, error);
@@ -403,36 +582,50 @@ void RealtimeService::HandleChat(Lock&, const SessionPtr& session, const rt::Fra
         event.error = rt::ErrorRecord::Fail(rt::code::kNotJoined, "not in a channel");
         return SendFrame(*session, Text(event.ToJson()));
     }
-    event.channel = channel->inDate;
-    FloodVerdict verdict = session->flood.Check(request->text, now_());
+    FloodVerdict verdict = CheckPace(*session, request->text);
     if (verdict != FloodVerdict::Allow) {
-        event.error = verdict == FloodVerdict::RepeatedLine
-                          ? rt::ErrorRecord::Fail(rt::code::kRepeatedLine, "the same line was sent too often")
-                          : rt::ErrorRecord::Fail(rt::code::kTimedOut, "lines were sent too fast");
+        event.channel = channel->inDate;
+        event.error = FloodError(verdict);
         return SendFrame(*session, Text(event.ToJson()));
     }
-    event.from = session->identity.nickname;
-    event.message = EscapeChatText(request->text);
-    channel->recent.Add({session->identity.accountId, {event.from, event.message}});
+    Emit(json{{"t", "chat"}, {"s", session->id}, {"m", EscapeChatText(request->text)}});
+}
+
+void RealtimeService::ApplyChat(SessionId id, const std::string& message) {
+    auto member = members_.find(id);
+    if (member == members_.end()) return;
+    rt::ChatEvent event;
+    event.kind = rt::ChannelKind::Public;
+    ChatChannel* channel = chat_.ChannelOf(id);
+    if (!channel) {
+        // It left the channel before the line came round.
+        event.error = rt::ErrorRecord::Fail(rt::code::kNotJoined, "not in a channel");
+        if (Session* self = Local(id)) SendFrame(*self, Text(event.ToJson()));
+        return;
+    }
+    const std::string& senderId = member->second.accountId;
+    event.channel = channel->inDate;
+    event.from = member->second.nickname;
+    event.message = message;
+    channel->recent.Add({senderId, {event.from, event.message}});
 
     std::shared_ptr<const std::string> plain = Text(event.ToJson());
     std::map<std::string, std::shared_ptr<const std::string>, std::less<>> filtered;
-    for (SessionId member : channel->members) {
-        auto it = sessions_.find(member);
-        if (it == sessions_.end()) continue;
-        Session& receiver = *it->second;
-        if (member != session->id && Blocks(receiver.identity.accountId, session->identity.accountId)) continue;
+    for (SessionId other : channel->members) {
+        Session* receiver = Local(other);
+        if (!receiver) continue;
+        if (other != id && Blocks(receiver->identity.accountId, senderId)) continue;
         std::shared_ptr<const std::string> text = plain;
-        if (receiver.filterOn && !filter_.empty()) {
-            auto f = filtered.find(receiver.replacement);
+        if (receiver->filterOn && !filter_.empty()) {
+            auto f = filtered.find(receiver->replacement);
             if (f == filtered.end()) {
                 rt::ChatEvent copy = event;
-                copy.message = filter_.Apply(event.message, receiver.replacement);
-                f = filtered.emplace(receiver.replacement, Text(copy.ToJson())).first;
+                copy.message = filter_.Apply(event.message, receiver->replacement);
+                f = filtered.emplace(receiver->replacement, Text(copy.ToJson())).first;
             }
             text = f->second;
         }
-        SendFrame(receiver, text);
+        SendFrame(*receiver, text);
         ++delivered_;
     }
 }
@@ -446,24 +639,33 @@ void RealtimeService::HandleWhisper(Lock&, const SessionPtr& session, const rt::
     rt::WhisperEvent event;
     event.from = session->identity.nickname;
     event.to = request->to;
-    std::vector<Session*> receivers;
-    auto [first, last] = byNickname_.equal_range(request->to);
-    for (auto n = first; n != last; ++n) {
-        auto it = sessions_.find(n->second);
-        if (it != sessions_.end()) receivers.push_back(it->second.get());
-    }
-    if (receivers.empty()) {
+    if (byNickname_.count(request->to) == 0) {
         event.error = rt::ErrorRecord::Fail(rt::code::kNotFound, "the user is not online");
         return SendFrame(*session, Text(event.ToJson()));
     }
-    FloodVerdict verdict = session->flood.Check(request->text, now_());
+    FloodVerdict verdict = CheckPace(*session, request->text);
     if (verdict != FloodVerdict::Allow) {
-        event.error = verdict == FloodVerdict::RepeatedLine
-                          ? rt::ErrorRecord::Fail(rt::code::kRepeatedLine, "the same line was sent too often")
-                          : rt::ErrorRecord::Fail(rt::code::kTimedOut, "lines were sent too fast");
+        event.error = FloodError(verdict);
         return SendFrame(*session, Text(event.ToJson()));
     }
-    event.message = EscapeChatText(request->text);
+    Emit(json{{"t", "whisper"}, {"s", session->id}, {"to", request->to}, {"m", EscapeChatText(request->text)}});
+}
+
+void RealtimeService::ApplyWhisper(SessionId id, const std::string& to, const std::string& message) {
+    auto member = members_.find(id);
+    if (member == members_.end()) return;
+    Session* self = Local(id);
+    rt::WhisperEvent event;
+    event.from = member->second.nickname;
+    event.to = to;
+    auto [first, last] = byNickname_.equal_range(to);
+    if (first == last) {
+        // The receiver went away before the line came round.
+        event.error = rt::ErrorRecord::Fail(rt::code::kNotFound, "the user is not online");
+        if (self) SendFrame(*self, Text(event.ToJson()));
+        return;
+    }
+    event.message = message;
     auto textFor = [&](const Session& receiver) {
         if (!receiver.filterOn || filter_.empty()) return Text(event.ToJson());
         rt::WhisperEvent copy = event;
@@ -471,14 +673,15 @@ void RealtimeService::HandleWhisper(Lock&, const SessionPtr& session, const rt::
         return Text(copy.ToJson());
     };
     bool selfReceives = false;
-    for (Session* receiver : receivers) {
-        if (receiver->id == session->id) selfReceives = true;
+    for (auto n = first; n != last; ++n) {
+        if (n->second == id) selfReceives = true;
+        Session* receiver = Local(n->second);
         // A receiver who blocked the sender gets nothing; the sender is not told.
-        if (Blocks(receiver->identity.accountId, session->identity.accountId)) continue;
+        if (!receiver || Blocks(receiver->identity.accountId, member->second.accountId)) continue;
         SendFrame(*receiver, textFor(*receiver));
         ++delivered_;
     }
-    if (!selfReceives) SendFrame(*session, textFor(*session));
+    if (self && !selfReceives) SendFrame(*self, textFor(*self));
 }
 
 void RealtimeService::HandleFilter(Lock&, const SessionPtr& session, const rt::Frame& frame) {
@@ -590,11 +793,15 @@ void RealtimeService::HandleNotify(Lock&, const SessionPtr& session, const rt::F
         return SendAnswer(*session,
                           rt::Answer::Error(frame.id, frame.op, rt::code::kForbidden, "only operators send notices"));
     }
-    auto text = Text(rt::NotificationEvent{request->message}.ToJson());
+    Emit(json{{"t", "notice"}, {"m", request->message}});
+    SendAnswer(*session, rt::Answer::Success(frame.id, frame.op));
+}
+
+void RealtimeService::ApplyNotice(const std::string& message) {
+    auto text = Text(rt::NotificationEvent{message}.ToJson());
     for (auto& [id, receiver] : sessions_) {
         if (receiver->signedIn) SendFrame(*receiver, text);
     }
-    SendAnswer(*session, rt::Answer::Success(frame.id, frame.op));
 }
 
 void RealtimeService::HandlePresence(Lock&, const SessionPtr& session, const rt::Frame& frame) {
@@ -611,42 +818,65 @@ void RealtimeService::HandlePresence(Lock&, const SessionPtr& session, const rt:
             return Refuse(*session, &frame, rt::code::kInvalidValue, "text is not a player state");
         }
         session->badFrames = 0;
-        if (!presence_.IsSubscribed(session->id, request->channel)) {
-            return SendAnswer(*session,
-                              rt::Answer::Error(frame.id, frame.op, rt::code::kNotJoined, "not subscribed there"));
-        }
-        auto text =
-            Text(rt::PresenceMessageEvent{request->channel, session->identity.nickname, request->text}.ToJson());
-        for (SessionId member : presence_.Members(request->channel)) {
-            if (member == session->id) continue;
-            auto it = sessions_.find(member);
-            if (it == sessions_.end()) continue;
-            SendFrame(*it->second, text);
-            ++delivered_;
-        }
-        if (frame.id != 0) SendAnswer(*session, rt::Answer::Success(frame.id, frame.op));
-        return;
+        return Emit(
+            json{{"t", "ppub"}, {"s", session->id}, {"c", request->channel}, {"x", request->text}, {"id", frame.id}});
     }
     auto request = rt::PresenceChannelRequest::FromJson(frame, error);
     if (!request) return Refuse(*session, &frame, rt::code::kInvalidValue, error);
-    if (frame.op == rt::op::kPresenceSubscribe) {
-        SubscribeOutcome outcome = presence_.Subscribe(session->id, request->channel);
-        if (outcome == SubscribeOutcome::BadName) {
-            return Refuse(*session, &frame, rt::code::kInvalidValue, "channel names are QRN_ and a number");
-        }
-        session->badFrames = 0;
-        if (outcome == SubscribeOutcome::TooMany) {
-            return SendAnswer(*session,
-                              rt::Answer::Error(frame.id, frame.op, rt::code::kLimit, "too many subscriptions"));
-        }
-        return SendAnswer(*session, rt::Answer::Success(frame.id, frame.op, json{{"channel", request->channel}}));
+    if (frame.op == rt::op::kPresenceSubscribe &&
+        !rt::PresenceChannelNumber(request->channel, settings_.presence.maxChannels)) {
+        return Refuse(*session, &frame, rt::code::kInvalidValue, "channel names are QRN_ and a number");
     }
     session->badFrames = 0;
-    if (!presence_.Unsubscribe(session->id, request->channel)) {
-        return SendAnswer(*session,
-                          rt::Answer::Error(frame.id, frame.op, rt::code::kNotJoined, "not subscribed there"));
+    Emit(json{{"t", frame.op == rt::op::kPresenceSubscribe ? "psub" : "punsub"},
+              {"s", session->id},
+              {"c", request->channel},
+              {"id", frame.id}});
+}
+
+void RealtimeService::ApplyPresence(const std::string& type, SessionId id, const json& e) {
+    auto member = members_.find(id);
+    if (member == members_.end()) return;
+    Session* self = Local(id);
+    const std::string channel = e.at("c").get<std::string>();
+    const auto frameId = e.at("id").get<int64_t>();
+    if (type == "ppub") {
+        const std::string op(rt::op::kPresencePublish);
+        if (!presence_.IsSubscribed(id, channel)) {
+            if (self) SendAnswer(*self, rt::Answer::Error(frameId, op, rt::code::kNotJoined, "not subscribed there"));
+            return;
+        }
+        auto text =
+            Text(rt::PresenceMessageEvent{channel, member->second.nickname, e.at("x").get<std::string>()}.ToJson());
+        for (SessionId other : presence_.Members(channel)) {
+            if (other == id) continue;
+            if (Session* receiver = Local(other)) {
+                SendFrame(*receiver, text);
+                ++delivered_;
+            }
+        }
+        if (self && frameId != 0) SendAnswer(*self, rt::Answer::Success(frameId, op));
+        return;
     }
-    SendAnswer(*session, rt::Answer::Success(frame.id, frame.op, json{{"channel", request->channel}}));
+    if (type == "psub") {
+        const std::string op(rt::op::kPresenceSubscribe);
+        SubscribeOutcome outcome = presence_.Subscribe(id, channel);
+        if (!self) return;
+        if (outcome == SubscribeOutcome::Subscribed) {
+            SendAnswer(*self, rt::Answer::Success(frameId, op, json{{"channel", channel}}));
+        } else {
+            SendAnswer(*self, rt::Answer::Error(frameId, op, rt::code::kLimit, "too many subscriptions"));
+        }
+        return;
+    }
+    const std::string op(rt::op::kPresenceUnsubscribe);
+    const bool was = presence_.Unsubscribe(id, channel);
+    if (!self) return;
+    if (!was) {
+        SendAnswer(*self, rt::Answer::Error(frameId, op, rt::code::kNotJoined, "not subscribed there"));
+    } else {
+        SendAnswer(*self, rt::Answer::Success(frameId, op, json{{"channel", channel}}));
+    }
 }
 
 }  // namespace server::realtime

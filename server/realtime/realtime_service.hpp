@@ -17,6 +17,8 @@
 #include "server/realtime/flood_guard.hpp"
 #include "server/realtime/presence_channels.hpp"
 #include "server/realtime/realtime_backend.hpp"
+#include "server/realtime/realtime_bus.hpp"
+#include "server/realtime/shared_flood_guard.hpp"
 #include "server/realtime/word_filter.hpp"
 
 namespace server::realtime {
@@ -36,6 +38,8 @@ struct RealtimeSettings {
     // A connection from which nothing (not even the answer to a ping) arrives for this long is closed; it is
     // pinged half-way, so a live peer that reads its frames always answers in time.
     std::chrono::milliseconds idleTimeout{60000};
+    // An instance on the bus not heard from for this long is taken for gone.
+    std::chrono::milliseconds peerTimeout{5000};
     // Refused frames in a row before the connection is closed.
     int maxBadFrames = 20;
     int maxFailedSignIns = 5;
@@ -51,6 +55,11 @@ struct RealtimeSink {
 // The realtime chat module and presence bus, independent of the transport: a connection opens a session, hands
 // it every received text and closes it. The sender of everything relayed is the session's signed-in account.
 // Thread-safe: connections on several I/O threads call it at once.
+// What sessions share (who is signed in under which nickname, chat channels with their members and recent lines,
+// presence channels) changes only by events. Alone, the service applies each event at once; connected to a bus,
+// it publishes them and applies what the bus delivers, so that several instances hold the same channels and each
+// relays to its own connections. Local session state (the connection, filters, block lists, flood pace) stays
+// with the instance the connection is on.
 class RealtimeService {
 public:
     using NowFn = std::function<RealtimeTime()>;
@@ -61,6 +70,17 @@ public:
     ~RealtimeService();
     RealtimeService(const RealtimeService&) = delete;
     RealtimeService& operator=(const RealtimeService&) = delete;
+
+    // Shares the service's events with other instances through the bus from now on; `instance` tells this
+    // instance's sessions apart from theirs. Call before the first Open.
+    void ConnectBus(RealtimeBus& bus, int instance);
+    // Counts each account's chat pace once for every instance (instead of per connection).
+    void ShareFloodPace(std::unique_ptr<SharedFloodGuard> guard) { sharedFlood_ = std::move(guard); }
+    // An event the bus delivers (from any thread).
+    void Deliver(std::string_view event);
+    // Called about once a second while on a bus: tells the others this instance is alive, and drops the sessions
+    // of an instance that has not been heard from for peerTimeout (its connections are gone with it).
+    void Tick();
 
     SessionId Open(RealtimeSink sink);
     void Receive(SessionId session, std::string_view text);
@@ -117,6 +137,25 @@ private:
     void HandleNotify(Lock& lock, const SessionPtr& session, const protocol::realtime::Frame& frame);
     void HandlePresence(Lock& lock, const SessionPtr& session, const protocol::realtime::Frame& frame);
 
+    // Applies the event now (alone) or publishes it once the lock is released (on a bus).
+    void Emit(nlohmann::json event);
+    void Apply(const nlohmann::json& event);
+    void ApplySignedIn(SessionId id, const std::string& accountId, const std::string& nickname);
+    void ApplySignedOut(SessionId id);
+    void ApplyRename(SessionId id, const std::string& nickname);
+    void ApplyChannelList(SessionId id, const std::string& group, int64_t frameId);
+    void ApplyJoin(SessionId id, const std::string& group, const std::string& channel, int64_t frameId);
+    void ApplyLeave(SessionId id, int64_t frameId);
+    void ApplyChat(SessionId id, const std::string& message);
+    void ApplyWhisper(SessionId id, const std::string& to, const std::string& message);
+    void ApplyNotice(const std::string& message);
+    void ApplyPresence(const std::string& type, SessionId id, const nlohmann::json& event);
+    // An instance has started again or is gone: its sessions are dropped.
+    void ApplyInstanceGone(int instance, bool stillHere);
+    // The session on this instance, or null.
+    Session* Local(SessionId id);
+    int InstanceOf(SessionId id) const;
+
     // Refuses a frame; closes the connection after too many in a row.
     void Refuse(Session& session, const protocol::realtime::Frame* frame, std::string_view code,
                 std::string_view message);
@@ -126,9 +165,12 @@ private:
     // Hands the frames in the outbox to their connections; called without the lock.
     void Flush();
     bool Blocks(const std::string& accountId, const std::string& senderId) const;
-    void LeaveChatChannel(Session& session, bool sendToSelf);
+    // The session leaves its chat channel; `self` (the session when on this instance and told) gets its event.
+    void LeaveChatChannel(SessionId id, const std::string& nickname, Session* self);
     void Detach(Session& session);
-    void ForgetNickname(const Session& session);
+    void ForgetNickname(SessionId id, const std::string& nickname);
+    // The sender's pace: per account for every instance when shared, else per connection.
+    FloodVerdict CheckPace(Session& session, std::string_view line);
     // Plain text for relay: rich-text tags are made inert, texts of a stream envelope one by one.
     static std::string EscapeChatText(std::string_view text);
 
@@ -145,8 +187,21 @@ private:
     std::vector<std::pair<std::shared_ptr<Session>, std::shared_ptr<const std::string>>> outbox_;
     std::atomic<SessionId> nextSession_{1};
     std::map<SessionId, SessionPtr> sessions_;
-    // Signed-in sessions by nickname, matched as nicknames are unique (letter case aside).
+    // Every signed-in session of every instance on the bus, with its account and nickname.
+    struct Member {
+        std::string accountId;
+        std::string nickname;
+    };
+    std::map<SessionId, Member> members_;
+    // Signed-in sessions of every instance by nickname, matched as nicknames are unique (letter case aside).
     std::multimap<std::string, SessionId, protocol::NicknameLess> byNickname_;
+    RealtimeBus* bus_ = nullptr;
+    std::unique_ptr<SharedFloodGuard> sharedFlood_;
+    int instance_ = 0;
+    // Events to publish once the lock is released, in the order they were made.
+    std::vector<std::string> events_;
+    // When each other instance on the bus was last heard from.
+    std::map<int, RealtimeTime> peers_;
     std::map<std::string, BlockEntry, std::less<>> blocks_;
     ChatChannelRegistry chat_;
     PresenceRegistry presence_;

@@ -68,6 +68,8 @@ public:
         settings_.listenAddress = "127.0.0.1";
         settings_.port = 0;
         settings_.database = database_.location();
+        settings_.redis = database_.redis();
+        if (!database_.redis().empty()) settings_.redisPrefix = database_.redisPrefix();
         settings_.contentDir = server::DefaultBackendContentDir();
         settings_.identityKey = protocol::NewIdentityKeyHex();
         settings_.passwordCost = server::PasswordCost::Minimal;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
+#include <stdexcept>
+#include <string>
 
 #include "server/clock.hpp"
 
@@ -28,4 +31,31 @@ TEST(IdGenerator, IdsAreTheClockWithMicrosecondsAndStrictlyIncreasing) {
     EXPECT_EQ(ids.Next(), server::FormatUtc(At(start + 60'000'000 + 3), 6));
     clock.Advance(std::chrono::hours(24 * 3) + 123456us);
     EXPECT_EQ(ids.Next(), "2022-01-01T06:05:30.123456Z");
+}
+
+TEST(IdGenerator, InstancesSharingADatabaseNeverMakeTheSameId) {
+    // 2021-12-29T06:04:29.999995Z
+    const int64_t start = 1640757869999995;
+    server::ManualClock clock(At(start));
+    server::IdGenerator first(clock, 3);
+    server::IdGenerator second(clock, 7);
+    EXPECT_EQ(first.Next(), "2021-12-29T06:04:30.000003Z");
+    EXPECT_EQ(second.Next(), "2021-12-29T06:04:29.999997Z");
+    std::set<std::string> seen;
+    std::string lastFirst, lastSecond;
+    for (int i = 0; i < 2000; ++i) {
+        // The clock steps by less than ten microseconds, stands still and steps back now and then.
+        clock.Advance(std::chrono::microseconds(i % 7 == 0 ? -40 : i % 4));
+        for (auto* ids : {&first, &second}) {
+            const std::string id = ids->Next();
+            ASSERT_EQ(id.size(), 27u) << id;
+            EXPECT_EQ(id[25], ids == &first ? '3' : '7') << id;
+            std::string& last = ids == &first ? lastFirst : lastSecond;
+            EXPECT_LT(last, id);
+            last = id;
+            EXPECT_TRUE(seen.insert(id).second) << id;
+        }
+    }
+    EXPECT_THROW(server::IdGenerator(clock, 10), std::invalid_argument);
+    EXPECT_THROW(server::IdGenerator(clock, -1), std::invalid_argument);
 }

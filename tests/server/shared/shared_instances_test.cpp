@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "protocol/operations.hpp"
+#include "server/realtime/shared_flood_guard.hpp"
+#include "server/shared/redis.hpp"
+#include "tests/server/features/feature_fixture.hpp"
+
+namespace {
+
+using feature_tests::FeatureService;
+using feature_tests::json;
+using feature_tests::TypedText;
+using test_support::BackendServiceOptions;
+namespace op = protocol::op;
+
+TEST(RedisUrls, AreReadAsWrittenAndLoggedWithoutTheirPassword) {
+    struct Case {
+        const char* text;
+        bool valid;
+        const char* host;
+        int port;
+        const char* user;
+        const char* password;
+        int db;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"redis://127.0.0.1:6380", true, "127.0.0.1", 6380, "", "", 0, "redis://127.0.0.1:6380"},
+        {"redis://cache-host", true, "cache-host", 6379, "", "", 0, "redis://cache-host"},
+        {"redis://:s3cret@127.0.0.1:7000/2", true, "127.0.0.1", 7000, "", "s3cret", 2, "redis://:***@127.0.0.1:7000/2"},
+        {"redis://game:p@ss@host:7001", true, "host", 7001, "game", "p@ss", 0, "redis://game:***@host:7001"},
+        {"redis://host:0", false, "", 0, "", "", 0, "redis://host:0"},
+        {"redis://host:65536", false, "", 0, "", "", 0, "redis://host:65536"},
+        {"redis://host/db", false, "", 0, "", "", 0, "redis://host/db"},
+        {"http://host:6379", false, "", 0, "", "", 0, "http://host:6379"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto url = server::redis::Url::Parse(c.text, error);
+        ASSERT_EQ(url.has_value(), c.valid) << c.text;
+        EXPECT_EQ(server::redis::Redacted(c.text), c.logged) << c.text;
+        if (!url) {
+            EXPECT_FALSE(error.empty()) << c.text;
+            continue;
+        }
+        EXPECT_EQ(url->host, c.host) << c.text;
+        EXPECT_EQ(url->port, c.port) << c.text;
+        EXPECT_EQ(url->user, c.user) << c.text;
+        EXPECT_EQ(url->password, c.password) << c.text;
+        EXPECT_EQ(url->db, c.db) << c.text;
+    }
+}
+
+// Another instance of the service on the first one's database and Redis keys, as another process of a cluster.
+BackendServiceOptions AnotherInstance(const test_support::BackendService& first, int instance) {
+    BackendServiceOptions options;
+    options.configure = [&first, instance](server::ServiceSettings& s) {
+        s.database = first.settings().database;
+        s.redis = first.settings().redis;
+        s.redisPrefix = first.settings().redisPrefix;
+        s.instance = instance;
+        s.signInLimits = first.settings().signInLimits;
+    };
+    return options;
+}
+
+class SharedInstances : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test_support::RedisTestUrl() || !test_support::PostgresTestUrl()) {
+            GTEST_SKIP() << "several instances need PostgreSQL and Redis (TAMER_TEST_STORE, TAMER_TEST_REDIS)";
+        }
+    }
+};
+
+BackendServiceOptions FirstInstance() {
+    BackendServiceOptions options;
+    options.configure = [](server::ServiceSettings& s) { s.instance = 0; };
+    return options;
+}
+
+TEST_F(SharedInstances, RankOfMeIsTheSameFromEveryInstance) {
+    FeatureService first(FirstInstance());
+    FeatureService second(AnotherInstance(first.backend(), 1));
+    constexpr const char* kPvp = "account_pvp_ranking";
+    constexpr const char* kPvpTable = "ranking_pvp";
+    std::vector<test_support::TestAccount> players;
+    for (int i = 0; i < 6; ++i) players.push_back(first.Player("player" + std::to_string(i)));
+    // Scores sent to either instance, ties included: equal scores rank by who reached them first, everywhere.
+    const int scores[] = {40, 70, 40, 90, 10, 70};
+    for (int i = 0; i < 6; ++i) {
+        FeatureService& via = i % 2 == 0 ? first : second;
+        ASSERT_EQ(via.SetScore(players[static_cast<std::size_t>(i)], kPvp, kPvpTable, scores[i]).status, 200);
+    }
+    const char* expectedRank[] = {"4", "2", "5", "1", "6", "3"};
+    for (int i = 0; i < 6; ++i) {
+        for (FeatureService* via : {&first, &second}) {
+            auto mine = via->Call(players[static_cast<std::size_t>(i)], op::kRankMine, {{"rank", kPvp}});
+            ASSERT_EQ(mine.status, 200) << mine.body.dump();
+            EXPECT_EQ(TypedText(mine.body["rows"][0], "rank"), expectedRank[i]) << i;
+            EXPECT_EQ(mine.body["totalCount"], 6);
+        }
+    }
+    // A later update through the other instance moves the account for both.
+    ASSERT_EQ(second.SetScore(players[4], kPvp, kPvpTable, 100).status, 200);
+    for (FeatureService* via : {&first, &second}) {
+        auto top = via->Call(players[0], op::kRankTop, {{"rank", kPvp}, {"limit", 2}});
+        ASSERT_EQ(top.status, 200) << top.body.dump();
+        ASSERT_EQ(top.body["rows"].size(), 2u);
+        EXPECT_EQ(TypedText(top.body["rows"][0], "nickname"), "player4");
+        EXPECT_EQ(TypedText(top.body["rows"][1], "nickname"), "player3");
+    }
+    // An instance started later shares the ranking as it stands, not a copy of its own from the store.
+    FeatureService third(AnotherInstance(first.backend(), 2));
+    auto mine = third.Call(players[0], op::kRankMine, {{"rank", kPvp}});
+    ASSERT_EQ(mine.status, 200) << mine.body.dump();
+    EXPECT_EQ(TypedText(mine.body["rows"][0], "rank"), "5");
+}
+
+TEST_F(SharedInstances, SignInFailuresCountOnceForAllInstances) {
+    BackendServiceOptions options;
+    options.configure = [](server::ServiceSettings& s) {
+        s.instance = 0;
+        s.signInLimits.freeFailuresPerId = 4;
+        s.signInLimits.freeFailuresPerAddress = 100;
+    };
+    test_support::BackendService first(options);
+    test_support::BackendService second(AnotherInstance(first, 1));
+    first.SignUp("alice", "password1");
+    // Failures spread over both instances add up: the fifth locks the id on both.
+    for (int i = 0; i < 5; ++i) {
+        auto& via = i % 2 == 0 ? first : second;
+        EXPECT_EQ(via.Post(op::kSignIn, {{"id", "alice"}, {"password", "wrong-pass"}}).status, 401) << i;
+    }
+    for (auto* via : {&first, &second}) {
+        auto locked = via->Post(op::kSignIn, {{"id", "alice"}, {"password", "password1"}});
+        EXPECT_EQ(locked.status, 429) << locked.body.dump();
+        EXPECT_GE(locked.body.value("retryAfter", 0), 1);
+    }
+}
+
+TEST_F(SharedInstances, ALogoutOnOneInstanceEndsTheSessionOnEveryInstance) {
+    test_support::BackendService first(FirstInstance());
+    test_support::BackendService second(AnotherInstance(first, 1));
+    auto amy = first.Player("amy", "amy");
+    // The other instance has checked (and remembers) amy's session.
+    ASSERT_EQ(second.Post(op::kUserInfo, {}, amy.accessToken).status, 200);
+    ASSERT_EQ(first.Post(op::kLogout, {}, amy.accessToken).status, 200);
+    // The news travel through Redis: given a moment, the other instance refuses the token too.
+    int status = 200;
+    for (int i = 0; i < 100 && status == 200; ++i) {
+        status = second.Post(op::kUserInfo, {}, amy.accessToken).status;
+        if (status == 200) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(status, 401);
+}
+
+TEST_F(SharedInstances, ChatPaceCountsOnceForAllInstances) {
+    test_support::TestDatabase database;
+    std::string error;
+    server::redis::Client client(*server::redis::Url::Parse(database.redis(), error));
+    server::realtime::FloodRules rules;
+    rules.maxRepeats = 3;
+    rules.maxLines = 6;
+    rules.window = std::chrono::seconds(60);
+    rules.timeout = std::chrono::seconds(60);
+    // One guard per instance; the account's lines arrive at both by turns.
+    server::realtime::SharedFloodGuard first(client, database.redisPrefix(), rules);
+    server::realtime::SharedFloodGuard second(client, database.redisPrefix(), rules);
+    using server::realtime::FloodVerdict;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ((i % 2 == 0 ? first : second).Check("acc-amy", "same line"), FloodVerdict::Allow) << i;
+    }
+    EXPECT_EQ(first.Check("acc-amy", "same line"), FloodVerdict::RepeatedLine);
+    EXPECT_EQ(second.Check("acc-amy", "same line"), FloodVerdict::RepeatedLine);
+    // Another account is paced on its own.
+    EXPECT_EQ(second.Check("acc-bob", "same line"), FloodVerdict::Allow);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ((i % 2 == 0 ? second : first).Check("acc-amy", "line " + std::to_string(i)), FloodVerdict::Allow)
+            << i;
+    }
+    // Six lines within the window, three on each instance: the seventh times the account out on both.
+    EXPECT_EQ(first.Check("acc-amy", "one too many"), FloodVerdict::TimedOut);
+    EXPECT_EQ(second.Check("acc-amy", "a new line"), FloodVerdict::TimedOut);
+    EXPECT_EQ(first.Check("acc-bob", "still fine"), FloodVerdict::Allow);
+}
+
+}  // namespace
