@@ -177,7 +177,9 @@ void RunClient(int index, const std::string& url, const std::string& key, int cl
         // A connection cut by the lost instance is opened again through the balancer, and a channel joined.
         if (joined && !chat.IsConnected(rt::ChannelKind::Public)) {
             ++out.reconnects;
-            if (round >= 0) out.rounds[round].lostConnection = true;
+            // A cut after a round's lines have all arrived leaves that round whole.
+            if (round >= 0 && t < plan.roundEnd[round] + std::chrono::seconds(2))
+                out.rounds[round].lostConnection = true;
             join();
         }
         for (int r = 0; r < kRounds; ++r) {
