@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/samples.hpp"
+#include "bench/throwaway_server.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "server/service.hpp"
 #include "server/store/postgres.hpp"
@@ -28,35 +29,6 @@ namespace {
 using Steady = std::chrono::steady_clock;
 constexpr int kWriters = 16;
 constexpr auto kRound = std::chrono::milliseconds(1000);
-
-struct BenchPostgres {
-    std::filesystem::path state;
-    std::string url;
-    std::string error;
-
-    BenchPostgres() {
-        if (const char* given = std::getenv("TAMER_BENCH_POSTGRES"); given && *given) {
-            url = given;
-            return;
-        }
-        state = std::filesystem::temp_directory_path() / fmt::format("tamer-bench-postgres-{}", ::getpid());
-        const std::string start =
-            fmt::format("'{}/scripts/test-postgres' start '{}'", TAMER_SOURCE_DIR, state.string());
-        if (std::system(start.c_str()) != 0) {
-            error = "could not start a PostgreSQL server (scripts/test-postgres)";
-            return;
-        }
-        std::ifstream in(state / "url");
-        std::getline(in, url);
-    }
-    ~BenchPostgres() {
-        if (state.empty()) return;
-        const std::string stop = fmt::format("'{}/scripts/test-postgres' stop '{}'", TAMER_SOURCE_DIR, state.string());
-        if (std::system(stop.c_str()) != 0) std::fprintf(stderr, "stopping the benchmark's PostgreSQL failed\n");
-        std::error_code ec;
-        std::filesystem::remove_all(state, ec);
-    }
-};
 
 // Writes per second of `writers` threads each calling write(thread) for one round; negative when one failed.
 double Round(int writers, const std::function<bool(int)>& write) {
@@ -142,7 +114,7 @@ struct ServiceWriters {
 };
 
 void BM_PostgresRowWrites(benchmark::State& state) {
-    static BenchPostgres postgres;
+    static bench::ThrowawayServer postgres("test-postgres", "TAMER_BENCH_POSTGRES");
     if (!postgres.error.empty()) {
         state.SkipWithError(postgres.error.c_str());
         return;

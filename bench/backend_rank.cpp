@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/samples.hpp"
+#include "bench/throwaway_server.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "protocol/operations.hpp"
 #include "server/features/rank_index.hpp"
@@ -227,36 +228,6 @@ void BM_IndexRankOf(benchmark::State& state) {
 }
 BENCHMARK(BM_IndexRankOf)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// A Redis server of the benchmark's own (scripts/test-redis in a temporary folder), or the one TAMER_BENCH_REDIS
-// names; stopped at exit.
-struct BenchRedis {
-    std::filesystem::path state;
-    std::string url;
-    std::string error;
-
-    BenchRedis() {
-        if (const char* given = std::getenv("TAMER_BENCH_REDIS"); given && *given) {
-            url = given;
-            return;
-        }
-        state = std::filesystem::temp_directory_path() / fmt::format("tamer-bench-redis-{}", ::getpid());
-        const std::string start = fmt::format("'{}/scripts/test-redis' start '{}'", TAMER_SOURCE_DIR, state.string());
-        if (std::system(start.c_str()) != 0) {
-            error = "could not start a Redis server (scripts/test-redis)";
-            return;
-        }
-        std::ifstream in(state / "url");
-        std::getline(in, url);
-    }
-    ~BenchRedis() {
-        if (state.empty()) return;
-        const std::string stop = fmt::format("'{}/scripts/test-redis' stop '{}'", TAMER_SOURCE_DIR, state.string());
-        if (std::system(stop.c_str()) != 0) std::fprintf(stderr, "stopping the benchmark's Redis server failed\n");
-        std::error_code ec;
-        std::filesystem::remove_all(state, ec);
-    }
-};
-
 // A ranking shared through Redis holding `players` random scores, and the accounts asked of it.
 struct AskedRedisBoard {
     std::unique_ptr<server::redis::Client> client;
@@ -304,7 +275,7 @@ struct AskedRedisBoard {
 // Rank-of-me on the ranking every instance shares (a Redis sorted set) at both sizes, asked in turns; the Time
 // column is one rank-of-me at 1,000,000.
 void BM_SharedRankOfMe(benchmark::State& state) {
-    static BenchRedis redis;
+    static bench::ThrowawayServer redis("test-redis", "TAMER_BENCH_REDIS");
     if (!redis.error.empty()) {
         state.SkipWithError(redis.error.c_str());
         return;
