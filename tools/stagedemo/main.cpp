@@ -93,6 +93,9 @@ int main(int argc, char** argv) {
     game::AttachStageUi(*manager, canvas->transform());
     game::UISystemMessage::Create(canvas->transform());
     player->level = 5;
+    // A tamer past its first three main missions (the warps stay shut before that): the fourth is under way.
+    if (player->progressMissions.empty()) player->progressMissions.push_back({5, 0});
+    else player->progressMissions[player->mainMissionSlotIndex] = {5, 0};
 
     engine::FrameLoop loop;
     auto frames = [&](double seconds) {
@@ -144,7 +147,7 @@ int main(int argc, char** argv) {
 
     if (argc == 4) {
         // Back in town, out of its north gate and up the road through the wilds to the lake.
-        stage.EnterStageField({-200, 230, 0}, true);
+        stage.EnterStageField({-200, 230, 0}, false);
         frames(1);
         player->agent->SetDestination({-200, 412});
         frames(60);
