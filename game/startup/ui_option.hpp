@@ -10,6 +10,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/render/lighting.hpp"
 #include "engine/ui/recycling_list.hpp"
+#include "game/core/options/option_settings.hpp"
 
 namespace engine {
 class GameObject;
@@ -39,33 +40,13 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 };
 
-// The options screen and, through its static fields, the settings every part of the game reads. Each setting is
-// loaded once from the stored settings when the screen starts and stored under its key the moment it changes.
-class UIOption : public engine::Component {
+// The options screen and, through its static fields (`OptionSettings`), the settings every part of the game reads.
+// Each setting is loaded once from the stored settings when the screen starts and stored under its key the moment it
+// changes.
+class UIOption : public engine::Component, public OptionSettings {
 public:
     static constexpr const char* StorePageUrl = "https://tamer.example/store";
     static constexpr const char* SupportEmail = "support@tamer.example";
-
-    // Stored settings (key in the comment); all 0 until the screen has started.
-    static inline float bgSoundValue = 0;           // "BGSound"
-    static inline float effectSoundValue = 0;       // "EffectSound"
-    static inline int32_t performance = 0;          // "Performance"
-    static inline int32_t quality = 0;              // "Quality"
-    static inline int32_t ShowFullSkillEffect = 0;  // "ShowFullSkillEffect"
-    static inline int32_t ShowItemDrop = 0;         // "ShowItemDrop"
-    static inline int32_t ShowHPBar = 0;            // "ShowHPBar"
-    static inline int32_t ShowKeyPad = 0;           // "ShowKeyPad"
-    static inline int32_t guildAlarm = 0;           // "GuildAlarm"
-    static inline int32_t moveIndex = 0;            // "MoveIndex", a MoveType
-    static inline int32_t autoPotionType = 0;       // "AutoPotionType"
-    static inline int32_t usePotionIntKey = 0;      // "UsePotionIntKey"
-    static inline int32_t autoFoodType = 0;         // "AutoFoodType"
-    static inline int32_t useFoodIntKey = 0;        // "UseFoodIntKey"
-    static inline int32_t useStoneIntKey = 0;       // "UseStoneIntKey"
-    // Derived from `quality`, never stored.
-    static inline bool ShowLight = false;
-    static inline int32_t ShowSkillEffect = 0;
-    static inline int32_t DamageFont = 0;
 
     static engine::Ref<UIOption>& instance();
     // The settings of a first launch, as loading them with no stored keys gives.

@@ -15,6 +15,7 @@
 #include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/entity/entity_system.hpp"
+#include "game/core/options/option_settings.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -219,6 +220,8 @@ void Entity::OnHit(Entity*) {
 
 void Entity::SetHealthBarVisible(bool show) {
     if (Health <= 0 && show) return;
+    // The player's health-bar option keeps every bar hidden.
+    show = show && OptionSettings::ShowHPBar != 0;
     if (UIHealthBar) {
         if (show) {
             UIHealthBar->gameObject()->SetActive(true);

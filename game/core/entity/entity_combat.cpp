@@ -8,6 +8,7 @@
 #include "engine/log/log.hpp"
 #include "game/camera/ui_camera_off.hpp"
 #include "game/core/entity/entity.hpp"
+#include "game/core/options/option_settings.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -20,7 +21,6 @@
 #include "game/skills/kinds/spawn_spirit_skill.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/startup/ui_option.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {
@@ -328,7 +328,7 @@ void Entity::AddHpAt(Entity* target, int32_t skillKey, double rate, int32_t hitC
     double heal = target->HealthMax() * rate;
     if (StageManager::Instance().IsPvpMode()) heal = std::trunc(heal);
     if (heal > 0) target->Health = std::min(target->Health + heal, target->HealthMax());
-    if (UIOption::ShowSkillEffect == 1 && (IsLocalPlayer() || target->IsLocalPlayer())) {
+    if (OptionSettings::ShowSkillEffect == 1 && (IsLocalPlayer() || target->IsLocalPlayer())) {
         if (target->damageEffectController)
             target->damageEffectController->AddDamageEffectInfo(target, hitCount, skillKey, heal,
                                                                 DamageEffectType::healthHeal, lookDirection, 0);

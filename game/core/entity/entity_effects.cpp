@@ -9,13 +9,13 @@
 #include "game/camera/camera_mmo2d.hpp"
 #include "game/camera/ui_camera_off.hpp"
 #include "game/core/entity/entity.hpp"
+#include "game/core/options/option_settings.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/skills/effects/buff_skill_effect.hpp"
 #include "game/skills/effects/one_time_target_skill_effect.hpp"
 #include "game/skills/effects/skill_effect_animation.hpp"
 #include "game/skills/kinds/dot_fixed_range_skill.hpp"
 #include "game/skills/kinds/range_damage_skill.hpp"
-#include "game/startup/ui_option.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {
@@ -137,7 +137,7 @@ void Entity::SpawnOneTimeEffect(const OneTimeTargetSkillEffect& tmpl, bool fullS
 }
 
 void Entity::AttachFullScreenEffect(OneTimeTargetSkillEffect& effect, engine::Vector2 direction) {
-    if (UIOption::ShowFullSkillEffect == 0 || !IsLocalPlayer()) return;
+    if (OptionSettings::ShowFullSkillEffect == 0 || !IsLocalPlayer()) return;
     CameraMMO2D* camera = CameraMMO2D::Instance();
     // Without a full-screen layer the effect stays unplaced and goes in its first frame.
     if (!camera || !camera->fullScreenEffectParent) return;

@@ -2,6 +2,7 @@
 
 #include "engine/log/log.hpp"
 #include "engine/text/format.hpp"
+#include "game/core/options/option_settings.hpp"
 #include "game/core/player/mission_reward.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/scriptable_dialogue.hpp"
@@ -14,7 +15,6 @@
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/stage/term_message.hpp"
-#include "game/startup/ui_option.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
 
@@ -224,11 +224,11 @@ void Player::MissionComplete(int32_t missionItemKey, int32_t rewardIndex, bool f
             if (indexes[i] == pos)
                 popup->AddCommonRewardInfo(std::make_shared<UICommonRewardPopup::CommonRewardInfo>(
                     UICommonRewardPopup::CommonRewardInfo{table.mainMissionItemInfos[i].itemIcon, "1"}));
-        if (nextItem == autoPotionMissionItemKey && UIOption::usePotionIntKey < 1) {
+        if (nextItem == autoPotionMissionItemKey && OptionSettings::usePotionIntKey < 1) {
             if (GetContentResourceAmount(12) > 0)
-                UIOption::usePotionIntKey = 12;
+                OptionSettings::usePotionIntKey = 12;
             else if (GetContentResourceAmount(13) > 0)
-                UIOption::usePotionIntKey = 13;
+                OptionSettings::usePotionIntKey = 13;
         }
     }
     GiveMissionReward(*this, result.reward);

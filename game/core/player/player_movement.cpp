@@ -7,6 +7,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/text/format.hpp"
 #include "game/core/animation/animation_controller.hpp"
+#include "game/core/options/option_settings.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -20,7 +21,6 @@
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/stage/term_message.hpp"
-#include "game/startup/ui_option.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/resource_cache.hpp"
 #include "game/ui/system_message.hpp"
@@ -208,7 +208,7 @@ double Player::GetSpawnSummonTotalHealthMax() const {
 }
 
 void Player::SpawnItemDrop(std::unique_ptr<ItemDropData> dropData, engine::Vector2 position) {
-    if (!dropData || UIOption::ShowItemDrop == 0) return;
+    if (!dropData || OptionSettings::ShowItemDrop == 0) return;
     RegisterPropComponents();
     const auto* tmpl = ResourceCache::Instance().Load<engine::GameObjectTemplate>(ItemDrop::TemplatePath);
     if (!tmpl || !tmpl->root()) return;

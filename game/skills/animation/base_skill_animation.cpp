@@ -1,3 +1,4 @@
+#include "game/core/options/option_settings.hpp"
 #include "game/skills/animation/base_skill_animation.hpp"
 
 #include <cmath>
@@ -9,7 +10,6 @@
 #include "engine/render/sprite.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/core/animation/sprite_fields.hpp"
-#include "game/startup/ui_option.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {
@@ -53,7 +53,7 @@ void BaseSkillAnimation::Awake() {
 }
 
 void BaseSkillAnimation::OnEnable() {
-    const bool show = UIOption::ShowSkillEffect == 1;
+    const bool show = OptionSettings::ShowSkillEffect == 1;
     if (SpriteRender) SpriteRender->SetEnabled(show);
     for (SubSkillAnimation& sub : subSkillAnimations)
         if (sub.spriteRenerer) sub.spriteRenerer->SetEnabled(show);

@@ -1,3 +1,4 @@
+#include "game/core/options/option_settings.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "engine/assets/content_root.hpp"
 
@@ -20,7 +21,6 @@
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/effects/move_homming_skill_particle.hpp"
 #include "game/skills/effects/skill_components.hpp"
-#include "game/startup/ui_option.hpp"
 
 namespace game {
 namespace {
@@ -61,7 +61,7 @@ bool ScriptableSkill::CheckDistance(const Entity* caster, int32_t, engine::Vecto
 void ScriptableSkill::ApplySkill(Entity*, int32_t, Entity*) const {}
 
 void ScriptableSkill::OnSkillCastStarted(Entity* caster) const {
-    if (castSoundType == 0 || !(UIOption::effectSoundValue > 0) || !caster) return;
+    if (castSoundType == 0 || !(OptionSettings::effectSoundValue > 0) || !caster) return;
     if (caster != static_cast<Entity*>(Player::localPlayer.get())) return;
     if (SoundController* sound = SoundController::Instance())
         sound->PlayEffectSound(static_cast<EffectSoundType>(castSoundType));

@@ -1,3 +1,4 @@
+#include "game/core/options/option_settings.hpp"
 #include "game/skills/kinds/range_damage_skill.hpp"
 
 #include <limits>
@@ -8,7 +9,6 @@
 #include "game/skills/effects/one_time_target_skill_effect.hpp"
 #include "game/skills/effects/skill_components.hpp"
 #include "game/skills/kinds/area_query.hpp"
-#include "game/startup/ui_option.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {
@@ -39,7 +39,7 @@ bool RangeDamageSkill::CheckDistance(const Entity* caster, int32_t, engine::Vect
 void RangeDamageSkill::ApplySkill(Entity* caster, int32_t level, Entity*) const {
     if (!caster) return;
     Entity* effectTarget = castTargetSelft ? caster : IsFollow ? nullptr : caster->target();
-    if (effect() && UIOption::ShowSkillEffect == 1) caster->TargetSpawnEffect(_intKey, IsFollow, effectTarget);
+    if (effect() && OptionSettings::ShowSkillEffect == 1) caster->TargetSpawnEffect(_intKey, IsFollow, effectTarget);
 
     engine::Vector2 centre = PositionOf(caster);
     if (!IsFollow && caster->target()) centre = PositionOf(caster->target());

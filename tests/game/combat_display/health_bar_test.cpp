@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "engine/assets/game_object_template.hpp"
@@ -11,6 +12,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "game/core/animation/sprite_fields.hpp"
 #include "game/core/entity/entity.hpp"
+#include "game/core/options/option_settings.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/skills/display/health_point_progress_bar.hpp"
 #include "tests/game/combat_display/combat_display_fixture.hpp"
@@ -165,5 +167,33 @@ TEST_F(HealthBarTest, MonstersSummonsAndTheTamerCarryADrawnBarThatAHitShows) {
         e->Health = e->HealthMax() > 0 ? e->HealthMax() * 0.5 : 50;
         e->OnHit(nullptr);
         EXPECT_TRUE(e->UIHealthBar->gameObject()->activeSelf()) << who << ": a hit shows the bar";
+    }
+}
+
+TEST_F(HealthBarTest, TheHealthBarOptionKeepsEveryBarHiddenThroughHitsAndShows) {
+    using game::Entity;
+    engine::GameObject* monster = ScriptableMonster::Instance().InstantiateMonster(false);
+    engine::GameObject* spirit = ScriptableMonster::Instance().InstantiateSpirit();
+    ASSERT_TRUE(monster && spirit);
+    struct Case {
+        int32_t option;
+        bool shown;
+    } cases[] = {{0, false}, {1, true}};
+    for (const Case& c : cases) {
+        game::OptionSettings::ShowHPBar = c.option;
+        for (engine::GameObject* go : {monster, spirit}) {
+            Entity* e = go->GetComponent<Entity>();
+            ASSERT_TRUE(e && e->UIHealthBar);
+            SCOPED_TRACE(go->name + " with the option " + std::to_string(c.option));
+            e->UIHealthBar->gameObject()->SetActive(false);
+            e->healthBarShown = false;
+            e->Health = e->HealthMax() > 0 ? e->HealthMax() * 0.5 : 50;
+            e->OnHit(nullptr);
+            EXPECT_EQ(e->UIHealthBar->gameObject()->activeSelf(), c.shown) << "after a hit";
+            EXPECT_EQ(e->healthBarShown, c.shown);
+            e->UIHealthBar->gameObject()->SetActive(false);
+            e->ShowHealthBar();
+            EXPECT_EQ(e->UIHealthBar->gameObject()->activeSelf(), c.shown) << "shown on its own";
+        }
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
+#include "game/core/options/option_settings.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/monster.hpp"
@@ -237,6 +238,8 @@ TEST_F(EntityRulesTest, CastRangeAddsBothRadii) {
 }
 
 TEST_F(EntityRulesTest, HealthBarShowsOnHitAndHidesAfterThreeSeconds) {
+    // The health-bar option as a first launch has it.
+    OptionSettings::ShowHPBar = 1;
     MakeLocalPlayer({0, 0});
     auto* e = MakeActor({2, 0});
     engine::GameObject* bar = world->Create("Bar", e->transform());
