@@ -22,12 +22,12 @@ public:
     // By reference ("sheet#frame" or an image path); a missing one becomes the placeholder.
     void SetSprite(std::string_view reference) { sprite = LoadSprite(reference); }
 
+    // World size at scale 1 as drawn: the sprite's own, or `size` when sliced.
+    Vector2 DrawnSize() const;
+
     bool GetBounds(Rect& bounds) const override;
     void Draw(RenderContext& context) override;
     void VisitFields(FieldVisitor& v) override;
-
-private:
-    Vector2 DrawnSize() const;
 };
 
 }  // namespace engine

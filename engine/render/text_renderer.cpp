@@ -42,6 +42,11 @@ Font* TextRenderer::ActiveFont() const {
 
 const TextLayout& TextRenderer::GetLayout() {
     Font* f = ActiveFont();
+    if (!f) {
+        // A world that draws nothing still measures its texts (labels kept apart, layout checks).
+        static FixedAdvanceFont undrawn;
+        f = &undrawn;
+    }
     Key key{text, color, fontSize, fontStyle, alignment, lineSpacing, maxWidth, richText, f};
     if (built_ && key == key_) return layout_;
     key_ = std::move(key);
@@ -75,7 +80,7 @@ Rect TextRenderer::WorldRect() {
     int a = static_cast<int>(anchor);
     float fx = (a % 3) * 0.5f;         // 0 left, 0.5 centre, 1 right
     float fy = 1.0f - (a / 3) * 0.5f;  // 1 upper, 0.5 middle, 0 lower
-    return Rect(pos.x - size.x * fx, pos.y - size.y * fy, size.x, size.y);
+    return Rect(pos.x + displayOffset.x - size.x * fx, pos.y + displayOffset.y - size.y * fy, size.x, size.y);
 }
 
 bool TextRenderer::GetBounds(Rect& bounds) const {

@@ -36,14 +36,18 @@ public:
     float maxWidth = 0.0f;  // pixels before scaling; 0: no wrapping
     bool richText = true;
     Font* font = nullptr;  // none: the render system's font
+    // Shift of the drawn text from the object's position, world units (a label moved clear of others); not stored.
+    Vector2 displayOffset;
 
-    // The laid-out text (pixels); rebuilt when the text or its settings change. Needs a font: the own one or the
-    // render system's (empty layout when there is neither).
+    // The laid-out text (pixels); rebuilt when the text or its settings change. Measured with the own font, else
+    // the render system's, else (in a world that draws nothing) a fixed-advance font.
     const TextLayout& GetLayout();
     // Laid-out size in world units at the object's scale.
     Vector2 GetWorldSize();
-    // The font that measures and draws this text: its own, else the render system's (null without either).
+    // The font that draws this text: its own, else the render system's (null without either).
     Font* ActiveFont() const;
+    // The drawn text's rectangle in the world, the display offset included.
+    Rect WorldRect();
 
     bool GetBounds(Rect& bounds) const override;
     void Draw(RenderContext& context) override;
@@ -52,7 +56,6 @@ public:
 private:
     // World scale of one layout pixel (x, y).
     Vector2 PixelScale() const;
-    Rect WorldRect();
 
     TextLayout layout_;
     struct Key {

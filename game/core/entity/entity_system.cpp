@@ -4,6 +4,7 @@
 
 #include "engine/core/scene.hpp"
 #include "game/core/entity/entity.hpp"
+#include "game/core/entity/name_label_layout.hpp"
 #include "game/core/player/player.hpp"
 
 namespace game {
@@ -107,7 +108,7 @@ void EntitySystem::Update(double) {
     Compact();
 }
 
-void EntitySystem::LateUpdate(double) {
+void EntitySystem::LateUpdate(double dt) {
     {
         PassGuard guard(passDepth_);
         const Player* local = Player::localPlayer.get();
@@ -134,6 +135,8 @@ void EntitySystem::LateUpdate(double) {
             for (auto& c : waking)
                 if (c) c->Wake();
         }
+        // After every actor has moved this frame: names and bubbles kept apart where the actors crowd.
+        NameLabelLayout::Arrange(inside_, dt);
     }
     Compact();
 }

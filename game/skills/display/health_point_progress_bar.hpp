@@ -27,6 +27,9 @@ public:
     // Set on an actor's bar: the actor steps it from its own late step (only while the local player is near), so
     // the bar takes no engine tick of its own.
     bool drivenByOwner = false;
+    // How far the bar stands above its place, following its actor's name when that rose clear of others; not
+    // stored.
+    float raisedBy = 0;
 
     void SetHealthPoint(double current, double maximum);
     // The monster table's icon of that element, or none past the end of the icons.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -14,6 +15,10 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/text_renderer.hpp"
+#include "engine/text/localization.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/text/format.hpp"
 #include "engine/ui/canvas.hpp"
@@ -23,9 +28,12 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/chat/chat_records.hpp"
 #include "game/chat/ui_chatting.hpp"
+#include "game/chat/ui_chatting_simple.hpp"
 #include "game/chat/ui_detail_chatting.hpp"
 #include "game/core/player/player.hpp"
+#include "game/monsters/summon.hpp"
 #include "game/crafting/ui/ui_craft_popup.hpp"
 #include "game/crafting/ui/ui_item_setting_popup.hpp"
 #include "game/crafting/ui/ui_mix_monster_popup.hpp"
@@ -60,6 +68,9 @@
 #include "game/startup/top_menu_ui.hpp"
 #include "game/startup/ui_game_exit_popup.hpp"
 #include "game/startup/ui_option.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/town/npc.hpp"
+#include "game/town/speech_bubble_controller.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
@@ -182,6 +193,67 @@ public:
     }
 };
 
+// The names, bubbles and other texts drawn in the world, as the main camera shows them on the screen.
+struct WorldLabel {
+    std::string what;
+    Box box;
+    bool bubble = false;  // a speech bubble's body: no text may lie on it but its own
+    const engine::Component* owner = nullptr;  // the bubble of a bubble's body and text
+};
+
+Box WorldToScreen(const engine::Camera& camera, const engine::Rect& r) {
+    const engine::Vector3 a = camera.WorldToScreenPoint({r.xMin(), r.yMin(), 0});
+    const engine::Vector3 b = camera.WorldToScreenPoint({r.xMax(), r.yMax(), 0});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+std::vector<WorldLabel> WorldLabelsNow() {
+    std::vector<WorldLabel> out;
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return out;
+    const Box screen{0, 0, static_cast<float>(kPhoneWidth), static_cast<float>(kPhoneHeight)};
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+        for (engine::TextRenderer* text : root->GetComponentsInChildren<engine::TextRenderer>(false)) {
+            if (!text->isActiveAndEnabled() || text->text.empty() || text->color.a < 0.3f) continue;
+            const Box box = WorldToScreen(*camera, text->WorldRect());
+            if (Intersect(box, screen).empty()) continue;
+            const auto* bubble = text->gameObject()->GetComponentInParent<SpeechBubbleController>();
+            out.push_back({PathOf(text->transform()) + " \"" + text->text + "\"", box, false, bubble});
+        }
+        for (SpeechBubbleController* bubble : root->GetComponentsInChildren<SpeechBubbleController>(false)) {
+            engine::SpriteRenderer* body = bubble->BG.get();
+            if (!bubble->panel || !bubble->panel->activeInHierarchy() || !body || !body->isActiveAndEnabled() ||
+                !body->sprite)
+                continue;
+            const engine::Vector3 p = body->transform()->position();
+            const engine::Vector3 scale = body->transform()->lossyScale();
+            const engine::Vector2 size = body->DrawnSize();
+            const float w = size.x * std::fabs(scale.x), h = size.y * std::fabs(scale.y);
+            const engine::Rect r(p.x - body->sprite->pivot.x * w, p.y - body->sprite->pivot.y * h, w, h);
+            out.push_back({PathOf(body->transform()) + " (bubble)", WorldToScreen(*camera, r), true, bubble});
+        }
+    }
+    return out;
+}
+
+// Texts of the world over one another, or over a bubble not their own.
+std::vector<std::string> WorldProblems() {
+    std::vector<std::string> out;
+    const std::vector<WorldLabel> labels = WorldLabelsNow();
+    for (size_t i = 0; i < labels.size(); ++i) {
+        for (size_t j = i + 1; j < labels.size(); ++j) {
+            const WorldLabel& a = labels[i];
+            const WorldLabel& b = labels[j];
+            if (a.bubble && b.bubble) continue;
+            if ((a.bubble || b.bubble) && a.owner && a.owner == b.owner) continue;
+            const Box both = Intersect(a.box, b.box);
+            if (both.width() <= 1.0f || both.height() <= 1.0f) continue;
+            out.push_back("in the world, " + a.what + " over " + b.what);
+        }
+    }
+    return out;
+}
+
 struct Screen {
     std::string name;
     // Opens the screen as the game does; false when it cannot be opened.
@@ -280,6 +352,7 @@ protected:
                     out.push_back("a tap on " + PathOf(d.graphic->transform()) + " reaches the world");
             }
         }
+        for (std::string& p : WorldProblems()) out.push_back(std::move(p));
         std::sort(out.begin(), out.end());
         out.erase(std::unique(out.begin(), out.end()), out.end());
         return out;
@@ -325,9 +398,57 @@ protected:
     static engine::GameObject* Of(const engine::Component* c) { return c ? c->gameObject() : nullptr; }
 };
 
-TEST_F(ScreenLayout, ThePlayScreenAndItsWindowsShowEveryTextWholeAndApartAndKeepTheirTaps) {
-    Player* player = EnterAtPhoneSize("Layout1");
+// The NPCs standing in the field, nearest to a point first.
+std::vector<Npc*> NpcsNear(engine::Vector2 at) {
+    std::vector<Npc*> npcs;
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+        for (Npc* npc : root->GetComponentsInChildren<Npc>(false)) npcs.push_back(npc);
+    std::sort(npcs.begin(), npcs.end(), [at](Npc* a, Npc* b) {
+        return engine::Vector2::Distance(at, engine::Vector2(a->transform()->position())) <
+               engine::Vector2::Distance(at, engine::Vector2(b->transform()->position()));
+    });
+    return npcs;
+}
+
+// The field where names crowd: the tamer with its summons on top of it, beside the nearest NPCs, all speaking.
+bool CrowdAroundTheTamer(Player& player) {
+    const engine::Vector2 at(player.transform()->position());
+    std::vector<Npc*> npcs = NpcsNear(at);
+    if (npcs.empty()) return false;
+    const engine::Vector2 offsets[] = {{0.6f, 0.1f}, {-0.7f, -0.2f}};
+    for (size_t i = 0; i < npcs.size() && i < 2; ++i) {
+        npcs[i]->WarpPosition(at + offsets[i]);
+        npcs[i]->ShowSpeechBubble(GameUtil::GetLocalizedText("UIConst_Dungeon_13"), false, 5);
+    }
+    int summons = 0;
+    for (auto& summon : player.spawnSummons) {
+        if (!summon) continue;
+        summon->WarpPosition(at + engine::Vector2(0.2f * static_cast<float>(summons), -0.1f));
+        ++summons;
+    }
+    player.ShowSpeechBubble(GameUtil::GetLocalizedText("UIConst_Common_1"), false, 5);
+    return summons > 0;
+}
+
+class ScreenLayoutIn : public ScreenLayout {
+protected:
+    void TearDown() override {
+        engine::Localization::SetLanguage("ko", true);
+        ScreenLayout::TearDown();
+    }
+    void CheckEveryScreenIn(const char* language, const std::string& nickname);
+};
+
+TEST_F(ScreenLayoutIn, ThePlayScreenItsWindowsAndTheNamesInTheFieldShowEveryTextWholeAndApartInKorean) {
+    CheckEveryScreenIn("ko", "Layout1");
+}
+
+void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string& nickname) {
+    // As a player who chose the language in the options and started again.
+    ASSERT_TRUE(engine::Localization::SetLanguage(language, true));
+    Player* player = EnterAtPhoneSize(nickname);
     ASSERT_TRUE(player);
+    ASSERT_EQ(engine::Localization::CurrentLanguageCode(), language);
     player->AddGold(5000, false);
     player->AddEnchantStone(50, false);
     const ItemInfo* gold = ScriptableContents::GetContentInfo(ScriptableContents::GoldIndex);
@@ -336,6 +457,32 @@ TEST_F(ScreenLayout, ThePlayScreenAndItsWindowsShowEveryTextWholeAndApartAndKeep
 
     std::vector<Screen> screens;
     screens.push_back({"the play screen", [] { return true; }, nullptr});
+    screens.push_back({"the chat strip with the longest line it shows",
+                       [] {
+                           UIChatting* chat = UIChatting::instance().get();
+                           if (!chat || !chat->simpleChatting) return false;
+                           ChatEntry entry;
+                           entry.senderName = "시스템관리자다";
+                           entry.payload.Msg = "기기를 변경하시거나, 게임을 재설치 하실 때에는 꼭 계정을 저장해 주세요";
+                           chat->simpleChatting->AddChat(entry.senderName, entry);
+                           return true;
+                       },
+                       nullptr});
+    screens.push_back({"the tamer, its summons and two NPCs on one spot, all speaking",
+                       [player] { return CrowdAroundTheTamer(*player); },
+                       nullptr,
+                       {0.05, 0.3, 0.8, 1.5, 2.5}});
+    screens.push_back({"the tamer walking through a crowd",
+                       [player] {
+                           if (!CrowdAroundTheTamer(*player)) return false;
+                           // As a tap on the ground beside the crowd sends the tamer.
+                           const engine::Vector3 from = player->transform()->position();
+                           if (!player->agent) return false;
+                           player->agent->SetDestination(engine::Vector2(from.x + 6, from.y));
+                           return true;
+                       },
+                       nullptr,
+                       {0.2, 0.5, 0.8, 1.1, 1.4, 1.7, 2.0, 2.5}});
     for (const BottomTabType tab : {BottomTabType::stat, BottomTabType::equip, BottomTabType::skill,
                                     BottomTabType::dungeon, BottomTabType::shop}) {
         screens.push_back(

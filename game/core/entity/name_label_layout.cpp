@@ -1,0 +1,202 @@
+#include "game/core/entity/name_label_layout.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/text_renderer.hpp"
+#include "game/core/entity/entity.hpp"
+#include "game/core/player/other_player.hpp"
+#include "game/core/player/player.hpp"
+#include "game/monsters/summon.hpp"
+#include "game/skills/display/health_point_progress_bar.hpp"
+#include "game/town/npc.hpp"
+#include "game/town/speech_bubble_controller.hpp"
+
+namespace game {
+namespace {
+
+// Whose name is placed first: the local player's, then NPCs', other players', summons', the rest.
+int RankOf(const Entity& e) {
+    if (&e == Player::localPlayer.get()) return 0;
+    if (dynamic_cast<const Npc*>(&e)) return 1;
+    if (dynamic_cast<const OtherPlayer*>(&e)) return 2;
+    if (dynamic_cast<const Summon*>(&e)) return 3;
+    return 4;
+}
+
+bool Shown(const engine::Component* c) { return c && c->isActiveAndEnabled(); }
+
+// A sprite's drawn rectangle, unturned.
+bool SpriteRect(engine::SpriteRenderer* sprite, engine::Rect& rect) {
+    if (!Shown(sprite) || !sprite->sprite) return false;
+    const engine::Vector3 pos = sprite->transform()->position();
+    const engine::Vector3 scale = sprite->transform()->lossyScale();
+    const engine::Vector2 size = sprite->DrawnSize();
+    const float w = size.x * std::fabs(scale.x), h = size.y * std::fabs(scale.y);
+    if (w <= 0 || h <= 0) return false;
+    rect = engine::Rect(pos.x - sprite->sprite->pivot.x * w, pos.y - sprite->sprite->pivot.y * h, w, h);
+    return true;
+}
+
+engine::Rect Union(const engine::Rect& a, const engine::Rect& b) {
+    const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return engine::Rect(x, y, std::max(a.xMax(), b.xMax()) - x, std::max(a.yMax(), b.yMax()) - y);
+}
+
+// The shown part of a speech bubble: its body and text, or its icon.
+bool BubbleRect(SpeechBubbleController& bubble, engine::Rect& rect) {
+    if (!bubble.panel || !bubble.panel->activeInHierarchy()) return false;
+    bool any = false;
+    auto add = [&](const engine::Rect& r) {
+        rect = any ? Union(rect, r) : r;
+        any = true;
+    };
+    engine::Rect r;
+    if (SpriteRect(bubble.BG.get(), r)) add(r);
+    if (Shown(bubble.Message.get()) && !bubble.Message->text.empty()) add(bubble.Message->WorldRect());
+    if (SpriteRect(bubble.sp_Icon.get(), r)) add(r);
+    return any;
+}
+
+// The lowest height at or above the rectangle's own where it overlaps none of the placed ones.
+float ClearHeight(engine::Rect rect, const std::vector<engine::Rect>& placed) {
+    for (size_t pass = 0; pass <= placed.size(); ++pass) {
+        bool moved = false;
+        for (const engine::Rect& p : placed) {
+            if (!rect.Overlaps(p)) continue;
+            rect.y = p.yMax() + NameLabelLayout::Gap;
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    return rect.y;
+}
+
+bool OverlapsAny(const engine::Rect& rect, const std::vector<engine::Rect>& placed) {
+    for (const engine::Rect& p : placed)
+        if (rect.Overlaps(p)) return true;
+    return false;
+}
+
+// The rise to use this frame: at once when more room is needed, settling down otherwise while the lower place is
+// still clear.
+float NextRise(const engine::Rect& rest, float needed, float current, const std::vector<engine::Rect>& placed,
+               double dt) {
+    if (!(current > needed)) return needed;
+    const float settled = std::max(needed, current - static_cast<float>(NameLabelLayout::SettleSpeed * dt));
+    engine::Rect at = rest;
+    at.y += settled;
+    return OverlapsAny(at, placed) ? needed : settled;
+}
+
+// The drawn rectangle of a shown health bar, its strips and icon together.
+bool BarRect(HealthPointProgressBar* bar, engine::Rect& rect) {
+    if (!Shown(bar)) return false;
+    bool any = false;
+    engine::Rect r;
+    for (engine::SpriteRenderer* sprite : bar->gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(false)) {
+        if (!SpriteRect(sprite, r)) continue;
+        rect = any ? Union(rect, r) : r;
+        any = true;
+    }
+    return any;
+}
+
+// Moves a bar to stand the given height above its place.
+void RaiseBar(HealthPointProgressBar& bar, float rise) {
+    if (bar.raisedBy == rise) return;
+    engine::Transform* t = bar.transform();
+    t->SetPosition(t->position() + engine::Vector3(0, rise - bar.raisedBy, 0));
+    bar.raisedBy = rise;
+}
+
+struct Label {
+    Entity* owner = nullptr;
+    engine::TextRenderer* name = nullptr;   // null: no shown name
+    HealthPointProgressBar* bar = nullptr;  // null: no shown health bar
+    int rank = 0;
+    int order = 0;
+    float rise = 0;
+};
+
+}  // namespace
+
+void NameLabelLayout::Arrange(const std::vector<Entity*>& actors, double dt) {
+    std::vector<Label> labels;
+    for (Entity* e : actors) {
+        if (!e || !e->isActiveAndEnabled()) continue;
+        engine::TextRenderer* name = e->nameOverlay.get();
+        if (!Shown(name) || name->text.empty()) name = nullptr;
+        HealthPointProgressBar* bar = e->UIHealthBar.get();
+        if (bar && !Shown(bar)) {
+            // A hidden bar goes back to its place, to show there next time.
+            RaiseBar(*bar, 0);
+            bar = nullptr;
+        }
+        if (!name && !bar && !e->speechBubbleController) continue;
+        labels.push_back({e, name, bar, RankOf(*e), e->GetInstanceID(), 0});
+    }
+    std::sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) {
+        return std::tie(a.rank, a.order) < std::tie(b.rank, b.order);
+    });
+
+    std::vector<engine::Rect> placed;
+    placed.reserve(labels.size() * 2);
+    // Each actor's name and health bar rise together, the bar staying under the name.
+    for (Label& label : labels) {
+        engine::Rect rest;
+        bool any = false;
+        float current = 0;
+        if (label.name) {
+            rest = label.name->WorldRect();
+            current = label.name->displayOffset.y;
+            rest.y -= current;
+            any = true;
+        }
+        engine::Rect bar;
+        if (label.bar && BarRect(label.bar, bar)) {
+            if (!label.name) current = label.bar->raisedBy;
+            bar.y -= label.bar->raisedBy;
+            rest = any ? Union(rest, bar) : bar;
+            any = true;
+        }
+        if (!any) continue;
+        const float needed = ClearHeight(rest, placed) - rest.y;
+        label.rise = NextRise(rest, needed, current, placed, dt);
+        if (label.name) label.name->displayOffset.y = label.rise;
+        if (label.bar) RaiseBar(*label.bar, label.rise);
+        rest.y += label.rise;
+        placed.push_back(rest);
+    }
+    // Bubbles go over the names, each from where its actor's risen name puts it.
+    for (Label& label : labels) {
+        SpeechBubbleController* bubble = label.owner->speechBubbleController.get();
+        if (!bubble) continue;
+        engine::Transform* t = bubble->transform();
+        engine::Vector3 restPos = label.owner->nameOverlay ? label.owner->nameOverlay->transform()->position() +
+                                                                 engine::Vector3(0, BubbleAboveName, 0)
+                                                           : label.owner->transform()->position();
+        restPos.z = t->position().z;
+        engine::Rect shown;
+        if (!BubbleRect(*bubble, shown)) {
+            t->SetPosition(restPos);
+            continue;
+        }
+        const float current = t->position().y - restPos.y;
+        engine::Rect rest = shown;
+        rest.y -= current;
+        engine::Rect from = rest;
+        from.y += label.rise;
+        const float needed = ClearHeight(from, placed) - rest.y;
+        const float rise = NextRise(rest, needed, current, placed, dt);
+        t->SetPosition(restPos + engine::Vector3(0, rise, 0));
+        rest.y += rise;
+        placed.push_back(rest);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/font.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/text_renderer.hpp"
+#include "game/core/entity/name_label_layout.hpp"
+#include "game/monsters/summon.hpp"
+#include "game/skills/display/health_point_progress_bar.hpp"
+#include "game/town/npc.hpp"
+#include "game/town/speech_bubble_controller.hpp"
+#include "tests/game/core/actor_fixture.hpp"
+
+namespace {
+
+using game::NameLabelLayout;
+
+class NameLabelLayoutTest : public actors_test::ActorTest {
+protected:
+    // A name as the actor templates carry it: under the anchor's point, centred, 56 pixels at 100 per unit.
+    engine::TextRenderer* GiveName(game::Entity* e, const std::string& text, float height = 1.6f) {
+        engine::GameObject* pos = world->Create("NamePos", e->transform());
+        pos->transform()->SetLocalPosition({0, height, 0});
+        auto* name = pos->AddComponent<engine::TextRenderer>();
+        name->font = &font;
+        name->fontSize = 56;
+        name->anchor = engine::TextAnchor::LowerCenter;
+        name->text = text;
+        e->namePosTransform = pos->transform();
+        e->nameOverlay = name;
+        actors.push_back(e);
+        return name;
+    }
+
+    // A speech bubble showing a line, made as the actor makes it: 0.7 above its name.
+    game::SpeechBubbleController* GiveBubble(game::Entity* e, const std::string& line) {
+        engine::GameObject* root = world->Create("SpeechBubbleController", e->transform());
+        root->transform()->SetPosition(e->nameOverlay->transform()->position() + engine::Vector3(0, 0.7f, 0));
+        auto* bubble = root->AddComponent<game::SpeechBubbleController>();
+        engine::GameObject* panel = world->Create("Panel", root->transform());
+        bubble->panel = panel;
+        auto* body = world->Create("Body", panel->transform())->AddComponent<engine::SpriteRenderer>();
+        bubbleSprite.rect = engine::Rect(0, 0, 240, 80);  // 2.4 by 0.8 units
+        body->sprite = &bubbleSprite;
+        body->transform()->SetLocalPosition({0, 0.4f, 0});
+        bubble->BG = body;
+        auto* message = world->Create("Message", body->transform())->AddComponent<engine::TextRenderer>();
+        message->font = &font;
+        message->fontSize = 40;
+        message->text = line;
+        bubble->Message = message;
+        e->speechBubbleController = bubble;
+        return bubble;
+    }
+
+    // A shown health bar under the name, as the actor prototypes carry it: 1.2 by 0.16 units.
+    game::HealthPointProgressBar* GiveBar(game::Entity* e) {
+        engine::GameObject* go = world->Create("HealthBar", e->namePosTransform.get());
+        go->transform()->SetLocalPosition({-0.6f, -0.16f, 0});
+        auto* bar = go->AddComponent<game::HealthPointProgressBar>();
+        auto* back = world->Create("Back", go->transform())->AddComponent<engine::SpriteRenderer>();
+        barSprite.rect = engine::Rect(0, 0, 120, 16);
+        barSprite.pivot = {0, 0};
+        back->sprite = &barSprite;
+        e->UIHealthBar = bar;
+        return bar;
+    }
+
+    void Arrange(double dt = 1.0 / 60.0) { NameLabelLayout::Arrange(actors, dt); }
+
+    // Every shown name and bubble, as drawn.
+    std::vector<std::pair<std::string, engine::Rect>> Drawn() {
+        std::vector<std::pair<std::string, engine::Rect>> out;
+        for (game::Entity* e : actors) {
+            if (e->nameOverlay && e->nameOverlay->isActiveAndEnabled())
+                out.push_back({e->gameObject()->name + " name", e->nameOverlay->WorldRect()});
+            if (auto* bar = e->UIHealthBar.get(); bar && bar->isActiveAndEnabled()) {
+                const engine::Vector3 p = bar->transform()->position();
+                out.push_back({e->gameObject()->name + " bar", engine::Rect(p.x, p.y, 1.2f, 0.16f)});
+            }
+            if (auto* b = e->speechBubbleController.get(); b && b->panel->activeInHierarchy()) {
+                const engine::Vector3 p = b->BG->transform()->position();
+                out.push_back({e->gameObject()->name + " bubble", engine::Rect(p.x - 1.2f, p.y - 0.4f, 2.4f, 0.8f)});
+            }
+        }
+        return out;
+    }
+
+    void ExpectApart(const std::string& when) {
+        const auto drawn = Drawn();
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            for (size_t j = i + 1; j < drawn.size(); ++j) {
+                // An actor's bar sits right under its own name.
+                if (drawn[i].first.substr(0, drawn[i].first.rfind(' ')) ==
+                        drawn[j].first.substr(0, drawn[j].first.rfind(' ')) &&
+                    (drawn[i].first.ends_with(" bar") || drawn[j].first.ends_with(" bar")))
+                    continue;
+                EXPECT_FALSE(drawn[i].second.Overlaps(drawn[j].second))
+                    << when << ": " << drawn[i].first << " over " << drawn[j].first;
+            }
+        }
+    }
+
+    float Rise(game::Entity* e) const { return e->nameOverlay->displayOffset.y; }
+
+    engine::FixedAdvanceFont font;
+    engine::Sprite bubbleSprite;
+    engine::Sprite barSprite;
+    std::vector<game::Entity*> actors;
+};
+
+TEST_F(NameLabelLayoutTest, NamesOfActorsStandingTogetherRiseClearOfOneAnotherAndSettleBackWhenTheyPart) {
+    game::Player* tamer = MakeLocalPlayer({0, 0}, "Tamer");
+    auto* slime = MakeActor<game::Summon>({0.4f, -0.1f}, "Slime");
+    auto* bat = MakeActor<game::Summon>({-0.3f, 0.2f}, "Bat");
+    auto* guide = MakeActor<game::Npc>({0.9f, 0.3f}, "Guide");
+    GiveName(tamer, "Tester");
+    GiveName(slime, "슬라임", 1.2f);
+    GiveName(bat, "잎사귀 박쥐", 1.3f);
+    GiveName(guide, "안내원 리나");
+    // In a fight: the bars show under the names and rise with them.
+    game::HealthPointProgressBar* tamerBar = GiveBar(tamer);
+    game::HealthPointProgressBar* slimeBar = GiveBar(slime);
+    const engine::Vector3 slimeBarPlace = slimeBar->transform()->localPosition();
+
+    Arrange();
+    ExpectApart("all four on one spot");
+    EXPECT_FLOAT_EQ(tamerBar->raisedBy, 0);
+    EXPECT_FLOAT_EQ(slimeBar->raisedBy, Rise(slime));
+    EXPECT_NEAR(slimeBar->transform()->position().y + 0.16f, slime->nameOverlay->WorldRect().yMin(), 1e-4f);
+    // The local player's own name keeps its place; the others rise above it.
+    EXPECT_FLOAT_EQ(Rise(tamer), 0);
+    EXPECT_GT(Rise(guide), 0);
+    EXPECT_GT(Rise(slime), 0);
+    EXPECT_GT(Rise(bat), 0);
+
+    // They walk apart: every name settles back onto its anchor, never over another on the way.
+    slime->transform()->SetPosition({-8, 0, 0});
+    bat->transform()->SetPosition({8, 0, 0});
+    guide->transform()->SetPosition({0, 6, 0});
+    for (int frame = 0; frame < 120; ++frame) {
+        Arrange();
+        ExpectApart("settling, frame " + std::to_string(frame));
+    }
+    for (game::Entity* e : actors) EXPECT_FLOAT_EQ(Rise(e), 0) << e->gameObject()->name;
+    EXPECT_NEAR(slimeBar->transform()->localPosition().y, slimeBarPlace.y, 1e-5f);
+    EXPECT_FLOAT_EQ(slimeBar->raisedBy, 0);
+
+    // A name alone never moves.
+    Arrange();
+    for (game::Entity* e : actors) EXPECT_FLOAT_EQ(Rise(e), 0) << e->gameObject()->name;
+}
+
+TEST_F(NameLabelLayoutTest, ACrowdWalkingThroughOneAnotherNeverDrawsANameOrBubbleOverAnother) {
+    game::Player* tamer = MakeLocalPlayer({0, 0}, "Tamer");
+    GiveName(tamer, "Tester");
+    std::vector<game::Entity*> walkers;
+    const char* names[] = {"슬라임", "잎사귀 박쥐", "안내원 리나", "마을 촌장", "Hunter"};
+    for (int i = 0; i < 5; ++i) {
+        game::Entity* e = i < 2 ? static_cast<game::Entity*>(MakeActor<game::Summon>({}, names[i]))
+                                : static_cast<game::Entity*>(MakeActor<game::Npc>({}, names[i]));
+        GiveName(e, names[i], 1.2f + 0.1f * static_cast<float>(i));
+        walkers.push_back(e);
+    }
+    GiveBubble(walkers[2], "어서 오세요!");
+    GiveBubble(tamer, "Hello");
+    // Each walker crosses the tamer on its own line, at its own speed, for ten seconds.
+    engine::Random::InitState(7);
+    std::vector<engine::Vector2> from, velocity;
+    for (size_t i = 0; i < walkers.size(); ++i) {
+        from.push_back({engine::Random::Range(-4.0f, 4.0f), engine::Random::Range(-2.0f, 2.0f)});
+        velocity.push_back({engine::Random::Range(-1.5f, 1.5f), engine::Random::Range(-0.5f, 0.5f)});
+    }
+    for (int frame = 0; frame < 600; ++frame) {
+        const float t = static_cast<float>(frame) / 60.0f;
+        for (size_t i = 0; i < walkers.size(); ++i) {
+            const engine::Vector2 p = from[i] + velocity[i] * (t - 5.0f);
+            walkers[i]->transform()->SetPosition({p.x, p.y, 0});
+        }
+        Arrange();
+        ExpectApart("frame " + std::to_string(frame));
+        EXPECT_FLOAT_EQ(Rise(tamer), 0);
+        if (HasFailure()) break;
+    }
+}
+
+TEST_F(NameLabelLayoutTest, ABubbleRisesWithItsSpeakersNameAndRestsAtItsPlaceWhenAlone) {
+    game::Player* tamer = MakeLocalPlayer({0, 0}, "Tamer");
+    auto* elder = MakeActor<game::Npc>({0.5f, 0}, "Elder");
+    GiveName(tamer, "Tester");
+    GiveName(elder, "마을 촌장");
+    game::SpeechBubbleController* bubble = GiveBubble(elder, "잘 왔네");
+    const engine::Vector3 rest = bubble->transform()->position();
+
+    Arrange();
+    ExpectApart("the elder beside the tamer");
+    ASSERT_GT(Rise(elder), 0);
+    EXPECT_GE(bubble->transform()->position().y - rest.y, Rise(elder) - 1e-5f);
+    // Its bubble stays above the elder's own risen name.
+    EXPECT_GE(bubble->BG->transform()->position().y - 0.4f, elder->nameOverlay->WorldRect().yMax());
+
+    elder->transform()->SetPosition({10, 0, 0});
+    for (int frame = 0; frame < 120; ++frame) Arrange();
+    EXPECT_FLOAT_EQ(Rise(elder), 0);
+    EXPECT_NEAR(bubble->transform()->position().y, elder->nameOverlay->transform()->position().y + 0.7f, 1e-5f);
+    EXPECT_NEAR(bubble->transform()->position().x, 10, 1e-5f);
+
+    // A hidden name takes no room.
+    elder->transform()->SetPosition({0.5f, 0, 0});
+    bubble->panel->SetActive(false);
+    elder->nameOverlay->gameObject()->SetActive(false);
+    for (int frame = 0; frame < 120; ++frame) Arrange();
+    EXPECT_FLOAT_EQ(Rise(tamer), 0);
+    tamer->nameOverlay->displayOffset = {};
+    Arrange();
+    EXPECT_FLOAT_EQ(Rise(tamer), 0);
+}
+
+}  // namespace
