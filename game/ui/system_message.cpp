@@ -98,6 +98,8 @@ namespace {
 // The dark band behind a message's text, as wide as the text and nearly opaque, so that a message reads over any
 // field or window it rises across.
 constexpr float kBackingAlpha = 0.85f;
+// The widest a message's line runs before it wraps: clear of the item and auto buttons at the right.
+constexpr float kMaxTextWidth = 300.0f;
 
 engine::ui::Image* Backing(const SystemMessagePopup& popup) {
     engine::Transform* t = popup.transform()->Find("backing");
@@ -128,12 +130,20 @@ SystemMessagePopup* SystemMessagePopup::BuildTemplate(engine::Transform* parent)
 
 void SystemMessagePopup::ShowMessage(const std::string& message, engine::Color color) {
     cachedTransform = transform();
+    engine::Vector2 size;
     if (text) {
         text->SetText(message);
         text->color = color;
+        // A long message (English ones run wide) wraps, so that it rises between the play controls at the sides.
+        text->horizontalOverflow = engine::ui::HorizontalWrapMode::Wrap;
+        text->verticalOverflow = engine::ui::VerticalWrapMode::Overflow;
+        const float width = std::min(text->MeasureFor(0).x + 2.0f, kMaxTextWidth);
+        size = text->MeasureFor(width);
+        auto* rect = text->rectTransform();
+        rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rect->SetSizeDelta({width, size.y});
     }
     if (engine::ui::Image* back = Backing(*this); back && text) {
-        const engine::Vector2 size = text->MeasureFor(0);
         back->rectTransform()->SetSizeDelta({size.x + 48.0f, std::max(48.0f, size.y + 12.0f)});
         back->color.a = kBackingAlpha;
     }

@@ -278,6 +278,9 @@ protected:
     }
 
     static void CloseAll() {
+        // Each screen is opened from the play screen as it first shows, with the top menu folded.
+        if (GameUIManager* ui = GameUIManager::Instance(); ui && ui->topMenu && ui->topMenu->isMenuOpen)
+            ui->topMenu->CloseMenu();
         if (UIGameExitPopup* exit = UIGameExitPopup::Instance().get()) {
             exit->CloseAllUI();
             exit->OnCancle();
@@ -441,6 +444,10 @@ protected:
 
 TEST_F(ScreenLayoutIn, ThePlayScreenItsWindowsAndTheNamesInTheFieldShowEveryTextWholeAndApartInKorean) {
     CheckEveryScreenIn("ko", "Layout1");
+}
+
+TEST_F(ScreenLayoutIn, ThePlayScreenItsWindowsAndTheNamesInTheFieldShowEveryTextWholeAndApartInEnglish) {
+    CheckEveryScreenIn("en", "Layout2");
 }
 
 void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string& nickname) {
