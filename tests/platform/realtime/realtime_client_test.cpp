@@ -342,7 +342,9 @@ TEST_F(RealtimeClientTest, PresenceHearsOfALostConnectionOnlyWhenItCannotConnect
     // The shared socket is dropped (as a chat reconnect does) while the service is there: presence connects
     // again on its own.
     amy.connection.Reset();
-    ASSERT_TRUE(PollUntil([&] { amy.client.Service(); }, [&] { return !amy.connection.IsReady(); }));
+    // Nothing connects the socket again until presence hears of the drop in its next service, so the drop is seen
+    // however slowly this thread runs.
+    ASSERT_TRUE(PollUntil([] {}, [&] { return !amy.connection.IsReady(); }));
     ASSERT_TRUE(PollUntil([&] { amy.client.Service(); }, [&] { return amy.client.IsConnected(); }));
     EXPECT_EQ(amy.disconnects, 0);
 
