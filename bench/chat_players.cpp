@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench/samples.hpp"
+#include "bench/stage_world.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/frame_loop.hpp"
 #include "engine/core/game_object.hpp"
@@ -34,13 +35,7 @@ constexpr double kStateEverySeconds = 2.0;
 class Field {
 public:
     explicit Field(int others) : wall_(engine::ManualWallClock::FromEpochSeconds(1704067200)), others_(others) {
-        engine::SceneManager::ResetForTests();
-        engine::Clock::SetGameClock(&clock_);
-        engine::Clock::SetWallClock(&wall_);
-        engine::Time::ResetForTests();
-        ObserverManager::ResetForTests();
-        StageManager::ResetForTests();
-        MapCustomColliderController::ResetForTests();
+        bench::ResetStageWorld(clock_, wall_);
         BackEndServerManager::ResetForTests();
         RegisterCoreComponents();
         scene_ = &engine::SceneManager::CreateScene("Field");

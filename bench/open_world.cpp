@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/samples.hpp"
+#include "bench/stage_world.hpp"
 #include "engine/assets/content_root.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/frame_loop.hpp"
@@ -38,13 +39,7 @@ constexpr float kWalkSpeed = 3.5f;
 class OpenWorld {
 public:
     OpenWorld() : wall_(engine::ManualWallClock::FromEpochSeconds(1704067200)) {
-        engine::SceneManager::ResetForTests();
-        engine::Clock::SetGameClock(&clock_);
-        engine::Clock::SetWallClock(&wall_);
-        engine::Time::ResetForTests();
-        ObserverManager::ResetForTests();
-        StageManager::ResetForTests();
-        MapCustomColliderController::ResetForTests();
+        bench::ResetStageWorld(clock_, wall_);
         ScriptableNpc::ResetForTests();
         scene_ = &engine::SceneManager::CreateScene("OpenWorld");
         std::vector<std::string> paths;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/samples.hpp"
+#include "bench/stage_world.hpp"
 #include "engine/assets/content_root.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/frame_loop.hpp"
@@ -40,13 +41,7 @@ constexpr double kFrameDelta = 1.0 / 60.0;
 class FieldWorld {
 public:
     FieldWorld() : wall_(engine::ManualWallClock::FromEpochSeconds(1704067200)) {
-        engine::SceneManager::ResetForTests();
-        engine::Clock::SetGameClock(&clock_);
-        engine::Clock::SetWallClock(&wall_);
-        engine::Time::ResetForTests();
-        ObserverManager::ResetForTests();
-        StageManager::ResetForTests();
-        MapCustomColliderController::ResetForTests();
+        bench::ResetStageWorld(clock_, wall_);
         scene_ = &engine::SceneManager::CreateScene("Field");
         for (int key : {1, 2, 9}) {
             MonsterInfo m;
