@@ -14,7 +14,7 @@
 #include "engine/core/transform.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/chat/chat_records.hpp"
-#include "game/chat/ui_chatting.hpp"
+#include "game/chat/ui/ui_chatting.hpp"
 #include "game/core/animation/sprite_fields.hpp"
 #include "game/core/player/other_player.hpp"
 #include "game/core/player/player.hpp"

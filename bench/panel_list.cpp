@@ -19,11 +19,11 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/scriptable_equip.hpp"
-#include "game/panel/bottom/ui_bottom.hpp"
-#include "game/panel/ui/character_panel.hpp"
-#include "game/panel/equip/ui_bottom_equip.hpp"
-#include "game/panel/equip/ui_bottom_equip_base.hpp"
 #include "game/panel/observer/observer_manager.hpp"
+#include "game/panel/ui/bottom/ui_bottom.hpp"
+#include "game/panel/ui/character_panel.hpp"
+#include "game/panel/ui/equip/ui_bottom_equip.hpp"
+#include "game/panel/ui/equip/ui_bottom_equip_base.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
-#include "game/camera/ui_camera_off.hpp"
+#include "game/camera/ui/ui_camera_off.hpp"
 #include "game/core/player/player.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/summon.hpp"

@@ -9,9 +9,9 @@
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "game/startup/certify_login_ui.hpp"
-#include "game/startup/character_select_ui.hpp"
-#include "game/startup/in_game_start_ui.hpp"
+#include "game/startup/ui/certify_login_ui.hpp"
+#include "game/startup/ui/character_select_ui.hpp"
+#include "game/startup/ui/in_game_start_ui.hpp"
 
 namespace tamer_app {
 

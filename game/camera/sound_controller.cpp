@@ -17,7 +17,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/startup/ui_option.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {

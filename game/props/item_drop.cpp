@@ -17,7 +17,7 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/props/item_pickup_alarm.hpp"
+#include "game/props/ui/item_pickup_alarm.hpp"
 #include "game/stage/game_object_pool.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/tween/property_tweens.hpp"

@@ -4,9 +4,9 @@
 
 #include "engine/core/fields.hpp"
 #include "game/core/player/player.hpp"
-#include "game/missions/dialogue/ui_dialogue.hpp"
 #include "game/missions/model/mission_item_kinds.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
+#include "game/missions/ui/dialogue/ui_dialogue.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/props/scriptable_prop.hpp"
 #include "game/stage/stage_manager.hpp"

@@ -14,7 +14,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/core/player/player.hpp"
 #include "game/dungeons/ui/dungeon_ui_wiring.hpp"
-#include "game/props/item_pickup_alarm.hpp"
+#include "game/props/ui/item_pickup_alarm.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/map_custom_render_controller.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"

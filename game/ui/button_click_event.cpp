@@ -7,7 +7,7 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/camera/black_white_image.hpp"
+#include "game/camera/ui/black_white_image.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/core/player/player.hpp"
-#include "game/startup/ui_option.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {

@@ -11,8 +11,8 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
-#include "game/camera/ui_camera_off.hpp"
-#include "game/chat/ui_chatting.hpp"
+#include "game/camera/ui/ui_camera_off.hpp"
+#include "game/chat/ui/ui_chatting.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {

@@ -9,8 +9,8 @@
 #include "engine/ui/layout_group.hpp"
 #include "game/missions/ui/ui_left_mission.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/party/ui_party_popup.hpp"
-#include "game/panel/util/panel_layout.hpp"
+#include "game/panel/ui/party/ui_party_popup.hpp"
+#include "game/panel/ui/util/panel_layout.hpp"
 #include "game/shop/ui/ui_got_item_list.hpp"
 #include "game/ui/game_ui_manager.hpp"
 

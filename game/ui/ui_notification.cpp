@@ -6,7 +6,7 @@
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/chat/chat_records.hpp"
 #include "game/chat/chat_services.hpp"
-#include "game/chat/ui_chatting.hpp"
+#include "game/chat/ui/ui_chatting.hpp"
 #include "game/core/player/player.hpp"
 #include "game/social/ui/ui_notice_system.hpp"
 #include "platform/realtime/realtime_chat_client.hpp"

@@ -14,7 +14,7 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/props/prop.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
-#include "game/startup/ui_option.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "game/town/npc.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/game_ui_manager.hpp"

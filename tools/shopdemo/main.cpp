@@ -9,7 +9,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 #include "game/core/player/player.hpp"
-#include "game/shop/shop_ui.hpp"
+#include "game/shop/ui/shop_ui.hpp"
 #include "game/shop/ui/ui_gacha_result_popup.hpp"
 #include "game/shop/ui/ui_npc_shop.hpp"
 #include "game/shop/ui/ui_shop_gacha.hpp"

@@ -20,7 +20,7 @@
 #include "game/skills/definitions/skill_slot.hpp"
 #include "game/skills/ui/ui_buff_status.hpp"
 #include "game/skills/ui/ui_skillbar.hpp"
-#include "game/startup/ui_option.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "game/ui/stand_ins/absent_screens.hpp"
 #include "tools/demo_common/demo_harness.hpp"
 

@@ -7,7 +7,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "game/camera/camera_mmo2d.hpp"
-#include "game/camera/ui_camera_off.hpp"
+#include "game/camera/ui/ui_camera_off.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/options/option_settings.hpp"
 #include "game/missions/util/game_util.hpp"

@@ -15,7 +15,7 @@
 #include "game/data/scriptable_equip.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/panel/party/ui_party_popup.hpp"
+#include "game/panel/ui/party/ui_party_popup.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/ui/game_ui_manager.hpp"

@@ -15,7 +15,7 @@
 #include "engine/render/text_renderer.hpp"
 #include "engine/text/utf.hpp"
 #include "game/backend/back_end_server_manager.hpp"
-#include "game/camera/ui_camera_off.hpp"
+#include "game/camera/ui/ui_camera_off.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/player/quest_event_lock.hpp"
 #include "game/data/costume_info.hpp"

@@ -10,7 +10,7 @@
 
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
-#include "game/camera/ui_camera_off.hpp"
+#include "game/camera/ui/ui_camera_off.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player_records.hpp"
 #include "game/data/content_info.hpp"

@@ -17,7 +17,7 @@
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/stage/term_message.hpp"
-#include "game/startup/ui_season_reset_popup.hpp"
+#include "game/startup/ui/ui_season_reset_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
 

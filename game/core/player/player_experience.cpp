@@ -12,7 +12,7 @@
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/shop/rewards/reward_screens.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
-#include "game/social/ui_post.hpp"
+#include "game/social/ui/ui_post.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/resource_cache.hpp"
 #include "game/ui/system_message.hpp"

@@ -10,7 +10,7 @@
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/party/ui_party_popup.hpp"
+#include "game/panel/ui/party/ui_party_popup.hpp"
 #include "game/stage/stage_manager.hpp"
 
 namespace game {

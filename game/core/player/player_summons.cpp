@@ -18,7 +18,7 @@
 #include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/startup/ui_option.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "game/ui/system_message.hpp"
 
 namespace game {

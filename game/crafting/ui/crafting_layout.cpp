@@ -6,7 +6,7 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
-#include "game/panel/util/panel_layout.hpp"
+#include "game/panel/ui/util/panel_layout.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/press_button.hpp"
 

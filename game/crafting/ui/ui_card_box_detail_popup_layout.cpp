@@ -9,7 +9,7 @@
 #include "game/crafting/ui/crafting_layout.hpp"
 #include "game/crafting/ui/ui_card_box_detail_popup.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/util/panel_layout.hpp"
+#include "game/panel/ui/util/panel_layout.hpp"
 
 // How the card box popup, its rows and its detail page are laid out on the portrait screen.
 

@@ -14,9 +14,9 @@
 #include "game/data/content_info.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/popups/ui_content_item_detail_popup.hpp"
+#include "game/panel/ui/popups/ui_content_item_detail_popup.hpp"
 #include "game/panel/util/ui_utility.hpp"
-#include "game/startup/ui_option.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {

@@ -12,7 +12,7 @@
 #include "game/crafting/ui/crafting_layout.hpp"
 #include "game/crafting/ui/ui_item_setting_popup.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/util/panel_layout.hpp"
+#include "game/panel/ui/util/panel_layout.hpp"
 
 // How the item setting popup is laid out on the portrait screen: the tabs, the header of the food or potion tab
 // with its automatic-use choices, and the rows of the tab's items.

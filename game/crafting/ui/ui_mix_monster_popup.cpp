@@ -15,7 +15,7 @@
 #include "game/data/scriptable_character_sprites.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/panel/popups/ui_summon_info_slot.hpp"
+#include "game/panel/ui/popups/ui_summon_info_slot.hpp"
 #include "game/panel/util/ui_utility.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"

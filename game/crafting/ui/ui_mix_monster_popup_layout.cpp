@@ -9,8 +9,8 @@
 #include "game/crafting/ui/crafting_layout.hpp"
 #include "game/crafting/ui/ui_mix_monster_popup.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/popups/ui_summon_info_slot.hpp"
-#include "game/panel/util/panel_layout.hpp"
+#include "game/panel/ui/popups/ui_summon_info_slot.hpp"
+#include "game/panel/ui/util/panel_layout.hpp"
 
 // How the monster mixing popup lies over the upper part of the portrait screen, above the summon page whose
 // monsters the player taps to choose the sources.

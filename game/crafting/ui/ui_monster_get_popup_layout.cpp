@@ -7,7 +7,7 @@
 #include "game/crafting/ui/crafting_layout.hpp"
 #include "game/crafting/ui/ui_monster_get_popup.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/util/panel_layout.hpp"
+#include "game/panel/ui/util/panel_layout.hpp"
 
 // How the monster get fanfare lies across the middle of the portrait screen. It takes no taps.
 

@@ -10,7 +10,7 @@
 #include "game/crafting/ui/ui_craft_popup.hpp"
 #include "game/crafting/ui/ui_skill_item_detail_popup.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/util/panel_layout.hpp"
+#include "game/panel/ui/util/panel_layout.hpp"
 #include "game/ui/text_controls.hpp"
 
 // How the skill item detail popup is laid out on the portrait screen.

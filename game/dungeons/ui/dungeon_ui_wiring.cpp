@@ -10,7 +10,7 @@
 #include "game/dungeons/ui/ui_race_pvp_popups.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
-#include "game/panel/bottom/ui_bottom.hpp"
+#include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {

@@ -20,7 +20,7 @@
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/util/ui_utility.hpp"
-#include "game/social/ui_ranking_popup.hpp"
+#include "game/social/ui/ui_ranking_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
 

@@ -10,7 +10,7 @@
 #include "game/data/sprite_ref.hpp"
 #include "game/guide/ui/ui_guide_message.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/startup/ui_option.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/sprite_animation.hpp"
 #include "game/ui/tween/property_tweens.hpp"

@@ -9,7 +9,7 @@
 #include "engine/ui/text.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/missions/ui/ui_mission_popup_detail.hpp"
-#include "game/panel/util/panel_layout.hpp"
+#include "game/panel/ui/util/panel_layout.hpp"
 
 namespace game {
 

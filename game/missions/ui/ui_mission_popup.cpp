@@ -13,8 +13,8 @@
 #include "game/missions/ui/ui_mission_popup_quest.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_manager.hpp"
-#include "game/panel/util/panel_layout.hpp"
-#include "game/startup/top_menu_ui.hpp"
+#include "game/panel/ui/util/panel_layout.hpp"
+#include "game/startup/ui/top_menu_ui.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {

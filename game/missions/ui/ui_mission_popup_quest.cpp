@@ -12,7 +12,7 @@
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/util/panel_layout.hpp"
+#include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/util/ui_utility.hpp"
 
 namespace game {

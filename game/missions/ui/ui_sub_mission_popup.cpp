@@ -11,7 +11,7 @@
 #include "game/core/player/player.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/util/panel_layout.hpp"
+#include "game/panel/ui/util/panel_layout.hpp"
 #include "game/town/npc.hpp"
 #include "game/town/scriptable_npc.hpp"
 

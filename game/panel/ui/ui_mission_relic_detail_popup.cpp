@@ -10,14 +10,14 @@
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
-#include "game/camera/black_white_image.hpp"
+#include "game/camera/ui/black_white_image.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_relic.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/popups/ui_equip_popup.hpp"
-#include "game/panel/util/panel_layout.hpp"
+#include "game/panel/ui/popups/ui_equip_popup.hpp"
+#include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/util/ui_utility.hpp"
 
 namespace game {

@@ -8,7 +8,7 @@
 #include "engine/log/log.hpp"
 #include "engine/text/format.hpp"
 #include "engine/ui/image.hpp"
-#include "game/camera/black_white_image.hpp"
+#include "game/camera/ui/black_white_image.hpp"
 #include "game/core/player/level_based_stat_info.hpp"
 #include "game/data/stat_values.hpp"
 #include "game/missions/util/game_util.hpp"

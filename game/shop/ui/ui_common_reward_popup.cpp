@@ -14,7 +14,7 @@
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
-#include "game/social/ui_post.hpp"
+#include "game/social/ui/ui_post.hpp"
 #include "game/stage/scriptable_stage.hpp"
 #include "game/ui/game_ui_manager.hpp"
 

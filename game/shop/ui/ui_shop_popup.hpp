@@ -8,7 +8,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "game/core/player/player.hpp"
-#include "game/panel/bottom/ui_bottom_base.hpp"
+#include "game/panel/ui/bottom/ui_bottom_base.hpp"
 
 namespace engine {
 class GameObject;

@@ -10,8 +10,8 @@
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
-#include "game/skills/display/ui_damage_text_controller.hpp"
 #include "game/skills/effects/skill_effect_animation.hpp"
+#include "game/skills/ui/display/ui_damage_text_controller.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {

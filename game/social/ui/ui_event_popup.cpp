@@ -16,7 +16,7 @@
 #include "game/dungeons/tables/scriptable_dungeon_base.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/util/ui_utility.hpp"
-#include "game/social/social_layout.hpp"
+#include "game/social/ui/social_layout.hpp"
 
 namespace game {
 

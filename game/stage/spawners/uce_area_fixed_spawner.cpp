@@ -8,7 +8,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
-#include "game/startup/ui_option.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "game/town/citizen.hpp"
 #include "game/town/citizen_spawner.hpp"
 #include "game/town/npc.hpp"

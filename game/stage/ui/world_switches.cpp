@@ -2,7 +2,7 @@
 
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/camera/camera_mmo2d.hpp"
-#include "game/startup/ui_option.hpp"
+#include "game/startup/ui/ui_option.hpp"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/social/ui/ui_notice_system.hpp"
 #include "game/startup/ui/language_setting.hpp"
-#include "game/startup/ui_option.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/game_ui_manager.hpp"

@@ -13,7 +13,7 @@
 #include "game/core/player/player.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/startup/ui_option.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"

@@ -5,7 +5,7 @@
 #include "engine/render/sprite.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/data/scriptable_character_sprites.hpp"
-#include "game/missions/dialogue/ui_dialogue.hpp"
+#include "game/missions/ui/dialogue/ui_dialogue.hpp"
 #include "game/town/pedlar.hpp"
 #include "game/ui/game_ui_manager.hpp"
 

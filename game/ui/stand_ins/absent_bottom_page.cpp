@@ -6,7 +6,7 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/text.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/util/panel_layout.hpp"
+#include "game/panel/ui/util/panel_layout.hpp"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/panel/bottom/ui_bottom_base.hpp"
+#include "game/panel/ui/bottom/ui_bottom_base.hpp"
 
 namespace engine {
 class Transform;

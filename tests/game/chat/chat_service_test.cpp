@@ -1,7 +1,7 @@
 #include "engine/log/log.hpp"
 #include "engine/ui/button.hpp"
-#include "game/chat/ui_ban_user_slot.hpp"
-#include "game/startup/ui_option.hpp"
+#include "game/chat/ui/ui_ban_user_slot.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "tests/game/chat/chat_fixture.hpp"
 
 using namespace game;

@@ -2,7 +2,7 @@
 #include "engine/ui/dropdown.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/chat/ui_detail_chatting_slot.hpp"
+#include "game/chat/ui/ui_detail_chatting_slot.hpp"
 #include "tests/game/chat/chat_fixture.hpp"
 
 using namespace game;

@@ -5,7 +5,7 @@
 
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
-#include "game/skills/display/ui_damage_text.hpp"
+#include "game/skills/ui/display/ui_damage_text.hpp"
 #include "tests/game/combat_display/combat_display_fixture.hpp"
 
 namespace {

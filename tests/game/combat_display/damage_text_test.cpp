@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/render/text_renderer.hpp"
-#include "game/skills/display/ui_damage_text.hpp"
+#include "game/skills/ui/display/ui_damage_text.hpp"
 #include "game/ui/tween/property_tweens.hpp"
 #include "tests/game/combat_display/combat_display_fixture.hpp"
 

@@ -2,13 +2,13 @@
 #include <string>
 #include <vector>
 
-#include "game/camera/ui_camera_off.hpp"
 #include "engine/assets/content_root.hpp"
+#include "game/camera/ui/ui_camera_off.hpp"
 #include "game/core/player/player.hpp"
 #include "game/skills/definitions/skill_slot.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/startup/ui_option.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "tests/game/skills/skill_fixture.hpp"
 #include "tests/support/flat_nav_mesh.hpp"

@@ -2,7 +2,7 @@
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/save/local_database.hpp"
-#include "game/startup/top_menu_ui.hpp"
+#include "game/startup/ui/top_menu_ui.hpp"
 #include "tests/game/controls/controls_fixture.hpp"
 
 namespace {

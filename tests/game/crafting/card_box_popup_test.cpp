@@ -6,9 +6,9 @@
 #include "game/crafting/ui/ui_card_box_detail_popup.hpp"
 #include "game/data/content_info.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/panel/equip/ui_bottom_equip.hpp"
-#include "game/panel/equip/ui_bottom_equip_etc.hpp"
-#include "game/panel/popups/ui_card_detail_popup.hpp"
+#include "game/panel/ui/equip/ui_bottom_equip.hpp"
+#include "game/panel/ui/equip/ui_bottom_equip_etc.hpp"
+#include "game/panel/ui/popups/ui_card_detail_popup.hpp"
 #include "game/ui/color_utils.hpp"
 #include "tests/game/crafting/crafting_fixture.hpp"
 

@@ -5,7 +5,7 @@
 #include "engine/ui/button.hpp"
 #include "game/crafting/ui/ui_craft_popup.hpp"
 #include "game/data/content_info.hpp"
-#include "game/startup/top_menu_ui.hpp"
+#include "game/startup/ui/top_menu_ui.hpp"
 #include "tests/game/crafting/crafting_fixture.hpp"
 
 namespace {

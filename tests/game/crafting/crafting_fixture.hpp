@@ -7,7 +7,7 @@
 #include "engine/ui/text.hpp"
 #include "game/crafting/ui/crafting_ui.hpp"
 #include "game/data/scriptable_contents.hpp"
-#include "game/startup/ui_option.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "game/ui/system_message.hpp"
 #include "tests/game/panel/panel_fixture.hpp"
 

@@ -5,7 +5,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
-#include "game/camera/ui_camera_off.hpp"
+#include "game/camera/ui/ui_camera_off.hpp"
 #include "game/crafting/ui/ui_craft_popup.hpp"
 #include "game/crafting/ui/ui_item_setting_popup.hpp"
 #include "game/crafting/ui/ui_skill_item_detail_popup.hpp"

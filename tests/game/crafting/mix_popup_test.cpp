@@ -3,7 +3,7 @@
 #include "engine/ui/text.hpp"
 #include "game/crafting/ui/ui_mix_monster_popup.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/panel/summon/ui_bottom_summon.hpp"
+#include "game/panel/ui/summon/ui_bottom_summon.hpp"
 #include "tests/game/crafting/crafting_fixture.hpp"
 #include "tests/support/flat_nav_mesh.hpp"
 

@@ -16,7 +16,7 @@
 #include "game/dungeons/race/race_ranking.hpp"
 #include "game/dungeons/ui/ui_bottom_dungeon.hpp"
 #include "game/startup/server_table_util.hpp"
-#include "game/startup/ui_season_reset_popup.hpp"
+#include "game/startup/ui/ui_season_reset_popup.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "protocol/typed_value.hpp"
 #include "tests/game/dungeons/dungeon_fixture.hpp"

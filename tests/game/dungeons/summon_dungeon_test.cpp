@@ -1,6 +1,6 @@
 #include "engine/text/format.hpp"
 #include "engine/ui/slider.hpp"
-#include "game/startup/top_menu_ui.hpp"
+#include "game/startup/ui/top_menu_ui.hpp"
 #include "tests/game/dungeons/dungeon_fixture.hpp"
 
 using namespace game;

@@ -4,9 +4,9 @@
 #include "game/guide/ui/select_controller_tutorial.hpp"
 #include "game/guide/ui/ui_guide_dialogue.hpp"
 #include "game/guide/ui/ui_guide_manager.hpp"
-#include "game/missions/dialogue/ui_dialogue.hpp"
+#include "game/missions/ui/dialogue/ui_dialogue.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "game/startup/ui/ui_review_popup.hpp"
-#include "game/startup/ui_option.hpp"
 #include "tests/game/startup/main_road_fixture.hpp"
 
 namespace {

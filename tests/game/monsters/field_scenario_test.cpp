@@ -3,15 +3,15 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/game_object.hpp"
 #include "engine/assets/content_root.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/layer_mask.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "engine/text/format.hpp"
-#include "game/camera/ui_camera_off.hpp"
+#include "game/camera/ui/ui_camera_off.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"

@@ -3,9 +3,9 @@
 #include "game/data/costume_info.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
-#include "game/panel/equip/ui_bottom_equip_costume.hpp"
-#include "game/panel/popups/ui_costume_popup.hpp"
-#include "game/panel/stat/ui_bottom_stat.hpp"
+#include "game/panel/ui/equip/ui_bottom_equip_costume.hpp"
+#include "game/panel/ui/popups/ui_costume_popup.hpp"
+#include "game/panel/ui/stat/ui_bottom_stat.hpp"
 #include "tests/game/panel/panel_fixture.hpp"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/data/scriptable_equip.hpp"
-#include "game/panel/equip/ui_bottom_equip.hpp"
-#include "game/panel/equip/ui_bottom_equip_pet.hpp"
-#include "game/panel/popups/ui_equip_popup.hpp"
+#include "game/panel/ui/equip/ui_bottom_equip.hpp"
+#include "game/panel/ui/equip/ui_bottom_equip_pet.hpp"
+#include "game/panel/ui/popups/ui_equip_popup.hpp"
 #include "tests/game/panel/panel_fixture.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/ui/text.hpp"
 #include "game/missions/ui/level_up_icon_event.hpp"
-#include "game/panel/stat/ui_bottom_stat.hpp"
+#include "game/panel/ui/stat/ui_bottom_stat.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/ui/alarm_popup.hpp"

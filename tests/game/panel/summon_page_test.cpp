@@ -1,8 +1,8 @@
 #include "engine/ui/text.hpp"
-#include "game/camera/ui_camera_off.hpp"
+#include "game/camera/ui/ui_camera_off.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/panel/popups/ui_summon_popup.hpp"
-#include "game/panel/summon/ui_bottom_summon.hpp"
+#include "game/panel/ui/popups/ui_summon_popup.hpp"
+#include "game/panel/ui/summon/ui_bottom_summon.hpp"
 #include "tests/game/panel/panel_fixture.hpp"
 #include "tests/support/flat_nav_mesh.hpp"
 

@@ -7,7 +7,7 @@
 #include "engine/render/sprite.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/ui/image.hpp"
-#include "game/camera/black_white_image.hpp"
+#include "game/camera/ui/black_white_image.hpp"
 #include "game/panel/util/ui_utility.hpp"
 #include "game/ui/resource_cache.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"

@@ -14,7 +14,7 @@
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/shop/purchase_ledger.hpp"
 #include "game/shop/scriptable_shop.hpp"
-#include "game/shop/shop_ui.hpp"
+#include "game/shop/ui/shop_ui.hpp"
 #include "game/shop/ui/ui_shop_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"

@@ -2,7 +2,7 @@
 
 #include "engine/ui/image.hpp"
 #include "engine/ui/scroll_rect.hpp"
-#include "game/social/guild_slots.hpp"
+#include "game/social/ui/guild_slots.hpp"
 #include "protocol/typed_value.hpp"
 #include "tests/game/social/social_fixture.hpp"
 

@@ -11,7 +11,7 @@
 #include "engine/text/format.hpp"
 #include "engine/ui/text.hpp"
 #include "game/chat/chat_services.hpp"
-#include "game/chat/ui_chatting.hpp"
+#include "game/chat/ui/ui_chatting.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/save/local_database.hpp"
 #include "game/social/ui/ui_event_popup.hpp"

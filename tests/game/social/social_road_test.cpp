@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.hpp"
-#include "game/social/ui_post.hpp"
-#include "game/social/ui_ranking_popup.hpp"
-#include "game/social/ui_server_guild.hpp"
+#include "game/social/ui/ui_post.hpp"
+#include "game/social/ui/ui_ranking_popup.hpp"
+#include "game/social/ui/ui_server_guild.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"
 
 namespace {

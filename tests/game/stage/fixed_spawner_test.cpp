@@ -1,5 +1,5 @@
 #include "game/stage/spawners/uce_area_fixed_spawner.hpp"
-#include "game/startup/ui_option.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "game/town/citizen.hpp"
 #include "game/town/npc.hpp"
 #include "tests/game/stage/stage_fixture.hpp"

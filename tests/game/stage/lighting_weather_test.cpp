@@ -8,7 +8,7 @@
 #include "engine/render/render_system.hpp"
 #include "game/camera/camera_mmo2d.hpp"
 #include "game/stage/color_fade.hpp"
-#include "game/startup/ui_option.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "tests/game/stage/stage_fixture.hpp"
 
 namespace {

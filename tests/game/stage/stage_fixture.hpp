@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/game_object.hpp"
 #include "engine/assets/content_root.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/props/item_pickup_alarm.hpp"
+#include "game/props/ui/item_pickup_alarm.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"

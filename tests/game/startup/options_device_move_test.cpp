@@ -4,7 +4,7 @@
 #include "engine/ui/text.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/save/local_database.hpp"
-#include "game/startup/ui_option.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "protocol/typed_value.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"

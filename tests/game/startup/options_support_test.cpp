@@ -9,7 +9,7 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/social/ui/ui_notice_system.hpp"
 #include "game/startup/ui/language_setting.hpp"
-#include "game/startup/ui_option.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "protocol/operations.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"

@@ -5,7 +5,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/core/player/player.hpp"
-#include "game/missions/dialogue/ui_dialogue.hpp"
+#include "game/missions/ui/dialogue/ui_dialogue.hpp"
 #include "game/town/npc.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/ui_player_controller.hpp"

@@ -5,8 +5,8 @@
 #include "engine/render/headless_render_backend.hpp"
 #include "engine/render/render_system.hpp"
 #include "game/camera/camera_mmo2d.hpp"
-#include "game/chat/ui_chatting.hpp"
-#include "game/chat/ui_detail_chatting.hpp"
+#include "game/chat/ui/ui_chatting.hpp"
+#include "game/chat/ui/ui_detail_chatting.hpp"
 #include "tests/game/ui/uifw_fixture.hpp"
 
 using namespace game;

@@ -9,7 +9,7 @@
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
 #include "game/props/prop.hpp"
-#include "game/startup/ui_option.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "game/town/npc.hpp"
 #include "game/ui/ui_player_controller.hpp"
 #include "tests/game/ui/uifw_fixture.hpp"

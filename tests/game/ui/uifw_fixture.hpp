@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "game/chat/ui_chatting.hpp"
-#include "game/chat/ui_detail_chatting.hpp"
+#include "game/chat/ui/ui_chatting.hpp"
+#include "game/chat/ui/ui_detail_chatting.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/social/ui/ui_event_popup.hpp"
-#include "game/startup/ui_server_info.hpp"
+#include "game/startup/ui/ui_server_info.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/resource_cache.hpp"
 #include "game/ui/system_message.hpp"

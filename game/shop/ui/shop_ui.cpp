@@ -1,0 +1,82 @@
+#include "game/shop/ui/shop_ui.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/data_folder.hpp"
+#include "engine/core/transform.hpp"
+#include "game/panel/ui/bottom/ui_bottom.hpp"
+#include "game/panel/ui/popups/ui_content_item_detail_popup.hpp"
+#include "game/shop/scriptable_shop.hpp"
+#include "game/shop/ui/back_end_save_reward.hpp"
+#include "game/shop/ui/ui_bottom_shop.hpp"
+#include "game/shop/ui/ui_common_reward_popup.hpp"
+#include "game/shop/ui/ui_daily_reward.hpp"
+#include "game/shop/ui/ui_gacha_result_popup.hpp"
+#include "game/shop/ui/ui_npc_shop.hpp"
+#include "game/shop/ui/ui_offline_reward_popup.hpp"
+#include "game/shop/ui/ui_package_detail.hpp"
+#include "game/shop/ui/ui_purchase_auth.hpp"
+#include "game/shop/ui/ui_restore_package_popup.hpp"
+#include "game/shop/ui/ui_reward_screens.hpp"
+#include "game/shop/ui/ui_season_pass.hpp"
+#include "game/shop/ui/ui_shop_popup.hpp"
+#include "game/ui/game_ui_manager.hpp"
+#include "platform/store/purchase_store.hpp"
+
+namespace game {
+
+namespace {
+
+// The store sells every product of the catalogue, priced as the catalogue counts it.
+std::vector<platform::StoreProduct> StoreProducts() {
+    std::vector<platform::StoreProduct> products;
+    for (size_t i = 1; i < kShopCashProductIDCount; ++i) {
+        const auto id = static_cast<ShopCashProductID>(i);
+        int32_t price = 0;
+        for (const auto& record : ScriptableShop::Instance().dictOrder)
+            if (auto* cash = dynamic_cast<const ShopCashInfo*>(record.get()); cash && cash->productID == id)
+                price = cash->shopPrice;
+        products.push_back({"tamer." + std::string(ShopCashProductIDName(id)),
+                            std::string(ShopCashProductStoreName(id)), "₩" + std::to_string(price)});
+    }
+    return products;
+}
+
+}  // namespace
+
+void AttachShopUi(GameUIManager& manager, engine::Transform* uiRoot) {
+    // The store stand-in keeps its pending purchases in the data folder, so they outlive a crash.
+    static std::unique_ptr<platform::PurchaseStore> store;
+    if (!platform::PurchaseStore::Instance()) {
+        store = std::make_unique<platform::PurchaseStore>(StoreProducts(), engine::DataFolder::Path() / "store.json");
+        platform::PurchaseStore::SetInstance(store.get());
+    }
+    manager.shopPopup = UIShopPopup::Create(uiRoot);
+    // The season pass opens the package detail and the purchase confirmation, which draw over it.
+    manager.seasonPass = UISeasonPass::Create(uiRoot);
+    manager.packageDetail = UIShopPopup_packageDetail::Create(uiRoot);
+    manager.gachaResultPopup = UIGachaResultPopup::Create(uiRoot);
+    manager.npcShop = UINpcShop::Create(uiRoot);
+    manager.purchaseAuth = UIPurchaseAuth::Create(uiRoot);
+    manager.restorePackagePopup = UIRestorePackagePopup::Create(uiRoot);
+    manager.dailyReward = UIDailyReward::Create(uiRoot);
+    manager.offlineRewardPopup = UIOfflineRewardPopup::Create(uiRoot);
+    manager.backEndSaveReward = BackEndSaveReward::Create(uiRoot);
+    manager.commonRewardPopup = UICommonRewardPopup::Create(uiRoot);
+    // The package detail opens the popup of a content it lists, which must draw over it.
+    if (manager.contentItemDetailPopup) manager.contentItemDetailPopup->transform()->SetAsLastSibling();
+    manager.shopPopup->Initialize();
+    manager.npcShop->Initialize();
+    manager.shopPopup->InitializeObserver();
+    manager.gachaResultPopup->InitializeObserver();
+    manager.seasonPass->Initalize();
+    manager.seasonPass->InitializeObserver();
+    // What the local player's start-up asked of the reward screens shows now that they are there.
+    RewardScreens::SetInstance(&UIRewardScreens::Shared());
+    if (manager.bottom)
+        manager.bottom->AttachPage(BottomTabType::shop, UIBottomShop::Create(manager.bottom->PageArea()));
+}
+
+}  // namespace game

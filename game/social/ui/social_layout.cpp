@@ -1,0 +1,81 @@
+#include "game/social/ui/social_layout.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/text.hpp"
+#include "game/missions/util/game_util.hpp"
+
+namespace game::social_ui {
+
+using engine::ui::Controls;
+
+namespace {
+
+void PlaceTopLeft(engine::GameObject* go, engine::Vector2 at, engine::Vector2 box) {
+    Controls::Place(go, {0, 1}, {0, 1}, {0, 1}, box, {at.x, -at.y});
+}
+
+}  // namespace
+
+engine::GameObject* Window(engine::Transform* parent, const std::string& name, engine::Vector2 size,
+                           const std::string& title, const std::function<void()>& onClose) {
+    engine::ui::Image* frame = Controls::CreateImage(parent, name, kFrame);
+    Controls::Place(frame->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size);
+    engine::ui::Text* heading = Controls::CreateText(frame->transform(), "txt_title", title, 30, kTitle);
+    Controls::Place(heading->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-140, 56}, {0, -8});
+    heading->raycastTarget = false;
+    if (onClose) {
+        engine::ui::Button* close = Controls::CreateButton(frame->transform(), "btn_close", "X");
+        Controls::Place(close->gameObject(), {1, 1}, {1, 1}, {1, 1}, {52, 52}, {-10, -10});
+        close->onClick.AddListener(onClose);
+    }
+    frame->gameObject()->SetActive(false);
+    return frame->gameObject();
+}
+
+engine::ui::Text* TopLeftLabel(engine::Transform* parent, const std::string& name, const std::string& text, int size,
+                               engine::Vector2 at, engine::Vector2 box) {
+    engine::ui::Text* label = Controls::CreateText(parent, name, text, size, engine::Color(0.95f, 0.95f, 0.95f, 1),
+                                                   engine::ui::TextAnchor::MiddleLeft);
+    PlaceTopLeft(label->gameObject(), at, box);
+    label->raycastTarget = false;
+    return label;
+}
+
+engine::ui::Button* TopLeftButton(engine::Transform* parent, const std::string& name, const std::string& term,
+                                  engine::Vector2 at, engine::Vector2 box, const std::function<void()>& onClick) {
+    engine::ui::ControlStyle style;
+    style.fontSize = 20;
+    engine::ui::Button* button = Controls::CreateButton(parent, name, GameUtil::GetLocalizedText(term), style);
+    PlaceTopLeft(button->gameObject(), at, box);
+    if (onClick) button->onClick.AddListener(onClick);
+    return button;
+}
+
+engine::ui::Image* TopLeftImage(engine::Transform* parent, const std::string& name, engine::Color color,
+                                engine::Vector2 at, engine::Vector2 box) {
+    engine::ui::Image* image = Controls::CreateImage(parent, name, color);
+    PlaceTopLeft(image->gameObject(), at, box);
+    image->raycastTarget = false;
+    return image;
+}
+
+engine::ui::ScrollRect* TopLeftScroll(engine::Transform* parent, const std::string& name, engine::Vector2 at,
+                                      engine::Vector2 box) {
+    engine::ui::ScrollRect* scroll = Controls::CreateScrollView(parent, name);
+    PlaceTopLeft(scroll->gameObject(), at, box);
+    return scroll;
+}
+
+engine::GameObject* RowTemplate(engine::Transform* parent, const std::string& name, engine::Vector2 box) {
+    engine::ui::Image* row = Controls::CreateImage(parent, name, kRow);
+    Controls::Place(row->gameObject(), {0, 1}, {0, 1}, {0, 1}, box);
+    row->gameObject()->SetActive(false);
+    return row->gameObject();
+}
+
+}  // namespace game::social_ui

@@ -1,0 +1,147 @@
+#include "game/startup/ui/certify_login_ui.hpp"
+
+#include "engine/app/application.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/text/format.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "game/core/player/player.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/startup/ui/startup_panels.hpp"
+#include "game/ui/stand_ins/absent_screens.hpp"
+#include "game/ui/system_message.hpp"
+
+namespace game {
+
+namespace ui = startup_ui;
+
+namespace {
+
+void Show(const engine::Ref<engine::GameObject>& panel, bool show) { ui::Show(panel.get(), show); }
+
+template <typename T>
+std::function<void()> Call(T* self, void (T::*method)()) {
+    return [s = engine::Ref<T>(self), method] {
+        if (s) (s.get()->*method)();
+    };
+}
+
+}  // namespace
+
+UIAccountAuth* UIAccountAuth::Create(engine::Transform* parent, bool visible) {
+    engine::GameObject* root = ui::Screen(parent, "UIAccountAuth", {0, 0, 0, 0}, true);
+    auto* self = root->AddComponent<UIAccountAuth>();
+    // Narrower than the start screen on an upright phone, and opaque so the start screen does not show through
+    // the terms.
+    self->mainPanel = ui::Panel(root->transform(), "mainPanel", {700, 560}, {0.10f, 0.12f, 0.16f, 1.0f}, visible);
+    engine::Transform* main = self->mainPanel->transform();
+    self->txt_terms = ui::Label(main, "txt_terms", "", 20, {0, 75}, {660, 360});
+    self->txt_terms->alignment = engine::ui::TextAnchor::UpperLeft;
+    self->trans_terms = self->txt_terms->gameObject()->GetComponent<engine::ui::RectTransform>();
+    self->txt_page = ui::Label(main, "txt_page", "", 22, {0, -140}, {200, 40});
+    self->btn_left = ui::Button(main, "btn_left", "UIConst_Button_Previous", {-250, -140},
+                                Call(self, &UIAccountAuth::OnClickLeft), {140, 56});
+    self->btn_right = ui::Button(main, "btn_right", "UIConst_Button_Next", {250, -140},
+                                 Call(self, &UIAccountAuth::OnClickRight), {140, 56});
+    ui::Button(main, "AgreeButton", "UIConst_Terms_Agree", {-150, -220},
+               Call(self, &UIAccountAuth::OnAgreeCheckButton));
+    self->AgreeCheckIcon = ui::Label(main, "AgreeCheckIcon", "V", 30, {-300, -220}, {40, 40})->gameObject();
+    self->AgreeCheckIcon->SetActive(false);
+    ui::Button(main, "CloseButton", "UIConst_Button_Close", {150, -220}, Call(self, &UIAccountAuth::CloseButton));
+    self->contentPanel = ui::Panel(root->transform(), "contentPanel", {700, 560});
+    self->SetPage(0);
+    return self;
+}
+
+void UIAccountAuth::SetPage(int page) {
+    if (trans_terms) trans_terms->SetAnchoredPosition({trans_terms->anchoredPosition().x, 0});
+    termsPage = page < 0 || page > 2 ? 0 : page;
+    static const char* const kTerms[] = {"UIConst_Terms04", "UIConst_Terms04_2", "UIConst_Terms04_3"};
+    if (txt_page) txt_page->SetText(engine::Format("{0} / 3", termsPage + 1));
+    if (txt_terms) txt_terms->SetText(GameUtil::GetLocalizedText(kTerms[termsPage]));
+    if (btn_left) btn_left->SetInteractable(termsPage != 0);
+    if (btn_right) btn_right->SetInteractable(termsPage != 2);
+}
+
+void UIAccountAuth::OnAgreeCheckButton() {
+    if (AgreeCheckIcon) AgreeCheckIcon->SetActive(!AgreeCheckIcon->activeSelf());
+}
+
+void UIAccountAuth::OpenConentPanel() { engine::Application::OpenURL(TermsAddress); }
+
+void UIAccountAuth::CloseContentPanel() { Show(contentPanel, false); }
+
+void UIAccountAuth::CloseButton() {
+    if (AgreeCheckIcon && AgreeCheckIcon->activeSelf()) {
+        Show(mainPanel, false);
+        return;
+    }
+    if (UISystemMessage* m = UISystemMessage::Instance())
+        m->CreateMessagePopup(GameUtil::GetLocalizedText("UIConst_Network_09"));
+}
+
+void UIAccountAuth::QuitGameButton() { engine::Application::Quit(); }
+
+CertifyLoginUI* CertifyLoginUI::Create(engine::Transform* parent) {
+    engine::GameObject* root = ui::Panel(parent, "CertifyLoginUI", {700, 420}, {0.12f, 0.08f, 0.08f, 0.97f});
+    auto* self = root->AddComponent<CertifyLoginUI>();
+    self->obj_certifyUI = ui::Panel(root->transform(), "obj_certifyUI", {680, 260}, {0, 0, 0, 0});
+    ui::Label(self->obj_certifyUI->transform(), "Text", GameUtil::GetLocalizedText("UIConst_Certify_Text"), 26, {0, 20},
+              {660, 220});
+    self->obj_noticeUI = ui::Panel(root->transform(), "obj_noticeUI", {680, 260}, {0, 0, 0, 0});
+    self->txt_notice = ui::Label(self->obj_noticeUI->transform(), "txt_notice", "", 26, {0, 20}, {660, 220});
+    ui::Button(root->transform(), "ExitButton", "UIConst_Button_Quit", {-140, -150},
+               Call(self, &CertifyLoginUI::OnExitButton));
+    ui::Button(root->transform(), "QAButton", "UIConst_Certify_QA", {140, -150},
+               Call(self, &CertifyLoginUI::OnClickQA));
+    return self;
+}
+
+void CertifyLoginUI::SetAcivePanel(const std::string& text) {
+    gameObject()->SetActive(true);
+    bool notice = !text.empty();
+    Show(obj_certifyUI, !notice);
+    Show(obj_noticeUI, notice);
+    if (notice && txt_notice) txt_notice->SetText(text);
+}
+
+void CertifyLoginUI::OnExitButton() { engine::Application::Quit(); }
+
+void CertifyLoginUI::OnClickQA() { engine::Application::OpenURL(InquiryAddress); }
+
+UIAccountSaveWarningPopup* UIAccountSaveWarningPopup::Create(engine::Transform* parent) {
+    engine::GameObject* root = ui::Screen(parent, "UIAccountSaveWarningPopup", {0, 0, 0, 0}, true);
+    auto* self = root->AddComponent<UIAccountSaveWarningPopup>();
+    self->Panel = ui::Panel(root->transform(), "Panel", {720, 320});
+    ui::Label(self->Panel->transform(), "Text", GameUtil::GetLocalizedText("UIConst_AccountSaveWarning"), 26, {0, 50},
+              {680, 180});
+    ui::Button(self->Panel->transform(), "AgreeButton", "UIConst_Button_Confirm", {-140, -110},
+               Call(self, &UIAccountSaveWarningPopup::OnClickAgree));
+    ui::Button(self->Panel->transform(), "CancelButton", "UIConst_Button_Cancel", {140, -110},
+               Call(self, &UIAccountSaveWarningPopup::OnClickCancle));
+    self->ClosePanel = ui::Panel(root->transform(), "ClosePanel", {640, 260}, {0.2f, 0.1f, 0.1f, 0.98f});
+    ui::Label(self->ClosePanel->transform(), "Text", GameUtil::GetLocalizedText("UIConst_AccountSaveWarning_Exit"), 26,
+              {0, 40}, {600, 140});
+    ui::Button(self->ClosePanel->transform(), "ExitButton", "UIConst_Button_Quit", {-140, -90},
+               Call(self, &UIAccountSaveWarningPopup::OnClickGameExit));
+    ui::Button(self->ClosePanel->transform(), "BackButton", "UIConst_Button_Cancel", {140, -90},
+               Call(self, &UIAccountSaveWarningPopup::OnClickClosePanel));
+    return self;
+}
+
+void UIAccountSaveWarningPopup::Update() {
+    if (levelChecked) return;
+    Player* p = Player::localPlayer.get();
+    if (!p) return;
+    levelChecked = true;
+    if (p->level > 1) Show(Panel, true);
+}
+
+void UIAccountSaveWarningPopup::OnClickAgree() { Show(Panel, false); }
+void UIAccountSaveWarningPopup::OnClickCancle() { Show(ClosePanel, true); }
+void UIAccountSaveWarningPopup::OnClickClosePanel() { Show(ClosePanel, false); }
+void UIAccountSaveWarningPopup::OnClickGameExit() { engine::Application::Quit(); }
+
+}  // namespace game

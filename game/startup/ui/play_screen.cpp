@@ -1,0 +1,212 @@
+#include "game/startup/ui/play_screen.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/log/log.hpp"
+#include "engine/physics/collider_2d.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/camera/ui/screen_layout.hpp"
+#include "game/camera/ui/ui_camera_off.hpp"
+#include "game/chat/ui/chat_screen.hpp"
+#include "game/chat/ui/ui_chatting.hpp"
+#include "game/chat/ui/ui_chatting_simple.hpp"
+#include "game/core/player/player.hpp"
+#include "game/crafting/ui/crafting_ui.hpp"
+#include "game/dungeons/ui/ui_stage_status.hpp"
+#include "game/guide/ui/ui_guide_dialogue.hpp"
+#include "game/guide/ui/ui_guide_manager.hpp"
+#include "game/missions/model/move_mission_point.hpp"
+#include "game/monsters/scriptable_monster.hpp"
+#include "game/panel/ui/bottom/ui_bottom.hpp"
+#include "game/panel/ui/character_panel.hpp"
+#include "game/props/ui/item_pickup_alarm.hpp"
+#include "game/shop/ui/shop_ui.hpp"
+#include "game/skills/ui/ui_buff_status.hpp"
+#include "game/skills/ui/ui_skillbar.hpp"
+#include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/stage/play_world.hpp"
+#include "game/stage/world_maps.hpp"
+#include "game/startup/ui/ui_game_exit_popup.hpp"
+#include "game/startup/ui/ui_review_popup.hpp"
+#include "game/startup/ui/ui_season_reset_popup.hpp"
+#include "game/ui/alarm_popup.hpp"
+#include "game/ui/game_ui_manager.hpp"
+#include "game/ui/play_hud.hpp"
+#include "game/ui/system_message.hpp"
+#include "game/ui/ui_notification.hpp"
+#include "game/ui/ui_player_controller.hpp"
+#include "game/ui/ui_top_bar.hpp"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+// The upright strip the play screen is laid out on.
+constexpr Vector2 UIRootSize{720.0f, 1280.0f};
+
+// The child of the UI root that holds the component, or none when it lies elsewhere.
+Transform* LayerOf(Transform* uiRoot, const Component* component) {
+    if (!component) return nullptr;
+    for (Transform* t = component->transform(); t; t = t->parent())
+        if (t->parent() == uiRoot) return t;
+    return nullptr;
+}
+
+}  // namespace
+
+void StackPlayScreen(GameUIManager& manager) {
+    if (!manager.UIRootTransform()) return;
+    Transform* uiRoot = manager.UIRootTransform()->transform();
+    Transform* controls = uiRoot->Find("MainRootUI");
+    if (!controls) return;
+    // The bars and notices over the field (the pick-up notices and the minimap among them) lie just under the play
+    // controls (the unfolded top menu covers the map-name bar), and so under every window.
+    const Component* bars[] = {manager.stageStatus.get(), manager.stageStatus_boss.get(), manager.autoMoveAlarm.get(),
+                               manager.itemPickupAlarm.get(), manager.minimapController.get()};
+    for (const Component* bar : bars) {
+        Transform* layer = LayerOf(uiRoot, bar);
+        if (layer && layer->GetSiblingIndex() > controls->GetSiblingIndex())
+            layer->SetSiblingIndex(controls->GetSiblingIndex());
+    }
+    // The chat strip and the left window go with the play controls too: every window covers them.
+    int next = controls->GetSiblingIndex() + 1;
+    UIChatting* chat = UIChatting::instance().get();
+    Transform* withControls[] = {LayerOf(uiRoot, chat ? chat->simpleChatting.get() : nullptr),
+                                 LayerOf(uiRoot, manager.leftWindow.get())};
+    for (Transform* layer : withControls)
+        if (layer && layer->GetSiblingIndex() > next) layer->SetSiblingIndex(next++);
+    // Over the windows: the guide with its lock and the controls it points at, its dialogue, the idle screen, then the
+    // exit popup, the confirmation popup and the system messages on top.
+    const Component* top[] = {
+        manager.guideManager.get(), manager.guideDialogue.get(),          manager.sleepEffect.get(),
+        manager.cameraOff.get(),    UISeasonResetPopup::instance().get(), UIGameExitPopup::Instance().get(),
+        manager.alarmPopup.get(),   UISystemMessage::Instance()};
+    for (const Component* popup : top)
+        if (Transform* layer = LayerOf(uiRoot, popup)) layer->SetAsLastSibling();
+}
+
+bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
+    using engine::ui::Controls;
+    engine::ui::UISystem* ui = engine::ui::UISystem::Of(&scene);
+    if (!ui) {
+        ui = &engine::ui::UISystem::Install(scene);
+        if (engine::RenderSystem* render = scene.GetService<engine::RenderSystem>()) ui->AttachRenderSystem(*render);
+        ui->AnswerPointerOverUI();
+    }
+    if (Player* player = Player::localPlayer.get(); player && !player->agent)
+        player->agent = player->gameObject()->AddComponent<NavMeshAgent2D>();
+    AttachFollowCamera(mainCamera);
+
+    engine::ui::Canvas* canvas = Controls::CreateCanvas(scene, "Canvas", UIRootSize, 1.0f);
+    // The UI root is the portrait strip the camera fits it to.
+    engine::GameObject* uiRoot = Controls::CreateUIObject("UIRoot", canvas->transform());
+    Controls::Place(uiRoot, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, UIRootSize);
+    engine::GameObject* managerObject = Controls::CreateUIObject("GameUIManager", uiRoot->transform());
+    auto* manager = managerObject->AddComponent<GameUIManager>();
+    manager->SetRoots(canvas, canvas->GetComponent<engine::ui::RectTransform>(),
+                      uiRoot->GetComponent<engine::ui::RectTransform>());
+    engine::GameObject* mainRoot = Controls::CreateUIObject("MainRootUI", uiRoot->transform());
+    // The play controls keep clear of the bottom panel's tab bar and of the chat strip that sits over it.
+    static_assert(UIChatting_Simple::ClosedBottom >= UIBottom::TabBarHeight);
+    // The raised strip lies above the open panel, and the panel's close button beside it.
+    static_assert(UIBottom::TabBarHeight + UIBottom::PanelHeight <=
+                  UIRootSize.y - UIChatting_Simple::RaisedTop - UIChatting_Simple::StripHeight);
+    static_assert((UIRootSize.x + UIChatting_Simple::StripWidth) / 2 <=
+                  UIRootSize.x - UIBottom::CloseButtonMargin - UIBottom::CloseButtonSize.x);
+    Controls::Place(mainRoot, {0, 0}, {1, 1}, {0.5f, 1}, {0, -UIChatting_Simple::ClosedTop});
+    UITopBar::Create(mainRoot->transform());
+    UISkillbar::Create(mainRoot->transform());
+    UIBuffStatus::Create(mainRoot->transform());
+    manager->playerController = UIPlayerController::Create(mainRoot->transform());
+    PlayHud hud;
+    std::string error;
+    if (!BuildPlayHud(uiRoot->transform(), mainRoot, mainCamera, *manager, hud, error)) {
+        engine::Log::Error("{}", error);
+        return false;
+    }
+    BuildCharacterPanel(uiRoot->transform(), *manager);
+    AttachShopUi(*manager, uiRoot->transform());
+    AttachCraftingUi(*manager, uiRoot->transform());
+    BuildChatScreen(uiRoot->transform());
+    manager->missionPopup = UIMissionPopup::Create(uiRoot->transform());
+    manager->missionPopup->Initialize();
+    manager->missionPopup->InitializeObserver();
+    // The left window comes after the party popup its party tab opens. Its mission tab is the one chosen from the
+    // start; it shows once the open world is entered, when the tamer's missions are in place.
+    manager->leftWindow = UILeftWindow::Create(uiRoot->transform());
+    manager->leftWindow->Initialize();
+    manager->leftWindow->InitializeObserver();
+    manager->leftWindow->currentTab = LeftWindowTab::Quest;
+    if (Player* tamer = Player::localPlayer.get(); tamer && tamer->successLocalPlayerInitialize())
+        manager->leftWindow->Open();
+    else
+        manager->leftWindow->Close();
+    UISeasonResetPopup::Create(uiRoot->transform());
+    manager->reviewPopup = UIReviewPopup::Create(uiRoot->transform());
+    UINotification::Create(uiRoot->transform());
+    manager->guideDialogue = UIGuideDialogue::Create(uiRoot->transform());
+    manager->guideManager = UIGuideManager::Create(uiRoot->transform());
+    manager->guideMessage = manager->guideManager->guideMessage;
+    manager->guideManager->InitializeObserver();
+    manager->alarmPopup = UIAlarmPopup::Create(uiRoot->transform());
+    UISystemMessage::Create(uiRoot->transform());
+    return true;
+}
+
+void PlayField::LateUpdate() {
+    if (joined_) return;
+    Player* player = Player::localPlayer.get();
+    if (!player) return;
+    joined_ = true;
+    if (!player->collider) {
+        auto* collider = player->gameObject()->AddComponent<CircleCollider2D>();
+        collider->SetRadius(0.4f);
+        player->collider = collider;
+    }
+    if (!player->agent) player->agent = player->gameObject()->AddComponent<NavMeshAgent2D>();
+    Scene& scene = *gameObject()->scene();
+    GameObject* cam = GameObject::FindWithTag("MainCamera");
+    if (!AttachPlayControls(scene, cam)) {
+        Log::Error("The play-screen controls could not be built");
+        return;
+    }
+    GameUIManager* manager = GameUIManager::Instance();
+    if (manager && manager->UIRootTransform()) {
+        AttachStageUi(*manager, manager->UIRootTransform()->transform());
+        StackPlayScreen(*manager);
+    }
+    // The prototypes name the actor layers the first time one is made.
+    engine::Object::Destroy(ScriptableMonster::Instance().InstantiateSummon());
+    GiveFirstSummons(*player);
+    Log::Info("Field actors: {} attached summons", player->attachSummons.size());
+}
+
+void BuildPlayView(Scene& scene) {
+    WorldMaps maps = BuildWorldMaps(scene);
+    if (maps.mapsBuilt == 0) Log::Error("No map of the world could be built; there is nothing to play in");
+    CreateMainCamera(scene);
+    scene.CreateGameObject("PlayField")->AddComponent<PlayField>();
+}
+
+void GiveFirstSummons(Player& tamer) {
+    // A tamer who owns no monster yet starts with two, both attached: they come out beside it on the first
+    // frames, one per automatic pass of the idle screen. Later starts keep what the tamer owns and attached.
+    if (!tamer.summons.empty()) return;
+    ScriptableMonster& monsters = ScriptableMonster::Instance();
+    for (int32_t key : {1, 4}) {
+        if (const MonsterInfo* info = monsters.GetMonsterInfo(key)) tamer.AddSummonItem(*info, 1, false, 0, false);
+    }
+    tamer.SetAttachSummonSlotItemSetting(0, 1);
+    tamer.SetAttachSummonSlotItemSetting(1, 4);
+}
+
+}  // namespace game

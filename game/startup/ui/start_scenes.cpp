@@ -1,0 +1,91 @@
+#include "game/startup/ui/start_scenes.hpp"
+
+#include "engine/core/scene.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/backend/back_end_server_manager.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/save/local_database.hpp"
+#include "game/startup/ui/certify_login_ui.hpp"
+#include "game/startup/ui/in_game_start_ui.hpp"
+#include "game/startup/ui/startup_panels.hpp"
+#include "game/ui/system_message.hpp"
+
+namespace game {
+
+namespace ui = startup_ui;
+
+namespace {
+
+engine::ui::Canvas* MakeCanvas(engine::Scene& scene) {
+    engine::ui::UISystem::Install(scene);
+    return engine::ui::Controls::CreateCanvas(scene, "Canvas", {1280.0f, 720.0f}, 0.5f);
+}
+
+void BuildSignIn(engine::Scene& scene, const StartupServices& services) {
+    engine::ui::Canvas* canvas = MakeCanvas(scene);
+    engine::Transform* root = canvas->transform();
+    ui::Screen(root, "Backdrop", {0.09f, 0.14f, 0.12f, 1}, true);
+    ui::Label(root, "Title", "TAMER", 96, {0, 250}, {800, 140});
+
+    engine::GameObject* initObject = scene.CreateGameObject("GameStartInitScript");
+    initObject->AddComponent<GameStartInitScript>();
+
+    engine::GameObject* linkObject = scene.CreateGameObject("BackEndServerManager");
+    auto* link = linkObject->AddComponent<BackEndServerManager>();
+    link->client = services.client;
+    link->clientOptions = services.clientOptions;
+    link->gameServices = services.gameServices;
+    engine::Ref<BackEndServerManager> self(link);
+
+    link->OfflineServerPanel = ui::Panel(root, "OfflineServerPanel", {720, 300});
+    ui::Label(link->OfflineServerPanel->transform(), "Text", GameUtil::GetLocalizedText("UIConst_Offline_Text"), 26,
+              {0, 50}, {680, 160});
+    ui::Button(link->OfflineServerPanel->transform(), "QuitButton", "UIConst_Button_Quit", {0, -100}, [self] {
+        if (self) self->ButtonApplicationQuit();
+    });
+    link->BanUserPanel = ui::Panel(root, "BanUserPanel", {720, 320}, {0.12f, 0.06f, 0.06f, 0.97f});
+    ui::Label(link->BanUserPanel->transform(), "Title", GameUtil::GetLocalizedText("UIConst_BanUser_Title"), 28,
+              {0, 100}, {680, 60});
+    link->BanUserText = ui::Label(link->BanUserPanel->transform(), "BanUserText", "", 26, {0, 10}, {680, 100});
+    ui::Button(link->BanUserPanel->transform(), "QuitButton", "UIConst_Button_Quit", {0, -110}, [self] {
+        if (self) self->ButtonApplicationQuit();
+    });
+    link->ServerSaveMovePanel = ui::Panel(root, "ServerSaveMovePanel", {720, 300});
+    ui::Label(link->ServerSaveMovePanel->transform(), "Text", GameUtil::GetLocalizedText("UIConst_ServerMove_Text"), 26,
+              {0, 50}, {680, 160});
+    ui::Button(link->ServerSaveMovePanel->transform(), "ConfirmButton", "UIConst_Button_Confirm", {0, -100}, [self] {
+        if (self) self->ButtonServerSaveCancleButton();
+    });
+    UISystemMessage::Create(root);
+    if (services.onSceneBuilt) services.onSceneBuilt(scene);
+}
+
+void BuildInGame(engine::Scene& scene, const StartupServices& services) {
+    engine::ui::Canvas* canvas = MakeCanvas(scene);
+    // The entering screen, the account-save warning and the system messages cover the play screen, whose canvas
+    // is made later, once the character is in play.
+    canvas->sortingOrder = 1;
+    if (services.buildPlayScreen) services.buildPlayScreen(scene, *canvas);
+    InGameStartUI::Create(canvas->transform());
+    UIAccountSaveWarningPopup::Create(canvas->transform());
+    UISystemMessage::Create(canvas->transform());
+    if (services.onSceneBuilt) services.onSceneBuilt(scene);
+}
+
+}  // namespace
+
+void StartScenes::Register(const StartupServices& services) {
+    LocalDatabase::savedGames = services.savedGames;
+    engine::SceneManager::RegisterScene(SignInSceneName, [services](engine::Scene& s) { BuildSignIn(s, services); });
+    engine::SceneManager::RegisterScene(BackEndServerManager::InGameSceneName,
+                                        [services](engine::Scene& s) { BuildInGame(s, services); });
+}
+
+void StartScenes::LoadFirstScene() { engine::SceneManager::LoadScene(SignInSceneName); }
+
+}  // namespace game
