@@ -27,7 +27,7 @@
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
-#include "game/stage/play_world.hpp"
+#include "game/stage/ui/play_world.hpp"
 #include "game/stage/spawners/uce_area_mob_spawner.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/ui/game_ui_manager.hpp"

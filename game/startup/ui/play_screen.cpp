@@ -31,7 +31,7 @@
 #include "game/skills/ui/ui_buff_status.hpp"
 #include "game/skills/ui/ui_skillbar.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
-#include "game/stage/play_world.hpp"
+#include "game/stage/ui/play_world.hpp"
 #include "game/stage/world_maps.hpp"
 #include "game/startup/ui/ui_game_exit_popup.hpp"
 #include "game/startup/ui/ui_review_popup.hpp"

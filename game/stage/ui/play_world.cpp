@@ -1,4 +1,4 @@
-#include "game/stage/play_world.hpp"
+#include "game/stage/ui/play_world.hpp"
 
 #include "engine/app/application.hpp"
 #include "engine/core/game_object.hpp"
