@@ -314,8 +314,15 @@ db::StatementRef Connection::Cached(std::string_view sql) {
     return db::StatementRef(*it->second);
 }
 
+void Connection::BeginSerializable() {
+    Revive();
+    conflicted_ = false;
+    Cached("BEGIN ISOLATION LEVEL SERIALIZABLE")->Run();
+}
+
 void Connection::BeginWrite() {
     Revive();
+    conflicted_ = false;
     Cached("BEGIN")->Run();
     // Writers of other processes on the same schema wait here, so that each write's checks and changes are one
     // step for every instance of the service, as they are for the writes of one.
@@ -338,6 +345,7 @@ void Connection::Throw(PGresult* result, std::string_view what) const {
     if (message.empty()) message = conn_ ? PQerrorMessage(conn_) : "no connection";
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
     if (state.empty() && conn_ && PQstatus(conn_) != CONNECTION_OK) state = "08006";
+    if (state == "40001" || state == "40P01") conflicted_ = true;
     throw Error(state, fmt::format("{} ({})", message, what.substr(0, 200)));
 }
 

@@ -92,7 +92,15 @@ public:
     db::Dialect dialect() const override { return db::Dialect::PostgreSQL; }
     void Exec(std::string_view sql) override;
     db::StatementRef Cached(std::string_view sql) override;
+    // A transaction that takes the schema's lock: writers of every process on the same schema wait for it (for
+    // changes of the schema itself, which must not race between instances starting together).
     void BeginWrite() override;
+    // A serializable transaction: writers on other connections run beside it, and PostgreSQL refuses one whose
+    // outcome could differ from running them one after another (Conflicted() then tells so; run it again).
+    void BeginSerializable();
+    // This transaction was refused as conflicting with a concurrent one (serialization failure or deadlock), even
+    // when a later statement, or the COMMIT, then only reported the transaction as failed.
+    bool Conflicted() const { return conflicted_; }
     int64_t LastInsertRowId() override;
     int Changes() const override { return changes_; }
 
@@ -114,6 +122,7 @@ private:
     uint64_t generation_ = 1;
     uint64_t statements_ = 0;
     int changes_ = 0;
+    mutable bool conflicted_ = false;
     struct TextHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }

@@ -1,5 +1,8 @@
 #include "server/store/store.hpp"
 
+#include <algorithm>
+#include <random>
+
 #include "engine/log/log.hpp"
 #include "server/store/postgres.hpp"
 #include "server/store/sqlite.hpp"
@@ -115,23 +118,27 @@ void Store::OpenPostgres() {
     dialect_ = db::Dialect::PostgreSQL;
     const std::string url = path_.string();
     description_ = pg::Redacted(url);
-    writer_ = std::make_unique<pg::Connection>(url, pg::Connection::Mode::Writer);
+    openWriter_ = [url] { return std::make_unique<pg::Connection>(url, pg::Connection::Mode::Writer); };
     openReader_ = [url] { return std::make_unique<pg::Connection>(url, pg::Connection::Mode::Reader); };
-    {
-        auto q = writer_->Cached("SELECT datcollate FROM pg_database WHERE datname = current_database()");
+    // The first write connection is opened at once, so that a database out of reach fails the start.
+    ReleaseWriter(AcquireWriter());
+    Read([this](db::Connection& db) {
+        auto q = db.Cached("SELECT datcollate FROM pg_database WHERE datname = current_database()");
         if (q->Step() && q->TextView(0) != "C" && q->TextView(0) != "POSIX" && q->TextView(0).substr(0, 2) != "C.") {
             engine::Log::Warning(
                 "The database {} sorts text by {}: create it with the C locale so that texts sort "
                 "as the service expects",
                 description_, q->Text(0));
         }
-    }
+    });
     // Nicknames compare without regard to case, as SQLite's NOCASE does.
-    writer_->BeginWrite();
-    writer_->Exec(
+    Migrate(
         "CREATE COLLATION IF NOT EXISTS nocase (provider = icu, locale = 'und-u-ks-level2', "
         "deterministic = false)");
-    writer_->Cached("COMMIT")->Run();
+    // The store's own set-up is not counted among the writes it served.
+    std::lock_guard lock(statsMutex_);
+    commits_ = 0;
+    writesCommitted_ = 0;
 }
 
 // Runs on the writer after each commit with the WAL's size. The WAL starts over at the first write after a
@@ -180,7 +187,7 @@ Store::~Store() {
     }
     {
         std::unique_lock lock(jobsMutex_);
-        idle_.wait(lock, [this] { return !leaderActive_; });
+        idle_.wait(lock, [this] { return !leaderActive_ && writesUnderWay_ == 0; });
     }
     {
         std::lock_guard lock(checkpointMutex_);
@@ -189,14 +196,133 @@ Store::~Store() {
     checkpointWanted_.notify_all();
     if (checkpointThread_.joinable()) checkpointThread_.join();
     readers_.clear();
+    writers_.clear();
     writer_.reset();
 }
 
 void Store::Migrate(std::string_view sql) {
+    if (dialect_ == db::Dialect::PostgreSQL && !Enclosing()) {
+        // Instances starting together change the schema one after another.
+        SubmitPostgres([&](db::Connection& db) { db.Exec(sql); }, true);
+        return;
+    }
     Write([&](db::Connection& db) { db.Exec(sql); });
 }
 
+db::Connection* Store::AcquireWriter() {
+    std::unique_lock lock(writersMutex_);
+    if (freeWriters_.empty() && static_cast<int>(writers_.size()) < std::max(1, options_.writeConnections)) {
+        // Counted before it opens (outside the lock), so that no more than the limit are ever opened.
+        writers_.push_back(nullptr);
+        const std::size_t slot = writers_.size() - 1;
+        lock.unlock();
+        std::unique_ptr<db::Connection> opened;
+        try {
+            opened = openWriter_();
+        } catch (...) {
+            lock.lock();
+            writers_.erase(writers_.begin() + static_cast<std::ptrdiff_t>(slot));
+            throw;
+        }
+        lock.lock();
+        db::Connection* db = opened.get();
+        writers_[slot] = std::move(opened);
+        return db;
+    }
+    writerFree_.wait(lock, [this] { return !freeWriters_.empty(); });
+    auto* db = freeWriters_.back();
+    freeWriters_.pop_back();
+    return db;
+}
+
+void Store::ReleaseWriter(db::Connection* db) {
+    {
+        std::lock_guard lock(writersMutex_);
+        freeWriters_.push_back(db);
+    }
+    writerFree_.notify_one();
+}
+
+void Store::SubmitPostgres(std::function<void(db::Connection&)> work, bool exclusive) {
+    {
+        std::lock_guard lock(jobsMutex_);
+        if (stopping_) throw db::Error(db::Error::Kind::Busy, "The store is closed");
+        ++writesUnderWay_;
+        busy_.store(true, std::memory_order_relaxed);
+    }
+    Job job;
+    job.work = std::move(work);
+    int tries = 0;
+    bool committed = false;
+    try {
+        db::Connection* writer = AcquireWriter();
+        auto& db = static_cast<pg::Connection&>(*writer);
+        {
+            RunningWrite running(this, writer);
+            std::minstd_rand jitter(static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&job)));
+            for (;;) {
+                ++tries;
+                job.error = nullptr;
+                job.afterCommit.clear();
+                try {
+                    if (exclusive) {
+                        db.BeginWrite();
+                    } else {
+                        db.BeginSerializable();
+                    }
+                    if (RunJob(job, db)) {
+                        db.Cached("COMMIT")->Run();
+                        committed = true;
+                    } else {
+                        db.Exec("ROLLBACK");
+                    }
+                } catch (...) {
+                    if (!job.error) job.error = std::current_exception();
+                    try {
+                        db.Exec("ROLLBACK");
+                    } catch (...) {
+                    }
+                }
+                tRunning.afterCommit = nullptr;
+                if (committed || !db.Conflicted() || tries >= options_.writeTries) break;
+                // Writes that keep meeting each other wait a little longer each time, at random.
+                const int ceiling = 100 << std::min(tries, 7);
+                std::this_thread::sleep_for(std::chrono::microseconds(jitter() % static_cast<unsigned>(ceiling)));
+            }
+        }
+        ReleaseWriter(writer);
+    } catch (...) {
+        if (!job.error) job.error = std::current_exception();
+    }
+    {
+        std::lock_guard lock(statsMutex_);
+        if (committed) {
+            ++commits_;
+            ++writesCommitted_;
+        }
+    }
+    {
+        std::lock_guard lock(jobsMutex_);
+        if (--writesUnderWay_ == 0) {
+            busy_.store(false, std::memory_order_relaxed);
+            idle_.notify_all();
+        }
+    }
+    if (!committed) {
+        if (job.error) std::rethrow_exception(job.error);
+        throw db::Error(db::Error::Kind::Busy, "The write was not committed");
+    }
+    for (auto& fn : job.afterCommit) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            engine::Log::Error("A step after a commit failed: {}", e.what());
+        }
+    }
+}
+
 void Store::Submit(std::function<void(db::Connection&)> work) {
+    if (dialect_ == db::Dialect::PostgreSQL) return SubmitPostgres(std::move(work), false);
     Job job;
     job.work = std::move(work);
     std::unique_lock lock(jobsMutex_);
@@ -244,12 +370,12 @@ void Store::Submit(std::function<void(db::Connection&)> work) {
     }
 }
 
-bool Store::RunJob(Job& job) {
+bool Store::RunJob(Job& job, db::Connection& db) {
     tRunning.afterCommit = &job.afterCommit;
     tRunning.whole = false;
     tRunning.broken = nullptr;
     try {
-        job.work(*writer_);
+        job.work(db);
         // A write inside a Whole scope failed and its error was caught on the way out: the job fails with it.
         if (tRunning.broken) job.error = tRunning.broken;
     } catch (...) {
@@ -269,13 +395,13 @@ void Store::CommitBatch(std::vector<Job*>& batch) {
         if (batch.size() == 1) {
             // A write alone in its batch needs no savepoint: when it throws, the transaction is rolled back.
             Job* job = batch.front();
-            RunJob(*job);
+            RunJob(*job, *writer_);
             rolledBack = job->error != nullptr;
             writer_->Cached(rolledBack ? "ROLLBACK" : "COMMIT")->Run();
         } else {
             for (Job* job : batch) {
                 writer_->Cached("SAVEPOINT job")->Run();
-                if (RunJob(*job)) {
+                if (RunJob(*job, *writer_)) {
                     writer_->Cached("RELEASE job")->Run();
                 } else {
                     writer_->Cached("ROLLBACK TO job")->Run();

@@ -23,9 +23,12 @@ namespace server {
 // Writes are committed in groups (group commit): the first writer to arrive commits its write together with every
 // write that queued up meanwhile, on the one write connection; each write is its own savepoint, so a write that
 // throws is undone alone and its exception reaches its caller. A write returns once its transaction is committed.
-// Reads run on a small pool of read connections (SQLite's WAL lets them run beside writes). On PostgreSQL the
-// batches of every process sharing the database take turns, so checks and changes inside one write stay atomic
-// across instances of the service.
+// Reads run on a small pool of read connections (SQLite's WAL lets them run beside writes).
+// On PostgreSQL each write is a serializable transaction of its own on a pool of write connections, so writes run
+// side by side, within one process and across every instance sharing the database, and PostgreSQL's own group
+// commit gathers their flushes. A write that PostgreSQL refuses as conflicting with a concurrent one (it read what
+// the other changed) is run again from its start, so checks and changes inside one write stay atomic across
+// instances; a write's function must therefore change nothing outside the database but through AfterCommit.
 class Store {
 public:
     struct Options {
@@ -36,6 +39,9 @@ public:
         // Rest between two checkpoints: commits meanwhile only mark one due, so a busy writer neither wakes the
         // checkpoint thread on every commit nor has the WAL synced after every few frames.
         std::chrono::milliseconds checkpointPause{10};
+        // PostgreSQL: write connections (opened as needed), and how often a conflicting write is run at most.
+        int writeConnections = 16;
+        int writeTries = 30;
     };
     // `location`: a SQLite file, or a postgresql:// URL.
     explicit Store(const std::filesystem::path& location);
@@ -105,7 +111,7 @@ public:
         return fn(*lease.db);
     }
 
-    // A commit is under way (a write submitted now waits for it and for its own batch).
+    // A commit is under way (a write submitted now waits for it and for its own batch); on PostgreSQL, a write is.
     bool Busy() const { return busy_.load(std::memory_order_relaxed); }
 
     // Number of commits and of writes committed so far (for measurements).
@@ -162,9 +168,14 @@ private:
     };
 
     void Submit(std::function<void(db::Connection&)> work);
+    // PostgreSQL: runs the work in a transaction of its own on a pooled write connection, again while it conflicts
+    // with concurrent ones; `exclusive` takes the schema's lock instead (schema changes).
+    void SubmitPostgres(std::function<void(db::Connection&)> work, bool exclusive);
+    db::Connection* AcquireWriter();
+    void ReleaseWriter(db::Connection* db);
     void CommitBatch(std::vector<Job*>& batch);
     // Runs a job's work on the write connection; false when it failed (its error is set).
-    bool RunJob(Job& job);
+    bool RunJob(Job& job, db::Connection& db);
     void CheckpointLoop();
     void AfterCommit(int walPages);
     db::Connection* AcquireReader();
@@ -194,6 +205,14 @@ private:
     // The log's size after the last commit, and the pages the commits added (touched by the writer only).
     int logPages_ = 0;
     std::atomic<uint64_t> logPagesWritten_{0};
+
+    // PostgreSQL's write connections; writes under way (guarded by jobsMutex_).
+    std::mutex writersMutex_;
+    std::condition_variable writerFree_;
+    std::vector<std::unique_ptr<db::Connection>> writers_;
+    std::vector<db::Connection*> freeWriters_;
+    std::function<std::unique_ptr<db::Connection>()> openWriter_;
+    int writesUnderWay_ = 0;
 
     std::mutex readersMutex_;
     std::condition_variable readerFree_;

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/backend/http_connection.hpp"
 #include "protocol/operations.hpp"
 #include "server/realtime/shared_flood_guard.hpp"
 #include "server/shared/redis.hpp"
@@ -142,6 +143,47 @@ TEST_F(SharedInstances, SignInFailuresCountOnceForAllInstances) {
         EXPECT_EQ(locked.status, 429) << locked.body.dump();
         EXPECT_GE(locked.body.value("retryAfter", 0), 1);
     }
+}
+
+TEST_F(SharedInstances, AKeySentToSeveralInstancesAtOnceActsOnceAndIsAnsweredAlike) {
+    test_support::BackendService first(FirstInstance());
+    test_support::BackendService second(AnotherInstance(first, 1));
+    auto amy = first.Player("amy", "amy");
+    const std::string body = json{{"table", "account_purchase"}, {"columns", {{"ProductId", "gem-pack"}}}}.dump();
+    // Copies of each key race through both instances; another body under a used key is refused on either.
+    constexpr int kKeys = 6;
+    constexpr int kCopies = 4;
+    for (int k = 0; k < kKeys; ++k) {
+        const std::string key = "race-" + std::to_string(k);
+        std::vector<std::thread> senders;
+        std::vector<int> statuses(kCopies);
+        std::vector<std::string> answers(kCopies);
+        for (int c = 0; c < kCopies; ++c) {
+            senders.emplace_back([&, c] {
+                const auto& instance = c % 2 == 0 ? first : second;
+                platform::HttpConnection connection(*platform::ServiceAddress::Parse(instance.url()));
+                std::string error;
+                auto reply = connection.Post(protocol::PathOf(op::kTableInsert), body, amy.accessToken, error, key);
+                if (!reply) return;
+                statuses[c] = reply->status;
+                answers[c] = reply->body;
+            });
+        }
+        for (auto& t : senders) t.join();
+        for (int c = 0; c < kCopies; ++c) {
+            EXPECT_EQ(statuses[c], 200) << key << " copy " << c << ": " << answers[c];
+            EXPECT_EQ(answers[c], answers[0]) << key << " copy " << c;
+        }
+        platform::HttpConnection other(*platform::ServiceAddress::Parse(second.url()));
+        std::string error;
+        auto reused = other.Post(protocol::PathOf(op::kTableInsert),
+                                 json{{"table", "account_purchase"}, {"columns", {{"ProductId", "other"}}}}.dump(),
+                                 amy.accessToken, error, key);
+        ASSERT_TRUE(reused) << error;
+        EXPECT_EQ(reused->status, 422) << key;
+    }
+    const auto rows = first.Post(op::kTableMine, {{"table", "account_purchase"}, {"limit", 100}}, amy.accessToken);
+    EXPECT_EQ(rows.body["rows"].size(), static_cast<std::size_t>(kKeys));
 }
 
 TEST_F(SharedInstances, ALogoutOnOneInstanceEndsTheSessionOnEveryInstance) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -187,6 +188,84 @@ TEST(StoreWrites, ChecksInsideWritesHoldAcrossTwoStoresOnOneDatabase) {
         return q->Step() ? q->Int64(0) : -1;
     });
     EXPECT_EQ(rows, kSeats);
+}
+
+TEST(StorePostgres, WritesOfTwoStoresOnOneDatabaseRunSideBySide) {
+    test_support::TestDatabase temp;
+    if (!temp.postgres()) GTEST_SKIP() << "runs on PostgreSQL (TAMER_TEST_STORE)";
+    server::Store first(temp.location());
+    first.Migrate("CREATE TABLE IF NOT EXISTS saves(owner INTEGER PRIMARY KEY, data TEXT NOT NULL)");
+    server::Store second(temp.location());
+    // The first store's write stays open until the second store's write of another row has committed: were all
+    // writes of the database taking turns, the second would wait for the first, and neither would end.
+    std::promise<void> secondCommitted;
+    auto committed = secondCommitted.get_future();
+    std::thread other([&] {
+        second.Write(
+            [](server::db::Connection& db) { db.Cached("INSERT INTO saves(owner, data) VALUES(2, 'b')")->Run(); });
+        secondCommitted.set_value();
+    });
+    const bool sawOther = first.Write([&](server::db::Connection& db) {
+        db.Cached("INSERT INTO saves(owner, data) VALUES(1, 'a')")->Run();
+        return committed.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    });
+    other.join();
+    EXPECT_TRUE(sawOther);
+    // Both committed; and a write of either store from now on sees both rows.
+    const int64_t rows = second.Write([](server::db::Connection& db) {
+        auto q = db.Cached("SELECT COUNT(*) FROM saves");
+        return q->Step() ? q->Int64(0) : -1;
+    });
+    EXPECT_EQ(rows, 2);
+}
+
+TEST(StorePostgres, AWriteRunAgainAfterAConflictKeepsOnlyWhatItsLastRunLeftToDoAfterTheCommit) {
+    test_support::TestDatabase temp;
+    if (!temp.postgres()) GTEST_SKIP() << "runs on PostgreSQL (TAMER_TEST_STORE)";
+    server::Store first(temp.location());
+    first.Migrate("CREATE TABLE IF NOT EXISTS counter(n INTEGER NOT NULL)");
+    first.Write([](server::db::Connection& db) { db.Cached("INSERT INTO counter(n) VALUES(0)")->Run(); });
+    server::Store second(temp.location());
+    std::atomic<int> afterCommits{0};
+    std::atomic<int> runs{0};
+    // Each write reads the counter and sets it one higher: writes that overlap conflict, and are run again.
+    auto Increment = [&](server::Store& store) {
+        store.Write([&](server::db::Connection& db) {
+            ++runs;
+            auto q = db.Cached("SELECT n FROM counter");
+            q->Step();
+            const int64_t n = q->Int64(0);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            db.Cached("UPDATE counter SET n = ?")->Bind(1, n + 1).Run();
+            store.AfterCommit([&] { ++afterCommits; });
+        });
+    };
+    constexpr int kWriters = 4;
+    constexpr int kEach = 10;
+    std::atomic<int> failed{0};
+    std::vector<std::thread> writers;
+    for (int i = 0; i < kWriters; ++i) {
+        writers.emplace_back([&, i] {
+            server::Store& store = i % 2 == 0 ? first : second;
+            for (int k = 0; k < kEach; ++k) {
+                try {
+                    Increment(store);
+                } catch (const std::exception&) {
+                    ++failed;
+                }
+            }
+        });
+    }
+    for (auto& t : writers) t.join();
+    EXPECT_EQ(failed, 0);
+    const int64_t n = first.Read([](server::db::Connection& db) {
+        auto q = db.Cached("SELECT n FROM counter");
+        return q->Step() ? q->Int64(0) : -1;
+    });
+    EXPECT_EQ(n, kWriters * kEach);
+    EXPECT_EQ(afterCommits, kWriters * kEach);
+    // Not a measure, but the point of the case: some writes did meet.
+    EXPECT_GT(runs, kWriters * kEach);
 }
 
 // A numbered id, a case-blind unique text and an upsert behave alike on both stores.
