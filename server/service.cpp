@@ -95,6 +95,9 @@ void Service::SetUpgradeHandler(const std::string& path, UpgradeHandler handler)
 uint16_t Service::Start() {
     if (running_) return port_;
     http_->idleTimeout = std::chrono::seconds(settings_.idleTimeoutSeconds);
+    for (const std::string& proxy : settings_.trustedProxies) {
+        http_->trustedProxies.push_back(boost::asio::ip::make_address(proxy));
+    }
     port_ = http_->Listen(settings_.listenAddress, settings_.port);
     running_ = true;
     for (auto& io : io_) {

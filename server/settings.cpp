@@ -1,5 +1,6 @@
 #include "server/settings.hpp"
 
+#include <boost/asio/ip/address.hpp>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -26,6 +27,7 @@ std::optional<std::string> ServiceSettings::MergeFile(const std::filesystem::pat
         if (j.contains("contentDir")) contentDir = j.at("contentDir").get<std::string>();
         if (j.contains("identityKey")) identityKey = j.at("identityKey").get<std::string>();
         if (j.contains("operators")) operators = j.at("operators").get<std::map<std::string, std::string>>();
+        if (j.contains("trustedProxies")) trustedProxies = j.at("trustedProxies").get<std::vector<std::string>>();
         if (j.contains("ioThreads")) ioThreads = j.at("ioThreads").get<int>();
         if (j.contains("idleTimeoutSeconds")) idleTimeoutSeconds = j.at("idleTimeoutSeconds").get<int>();
         if (j.contains("accessTokenSeconds")) accessTokenSeconds = j.at("accessTokenSeconds").get<int64_t>();
@@ -50,6 +52,11 @@ std::optional<std::string> ServiceSettings::MergeFile(const std::filesystem::pat
     }
     if (instance && (*instance < 0 || *instance >= kMaxInstances)) {
         return "Settings file " + file.string() + ": instance must be 0 to 9";
+    }
+    for (const std::string& proxy : trustedProxies) {
+        boost::system::error_code ec;
+        boost::asio::ip::make_address(proxy, ec);
+        if (ec) return "Settings file " + file.string() + ": trustedProxies holds " + proxy + ", not an address";
     }
     if (ioThreads < 1 || ioThreads > 256) return "Settings file " + file.string() + ": ioThreads out of range";
     if (idleTimeoutSeconds < 1) return "Settings file " + file.string() + ": idleTimeoutSeconds must be positive";

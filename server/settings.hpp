@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace server {
 
@@ -44,6 +45,10 @@ struct ServiceSettings {
     // Operator accounts (they may block accounts and send notices): login id -> Argon2id password hash
     // (as printed by `tamer-server --hash-password`). Created or updated when the service starts.
     std::map<std::string, std::string> operators;
+    // Addresses of the balancers in front of the service: only a request from one of them has its
+    // X-Forwarded-For header believed for the client's address (per-address sign-in limits). None by default, so
+    // a client cannot name its own address.
+    std::vector<std::string> trustedProxies;
     int ioThreads = 8;
     // How long an I/O thread keeps polling for more work after a handler ran before it sleeps (0: never polls).
     int ioSpinMicros = 50;

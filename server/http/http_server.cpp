@@ -1,5 +1,6 @@
 #include "server/http/http_server.hpp"
 
+#include <algorithm>
 #include <array>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
@@ -30,7 +31,41 @@ class HttpSession;
 
 namespace {
 std::string_view View(beast::string_view s) { return {s.data(), s.size()}; }
+
+bool Trusted(const asio::ip::address& a, const std::vector<asio::ip::address>& trusted) {
+    // An IPv4 peer on a dual-stack socket shows as ::ffff:a.b.c.d.
+    const asio::ip::address plain = a.is_v6() && a.to_v6().is_v4_mapped()
+                                        ? asio::ip::address(asio::ip::make_address_v4(asio::ip::v4_mapped, a.to_v6()))
+                                        : a;
+    return std::find(trusted.begin(), trusted.end(), plain) != trusted.end() ||
+           std::find(trusted.begin(), trusted.end(), a) != trusted.end();
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
 }  // namespace
+
+std::string ClientAddress(const asio::ip::address& peer, std::string_view forwardedFor,
+                          const std::vector<asio::ip::address>& trustedProxies) {
+    asio::ip::address client = peer;
+    if (!Trusted(client, trustedProxies)) return client.to_string();
+    // From the nearest hop back: each trusted proxy vouches for the address before it.
+    std::string_view rest = forwardedFor;
+    while (!rest.empty()) {
+        const std::size_t comma = rest.rfind(',');
+        const std::string_view entry = Trim(comma == std::string_view::npos ? rest : rest.substr(comma + 1));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(0, comma);
+        beast::error_code ec;
+        const asio::ip::address hop = asio::ip::make_address(std::string(entry), ec);
+        if (ec) break;
+        client = hop;
+        if (!Trusted(client, trustedProxies)) break;
+    }
+    return client.to_string();
+}
 
 struct HttpServer::Shared {
     Shared(std::vector<asio::io_context*> contexts, Router& r)
@@ -45,6 +80,7 @@ struct HttpServer::Shared {
     std::set<std::weak_ptr<HttpSession>, std::owner_less<std::weak_ptr<HttpSession>>> sessions;
     std::atomic<bool> stopped{false};
     std::chrono::seconds idleTimeout{60};
+    std::vector<asio::ip::address> trustedProxies;
     // One per context, each used on its own context's thread only.
     std::vector<std::unique_ptr<asio::steady_timer>> tickers;
 };
@@ -57,7 +93,10 @@ public:
     void Start() {
         beast::error_code ec;
         auto remote = stream_.socket().remote_endpoint(ec);
-        if (!ec) clientAddress_ = remote.address().to_string();
+        if (!ec) {
+            peer_ = remote.address();
+            clientAddress_ = peer_.to_string();
+        }
         asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->Read(); });
     }
 
@@ -121,6 +160,15 @@ private:
 
         keepAlive_ = request.keep_alive();
         unsigned version = request.version();
+        if (!shared_->trustedProxies.empty()) {
+            // Behind a balancer each request may come from another client, so its address is read anew.
+            std::string forwarded;
+            for (auto [it, end] = request.equal_range("X-Forwarded-For"); it != end; ++it) {
+                if (!forwarded.empty()) forwarded += ',';
+                forwarded += View(it->value());
+            }
+            clientAddress_ = ClientAddress(peer_, forwarded, shared_->trustedProxies);
+        }
         // The answer may come from another thread (password checks run on a pool of their own); it is sent from
         // this connection's strand, and the next request is read only after it.
         shared_->router.Handle(
@@ -196,6 +244,7 @@ private:
     }
 
     beast::tcp_stream stream_;
+    asio::ip::address peer_;
     std::string clientAddress_;
     beast::flat_buffer buffer_;
     std::shared_ptr<HttpServer::Shared> shared_;
@@ -223,6 +272,7 @@ HttpServer::~HttpServer() { Stop(); }
 
 uint16_t HttpServer::Listen(const std::string& address, uint16_t port) {
     shared_->idleTimeout = idleTimeout;
+    shared_->trustedProxies = trustedProxies;
     tcp::endpoint endpoint(asio::ip::make_address(address), port);
     auto& acceptor = shared_->acceptor;
     acceptor.open(endpoint.protocol());

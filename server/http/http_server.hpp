@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace server {
@@ -26,6 +27,13 @@ using UpgradeHandler = std::function<void(boost::beast::tcp_stream&& stream, Htt
 
 // HTTP/1.1 listener: reads requests (size-limited), answers through the router, keeps connections alive, and
 // hands WebSocket upgrade requests for registered paths to their handler.
+// The address a request comes from: the peer's, or, when the peer is a trusted proxy, the last address in the
+// X-Forwarded-For chain (`forwardedFor`, the headers' values joined by commas in order) that is not a trusted proxy
+// itself. An entry that is not an address ends the walk at the proxy that wrote it, so a client behind a trusted
+// proxy can never choose its own address.
+std::string ClientAddress(const boost::asio::ip::address& peer, std::string_view forwardedFor,
+                          const std::vector<boost::asio::ip::address>& trustedProxies);
+
 class HttpServer {
 public:
     // Connections are spread over the contexts in turn; the listener runs on the first.
@@ -39,6 +47,8 @@ public:
     void Stop();
 
     std::chrono::seconds idleTimeout{60};
+    // Peers whose X-Forwarded-For header is believed (balancers in front of the service); set before Listen.
+    std::vector<boost::asio::ip::address> trustedProxies;
 
     struct Shared;
 

@@ -107,6 +107,54 @@ TEST(SignInAddressLimits, OneAddressIsLimitedAcrossIds) {
     EXPECT_EQ(backend.Post(op::kSignIn, {{"id", "alice"}, {"password", "password1"}}).status, 200);
 }
 
+namespace {
+
+// The status of an id/password sign-in sent with an X-Forwarded-For header.
+int SignInForwardedFor(BackendService& backend, const std::string& id, const std::string& forwardedFor) {
+    const std::string body = json{{"id", id}, {"password", "password1"}}.dump();
+    const std::string raw = backend.Raw(
+        "POST /api/auth.signIn HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nX-Forwarded-For: " +
+        forwardedFor + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    return raw.size() > 12 ? std::stoi(raw.substr(9, 3)) : 0;
+}
+
+BackendServiceOptions AddressLimitOptions(server::ManualClock& clock, std::vector<std::string> trustedProxies) {
+    BackendServiceOptions options;
+    options.clock = &clock;
+    options.configure = [trustedProxies](server::ServiceSettings& s) {
+        s.signInLimits.freeFailuresPerId = 100;
+        s.signInLimits.freeFailuresPerAddress = 2;
+        s.trustedProxies = trustedProxies;
+    };
+    return options;
+}
+
+}  // namespace
+
+TEST(SignInAddressLimits, BehindATrustedBalancerEachPlayersAddressIsCountedApart) {
+    server::ManualClock clock{std::chrono::system_clock::now()};
+    BackendService backend(AddressLimitOptions(clock, {"127.0.0.1"}));
+    backend.SignUp("alice", "password1");
+    // The balancer on loopback names the player; one guessing player locks only its own address.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(SignInForwardedFor(backend, "guess" + std::to_string(i), "203.0.113.5"), 401);
+    EXPECT_EQ(SignInForwardedFor(backend, "alice", "203.0.113.5"), 429);
+    EXPECT_EQ(SignInForwardedFor(backend, "alice", "198.51.100.7"), 200);
+    // What the player itself put before the balancer's entry does not change whose address it is.
+    EXPECT_EQ(SignInForwardedFor(backend, "alice", "198.51.100.8, 203.0.113.5"), 429);
+}
+
+TEST(SignInAddressLimits, AForgedForwardedAddressFromAnUntrustedPeerIsIgnored) {
+    server::ManualClock clock{std::chrono::system_clock::now()};
+    // No trusted proxies (the default): the header is the client's own word.
+    BackendService backend(AddressLimitOptions(clock, {}));
+    backend.SignUp("alice", "password1");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(SignInForwardedFor(backend, "guess" + std::to_string(i), "203.0.113." + std::to_string(i)), 401);
+    }
+    // Every failure counted for the loopback peer, whatever address each named.
+    EXPECT_EQ(SignInForwardedFor(backend, "alice", "198.51.100.7"), 429);
+}
+
 TEST(SignInRetryHeader, TheWaitAlsoTravelsAsRetryAfter) {
     BackendServiceOptions options;
     options.configure = [](server::ServiceSettings& s) { s.signInLimits.freeFailuresPerId = 0; };

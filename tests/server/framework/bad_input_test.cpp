@@ -206,3 +206,34 @@ TEST(ServiceFramework, AnIdleConnectionIsClosedAfterTheIdleTimeout) {
     EXPECT_TRUE(n == 0 || (n < 0 && errno == ECONNRESET)) << n << " " << errno;
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 }
+
+TEST(ClientAddresses, ForwardedForIsBelievedOnlyFromTrustedProxies) {
+    namespace ip = boost::asio::ip;
+    const std::vector<ip::address> balancers{ip::make_address("10.0.0.1"), ip::make_address("10.0.0.2")};
+    struct Case {
+        const char* peer;
+        const char* forwardedFor;
+        const char* client;
+    };
+    const Case cases[] = {
+        // An untrusted peer is the client, whatever it says.
+        {"203.0.113.9", "198.51.100.1", "203.0.113.9"},
+        {"203.0.113.9", "", "203.0.113.9"},
+        // A balancer names the client; entries the client put before are not believed.
+        {"10.0.0.1", "198.51.100.1", "198.51.100.1"},
+        {"10.0.0.1", " 192.0.2.4 ,198.51.100.1 ", "198.51.100.1"},
+        // Two balancers in a row: the last address neither of them is.
+        {"10.0.0.2", "198.51.100.1, 10.0.0.1", "198.51.100.1"},
+        // A balancer that named nothing, or garbage: the balancer itself.
+        {"10.0.0.1", "", "10.0.0.1"},
+        {"10.0.0.1", "unknown", "10.0.0.1"},
+        {"10.0.0.2", "198.51.100.1, junk, 10.0.0.1", "10.0.0.1"},
+        {"10.0.0.1", "2001:db8::5", "2001:db8::5"},
+        // An IPv4 balancer seen on a dual-stack socket.
+        {"::ffff:10.0.0.1", "198.51.100.1", "198.51.100.1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(server::ClientAddress(ip::make_address(c.peer), c.forwardedFor, balancers), c.client)
+            << c.peer << " / " << c.forwardedFor;
+    }
+}
