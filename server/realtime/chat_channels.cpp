@@ -93,4 +93,47 @@ ChatChannel* ChatChannelRegistry::ChannelOf(SessionId session) {
     return it == sessionChannel_.end() ? nullptr : it->second;
 }
 
+nlohmann::json ChatChannelRegistry::Snapshot() const {
+    nlohmann::json groups = nlohmann::json::array();
+    for (const auto& [group, channels] : groups_) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto& channel : channels) {
+            nlohmann::json lines = nlohmann::json::array();
+            auto recent = channel->recent.NewestFirst();
+            for (auto line = recent.rbegin(); line != recent.rend(); ++line) {
+                lines.push_back({line->senderId, line->log.nickname, line->log.message});
+            }
+            list.push_back({{"id", channel->inDate},
+                            {"by", channel->openedBy},
+                            {"members", channel->members},
+                            {"lines", std::move(lines)}});
+        }
+        groups.push_back({{"group", group}, {"channels", std::move(list)}});
+    }
+    return groups;
+}
+
+void ChatChannelRegistry::Restore(const nlohmann::json& state) {
+    decltype(groups_) groups;
+    decltype(sessionChannel_) sessionChannel;
+    for (const auto& g : state) {
+        const std::string group = g.at("group").get<std::string>();
+        auto& channels = groups[group];
+        for (const auto& c : g.at("channels")) {
+            auto channel = std::make_unique<ChatChannel>(c.at("id").get<std::string>(), group, rules_.recentLogs);
+            channel->openedBy = c.at("by").get<SessionId>();
+            channel->members = c.at("members").get<std::set<SessionId>>();
+            for (const auto& line : c.at("lines")) {
+                channel->recent.Add(
+                    {line.at(0).get<std::string>(), {line.at(1).get<std::string>(), line.at(2).get<std::string>()}});
+            }
+            for (SessionId member : channel->members) sessionChannel[member] = channel.get();
+            channels.push_back(std::move(channel));
+        }
+        if (channels.empty()) groups.erase(group);
+    }
+    groups_ = std::move(groups);
+    sessionChannel_ = std::move(sessionChannel);
+}
+
 }  // namespace server::realtime

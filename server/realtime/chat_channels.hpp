@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
@@ -72,6 +73,12 @@ public:
     ChatChannel* ChannelOf(SessionId session);
 
     std::size_t GroupCount() const { return groups_.size(); }
+
+    // Every channel with its members and recent lines, as JSON another instance can take over with Restore.
+    nlohmann::json Snapshot() const;
+    // Replaces every channel by those of a Snapshot (throws nlohmann::json::exception for a malformed one, and
+    // then changes nothing).
+    void Restore(const nlohmann::json& state);
     const ChatChannelRules& rules() const { return rules_; }
 
 private:

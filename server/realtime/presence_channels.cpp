@@ -58,4 +58,23 @@ const std::set<SessionId>& PresenceRegistry::Members(std::string_view name) cons
     return it == channels_.end() ? kNone : it->second;
 }
 
+nlohmann::json PresenceRegistry::Snapshot() const {
+    nlohmann::json channels = nlohmann::json::array();
+    for (const auto& [number, members] : channels_) channels.push_back({number, members});
+    return channels;
+}
+
+void PresenceRegistry::Restore(const nlohmann::json& state) {
+    decltype(channels_) channels;
+    decltype(sessionChannels_) sessionChannels;
+    for (const auto& c : state) {
+        const auto number = c.at(0).get<int32_t>();
+        auto& members = channels[number];
+        members = c.at(1).get<std::set<SessionId>>();
+        for (SessionId member : members) sessionChannels[member].insert(number);
+    }
+    channels_ = std::move(channels);
+    sessionChannels_ = std::move(sessionChannels);
+}
+
 }  // namespace server::realtime

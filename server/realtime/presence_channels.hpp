@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ public:
     bool IsSubscribed(SessionId session, std::string_view name) const;
     // Members of a channel (empty for an unknown one).
     const std::set<SessionId>& Members(std::string_view name) const;
+
+    // The channels and their members as JSON, and back (Restore throws nlohmann::json::exception for a malformed
+    // snapshot, and then changes nothing).
+    nlohmann::json Snapshot() const;
+    void Restore(const nlohmann::json& state);
 
 private:
     PresenceRules rules_;

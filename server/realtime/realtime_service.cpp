@@ -32,6 +32,7 @@ RealtimeService::~RealtimeService() = default;
 namespace {
 // A session's id carries its instance (plus one) above these bits.
 constexpr int kInstanceShift = 40;
+constexpr std::size_t kMaxEventsAwaitingState = 100000;
 }  // namespace
 
 void RealtimeService::ConnectBus(RealtimeBus& bus, int instance) {
@@ -39,8 +40,80 @@ void RealtimeService::ConnectBus(RealtimeBus& bus, int instance) {
     bus_ = &bus;
     instance_ = instance;
     nextSession_ = (static_cast<SessionId>(instance) + 1) << kInstanceShift;
-    // Sessions an earlier run of this instance left behind are dropped everywhere.
+    // Sessions an earlier run of this instance left behind are dropped everywhere; then the others tell what they
+    // share.
     Emit(json{{"t", "hello"}, {"i", instance}});
+    stateRequests_ = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    AskForState();
+}
+
+void RealtimeService::RequestState() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!bus_) return;
+        AskForState();
+    }
+    Flush();
+}
+
+void RealtimeService::AskForState() {
+    asking_ = StateRequest{++stateRequests_, false, now_(), {}};
+    Emit(json{{"t", "state?"}, {"i", instance_}, {"r", asking_->number}});
+}
+
+json RealtimeService::Snapshot() const {
+    json members = json::array();
+    for (const auto& [sid, member] : members_) members.push_back({sid, member.accountId, member.nickname});
+    return json{{"members", std::move(members)},
+                {"chat", chat_.Snapshot()},
+                {"channelIds", channelIds_},
+                {"presence", presence_.Snapshot()}};
+}
+
+void RealtimeService::TakeState(const json& state) {
+    // Read whole before anything changes, so that a malformed answer leaves the copy as it was.
+    std::map<SessionId, Member> members;
+    for (const auto& m : state.at("members")) {
+        members[m.at(0).get<SessionId>()] = Member{m.at(1).get<std::string>(), m.at(2).get<std::string>()};
+    }
+    const auto channelIds = state.at("channelIds").get<uint64_t>();
+    ChatChannelRegistry chat(settings_.chat, [] { return std::string(); });
+    chat.Restore(state.at("chat"));
+    PresenceRegistry presence(settings_.presence);
+    presence.Restore(state.at("presence"));
+
+    chat_.Restore(state.at("chat"));
+    presence_.Restore(state.at("presence"));
+    channelIds_ = channelIds;
+    members_ = std::move(members);
+    byNickname_.clear();
+    for (const auto& [sid, member] : members_) byNickname_.emplace(member.nickname, sid);
+    // The events since the request change the state taken over as they changed the old copy; what they sent to
+    // this instance's connections has gone out already, and what they published has been published.
+    std::vector<json> after = std::move(asking_->after);
+    asking_.reset();
+    const std::size_t framesBefore = outbox_.size();
+    const std::size_t eventsBefore = events_.size();
+    const uint64_t delivered = delivered_.load();
+    for (const json& e : after) Apply(e);
+    outbox_.resize(framesBefore);
+    events_.resize(eventsBefore);
+    delivered_ = delivered;
+
+    // This instance's own sessions as the others know them: a signed-in connection they do not know (its sign-in
+    // was missed, or they took this instance for gone) ends, and its client signs in again; a session they still
+    // list that has no connection here any more leaves.
+    std::vector<SessionPtr> unknown;
+    for (const auto& [sid, session] : sessions_) {
+        if (session->signedIn && !members_.count(sid)) unknown.push_back(session);
+    }
+    for (const auto& session : unknown) {
+        Detach(*session);
+        QueueClose(*session);
+    }
+    for (const auto& [sid, member] : members_) {
+        if (InstanceOf(sid) == instance_ && !Local(sid)) Emit(json{{"t", "out"}, {"s", sid}});
+    }
 }
 
 int RealtimeService::InstanceOf(SessionId id) const { return static_cast<int>(id >> kInstanceShift) - 1; }
@@ -81,6 +154,10 @@ void RealtimeService::Tick() {
         if (!bus_) return;
         Emit(json{{"t", "beat"}, {"i", instance_}});
         const RealtimeTime now = now_();
+        if (asking_ && now - asking_->askedAt >= settings_.peerTimeout) {
+            // Nobody answered: no other instance runs, and this copy is the shared state.
+            asking_.reset();
+        }
         for (auto it = peers_.begin(); it != peers_.end();) {
             if (now - it->second < settings_.peerTimeout) {
                 ++it;
@@ -96,6 +173,25 @@ void RealtimeService::Tick() {
 
 void RealtimeService::Apply(const json& e) {
     const std::string& type = e.at("t").get_ref<const std::string&>();
+    if (type == "state?" || type == "state") {
+        const int from = e.at("i").get<int>();
+        const auto number = e.at("r").get<uint64_t>();
+        if (type == "state?" && from == instance_) {
+            if (asking_ && asking_->number == number) asking_->seen = true;
+        } else if (type == "state?") {
+            // An instance that is waiting for the state itself has none to tell.
+            if (!asking_)
+                Emit(json{{"t", "state"}, {"i", instance_}, {"for", from}, {"r", number}, {"state", Snapshot()}});
+        } else if (asking_ && asking_->seen && asking_->number == number && e.at("for").get<int>() == instance_) {
+            TakeState(e.at("state"));
+        }
+        return;
+    }
+    if (asking_ && asking_->seen && type != "beat") {
+        asking_->after.push_back(e);
+        // An answer that long in coming is not waited for.
+        if (asking_->after.size() > kMaxEventsAwaitingState) asking_.reset();
+    }
     auto id = [&] { return e.at("s").get<SessionId>(); };
     auto text = [&](const char* key) { return e.at(key).get<std::string>(); };
     if (type == "in") return ApplySignedIn(id(), text("a"), text("n"));

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -78,6 +79,11 @@ public:
     void ShareFloodPace(std::unique_ptr<SharedFloodGuard> guard) { sharedFlood_ = std::move(guard); }
     // An event the bus delivers (from any thread).
     void Deliver(std::string_view event);
+    // Asks the other instances on the bus for what sessions share (after joining late, or after events were missed
+    // while the bus was away): the first answer replaces this instance's copy, the events after the request are
+    // applied to it again, and this instance's own sessions are matched with it. Without an answer within
+    // peerTimeout the copy stays as it is (no other instance is running).
+    void RequestState();
     // Called about once a second while on a bus: tells the others this instance is alive, and drops the sessions
     // of an instance that has not been heard from for peerTimeout (its connections are gone with it).
     void Tick();
@@ -152,6 +158,12 @@ private:
     void ApplyPresence(const std::string& type, SessionId id, const nlohmann::json& event);
     // An instance has started again or is gone: its sessions are dropped.
     void ApplyInstanceGone(int instance, bool stillHere);
+    // The shared state: who is signed in, the chat channels, presence channels.
+    nlohmann::json Snapshot() const;
+    // Takes over the state another instance answered with, applies the events seen since the request again
+    // (their frames were sent already) and matches this instance's sessions with it.
+    void TakeState(const nlohmann::json& state);
+    void AskForState();
     // The session on this instance, or null.
     Session* Local(SessionId id);
     int InstanceOf(SessionId id) const;
@@ -202,6 +214,16 @@ private:
     std::vector<std::string> events_;
     // When each other instance on the bus was last heard from.
     std::map<int, RealtimeTime> peers_;
+    // This instance's open request for the shared state: the events delivered after the request itself, to apply
+    // again on the state that answers it.
+    struct StateRequest {
+        uint64_t number = 0;
+        bool seen = false;
+        RealtimeTime askedAt{};
+        std::vector<nlohmann::json> after;
+    };
+    std::optional<StateRequest> asking_;
+    uint64_t stateRequests_ = 0;
     std::map<std::string, BlockEntry, std::less<>> blocks_;
     ChatChannelRegistry chat_;
     PresenceRegistry presence_;

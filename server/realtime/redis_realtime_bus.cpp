@@ -12,10 +12,11 @@ RedisRealtimeBus::RedisRealtimeBus(const redis::Url& url, std::string topic, Rea
       publisher_(url),
       subscriber_(
           url, {topic_}, [this](std::string_view, std::string_view message) { service_.Deliver(message); },
-          [] {
-              // Events sent while the subscription was down never arrive: this instance's view of the channels
-              // may lack some of them until their members come and go.
-              engine::Log::Warning("The realtime events of other instances were missed while Redis was away.");
+          [this] {
+              // Events sent while the subscription was down never arrive: the others tell the state again.
+              engine::Log::Warning(
+                  "Realtime events were missed while Redis was away: asking the others for the state.");
+              service_.RequestState();
           }) {}
 
 RedisRealtimeBus::~RedisRealtimeBus() { Stop(); }

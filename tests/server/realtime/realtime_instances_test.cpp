@@ -72,6 +72,10 @@ protected:
         }
         for (int i = 0; i < 2; ++i) instances[static_cast<std::size_t>(i)]->ConnectBus(bus, i);
         bus.Pump();
+        // Started together, neither had the state to tell the other: each stops waiting for it.
+        now += 5s;
+        for (auto& instance : instances) instance->Tick();
+        bus.Pump();
     }
 
     std::unique_ptr<Peer> SignIn(int instance, const std::string& name) {
@@ -200,4 +204,92 @@ TEST_F(RealtimeInstances, AnInstanceNotHeardFromIsGoneWithItsSessions) {
     ASSERT_EQ(whispers.size(), 1u);
     EXPECT_EQ(whispers[0]["error"]["category"], rt::code::kNotFound);
     EXPECT_EQ(ChannelRows(*amy).at(0)["joinedUserCount"], 1);
+}
+
+TEST_F(RealtimeInstances, AnInstanceStartedLaterIsToldTheChannelsMembersAndPresence) {
+    auto amy = SignIn(0, "amy");
+    auto bob = SignIn(1, "bob");
+    const std::string channel = ChannelRows(*amy).at(0)["inDate"];
+    for (Peer* p : {amy.get(), bob.get()}) {
+        Send(*p, rt::JoinRequest{rt::ChannelKind::Public, "한국채널", channel}.ToJson(0));
+        Send(*p, rt::PresenceChannelRequest{"QRN_0"}.ToJson(rt::op::kPresenceSubscribe, 3));
+    }
+    Send(*amy, rt::ChatRequest{rt::ChannelKind::Public, "before the third one"}.ToJson(0));
+    // A third instance joins the bus now; while the answer is on its way, a line and a sign-in go by.
+    RealtimeSettings settings;
+    settings.serverPort = 4002;
+    instances.push_back(std::make_unique<RealtimeService>(settings, accounts, records, [this] { return now; }));
+    bus.services.push_back(instances.back().get());
+    On(2).ConnectBus(bus, 2);
+    On(0).Receive(amy->id, rt::ChatRequest{rt::ChannelKind::Public, "meanwhile"}.ToJson(0).dump());
+    bus.Pump();
+    amy->frames.clear();
+    bob->frames.clear();
+
+    auto cat = SignIn(2, "cat");
+    // The channel amy opened, with both members, and the lines said before cat's instance started.
+    auto rows = ChannelRows(*cat);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["inDate"], channel);
+    EXPECT_EQ(rows[0]["joinedUserCount"], 2);
+    Send(*cat, rt::JoinRequest{rt::ChannelKind::Public, "한국채널", channel}.ToJson(0));
+    auto logs = cat->Take(rt::op::kRecentLogs);
+    ASSERT_EQ(logs.size(), 1u);
+    ASSERT_EQ(logs[0]["logs"].size(), 2u);
+    EXPECT_EQ(logs[0]["logs"][0]["message"], "meanwhile");
+    EXPECT_EQ(amy->Take(rt::op::kJoined).size(), 1u);
+    // Whispers reach the ones signed in before; presence counts them.
+    Send(*cat, rt::WhisperRequest{"bob", "hi"}.ToJson(0));
+    EXPECT_EQ(bob->Take(rt::op::kWhisper).size(), 1u);
+    Send(*cat, rt::BareRequest(rt::op::kPresenceList, 5));
+    auto list = cat->Take(rt::op::kAnswer).at(0)["result"]["channels"];
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]["userCount"], 2);
+    // And the others keep one view with it: nobody was told anything twice.
+    Send(*amy, rt::ChatRequest{rt::ChannelKind::Public, "welcome"}.ToJson(0));
+    for (Peer* p : {amy.get(), bob.get(), cat.get()}) EXPECT_EQ(p->Take(rt::op::kChat).size(), 1u);
+}
+
+TEST_F(RealtimeInstances, AnInstanceThatMissedEventsGetsBackToTheSharedState) {
+    auto amy = SignIn(0, "amy");
+    auto bob = SignIn(1, "bob");
+    const std::string channel = ChannelRows(*amy).at(0)["inDate"];
+    Send(*amy, rt::JoinRequest{rt::ChannelKind::Public, "한국채널", channel}.ToJson(0));
+    // Instance 1 loses the bus for a while: what happens meanwhile never reaches it.
+    bus.services = {&On(0)};
+    auto cat = SignIn(0, "cat");
+    Send(*cat, rt::JoinRequest{rt::ChannelKind::Public, "한국채널", channel}.ToJson(0));
+    Send(*amy, rt::ChatRequest{rt::ChannelKind::Public, "while you were away"}.ToJson(0));
+    bus.services = {&On(0), &On(1)};
+    // Its subscription is back: it asks for the state.
+    On(1).RequestState();
+    bus.Pump();
+    for (Peer* p : {amy.get(), bob.get(), cat.get()}) p->frames.clear();
+    // Bob sees cat, who signed in meanwhile, in the channel with amy, and the line said meanwhile.
+    auto rows = ChannelRows(*bob);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["joinedUserCount"], 2);
+    Send(*bob, rt::WhisperRequest{"cat", "hello"}.ToJson(0));
+    EXPECT_EQ(cat->Take(rt::op::kWhisper).size(), 1u);
+    Send(*bob, rt::JoinRequest{rt::ChannelKind::Public, "한국채널", channel}.ToJson(0));
+    auto logs = bob->Take(rt::op::kRecentLogs);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0]["logs"].size(), 1u);
+    EXPECT_EQ(amy->Take(rt::op::kJoined).size(), 1u);
+}
+
+TEST_F(RealtimeInstances, AfterMissingItsOwnSignInsAnInstanceClosesTheConnectionsTheOthersDoNotKnow) {
+    auto amy = SignIn(0, "amy");
+    // Instance 1's events are lost on the way (the bus was away when it published them).
+    bus.services = {};
+    auto bob = SignIn(1, "bob");
+    bus.queue.clear();
+    bus.services = {&On(0), &On(1)};
+    On(1).RequestState();
+    bus.Pump();
+    // Nobody but instance 1 knew bob: his connection ends, and his client signs in again.
+    EXPECT_TRUE(bob->closed);
+    auto again = SignIn(1, "bob");
+    Send(*amy, rt::WhisperRequest{"bob", "there now?"}.ToJson(0));
+    EXPECT_EQ(again->Take(rt::op::kWhisper).size(), 1u);
 }
