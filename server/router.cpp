@@ -216,6 +216,17 @@ Answer Router::RunOnce(const Entry& entry, const Request& request, const Call& c
         }
         return std::move(found->answer);
     };
+    // On PostgreSQL the key is looked up before the write instead of inside it: concurrent writes that each looked
+    // for a key missing from the same index page would be refused as conflicting and run again, over and over (keys
+    // begin with the time, so the keys of one moment share a page). Exactly once still holds: a key is kept once
+    // for its account (a unique index), so of two copies racing past the lookup only one commits, and the other
+    // finds the first one's answer when its write fails.
+    const bool lookFirst = context_.store.dialect() == db::Dialect::PostgreSQL;
+    auto keptBefore = [&]() -> std::optional<Answer> {
+        if (!lookFirst) return std::nullopt;
+        return context_.store.Read([&](db::Connection& db) { return kept(db, context_.clock.Now()); });
+    };
+    if (auto answer = keptBefore()) return std::move(*answer);
     // The handler's own writes join this one, so its change and the kept answer commit together; two copies of a
     // key take turns in the store, and the later one finds the answer of the first. A handler that throws undoes
     // this write as a whole, so its writes need no savepoints of their own.
@@ -223,7 +234,9 @@ Answer Router::RunOnce(const Entry& entry, const Request& request, const Call& c
     try {
         return context_.store.Write([&](db::Connection& db) {
             const TimePoint now = context_.clock.Now();
-            if (auto answer = kept(db, now)) return std::move(*answer);
+            if (!lookFirst) {
+                if (auto answer = kept(db, now)) return std::move(*answer);
+            }
             Answer answer;
             {
                 Store::Whole whole(context_.store);
@@ -236,15 +249,21 @@ Answer Router::RunOnce(const Entry& entry, const Request& request, const Call& c
     } catch (...) {
         refusal = AnswerForException(request.operation);
     }
+    if (auto answer = keptBefore()) return std::move(*answer);
     if (refusal->status >= 500) return std::move(*refusal);
     // The handler refused by throwing, and whatever it wrote was undone: the refusal is kept on its own, unless a
     // copy of the key was answered meanwhile.
-    return context_.store.Write([&](db::Connection& db) {
-        const TimePoint now = context_.clock.Now();
-        if (auto answer = kept(db, now)) return std::move(*answer);
-        keys_.Keep(db, account, request.idempotencyKey, request.fingerprint, *refusal, now);
-        return std::move(*refusal);
-    });
+    try {
+        return context_.store.Write([&](db::Connection& db) {
+            const TimePoint now = context_.clock.Now();
+            if (auto answer = kept(db, now)) return std::move(*answer);
+            keys_.Keep(db, account, request.idempotencyKey, request.fingerprint, *refusal, now);
+            return std::move(*refusal);
+        });
+    } catch (...) {
+        if (auto answer = keptBefore()) return std::move(*answer);
+        throw;
+    }
 }
 
 }  // namespace server
