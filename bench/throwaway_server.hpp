@@ -17,9 +17,10 @@ namespace bench {
 
 class ThrowawayServer {
 public:
-    // `script` is the name under scripts/; `variable` the environment variable that may name a server instead.
+    // `script` is the name under scripts/; `variable` the environment variable that may name a server instead
+    // ("": none).
     ThrowawayServer(std::string script, const char* variable) : script_(std::move(script)) {
-        if (const char* given = std::getenv(variable); given && *given) {
+        if (const char* given = *variable ? std::getenv(variable) : nullptr; given && *given) {
             url = given;
             return;
         }
@@ -43,6 +44,8 @@ public:
 
     std::string url;
     std::string error;
+    // The script's state folder (empty for a server the environment named).
+    const std::filesystem::path& state() const { return state_; }
 
 private:
     std::string Command(const char* action) const {

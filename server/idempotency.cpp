@@ -59,20 +59,30 @@ IdempotencyKeys::IdempotencyKeys(Store& store) {
 
 std::optional<IdempotencyKeys::Kept> IdempotencyKeys::Find(db::Connection& db, int64_t account, std::string_view key,
                                                            TimePoint now) const {
+    const int64_t today = DayOf(now);
+    auto read = [](db::Statement& q) {
+        Kept kept;
+        kept.fingerprint = q.Int64(0);
+        kept.answer.status = static_cast<int>(q.Int64(1));
+        kept.answer.body = nlohmann::json::parse(q.TextView(2), nullptr, false);
+        if (kept.answer.body.is_discarded()) kept.answer.body = nlohmann::json::object();
+        return kept;
+    };
+    if (db.dialect() == db::Dialect::PostgreSQL) {
+        // One round trip to the server for both days (a key is kept once: the unique index).
+        auto q = db.Cached(
+            "SELECT fingerprint, status, answer FROM kept_answers WHERE day IN (?1, ?2) AND key = ?3 AND account = ?4");
+        q->Bind(1, today).Bind(2, today - 1).Bind(3, key).Bind(4, account);
+        if (q->Step()) return read(*q);
+        return std::nullopt;
+    }
     // Today's keys, then yesterday's: a seek of the primary key each.
     auto q =
         db.Cached("SELECT fingerprint, status, answer FROM kept_answers WHERE day = ?1 AND key = ?2 AND account = ?3");
-    const int64_t today = DayOf(now);
     for (const int64_t day : {today, today - 1}) {
         q->Reset();
         q->Bind(1, day).Bind(2, key).Bind(3, account);
-        if (!q->Step()) continue;
-        Kept kept;
-        kept.fingerprint = q->Int64(0);
-        kept.answer.status = static_cast<int>(q->Int64(1));
-        kept.answer.body = nlohmann::json::parse(q->TextView(2), nullptr, false);
-        if (kept.answer.body.is_discarded()) kept.answer.body = nlohmann::json::object();
-        return kept;
+        if (q->Step()) return read(*q);
     }
     return std::nullopt;
 }

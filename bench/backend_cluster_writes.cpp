@@ -1,0 +1,110 @@
+// Row writes per second through the balancer of three service instances beside the same through one instance:
+// scripts/cluster starts each (PostgreSQL, Redis, the instances and HAProxy, in a temporary folder of its own);
+// the same number of signed-in clients insert rows as fast as each is answered, in rounds that take turns between
+// the two clusters. The ratio is three instances / one.
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/samples.hpp"
+#include "bench/throwaway_server.hpp"
+#include "platform/backend/backend_client.hpp"
+#include "protocol/identity_token.hpp"
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+constexpr int kWriters = 48;
+constexpr auto kRound = std::chrono::milliseconds(2000);
+
+// A cluster of `instances` instances and a signed-in client per writer on its balancer.
+struct Cluster {
+    std::unique_ptr<bench::ThrowawayServer> servers;
+    std::vector<std::unique_ptr<platform::BackendClient>> clients;
+    std::string error;
+
+    explicit Cluster(int instances) {
+        ::setenv("TAMER_INSTANCES", std::to_string(instances).c_str(), 1);
+        ::setenv("TAMER_SERVER", TAMER_BUILD_DIR "/bin/tamer-server", 1);
+        servers = std::make_unique<bench::ThrowawayServer>("cluster", "");
+        if (!servers->error.empty()) {
+            error = servers->error;
+            return;
+        }
+        std::ifstream in(servers->state() / "settings.json");
+        const std::string key = nlohmann::json::parse(in, nullptr, false).value("identityKey", std::string());
+        const auto now =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+        for (int w = 0; w < kWriters && error.empty(); ++w) {
+            auto client = std::make_unique<platform::BackendClient>();
+            client->Initialize({servers->url, {}, std::chrono::seconds(30)});
+            const protocol::IdentityClaims claims{fmt::format("writer-{}", w), "", now.count(), now.count() + 3600};
+            auto signedIn = client->SignInFederation(protocol::SignIdentityToken(claims, key));
+            if (!signedIn.success) error = "sign-in failed: " + signedIn.ToString();
+            clients.push_back(std::move(client));
+        }
+    }
+
+    // Seconds per write over one round of every writer inserting rows; negative when one failed.
+    double Round() {
+        std::atomic<int64_t> done{0};
+        std::atomic<bool> failed{false};
+        const auto start = Steady::now();
+        const auto end = start + kRound;
+        std::vector<std::thread> threads;
+        for (auto& client : clients) {
+            threads.emplace_back([&, c = client.get()] {
+                while (Steady::now() < end && !failed) {
+                    if (c->InsertRow("account_save_info", {{"Level", 1}, {"saveData", "ssssssssssssssssssss"}})
+                            .success) {
+                        ++done;
+                    } else {
+                        failed = true;
+                    }
+                }
+            });
+        }
+        for (auto& t : threads) t.join();
+        if (failed || done == 0) return -1;
+        return std::chrono::duration<double>(Steady::now() - start).count() / static_cast<double>(done.load());
+    }
+};
+
+void BM_ClusterWrites(benchmark::State& state) {
+    static Cluster one(1);
+    static Cluster three(3);
+    for (const Cluster* c : {&one, &three}) {
+        if (!c->error.empty()) {
+            state.SkipWithError(c->error.c_str());
+            return;
+        }
+    }
+    // Seconds per write, so that Turns' ratio (first / second) is one's time / three's = three's / one's rate.
+    bench::Turns turns;
+    for (auto _ : state) {
+        if (!turns.Round([&] { return one.Round(); }, [&] { return three.Round(); })) {
+            state.SkipWithError("a write failed");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(kRound).count() * 2);
+    }
+    state.counters["three_writes_per_s"] = 1.0 / turns.SecondMedian();
+    state.counters["one_writes_per_s"] = 1.0 / turns.FirstMedian();
+    state.counters["ratio"] = turns.Ratio();
+}
+BENCHMARK(BM_ClusterWrites)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
