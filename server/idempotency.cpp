@@ -50,8 +50,8 @@ IdempotencyKeys::IdempotencyKeys(Store& store) {
         "INSERT INTO kept_answers(day, key, account, fingerprint, status, answer) "
         "SELECT day, key, account, fingerprint, status, answer FROM idempotency_keys;"
         "DROP TABLE idempotency_keys;");
-    // Where writes look a key up before they begin (PostgreSQL), this lets only one of two copies that raced past
-    // the lookup keep its answer, whichever day each would keep it under.
+    // Where writes do not look their key up first (PostgreSQL), this lets only one copy of a key keep its answer,
+    // whichever day each would keep it under.
     if (store.dialect() == db::Dialect::PostgreSQL) {
         store.Migrate("CREATE UNIQUE INDEX IF NOT EXISTS kept_answers_once ON kept_answers(key, account)");
     }

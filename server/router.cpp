@@ -216,17 +216,16 @@ Answer Router::RunOnce(const Entry& entry, const Request& request, const Call& c
         }
         return std::move(found->answer);
     };
-    // On PostgreSQL the key is looked up before the write instead of inside it: concurrent writes that each looked
-    // for a key missing from the same index page would be refused as conflicting and run again, over and over (keys
-    // begin with the time, so the keys of one moment share a page). Exactly once still holds: a key is kept once
-    // for its account (a unique index), so of two copies racing past the lookup only one commits, and the other
-    // finds the first one's answer when its write fails.
-    const bool lookFirst = context_.store.dialect() == db::Dialect::PostgreSQL;
-    auto keptBefore = [&]() -> std::optional<Answer> {
-        if (!lookFirst) return std::nullopt;
+    // On PostgreSQL the key is not looked up inside the write: concurrent writes that each looked for a key missing
+    // from the same index page would be refused as conflicting and run again, over and over (keys begin with the
+    // time, so the keys of one moment share a page). A key is kept once for its account (a unique index), so a
+    // copy of a key answered before, or racing with another, fails to keep its own answer and its write is undone
+    // as a whole; then the kept answer is looked up and answered.
+    const bool lookAfter = context_.store.dialect() == db::Dialect::PostgreSQL;
+    auto keptAfter = [&]() -> std::optional<Answer> {
+        if (!lookAfter) return std::nullopt;
         return context_.store.Read([&](db::Connection& db) { return kept(db, context_.clock.Now()); });
     };
-    if (auto answer = keptBefore()) return std::move(*answer);
     // The handler's own writes join this one, so its change and the kept answer commit together; two copies of a
     // key take turns in the store, and the later one finds the answer of the first. A handler that throws undoes
     // this write as a whole, so its writes need no savepoints of their own.
@@ -234,7 +233,7 @@ Answer Router::RunOnce(const Entry& entry, const Request& request, const Call& c
     try {
         return context_.store.Write([&](db::Connection& db) {
             const TimePoint now = context_.clock.Now();
-            if (!lookFirst) {
+            if (!lookAfter) {
                 if (auto answer = kept(db, now)) return std::move(*answer);
             }
             Answer answer;
@@ -249,7 +248,7 @@ Answer Router::RunOnce(const Entry& entry, const Request& request, const Call& c
     } catch (...) {
         refusal = AnswerForException(request.operation);
     }
-    if (auto answer = keptBefore()) return std::move(*answer);
+    if (auto answer = keptAfter()) return std::move(*answer);
     if (refusal->status >= 500) return std::move(*refusal);
     // The handler refused by throwing, and whatever it wrote was undone: the refusal is kept on its own, unless a
     // copy of the key was answered meanwhile.
@@ -261,7 +260,7 @@ Answer Router::RunOnce(const Entry& entry, const Request& request, const Call& c
             return std::move(*refusal);
         });
     } catch (...) {
-        if (auto answer = keptBefore()) return std::move(*answer);
+        if (auto answer = keptAfter()) return std::move(*answer);
         throw;
     }
 }
