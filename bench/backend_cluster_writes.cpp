@@ -66,11 +66,11 @@ struct Cluster {
         for (auto& client : clients) {
             threads.emplace_back([&, c = client.get()] {
                 while (Steady::now() < end && !failed) {
-                    if (c->InsertRow("account_save_info", {{"Level", 1}, {"saveData", "ssssssssssssssssssss"}})
-                            .success) {
+                    auto r = c->InsertRow("account_save_info", {{"Level", 1}, {"saveData", "ssssssssssssssssssss"}});
+                    if (r.success) {
                         ++done;
-                    } else {
-                        failed = true;
+                    } else if (!failed.exchange(true)) {
+                        error = "a write failed: " + r.ToString();
                     }
                 }
             });
@@ -94,7 +94,7 @@ void BM_ClusterWrites(benchmark::State& state) {
     bench::Turns turns;
     for (auto _ : state) {
         if (!turns.Round([&] { return one.Round(); }, [&] { return three.Round(); })) {
-            state.SkipWithError("a write failed");
+            state.SkipWithError((one.error + three.error).c_str());
             return;
         }
         state.SetIterationTime(std::chrono::duration<double>(kRound).count() * 2);

@@ -24,7 +24,9 @@ public:
             url = given;
             return;
         }
-        state_ = std::filesystem::temp_directory_path() / fmt::format("tamer-bench-{}-{}", script_, ::getpid());
+        static int started = 0;
+        state_ = std::filesystem::temp_directory_path() /
+                 fmt::format("tamer-bench-{}-{}-{}", script_, ::getpid(), started++);
         if (std::system(Command("start").c_str()) != 0) {
             error = "could not start a server with scripts/" + script_;
             return;
