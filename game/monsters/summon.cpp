@@ -10,6 +10,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/observer/observer_manager.hpp"
@@ -18,7 +19,6 @@
 #include "game/skills/targeting/auto_select_target.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/ui/game_ui_manager.hpp"
 
 namespace game {
 
@@ -46,8 +46,7 @@ void Summon::InitializeSummon(Player* owner, const MonsterInfo& info, int32_t su
         const double max = HealthMax();
         ObserverManager::Instance().Notify(SummonHealthMessage(GetIntKey(), max, max));
     }
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->minimapController) ui->minimapController->OnAddItem(this);
+    if (GameScreens* screens = GameScreens::Installed()) screens->AddMinimapItem(this);
 }
 
 void Summon::InitializeFromMonster(const MonsterInfo& info, engine::Vector2 position) {

@@ -12,14 +12,14 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/text/format.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/equip_info.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/props/ui/item_pickup_alarm.hpp"
+#include "game/props/item_pickup.hpp"
 #include "game/stage/game_object_pool.hpp"
-#include "game/ui/game_ui_manager.hpp"
 #include "game/ui/tween/property_tweens.hpp"
 
 namespace game {
@@ -72,7 +72,7 @@ void ItemDrop::ChooseLooks() {
     dropSprites.clear();
     pickupSprites.clear();
     pickupColor = engine::Color::white();
-    GameUIManager* ui = GameUIManager::Instance();
+    GameScreens* screens = GameScreens::Installed();
     ItemDropData* d = dropData.get();
     if (auto* c = dynamic_cast<ContentDropData*>(d)) {
         if (const auto* info = dynamic_cast<const ContentInfo*>(c->itemInfo)) {
@@ -81,11 +81,11 @@ void ItemDrop::ChooseLooks() {
             pickupColor = ToColor(info->dropGetSpriteColor);
         }
     } else if (dynamic_cast<ItemInfoDropData*>(d)) {
-        if (ui && ui->equipDropIconSprite) dropSprites = {ui->equipDropIconSprite};
+        if (const engine::Sprite* icon = screens ? screens->EquipDropIcon() : nullptr) dropSprites = {icon};
         pickupSprites = dropSprites;
         pickupColor = dropGetEquipColor;
     } else if (dynamic_cast<MonsterDropData*>(d)) {
-        if (ui) dropSprites = ui->monsterDropIconSprites;
+        if (screens) dropSprites = screens->MonsterDropIcons();
         pickupSprites = dropSprites;
         pickupColor = dropGetMonsterColor;
     } else if (dynamic_cast<MonsterCardDropData*>(d)) {
@@ -175,11 +175,10 @@ void ItemDrop::StartPickupEffect() {
 }
 
 void ItemDrop::Announce() {
-    GameUIManager* ui = GameUIManager::Instance();
-    ItemPickupAlarm* alarm = ui ? ui->itemPickupAlarm.get() : nullptr;
+    GameScreens* alarm = GameScreens::Installed();
     ItemDropData* d = dropData.get();
     if (auto* c = dynamic_cast<ContentDropData*>(d)) {
-        if (ui && ui->soundController) ui->soundController->PlayGetGoldSound();
+        if (alarm) alarm->PlayGetGoldSound();
         if (const auto* info = dynamic_cast<const ContentInfo*>(c->itemInfo); info && alarm)
             alarm->PickupItem(PickupKind::Contents, info->intKey, info->GetName(), pickupSprites, c->amount);
     } else if (auto* e = dynamic_cast<EquipDropData*>(d)) {

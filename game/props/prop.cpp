@@ -6,10 +6,10 @@
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/town/speech_bubble_controller.hpp"
-#include "game/ui/game_ui_manager.hpp"
 
 namespace game {
 
@@ -29,16 +29,15 @@ void Prop::OnTriggerExit2D(engine::Collider2D& other) {
 }
 
 void Prop::EnterPlayerContact() {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (!ui || !ui->playerController) return;
+    GameScreens* screens = GameScreens::Installed();
+    if (!screens) return;
     const bool talk = IsUseTalk();
     const bool attack = IsUseAttack();
-    ui->playerController->EnterPropCollider(this, talk, attack, GetTalkButtonTerm());
+    screens->EnterPropCollider(this, talk, attack, GetTalkButtonTerm());
 }
 
 void Prop::ExitPlayerContact() {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->playerController) ui->playerController->ExitPropCollider(this);
+    if (GameScreens* screens = GameScreens::Installed()) screens->ExitPropCollider(this);
 }
 
 void Prop::ShowPropSpeech(const std::string& term) {

@@ -4,14 +4,14 @@
 
 #include "engine/core/fields.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/game_screens.hpp"
+#include "game/missions/model/dialogue_request.hpp"
 #include "game/missions/model/mission_item_kinds.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
-#include "game/missions/ui/dialogue/ui_dialogue.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/props/scriptable_prop.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/stage/term_message.hpp"
-#include "game/ui/game_ui_manager.hpp"
 
 namespace game {
 
@@ -108,8 +108,8 @@ void PropGate::OpenGateDialogue(Player& player, const ScriptablePropGate& gates,
              }});
     }
     content.entries.push_back({closeDialogueKey, nullptr});
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->dialogue) ui->dialogue->OpenProp(GameUtil::GetLocalizedText("PropGate_09"), std::move(content), true);
+    if (GameScreens* screens = GameScreens::Installed())
+        screens->OpenPropDialogue(GameUtil::GetLocalizedText("PropGate_09"), std::move(content), true);
 }
 
 void PropGate::VisitFields(engine::FieldVisitor& v) {

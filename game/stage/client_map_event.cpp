@@ -3,6 +3,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/text/format.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
@@ -12,7 +13,6 @@
 #include "game/stage/spawners/uce_area_mob_spawner.hpp"
 #include "game/stage/spawners/uce_area_prop_spawner.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/ui/game_ui_manager.hpp"
 
 namespace game {
 
@@ -36,8 +36,7 @@ std::string ClientMapEvent::GetMapName() const {
 }
 
 void ClientMapEvent::SetMainMap() {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->stageStatus) ui->stageStatus->SetMapName(GetMapName());
+    if (GameScreens* screens = GameScreens::Installed()) screens->SetMapName(GetMapName());
 }
 
 void ClientMapEvent::SetFieldPortals(const StageFieldInfo& field) {

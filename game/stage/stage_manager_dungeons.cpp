@@ -11,8 +11,8 @@
 #include "game/backend/back_end_player_status.hpp"
 #include "game/core/player/other_player.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
-#include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/stage/dungeon_status_display.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
@@ -20,7 +20,6 @@
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/stage/term_message.hpp"
-#include "game/ui/game_ui_manager.hpp"
 #include "game/ui/resource_cache.hpp"
 
 namespace game {
@@ -35,18 +34,8 @@ double SecondsOf(std::chrono::system_clock::time_point t) {
     return std::chrono::duration<double>(t.time_since_epoch()).count();
 }
 
-UIStageStatus_boss* BossStatus() {
-    GameUIManager* ui = GameUIManager::Instance();
-    return ui ? ui->stageStatus_boss.get() : nullptr;
-}
-
 void SetTopMenu(bool open) {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (!ui || !ui->topMenu) return;
-    if (open)
-        ui->topMenu->OpenPanel();
-    else
-        ui->topMenu->ClosePanel();
+    if (GameScreens* screens = GameScreens::Installed()) screens->SetTopMenuOpen(open);
 }
 
 }  // namespace
@@ -91,8 +80,8 @@ bool StageManager::StartSummonDungeon(int32_t floor) {
         dungeonFloor = previousFloor;
         return false;
     }
-    if (UIStageStatus_boss* bar = BossStatus())
-        bar->StartDungeonStage(DungeonType::Summon, stageStartTime + SecondsDuration(summonTime), floor);
+    if (GameScreens* screens = GameScreens::Installed())
+        screens->StartBossStage(DungeonType::Summon, stageStartTime + SecondsDuration(summonTime), floor);
     ObserverManager::Instance().Notify(DungeonHealthMessage(1, 1));
     return true;
 }
@@ -106,8 +95,8 @@ bool StageManager::StartTrainerDungeon(int32_t floor) {
         dungeonFloor = previousFloor;
         return false;
     }
-    if (UIStageStatus_boss* bar = BossStatus())
-        bar->StartDungeonStage(DungeonType::Trainer, stageStartTime + SecondsDuration(trainerTime), floor);
+    if (GameScreens* screens = GameScreens::Installed())
+        screens->StartBossStage(DungeonType::Trainer, stageStartTime + SecondsDuration(trainerTime), floor);
     ObserverManager::Instance().Notify(DungeonHealthMessage(1, 1));
     return true;
 }

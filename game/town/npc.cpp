@@ -8,11 +8,9 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/shop/ui/ui_npc_shop.hpp"
 #include "game/town/scriptable_npc.hpp"
-#include "game/ui/game_ui_manager.hpp"
-#include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {
 
@@ -31,8 +29,7 @@ void Npc::Initalize() {
 }
 
 void Npc::AddToMinimap() {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->minimapController) ui->minimapController->OnAddItem(this);
+    if (GameScreens* screens = GameScreens::Installed()) screens->AddMinimapItem(this);
 }
 
 void Npc::InitNpcInfo(const NpcInfo& info, engine::Vector2 home) {

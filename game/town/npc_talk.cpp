@@ -9,23 +9,22 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "game/chat/scriptable_emoji.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_dialogue.hpp"
+#include "game/missions/model/dialogue_request.hpp"
 #include "game/missions/model/mission_item_kinds.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
-#include "game/missions/ui/dialogue/ui_dialogue.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/props/prop.hpp"
-#include "game/shop/ui/ui_npc_shop.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/stage/term_message.hpp"
 #include "game/town/npc.hpp"
 #include "game/town/scriptable_npc.hpp"
 #include "game/town/speech_bubble_controller.hpp"
-#include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
 #include "game/ui/ui_player_controller.hpp"
 
@@ -47,9 +46,9 @@ const GuideMissionItemInfo* MainGuideItem(Player& player) {
     return dynamic_cast<const GuideMissionItemInfo*>(player.progressMissions[0].MissionItemInfo());
 }
 
-UIDialogue* Dialogue() {
-    GameUIManager* ui = GameUIManager::Instance();
-    return ui && ui->dialogue ? ui->dialogue.get() : nullptr;
+GameScreens* Dialogue() {
+    GameScreens* screens = GameScreens::Installed();
+    return screens && screens->HasDialogue() ? screens : nullptr;
 }
 
 }  // namespace
@@ -170,8 +169,7 @@ bool Npc::HasNPCDialogue(Player& player) {
 }
 
 void Npc::SetPlayerContact(bool touching, bool) {
-    GameUIManager* ui = GameUIManager::Instance();
-    UIPlayerController* controller = ui && ui->playerController ? ui->playerController.get() : nullptr;
+    GameScreens* controller = GameScreens::Installed();
     playerTouching_ = touching;
     if (!controller) return;
     if (!touching) {
@@ -184,14 +182,10 @@ void Npc::SetPlayerContact(bool touching, bool) {
 
 void Npc::RefreshPlayerContact() {
     if (!playerTouching_) return;
-    GameUIManager* ui = GameUIManager::Instance();
-    UIPlayerController* controller = ui && ui->playerController ? ui->playerController.get() : nullptr;
+    GameScreens* controller = GameScreens::Installed();
     Player* player = Player::localPlayer.get();
     if (!controller || !player) return;
-    const auto& candidates = controller->cachedCollisions();
-    const bool offered =
-        std::any_of(candidates.begin(), candidates.end(),
-                    [this](const UIPlayerController::CollisionInfo& c) { return c.npc.get() == this; });
+    const bool offered = controller->OffersNpc(this);
     const bool dialogue = HasNPCDialogue(*player);
     if (dialogue && !offered)
         controller->EnterNpcCollider(this);
@@ -202,8 +196,7 @@ void Npc::RefreshPlayerContact() {
 void Npc::ResetCollision() {
     Player* player = Player::localPlayer.get();
     if (player && HasNPCDialogue(*player)) return;
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->playerController) ui->playerController->RemoveCachedCollisionInfo(this);
+    if (GameScreens* screens = GameScreens::Installed()) screens->RemoveCachedCollisionInfo(this);
 }
 
 void Npc::OnTalkAreaEnter(engine::Collider2D& other) {
@@ -223,36 +216,36 @@ DialogueEntry Npc::BuildMissionCompleteOption(Player& player, int32_t itemKey, i
     entry.dialogueKey = dialogueKey;
     entry.onEvent = [self, who, itemKey](int32_t eventIndex) {
         if (!self || !who) return;
-        who->MissionComplete(itemKey, eventIndex - UIDialogue::startSelectIndex, true);
+        who->MissionComplete(itemKey, eventIndex - DialogueRequest::startSelectIndex, true);
         self->RefreshMissionState();
         self->ResetCollision();
     };
     entry.onDetail = [itemKey](int32_t eventIndex) {
-        GameUIManager* ui = GameUIManager::Instance();
-        if (ui && ui->dialogueDetailMissionPopup)
-            ui->dialogueDetailMissionPopup->Open(itemKey, eventIndex - UIDialogue::startSelectIndex);
+        if (GameScreens* screens = GameScreens::Installed())
+            screens->OpenDialogueDetailMission(itemKey, eventIndex - DialogueRequest::startSelectIndex);
     };
     return entry;
 }
 
 void Npc::OpenMissionEndDialogue(Player& player, const TalkMissionItemInfo& item) {
-    UIDialogue* window = Dialogue();
+    GameScreens* window = Dialogue();
     if (!window || !ScriptableDialogue::Instance().Contains(item.endDialogue)) return;
     DialogueRequest request;
-    request.messages = {window->lastStringKey};
+    request.messages = {window->LastDialogueLine()};
     request.showDetailButtons = true;
     request.entries.push_back(BuildMissionCompleteOption(player, item.intKey, item.endDialogue));
     OpenDialogue(std::move(request), false);
 }
 
 void Npc::OpenDialogue(DialogueRequest request, bool typing) {
-    UIDialogue* window = Dialogue();
+    GameScreens* window = Dialogue();
     if (!window) return;
     std::vector<const engine::Sprite*> portrait;
     if (npcInfo && npcInfo->spriteData)
         for (const SpriteRef& s : npcInfo->spriteData->spriteInfos[0].sprites)
             if (const engine::Sprite* sprite = engine::LoadSprite(s.reference)) portrait.push_back(sprite);
-    window->OpenNpc(GetName(), std::move(request), std::move(portrait), npcInfo ? npcInfo->idleTime : 0, true, typing);
+    window->OpenNpcDialogue(GetName(), std::move(request), std::move(portrait), npcInfo ? npcInfo->idleTime : 0, true,
+                            typing);
 }
 
 void Npc::OnClickTalk() {
@@ -285,10 +278,10 @@ void Npc::OnClickTalk() {
             const int32_t guideType = static_cast<int32_t>(npcInfo->npcGuideType);
             entry.onEvent = [self, guideType](int32_t eventIndex) {
                 if (!self) return;
-                GameUIManager* ui = GameUIManager::Instance();
-                if (ui && ui->guideManager)
-                    ui->guideManager->CompleteNpcTalkGuide(guideType, eventIndex - UIDialogue::startSelectIndex);
-                if (ui && ui->playerController) ui->playerController->ClearCachedCollisions();
+                GameScreens* screens = GameScreens::Installed();
+                if (!screens) return;
+                screens->CompleteNpcTalkGuide(guideType, eventIndex - DialogueRequest::startSelectIndex);
+                screens->ClearCachedCollisions();
             };
             request.entries.push_back(std::move(entry));
         }
@@ -335,8 +328,8 @@ void Npc::OnClickTalk() {
             entry.dialogueKey = sub ? sub->startDialogue : 0;
             const int32_t missionKey = mission->intKey;
             entry.onEvent = [self, missionKey](int32_t) {
-                GameUIManager* ui = GameUIManager::Instance();
-                if (self && ui && ui->subMissionPopup) ui->subMissionPopup->Open(missionKey, self.get());
+                GameScreens* screens = GameScreens::Installed();
+                if (self && screens) screens->OpenSubMission(missionKey, self.get());
             };
             request.entries.push_back(std::move(entry));
         }
@@ -353,7 +346,8 @@ void Npc::AddJobOptions(Player& player, DialogueRequest& request) {
     switch (npcInfo->jobType) {
         case NpcJobType::shop: {
             request.entries.push_back({shopDialogueKey, [self, values](int32_t) {
-                                           if (self) UINpcShop::OpenForNpc(values);
+                                           GameScreens* screens = GameScreens::Installed();
+                                           if (self && screens) screens->OpenNpcShop(values);
                                        }});
             break;
         }
@@ -396,8 +390,8 @@ void Npc::AddJobOptions(Player& player, DialogueRequest& request) {
         }
         case NpcJobType::ship:
             request.entries.push_back({shipDialogueKey, [](int32_t) {
-                                           GameUIManager* ui = GameUIManager::Instance();
-                                           if (ui && ui->fieldDungeonPopup) ui->fieldDungeonPopup->Open();
+                                           if (GameScreens* screens = GameScreens::Installed())
+                                               screens->OpenFieldDungeon();
                                        }});
             request.entries.push_back({shipCloseDialogueKey, nullptr});
             break;
@@ -418,8 +412,7 @@ void Npc::SavePointAction(Player& player) {
         player.respawnKey = GetIntKey() + ScriptablePropGateRespawnBase;
         ShowTermMessage("PropGate_10");
     }
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->sleepEffect) ui->sleepEffect->Open();
+    if (GameScreens* screens = GameScreens::Installed()) screens->OpenSleepEffect();
 }
 
 std::optional<DialogueEntry> Npc::BuildMysteryOption(Player& player) {

@@ -43,7 +43,11 @@ engine::Ref<GameUIManager>& InstanceSlot() {
 }  // namespace
 
 GameUIManager* GameUIManager::Instance() { return InstanceSlot().get(); }
-void GameUIManager::SetInstance(GameUIManager* manager) { InstanceSlot() = manager; }
+// The manager in play answers for the game's screens too.
+void GameUIManager::SetInstance(GameUIManager* manager) {
+    InstanceSlot() = manager;
+    GameScreens::Install(manager, manager);
+}
 
 engine::ui::Canvas* GameUIManager::Canvas() const { return canvas.get(); }
 engine::ui::RectTransform* GameUIManager::CanvasTransform() const { return canvasTransform.get(); }
@@ -155,7 +159,7 @@ const engine::GameObject* GameUIManager::GetDamageTextTemplate() {
     return damageTextTemplate.get();
 }
 
-UIDamageTextController* GameUIManager::SpawnDamageTextController(engine::Transform* parent) {
+DamageTextDisplay* GameUIManager::SpawnDamageTextController(engine::Transform* parent) {
     const engine::GameObject* original = GetDamageTextTemplate();
     if (!original) return nullptr;
     engine::GameObject* object = GameObjectPool::Instance()->Spawn(original, parent);
@@ -164,7 +168,7 @@ UIDamageTextController* GameUIManager::SpawnDamageTextController(engine::Transfo
     return object->GetComponent<UIDamageTextController>();
 }
 
-void GameUIManager::DespawnDamageTextController(UIDamageTextController* controller) {
+void GameUIManager::DespawnDamageTextController(DamageTextDisplay* controller) {
     const engine::GameObject* original = GetDamageTextTemplate();
     if (!controller || !original) return;
     GameObjectPool::Instance()->Despawn(original->name, controller->gameObject());

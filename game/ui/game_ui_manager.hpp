@@ -7,6 +7,7 @@
 #include "game/camera/sound_controller.hpp"
 #include "game/camera/ui/screen_layout.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/crafting/ui/ui_card_box_detail_popup.hpp"
 #include "game/crafting/ui/ui_craft_popup.hpp"
 #include "game/crafting/ui/ui_item_setting_popup.hpp"
@@ -80,7 +81,7 @@ class BackEndSaveReward;
 // The single owner of the in-game UI: holds every window, popup and panel of the game screen, initialises and
 // subscribes them once, closes them all on request, keeps the keyboard lock and checks the network. A reference
 // whose screen is not there reads empty, and every operation on it does nothing.
-class GameUIManager : public engine::Component {
+class GameUIManager : public engine::Component, public GameScreens {
 public:
     static constexpr float NetworkCheckInterval = 5.0f;
 
@@ -172,11 +173,68 @@ public:
     void RefreshCameraOffset();
     void PlayButtonSound();
 
+    // What the model asks of the game screen, answered by the screens above (game_ui_manager_screens.cpp).
+    void AddMinimapItem(Entity* entity) override;
+    void RemoveMinimapItem(Entity* entity) override;
+    void RefreshMinimapIconColor(Entity* entity) override;
+    bool IsKeyboardLocked() const override { return isLockKeyboard(); }
+    void SetKeyboardLocked(bool locked) override { SetLockKeyboard(locked); }
+    void OpenAlarm(const std::string& text, bool closable, std::function<void()> callback) override;
+    void OpenPlayerControls() override;
+    void EnterPropCollider(Prop* prop, bool useTalk, bool useAttack, const std::string& talkText) override;
+    void ExitPropCollider(Prop* prop) override;
+    void EnterNpcCollider(Npc* npc) override;
+    void ExitNpcCollider(Npc* npc) override;
+    bool OffersNpc(const Npc* npc) const override;
+    void RemoveCachedCollisionInfo(Npc* npc) override;
+    void ClearCachedCollisions() override;
+    bool UsesAttackProp() const override;
+    void PressAttack() override;
+    void ShowStageScreens(bool autoMode, StageType stage) override;
+    void SetTopMenuOpen(bool open) override;
+    void SetMapName(const std::string& name) override;
+    void PlayWarpEffect() override;
+    void OpenSleepEffect() override;
+    void StartBossStage(DungeonType kind, std::chrono::system_clock::time_point end, int32_t floor) override;
+    void OpenDungeonResult(const ScriptableDungeonBase& dungeon, const std::vector<DungeonResultLine>* lines,
+                           const std::string& text) override;
+    bool OpenDungeonMatching(const std::vector<RaceOpponentInfo>* users,
+                             std::function<void(const std::vector<RaceOpponentInfo>*)> onEnd) override;
+    bool OpenPvpMatching(const PvpOpponentInfo& opponent, int32_t myRank,
+                         std::function<void(const PvpOpponentInfo&)> onEnd) override;
+    void OpenFieldDungeon() override;
+    void AddRewardInfo(const ItemInfo* item, int32_t amount) override;
+    void AddRewardInfo(const SpriteRef& icon, const std::string& amountText) override;
+    void AddLevelUpInfo(int32_t level, int32_t levelCount) override;
+    void OpenGachaResult(const std::vector<Player::GachaResult>& results, EquipType type, int32_t gachaLevel,
+                         int32_t gachaExp) override;
+    void PickupItem(PickupKind kind, int32_t key, const std::string& name,
+                    const std::vector<const engine::Sprite*>& sprites, double amount) override;
+    void PlayGetGoldSound() override;
+    const engine::Sprite* EquipDropIcon() const override { return equipDropIconSprite; }
+    std::vector<const engine::Sprite*> MonsterDropIcons() const override { return monsterDropIconSprites; }
+    void OpenMissionSuccess(const std::string& missionName) override;
+    void OpenMissionRelicDetail(int32_t chapter, int32_t relicIndex) override;
+    void OpenDialogueDetailMission(int32_t missionItemKey, int32_t rewardIndex) override;
+    void OpenSubMission(int32_t missionKey, Npc* npc) override;
+    void CompleteNpcTalkGuide(int32_t guideType, int32_t eventIndex) override;
+    void SetPostAlarm(bool on) override;
+    void SetAutoMovePos(engine::Vector2 target) override;
+    void ShowAutoMoveAlarm(engine::Vector2 target) override;
+    void OpenNpcShop(const std::vector<int32_t>& jobValues) override;
+    void RefreshParty() override;
+    bool HasDialogue() const override { return static_cast<bool>(dialogue); }
+    void OpenNpcDialogue(const std::string& title, DialogueRequest request, std::vector<const engine::Sprite*> portrait,
+                         float idleTime, bool canClose, bool typing) override;
+    void OpenPropDialogue(const std::string& title, DialogueRequest request, bool canClose) override;
+    void OpenDialogue(DialogueRequest request, bool canClose) override;
+    std::string LastDialogueLine() const override;
+
     // Damage-number controllers come from the object pool: one is placed under the transform at its origin, and
     // given back when its actor clears its damage texts.
     static constexpr const char* DamageTextControllerPath = "Entities/UIDamageTextController";
-    UIDamageTextController* SpawnDamageTextController(engine::Transform* parent);
-    void DespawnDamageTextController(UIDamageTextController* controller);
+    DamageTextDisplay* SpawnDamageTextController(engine::Transform* parent) override;
+    void DespawnDamageTextController(DamageTextDisplay* controller) override;
 
     // The creation steps, in this order, run once when the manager wakes.
     void InitializePopups();

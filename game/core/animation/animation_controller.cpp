@@ -9,7 +9,6 @@
 #include "game/data/costume_info.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/town/npc_info.hpp"
-#include "game/ui/game_ui_manager.hpp"
 #include "game/ui/resource_cache.hpp"
 
 namespace game {

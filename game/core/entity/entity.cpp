@@ -17,6 +17,7 @@
 #include "game/core/entity/entity_system.hpp"
 #include "game/core/options/option_settings.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/monster.hpp"
@@ -30,7 +31,6 @@
 #include "game/stage/stage_manager.hpp"
 #include "game/town/speech_bubble_controller.hpp"
 #include "game/town/town_components.hpp"
-#include "game/ui/game_ui_manager.hpp"
 #include "game/ui/resource_cache.hpp"
 
 namespace game {
@@ -106,8 +106,8 @@ void Entity::Start() {
 void Entity::OnEnable() {
     if (EntitySystem* system = EntitySystem::Get()) system->Add(this);
     if (animationController) animationController->StartFadeInAnimation();
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->minimapController && !SkipsMinimap()) ui->minimapController->OnAddItem(this);
+    GameScreens* screens = GameScreens::Installed();
+    if (screens && !SkipsMinimap()) screens->AddMinimapItem(this);
 }
 
 void Entity::OnDestroy() {
@@ -118,8 +118,7 @@ void Entity::OnDestroy() {
 
 void Entity::OnDisable() {
     if (system_) system_->Remove(this);
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->minimapController) ui->minimapController->OnRemoveItem(this);
+    if (GameScreens* screens = GameScreens::Installed()) screens->RemoveMinimapItem(this);
 }
 
 void Entity::RefreshAgentSpeed() {

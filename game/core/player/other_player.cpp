@@ -11,14 +11,13 @@
 #include "game/backend/back_end_player_status.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/player/player_feedback.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/panel/ui/party/ui_party_popup.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/ui/game_ui_manager.hpp"
 
 namespace game {
 
@@ -177,7 +176,7 @@ void OtherPlayer::ResetReviveChatPlayerTime() {
 
 void OtherPlayer::InviteLocalParty() {
     isLocalParty = true;
-    UIPartyPopup::TryRefreshInstance();
+    if (GameScreens* screens = GameScreens::Installed()) screens->RefreshParty();
     player_detail::ShowTextWith("UIConst_LeftWindow_12", engine::EscapeRichText(playerName));
     RefreshNameOverlayColor();
     RefreshMinimapColors();
@@ -185,17 +184,17 @@ void OtherPlayer::InviteLocalParty() {
 
 void OtherPlayer::KickLocalParty() {
     isLocalParty = false;
-    UIPartyPopup::TryRefreshInstance();
+    if (GameScreens* screens = GameScreens::Installed()) screens->RefreshParty();
     RefreshNameOverlayColor();
     RefreshMinimapColors();
 }
 
 void OtherPlayer::RefreshMinimapColors() {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (!ui || !ui->minimapController) return;
-    ui->minimapController->RefreshMinimapIconColor(this);
+    GameScreens* screens = GameScreens::Installed();
+    if (!screens) return;
+    screens->RefreshMinimapIconColor(this);
     for (auto& summon : spawnSummons)
-        if (summon) ui->minimapController->RefreshMinimapIconColor(summon.get());
+        if (summon) screens->RefreshMinimapIconColor(summon.get());
 }
 
 std::string OtherPlayer::GetUserIndate() {
@@ -259,12 +258,11 @@ void OtherPlayer::SetShown(bool shown) {
     for (auto& o : obj_renders)
         if (o) o->SetActive(shown);
     if (collider) collider->SetEnabled(shown);
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->minimapController) {
+    if (GameScreens* screens = GameScreens::Installed()) {
         if (shown)
-            ui->minimapController->OnAddItem(this);
+            screens->AddMinimapItem(this);
         else
-            ui->minimapController->OnRemoveItem(this);
+            screens->RemoveMinimapItem(this);
     }
     if (!shown)
         for (int32_t i = 0; i < attachSummonMaxCount; ++i) DespawnSummon(i, false);

@@ -8,6 +8,7 @@
 #include "engine/log/log.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -22,11 +23,9 @@
 #include "game/skills/targeting/target_marker.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/ui/alarm_popup.hpp"
-#include "game/ui/game_ui_manager.hpp"
 #include "game/ui/resource_cache.hpp"
-#include "game/ui/stand_ins/absent_screens.hpp"
 #include "game/ui/system_message.hpp"
+#include "game/ui/ui_player_controller.hpp"
 
 namespace game {
 namespace {
@@ -385,8 +384,8 @@ void Player::OnDeath() {
     ClearBuffs(true);
     ClearCoolDownTime(0);
     if (!isLocalPlayer()) return;
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->alarmPopup) ui->alarmPopup->Open(GameUtil::GetLocalizedText("UIConst_Player_DefaultDeath"), true, {});
+    if (GameScreens* screens = GameScreens::Installed())
+        screens->OpenAlarm(GameUtil::GetLocalizedText("UIConst_Player_DefaultDeath"), true, {});
     if (UIPlayerController::IsSkillAuto) UIPlayerController::CancelAutoMode();
 }
 

@@ -3,13 +3,15 @@
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
+#include "game/core/options/option_settings.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/social/game_utils.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/spawners/special_monster_spawner.hpp"
-#include "game/ui/game_ui_manager.hpp"
+#include "game/ui/ui_player_controller.hpp"
 
 // The local player's input: tap and joystick movement, the skill keys, the skill queued until the player is in
 // range, and what a refused action leaves for the end of the running cast.
@@ -22,13 +24,8 @@ using player_detail::Now;
 using player_detail::ShowTextWith;
 
 bool KeyboardLocked() {
-    GameUIManager* ui = GameUIManager::Instance();
-    return ui && ui->isLockKeyboard();
-}
-
-UIPlayerController* PlayerControls() {
-    GameUIManager* ui = GameUIManager::Instance();
-    return ui ? ui->playerController.get() : nullptr;
+    GameScreens* screens = GameScreens::Installed();
+    return screens && screens->IsKeyboardLocked();
 }
 
 // Where the agent can get on the way to a point.
@@ -90,7 +87,7 @@ void Player::UpdateClickMoveInput(bool stunned) {
         pendingMoveSetsClickMove = true;
         return;
     }
-    if (UIOption::moveIndex != 0 && UIOption::moveIndex != 1) return;
+    if (OptionSettings::moveIndex != 0 && OptionSettings::moveIndex != 1) return;
     if (agent) {
         agent->SetStoppingDistance(0);
         agent->SetDestination(point);
@@ -129,9 +126,9 @@ void Player::UpdateAxisMoveInput(bool stunned) {
 }
 
 void Player::UpdateSkillKeyInput() {
-    if (KeyboardLocked() || UIOption::ShowKeyPad == 0) return;
-    UIPlayerController* controls = PlayerControls();
-    const bool propMode = controls && controls->useAttackProp();
+    if (KeyboardLocked() || OptionSettings::ShowKeyPad == 0) return;
+    GameScreens* screens = GameScreens::Installed();
+    const bool propMode = screens && screens->UsesAttackProp();
     auto key = [](size_t j) { return "skill_" + std::to_string(j); };
     auto takeFlags = [&] {
         if (propMode) return;
@@ -146,7 +143,7 @@ void Player::UpdateSkillKeyInput() {
         for (size_t j = 0; j < autoSkillSlotIndexes.size(); ++j) {
             if (!engine::Input::GetActionDown(key(j))) continue;
             if (j >= 3 && propMode) {
-                controls->OnClickAttack();
+                screens->PressAttack();
                 return;
             }
             if (TryUseAutoSkill(autoSkillSlotIndexes[j], true)) return;

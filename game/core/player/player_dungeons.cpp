@@ -8,17 +8,17 @@
 #include "engine/text/format.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/data/scriptable_contents.hpp"
+#include "game/dungeons/dungeon_result_line.hpp"
 #include "game/dungeons/race/race_ranking.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
-#include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/stage/term_message.hpp"
 #include "game/startup/ui/ui_season_reset_popup.hpp"
-#include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
 
 // The player's dungeon records, the daily entry rule with its paid entries, and what starting and ending each
@@ -34,8 +34,8 @@ void ShowText(const std::string& text) {
 
 void OpenResult(const ScriptableDungeonBase* table, const std::vector<DungeonResultLine>* lines,
                 const std::string& text) {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (table && ui && ui->dungeonResultPopup) ui->dungeonResultPopup->Open(*table, lines, text);
+    GameScreens* screens = GameScreens::Installed();
+    if (table && screens) screens->OpenDungeonResult(*table, lines, text);
 }
 
 }  // namespace
@@ -193,11 +193,8 @@ bool Player::DamageRaceDungeonPlay() {
     const auto onMatchingEnd = [](const std::vector<RaceOpponentInfo>* users) {
         if (Player* player = Player::localPlayer.get()) player->EndDamageRaceDungeonMatching(users);
     };
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->dungeonMatchingPopup)
-        ui->dungeonMatchingPopup->Open(&racers, onMatchingEnd);
-    else
-        onMatchingEnd(&racers);
+    GameScreens* screens = GameScreens::Installed();
+    if (!screens || !screens->OpenDungeonMatching(&racers, onMatchingEnd)) onMatchingEnd(&racers);
     return true;
 }
 
@@ -244,10 +241,8 @@ bool Player::PVPDungeonPlay() {
     const auto onMatchingEnd = [](const PvpOpponentInfo& opponent) {
         if (Player* player = Player::localPlayer.get()) player->EndPvpDungeonMatching(opponent);
     };
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->pvpMatchingPopup)
-        ui->pvpMatchingPopup->Open(*match.opponent, match.myRank, onMatchingEnd);
-    else
+    GameScreens* screens = GameScreens::Installed();
+    if (!screens || !screens->OpenPvpMatching(*match.opponent, match.myRank, onMatchingEnd))
         onMatchingEnd(*match.opponent);
     return true;
 }

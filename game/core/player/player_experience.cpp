@@ -7,13 +7,12 @@
 #include "engine/core/transform.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/shop/rewards/reward_screens.hpp"
-#include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/social/ui/ui_post.hpp"
-#include "game/ui/game_ui_manager.hpp"
 #include "game/ui/resource_cache.hpp"
 #include "game/ui/system_message.hpp"
 
@@ -80,12 +79,12 @@ void Player::GainExperience(int64_t amount, int32_t sourceLevel, bool shareWithS
         CacheStatPlayerLeveRefresh();
         if (!local) return;
         ShowLevelUpEffect(*this);
-        if (UICommonRewardPopup* popup = UICommonRewardPopup::Get()) popup->AddLevelUpInfo(level, level - oldLevel);
+        if (GameScreens* screens = GameScreens::Installed()) screens->AddLevelUpInfo(level, level - oldLevel);
         hub.Notify(PlayerLevelMessage(level));
         hub.Notify(PlayerExpMessage(static_cast<double>(experience), static_cast<double>(need)));
         PlayerLocalSave(SaveTiming::Second_5);
         if (passedPostReward)
-            if (GameUIManager* ui = GameUIManager::Instance(); ui && ui->topMenu) ui->topMenu->SetPostAlarm(true);
+            if (GameScreens* screens = GameScreens::Installed()) screens->SetPostAlarm(true);
     } else if (local) {
         hub.Notify(PlayerExpMessage(static_cast<double>(experience), static_cast<double>(need)));
     }

@@ -6,13 +6,12 @@
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/shop/gacha/scriptable_gacha_prob.hpp"
-#include "game/shop/ui/ui_shop_popup.hpp"
 #include "game/startup/server_table_util.hpp"
-#include "game/ui/game_ui_manager.hpp"
 
 namespace game {
 
@@ -52,8 +51,8 @@ void Player::OnClickGacha(const ShopGachaInfo* info) {
         gachaLogWeaponCount += info->gachaAmount;
     if (gachaLogTimer <= 0) gachaLogTimer = gachaLogDelay;
     PlayerServerSave();
-    if (GameUIManager* ui = GameUIManager::Instance(); ui && ui->shopPopup)
-        ui->shopPopup->OpenGachaResult(results, info->gachaType, levelBefore, expBefore);
+    if (GameScreens* screens = GameScreens::Installed())
+        screens->OpenGachaResult(results, info->gachaType, levelBefore, expBefore);
     if (info->gachaType == EquipType::armor)
         ObserverManager::Instance().Notify(ArmorGachaMessage(info->gachaAmount));
     else

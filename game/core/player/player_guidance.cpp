@@ -7,15 +7,15 @@
 #include "engine/render/text_renderer.hpp"
 #include "engine/text/format.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/missions/model/mission_item_kinds.hpp"
-#include "game/missions/model/move_mission_point.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/stage/term_message.hpp"
-#include "game/ui/game_ui_manager.hpp"
 #include "game/ui/tween/tween_controller.hpp"
+#include "game/ui/ui_player_controller.hpp"
 
 // Leading the player to a mission target: the automatic walk, the pointer above the head when there is no walk,
 // and the markers of the move points.
@@ -74,9 +74,9 @@ bool Player::AutoMove(engine::Vector3 target, bool compassOnly) {
         ShowTermMessage("UIConst_Common_2");
         return false;
     }
-    GameUIManager* ui = GameUIManager::Instance();
+    GameScreens* screens = GameScreens::Installed();
     auto markWorldMap = [&] {
-        if (ui && ui->worldMap) ui->worldMap->SetAutoMovePos(engine::Vector2(target.x, target.y));
+        if (screens) screens->SetAutoMovePos(engine::Vector2(target.x, target.y));
     };
     if (compassOnly) {
         SetMissionPointSupporter(target);
@@ -107,7 +107,7 @@ bool Player::AutoMove(engine::Vector3 target, bool compassOnly) {
         SetMissionPointSupporter(target);
     }
     if (isLocalPlayer()) {
-        if (ui && ui->autoMoveAlarm) ui->autoMoveAlarm->Show(goal);
+        if (screens) screens->ShowAutoMoveAlarm(goal);
         if (UIPlayerController::IsSkillAuto) UIPlayerController::CancelAutoMode();
     }
     nextAutoMoveTime = now + autoMoveDelaySecond;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/core/player/player.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/data/equip_info.hpp"
@@ -14,8 +15,6 @@
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/save/local_database.hpp"
-#include "game/shop/ui/ui_common_reward_popup.hpp"
-#include "game/ui/stand_ins/absent_screens.hpp"
 #include "game/ui/system_message.hpp"
 
 namespace game {
@@ -26,8 +25,7 @@ int32_t ToRewardAmount(double amount) { return engine::SaturateToInt32(amount); 
 // The reward popup line of a change, for the local player only; removals show nothing.
 void RewardStep(const Player& player, const ItemInfo* item, double amount) {
     if (!player.isLocalPlayer() || !item) return;
-    if (UICommonRewardPopup* popup = UICommonRewardPopup::Get())
-        popup->AddCommonRewardInfo(item, ToRewardAmount(amount));
+    if (GameScreens* screens = GameScreens::Installed()) screens->AddRewardInfo(item, ToRewardAmount(amount));
 }
 
 int64_t ClampSlotAmount(int64_t old, int64_t change) {

@@ -5,17 +5,15 @@
 #include "game/core/options/option_settings.hpp"
 #include "game/core/player/mission_reward.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/data/scriptable_dialogue.hpp"
+#include "game/missions/model/dialogue_request.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/missions/tables/scriptable_mission_relic.hpp"
-#include "game/missions/ui/dialogue/ui_dialogue.hpp"
-#include "game/missions/ui/ui_mission_success_popup.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_manager.hpp"
-#include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/stage/term_message.hpp"
-#include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
 
 // The player's mission progress: accepting, advancing, completing and cancelling mission items, the main line and
@@ -30,8 +28,7 @@ void ShowText(const std::string& text) {
 }
 
 void OpenSuccessPopup(const std::string& name) {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->missionSuccessPopup) ui->missionSuccessPopup->Open(name);
+    if (GameScreens* screens = GameScreens::Installed()) screens->OpenMissionSuccess(name);
 }
 
 }  // namespace
@@ -132,22 +129,22 @@ void Player::TryMissionComplete(int32_t missionItemKey, bool showPopup) {
         if (showPopup) OpenSuccessPopup(item->GetName());
         return;
     }
-    GameUIManager* ui = GameUIManager::Instance();
-    if (item->endDialogue != 0 && ScriptableDialogue::Instance().Contains(item->endDialogue) && ui && ui->dialogue) {
+    GameScreens* screens = GameScreens::Installed();
+    if (item->endDialogue != 0 && ScriptableDialogue::Instance().Contains(item->endDialogue) && screens &&
+        screens->HasDialogue()) {
         engine::Ref<Player> self(this);
         DialogueRequest request;
         DialogueEntry entry;
         entry.dialogueKey = item->endDialogue;
         entry.onEvent = [self, missionItemKey](int32_t eventIndex) {
-            if (self) self->MissionComplete(missionItemKey, eventIndex - UIDialogue::startSelectIndex, false);
+            if (self) self->MissionComplete(missionItemKey, eventIndex - DialogueRequest::startSelectIndex, false);
         };
         entry.onDetail = [missionItemKey](int32_t eventIndex) {
-            GameUIManager* m = GameUIManager::Instance();
-            if (m && m->dialogueDetailMissionPopup)
-                m->dialogueDetailMissionPopup->Open(missionItemKey, eventIndex - UIDialogue::startSelectIndex);
+            if (GameScreens* shown = GameScreens::Installed())
+                shown->OpenDialogueDetailMission(missionItemKey, eventIndex - DialogueRequest::startSelectIndex);
         };
         request.entries.push_back(std::move(entry));
-        ui->dialogue->OpenEmpty(std::move(request), false);
+        screens->OpenDialogue(std::move(request), false);
         return;
     }
     MissionComplete(missionItemKey, 0, false);
@@ -200,9 +197,8 @@ void Player::MissionComplete(int32_t missionItemKey, int32_t rewardIndex, bool f
         const int32_t after =
             relics.GetEarnedRelicCount(sub->chapterIndex, GetCompletedMissionCount(sub->chapterIndex));
         // The relic just earned shows in its detail popup.
-        GameUIManager* ui = GameUIManager::Instance();
-        if (after != before && after > 0 && ui && ui->missionRelicDetailPopup)
-            ui->missionRelicDetailPopup->Open(sub->chapterIndex, after - 1);
+        GameScreens* screens = GameScreens::Installed();
+        if (after != before && after > 0 && screens) screens->OpenMissionRelicDetail(sub->chapterIndex, after - 1);
         ObserverManager::Instance().Notify(MissionClearMessage(missionItemKey));
     } else if (mission->missionType == MissionType::Main) {
         const MainMissionInfo* next = MainMissionInfo::GetNextMainMission(mission->intKey);
@@ -219,11 +215,9 @@ void Player::MissionComplete(int32_t missionItemKey, int32_t rewardIndex, bool f
         const ScriptableMission& table = ScriptableMission::Instance();
         const int32_t pos = table.GetMainMissionIndex(next->intKey);
         const std::vector<int32_t>& indexes = GetMainMissionItemIndexes();
-        UICommonRewardPopup* popup = UICommonRewardPopup::Get();
-        for (size_t i = 0; popup && i < indexes.size() && i < table.mainMissionItemInfos.size(); ++i)
-            if (indexes[i] == pos)
-                popup->AddCommonRewardInfo(std::make_shared<UICommonRewardPopup::CommonRewardInfo>(
-                    UICommonRewardPopup::CommonRewardInfo{table.mainMissionItemInfos[i].itemIcon, "1"}));
+        GameScreens* screens = GameScreens::Installed();
+        for (size_t i = 0; screens && i < indexes.size() && i < table.mainMissionItemInfos.size(); ++i)
+            if (indexes[i] == pos) screens->AddRewardInfo(table.mainMissionItemInfos[i].itemIcon, "1");
         if (nextItem == autoPotionMissionItemKey && OptionSettings::usePotionIntKey < 1) {
             if (GetContentResourceAmount(12) > 0)
                 OptionSettings::usePotionIntKey = 12;

@@ -9,6 +9,7 @@
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/options/option_settings.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/props/item_drop.hpp"
@@ -21,9 +22,9 @@
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/stage/term_message.hpp"
-#include "game/ui/game_ui_manager.hpp"
 #include "game/ui/resource_cache.hpp"
 #include "game/ui/system_message.hpp"
+#include "game/ui/ui_player_controller.hpp"
 
 namespace game {
 
@@ -37,19 +38,9 @@ void Player::EnterMap(StageType from, StageType to, engine::Vector3 position) {
         ResetHpMp(to);
     }
     WarpPosition(engine::Vector2(position));
-    GameUIManager* ui = GameUIManager::Instance();
     const bool autoMode = StageManager::IsAutoModeStage(to);
     if (autoMode && isLocalPlayer()) UIPlayerController::AutoCenter = position;
-    if (ui) {
-        ui->SetLockKeyboard(autoMode);
-        if (ui->bottom) ui->bottom->SetActiveLockBottom(autoMode, to);
-        // The top menu closed for a dungeon comes back with the open world; nothing else closes its panel.
-        if (ui->topMenu) autoMode ? ui->topMenu->ClosePanel() : ui->topMenu->OpenPanel();
-        if (ui->leftWindow) autoMode ? ui->leftWindow->Close() : ui->leftWindow->Open();
-        if (ui->stageStatus) autoMode ? ui->stageStatus->Close() : ui->stageStatus->Open();
-        // The boss bar goes with the locked bottom view; a dungeon's start shows it again.
-        if (ui->stageStatus_boss) ui->stageStatus_boss->Close();
-    }
+    if (GameScreens* screens = GameScreens::Installed()) screens->ShowStageScreens(autoMode, to);
     if (isLocalPlayer() && animationController) animationController->ShowShadow();
 }
 

@@ -9,8 +9,8 @@
 #include "game/core/player/other_player.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/ui/party/ui_party_popup.hpp"
 #include "game/stage/stage_manager.hpp"
 
 namespace game {
@@ -91,7 +91,8 @@ void Player::LateUpdate_CheckInsidePartyMember() {
         }
         if (GameUtil::GetDistance(member, this) <= partyMemberDistance) ++insidePartyMemberCount;
     }
-    if (removed) UIPartyPopup::TryRefreshInstance();
+    if (removed)
+        if (GameScreens* screens = GameScreens::Installed()) screens->RefreshParty();
     if (pendingPartyInvites.empty()) return;
     if (partyMembers.size() > maxPartyMembers - 1) {
         ShowText("UIConst_LeftWindow_17");

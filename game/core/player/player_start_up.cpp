@@ -1,5 +1,6 @@
 #include "engine/core/transform.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_messages.hpp"
@@ -7,7 +8,6 @@
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/ui/game_ui_manager.hpp"
 
 namespace game {
 
@@ -42,7 +42,7 @@ void Player::OnStartLocalPlayer() {
 
     RefreshPackageRepeatInvoke();
     TryGetOfflineReward();
-    if (GameUIManager* ui = GameUIManager::Instance(); ui && ui->playerController) ui->playerController->Open();
+    if (GameScreens* screens = GameScreens::Installed()) screens->OpenPlayerControls();
 
     propBoxBlockedUntil = GameUtil::GetElapsedSeconds() + 300.0;
     recentPropBoxes.clear();

@@ -8,6 +8,7 @@
 #include "engine/log/log.hpp"
 #include "engine/text/format.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/crafting/monster_get_announcer.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -15,7 +16,6 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/props/item_drop_data.hpp"
-#include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/ui/ui_option.hpp"
@@ -74,7 +74,7 @@ bool Player::AddSummonItem(const MonsterInfo& info, int32_t count, bool notify, 
         PlayerLocalSave(SaveTiming::Second_1);
     } else if (showReward) {
         if (auto card = ScriptableMonster::Instance().GetMonsterCardItemInfo(info.intKey))
-            if (UICommonRewardPopup* popup = UICommonRewardPopup::Get()) popup->AddCommonRewardInfo(card.get(), count);
+            if (GameScreens* screens = GameScreens::Installed()) screens->AddRewardInfo(card.get(), count);
     }
     if (notify) hub.Notify(SummonListMessage());
     return true;
@@ -286,7 +286,7 @@ void Player::AddMonsterCard(int32_t monsterKey, int32_t amount, bool showReward)
     owned->itemAmount += amount;
     if (showReward) {
         if (auto card = ScriptableMonster::Instance().GetMonsterCardItemInfo(monsterKey))
-            if (UICommonRewardPopup* popup = UICommonRewardPopup::Get()) popup->AddCommonRewardInfo(card.get(), amount);
+            if (GameScreens* screens = GameScreens::Installed()) screens->AddRewardInfo(card.get(), amount);
     }
 }
 
@@ -341,8 +341,7 @@ void Player::AddMonsterPortal(int32_t customMonsterKey, int32_t amount, bool sho
     if (!found && amount >= 1) monsterPortalResources.push_back({customMonsterKey, amount});
     if (amount > 0 && showReward) {
         if (ItemInfoPtr portal = GameUtil::GetItemInfo(ItemType::monsterPortal, customMonsterKey))
-            if (UICommonRewardPopup* popup = UICommonRewardPopup::Get())
-                popup->AddCommonRewardInfo(portal.get(), amount);
+            if (GameScreens* screens = GameScreens::Installed()) screens->AddRewardInfo(portal.get(), amount);
     }
 }
 

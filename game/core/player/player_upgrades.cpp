@@ -6,6 +6,7 @@
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/crafting/mix_rules.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/costume_info.hpp"
@@ -14,7 +15,6 @@
 #include "game/data/scriptable_equip.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/observer/observer_manager.hpp"
-#include "game/shop/ui/ui_common_reward_popup.hpp"
 
 // Crafting content items, mixing monsters, combining equipment and raising and resetting its level.
 
@@ -50,8 +50,8 @@ bool Player::TryCraftMonsterItems(ItemType type, int32_t key, int32_t count, int
     for (int32_t i = 0; i < count; ++i)
         if (CraftMonsterItem(*item, item->recipeInfos)) ++successCount;
     if (successCount > 0 && isLocalPlayer())
-        if (UICommonRewardPopup* popup = UICommonRewardPopup::Get())
-            popup->AddCommonRewardInfo(item, successCount * std::max(1, item->recipeInfos.amount));
+        if (GameScreens* screens = GameScreens::Installed())
+            screens->AddRewardInfo(item, successCount * std::max(1, item->recipeInfos.amount));
     return true;
 }
 

@@ -17,14 +17,6 @@
 
 namespace game {
 
-DungeonResultLine::DungeonResultLine(const ItemInfo* item, double amount, std::string name, bool numberText)
-    : lineIcon(item ? item->image : SpriteRef{}),
-      lineName(std::move(name)),
-      lineAmount(numberText ? "x " + NumberText::Format(amount) : engine::Format("x {0}", amount)) {}
-
-DungeonResultLine::DungeonResultLine(SpriteRef icon, std::string amountText, std::string name)
-    : lineIcon(std::move(icon)), lineName(std::move(name)), lineAmount(std::move(amountText)) {}
-
 void UIDungeonResultPopupSlot::SetSlot(const DungeonResultLine& line) {
     dungeon_ui::ShowSprite(img_icon.get(), line.lineIcon);
     if (!txt_name) return;

@@ -7,6 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "game/data/sprite_ref.hpp"
+#include "game/dungeons/dungeon_result_line.hpp"
 
 namespace engine {
 class GameObject;
@@ -21,17 +22,6 @@ namespace game {
 
 class ItemInfo;
 class ScriptableDungeonBase;
-
-// One line of a dungeon result: a picture, a name and the amount as already written.
-struct DungeonResultLine {
-    SpriteRef lineIcon;
-    std::string lineName;
-    std::string lineAmount;
-
-    // The item's picture; the amount as "x " + large-number text when numberText is set, else "x {0}".
-    DungeonResultLine(const ItemInfo* item, double amount, std::string name, bool numberText);
-    DungeonResultLine(SpriteRef icon, std::string amountText, std::string name);
-};
 
 // One line view of the result popup (the offline reward popup fills the same slots).
 class UIDungeonResultPopupSlot : public engine::Component {

@@ -8,6 +8,7 @@
 #include "engine/render/sprite.hpp"
 #include "engine/text/format.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/monster.hpp"
@@ -15,7 +16,6 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/props/item_drop_data.hpp"
 #include "game/props/scriptable_prop.hpp"
-#include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/town/npc.hpp"
 #include "game/town/scriptable_npc.hpp"
@@ -107,9 +107,7 @@ void MovePositionMissionItemInfo::OnMovePointReached(Player& player, int32_t pos
 void TalkMissionItemInfo::OnTalkNpc(Player& player, const Npc& npc) const {
     if (npc.GetIntKey() != npcIntKey) return;
     if (player.MissionExcute(intKey, 1, false) && getMissionItem)
-        if (UICommonRewardPopup* popup = UICommonRewardPopup::Get())
-            popup->AddCommonRewardInfo(std::make_shared<UICommonRewardPopup::CommonRewardInfo>(
-                UICommonRewardPopup::CommonRewardInfo{missionItemImage, "1"}));
+        if (GameScreens* screens = GameScreens::Installed()) screens->AddRewardInfo(missionItemImage, "1");
 }
 
 std::string TalkMissionItemInfo::GetDescription() const {

@@ -9,6 +9,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "game/props/item_pickup.hpp"
 
 namespace engine {
 class Transform;
@@ -24,16 +25,6 @@ namespace game {
 class TweenCanvasGroupAlpha;
 class TweenPosition;
 class UISpriteAnimation;
-
-enum class PickupKind : int32_t { Contents = 0, Weapon = 1, Equip = 2, Monster = 3, MonsterCard = 4, Quest = 5 };
-
-struct PendingPickup {
-    PickupKind kind = PickupKind::Contents;
-    int32_t key = 0;
-    std::string name;
-    std::vector<const engine::Sprite*> sprites;
-    double amount = 0;
-};
 
 // One row of the pick-up list: slides in, stays about two seconds (longer while more of the same arrives) and
 // fades out, freeing its row.

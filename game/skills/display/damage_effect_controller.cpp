@@ -6,13 +6,15 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "game/camera/shake_camera.hpp"
+#include "game/camera/sound_controller.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/entity/entity.hpp"
+#include "game/core/options/option_settings.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/skills/display/damage_text_display.hpp"
 #include "game/skills/effects/skill_effect_animation.hpp"
-#include "game/skills/ui/display/ui_damage_text_controller.hpp"
-#include "game/ui/game_ui_manager.hpp"
 
 namespace game {
 
@@ -87,8 +89,8 @@ void DamageEffectController::Initialize(Entity* owner) {
 }
 
 void DamageEffectController::ClearUIDamageText() {
-    if (UIDamageTextController* held = damageTextController.get()) {
-        if (GameUIManager* manager = GameUIManager::Instance()) manager->DespawnDamageTextController(held);
+    if (DamageTextDisplay* held = damageTextController.get()) {
+        if (GameScreens* screens = GameScreens::Installed()) screens->DespawnDamageTextController(held);
     }
     damageTextController = nullptr;
     damageEffectInfos.clear();
@@ -169,17 +171,17 @@ void DamageEffectController::ShowDamageText(const DamageEffectInfo& info, float 
 
 void DamageEffectController::SetDamageTextUI(Entity* entity, double amount, DamageEffectType type, Color color,
                                              float delay, engine::Vector2 direction) {
-    if (UIOption::DamageFont == 0) return;
+    if (OptionSettings::DamageFont == 0) return;
     const bool miss = type == DamageEffectType::Miss;
     if (!miss) {
         if (!(amount > 0)) return;
         if (amount < 1) amount = 1;
     }
     if (!damageTextController) {
-        GameUIManager* manager = GameUIManager::Instance();
+        GameScreens* screens = GameScreens::Installed();
         Entity* owner = ownerEntity.get();
-        if (!manager || !owner) return;
-        UIDamageTextController* spawned = manager->SpawnDamageTextController(owner->damageEffectControllerPos.get());
+        if (!screens || !owner) return;
+        DamageTextDisplay* spawned = screens->SpawnDamageTextController(owner->damageEffectControllerPos.get());
         if (!spawned) return;
         damageTextController = spawned;
         spawned->Initialize(entity, IsLocalPlayer(entity), this);
@@ -188,7 +190,7 @@ void DamageEffectController::SetDamageTextUI(Entity* entity, double amount, Dama
 }
 
 bool DamageEffectController::IsActiveUIDamageText() const {
-    const UIDamageTextController* held = damageTextController.get();
+    const DamageTextDisplay* held = damageTextController.get();
     return held && held->gameObject()->activeInHierarchy();
 }
 
@@ -221,7 +223,7 @@ void DamageEffectController::PlayHitReaction(const HitReactionInfo& reaction) {
     if (!IsLocalPlayer(source)) return;
     if (reaction.hitIndex == 0)
         if (ShakeCamera* shake = ShakeCamera::Instance()) shake->SetShakeCamera(reaction.shakeValue);
-    if (reaction.soundType != 0 && UIOption::effectSoundValue > 0)
+    if (reaction.soundType != 0 && OptionSettings::effectSoundValue > 0)
         if (SoundController* sound = SoundController::Instance())
             sound->PlayEffectSound(static_cast<EffectSoundType>(reaction.soundType));
 }
@@ -240,7 +242,7 @@ void DamageEffectController::AddHitEffects(const DamageEffectInfo& info) {
 }
 
 void DamageEffectController::ShowHitEffect(Entity* entity, const HitEffectInfo& info) {
-    if (UIOption::ShowSkillEffect != 1 || !info.hitAnimation || !(info.hitAnimationTime > 0) || !entity) return;
+    if (OptionSettings::ShowSkillEffect != 1 || !info.hitAnimation || !(info.hitAnimationTime > 0) || !entity) return;
     engine::Transform* mount = entity->effectMount();
     if (!mount) return;
     engine::GameObject* copy = engine::Instantiate(info.hitAnimation->gameObject(), mount->position());

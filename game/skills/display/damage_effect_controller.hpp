@@ -8,13 +8,13 @@
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "game/skills/display/damage_effect_type.hpp"
+#include "game/skills/display/damage_text_display.hpp"
 
 namespace game {
 
 class Entity;
 class ScriptableSkill;
 class SkillEffectAnimation;
-class UIDamageTextController;
 
 // One received hit or heal waiting to be presented.
 struct DamageEffectInfo {
@@ -75,7 +75,7 @@ public:
     std::vector<DamageEffectInfo> damageEffectInfos;
     std::vector<std::unique_ptr<HitEffectInfo>> hitEffectInfos;
     std::vector<std::unique_ptr<HitReactionInfo>> hitReactionInfos;
-    engine::Ref<UIDamageTextController> damageTextController;
+    engine::Ref<DamageTextDisplay> damageTextController;
 
     void Initialize(Entity* owner);
     // Gives the damage text controller back and drops the queued records; pending reactions stay.

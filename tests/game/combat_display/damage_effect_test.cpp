@@ -221,7 +221,7 @@ TEST_F(DamageEffectTest, OneDamageTextControllerServesEveryNumberUntilCleared) {
     EXPECT_FALSE(t.effects->IsActiveUIDamageText());
     t.effects->AddDamageEffectInfo(other, 2, 0, 10, DamageEffectType::Normal, {1, 0}, 0);
     t.effects->OnUpdate();
-    UIDamageTextController* held = t.effects->damageTextController.get();
+    auto* held = dynamic_cast<UIDamageTextController*>(t.effects->damageTextController.get());
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(held->transform()->parent(), t.actor->damageEffectControllerPos.get());
     EXPECT_EQ(held->entity.get(), t.actor);
@@ -256,7 +256,7 @@ TEST_F(DamageEffectTest, LocalPlayersNumbersAreMarkedAsItsOwn) {
     own->Initialize(player);
     own->SetDamageTextUI(player, 5, DamageEffectType::Normal, DamageEffectController::normalTextColor, 0, {});
     ASSERT_TRUE(own->damageTextController);
-    EXPECT_TRUE(own->damageTextController->isLocalPlayer);
+    EXPECT_TRUE(dynamic_cast<UIDamageTextController&>(*own->damageTextController).isLocalPlayer);
     ASSERT_EQ(ShownTexts().size(), 1u);
     EXPECT_FALSE(ShownTexts()[0]->notLocalPlayer);
 }

@@ -19,7 +19,7 @@ protected:
         t = MakeTarget({1, 2});
         t.effects->SetDamageTextUI(t.actor, 1, DamageEffectType::Normal, DamageEffectController::normalTextColor, 0,
                                    {});
-        controller = t.effects->damageTextController.get();
+        controller = dynamic_cast<UIDamageTextController*>(t.effects->damageTextController.get());
         ASSERT_NE(controller, nullptr);
         for (UIDamageText* text : ShownTexts())
             GameObjectPool::Instance()->Despawn("DamageTextPrefab", text->gameObject());

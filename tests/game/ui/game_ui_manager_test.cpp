@@ -7,6 +7,9 @@
 #include "engine/core/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
+#include "game/backend/ranking_records.hpp"
+#include "game/core/screens/game_screens.hpp"
+#include "game/missions/model/dialogue_request.hpp"
 #include "game/panel/ui/party/ui_party_popup.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
 #include "game/shop/ui/back_end_save_reward.hpp"
@@ -177,6 +180,41 @@ TEST_F(GameUIManagerTest, AScreenDestroyedLaterReadsAbsent) {
     AbsentScreen::StartTrace();
     m->CloseAllUI();
     EXPECT_EQ(AbsentScreen::trace().front(), "UIPartyPopup.Close");
+}
+
+TEST_F(GameUIManagerTest, TheManagerAnswersForTheGameScreensWhileItLives) {
+    EXPECT_EQ(GameScreens::Installed(), nullptr);
+    auto* m = Add<GameUIManager>("GameUIManager");
+    EXPECT_EQ(GameScreens::Installed(), m);
+    GameUIManager::ResetForTests();
+    EXPECT_EQ(GameScreens::Installed(), nullptr);
+    GameUIManager::SetInstance(m);
+    engine::Object::DestroyImmediate(m->gameObject());
+    EXPECT_EQ(GameScreens::Installed(), nullptr);
+}
+
+TEST_F(GameUIManagerTest, TheModelsRequestsReachTheScreensAndPassWithoutThem) {
+    GameUIManager* m = FullManager();
+    m->gameObject()->SetActive(true);
+    GameScreens* screens = GameScreens::Installed();
+    ASSERT_EQ(screens, m);
+    screens->ShowStageScreens(true, StageType::summon);
+    EXPECT_TRUE(m->isLockKeyboard());
+    EXPECT_TRUE(screens->IsKeyboardLocked());
+    screens->ShowStageScreens(false, StageType::stage);
+    EXPECT_FALSE(screens->IsKeyboardLocked());
+    EXPECT_TRUE(screens->HasDialogue());
+    const std::vector<RaceOpponentInfo> users;
+    EXPECT_TRUE(screens->OpenDungeonMatching(&users, [](const std::vector<RaceOpponentInfo>*) {}));
+    // With no popup the caller is told to go on by itself, and the screens stay out of the way.
+    engine::Object::DestroyImmediate(m->dungeonMatchingPopup->gameObject());
+    bool ended = false;
+    EXPECT_FALSE(screens->OpenDungeonMatching(&users, [&](const std::vector<RaceOpponentInfo>*) { ended = true; }));
+    engine::Object::DestroyImmediate(m->dialogue->gameObject());
+    EXPECT_FALSE(screens->HasDialogue());
+    EXPECT_EQ(screens->LastDialogueLine(), "");
+    screens->OpenDialogue(DialogueRequest{}, true);
+    EXPECT_FALSE(ended);
 }
 
 TEST_F(GameUIManagerTest, KeyboardLockIsAFlagWithoutCounting) {

@@ -13,6 +13,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "game/missions/model/dialogue_request.hpp"
 
 namespace engine {
 class GameObject;
@@ -24,30 +25,6 @@ namespace game {
 
 struct DialogueInfo;
 class UISpritePivotSetter;
-
-// One top-level choice of a conversation: the node it starts and what its final node reports to.
-struct DialogueEntry {
-    DialogueEntry() = default;
-    DialogueEntry(int32_t key, std::function<void(int32_t)> event, std::function<void(int32_t)> detail = nullptr)
-        : dialogueKey(key), onEvent(std::move(event)), onDetail(std::move(detail)) {}
-
-    int32_t dialogueKey = 0;
-    std::function<void(int32_t)> onEvent;
-    std::function<void(int32_t)> onDetail;
-    bool closeOnEvent = true;
-    bool advanceOnSkip = false;
-};
-
-// What a caller opens the window with: greeting lines (terms) and the top-level choices.
-struct DialogueRequest {
-    DialogueRequest() = default;
-    DialogueRequest(std::vector<std::string> lines, std::vector<DialogueEntry> choices, bool details)
-        : messages(std::move(lines)), entries(std::move(choices)), showDetailButtons(details) {}
-
-    std::vector<std::string> messages;
-    std::vector<DialogueEntry> entries;
-    bool showDetailButtons = false;
-};
 
 // A choice row as shown, read from its node ("-" and final when the node is missing).
 struct DialogueChoiceRow {
@@ -83,7 +60,7 @@ public:
 // caller's handler; what the event means is the caller's business.
 class UIDialogue : public engine::Component {
 public:
-    static constexpr int32_t startSelectIndex = 2;
+    static constexpr int32_t startSelectIndex = DialogueRequest::startSelectIndex;
     static constexpr float typingInterval = 0.05f;
 
     engine::Ref<engine::GameObject> panel;

@@ -3,6 +3,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
+#include "game/skills/display/damage_text_display.hpp"
 
 namespace engine {
 class GameObject;
@@ -21,7 +22,7 @@ class UIBaseDamageText;
 // The per-actor source of damage texts: every AddDamage spawns one pooled text at the controller's current
 // position, which then lives on its own where the actor was hit. The controller also carries a total-damage
 // display that initialisation hides together with the controller's own object.
-class UIDamageTextController : public engine::Component {
+class UIDamageTextController : public DamageTextDisplay {
 public:
     engine::Ref<engine::TextRenderer> totalDamageText;
     engine::Ref<engine::Renderer> damageTextRenderer;
@@ -35,9 +36,9 @@ public:
     engine::Ref<Entity> entity;
     engine::Ref<DamageEffectController> owner;
 
-    void Initialize(Entity* entity, bool isLocalPlayer, DamageEffectController* owner);
+    void Initialize(Entity* entity, bool isLocalPlayer, DamageEffectController* owner) override;
     // Shows one damage text after the delay: the amount, or the miss wording.
-    void AddDamage(double damage, engine::Color color, float startDelay, bool sideFlag, bool isMiss);
+    void AddDamage(double damage, engine::Color color, float startDelay, bool sideFlag, bool isMiss) override;
     void ClearTotalDamage();
     // Told by a text of the local player's controller when it starts to show; changes nothing shown.
     void RefreshDespawnDelta(double damage, UIBaseDamageText* text);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+struct Sprite;
+}
+
+namespace game {
+
+// What kind of thing the player picked up, for the pick-up list's wording and merging.
+enum class PickupKind : int32_t { Contents = 0, Weapon = 1, Equip = 2, Monster = 3, MonsterCard = 4, Quest = 5 };
+
+struct PendingPickup {
+    PickupKind kind = PickupKind::Contents;
+    int32_t key = 0;
+    std::string name;
+    std::vector<const engine::Sprite*> sprites;
+    double amount = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,213 @@
+#include <utility>
+
+#include "game/panel/ui/party/ui_party_popup.hpp"
+#include "game/props/ui/item_pickup_alarm.hpp"
+#include "game/shop/ui/ui_common_reward_popup.hpp"
+#include "game/shop/ui/ui_npc_shop.hpp"
+#include "game/shop/ui/ui_shop_popup.hpp"
+#include "game/stage/client_map_event.hpp"
+#include "game/town/npc.hpp"
+#include "game/ui/alarm_popup.hpp"
+#include "game/ui/game_ui_manager.hpp"
+
+// What the model asks of the game screen, answered by the screens the manager holds; a screen that is not there
+// lets its request pass.
+
+namespace game {
+
+void GameUIManager::AddMinimapItem(Entity* entity) {
+    if (minimapController) minimapController->OnAddItem(entity);
+}
+
+void GameUIManager::RemoveMinimapItem(Entity* entity) {
+    if (minimapController) minimapController->OnRemoveItem(entity);
+}
+
+void GameUIManager::RefreshMinimapIconColor(Entity* entity) {
+    if (minimapController) minimapController->RefreshMinimapIconColor(entity);
+}
+
+void GameUIManager::OpenAlarm(const std::string& text, bool closable, std::function<void()> callback) {
+    if (alarmPopup) alarmPopup->Open(text, closable, std::move(callback));
+}
+
+void GameUIManager::OpenPlayerControls() {
+    if (playerController) playerController->Open();
+}
+
+void GameUIManager::EnterPropCollider(Prop* prop, bool useTalk, bool useAttack, const std::string& talkText) {
+    if (playerController) playerController->EnterPropCollider(prop, useTalk, useAttack, talkText);
+}
+
+void GameUIManager::ExitPropCollider(Prop* prop) {
+    if (playerController) playerController->ExitPropCollider(prop);
+}
+
+void GameUIManager::EnterNpcCollider(Npc* npc) {
+    if (playerController) playerController->EnterNpcCollider(npc);
+}
+
+void GameUIManager::ExitNpcCollider(Npc* npc) {
+    if (playerController) playerController->ExitNpcCollider(npc);
+}
+
+bool GameUIManager::OffersNpc(const Npc* npc) const {
+    if (!playerController) return false;
+    for (const UIPlayerController::CollisionInfo& c : playerController->cachedCollisions())
+        if (c.npc.get() == npc) return true;
+    return false;
+}
+
+void GameUIManager::RemoveCachedCollisionInfo(Npc* npc) {
+    if (playerController) playerController->RemoveCachedCollisionInfo(npc);
+}
+
+void GameUIManager::ClearCachedCollisions() {
+    if (playerController) playerController->ClearCachedCollisions();
+}
+
+bool GameUIManager::UsesAttackProp() const { return playerController && playerController->useAttackProp(); }
+
+void GameUIManager::PressAttack() {
+    if (playerController) playerController->OnClickAttack();
+}
+
+void GameUIManager::ShowStageScreens(bool autoMode, StageType stage) {
+    SetLockKeyboard(autoMode);
+    if (bottom) bottom->SetActiveLockBottom(autoMode, stage);
+    // The top menu closed for a dungeon comes back with the open world; nothing else closes its panel.
+    SetTopMenuOpen(!autoMode);
+    if (leftWindow) autoMode ? leftWindow->Close() : leftWindow->Open();
+    if (stageStatus) autoMode ? stageStatus->Close() : stageStatus->Open();
+    // The boss bar goes with the locked bottom view; a dungeon's start shows it again.
+    if (stageStatus_boss) stageStatus_boss->Close();
+}
+
+void GameUIManager::SetTopMenuOpen(bool open) {
+    if (!topMenu) return;
+    if (open)
+        topMenu->OpenPanel();
+    else
+        topMenu->ClosePanel();
+}
+
+void GameUIManager::SetMapName(const std::string& name) {
+    if (stageStatus) stageStatus->SetMapName(name);
+}
+
+void GameUIManager::PlayWarpEffect() {
+    if (moveMapEffect) moveMapEffect->WarpedPlayer();
+}
+
+void GameUIManager::OpenSleepEffect() {
+    if (sleepEffect) sleepEffect->Open();
+}
+
+void GameUIManager::StartBossStage(DungeonType kind, std::chrono::system_clock::time_point end, int32_t floor) {
+    if (stageStatus_boss) stageStatus_boss->StartDungeonStage(kind, end, floor);
+}
+
+void GameUIManager::OpenDungeonResult(const ScriptableDungeonBase& dungeon, const std::vector<DungeonResultLine>* lines,
+                                      const std::string& text) {
+    if (dungeonResultPopup) dungeonResultPopup->Open(dungeon, lines, text);
+}
+
+bool GameUIManager::OpenDungeonMatching(const std::vector<RaceOpponentInfo>* users,
+                                        std::function<void(const std::vector<RaceOpponentInfo>*)> onEnd) {
+    if (!dungeonMatchingPopup) return false;
+    dungeonMatchingPopup->Open(users, std::move(onEnd));
+    return true;
+}
+
+bool GameUIManager::OpenPvpMatching(const PvpOpponentInfo& opponent, int32_t myRank,
+                                    std::function<void(const PvpOpponentInfo&)> onEnd) {
+    if (!pvpMatchingPopup) return false;
+    pvpMatchingPopup->Open(opponent, myRank, std::move(onEnd));
+    return true;
+}
+
+void GameUIManager::OpenFieldDungeon() {
+    if (fieldDungeonPopup) fieldDungeonPopup->Open();
+}
+
+void GameUIManager::AddRewardInfo(const ItemInfo* item, int32_t amount) {
+    if (commonRewardPopup) commonRewardPopup->AddCommonRewardInfo(item, amount);
+}
+
+void GameUIManager::AddRewardInfo(const SpriteRef& icon, const std::string& amountText) {
+    if (commonRewardPopup)
+        commonRewardPopup->AddCommonRewardInfo(std::make_shared<UICommonRewardPopup::CommonRewardInfo>(
+            UICommonRewardPopup::CommonRewardInfo{icon, amountText}));
+}
+
+void GameUIManager::AddLevelUpInfo(int32_t level, int32_t levelCount) {
+    if (commonRewardPopup) commonRewardPopup->AddLevelUpInfo(level, levelCount);
+}
+
+void GameUIManager::OpenGachaResult(const std::vector<Player::GachaResult>& results, EquipType type, int32_t gachaLevel,
+                                    int32_t gachaExp) {
+    if (shopPopup) shopPopup->OpenGachaResult(results, type, gachaLevel, gachaExp);
+}
+
+void GameUIManager::PickupItem(PickupKind kind, int32_t key, const std::string& name,
+                               const std::vector<const engine::Sprite*>& sprites, double amount) {
+    if (itemPickupAlarm) itemPickupAlarm->PickupItem(kind, key, name, sprites, amount);
+}
+
+void GameUIManager::PlayGetGoldSound() {
+    if (soundController) soundController->PlayGetGoldSound();
+}
+
+void GameUIManager::OpenMissionSuccess(const std::string& missionName) {
+    if (missionSuccessPopup) missionSuccessPopup->Open(missionName);
+}
+
+void GameUIManager::OpenMissionRelicDetail(int32_t chapter, int32_t relicIndex) {
+    if (missionRelicDetailPopup) missionRelicDetailPopup->Open(chapter, relicIndex);
+}
+
+void GameUIManager::OpenDialogueDetailMission(int32_t missionItemKey, int32_t rewardIndex) {
+    if (dialogueDetailMissionPopup) dialogueDetailMissionPopup->Open(missionItemKey, rewardIndex);
+}
+
+void GameUIManager::OpenSubMission(int32_t missionKey, Npc* npc) {
+    if (subMissionPopup) subMissionPopup->Open(missionKey, npc);
+}
+
+void GameUIManager::CompleteNpcTalkGuide(int32_t guideType, int32_t eventIndex) {
+    if (guideManager) guideManager->CompleteNpcTalkGuide(guideType, eventIndex);
+}
+
+void GameUIManager::SetPostAlarm(bool on) {
+    if (topMenu) topMenu->SetPostAlarm(on);
+}
+
+void GameUIManager::SetAutoMovePos(engine::Vector2 target) {
+    if (worldMap) worldMap->SetAutoMovePos(target);
+}
+
+void GameUIManager::ShowAutoMoveAlarm(engine::Vector2 target) {
+    if (autoMoveAlarm) autoMoveAlarm->Show(target);
+}
+
+void GameUIManager::OpenNpcShop(const std::vector<int32_t>& jobValues) { UINpcShop::OpenForNpc(jobValues); }
+
+void GameUIManager::RefreshParty() { UIPartyPopup::TryRefreshInstance(); }
+
+void GameUIManager::OpenNpcDialogue(const std::string& title, DialogueRequest request,
+                                    std::vector<const engine::Sprite*> portrait, float idleTime, bool canClose,
+                                    bool typing) {
+    if (dialogue) dialogue->OpenNpc(title, std::move(request), std::move(portrait), idleTime, canClose, typing);
+}
+
+void GameUIManager::OpenPropDialogue(const std::string& title, DialogueRequest request, bool canClose) {
+    if (dialogue) dialogue->OpenProp(title, std::move(request), canClose);
+}
+
+void GameUIManager::OpenDialogue(DialogueRequest request, bool canClose) {
+    if (dialogue) dialogue->OpenEmpty(std::move(request), canClose);
+}
+
+std::string GameUIManager::LastDialogueLine() const { return dialogue ? dialogue->lastStringKey : std::string(); }
+
+}  // namespace game
