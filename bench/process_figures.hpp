@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 namespace bench {
 
@@ -15,9 +16,9 @@ inline int EnvInt(const char* name, int fallback) {
     return v && std::atoi(v) > 0 ? std::atoi(v) : fallback;
 }
 
-// Resident memory of this process in KB.
-inline long ResidentKb() {
-    std::ifstream statm("/proc/self/statm");
+// Resident memory in KB of this process, or of another one by its id (0 when it cannot be read).
+inline long ResidentKb(int pid = 0) {
+    std::ifstream statm(pid > 0 ? "/proc/" + std::to_string(pid) + "/statm" : std::string("/proc/self/statm"));
     long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);

@@ -9,6 +9,17 @@ Answer Answer::Success(nlohmann::json body, int status) {
     return a;
 }
 
+Answer Answer::SuccessText(std::string text) {
+    Answer a;
+    a.text = std::move(text);
+    return a;
+}
+
+std::string Answer::BodyText() const {
+    if (!text.empty()) return text;
+    return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 Answer Answer::Error(int status, std::string_view errorCode, std::string_view message) {
     Answer a;
     a.status = status;

@@ -11,10 +11,17 @@ namespace protocol {
 struct Answer {
     int status = 200;
     nlohmann::json body = nlohmann::json::object();
+    // The body already written as JSON text, sent as it stands instead of `body` (answers of many rows, written
+    // straight from their stored text); empty for answers that carry `body`.
+    std::string text;
 
     bool Ok() const { return status >= 200 && status < 300; }
+    // The body as it is sent.
+    std::string BodyText() const;
 
     static Answer Success(nlohmann::json body = nlohmann::json::object(), int status = 200);
+    // A successful answer whose body is the given JSON text of an object.
+    static Answer SuccessText(std::string text);
     static Answer Error(int status, std::string_view errorCode, std::string_view message);
 };
 

@@ -20,6 +20,11 @@ inline constexpr std::string_view kTypeNull = "NULL";
 nlohmann::json ToTyped(const nlohmann::json& plain);
 // Typed object of a whole row: every column typed.
 nlohmann::json ToTypedRow(const nlohmann::json& plainColumns);
+// ToTypedRow written as text straight from the JSON text of the plain columns (an object), without building
+// either document: appends the typed members, comma-separated and without the braces, leaving out members whose
+// name `skip` answers true for. Answers false and appends nothing when the text is not a well-formed object of
+// valid UTF-8 (the caller then falls back to the documents).
+bool AppendTypedMembers(std::string_view plainObject, std::string& out, bool (*skip)(std::string_view name) = nullptr);
 // The plain value of a typed one; absent when the shape is not a typed value or a number text does not parse.
 std::optional<nlohmann::json> FromTyped(const nlohmann::json& typed);
 

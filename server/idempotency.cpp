@@ -96,7 +96,7 @@ void IdempotencyKeys::Keep(db::Connection& db, int64_t account, std::string_view
         purge->Run();
         purgedBefore_.store(today - 1, std::memory_order_relaxed);
     }
-    const std::string text = answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string text = answer.BodyText();
     auto q = db.Cached(
         "INSERT INTO kept_answers(day, account, key, fingerprint, status, answer) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
     q->Bind(1, today).Bind(2, account).Bind(3, key).Bind(4, fingerprint).Bind(5, answer.status).Bind(6, text);

@@ -111,6 +111,8 @@ public:
 
 private:
     void Read() {
+        // A connection keeps no room for a large request once that has been read either.
+        if (buffer_.size() == 0 && buffer_.capacity() > kKeptReadBytes) buffer_.shrink_to_fit();
         parser_.emplace();
         parser_->body_limit(protocol::kMaxRequestBytes);
         parser_->header_limit(static_cast<std::uint32_t>(protocol::kMaxHeaderBytes));
@@ -175,8 +177,9 @@ private:
             View(request.method_string()), View(request.target()), View(request[http::field::authorization]),
             request.body(), clientAddress_,
             [self = shared_from_this(), version](protocol::Answer answer) {
-                asio::dispatch(self->stream_.get_executor(),
-                               [self, version, answer = std::move(answer)] { self->Send(answer, version); });
+                asio::dispatch(self->stream_.get_executor(), [self, version, answer = std::move(answer)]() mutable {
+                    self->Send(std::move(answer), version);
+                });
             },
             View(request[boost::beast::string_view(protocol::kIdempotencyKeyHeader.data(),
                                                    protocol::kIdempotencyKeyHeader.size())]));
@@ -192,8 +195,8 @@ private:
 
     // The answer's head is written here rather than by a serializer: it has the same few fields every time, and
     // head and body leave in one write.
-    void Send(const protocol::Answer& answer, unsigned version) {
-        body_ = answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    void Send(protocol::Answer answer, unsigned version) {
+        body_ = answer.text.empty() ? answer.BodyText() : std::move(answer.text);
         head_.assign(version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ");
         head_ += std::to_string(answer.status);
         head_ += ' ';
@@ -212,6 +215,9 @@ private:
         stream_.expires_after(shared_->idleTimeout);
         const std::array<asio::const_buffer, 2> parts{asio::buffer(head_), asio::buffer(body_)};
         asio::async_write(stream_, parts, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            // A connection keeps no answer between requests: hundreds of idle connections would otherwise each
+            // hold their largest answer.
+            std::string().swap(self->body_);
             if (!ec && self->drain_) return self->Drain();
             if (ec || !self->keepAlive_ || self->shared_->stopped) return self->Shutdown();
             self->Read();
@@ -255,6 +261,7 @@ private:
     bool keepAlive_ = true;
     bool drain_ = false;
     static constexpr std::size_t kMaxDrainBytes = 8 * 1024 * 1024;
+    static constexpr std::size_t kKeptReadBytes = 16 * 1024;
     std::size_t drained_ = 0;
     std::array<char, 16 * 1024> scratch_{};
     std::atomic<bool> upgraded_{false};

@@ -108,8 +108,10 @@ void Store::OpenSqlite() {
         },
         this);
     writer_ = std::move(writer);
-    openReader_ = [path = path_] {
-        return std::make_unique<sqlite::Connection>(path, sqlite::Connection::Mode::ReadOnly);
+    openReader_ = [path = path_, cacheKb = options_.readerCacheKb] {
+        auto reader = std::make_unique<sqlite::Connection>(path, sqlite::Connection::Mode::ReadOnly);
+        reader->Exec("PRAGMA cache_size=-" + std::to_string(cacheKb));
+        return reader;
     };
     checkpointThread_ = std::thread([this] { CheckpointLoop(); });
 }

@@ -33,6 +33,9 @@ class Store {
 public:
     struct Options {
         int readConnections = 8;
+        // Page cache of each read connection (KB). Reads answer a few rows each and find the rest of the file in
+        // the system's cache, so a small one serves them as well; the writer keeps SQLite's default.
+        int readerCacheKb = 512;
         int maxBatch = 256;
         // WAL size (pages) after which the checkpoint thread copies it back.
         int checkpointPages = 1000;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "protocol/error_codes.hpp"
 #include "protocol/operations.hpp"
 #include "protocol/typed_value.hpp"
@@ -15,7 +17,22 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::string_view kSelect = "SELECT tbl, inDate, owner, updated_at, data FROM table_rows ";
+// Every row query answers tbl, inDate, owner, updated_at and data, in this order (ReadRecord and RowsText read
+// them by place).
+constexpr std::string_view kGetSql =
+    "SELECT tbl, inDate, owner, updated_at, data FROM table_rows WHERE inDate = ? AND tbl = ?";
+constexpr std::string_view kByOwnerSql =
+    "SELECT tbl, inDate, owner, updated_at, data FROM table_rows WHERE tbl = ? AND owner = ? "
+    "ORDER BY id DESC LIMIT ?";
+constexpr std::string_view kByOwnerUpdatedSql =
+    "SELECT tbl, inDate, owner, updated_at, data FROM table_rows WHERE tbl = ? AND owner = ? "
+    "ORDER BY updated_at DESC, id DESC LIMIT ?";
+constexpr std::string_view kFindPostgresSql =
+    "SELECT tbl, inDate, owner, updated_at, data FROM table_rows WHERE tbl = ? AND owner = ? "
+    "AND (CAST(data AS jsonb) -> ?) = CAST(? AS jsonb) ORDER BY id DESC LIMIT ?";
+constexpr std::string_view kFindSqliteSql =
+    "SELECT tbl, inDate, owner, updated_at, data FROM table_rows WHERE tbl = ? AND owner = ? "
+    "AND json_extract(data, ?) = ? ORDER BY id DESC LIMIT ?";
 
 // Update stamps are stored with microseconds and strictly increasing, so "newest update first" holds even for two
 // writes in one millisecond; answers show them with milliseconds as clients read them.
@@ -42,7 +59,54 @@ bool IsServiceColumn(std::string_view name) {
     return name == "inDate" || name == "updatedAt" || name == "owner_inDate";
 }
 
+// `"name":{"S":"text"}`: the service's own texts (ids, stamps) are plain ASCII and written as they stand.
+void AppendTypedText(std::string& out, std::string_view name, std::string_view text) {
+    out += '"';
+    out += name;
+    out += "\":{\"S\":";
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80 && c != '"' && c != '\\';
+    });
+    if (plain) {
+        out += '"';
+        out += text;
+        out += '"';
+    } else {
+        out += Dump(json(std::string(text)));
+    }
+    out += '}';
+}
+
 }  // namespace
+
+RowsText::RowsText() : text_("{\"rows\":[") {}
+
+void RowsText::Add(const db::Statement& row) {
+    if (!empty_) text_ += ',';
+    empty_ = false;
+    text_ += '{';
+    const std::size_t start = text_.size();
+    if (!protocol::AppendTypedMembers(row.TextView(4), text_, IsServiceColumn)) {
+        // Not what the service writes: read as the documents read it (a text that does not parse has no columns).
+        json columns = json::parse(row.TextView(4), nullptr, false);
+        if (!columns.is_object()) columns = json::object();
+        for (const auto& name : {"inDate", "updatedAt", "owner_inDate"}) columns.erase(name);
+        std::string members = Dump(protocol::ToTypedRow(columns));
+        text_.append(members, 1, members.size() - 2);
+    }
+    if (text_.size() > start) text_ += ',';
+    AppendTypedText(text_, "inDate", row.TextView(1));
+    text_ += ',';
+    AppendTypedText(text_, "updatedAt", DisplayStamp(row.Text(3)));
+    text_ += ',';
+    AppendTypedText(text_, "owner_inDate", row.TextView(2));
+    text_ += '}';
+}
+
+std::string RowsText::Finish() {
+    text_ += "]}";
+    return std::move(text_);
+}
 
 json RowRecord::Typed() const {
     json row = protocol::ToTypedRow(columns);
@@ -85,7 +149,7 @@ void TableRows::CheckSize(const std::string& data) const {
 }
 
 std::optional<RowRecord> TableRows::Get(db::Connection& db, std::string_view table, std::string_view inDate) const {
-    auto q = db.Cached(std::string(kSelect) + "WHERE inDate = ? AND tbl = ?");
+    auto q = db.Cached(kGetSql);
     q->Bind(1, inDate).Bind(2, table);
     if (!q->Step()) return std::nullopt;
     return ReadRecord(*q);
@@ -93,17 +157,28 @@ std::optional<RowRecord> TableRows::Get(db::Connection& db, std::string_view tab
 
 std::vector<RowRecord> TableRows::ListByOwner(db::Connection& db, std::string_view table, std::string_view owner,
                                               int limit, bool byUpdate) const {
-    auto q = db.Cached(std::string(kSelect) +
-                       (byUpdate ? "WHERE tbl = ? AND owner = ? ORDER BY updated_at DESC, id DESC LIMIT ?"
-                                 : "WHERE tbl = ? AND owner = ? ORDER BY id DESC LIMIT ?"));
-    q->Bind(1, table).Bind(2, owner).Bind(3, limit);
     std::vector<RowRecord> rows;
-    while (q->Step()) rows.push_back(ReadRecord(*q));
+    ListByOwner(db, table, owner, limit, byUpdate, [&rows](const db::Statement& q) { rows.push_back(ReadRecord(q)); });
     return rows;
+}
+
+void TableRows::ListByOwner(db::Connection& db, std::string_view table, std::string_view owner, int limit,
+                            bool byUpdate, const RowVisitor& each) const {
+    auto q = db.Cached(byUpdate ? kByOwnerUpdatedSql : kByOwnerSql);
+    q->Bind(1, table).Bind(2, owner).Bind(3, limit);
+    while (q->Step()) each(*q);
 }
 
 std::vector<RowRecord> TableRows::FindByColumn(db::Connection& db, std::string_view table, std::string_view owner,
                                                std::string_view column, const json& value, int limit) const {
+    std::vector<RowRecord> rows;
+    FindByColumn(db, table, owner, column, value, limit,
+                 [&rows](const db::Statement& q) { rows.push_back(ReadRecord(q)); });
+    return rows;
+}
+
+void TableRows::FindByColumn(db::Connection& db, std::string_view table, std::string_view owner,
+                             std::string_view column, const json& value, int limit, const RowVisitor& each) const {
     if (!protocol::IsIdentifier(column)) {
         throw Refusal(status::kBadRequest, error::kBadParameter, "column is not a valid name");
     }
@@ -112,16 +187,12 @@ std::vector<RowRecord> TableRows::FindByColumn(db::Connection& db, std::string_v
         if (!value.is_string() && !value.is_boolean() && !(value.is_number() && protocol::AllNumbersFinite(value))) {
             throw Refusal(status::kBadRequest, error::kBadParameter, "value must be a string, number or boolean");
         }
-        auto q = db.Cached(std::string(kSelect) +
-                           "WHERE tbl = ? AND owner = ? AND (CAST(data AS jsonb) -> ?) = CAST(? AS jsonb) "
-                           "ORDER BY id DESC LIMIT ?");
+        auto q = db.Cached(kFindPostgresSql);
         q->Bind(1, table).Bind(2, owner).Bind(3, column).Bind(4, Dump(value)).Bind(5, limit);
-        std::vector<RowRecord> rows;
-        while (q->Step()) rows.push_back(ReadRecord(*q));
-        return rows;
+        while (q->Step()) each(*q);
+        return;
     }
-    auto q = db.Cached(std::string(kSelect) +
-                       "WHERE tbl = ? AND owner = ? AND json_extract(data, ?) = ? ORDER BY id DESC LIMIT ?");
+    auto q = db.Cached(kFindSqliteSql);
     q->Bind(1, table).Bind(2, owner).Bind(3, fmt::format("$.\"{}\"", column));
     if (value.is_string()) {
         q->Bind(4, value.get_ref<const std::string&>());
@@ -135,9 +206,7 @@ std::vector<RowRecord> TableRows::FindByColumn(db::Connection& db, std::string_v
         throw Refusal(status::kBadRequest, error::kBadParameter, "value must be a string, number or boolean");
     }
     q->Bind(5, limit);
-    std::vector<RowRecord> rows;
-    while (q->Step()) rows.push_back(ReadRecord(*q));
-    return rows;
+    while (q->Step()) each(*q);
 }
 
 std::string TableRows::Insert(db::Connection& db, std::string_view table, std::string_view owner,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -26,6 +27,22 @@ struct RowRecord {
     nlohmann::json Typed() const;
 };
 
+// A read's rows written as the service answers them, {"rows": [typed row, ...]}, straight from the stored text of
+// each row: no document is built for a row on the way (a read of many rows is the largest answer the service
+// sends).
+class RowsText {
+public:
+    RowsText();
+    // Adds the row the statement stands on (a row of TableRows' queries).
+    void Add(const db::Statement& row);
+    // The answer's text; the object is spent.
+    std::string Finish();
+
+private:
+    std::string text_;
+    bool empty_ = true;
+};
+
 // Rows of the data tables, for the tables module and for other modules (rankings read score rows through it).
 // Methods taking a connection run inside the caller's Store::Read or Store::Write; refusals are thrown as
 // Refusal (404 unknown table, 412 disabled table, 413 row over 400 KB, 400 bad columns, 403 not the owner).
@@ -39,10 +56,16 @@ public:
 
     std::optional<RowRecord> Get(db::Connection& db, std::string_view table, std::string_view inDate) const;
     // Newest first: by row id (insert order), or by last update when byUpdate is set.
-    std::vector<RowRecord> ListByOwner(db::Connection& db, std::string_view table, std::string_view owner,
-                                       int limit, bool byUpdate) const;
+    std::vector<RowRecord> ListByOwner(db::Connection& db, std::string_view table, std::string_view owner, int limit,
+                                       bool byUpdate) const;
     std::vector<RowRecord> FindByColumn(db::Connection& db, std::string_view table, std::string_view owner,
                                         std::string_view column, const nlohmann::json& value, int limit) const;
+    // The same queries, calling `each` on the statement as it stands on each row (for RowsText).
+    using RowVisitor = std::function<void(const db::Statement& row)>;
+    void ListByOwner(db::Connection& db, std::string_view table, std::string_view owner, int limit, bool byUpdate,
+                     const RowVisitor& each) const;
+    void FindByColumn(db::Connection& db, std::string_view table, std::string_view owner, std::string_view column,
+                      const nlohmann::json& value, int limit, const RowVisitor& each) const;
 
     // Validates the columns (names, types, size) and writes; the owner must own the row for updates and deletes.
     std::string Insert(db::Connection& db, std::string_view table, std::string_view owner,

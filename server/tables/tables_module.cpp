@@ -38,12 +38,6 @@ int Limit(const json& body) {
     return static_cast<int>(OptionalInt(body, "limit", protocol::kDefaultRowsPerRead, 1, protocol::kMaxRowsPerRead));
 }
 
-json RowsAnswer(const std::vector<RowRecord>& rows) {
-    json list = json::array();
-    for (const auto& r : rows) list.push_back(r.Typed());
-    return {{"rows", std::move(list)}};
-}
-
 }  // namespace
 
 void TablesModule::Register(Service& service) {
@@ -98,9 +92,12 @@ Answer TablesModule::Mine(const Call& call) {
     std::string table = RequireIdentifier(call.body, "table");
     rows_->Require(table);
     int limit = Limit(call.body);
-    auto rows = context_->store.Read(
-        [&](db::Connection& db) { return rows_->ListByOwner(db, table, call.session->accountKey, limit, false); });
-    return Answer::Success(RowsAnswer(rows));
+    RowsText rows;
+    context_->store.Read([&](db::Connection& db) {
+        rows_->ListByOwner(db, table, call.session->accountKey, limit, false,
+                           [&rows](const db::Statement& row) { rows.Add(row); });
+    });
+    return Answer::SuccessText(rows.Finish());
 }
 
 Answer TablesModule::Get(const Call& call) {
@@ -124,10 +121,12 @@ Answer TablesModule::Find(const Call& call) {
         return Answer::Error(status::kBadRequest, error::kUndefinedParameter, "value is missing");
     }
     int limit = Limit(call.body);
-    auto rows = context_->store.Read([&](db::Connection& db) {
-        return rows_->FindByColumn(db, table, owner, column, call.body["value"], limit);
+    RowsText rows;
+    context_->store.Read([&](db::Connection& db) {
+        rows_->FindByColumn(db, table, owner, column, call.body["value"], limit,
+                            [&rows](const db::Statement& row) { rows.Add(row); });
     });
-    return Answer::Success(RowsAnswer(rows));
+    return Answer::SuccessText(rows.Finish());
 }
 
 Answer TablesModule::ByOwner(const Call& call) {
@@ -136,9 +135,11 @@ Answer TablesModule::ByOwner(const Call& call) {
     const TableDef& def = rows_->Require(table);
     std::string owner = ReadOwner(call, def);
     int limit = Limit(call.body);
-    auto rows =
-        context_->store.Read([&](db::Connection& db) { return rows_->ListByOwner(db, table, owner, limit, true); });
-    return Answer::Success(RowsAnswer(rows));
+    RowsText rows;
+    context_->store.Read([&](db::Connection& db) {
+        rows_->ListByOwner(db, table, owner, limit, true, [&rows](const db::Statement& row) { rows.Add(row); });
+    });
+    return Answer::SuccessText(rows.Finish());
 }
 
 Answer TablesModule::Insert(const Call& call) {

@@ -40,6 +40,53 @@ TEST(ProtocolTypedValues, PlainValuesRoundTripThroughTypedForm) {
     EXPECT_EQ(protocol::ToTyped("x"), json({{"S", "x"}}));
 }
 
+TEST(ProtocolTypedValues, TypedTextOfStoredColumnsIsTheTypedRowOfTheirDocument) {
+    // Texts as the service stores them (one dump) and as another writer may have spaced them.
+    const std::string texts[] = {
+        R"({})",
+        R"({"Level":7,"saveData":"ssss"})",
+        R"({ "a" : -0 , "b":[ 1, 2.5, "x", [], {} ], "c" : { "d" : null, "e": true, "f": false } })",
+        R"({"big":123456789012345678901,"edge":9223372036854775807,"neg":-9223372036854775808,"u":18446744073709551615})",
+        R"({"whole":3.0,"exp":1e2,"frac":-0.125,"tiny":5e-324,"long":0.30000000000000004})",
+        R"({"esc":"q\"b\\s\/\b\f\n\r\t\u0001\u00e9\ud83d\ude00","han":"한글 🙂"})",
+        R"({"nested":{"l":[[[{"m":[true]}]]]}})",
+    };
+    for (const auto& text : texts) {
+        std::string out = "prefix";
+        ASSERT_TRUE(protocol::AppendTypedMembers(text, out)) << text;
+        ASSERT_EQ(out.substr(0, 6), "prefix");
+        const json typed = json::parse("{" + out.substr(6) + "}");
+        EXPECT_EQ(typed, protocol::ToTypedRow(json::parse(text))) << text;
+    }
+    // Members that `skip` names are left out, wherever they stand.
+    std::string out;
+    ASSERT_TRUE(protocol::AppendTypedMembers(R"({"inDate":[1,{"x":2}],"keep":1,"drop":"y"})", out,
+                                             [](std::string_view name) { return name == "inDate" || name == "drop"; }));
+    EXPECT_EQ(json::parse("{" + out + "}"), json({{"keep", {{"N", "1"}}}}));
+    // Anything that is not a well-formed object of valid UTF-8 appends nothing.
+    const std::string bad[] = {"",
+                               "[]",
+                               "5",
+                               R"({"a":1)",
+                               R"({"a":1,})",
+                               R"({"a" 1})",
+                               R"({"a":01})",
+                               R"({"a":1.})",
+                               R"({"a":tru})",
+                               R"({"a":"\x"})",
+                               R"({"a":"b)",
+                               "{\"a\":\"\x01\"}",
+                               "{\"a\":\"\xc3\"}",
+                               "{\"a\":\"\xed\xa0\x80\"}",
+                               R"({"a":1} x)",
+                               R"({a:1})"};
+    for (const auto& text : bad) {
+        std::string kept = "kept";
+        EXPECT_FALSE(protocol::AppendTypedMembers(text, kept)) << text;
+        EXPECT_EQ(kept, "kept") << text;
+    }
+}
+
 TEST(ProtocolTypedValues, ReadersTreatMalformedValuesAsAbsent) {
     json row = {{"ok", {{"N", "42"}}},           {"frac", {{"N", "2.5"}}},   {"whole", {{"N", "3.0"}}},
                 {"big", {{"N", "99999999999"}}}, {"inf", {{"N", "inf"}}},    {"nan", {{"N", "nan"}}},

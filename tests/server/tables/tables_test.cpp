@@ -59,6 +59,26 @@ TEST_F(TablesTest, OwnRowsNewestFirstWithLimit) {
     EXPECT_EQ(protocol::ReadInt32(reply.body["rows"][2], "Level"), 2);
 }
 
+TEST_F(TablesTest, ARowInAListReadsAsTheSameRowReadAlone) {
+    const json rows[] = {
+        json::object(),
+        {{"NickName", "앨리스 \"quoted\" \\ \n"}, {"BMGem", 120}, {"Gold", 1.5}, {"Whole", 3.0}},
+        {{"Tags", {"a", 2, nullptr, false}}, {"Extra", {{"k", true}, {"deep", {{"l", json::array({json::array()})}}}}}},
+        {{"Big", 9223372036854775807LL}, {"Small", -0.125}, {"Exp", 1e300}},
+    };
+    for (const auto& columns : rows) Insert(alice, "characters", columns);
+    auto listed = backend.Post(op::kTableMine, {{"table", "characters"}, {"limit", 10}}, alice.accessToken);
+    ASSERT_EQ(listed.status, 200);
+    ASSERT_EQ(listed.body["rows"].size(), std::size(rows));
+    for (const auto& row : listed.body["rows"]) {
+        const auto inDate = protocol::ReadS(row, "inDate");
+        ASSERT_TRUE(inDate);
+        auto alone = backend.Post(op::kTableGet, {{"table", "characters"}, {"inDate", *inDate}}, alice.accessToken);
+        ASSERT_EQ(alone.status, 200);
+        EXPECT_EQ(row, alone.body["row"]);
+    }
+}
+
 TEST_F(TablesTest, UpdateMergesColumnsAndDeleteRemovesTheRow) {
     std::string id = Insert(alice, "characters", {{"NickName", "Alice"}, {"Level", 1}});
     auto update = backend.Post(op::kTableUpdate, {{"table", "characters"}, {"inDate", id}, {"columns", {{"Level", 7}}}},
