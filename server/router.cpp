@@ -65,8 +65,8 @@ std::string_view BearerToken(std::string_view authorization) {
 }
 
 void Router::Handle(std::string_view method, std::string_view target, std::string_view authorization,
-                    std::string_view body, std::string_view clientAddress, Reply reply,
-                    std::string_view idempotencyKey) {
+                    std::string_view body, std::string_view clientAddress, Reply reply, std::string_view idempotencyKey,
+                    Waiting waiting) {
     auto query = target.find('?');
     if (query != std::string_view::npos) target = target.substr(0, query);
     if (target.substr(0, protocol::kApiPrefix.size()) != protocol::kApiPrefix) {
@@ -111,6 +111,7 @@ void Router::Handle(std::string_view method, std::string_view target, std::strin
     }
     Request request{operation, authorization, parsed, clientAddress, idempotencyKey};
     if (!idempotencyKey.empty()) request.fingerprint = IdempotencyKeys::Fingerprint(operation, body);
+    request.waiting = waiting;
     Run(*entry, request, std::move(reply));
 }
 
@@ -160,23 +161,20 @@ void Router::Run(const Entry& entry, const Request& request, Reply reply) {
         }
         return;
     }
-    if (!request.idempotencyKey.empty()) {
-        if (context_.store.Busy() && HandOver(entry, request, call.session, reply)) return;
-        return RunKeyed(entry, request, call, reply);
+    // A call that may write waits for its commit elsewhere when a commit is under way or this thread must not
+    // wait; reads never wait for a commit (they read beside it) and run here.
+    const bool mayWrite = !request.idempotencyKey.empty() || !protocol::IsReadOperation(operation);
+    if (mayWrite && (request.waiting == Waiting::Elsewhere || context_.store.Busy()) &&
+        HandOver(entry, request, call.session, reply)) {
+        return;
     }
-    Answer answer;
-    try {
-        answer = entry.handler(call);
-    } catch (...) {
-        answer = AnswerForException(operation);
-    }
-    reply(std::move(answer));
+    RunHere(entry, request, call, reply);
 }
 
-void Router::RunKeyed(const Entry& entry, const Request& request, const Call& call, Reply& reply) {
+void Router::RunHere(const Entry& entry, const Request& request, const Call& call, Reply& reply) {
     Answer answer;
     try {
-        answer = RunOnce(entry, request, call);
+        answer = request.idempotencyKey.empty() ? entry.handler(call) : RunOnce(entry, request, call);
     } catch (...) {
         answer = AnswerForException(request.operation);
     }
@@ -200,7 +198,7 @@ bool Router::HandOver(const Entry& entry, const Request& request, const Session*
                      held->clientAddress, held->idempotencyKey, held->fingerprint};
         Call call{held->operation, held->body, held->session ? &*held->session : nullptr, context_,
                   held->clientAddress};
-        RunKeyed(entry, copy, call, held->reply);
+        RunHere(entry, copy, call, held->reply);
     });
 }
 

@@ -37,11 +37,16 @@ public:
     // Lets the calls being run finish and drops the ones still waiting for a thread (before the I/O stops).
     void Stop();
 
-    // Answers through `reply`: at once, or later for operations registered with RegisterAsync, or for a keyed call
-    // that came while the store was committing (it waits for its commit on a thread of the router's own).
-    // `idempotencyKey` is the request's Idempotency-Key header (empty when absent).
+    // Whether the calling thread may wait for a commit. An I/O thread that serves other connections too must not:
+    // their calls, reads among them, would wait behind the commit.
+    enum class Waiting { Allowed, Elsewhere };
+
+    // Answers through `reply`: at once, or later for operations registered with RegisterAsync, or for a call that
+    // may write when the store was committing or the caller may not wait (it waits for its commit on a thread of
+    // the router's own). `idempotencyKey` is the request's Idempotency-Key header (empty when absent).
     void Handle(std::string_view method, std::string_view target, std::string_view authorization, std::string_view body,
-                std::string_view clientAddress, Reply reply, std::string_view idempotencyKey = {});
+                std::string_view clientAddress, Reply reply, std::string_view idempotencyKey = {},
+                Waiting waiting = Waiting::Allowed);
 
 private:
     struct Entry {
@@ -61,18 +66,19 @@ private:
         std::string_view idempotencyKey;
         // Of the operation and the body as sent; set with a key.
         int64_t fingerprint = 0;
+        Waiting waiting = Waiting::Allowed;
     };
     void Run(const Entry& entry, const Request& request, Reply reply);
     // Runs the handler once for the session's key: the kept answer when the key is known.
     protocol::Answer RunOnce(const Entry& entry, const Request& request, const Call& call);
-    // Runs a keyed call's handler with its kept answer and answers it.
-    void RunKeyed(const Entry& entry, const Request& request, const Call& call, Reply& reply);
-    // Hands a keyed call to a waiting thread with copies of what it reads; false when all are taken.
+    // Runs the handler (a keyed call's with its kept answer) on the calling thread and answers.
+    void RunHere(const Entry& entry, const Request& request, const Call& call, Reply& reply);
+    // Hands a call to a waiting thread with copies of what it reads; false when all are taken.
     bool HandOver(const Entry& entry, const Request& request, const Session* session, Reply& reply);
     ServiceContext& context_;
     IdempotencyKeys keys_;
-    // Threads on which keyed calls wait for a busy store, so that the I/O thread that read them goes on serving
-    // its other connections meanwhile (and their writes join the same commit).
+    // Threads on which calls that may write wait for the store, so that the I/O thread that read them goes on
+    // serving its other connections meanwhile (and their writes join the same commit).
     PasswordPool waiting_;
     mutable std::shared_mutex mutex_;
     std::map<std::string, Entry, std::less<>> entries_;

@@ -69,8 +69,14 @@ std::string ClientAddress(const asio::ip::address& peer, std::string_view forwar
 
 struct HttpServer::Shared {
     Shared(std::vector<asio::io_context*> contexts, Router& r)
-        : contexts(std::move(contexts)), router(r), acceptor(asio::make_strand(*this->contexts.front())) {}
+        : contexts(std::move(contexts)),
+          connections(std::make_unique<std::atomic<int>[]>(this->contexts.size())),
+          router(r),
+          acceptor(asio::make_strand(*this->contexts.front())) {}
     std::vector<asio::io_context*> contexts;
+    // Connections served by each context. One handed to an upgrade handler stays counted: its new owner goes on
+    // serving it on the same context.
+    std::unique_ptr<std::atomic<int>[]> connections;
     // The context of the next connection; only touched by the accept loop.
     std::size_t nextContext = 0;
     Router& router;
@@ -87,8 +93,13 @@ struct HttpServer::Shared {
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
-    HttpSession(tcp::socket&& socket, std::shared_ptr<HttpServer::Shared> shared)
-        : stream_(std::move(socket)), shared_(std::move(shared)) {}
+    HttpSession(tcp::socket&& socket, std::shared_ptr<HttpServer::Shared> shared, std::size_t context)
+        : stream_(std::move(socket)), shared_(std::move(shared)), context_(context) {
+        ++shared_->connections[context_];
+    }
+    ~HttpSession() {
+        if (!upgraded_) --shared_->connections[context_];
+    }
 
     void Start() {
         beast::error_code ec;
@@ -172,7 +183,9 @@ private:
             clientAddress_ = ClientAddress(peer_, forwarded, shared_->trustedProxies);
         }
         // The answer may come from another thread (password checks run on a pool of their own); it is sent from
-        // this connection's strand, and the next request is read only after it.
+        // this connection's strand, and the next request is read only after it. A context that serves other
+        // connections too does not wait for a commit.
+        const auto waiting = shared_->connections[context_] > 1 ? Router::Waiting::Elsewhere : Router::Waiting::Allowed;
         shared_->router.Handle(
             View(request.method_string()), View(request.target()), View(request[http::field::authorization]),
             request.body(), clientAddress_,
@@ -182,7 +195,8 @@ private:
                 });
             },
             View(request[boost::beast::string_view(protocol::kIdempotencyKeyHeader.data(),
-                                                   protocol::kIdempotencyKeyHeader.size())]));
+                                                   protocol::kIdempotencyKeyHeader.size())]),
+            waiting);
     }
 
     void Refuse(int status, std::string_view code, std::string_view message) {
@@ -254,6 +268,8 @@ private:
     std::string clientAddress_;
     beast::flat_buffer buffer_;
     std::shared_ptr<HttpServer::Shared> shared_;
+    // The index of the context that serves the connection.
+    std::size_t context_;
     std::optional<http::request_parser<http::string_body>> parser_;
     // The answer being written.
     std::string head_;
@@ -316,13 +332,14 @@ void Tick(const std::weak_ptr<HttpServer::Shared>& weak, std::size_t index) {
 
 void AcceptLoop(std::shared_ptr<HttpServer::Shared> shared) {
     auto& acceptor = shared->acceptor;
-    asio::io_context& context = *shared->contexts[shared->nextContext++ % shared->contexts.size()];
-    acceptor.async_accept(asio::make_strand(context), [shared](beast::error_code ec, tcp::socket socket) {
+    const std::size_t index = shared->nextContext++ % shared->contexts.size();
+    asio::io_context& context = *shared->contexts[index];
+    acceptor.async_accept(asio::make_strand(context), [shared, index](beast::error_code ec, tcp::socket socket) {
         if (shared->stopped) return;
         if (!ec) {
             beast::error_code ignored;
             socket.set_option(tcp::no_delay(true), ignored);
-            auto session = std::make_shared<HttpSession>(std::move(socket), shared);
+            auto session = std::make_shared<HttpSession>(std::move(socket), shared, index);
             {
                 std::lock_guard lock(shared->mutex);
                 for (auto it = shared->sessions.begin(); it != shared->sessions.end();) {

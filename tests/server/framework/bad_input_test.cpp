@@ -149,6 +149,38 @@ TEST(ServiceFramework, ModuleOperationsAreRoutedWithTheirAccess) {
     EXPECT_THROW(backend.service().router().Register("test.open", server::Access::Public, {}), std::logic_error);
 }
 
+TEST(ServiceFramework, AWriteWaitingForItsCommitHoldsUpNoOtherConnectionOfItsIoThread) {
+    std::promise<void> entered, release;
+    std::shared_future<void> released = release.get_future().share();
+    test_support::BackendServiceOptions options;
+    options.configure = [](server::ServiceSettings& settings) { settings.ioThreads = 1; };
+    options.addModules = [&](server::Service& s) {
+        s.AddDefaultModules();
+        s.router().Register("test.hold", server::Access::Public, [&s, &entered, released](const server::Call&) {
+            s.store().Write([&](server::db::Connection&) {
+                entered.set_value();
+                released.wait();
+            });
+            return protocol::Answer::Success();
+        });
+    };
+    BackendService backend(options);
+    // Another connection open on the one I/O thread; the round trip after it makes sure it was taken in.
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::socket idle(io);
+    idle.connect({boost::asio::ip::make_address("127.0.0.1"), backend.port()});
+    ASSERT_EQ(backend.Post(op::kServerTime).status, 200);
+
+    auto write = std::async(std::launch::async, [&] { return backend.Post("test.hold"); });
+    ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    auto read = std::async(std::launch::async, [&] { return backend.Post(op::kServerTime); });
+    const bool readWhileHeld = read.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    release.set_value();
+    EXPECT_TRUE(readWhileHeld) << "the read waited for the other connection's write";
+    EXPECT_EQ(read.get().status, 200);
+    EXPECT_EQ(write.get().status, 200);
+}
+
 TEST(ServiceFramework, UpgradeRequestsReachTheRegisteredHandler) {
     std::promise<std::string> seen;
     test_support::BackendServiceOptions options;
