@@ -198,8 +198,71 @@ Statement& Statement::BindNull(int index) {
     return *this;
 }
 
+PGresult* Statement::ExecuteAfterBegin(std::string begin) {
+    PGconn* conn = db_.raw();
+    if (PQenterPipelineMode(conn) != 1) {
+        PGresult* begun = PQexec(conn, begin.c_str());
+        if (PQresultStatus(begun) != PGRES_COMMAND_OK) db_.Throw(begun, begin);
+        PQclear(begun);
+        return nullptr;
+    }
+    const bool prepare = preparedIn_ != db_.generation();
+    if (prepare) name_ = db_.NextStatementName();
+    std::vector<const char*> values(values_.size());
+    for (std::size_t i = 0; i < values_.size(); ++i) values[i] = values_[i] ? values_[i]->c_str() : nullptr;
+    bool sent = PQsendQueryParams(conn, begin.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    if (sent && prepare) sent = PQsendPrepare(conn, name_.c_str(), sql_.c_str(), 0, nullptr) == 1;
+    if (sent) {
+        sent = PQsendQueryPrepared(conn, name_.c_str(), parameters_, values.data(), nullptr, nullptr, 0) == 1;
+    }
+    if (sent) sent = PQpipelineSync(conn) == 1;
+    // The results in the order sent (BEGIN, the preparation, the statement), up to the pipeline's end.
+    std::vector<PGresult*> results;
+    if (sent) {
+        for (;;) {
+            PGresult* r = PQgetResult(conn);
+            if (!r) {
+                if (PQstatus(conn) != CONNECTION_OK) break;
+                continue;
+            }
+            if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            results.push_back(r);
+        }
+    }
+    PQexitPipelineMode(conn);
+    const std::size_t expected = prepare ? 3 : 2;
+    PGresult* failed = nullptr;
+    std::string what = sql_;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const ExecStatusType status = PQresultStatus(results[i]);
+        if (!failed && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            failed = results[i];
+            results[i] = nullptr;
+            if (i == 0) what = begin;
+        }
+    }
+    PGresult* statement = !failed && results.size() == expected ? results.back() : nullptr;
+    for (PGresult* r : results) {
+        if (r && r != statement) PQclear(r);
+    }
+    if (failed || !statement) db_.Throw(failed, what);
+    if (prepare) preparedIn_ = db_.generation();
+    return statement;
+}
+
 void Statement::Execute() {
     PGconn* conn = db_.raw();
+    if (std::string begin = commit_ ? std::string() : db_.TakePendingBegin(); !begin.empty()) {
+        result_ = ExecuteAfterBegin(std::move(begin));
+        if (result_) {
+            AfterResult();
+            return;
+        }
+    }
+    if (commit_) db_.SendPendingBegin();
     if (preparedIn_ != db_.generation()) {
         name_ = db_.NextStatementName();
         PGresult* prepared = PQprepare(conn, name_.c_str(), sql_.c_str(), 0, nullptr);
@@ -216,6 +279,10 @@ void Statement::Execute() {
         result_ = nullptr;
         db_.Throw(failed, sql_);
     }
+    AfterResult();
+}
+
+void Statement::AfterResult() {
     const std::string_view command = PQcmdStatus(result_);
     if (commit_ && command != "COMMIT") {
         // A transaction that had failed ends in a rollback even when asked to commit.
@@ -300,6 +367,12 @@ void Connection::Revive() {
 
 void Connection::Exec(std::string_view sql) {
     if (mode_ == Mode::Reader) Revive();
+    // A transaction that sent nothing yet has nothing to undo.
+    if (!pendingBegin_.empty() && SameWord(sql, "ROLLBACK")) {
+        pendingBegin_.clear();
+        return;
+    }
+    SendPendingBegin();
     const std::string text = Translate(sql);
     PGresult* result = PQexec(conn_, text.c_str());
     const ExecStatusType status = PQresultStatus(result);
@@ -317,7 +390,15 @@ db::StatementRef Connection::Cached(std::string_view sql) {
 void Connection::BeginSerializable() {
     Revive();
     conflicted_ = false;
-    Cached("BEGIN ISOLATION LEVEL SERIALIZABLE")->Run();
+    pendingBegin_ = "BEGIN ISOLATION LEVEL SERIALIZABLE";
+}
+
+void Connection::SendPendingBegin() {
+    const std::string begin = TakePendingBegin();
+    if (begin.empty()) return;
+    PGresult* result = PQexec(conn_, begin.c_str());
+    if (PQresultStatus(result) != PGRES_COMMAND_OK) Throw(result, begin);
+    PQclear(result);
 }
 
 void Connection::BeginWrite() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "server/store/database.hpp"
@@ -66,6 +67,11 @@ public:
 private:
     std::optional<std::string>& Slot(int index);
     void Execute();
+    // Takes the command's outcome from result_ (rows changed; a COMMIT that did not commit).
+    void AfterResult();
+    // Sends the transaction's pending BEGIN, the statement's preparation (when due) and the statement at once,
+    // and answers the statement's result.
+    pg_result* ExecuteAfterBegin(std::string begin);
 
     Connection& db_;
     std::string sql_;
@@ -101,6 +107,11 @@ public:
     // This transaction was refused as conflicting with a concurrent one (serialization failure or deadlock), even
     // when a later statement, or the COMMIT, then only reported the transaction as failed.
     bool Conflicted() const { return conflicted_; }
+    // The BEGIN of a transaction not sent yet: it goes out with the transaction's first statement (one round trip
+    // to the server for both). Taken by that statement.
+    std::string TakePendingBegin() { return std::exchange(pendingBegin_, std::string()); }
+    // Sends a pending BEGIN on its own.
+    void SendPendingBegin();
     int64_t LastInsertRowId() override;
     int Changes() const override { return changes_; }
 
@@ -123,6 +134,7 @@ private:
     uint64_t statements_ = 0;
     int changes_ = 0;
     mutable bool conflicted_ = false;
+    std::string pendingBegin_;
     struct TextHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
