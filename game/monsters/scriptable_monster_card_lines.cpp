@@ -1,13 +1,13 @@
 #include "engine/text/format.hpp"
+#include "game/data/text_utility.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/panel/util/ui_utility.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 
 namespace game {
 
 std::vector<StatLine> ScriptableMonster::GetCardEquipStatLines(const MonsterInfo& info, bool onWeapon) {
-    std::vector<StatLine> lines = UIUtility::GetStatLines(GetCardStats(info, onWeapon), nullptr, 0);
+    std::vector<StatLine> lines = TextUtility::GetStatLines(GetCardStats(info, onWeapon), nullptr, 0);
     const ScriptableSkill* skill = info.cardCastSkill;
     if (!skill && info.cardCastSkillIntKey != 0) skill = ScriptableSkill::Find(info.cardCastSkillIntKey);
     if (skill)
@@ -19,7 +19,7 @@ std::vector<StatLine> ScriptableMonster::GetCardEquipStatLines(const MonsterInfo
 }
 
 std::vector<StatLine> ScriptableMonster::GetCardOwnStatLines(int32_t grade, bool onWeapon) {
-    return UIUtility::GetStatLines(GetCardGradeBonus(grade, onWeapon), nullptr, 0);
+    return TextUtility::GetStatLines(GetCardGradeBonus(grade, onWeapon), nullptr, 0);
 }
 
 }  // namespace game

@@ -23,7 +23,7 @@
 #include "game/shop/ui/ui_restore_package_popup.hpp"
 #include "game/shop/ui/ui_season_pass.hpp"
 #include "game/shop/ui/ui_shop_popup.hpp"
-#include "game/skills/display/combat_display_components.hpp"
+#include "game/skills/ui/display/combat_display_components.hpp"
 #include "game/skills/ui/display/ui_damage_text_controller.hpp"
 #include "game/social/ui/ui_event_popup.hpp"
 #include "game/stage/client_map_event.hpp"

@@ -26,6 +26,7 @@
 #include "game/guide/ui/ui_guide_message.hpp"
 #include "game/missions/model/move_mission_point.hpp"
 #include "game/missions/ui/dialogue/ui_dialogue.hpp"
+#include "game/missions/ui/ui_auto_move_alarm.hpp"
 #include "game/missions/ui/ui_dialogue_detail_mission_popup.hpp"
 #include "game/missions/ui/ui_mission_popup.hpp"
 #include "game/missions/ui/ui_mission_success_popup.hpp"
@@ -45,7 +46,6 @@
 #include "game/startup/ui/top_menu_ui.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/startup/ui/ui_review_popup.hpp"
-#include "game/ui/stand_ins/absent_screens.hpp"
 #include "game/ui/ui_left_window.hpp"
 #include "game/ui/ui_player_controller.hpp"
 

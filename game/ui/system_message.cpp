@@ -13,7 +13,6 @@
 #include "engine/ui/text.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
 #include "game/chat/ui/ui_chatting.hpp"
-#include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {
 

@@ -18,7 +18,7 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/monsters/summon.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
-#include "game/skills/display/combat_display_components.hpp"
+#include "game/skills/ui/display/combat_display_components.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/display/health_point_progress_bar.hpp"
 #include "game/ui/game_ui_manager.hpp"

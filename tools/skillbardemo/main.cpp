@@ -21,7 +21,6 @@
 #include "game/skills/ui/ui_buff_status.hpp"
 #include "game/skills/ui/ui_skillbar.hpp"
 #include "game/startup/ui/ui_option.hpp"
-#include "game/ui/stand_ins/absent_screens.hpp"
 #include "tools/demo_common/demo_harness.hpp"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "game/chat/ui/ui_chatting.hpp"
 #include "game/chat/ui/ui_detail_chatting_slot.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {

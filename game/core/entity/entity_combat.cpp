@@ -21,7 +21,6 @@
 #include "game/skills/kinds/spawn_spirit_skill.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {
 namespace {

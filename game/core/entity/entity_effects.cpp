@@ -16,7 +16,6 @@
 #include "game/skills/effects/skill_effect_animation.hpp"
 #include "game/skills/kinds/dot_fixed_range_skill.hpp"
 #include "game/skills/kinds/range_damage_skill.hpp"
-#include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {
 namespace {

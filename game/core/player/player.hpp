@@ -26,7 +26,6 @@
 #include "game/shop/scriptable_shop.hpp"
 #include "game/stage/stage_type.hpp"
 #include "game/town/npc_shop_item.hpp"
-#include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace engine {
 class GameObject;

@@ -15,7 +15,7 @@
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/ui/popups/ui_content_item_detail_popup.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/press_button.hpp"
 

@@ -14,7 +14,7 @@
 #include "game/core/player/player.hpp"
 #include "game/crafting/ui/ui_craft_popup.hpp"
 #include "game/data/content_info.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/ui/text_controls.hpp"
 

@@ -13,7 +13,7 @@
 #include "game/dungeons/tables/scriptable_dungeon_base.hpp"
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 #include "game/core/player/player.hpp"
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/stage/term_message.hpp"
 
 namespace game {

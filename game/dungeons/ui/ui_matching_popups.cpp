@@ -20,7 +20,7 @@
 #include "game/camera/sound_controller.hpp"
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/tween/property_tweens.hpp"
 
 namespace game {

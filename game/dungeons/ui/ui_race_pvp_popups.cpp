@@ -19,7 +19,7 @@
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/social/ui/ui_ranking_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"

@@ -9,8 +9,6 @@
 #include "engine/core/ref.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
-#include "engine/ui/text.hpp"
-#include "game/ui/tween/tween_controller.hpp"
 
 namespace engine {
 class CircleCollider2D;
@@ -43,20 +41,6 @@ public:
 
     // A marker object with its look and its trigger circle, under the parent.
     static MoveMissionPoint* Create(engine::Transform* parent);
-};
-
-// The heads-up notice of how far an automatic walk goes.
-class UIAutoMoveAlarm : public engine::Component {
-public:
-    engine::Ref<engine::GameObject> panel;
-    engine::Ref<engine::ui::Text> txt_distance;
-    engine::Ref<TweensController> tweenController;
-
-    void Show(engine::Vector2 target);
-    void Close();
-    void VisitFields(engine::FieldVisitor& v) override;
-
-    static UIAutoMoveAlarm* Create(engine::Transform* parent);
 };
 
 }  // namespace game

@@ -17,7 +17,7 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/stage/term_message.hpp"
 #include "game/startup/ui/top_menu_ui.hpp"
 #include "game/ui/game_ui_manager.hpp"

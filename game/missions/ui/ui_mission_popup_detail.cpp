@@ -15,7 +15,7 @@
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/stage/scriptable_stage.hpp"
 #include "game/town/scriptable_npc.hpp"
 

@@ -17,7 +17,7 @@
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/term_message.hpp"
 #include "game/ui/alarm_popup.hpp"

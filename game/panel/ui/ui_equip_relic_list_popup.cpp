@@ -19,7 +19,7 @@
 #include "game/missions/tables/scriptable_mission_relic.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {

@@ -18,7 +18,7 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/ui/popups/ui_equip_popup.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 
 namespace game {
 

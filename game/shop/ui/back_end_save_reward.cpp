@@ -18,7 +18,7 @@
 #include "game/data/content_info.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/shop/rewards/save_reward_ledger.hpp"
 #include "game/shop/rewards/scriptable_rewards.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"

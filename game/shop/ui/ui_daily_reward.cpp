@@ -14,7 +14,7 @@
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/player/player.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"

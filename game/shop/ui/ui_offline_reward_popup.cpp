@@ -12,7 +12,7 @@
 #include "game/data/scriptable_contents.hpp"
 #include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
 #include "game/stage/scriptable_stage.hpp"
 

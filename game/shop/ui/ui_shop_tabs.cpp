@@ -18,7 +18,7 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
 #include "game/shop/ui/ui_npc_shop.hpp"
 #include "game/shop/ui/ui_package_detail.hpp"

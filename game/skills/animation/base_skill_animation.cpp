@@ -10,7 +10,6 @@
 #include "engine/render/sprite.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/core/animation/sprite_fields.hpp"
-#include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "engine/core/math.hpp"
 #include "engine/text/format.hpp"
+#include "game/data/text_utility.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/util/ui_utility.hpp"
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/definitions/damage_skill.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
@@ -36,7 +36,7 @@ void AppendLine(std::string& out, std::string_view term, const Args&... args) {
 
 // A value's text, followed by the next level's in the highlight colour when asked for and different.
 std::string WithNext(std::string text, bool changed, const std::string& nextText) {
-    if (changed) text += "(" + UIUtility::HighlightColorTag + nextText + "</color>)";
+    if (changed) text += "(" + TextUtility::HighlightColorTag + nextText + "</color>)";
     return text;
 }
 

@@ -9,7 +9,6 @@
 #include "game/skills/effects/one_time_target_skill_effect.hpp"
 #include "game/skills/effects/skill_components.hpp"
 #include "game/skills/kinds/area_query.hpp"
-#include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {
 

@@ -18,7 +18,6 @@
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/skills/definitions/skill_slot.hpp"
 #include "game/startup/ui/ui_option.hpp"
-#include "game/ui/stand_ins/absent_screens.hpp"
 #include "game/ui/ui_player_controller.hpp"
 
 namespace game {

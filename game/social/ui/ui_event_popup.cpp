@@ -15,7 +15,7 @@
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_base.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/social/ui/social_layout.hpp"
 
 namespace game {

@@ -18,7 +18,7 @@
 #include "game/core/player/player.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/social/game_utils.hpp"
 #include "game/ui/system_message.hpp"
 #include "platform/backend/backend_client.hpp"

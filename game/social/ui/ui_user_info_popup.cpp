@@ -23,7 +23,7 @@
 #include "game/data/scriptable_equip.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/social/ui/ui_ranking_popup.hpp"
 #include "game/startup/server_table_util.hpp"
 #include "game/ui/system_message.hpp"

@@ -13,7 +13,6 @@
 #include "game/town/citizen_spawner.hpp"
 #include "game/town/npc.hpp"
 #include "game/town/scriptable_npc.hpp"
-#include "game/ui/stand_ins/absent_screens.hpp"
 
 namespace game {
 

@@ -10,7 +10,6 @@
 #include "game/core/player/player.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/startup/ui/startup_panels.hpp"
-#include "game/ui/stand_ins/absent_screens.hpp"
 #include "game/ui/system_message.hpp"
 
 namespace game {

@@ -23,6 +23,7 @@
 #include "game/guide/ui/ui_guide_dialogue.hpp"
 #include "game/guide/ui/ui_guide_manager.hpp"
 #include "game/missions/model/move_mission_point.hpp"
+#include "game/missions/ui/ui_auto_move_alarm.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/character_panel.hpp"

@@ -11,7 +11,6 @@
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
-#include "game/ui/stand_ins/absent_screens.hpp"
 #include "game/ui/system_message.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 #include "tests/support/flat_nav_mesh.hpp"

@@ -11,7 +11,7 @@
 #include "game/camera/shake_camera.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
-#include "game/skills/display/combat_display_components.hpp"
+#include "game/skills/ui/display/combat_display_components.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/ui/display/ui_damage_text.hpp"
 #include "game/skills/ui/display/ui_damage_text_controller.hpp"

@@ -18,6 +18,7 @@
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/missions/ui/dialogue/ui_dialogue.hpp"
+#include "game/missions/ui/ui_auto_move_alarm.hpp"
 #include "game/missions/ui/ui_mission_success_popup.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"

@@ -137,9 +137,9 @@ TEST_F(EquipmentTest, AnEmptyCardSlotOpensNothing) {
     popup->OnClickTab(static_cast<int>(game::EquipPopupTab::card));
     game::UIEquipPopup_cardSlot* slot = popup->cardSlot1.get();
     ASSERT_EQ(slot->monsterInfo, nullptr);
-    game::AbsentScreen::StartTrace();
+    manager->cardDetailPopup = game::UICardDetailPopup::Create(uiRoot);
     slot->OnClickDetail();
-    EXPECT_TRUE(game::AbsentScreen::trace().empty());
+    EXPECT_FALSE(manager->cardDetailPopup->IsShow());
 }
 
 TEST_F(EquipmentTest, TheCardChooserGrowsInWholeRowsOfSix) {

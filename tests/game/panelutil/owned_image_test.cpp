@@ -8,7 +8,7 @@
 #include "engine/render/texture.hpp"
 #include "engine/ui/image.hpp"
 #include "game/camera/ui/black_white_image.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/resource_cache.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
 

@@ -6,7 +6,7 @@
 #include "game/core/player/level_based_stat_info.hpp"
 #include "game/data/stat_values.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 
 using namespace game;
 

@@ -1,4 +1,4 @@
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 
 #include <gtest/gtest.h>
 

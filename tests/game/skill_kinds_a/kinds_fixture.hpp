@@ -11,7 +11,6 @@
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/effects/skill_components.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/ui/stand_ins/absent_screens.hpp"
 #include "tests/game/skills/skill_fixture.hpp"
 
 namespace kinds_test {

@@ -32,21 +32,27 @@ using namespace game;
 
 namespace {
 
-// The party popup, noting its closing in the stand-ins' trace of calls.
+// The calls the probes below note, in order.
+std::vector<std::string>& Calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+// The party popup, noting its closing.
 class PartyPopupProbe : public UIPartyPopup {
 public:
     void Close() override {
         UIPartyPopup::Close();
-        AbsentScreen::trace().emplace_back("UIPartyPopup.Close");
+        Calls().emplace_back("UIPartyPopup.Close");
     }
 };
 
-// The server information window, noting its closing in the stand-ins' trace of calls.
+// The server information window, noting its closing.
 class ServerInfoProbe : public UIServerInfo {
 public:
     void ClosePanel() override {
         UIServerInfo::ClosePanel();
-        AbsentScreen::trace().emplace_back("UIServerInfo.ClosePanel");
+        Calls().emplace_back("UIServerInfo.ClosePanel");
     }
 };
 
@@ -133,12 +139,12 @@ protected:
 
 TEST_F(GameUIManagerTest, CreationInitialisesThenSubscribesInOrder) {
     GameUIManager* m = FullManager();
-    AbsentScreen::StartTrace();
+    Calls().clear();
     m->gameObject()->SetActive(true);
     // The idle screen, the options, the top menu, the bottom panel with its popups and the shop's and rewards'
     // screens are real, covered by their own tests.
     const std::vector<std::string> expected{};
-    EXPECT_EQ(AbsentScreen::trace(), expected);
+    EXPECT_EQ(Calls(), expected);
     EXPECT_EQ(GameUIManager::Instance(), m);
     EXPECT_TRUE(GameUIManager::IsInstance());
 }
@@ -148,7 +154,7 @@ TEST_F(GameUIManagerTest, CloseAllRunsEveryStepInOrder) {
     m->gameObject()->SetActive(true);
     m->damageRaceDungeonPopup->isShow = true;
     m->pvpDungeonPopup->isShow = true;
-    AbsentScreen::StartTrace();
+    Calls().clear();
     m->CloseAllUI();
     EXPECT_FALSE(m->damageRaceDungeonPopup->IsShow());
     EXPECT_FALSE(m->pvpDungeonPopup->IsShow());
@@ -158,7 +164,7 @@ TEST_F(GameUIManagerTest, CloseAllRunsEveryStepInOrder) {
         "UIPartyPopup.Close",
         "UIServerInfo.ClosePanel",
     };
-    EXPECT_EQ(AbsentScreen::trace(), expected);
+    EXPECT_EQ(Calls(), expected);
 }
 
 TEST_F(GameUIManagerTest, EveryOperationOnAbsentScreensDoesNothing) {
@@ -177,9 +183,9 @@ TEST_F(GameUIManagerTest, AScreenDestroyedLaterReadsAbsent) {
     m->gameObject()->SetActive(true);
     engine::Object::DestroyImmediate(m->equipPopup->gameObject());
     EXPECT_FALSE(m->equipPopup);
-    AbsentScreen::StartTrace();
+    Calls().clear();
     m->CloseAllUI();
-    EXPECT_EQ(AbsentScreen::trace().front(), "UIPartyPopup.Close");
+    EXPECT_EQ(Calls().front(), "UIPartyPopup.Close");
 }
 
 TEST_F(GameUIManagerTest, TheManagerAnswersForTheGameScreensWhileItLives) {

@@ -43,7 +43,6 @@ protected:
         game::UIEventPopup::instance() = nullptr;
         game::ResourceCache::ResetForTests();
         game::GameUtil::ResetForTests();
-        game::AbsentScreen::StopTrace();
     }
 };
 

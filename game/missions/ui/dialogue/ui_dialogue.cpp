@@ -13,7 +13,7 @@
 #include "game/camera/sound_controller.hpp"
 #include "game/data/scriptable_dialogue.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 #include "game/ui/system_message.hpp"
 

@@ -20,7 +20,7 @@
 #include "game/monsters/summon.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 
 namespace game {
 

@@ -23,7 +23,7 @@
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/ui/popups/ui_costume_popup.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {

@@ -17,12 +17,12 @@
 #include "game/camera/ui/black_white_image.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/scriptable_equip.hpp"
-#include "game/panel/equip/equip_slot_list.hpp"
+#include "game/panel/ui/equip/equip_slot_list.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip_default.hpp"
 #include "game/panel/ui/popups/ui_equip_popup.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {

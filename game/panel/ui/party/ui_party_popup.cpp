@@ -22,7 +22,7 @@
 #include "game/data/costume_info.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/social/ui/ui_user_info_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"

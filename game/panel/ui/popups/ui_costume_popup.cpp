@@ -21,7 +21,7 @@
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/ui/popups/ui_equip_popup.hpp"
 #include "game/panel/ui/popups/ui_summon_info_slot.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/press_button.hpp"

@@ -20,7 +20,7 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/ui/popups/ui_equip_popup_card.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/button_click_event.hpp"

@@ -6,7 +6,7 @@
 #include "engine/core/ref.hpp"
 #include "game/data/equip_info.hpp"
 #include "game/panel/observer/observer_messages.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 
 namespace engine {
 class GameObject;

@@ -18,7 +18,6 @@
 #include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/press_button.hpp"
-#include "game/ui/stand_ins/absent_screens.hpp"
 
 // How the equipment popup is laid out on the portrait screen.
 

@@ -19,7 +19,7 @@
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/ui/popups/ui_summon_info_slot.hpp"
 #include "game/panel/ui/popups/ui_summon_popup_parts.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {

@@ -8,7 +8,7 @@
 #include "engine/core/ref.hpp"
 #include "game/panel/observer/observer_messages.hpp"
 #include "game/panel/ui/bottom/ui_bottom_base.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 
 namespace engine {
 class GameObject;

@@ -15,7 +15,6 @@
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/press_button.hpp"
-#include "game/ui/stand_ins/absent_screens.hpp"
 
 // How the stat page is laid out inside the bottom panel.
 

@@ -1,14 +1,8 @@
-#include "game/panel/util/ui_utility.hpp"
+#include "game/data/text_utility.hpp"
 
 #include <optional>
 
-#include "engine/core/game_object.hpp"
-#include "engine/core/instantiate.hpp"
-#include "engine/core/transform.hpp"
-#include "engine/log/log.hpp"
 #include "engine/text/format.hpp"
-#include "engine/ui/image.hpp"
-#include "game/camera/ui/black_white_image.hpp"
 #include "game/core/player/level_based_stat_info.hpp"
 #include "game/data/stat_values.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -49,47 +43,15 @@ struct StatLineBuilder {
     }
 
     void Line(const char* term, std::string value, const std::optional<std::string>& nextValue) {
-        if (nextValue) value += " > " + UIUtility::HighlightColorTag + *nextValue + "</color>";
+        if (nextValue) value += " > " + TextUtility::HighlightColorTag + *nextValue + "</color>";
         lines.emplace_back(GameUtil::GetLocalizedText(term), std::move(value));
     }
 };
 
 }  // namespace
 
-void UIUtility::SetChildCount(const engine::GameObject* templateObject, int count, engine::Transform* parent) {
-    if (!parent) return;
-    int n = parent->childCount();
-    while (templateObject && n < count) {
-        engine::Instantiate(templateObject, parent);
-        ++n;
-    }
-    // Taken off the parent at once, so the count is right for the caller in this frame; destroyed at frame end.
-    for (int i = parent->childCount() - 1; i >= count && i >= 0; --i) {
-        engine::GameObject* child = parent->GetChild(i)->gameObject();
-        child->SetActive(false);
-        child->transform()->SetParent(nullptr);
-        engine::Object::Destroy(child);
-    }
-}
-
-void UIUtility::SetOwnedImage(bool owned, engine::ui::Image* image, engine::Ref<BlackWhiteImage>& copy) {
-    if (!image) {
-        engine::Log::Error("img_parent == null");
-        return;
-    }
-    image->SetEnabled(owned);
-    if (!owned && !copy) copy = CreateBlackWhiteImage(image);
-    if (copy) copy->SetActive(!owned);
-}
-
-BlackWhiteImage* UIUtility::CreateBlackWhiteImage(engine::ui::Image* image) {
-    if (!image) return nullptr;
-    BlackWhiteImage* copy = BlackWhiteImage::CreateCover(image->transform());
-    if (copy) copy->SetTargetImage(image);
-    return copy;
-}
-
-std::vector<StatLine> UIUtility::GetStatLines(const StatValues& current, const StatValues* next, int skillLevelBonus) {
+std::vector<StatLine> TextUtility::GetStatLines(const StatValues& current, const StatValues* next,
+                                                int skillLevelBonus) {
     using F = StatFormat;
     StatLineBuilder b{next, {}};
     b.Add("UIConst_StatSlot_1", &StatValues::attack, current, F::Plain);
@@ -116,16 +78,16 @@ std::vector<StatLine> UIUtility::GetStatLines(const StatValues& current, const S
     return std::move(b.lines);
 }
 
-std::vector<StatLine> UIUtility::GetLevelStatLines(const LevelBasedStatInfo& info, int level, bool isMaxLevel,
-                                                   bool withNext) {
+std::vector<StatLine> TextUtility::GetLevelStatLines(const LevelBasedStatInfo& info, int level, bool isMaxLevel,
+                                                     bool withNext) {
     const StatValues current = info.GetStatBundle(level);
     if (isMaxLevel || !withNext) return GetStatLines(current, nullptr, 0);
     const StatValues next = info.GetStatBundle(level + 1);
     return GetStatLines(current, &next, 0);
 }
 
-std::vector<SkillTableInfo> UIUtility::GetSkillRows(const std::vector<SkillTableInfo>& table, int level,
-                                                    int bonusLevel) {
+std::vector<SkillTableInfo> TextUtility::GetSkillRows(const std::vector<SkillTableInfo>& table, int level,
+                                                      int bonusLevel) {
     std::vector<SkillTableInfo> rows;
     const int l = level + bonusLevel;
     const int size = static_cast<int>(table.size());
@@ -143,7 +105,7 @@ std::vector<SkillTableInfo> UIUtility::GetSkillRows(const std::vector<SkillTable
     return rows;
 }
 
-std::vector<std::string> UIUtility::SplitLines(std::string_view text) {
+std::vector<std::string> TextUtility::SplitLines(std::string_view text) {
     std::vector<std::string> lines;
     size_t begin = 0;
     while (begin <= text.size()) {
@@ -156,8 +118,8 @@ std::vector<std::string> UIUtility::SplitLines(std::string_view text) {
     return lines;
 }
 
-std::string UIUtility::GetTimeSpanText(std::chrono::system_clock::time_point start,
-                                       std::chrono::system_clock::time_point end, bool isLocalTime) {
+std::string TextUtility::GetTimeSpanText(std::chrono::system_clock::time_point start,
+                                         std::chrono::system_clock::time_point end, bool isLocalTime) {
     using namespace std::chrono;
     if (!isLocalTime) start -= hours(9);
     auto span = end - start;

@@ -7,7 +7,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/core/transform.hpp"
 #include "game/data/equip_info.hpp"
-#include "game/panel/util/ui_utility.hpp"
+#include "game/panel/ui/util/ui_utility.hpp"
 
 namespace game {
 

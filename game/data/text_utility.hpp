@@ -3,22 +3,13 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "engine/core/ref.hpp"
 #include "game/data/skill_table_info.hpp"
-
-namespace engine {
-class GameObject;
-class Transform;
-}  // namespace engine
-namespace engine::ui {
-class Image;
-}
 
 namespace game {
 
-class BlackWhiteImage;
 class StatValues;
 struct LevelBasedStatInfo;
 
@@ -28,19 +19,12 @@ struct StatLine {
     StatLine(std::string name, std::string value) : statName(std::move(name)), statValue(std::move(value)) {}
 };
 
-// Small operations many panels share: child lists sized to a count, grey copies of unowned items' images, stat
-// lines, skill rows at a level, line splitting and short time-span texts.
-class UIUtility {
+// The texts that tooltips, cards and panels share: stat lines, skill rows at a level, line splitting and short
+// time-span texts.
+class TextUtility {
 public:
     static inline const std::string HighlightColorTag = "<color=#FFBB00>";
 
-    // Copies the template until the parent has count children, then destroys the children past count.
-    static void SetChildCount(const engine::GameObject* templateObject, int count, engine::Transform* parent);
-    // Owned: the image draws and its grey copy (if it has one) hides. Not owned: the image stops drawing and the
-    // copy, made here on first need and kept in `copy`, shows.
-    static void SetOwnedImage(bool owned, engine::ui::Image* image, engine::Ref<BlackWhiteImage>& copy);
-    // A grey copy of the image, lying over it as its first child; null for a missing image.
-    static BlackWhiteImage* CreateBlackWhiteImage(engine::ui::Image* image);
     // One line per stat above 0 in `current`, each followed by its value in `next` when next is given.
     static std::vector<StatLine> GetStatLines(const StatValues& current, const StatValues* next, int skillLevelBonus);
     // The lines at a level, with the next level's values unless at the maximum level or not asked for.

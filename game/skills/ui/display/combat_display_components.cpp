@@ -1,4 +1,4 @@
-#include "game/skills/display/combat_display_components.hpp"
+#include "game/skills/ui/display/combat_display_components.hpp"
 
 #include "engine/core/component_registry.hpp"
 #include "engine/render/render_components.hpp"
