@@ -30,6 +30,8 @@
 #include "game/core/animation/sprite_fields.hpp"
 #include "game/core/entity/entity_system.hpp"
 #include "game/core/player/player.hpp"
+#include "game/guide/ui/ui_guide_dialogue.hpp"
+#include "game/guide/ui/ui_guide_manager.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/startup/ui/certify_login_ui.hpp"
 #include "game/startup/ui/in_game_start_ui.hpp"
@@ -112,6 +114,7 @@ public:
             return game::Player::localPlayer && ControllerButton("btn_auto");
         };
         if (!Until(inPlay, 60)) error_ = "the start screen did not lead into play";
+        else if (!SkipGuides()) error_ = "the new character's guide could not be skipped";
     }
     ~PlayedGame() {
         engine::Input::SetDevice(nullptr);
@@ -152,6 +155,26 @@ public:
     }
 
 private:
+    // A new character meets the guide over a locked screen: tap its skip button as a player who knows the game.
+    bool SkipGuides() {
+        for (int guides = 0; guides < 8; ++guides) {
+            if (!Until([] { return GuideSkipButton() || !GuideRunning(); }, 5)) return false;
+            if (!GuideRunning()) return true;
+            if (!TapButton(GuideSkipButton())) return false;
+            Until([] { return false; }, 2);
+        }
+        return !GuideRunning();
+    }
+    static bool GuideRunning() {
+        game::GameUIManager* ui = game::GameUIManager::Instance();
+        return ui && ui->guideManager && (ui->guideManager->isGuideActive || !ui->guideManager->isFirstCheckDone);
+    }
+    static engine::GameObject* GuideSkipButton() {
+        game::GameUIManager* ui = game::GameUIManager::Instance();
+        if (!ui || !ui->guideDialogue || !ui->guideDialogue->IsOpen() || !ui->guideDialogue->obj_skip) return nullptr;
+        return ui->guideDialogue->obj_skip->activeInHierarchy() ? ui->guideDialogue->obj_skip.get() : nullptr;
+    }
+
     // The nickname for a new account, then start, as the player taps them.
     void PressThroughStart() {
         game::InGameStartUI* start = game::InGameStartUI::Instance();
