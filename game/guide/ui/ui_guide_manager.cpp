@@ -20,9 +20,6 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/observer/observer_messages.hpp"
-#include "game/shop/ui/back_end_save_reward.hpp"
-#include "game/shop/ui/ui_daily_reward.hpp"
-#include "game/shop/ui/ui_offline_reward_popup.hpp"
 #include "game/social/ui/ui_notice_system.hpp"
 #include "game/stage/game_object_pool.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
@@ -30,6 +27,7 @@
 #include "game/startup/ui/ui_review_popup.hpp"
 #include "game/town/npc_info.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/start_popups.hpp"
 #include "game/ui/tween/tween_alpha.hpp"
 #include "game/ui/tween/tween_controller.hpp"
 
@@ -76,13 +74,8 @@ void UIGuideManager::TryFirstGuideCheck() {
     GameUIManager* ui = GameUIManager::Instance();
     if (ui && ui->reviewPopup && ui->reviewPopup->IsOpen()) return;
     if (UINoticeSystem* notice = UINoticeSystem::instance().get(); notice && notice->IsOpen()) return;
-    if (ui && ((ui->offlineRewardPopup && ui->offlineRewardPopup->IsShow()) ||
-               (ui->backEndSaveReward && ui->backEndSaveReward->IsShow()) ||
-               (ui->dailyReward && ui->dailyReward->IsShow())))
-        return;
-    if (ui && ui->accountSaveWarningPopup && ui->accountSaveWarningPopup->Panel &&
-        ui->accountSaveWarningPopup->Panel->activeInHierarchy())
-        return;
+    // The offline and daily rewards, the account-save warning and the save reward, shown or waiting their turn.
+    if (StartPopups::AnyPending()) return;
     CheckMainMission(*player, player->GetMainMissionSlot());
     isFirstCheckDone = true;
 }

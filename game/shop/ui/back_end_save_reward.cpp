@@ -24,6 +24,7 @@
 #include "game/shop/ui/shop_ui_build.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/server_table_util.hpp"
+#include "game/ui/start_popups.hpp"
 
 namespace game {
 
@@ -45,6 +46,10 @@ int32_t BackEndSaveReward::GetRewardHours(int64_t p) {
 }
 
 void BackEndSaveReward::Update() {
+    if (waitingTurn && !StartPopups::EarlierPending(StartPopups::Kind::saveReward)) {
+        waitingTurn = false;
+        shop_ui::SetActive(Panel.get(), true);
+    }
     if (checkTimer > checkInterval) {
         IsRewardCheck();
         checkTimer = 0;
@@ -107,10 +112,16 @@ void BackEndSaveReward::RewardPanelOpen() {
     player->PlayerLocalSave(SaveTiming::Second_5);
     // A refused backup shows its own message; the reward and its time stand.
     ServerTableUtil::SaveAccountToServer(0);
-    shop_ui::SetActive(Panel.get(), true);
+    if (StartPopups::EarlierPending(StartPopups::Kind::saveReward))
+        waitingTurn = true;
+    else
+        shop_ui::SetActive(Panel.get(), true);
 }
 
-void BackEndSaveReward::GetRewardButton() { shop_ui::SetActive(Panel.get(), false); }
+void BackEndSaveReward::GetRewardButton() {
+    waitingTurn = false;
+    shop_ui::SetActive(Panel.get(), false);
+}
 
 bool BackEndSaveReward::IsShow() const { return Panel && Panel->activeSelf(); }
 

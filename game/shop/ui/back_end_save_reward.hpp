@@ -39,6 +39,8 @@ public:
     engine::Ref<engine::GameObject> rewardSlotTemplate;
     engine::Ref<engine::Transform> rewardListcontent;
     float checkTimer = 0;
+    // Granted while an earlier start popup shows: the panel shows once that one is closed.
+    bool waitingTurn = false;
 
     // Hours between two rewards for a total paid value.
     static int32_t GetRewardHours(int64_t totalPayValue);

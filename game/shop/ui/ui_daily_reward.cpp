@@ -17,6 +17,7 @@
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/start_popups.hpp"
 #include "game/ui/system_message.hpp"
 
 namespace game {
@@ -46,7 +47,19 @@ void UIDailyReward::TryOpen() {
     const DungeonSlot* record = player->GetDungeonSlot(Player::dailyRewardIndex);
     if (record && record->DayNo == GameUtil::GetDayOfYear()) return;
     GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->dailyReward) ui->dailyReward->Open();
+    if (!ui || !ui->dailyReward) return;
+    if (StartPopups::EarlierPending(StartPopups::Kind::dailyReward)) {
+        ui->dailyReward->waitingTurn = true;
+        return;
+    }
+    ui->dailyReward->waitingTurn = false;
+    ui->dailyReward->Open();
+}
+
+void UIDailyReward::Update() {
+    if (!waitingTurn || StartPopups::EarlierPending(StartPopups::Kind::dailyReward)) return;
+    waitingTurn = false;
+    TryOpen();
 }
 
 void UIDailyReward::Open() {
@@ -119,7 +132,10 @@ void UIDailyReward::OnClickReward() {
     if (shakeTween) shakeTween->Restart();
 }
 
-void UIDailyReward::OnClickClose() { shop_ui::SetActive(panel.get(), false); }
+void UIDailyReward::OnClickClose() {
+    waitingTurn = false;
+    shop_ui::SetActive(panel.get(), false);
+}
 
 bool UIDailyReward::IsShow() const { return panel && panel->activeSelf(); }
 

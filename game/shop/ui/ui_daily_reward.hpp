@@ -31,7 +31,7 @@ public:
 };
 
 // The daily reward popup: every day of the cycle and the claim button. It offers itself at start-up and when the
-// character reaches level 10; the options open it at any time.
+// character reaches level 10 (after the start popups that came before it); the options open it at any time.
 class UIDailyReward : public engine::Component {
 public:
     static constexpr int32_t RewardMinLevel = 10;
@@ -47,8 +47,11 @@ public:
 
     std::chrono::system_clock::time_point lastRewardClickTime{};
     bool canReceive = false;
+    // Offered at start-up while an earlier start popup shows: it opens once that one is closed.
+    bool waitingTurn = false;
 
     static void TryOpen();
+    void Update() override;
     void Open();
     void RefreshDailyReward(int32_t claimed);
     void OnClickReward();

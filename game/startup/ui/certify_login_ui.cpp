@@ -10,6 +10,8 @@
 #include "game/core/player/player.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/startup/ui/startup_panels.hpp"
+#include "game/ui/game_ui_manager.hpp"
+#include "game/ui/start_popups.hpp"
 #include "game/ui/system_message.hpp"
 
 namespace game {
@@ -110,32 +112,50 @@ void CertifyLoginUI::OnExitButton() { engine::Application::Quit(); }
 
 void CertifyLoginUI::OnClickQA() { engine::Application::OpenURL(InquiryAddress); }
 
+namespace {
+
+constexpr engine::Vector2 kWarningSize{720, 320};
+
+}  // namespace
+
 UIAccountSaveWarningPopup* UIAccountSaveWarningPopup::Create(engine::Transform* parent) {
     engine::GameObject* root = ui::Screen(parent, "UIAccountSaveWarningPopup", {0, 0, 0, 0}, true);
     auto* self = root->AddComponent<UIAccountSaveWarningPopup>();
-    self->Panel = ui::Panel(root->transform(), "Panel", {720, 320});
+    self->Panel = ui::Panel(root->transform(), "Panel", kWarningSize);
     ui::Label(self->Panel->transform(), "Text", GameUtil::GetLocalizedText("UIConst_AccountSaveWarning"), 26, {0, 50},
               {680, 180});
     ui::Button(self->Panel->transform(), "AgreeButton", "UIConst_Button_Confirm", {-140, -110},
                Call(self, &UIAccountSaveWarningPopup::OnClickAgree));
     ui::Button(self->Panel->transform(), "CancelButton", "UIConst_Button_Cancel", {140, -110},
                Call(self, &UIAccountSaveWarningPopup::OnClickCancle));
-    self->ClosePanel = ui::Panel(root->transform(), "ClosePanel", {640, 260}, {0.2f, 0.1f, 0.1f, 0.98f});
+    // The leave question stands in the warning's place, as large and opaque, so nothing of the warning shows beside
+    // it; its second button goes back to the warning.
+    self->ClosePanel = ui::Panel(root->transform(), "ClosePanel", kWarningSize, {0.2f, 0.1f, 0.1f, 1.0f});
     ui::Label(self->ClosePanel->transform(), "Text", GameUtil::GetLocalizedText("UIConst_AccountSaveWarning_Exit"), 26,
-              {0, 40}, {600, 140});
-    ui::Button(self->ClosePanel->transform(), "ExitButton", "UIConst_Button_Quit", {-140, -90},
+              {0, 50}, {680, 180});
+    ui::Button(self->ClosePanel->transform(), "ExitButton", "UIConst_Button_Quit", {-140, -110},
                Call(self, &UIAccountSaveWarningPopup::OnClickGameExit));
-    ui::Button(self->ClosePanel->transform(), "BackButton", "UIConst_Button_Cancel", {140, -90},
+    ui::Button(self->ClosePanel->transform(), "BackButton", "UIConst_AccountSaveWarning_Back", {140, -110},
                Call(self, &UIAccountSaveWarningPopup::OnClickClosePanel));
     return self;
 }
 
 void UIAccountSaveWarningPopup::Update() {
-    if (levelChecked) return;
+    // Made with the in-game scene, before the play screen's UI manager: it joins the manager once that is there.
+    if (GameUIManager* ui = GameUIManager::Instance(); ui && !ui->accountSaveWarningPopup)
+        ui->accountSaveWarningPopup = this;
     Player* p = Player::localPlayer.get();
-    if (!p) return;
-    levelChecked = true;
-    if (p->level > 1) Show(Panel, true);
+    if (!levelChecked) {
+        if (!p) return;
+        levelChecked = true;
+        waitingTurn = p->level > 1;
+    }
+    // It shows alone, after the start-up of play and the popups that came before it.
+    if (waitingTurn && p && p->successLocalPlayerInitialize() &&
+        !StartPopups::EarlierPending(StartPopups::Kind::accountSaveWarning)) {
+        waitingTurn = false;
+        Show(Panel, true);
+    }
 }
 
 void UIAccountSaveWarningPopup::OnClickAgree() { Show(Panel, false); }

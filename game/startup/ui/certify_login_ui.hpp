@@ -62,12 +62,15 @@ public:
     void OnClickQA();
 };
 
-// Once per run, on the first frame with a local player above level 1: a warning about saving the account.
+// Once per run, on the first frame with a local player above level 1: a warning about saving the account, shown
+// when the popups that came before it as play started are closed.
 class UIAccountSaveWarningPopup : public engine::Component {
 public:
     engine::Ref<engine::GameObject> Panel;
     engine::Ref<engine::GameObject> ClosePanel;
     bool levelChecked = false;
+    // Due to show, waiting for its turn among the popups that come as play starts.
+    bool waitingTurn = false;
 
     static UIAccountSaveWarningPopup* Create(engine::Transform* parent);
 

@@ -24,22 +24,6 @@ protected:
     static void GainLevels(Player& p, int levels) {
         for (int i = 0; i < levels; ++i) p.GainExperience(p.GetNeedExperience(), -1, false);
     }
-    // Saves at the exit popup and quits, as a player leaves.
-    bool SaveAndQuit() {
-        engine::ScriptedInputDevice keys;
-        engine::Input::SetDevice(&keys);
-        for (int i = 0; i < 2; ++i) {
-            keys.PressKey(engine::KeyCode::Escape);
-            StepUntil([] { return false; }, 0.05);
-            keys.ReleaseKey(engine::KeyCode::Escape);
-            StepUntil([] { return false; }, 0.05);
-        }
-        UIGameExitPopup* exit = UIGameExitPopup::Instance().get();
-        const bool ok = exit && Shown(exit->Panel) && Tap(exit->obj_saveButton.get()) &&
-                        Tap(ButtonIn(exit->Panel.get(), "btn_quit"));
-        engine::Input::SetDevice(nullptr);
-        return ok;
-    }
 };
 
 TEST_F(AccountSaveWarning, ShowsOncePerRunToATamerAboveLevelOneAndStaysAwayForTheRestOfThatRun) {

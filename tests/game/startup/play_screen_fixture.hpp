@@ -6,10 +6,12 @@
 #include "engine/assets/content_root.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/input/input.hpp"
+#include "engine/input/scripted_input_device.hpp"
 #include "engine/ui/button.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/startup/ui/play_screen.hpp"
 #include "game/startup/ui/top_menu_ui.hpp"
+#include "game/startup/ui/ui_game_exit_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/ui_player_controller.hpp"
 #include "tests/game/startup/startup_fixture.hpp"
@@ -72,6 +74,22 @@ protected:
         if (!ui->topMenu->isMenuOpen && !Tap(MenuButton("btn_menu"))) return false;
         StepUntil([] { return false; }, 0.3);
         return Tap(MenuButton(name));
+    }
+    // Saves at the exit popup and quits, as a player leaves: the back key twice, the save, then quit.
+    bool SaveAndQuit() {
+        engine::ScriptedInputDevice keys;
+        engine::Input::SetDevice(&keys);
+        for (int i = 0; i < 2; ++i) {
+            keys.PressKey(engine::KeyCode::Escape);
+            StepUntil([] { return false; }, 0.05);
+            keys.ReleaseKey(engine::KeyCode::Escape);
+            StepUntil([] { return false; }, 0.05);
+        }
+        game::UIGameExitPopup* exit = game::UIGameExitPopup::Instance().get();
+        const bool ok = exit && Shown(exit->Panel) && Tap(exit->obj_saveButton.get()) &&
+                        Tap(ButtonIn(exit->Panel.get(), "btn_quit"));
+        engine::Input::SetDevice(nullptr);
+        return ok;
     }
     // A button of the player controller's panel.
     static engine::GameObject* ControllerButton(const char* name) {

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/input/scripted_input_device.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/core/player/player.hpp"
+#include "game/guide/ui/ui_guide_manager.hpp"
+#include "game/shop/ui/ui_daily_reward.hpp"
+#include "game/shop/ui/ui_offline_reward_popup.hpp"
+#include "game/startup/ui/certify_login_ui.hpp"
+#include "game/startup/ui/ui_game_exit_popup.hpp"
+#include "tests/game/startup/play_screen_fixture.hpp"
+
+namespace {
+
+using namespace game;
+
+// What a returning player meets as play starts.
+class StartPopupsTest : public startup_test::PlayScreenFlowTest {
+protected:
+    static GameUIManager& UI() { return *GameUIManager::Instance(); }
+    static UIAccountSaveWarningPopup* Warning() {
+        for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            for (auto* found : root->GetComponentsInChildren<UIAccountSaveWarningPopup>(true)) return found;
+        return nullptr;
+    }
+    // The start popups that show now, in their order.
+    static std::string ShownNow() {
+        std::string s;
+        if (UI().offlineRewardPopup->IsShow()) s += "offline ";
+        if (UI().dailyReward->IsShow()) s += "daily ";
+        if (Shown(Warning()->Panel)) s += "warning ";
+        if (Shown(Warning()->ClosePanel)) s += "leave ";
+        return s;
+    }
+    static engine::GameObject* ButtonNamed(const engine::Ref<engine::GameObject>& root, const char* name) {
+        return ButtonIn(root.get(), name);
+    }
+    static engine::Rect ScreenRect(const engine::Ref<engine::GameObject>& o) {
+        const auto corners = o->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+        return engine::Rect(corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y);
+    }
+};
+
+TEST_F(StartPopupsTest, AReturningPlayerMeetsThemOneAtATimeInTheirOrderAndTheGuideAfterThem) {
+    StartService();
+    Player* tamer = EnterPlay("Back1");
+    ASSERT_TRUE(tamer);
+    // Grown past the daily reward's level, then away for three hours.
+    tamer->level = 20;
+    ASSERT_TRUE(SaveAndQuit());
+    serverClock.Set(serverClock.Now() + std::chrono::hours(3));
+    StartGame();
+    ASSERT_TRUE(PressStart());
+    ASSERT_TRUE(StepUntil([] { return GameUIManager::Instance() && Warning() && Warning()->levelChecked; }));
+    StepUntil([] { return false; }, 1);
+    UIGuideManager& guide = *UI().guideManager;
+
+    // The offline reward first, alone.
+    EXPECT_EQ(ShownNow(), "offline ");
+    EXPECT_FALSE(guide.isFirstCheckDone) << "the guide waits for the start popups";
+    ASSERT_TRUE(Tap(ButtonNamed(UI().offlineRewardPopup->panel, "btn_close")));
+    // Then the daily reward.
+    ASSERT_TRUE(StepUntil([] { return ShownNow() != ""; }, 1));
+    EXPECT_EQ(ShownNow(), "daily ");
+    ASSERT_TRUE(Tap(ButtonNamed(UI().dailyReward->panel, "btn_close")));
+    // Then the account-save warning.
+    ASSERT_TRUE(StepUntil([] { return ShownNow() != ""; }, 1));
+    EXPECT_EQ(ShownNow(), "warning ");
+    EXPECT_FALSE(guide.isFirstCheckDone);
+
+    // Its cancel asks whether to leave, in the warning's place: nothing of the warning shows beside the question.
+    ASSERT_TRUE(Tap(ButtonNamed(Warning()->Panel, "CancelButton")));
+    EXPECT_EQ(ShownNow(), "warning leave ");
+    const engine::Rect warning = ScreenRect(Warning()->Panel), leave = ScreenRect(Warning()->ClosePanel);
+    EXPECT_LE(leave.xMin(), warning.xMin());
+    EXPECT_GE(leave.xMax(), warning.xMax());
+    EXPECT_LE(leave.yMin(), warning.yMin());
+    EXPECT_GE(leave.yMax(), warning.yMax());
+    // Back goes to the warning, and its confirmation closes it for good.
+    ASSERT_TRUE(Tap(ButtonNamed(Warning()->ClosePanel, "BackButton")));
+    EXPECT_EQ(ShownNow(), "warning ");
+    ASSERT_TRUE(Tap(ButtonNamed(Warning()->Panel, "AgreeButton")));
+    EXPECT_EQ(ShownNow(), "");
+    // Only now the guide looks at the main mission.
+    EXPECT_TRUE(StepUntil([&] { return guide.isFirstCheckDone; }, 1));
+    StepUntil([] { return false; }, 2);
+    EXPECT_EQ(ShownNow(), "");
+}
+
+}  // namespace
