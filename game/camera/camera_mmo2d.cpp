@@ -1,5 +1,8 @@
 #include "game/camera/camera_mmo2d.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/app/application.hpp"
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
@@ -45,6 +48,52 @@ float Bound(float p, float h, float min, float max, float centre) {
     if (max - min <= 2.0f * h) return centre;
     if (p + h > max) return max - h;
     if (p - h < min) return min + h;
+    return p;
+}
+
+// Whether the open world has a map chunk at the column and row.
+bool HasChunk(const MapCustomColliderController& maps, int32_t column, int32_t row) {
+    if (column < 0 || row < 0 || column >= MapCustomColliderController::chunkMapWidthMax ||
+        row >= MapCustomColliderController::chunkMapHeightMax)
+        return false;
+    const auto index = static_cast<size_t>(row * MapCustomColliderController::chunkMapWidthMax + column);
+    return index < maps.MapInfos.size() && maps.MapInfos[index].mapEvent;
+}
+
+// Keeps a view of half size (hx, hy) centred at p on the open world's chunks that have a map: it stops at an edge
+// with no chunk beyond it, and at the corner of a missing chunk it gives way along the shorter side. The chunk under
+// p, or else under the followed point, is the one the view stands on; over no chunk at all it is left as it is.
+Vector2 KeepOnChunks(Vector2 p, Vector2 followed, float hx, float hy) {
+    const MapCustomColliderController& maps = MapCustomColliderController::Instance();
+    constexpr float w = MapCustomColliderController::chunkMapWidth, h = MapCustomColliderController::chunkMapHeight;
+    const engine::Vector3 origin = MapCustomColliderController::startChunkPos;
+    auto columnOf = [&](float x) { return static_cast<int32_t>(std::floor((x - origin.x) / w)); };
+    auto rowOf = [&](float y) { return static_cast<int32_t>(std::floor((y - origin.y) / h)); };
+    int32_t column = columnOf(p.x), row = rowOf(p.y);
+    if (!HasChunk(maps, column, row)) {
+        column = columnOf(followed.x);
+        row = rowOf(followed.y);
+        if (!HasChunk(maps, column, row)) return p;
+        // The view catches up with a warp: it starts on the chunk the followed point stands on.
+        p.x = std::clamp(p.x, origin.x + static_cast<float>(column) * w, origin.x + static_cast<float>(column + 1) * w);
+        p.y = std::clamp(p.y, origin.y + static_cast<float>(row) * h, origin.y + static_cast<float>(row + 1) * h);
+    }
+    const float left = origin.x + static_cast<float>(column) * w, right = left + w;
+    const float bottom = origin.y + static_cast<float>(row) * h, top = bottom + h;
+    if (p.x - hx < left && !HasChunk(maps, column - 1, row)) p.x = left + hx;
+    if (p.x + hx > right && !HasChunk(maps, column + 1, row)) p.x = right - hx;
+    if (p.y - hy < bottom && !HasChunk(maps, column, row - 1)) p.y = bottom + hy;
+    if (p.y + hy > top && !HasChunk(maps, column, row + 1)) p.y = top - hy;
+    const int32_t sx = p.x - hx < left ? -1 : (p.x + hx > right ? 1 : 0);
+    const int32_t sy = p.y - hy < bottom ? -1 : (p.y + hy > top ? 1 : 0);
+    if (sx != 0 && sy != 0 && !HasChunk(maps, column + sx, row + sy)) {
+        const float intoX = sx < 0 ? left - (p.x - hx) : p.x + hx - right;
+        const float intoY = sy < 0 ? bottom - (p.y - hy) : p.y + hy - top;
+        if (intoX <= intoY)
+            p.x = sx < 0 ? left + hx : right - hx;
+        else
+            p.y = sy < 0 ? bottom + hy : top - hy;
+    }
     return p;
 }
 
@@ -104,6 +153,8 @@ void CameraMMO2D::FollowTarget(const engine::Transform& target) {
             p.y = stageCameraBoundMaxY - hy;
         else if (p.y - hy < stageCameraBoundMinY)
             p.y = stageCameraBoundMinY + hy;
+        // The open world has maps on some of its chunks only: the view stays on them.
+        p = KeepOnChunks(p, Vector2(target.position()), hx, hy);
     } else if (const auto& map = MapCustomColliderController::Instance().currentFieldMapInfo;
                map && map->mapEvent && !map->mapEvent->ignoreCameraBound) {
         const engine::Rect& b = map->mapEvent->mapBounds;

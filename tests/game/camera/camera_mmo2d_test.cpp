@@ -153,6 +153,43 @@ TEST_F(CameraMMO2DTest, AFieldMapBoundsTheViewOrPinsItToTheCentre) {
     EXPECT_EQ(FollowTo({-500, -500}), Vector2(-500, -508));
 }
 
+// The open world of the town (chunk 45), the wilds north of it (54, 55, 56) and nothing east or west of the town:
+// the view stops where no chunk has a map, as at the world's own edges.
+TEST_F(CameraMMO2DTest, InTheOpenWorldTheViewStaysOnTheChunksThatHaveAMap) {
+    auto& maps = game::MapCustomColliderController::Instance();
+    game::StageManager::Instance().currentStageType = game::StageType::stage;
+    maps.MapInfos.assign(100, game::MapInfo{});
+    for (int chunk : {45, 54, 55, 56}) {
+        auto* event = world->Create("Chunk")->AddComponent<game::ClientMapEvent>();
+        maps.MapInfos[static_cast<size_t>(chunk)].mapEvent = event;
+    }
+    follow->halfExtents = {11.25f, 20};
+    // The town spans x -250..-150 and y 150..250; the wilds row above it x -350..-50, y 250..350.
+    struct Case {
+        const char* what;
+        Vector2 target;
+        Vector2 expected;
+    };
+    const Case cases[] = {
+        {"inside the town", {-200, 200}, {-200, 200}},
+        {"at the town's east edge", {-152, 200}, {-161.25f, 200}},
+        {"at the town's west edge", {-249, 200}, {-238.75f, 200}},
+        {"at the town's south edge", {-200, 152}, {-200, 170}},
+        {"at the town's north edge, the wilds beyond", {-200, 248}, {-200, 248}},
+        {"in the wilds over the town's north-east corner, nearer its side", {-160, 262}, {-161.25f, 262}},
+        {"in the wilds over the town's north-east corner, nearer its top", {-155, 268}, {-155, 270}},
+        {"in the wilds above the missing chunk east of the town", {-140, 258}, {-140, 270}},
+        {"at the east end of the wilds", {-52, 300}, {-61.25f, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vector2 at = FollowTo(c.target);
+        EXPECT_NEAR(at.x, c.expected.x, 1e-3f);
+        EXPECT_NEAR(at.y, c.expected.y, 1e-3f);
+    }
+    maps.MapInfos.clear();
+}
+
 TEST_F(CameraMMO2DTest, FollowingSmoothsTowardsTheLocalPlayerEachLateStep) {
     world->SetFrameDelta(0.1);
     world->Step();
