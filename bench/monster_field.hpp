@@ -140,6 +140,18 @@ public:
     }
 
     game::Player* tamer() const { return tamer_; }
+    // The actors of the field: the tamer, its companions and the monsters.
+    std::vector<game::Entity*> Actors() const {
+        std::vector<game::Entity*> out{tamer_};
+        for (const auto& summon : tamer_->spawnSummons)
+            if (summon) out.push_back(summon.get());
+        for (game::Monster* m : monsters_) out.push_back(m);
+        return out;
+    }
+    // Every monster's name shown, as over the monsters a player has met.
+    void ShowMonsterNames() {
+        for (game::Monster* m : monsters_) m->SetActiveNameOverlay(true);
+    }
     int AliveMonsters() const {
         int n = 0;
         for (const game::Monster* m : monsters_) n += m->state() != game::EntityState::DEAD;

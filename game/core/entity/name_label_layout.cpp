@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
@@ -62,35 +65,109 @@ bool BubbleRect(SpeechBubbleController& bubble, engine::Rect& rect) {
     return any;
 }
 
-// The lowest height at or above the rectangle's own where it overlaps none of the placed ones.
-float ClearHeight(engine::Rect rect, const std::vector<engine::Rect>& placed) {
-    for (size_t pass = 0; pass <= placed.size(); ++pass) {
-        bool moved = false;
-        for (const engine::Rect& p : placed) {
-            if (!rect.Overlaps(p)) continue;
-            rect.y = p.yMax() + NameLabelLayout::Gap;
-            moved = true;
+// The labels placed so far, in buckets of a grid, so a label meets only the few that stand near it.
+class PlacedLabels {
+public:
+    explicit PlacedLabels(size_t expected) {
+        rects_.reserve(expected);
+        cells_.reserve(expected * 4);
+    }
+
+    void Add(const engine::Rect& r) {
+        const auto index = static_cast<uint32_t>(rects_.size());
+        rects_.push_back(r);
+        ForCells(r, [&](int64_t key) { cells_[key].push_back(index); });
+        ForColumns(r, [&](int64_t column) {
+            auto [it, added] = columnTops_.try_emplace(column, r.yMax());
+            if (!added) it->second = std::max(it->second, r.yMax());
+        });
+    }
+
+    // The highest top edge of the labels placed in the rectangle's columns; false when there are none.
+    bool TopOfColumns(const engine::Rect& r, float& top) const {
+        bool any = false;
+        ForColumns(r, [&](int64_t column) {
+            const auto found = columnTops_.find(column);
+            if (found == columnTops_.end() || (any && found->second <= top)) return;
+            top = found->second;
+            any = true;
+        });
+        return any;
+    }
+
+    // The lowest top edge of the placed labels that overlap the rectangle; false when none does.
+    bool LowestTopOver(const engine::Rect& r, float& top) const {
+        bool any = false;
+        ForCells(r, [&](int64_t key) {
+            const auto found = cells_.find(key);
+            if (found == cells_.end()) return;
+            for (const uint32_t i : found->second) {
+                const engine::Rect& p = rects_[i];
+                if (!r.Overlaps(p) || (any && p.yMax() >= top)) continue;
+                top = p.yMax();
+                any = true;
+            }
+        });
+        return any;
+    }
+
+    bool OverlapsAny(const engine::Rect& r) const {
+        float top = 0;
+        return LowestTopOver(r, top);
+    }
+
+private:
+    // World units of a bucket: about half a name's width and a little more than its height.
+    static constexpr float kCellWidth = 1.0f, kCellHeight = 0.75f;
+
+    template <typename F>
+    static void ForColumns(const engine::Rect& r, F&& f) {
+        const auto x0 = static_cast<int64_t>(std::floor(r.xMin() / kCellWidth));
+        const auto x1 = static_cast<int64_t>(std::floor(r.xMax() / kCellWidth));
+        for (int64_t x = x0; x <= x1; ++x) f(x);
+    }
+
+    template <typename F>
+    static void ForCells(const engine::Rect& r, F&& f) {
+        const auto x0 = static_cast<int64_t>(std::floor(r.xMin() / kCellWidth));
+        const auto x1 = static_cast<int64_t>(std::floor(r.xMax() / kCellWidth));
+        const auto y0 = static_cast<int64_t>(std::floor(r.yMin() / kCellHeight));
+        const auto y1 = static_cast<int64_t>(std::floor(r.yMax() / kCellHeight));
+        for (int64_t y = y0; y <= y1; ++y)
+            for (int64_t x = x0; x <= x1; ++x)
+                f(static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32) |
+                                       static_cast<uint32_t>(x)));
+    }
+
+    std::vector<engine::Rect> rects_;
+    std::unordered_map<int64_t, std::vector<uint32_t>> cells_;
+    std::unordered_map<int64_t, float> columnTops_;
+};
+
+// A height at or above the rectangle's own where it overlaps none of the placed ones: it rises just over the lowest
+// label in its way until none is; deep in a crowd, after a few such steps, it goes over every label placed in its
+// columns at once, so a crowd costs no more per label than a few.
+float ClearHeight(engine::Rect rect, const PlacedLabels& placed) {
+    constexpr int kSteps = 6;
+    float top = 0;
+    for (int step = 0; placed.LowestTopOver(rect, top); ++step) {
+        if (step == kSteps) {
+            placed.TopOfColumns(rect, top);
+            return std::max(rect.y, top + NameLabelLayout::Gap);
         }
-        if (!moved) break;
+        rect.y = top + NameLabelLayout::Gap;
     }
     return rect.y;
 }
 
-bool OverlapsAny(const engine::Rect& rect, const std::vector<engine::Rect>& placed) {
-    for (const engine::Rect& p : placed)
-        if (rect.Overlaps(p)) return true;
-    return false;
-}
-
 // The rise to use this frame: at once when more room is needed, settling down otherwise while the lower place is
 // still clear.
-float NextRise(const engine::Rect& rest, float needed, float current, const std::vector<engine::Rect>& placed,
-               double dt) {
+float NextRise(const engine::Rect& rest, float needed, float current, const PlacedLabels& placed, double dt) {
     if (!(current > needed)) return needed;
     const float settled = std::max(needed, current - static_cast<float>(NameLabelLayout::SettleSpeed * dt));
     engine::Rect at = rest;
     at.y += settled;
-    return OverlapsAny(at, placed) ? needed : settled;
+    return placed.OverlapsAny(at) ? needed : settled;
 }
 
 // The drawn rectangle of a shown health bar, its strips and icon together.
@@ -144,8 +221,7 @@ void NameLabelLayout::Arrange(const std::vector<Entity*>& actors, double dt) {
         return std::tie(a.rank, a.order) < std::tie(b.rank, b.order);
     });
 
-    std::vector<engine::Rect> placed;
-    placed.reserve(labels.size() * 2);
+    PlacedLabels placed(labels.size() * 2);
     // Each actor's name and health bar rise together, the bar staying under the name.
     for (Label& label : labels) {
         engine::Rect rest;
@@ -170,7 +246,7 @@ void NameLabelLayout::Arrange(const std::vector<Entity*>& actors, double dt) {
         if (label.name) label.name->displayOffset.y = label.rise;
         if (label.bar) RaiseBar(*label.bar, label.rise);
         rest.y += label.rise;
-        placed.push_back(rest);
+        placed.Add(rest);
     }
     // Bubbles go over the names, each from where its actor's risen name puts it.
     for (Label& label : labels) {
@@ -195,7 +271,7 @@ void NameLabelLayout::Arrange(const std::vector<Entity*>& actors, double dt) {
         const float rise = NextRise(rest, needed, current, placed, dt);
         t->SetPosition(restPos + engine::Vector3(0, rise, 0));
         rest.y += rise;
-        placed.push_back(rest);
+        placed.Add(rest);
     }
 }
 
