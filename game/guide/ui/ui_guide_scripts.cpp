@@ -6,6 +6,7 @@
 #include "engine/text/format.hpp"
 #include "engine/ui/button.hpp"
 #include "game/core/player/player.hpp"
+#include "game/crafting/ui/ui_item_setting_popup.hpp"
 #include "game/guide/ui/select_controller_tutorial.hpp"
 #include "game/guide/ui/ui_guide_manager.hpp"
 #include "game/guide/ui/ui_guide_message.hpp"
@@ -86,6 +87,18 @@ void ForwardSummonSlot(UIGuideManager& guide, UIBottomSkillListSlot* slot, const
             if (real) real->OnClickSlot();
         },
         messageKey);
+}
+
+UIItemSettingPopup* ItemSettingPopup() {
+    GameUIManager* ui = UI();
+    return ui ? ui->itemSettingPopup.get() : nullptr;
+}
+
+// Points at a control of the item setting popup that is there only in some situations (a tab, the first listed
+// item); without it the step is passed over.
+void HighlightOrPass(UIGuideManager& guide, engine::ui::Button* target, const std::string& messageKey) {
+    if (!target || !target->gameObject()->activeInHierarchy()) return guide.NextStep();
+    guide.Highlight(target->gameObject(), messageKey);
 }
 
 engine::GameObject* BottomTab(size_t n) {
@@ -386,7 +399,7 @@ void UIGuideManager::Update_MovePortal(Player&) {
 
 void UIGuideManager::Update_AttachSummonStone(Player&) {
     if (!Once()) return;
-    // The item setting popup offers no summon stone tab yet: the steps that need it are passed over.
+    UIItemSettingPopup* popup = ItemSettingPopup();
     switch (guideStep) {
         case 0:
             return OpenWithDialogue(*this, {"UIGuidQuest_05_01"});
@@ -395,11 +408,14 @@ void UIGuideManager::Update_AttachSummonStone(Player&) {
         case 2:
             return ShowGuideDialogueKeys(GUIDE_NPC_NAME_KEY, {"UIGuidQuest_05_03"}, false);
         case 3:
-            return NextStep();
+            return HighlightOrPass(*this, popup ? popup->btn_summonStoneTab.get() : nullptr, "UIGuidQuest_05_04");
         case 4:
             return ShowGuideDialogueKeys(GUIDE_NPC_NAME_KEY, {"UIGuidQuest_05_05"}, false);
         case 5:
-            return NextStep();
+            // Only while no summon stone is chosen for use.
+            return HighlightOrPass(
+                *this, popup && UIOption::useStoneIntKey == 0 ? popup->GetSummonStoneFirstItemAttachButton() : nullptr,
+                "UIGuidQuest_05_06");
         case 6:
             CloseAll();
             return ShowGuideDialogueKeys(
@@ -457,7 +473,7 @@ void UIGuideManager::Update_CostumeLevelUp(Player& player) {
 
 void UIGuideManager::Update_AttachFood(Player&) {
     if (!Once()) return;
-    // The item setting popup lists no food yet: the step that points at it is passed over.
+    UIItemSettingPopup* popup = ItemSettingPopup();
     switch (guideStep) {
         case 0:
             return OpenWithDialogue(*this, {"UIGuidQuest_07_01"});
@@ -466,7 +482,10 @@ void UIGuideManager::Update_AttachFood(Player&) {
         case 2:
             return ShowGuideDialogueKeys(GUIDE_NPC_NAME_KEY, {"UIGuidQuest_07_03", "UIGuidQuest_07_04"}, false);
         case 3:
-            return NextStep();
+            // Only while no food is chosen for use.
+            return HighlightOrPass(
+                *this, popup && UIOption::useFoodIntKey == 0 ? popup->GetFoodFirstItemDetailButton() : nullptr,
+                "UIGuidQuest_07_05");
         case 4:
             return ShowGuideDialogueKeys(GUIDE_NPC_NAME_KEY,
                                          {"UIGuidQuest_07_06", "UIGuidQuest_07_07", "UIGuidQuest_07_08"}, false);
