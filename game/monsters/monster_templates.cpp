@@ -22,6 +22,7 @@ constexpr int kPlayerLayer = 8;
 constexpr int kMonsterLayer = 9;
 constexpr const char* kDefaultLook = "tables/CharacterSprites/Slime";
 constexpr float kHealthBarWidth = 1.2f;
+constexpr int32_t kNameFontSize = 68;
 
 // The actor layers keep the names the game gives them; unnamed ones are named here.
 int LayerOf(const char* name, int fallback) {
@@ -55,8 +56,9 @@ engine::GameObject* BuildPrototype(const char* name, bool monsterSide, float rad
     engine::GameObject* namePos = scene.CreateGameObject("NamePos", root->transform());
     engine::GameObject* label = scene.CreateGameObject("Name", namePos->transform());
     auto* text = label->AddComponent<engine::TextRenderer>();
-    // Smaller than the tamer's own name, which stays the one that reads first in a crowd.
-    text->fontSize = 42;
+    // Smaller than the tamer's own name, which stays the one that reads first in a crowd, and still large enough
+    // to read on a phone at the play camera (about 16 screen pixels).
+    text->fontSize = kNameFontSize;
     text->anchor = engine::TextAnchor::LowerCenter;
     text->sortingLayerName = "Overlay";
     engine::GameObject* damagePos = scene.CreateGameObject("DamagePos", root->transform());

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -28,10 +30,13 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/backend/back_end_player_status.hpp"
+#include "game/backend/back_end_server_manager.hpp"
 #include "game/chat/chat_records.hpp"
 #include "game/chat/ui/ui_chatting.hpp"
 #include "game/chat/ui/ui_chatting_simple.hpp"
 #include "game/chat/ui/ui_detail_chatting.hpp"
+#include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
 #include "game/crafting/ui/ui_craft_popup.hpp"
 #include "game/crafting/ui/ui_item_setting_popup.hpp"
@@ -65,7 +70,10 @@
 #include "game/social/ui/ui_post.hpp"
 #include "game/social/ui/ui_ranking_popup.hpp"
 #include "game/social/ui/ui_server_guild.hpp"
+#include "game/social/ui/ui_user_info_popup.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/startup/server_table_util.hpp"
+#include "game/startup/ui/certify_login_ui.hpp"
 #include "game/startup/ui/top_menu_ui.hpp"
 #include "game/startup/ui/ui_game_exit_popup.hpp"
 #include "game/startup/ui/ui_option.hpp"
@@ -74,6 +82,9 @@
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
+#include "platform/backend/backend_client.hpp"
+#include "protocol/operations.hpp"
+#include "protocol/typed_value.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"
 
 namespace {
@@ -197,6 +208,7 @@ public:
 struct WorldLabel {
     std::string what;
     Box box;
+    float namePixels = 0;  // an actor's name: the height of its letters on the screen
     bool bubble = false;  // a speech bubble's body: no text may lie on it but its own
     const engine::Component* owner = nullptr;  // the bubble of a bubble's body and text
 };
@@ -218,7 +230,15 @@ std::vector<WorldLabel> WorldLabelsNow() {
             const Box box = WorldToScreen(*camera, text->WorldRect());
             if (Intersect(box, screen).empty()) continue;
             const auto* bubble = text->gameObject()->GetComponentInParent<SpeechBubbleController>();
-            out.push_back({PathOf(text->transform()) + " \"" + text->text + "\"", box, false, bubble});
+            float namePixels = 0;
+            if (const auto* actor = text->gameObject()->GetComponentInParent<Entity>();
+                actor && actor->nameOverlay.get() == text) {
+                const float units = static_cast<float>(text->fontSize) * text->characterSize / text->pixelsPerUnit *
+                                    std::fabs(text->transform()->lossyScale().y);
+                namePixels = std::fabs(camera->WorldToScreenPoint({0, units, 0}).y -
+                                       camera->WorldToScreenPoint({0, 0, 0}).y);
+            }
+            out.push_back({PathOf(text->transform()) + " \"" + text->text + "\"", box, namePixels, false, bubble});
         }
         for (SpeechBubbleController* bubble : root->GetComponentsInChildren<SpeechBubbleController>(false)) {
             engine::SpriteRenderer* body = bubble->BG.get();
@@ -230,16 +250,23 @@ std::vector<WorldLabel> WorldLabelsNow() {
             const engine::Vector2 size = body->DrawnSize();
             const float w = size.x * std::fabs(scale.x), h = size.y * std::fabs(scale.y);
             const engine::Rect r(p.x - body->sprite->pivot.x * w, p.y - body->sprite->pivot.y * h, w, h);
-            out.push_back({PathOf(body->transform()) + " (bubble)", WorldToScreen(*camera, r), true, bubble});
+            out.push_back({PathOf(body->transform()) + " (bubble)", WorldToScreen(*camera, r), 0, true, bubble});
         }
     }
     return out;
 }
 
-// Texts of the world over one another, or over a bubble not their own.
+// The height of a name's letters on the phone's screen below which a player cannot read it.
+constexpr float kReadableNamePixels = 16;
+
+// Texts of the world over one another, or over a bubble not their own; names too small to read.
 std::vector<std::string> WorldProblems() {
     std::vector<std::string> out;
     const std::vector<WorldLabel> labels = WorldLabelsNow();
+    for (const WorldLabel& label : labels)
+        if (label.namePixels > 0 && label.namePixels < kReadableNamePixels)
+            out.push_back("in the world, a name too small to read (" +
+                          std::to_string(static_cast<int>(label.namePixels)) + " pixels): " + label.what);
     for (size_t i = 0; i < labels.size(); ++i) {
         for (size_t j = i + 1; j < labels.size(); ++j) {
             const WorldLabel& a = labels[i];
@@ -287,7 +314,86 @@ protected:
         }
         if (UIChatting* chat = UIChatting::instance().get(); chat && chat->detailChatting)
             chat->detailChatting->ClosePanel();
+        // The guild window is closed with its own buttons: its guild's page, then the window.
+        if (UIServerGuild* guild = UIServerGuild::instance().get()) {
+            guild->GuildInfoClose();
+            guild->GuildPanelClose();
+        }
+        if (GameUIManager* ui = GameUIManager::Instance(); ui && ui->accountSaveWarningPopup) {
+            ui->accountSaveWarningPopup->OnClickClosePanel();
+            ui->accountSaveWarningPopup->OnClickAgree();
+        }
     }
+
+    // A player on the same service with a character whose profile others read.
+    std::unique_ptr<platform::BackendClient> OtherPlayer(const std::string& nickname, Player& like) {
+        auto other = backend->Client();
+        EXPECT_TRUE(other->CustomSignUp("id_" + nickname, "password1").IsSuccess());
+        EXPECT_TRUE(other->UpdateNickname(nickname).IsSuccess());
+        const auto status = other->InsertRow(
+            "character_status_data",
+            nlohmann::json{{"NickName", nickname}, {"StatusData", BackEndPlayerStatus::FromPlayer(like).ToJsonText()}});
+        const auto character = other->InsertRow("characters", nlohmann::json{{"NickName", nickname}, {"Level", 12}});
+        EXPECT_TRUE(status.IsSuccess() && character.IsSuccess());
+        EXPECT_TRUE(other
+                        ->InsertRow("character_indate_info",
+                                    nlohmann::json{{"NickName", nickname},
+                                                   {"characters", character.json.value("inDate", std::string())},
+                                                   {"character_status_data", status.json.value("inDate", std::string())}})
+                        .IsSuccess());
+        return other;
+    }
+
+    // A score of the player behind the client in the overall ranking.
+    static void RankScore(platform::BackendClient& other, const std::string& nickname, int64_t score) {
+        BackEndServerManager* link = Link();
+        for (const RaceTableKeyInfo& info : link->RaceTableInfos) {
+            if (info.RankName != "account_overall_ranking" || info.CountryCode != link->GetMyCountryCode(1)) continue;
+            const nlohmann::json values = {{"NickName", nickname}, {"Overall", score}};
+            const auto row = other.InsertRow(info.TableName, values);
+            EXPECT_TRUE(row.IsSuccess());
+            EXPECT_TRUE(other.UpdateRankScore(info.IndateKey, info.TableName, row.json.value("inDate", std::string()),
+                                              values)
+                            .IsSuccess());
+        }
+    }
+
+    // The service as a game that has been played a while finds it, so the screens that show its data open filled:
+    // two other players with characters, a guild of theirs that the tamer has joined, scores in the ranking and a
+    // post in the mailbox.
+    void FillTheService(Player& player) {
+        friend_ = OtherPlayer("Haneul", player);
+        auto third = OtherPlayer("Bora", player);
+        ASSERT_TRUE(friend_->CreateGuild("Owls", 3, {{"value_01", 1}, {"value_02", 0}, {"value_03", 0}}).success);
+        const auto guild = friend_->GetGuildByName("Owls");
+        ASSERT_TRUE(guild.success);
+        const std::string guildInDate = protocol::ReadS(guild.json, "guildInDate").value_or("");
+        ASSERT_TRUE(third->ApplyGuild(guildInDate).success);
+        ASSERT_TRUE(client->ApplyGuild(guildInDate).success);
+        const auto applicants = friend_->GetGuildApplicants();
+        ASSERT_TRUE(applicants.success);
+        for (const auto& row : applicants.json["rows"])
+            ASSERT_TRUE(friend_->ApproveApplicant(protocol::ReadS(row, "inDate").value_or("")).success);
+        Link()->MyGuildInfo = nullptr;
+        Link()->GetMyGuildInfo();
+        ASSERT_TRUE(Link()->MyGuildInfo) << "the tamer is in the guild";
+        RankScore(*friend_, "Haneul", 52000);
+        RankScore(*third, "Bora", 8100);
+        ServerTableUtil::UpdateRankingScore("account_overall_ranking", 35042, false);
+        const auto op = backend->Operator();
+        const auto post = backend->Post(protocol::op::kOperatorPostSend,
+                                        {{"title", "Welcome"},
+                                         {"content", "for you"},
+                                         {"expireDays", 7},
+                                         {"itemName", "Gold"},
+                                         {"itemCount", 500}},
+                                        op.accessToken);
+        ASSERT_EQ(post.status, 200);
+        friendKey_ = friend_->AccountKey();
+    }
+
+    std::unique_ptr<platform::BackendClient> friend_;
+    std::string friendKey_;
 
     static std::vector<Drawn> DrawnNow() {
         DrawWalk walk;
@@ -458,6 +564,8 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
     ASSERT_EQ(engine::Localization::CurrentLanguageCode(), language);
     player->AddGold(5000, false);
     player->AddEnchantStone(50, false);
+    FillTheService(*player);
+    if (HasFatalFailure()) return;
     const ItemInfo* gold = ScriptableContents::GetContentInfo(ScriptableContents::GoldIndex);
     const ItemInfo* gem = ScriptableContents::GetContentInfo(ScriptableContents::GemIndex);
     ASSERT_TRUE(gold && gem);
@@ -660,27 +768,61 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                            return true;
                        },
                        [] { return UIGameExitPopup::Instance()->Panel.get(); }});
-    screens.push_back({"the mailbox",
+    screens.push_back({"the mailbox with a post",
                        [] {
                            if (!UIPost::instance()) return false;
                            UIPost::instance()->OpenPanel();
                            return true;
                        },
                        [] { return Of(UIPost::instance().get()); }});
-    screens.push_back({"the ranking",
+    screens.push_back({"the guild window on the tamer's guild, its members listed",
+                       [] {
+                           UIServerGuild* guild = UIServerGuild::instance().get();
+                           if (!guild) return false;
+                           guild->GuildPanelOpen();
+                           guild->MyGuildOpen();
+                           return guild->memberInfoScroll.items().size() == 3;
+                       },
+                       [] { return Of(UIServerGuild::instance().get()); }});
+    screens.push_back({"the ranking with the players' scores",
                        [] {
                            if (!UIRankingPopup::instance()) return false;
                            UIRankingPopup::instance()->OpenStageRanking();
                            return true;
                        },
                        [] { return Of(UIRankingPopup::instance().get()); }});
-    screens.push_back({"the guild window",
+    screens.push_back({"another player's profile",
+                       [this] {
+                           UIUserInfoPopup::Open("Haneul", 0, friendKey_);
+                           UIUserInfoPopup* info = UIUserInfoPopup::instance().get();
+                           return info && info->Panel && info->Panel->activeInHierarchy() &&
+                                  !info->statusEntries.empty();
+                       },
+                       [] { return UIUserInfoPopup::instance()->Panel.get(); }});
+    screens.push_back({"the tamer's own profile",
+                       [player] {
+                           UIUserInfoPopup::Open(Link()->MyNickName, 0, "");
+                           UIUserInfoPopup* info = UIUserInfoPopup::instance().get();
+                           return player && info && info->Panel && info->Panel->activeInHierarchy() &&
+                                  !info->statusEntries.empty();
+                       },
+                       [] { return UIUserInfoPopup::instance()->Panel.get(); }});
+    screens.push_back({"the account-save warning",
                        [] {
-                           if (!UIServerGuild::instance()) return false;
-                           UIServerGuild::instance()->GuildPanelOpen();
+                           UIAccountSaveWarningPopup* warning = UI().accountSaveWarningPopup.get();
+                           if (!warning || !warning->Panel) return false;
+                           warning->Panel->SetActive(true);
                            return true;
                        },
-                       [] { return Of(UIServerGuild::instance().get()); }});
+                       [] { return UI().accountSaveWarningPopup->Panel.get(); }});
+    screens.push_back({"the account-save warning asking whether to leave",
+                       [] {
+                           UIAccountSaveWarningPopup* warning = UI().accountSaveWarningPopup.get();
+                           if (!warning || !warning->Panel) return false;
+                           warning->Panel->SetActive(true);
+                           return Tap(warning->Panel->transform()->Find("CancelButton")->gameObject());
+                       },
+                       [] { return UI().accountSaveWarningPopup->ClosePanel.get(); }});
     screens.push_back({"the chat window",
                        [] {
                            UIChatting* chat = UIChatting::instance().get();
@@ -734,7 +876,9 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                                GameUtil::GetLocalizedText("UIConst_Common_1"), engine::Color::white());
                            return true;
                        },
-                       nullptr});
+                       nullptr,
+                       // While it shows whole; fading near the top it still crosses the options' first buttons.
+                       {0.4, 0.9}});
     screens.push_back({"pick-up notices over the shop",
                        [gold] {
                            UI().shopPopup->Open();
