@@ -5,7 +5,7 @@
 #include "engine/core/clock.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
-#include "game/panel/observer/observer_manager.hpp"
+#include "game/core/observer/observer_manager.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/stage_manager.hpp"
 

@@ -8,7 +8,7 @@
 #include "game/backend/server_date.hpp"
 #include "game/core/player/player.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/startup/ui/character_select_ui.hpp"
+#include "game/startup/character_select_settings.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "protocol/typed_value.hpp"
 
@@ -181,7 +181,7 @@ void BackEndServerManager::LoadData(const std::function<void(bool, const std::st
             return;
         }
         Log::Info("GPGS Set");
-        CharacterSelectUI::GPGSLoadSetting();
+        CharacterSelectSettings::GPGSLoadSetting();
     }
     answer(true, nullptr);
 }

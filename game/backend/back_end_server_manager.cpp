@@ -8,7 +8,6 @@
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/log/log.hpp"
-#include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
 #include "game/save/local_database.hpp"
 #include "platform/backend/backend_client.hpp"
@@ -71,7 +70,7 @@ void BackEndServerManager::OnDestroy() {
 
 void BackEndServerManager::Start() {
     if (engine::PlayerPrefs::GetInt("MoveServerSaveValue", 0) == 1) {
-        ShowPanel(ServerSaveMovePanel, true);
+        ShowPanel(BackEndServerPanel::ServerSaveMove, true);
         return;
     }
     InitializeServer();
@@ -85,14 +84,14 @@ void BackEndServerManager::Update() {
     platform::MainThreadQueue::Instance().RunAll();
 }
 
-void BackEndServerManager::ShowPanel(const engine::Ref<engine::GameObject>& panel, bool show) {
-    if (engine::GameObject* p = panel.get()) p->SetActive(show);
+void BackEndServerManager::ShowPanel(BackEndServerPanel panel, bool show) {
+    if (panels) panels->ShowPanel(panel, show);
 }
 
 void BackEndServerManager::ButtonServerSaveCancleButton() {
     engine::PlayerPrefs::SetInt("MoveServerSaveValue", 0);
     engine::PlayerPrefs::Save();
-    ShowPanel(ServerSaveMovePanel, false);
+    ShowPanel(BackEndServerPanel::ServerSaveMove, false);
     InitializeServer();
 }
 
@@ -107,7 +106,7 @@ void BackEndServerManager::InitializeServer() {
         isBackendInitialized = true;
     } else {
         Log::Warning("초기화 실패 {}", client ? r.message : "no backend client");
-        ShowPanel(OfflineServerPanel, true);
+        ShowPanel(BackEndServerPanel::OfflineServer, true);
     }
     if (gameServices && gameServices->IsInitialized()) {
         EnterGameScene();
@@ -138,7 +137,7 @@ void BackEndServerManager::OnGameServicesLoginSucceeded() {
 void BackEndServerManager::OnGameServicesLoginFailed() {
     if (gameServicesRetryCount > 2) {
         Log::Info("OnUserLoginFailed.");
-        ShowPanel(OfflineServerPanel, true);
+        ShowPanel(BackEndServerPanel::OfflineServer, true);
         return;
     }
     Log::Info("GPGS 초기화 실패해서 재시도");
@@ -153,10 +152,10 @@ engine::Routine BackEndServerManager::RetryLoginAfter(double seconds) {
 
 void BackEndServerManager::LoginStart() {
     if (loginStartCount > 10) {
-        ShowPanel(OfflineServerPanel, true);
+        ShowPanel(BackEndServerPanel::OfflineServer, true);
         return;
     }
-    ShowPanel(OfflineServerPanel, false);
+    ShowPanel(BackEndServerPanel::OfflineServer, false);
     ++loginStartCount;
     GPGSLogin();
 }
@@ -194,7 +193,7 @@ engine::Routine BackEndServerManager::GPGSAuthenticate(bool success, std::string
     if (!success) {
         Log::Info("실패이유 : {}", message);
         Log::Error("GPGS 로그인 실패");
-        ShowPanel(OfflineServerPanel, true);
+        ShowPanel(BackEndServerPanel::OfflineServer, true);
         co_return;
     }
     if (!GetTokens().first) {
@@ -243,12 +242,12 @@ void BackEndServerManager::FederatedSignIn(const std::string& token, const char*
     if (r.statusCode != "403") {
         Log::Info("{}{}", errorCodeLog, r.errorCode);
         Log::Info("{}{}", errorMessageLog, r.message);
-        ShowPanel(OfflineServerPanel, true);
+        ShowPanel(BackEndServerPanel::OfflineServer, true);
         return;
     }
     if (r.message.find("blocked user") != std::string::npos) {
-        if (BanUserText) BanUserText->SetText(r.errorCode);
-        ShowPanel(BanUserPanel, true);
+        if (panels) panels->SetBanUserText(r.errorCode);
+        ShowPanel(BackEndServerPanel::BanUser, true);
     }
 }
 
@@ -262,13 +261,13 @@ void BackEndServerManager::CustomLogin() {
     if (!r.IsSuccess()) {
         if (r.statusCode == "403") {
             if (r.message.find("blocked user") != std::string::npos) {
-                if (BanUserText) BanUserText->SetText(r.errorCode);
-                ShowPanel(BanUserPanel, true);
+                if (panels) panels->SetBanUserText(r.errorCode);
+                ShowPanel(BackEndServerPanel::BanUser, true);
             }
             return;
         }
         if (!client->CustomSignUp(CustomID, CustomPW).IsSuccess()) {
-            ShowPanel(OfflineServerPanel, true);
+            ShowPanel(BackEndServerPanel::OfflineServer, true);
             return;
         }
         Log::Info("개발 로그인 성공");

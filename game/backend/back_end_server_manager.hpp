@@ -22,11 +22,17 @@ namespace platform {
 class PlatformIdentity;
 }  // namespace platform
 
-namespace engine::ui {
-class Text;
-}
-
 namespace game {
+
+// The panels the link shows when the sign-in chain stops: the service or the platform sign-in out of reach, the
+// blocked user with the service's error code, and the pending server-save move notice. The sign-in screen builds
+// them and hands them to the link.
+enum class BackEndServerPanel { ServerSaveMove, OfflineServer, BanUser };
+class BackEndServerScreen : public engine::Component {
+public:
+    virtual void ShowPanel(BackEndServerPanel panel, bool show) = 0;
+    virtual void SetBanUserText(const std::string& text) = 0;
+};
 
 // The one link to the game's backend service: sign-in through the game services and then the service, the
 // account calls, the version check and device certification, the server clock and the operators' event
@@ -64,10 +70,7 @@ public:
     platform::PlatformIdentity* gameServices = nullptr;
 
     bool isBackendInitialized = false;
-    engine::Ref<engine::GameObject> ServerSaveMovePanel;
-    engine::Ref<engine::GameObject> OfflineServerPanel;
-    engine::Ref<engine::GameObject> BanUserPanel;
-    engine::Ref<engine::ui::Text> BanUserText;
+    engine::Ref<BackEndServerScreen> panels;
     int loginStartCount = 0;
     int gameServicesRetryCount = 0;
     bool isGameSceneLoading = false;
@@ -207,7 +210,7 @@ private:
     engine::Routine QuitAfterDelay();
     void FederatedSignIn(const std::string& token, const char* errorCodeLog, const char* errorMessageLog);
     void EnterGameScene();
-    void ShowPanel(const engine::Ref<engine::GameObject>& panel, bool show);
+    void ShowPanel(BackEndServerPanel panel, bool show);
 
     static engine::Ref<BackEndServerManager> instance_;
     bool loginDelayPending_ = false;

@@ -8,13 +8,13 @@
 #include "engine/log/log.hpp"
 #include "engine/text/utf.hpp"
 #include "game/backend/back_end_server_manager.hpp"
-#include "game/camera/ui/ui_camera_off.hpp"
+#include "game/camera/camera_off_state.hpp"
 #include "game/chat/chat_services.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/player/player_control_state.hpp"
+#include "game/core/screens/start_screens.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/startup/ui/ui_server_info.hpp"
-#include "game/ui/ui_player_controller.hpp"
 #include "platform/backend/backend_client.hpp"
 
 namespace game {
@@ -152,7 +152,7 @@ void SyncServerManager::ServerConnect() {
     }
     if (!reconnectPanelShown) {
         reconnectPanelShown = true;
-        if (UIServerInfo* info = UIServerInfo::instance().get()) info->OpenReconnectPanel();
+        if (ReconnectScreen* panel = ReconnectScreen::Installed()) panel->OpenReconnectPanel();
     }
 }
 
@@ -264,8 +264,8 @@ void SyncServerManager::PublishCheck() {
     const double interval = GetSendInterval(static_cast<int32_t>(heardUsers.size()), changed,
                                             changed ? changedStreak : unchangedStreak, SyncTime());
     if (!(sendTimer > interval)) return;
-    UIPlayerController::AttackFlag = false;
-    UIPlayerController::Chat_UserMoveFlag = false;
+    PlayerControlState::AttackFlag = false;
+    PlayerControlState::Chat_UserMoveFlag = false;
     if (Player* local = Player::localPlayer.get()) local->isWarpPosition = false;
     if (changed) {
         unchangedStreak = 0;
@@ -287,13 +287,14 @@ std::optional<rt::ChattSyncInfo> SyncServerManager::GetPlayerChattJsonInfo() con
     s.CostumeIndex = p->AttachCostumeIndex;
     s.CostumeLevel = p->GetCostumeLevel(p->AttachCostumeIndex);
     const StageManager& stage = StageManager::Instance();
-    const bool fighting = UIPlayerController::IsSkillAuto || UICameraOff::CameraOff || UIPlayerController::AttackFlag;
+    const bool fighting =
+        PlayerControlState::IsSkillAuto || CameraOffState::CameraOff || PlayerControlState::AttackFlag;
     if (!stage.EnableUseChatPlayer())
         s.BattleType = 4;
     else if (p->isWarpPosition)
         s.BattleType = 2;
     else if (fighting)
-        s.BattleType = UIPlayerController::Chat_UserMoveFlag ? 3 : 1;
+        s.BattleType = PlayerControlState::Chat_UserMoveFlag ? 3 : 1;
     else
         s.BattleType = 0;
     const engine::Vector3 at = p->transform()->position();

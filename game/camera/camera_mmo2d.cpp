@@ -12,28 +12,21 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/particle_emitter.hpp"
-#include "engine/ui/rect_transform.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/ui/game_ui_manager.hpp"
 
 namespace game {
 
 using engine::Vector2;
-using engine::ui::RectTransform;
 
 namespace {
 
 engine::Ref<CameraMMO2D>& InstanceSlot() {
     static engine::Ref<CameraMMO2D> instance;
     return instance;
-}
-
-void SetRootSize(RectTransform& root, Vector2 size) {
-    root.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, size.x);
-    root.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, size.y);
 }
 
 // The summon the camera watches while a dead player waits in an automatic stage: the first one out and alive.
@@ -117,22 +110,17 @@ void CameraMMO2D::FitViewport() {
     if (screen.x <= 0.0f || screen.y <= 0.0f) return;
     const float aspect = screen.x / screen.y;
     auto* camera = GetComponent<engine::Camera>();
-    GameUIManager* ui = GameUIManager::Instance();
-    RectTransform* root = ui ? ui->UIRootTransform() : nullptr;
-    RectTransform* canvasRect = ui ? ui->CanvasTransform() : nullptr;
+    GameScreens* ui = GameScreens::Installed();
     if (aspect > PortraitAspect) {
         // A centred portrait strip with empty bars left and right.
         const float w = PortraitAspect / aspect;
         if (camera) camera->rect = engine::Rect((1.0f - w) * 0.5f, 0.0f, w, 1.0f);
         halfExtents = DefaultHalfExtents;
-        if (root && canvasRect) {
-            const float h = canvasRect->rect().height;
-            SetRootSize(*root, {h * PortraitAspect, h});
-        }
+        if (ui) ui->FitUIRoot(PortraitAspect);
     } else {
         if (camera) camera->rect = engine::Rect(0.0f, 0.0f, 1.0f, 1.0f);
         halfExtents.x = screen.x * (DefaultHalfExtents.y / screen.y);
-        if (root && canvasRect) SetRootSize(*root, canvasRect->rect().size());
+        if (ui) ui->FitUIRoot(0.0f);
     }
     lastScreenSize = screen;
 }

@@ -16,9 +16,8 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
+#include "game/core/options/option_settings.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/startup/ui/ui_option.hpp"
-#include "game/ui/game_ui_manager.hpp"
 
 namespace game {
 
@@ -225,8 +224,8 @@ void SoundController::PlayEffectSoundAt(EffectSoundType type, const SkillEffectI
 }
 
 void SoundController::OnAudioConfigurationChanged(bool) {
-    SetBGMOption(UIOption::bgSoundValue);
-    SetEffectOption(UIOption::effectSoundValue);
+    SetBGMOption(OptionSettings::bgSoundValue);
+    SetEffectOption(OptionSettings::effectSoundValue);
     if (bgmPlayers[0]) bgmPlayers[0]->Play();
 }
 
@@ -310,11 +309,6 @@ SoundController* SoundController::Create(engine::GameObject* parent, std::vector
     }
     root->SetActive(true);
     return sound;
-}
-
-void ButtonClickSound::OnPointerClick(engine::ui::PointerEventData& data) {
-    if (data.button != engine::ui::PointerButton::Left) return;
-    if (GameUIManager* ui = GameUIManager::Instance()) ui->PlayButtonSound();
 }
 
 }  // namespace game

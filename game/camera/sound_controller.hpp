@@ -8,7 +8,6 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
-#include "engine/ui/ui_events.hpp"
 
 namespace engine {
 class AudioClip;
@@ -125,12 +124,6 @@ private:
 
     int configurationListener = 0;
     bool warnedBadGroup = false;
-};
-
-// Plays the click sound through the UI manager when its element is clicked with the primary button.
-class ButtonClickSound : public engine::Component, public engine::ui::IPointerClickHandler {
-public:
-    void OnPointerClick(engine::ui::PointerEventData& data) override;
 };
 
 }  // namespace game

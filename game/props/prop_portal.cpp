@@ -2,8 +2,8 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/physics/collider_2d.hpp"
+#include "game/core/observer/observer_manager.hpp"
 #include "game/core/player/player.hpp"
-#include "game/panel/observer/observer_manager.hpp"
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/stage/term_message.hpp"

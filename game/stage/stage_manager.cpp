@@ -7,11 +7,11 @@
 #include "engine/core/scene.hpp"
 #include "engine/log/log.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/player/player_control_state.hpp"
 #include "game/core/screens/game_screens.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/scriptable_stage.hpp"
-#include "game/ui/ui_player_controller.hpp"
 
 namespace game {
 
@@ -55,7 +55,7 @@ void StageManager::SetStage(int32_t index, StageType type) {
     stageIndex = index;
     currentStageType = type;
     if (previousType != StageType::stage) ClearStageSpawnObjects(previousIndex);
-    UIPlayerController::CancelAutoMode();
+    PlayerControlState::CancelAutoMode();
     if (GameScreens* screens = GameScreens::Installed()) screens->PlayWarpEffect();
 }
 

@@ -11,11 +11,11 @@
 #include "engine/physics/collider_2d.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/player/other_player.hpp"
+#include "game/core/resource_cache.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/ui/resource_cache.hpp"
 #include "protocol/realtime_presence.hpp"
 
 namespace game {

@@ -9,18 +9,18 @@
 #include "engine/log/log.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "game/backend/back_end_player_status.hpp"
+#include "game/core/observer/observer_manager.hpp"
 #include "game/core/player/other_player.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/resource_cache.hpp"
 #include "game/core/screens/game_screens.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
-#include "game/panel/observer/observer_manager.hpp"
 #include "game/stage/dungeon_status_display.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/stage/term_message.hpp"
-#include "game/ui/resource_cache.hpp"
 
 namespace game {
 

@@ -9,11 +9,11 @@
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/backend/server_date.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/system_messages.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/save/local_database.hpp"
 #include "game/save/save_character_db.hpp"
 #include "game/startup/server_table_util.hpp"
-#include "game/ui/system_message.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "protocol/typed_value.hpp"
 
@@ -54,8 +54,8 @@ std::optional<SaveState> ReadSaveState(platform::BackendClient& c) {
 }
 
 void Message(const std::string& text, engine::Color color) {
-    if (UISystemMessage* m = UISystemMessage::Instance())
-        m->CreateMessagePopup(text, color);
+    if (SystemMessageSink::Installed())
+        ShowSystemMessage(text, color);
     else
         Log::Info("{}", text);
 }
@@ -106,7 +106,7 @@ bool ServerTableUtil::UpdateAccountSaveState(const std::string& key, const json&
 void ServerTableUtil::SaveAccountToServer(int32_t saveFlag) {
     Time now = engine::Clock::UtcNow();
     if (now < lastAccountSaveTime + std::chrono::minutes(1)) {
-        Message(GameUtil::GetLocalizedText("UIConst_Network_17"), UISystemMessage::kRed);
+        Message(GameUtil::GetLocalizedText("UIConst_Network_17"), SystemMessageSink::kRed);
         return;
     }
     lastAccountSaveTime = now;

@@ -12,12 +12,12 @@
 #include "game/core/entity/entity.hpp"
 #include "game/core/entity/entity_system.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/resource_cache.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/social/game_utils.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/town/speech_bubble_controller.hpp"
 #include "game/town/town_components.hpp"
-#include "game/ui/resource_cache.hpp"
 
 namespace game {
 

@@ -8,7 +8,9 @@
 #include "engine/physics/collider_2d.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/chat/scriptable_emoji.hpp"
+#include "game/core/observer/observer_manager.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/player/player_control_state.hpp"
 #include "game/core/screens/game_screens.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_dialogue.hpp"
@@ -18,15 +20,12 @@
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/panel/observer/observer_manager.hpp"
 #include "game/props/prop.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/stage/term_message.hpp"
 #include "game/town/npc.hpp"
 #include "game/town/scriptable_npc.hpp"
 #include "game/town/speech_bubble_controller.hpp"
-#include "game/ui/system_message.hpp"
-#include "game/ui/ui_player_controller.hpp"
 
 // What an NPC has to say to the local player: its mark over the head, whether it offers the talk button, and the
 // choices of its dialogue (guide talk, talk tasks, completions, missions to start and its job).
@@ -336,7 +335,7 @@ void Npc::OnClickTalk() {
     }
     AddJobOptions(*player, request);
     OpenDialogue(std::move(request), true);
-    if (UIPlayerController::IsSkillAuto) UIPlayerController::CancelAutoMode();
+    if (PlayerControlState::IsSkillAuto) PlayerControlState::CancelAutoMode();
 }
 
 void Npc::AddJobOptions(Player& player, DialogueRequest& request) {

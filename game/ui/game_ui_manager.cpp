@@ -9,6 +9,7 @@
 #include "game/camera/camera_mmo2d.hpp"
 #include "game/chat/ui/ui_chatting.hpp"
 #include "game/chat/ui/ui_detail_chatting.hpp"
+#include "game/core/resource_cache.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/ui/party/ui_party_popup.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
@@ -30,7 +31,6 @@
 #include "game/stage/game_object_pool.hpp"
 #include "game/startup/ui/ui_server_info.hpp"
 #include "game/ui/alarm_popup.hpp"
-#include "game/ui/resource_cache.hpp"
 #include "game/ui/system_message.hpp"
 
 namespace game {

@@ -235,6 +235,7 @@ public:
     static constexpr const char* DamageTextControllerPath = "Entities/UIDamageTextController";
     DamageTextDisplay* SpawnDamageTextController(engine::Transform* parent) override;
     void DespawnDamageTextController(DamageTextDisplay* controller) override;
+    void FitUIRoot(float stripAspect) override;
 
     // The creation steps, in this order, run once when the manager wakes.
     void InitializePopups();

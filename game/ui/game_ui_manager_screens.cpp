@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "engine/ui/rect_transform.hpp"
 #include "game/panel/ui/party/ui_party_popup.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
@@ -209,5 +210,15 @@ void GameUIManager::OpenDialogue(DialogueRequest request, bool canClose) {
 }
 
 std::string GameUIManager::LastDialogueLine() const { return dialogue ? dialogue->lastStringKey : std::string(); }
+
+void GameUIManager::FitUIRoot(float stripAspect) {
+    engine::ui::RectTransform* root = UIRootTransform();
+    engine::ui::RectTransform* canvas = CanvasTransform();
+    if (!root || !canvas) return;
+    const float h = canvas->rect().height;
+    const engine::Vector2 size = stripAspect > 0.0f ? engine::Vector2{h * stripAspect, h} : canvas->rect().size();
+    root->SetSizeWithCurrentAnchors(engine::ui::RectTransform::Axis::Horizontal, size.x);
+    root->SetSizeWithCurrentAnchors(engine::ui::RectTransform::Axis::Vertical, size.y);
+}
 
 }  // namespace game

@@ -28,6 +28,7 @@ void UISystemMessage::ResetForTests() { InstanceSlot() = nullptr; }
 
 void UISystemMessage::Awake() {
     InstanceSlot() = this;
+    SystemMessageSink::Install(this, this);
     canShowNext_ = true;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
+#include "game/core/screens/system_messages.hpp"
 
 namespace engine {
 class GameObject;
@@ -25,13 +26,11 @@ struct MessageInfo {
 };
 
 // One-line toast messages over the game screen, shown one after another from a queue through a pool of popups.
-// Messages are dropped while the idle screen is on.
-class UISystemMessage : public engine::Component {
+// Messages are dropped while the idle screen is on. It is where the model's system messages go.
+class UISystemMessage : public engine::Component, public SystemMessageSink {
 public:
     static constexpr int MAX_QUEUE_COUNT = 10;
     static constexpr int kMaxPopups = 11;
-    static constexpr engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
-    static constexpr engine::Color kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 
     static UISystemMessage* Instance();
     static void ResetForTests();
@@ -41,6 +40,7 @@ public:
 
     void CreateMessagePopup(const std::string& text) { CreateMessagePopup(text, engine::Color::white()); }
     void CreateMessagePopup(const std::string& text, engine::Color color);
+    void ShowSystemMessage(const std::string& text, engine::Color color) override { CreateMessagePopup(text, color); }
     void EndPopupMessageSizeUpAnimation();
     void DestoryPopupMessage();
     void ShowMessagePopup();

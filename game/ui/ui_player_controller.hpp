@@ -6,6 +6,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
+#include "game/core/player/player_control_state.hpp"
 
 namespace engine {
 class GameObject;
@@ -38,7 +39,7 @@ struct UISlotInfo {
 // The local player's on-screen controller: the skill panel layouts with the talk, use, auto and item-slot setting
 // buttons, the key-pad objects, the choice of the interaction target among the NPCs and props the player touches,
 // and the auto-mode state the player's movement and fighting read.
-class UIPlayerController : public engine::Component {
+class UIPlayerController : public engine::Component, public PlayerControlState {
 public:
     // One interaction candidate: an NPC or a prop, never both.
     struct CollisionInfo {
@@ -54,13 +55,6 @@ public:
 
     static constexpr const char* NpcTalkTerm = "UIConst_PlayerController_22";
     static constexpr const char* DefaultTalkTerm = "UIConst_PlayerController_10";
-
-    // Shared by the whole game; they keep their values across scenes.
-    static inline bool IsSkillAuto = false;
-    static inline engine::Vector3 AutoCenter{};
-    static inline bool AttackFlag = false;
-    static inline bool Chat_UserMoveFlag = false;
-    static inline bool IsAutoLock = false;
 
     engine::Ref<engine::GameObject> panel;
     std::vector<UISlotInfo> slots;
@@ -97,18 +91,6 @@ public:
 
     // The target choice: the nearest candidate becomes the target.
     void Update_Collsion();
-
-    static void CancelAutoMode() { IsSkillAuto = IsAutoLock = false; }
-    static bool IsAutoMove(bool force) { return force || !IsAutoLock; }
-    static void ResetStaticMember() {
-        AutoCenter = {};
-        IsSkillAuto = IsAutoLock = false;
-    }
-    // Every static back to its start value.
-    static void ResetForTests() {
-        ResetStaticMember();
-        AttackFlag = Chat_UserMoveFlag = false;
-    }
 
     void Update() override;
     void VisitFields(engine::FieldVisitor& v) override;

@@ -16,9 +16,9 @@
 #include "game/core/animation/sprite_fields.hpp"
 #include "game/core/player/other_player.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/resource_cache.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/ui/play_screen.hpp"
-#include "game/ui/resource_cache.hpp"
 #include "tools/demo_common/demo_harness.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_registry.hpp"
-#include "game/ui/resource_cache.hpp"
+#include "game/core/resource_cache.hpp"
 
 namespace game {
 

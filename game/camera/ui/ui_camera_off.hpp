@@ -7,6 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/ui/ui_events.hpp"
+#include "game/camera/camera_off_state.hpp"
 
 namespace engine {
 class GameObject;
@@ -21,9 +22,6 @@ namespace game {
 class Entity;
 class Player;
 struct AttachSummonSlot;
-
-// How soon the idle screen saves the local player: `None` waits the full interval, `Force` saves at once.
-enum class SaveTiming : int32_t { None = 0, Second_10 = 1, Second_5 = 2, Second_1 = 3, Force = 4 };
 
 // The slider on the idle screen: dragged 250 units to the right it switches the idle screen off.
 class CameraUnlockButton : public engine::Component,
@@ -58,7 +56,7 @@ public:
 // Always present in play: the idle (camera-off) screen, and the game's periodic upkeep — the automatic local save
 // at the requested pace, the server-clock watch, the event list refresh and the automatic-play pass over the
 // local player and the other characters the stage shows.
-class UICameraOff : public engine::Component {
+class UICameraOff : public engine::Component, public CameraOffState {
 public:
     static constexpr float AutoModeRange = 10.0f;
     static constexpr float AutoSkillInterval = 0.2f;
@@ -68,8 +66,6 @@ public:
     static constexpr double ServerCertifySeconds = 240.0;
     static constexpr float EventListInterval = 300.0f;
 
-    static inline bool CameraOff = false;
-    static inline SaveTiming AutoSaveLevel = SaveTiming::None;
     static inline std::chrono::system_clock::time_point lastServerCheckTime{};
     static inline bool serverCheckArmed = false;
 
@@ -96,7 +92,6 @@ public:
     } savedOptions;
 
     static void ResetForTests();
-    static void SetPlayerSave(SaveTiming timing) { AutoSaveLevel = timing; }
     static void InitServerBackEndTime();
     static const char* SaveTimingName(SaveTiming timing);
 

@@ -14,8 +14,8 @@
 #include "engine/ui/text.hpp"
 #include "game/chat/chat_records.hpp"
 #include "game/chat/ui/ui_chatting.hpp"
-#include "game/panel/observer/observer_manager.hpp"
-#include "game/panel/observer/observer_messages.hpp"
+#include "game/core/observer/observer_manager.hpp"
+#include "game/core/observer/observer_messages.hpp"
 
 namespace game {
 

@@ -6,10 +6,10 @@
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "game/core/entity/entity.hpp"
+#include "game/core/resource_cache.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/town/npc_info.hpp"
-#include "game/ui/resource_cache.hpp"
 
 namespace game {
 namespace {

@@ -15,15 +15,16 @@
 #include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/entity/entity_system.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "game/core/options/option_settings.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/resource_cache.hpp"
 #include "game/core/screens/game_screens.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/monsters/summon.hpp"
-#include "game/panel/observer/observer_messages.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/display/health_point_progress_bar.hpp"
 #include "game/skills/kinds/spawn_spirit_skill.hpp"
@@ -31,7 +32,6 @@
 #include "game/stage/stage_manager.hpp"
 #include "game/town/speech_bubble_controller.hpp"
 #include "game/town/town_components.hpp"
-#include "game/ui/resource_cache.hpp"
 
 namespace game {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
-#include "game/camera/ui/ui_camera_off.hpp"
+#include "game/camera/camera_off_state.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/options/option_settings.hpp"
 #include "game/core/player/player.hpp"

@@ -7,7 +7,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "game/camera/camera_mmo2d.hpp"
-#include "game/camera/ui/ui_camera_off.hpp"
+#include "game/camera/camera_off_state.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/options/option_settings.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -70,7 +70,7 @@ engine::Vector3 Entity::EffectSpawnRotation() const {
 }
 
 void Entity::RpcCastingSkillAnimation(Entity* caster, int32_t skillKey, int32_t, engine::Vector2 position) {
-    if (UICameraOff::CameraOff || !caster) return;
+    if (CameraOffState::CameraOff || !caster) return;
     try {
         caster->NonTargetSkillPosition = position;
         const ScriptableSkill* skill = ScriptableSkill::Find(skillKey);
@@ -114,7 +114,7 @@ void Entity::SpawnClientBuff(int32_t buffKey) {
 }
 
 void Entity::TargetSpawnEffect(int32_t skillKey, bool fullScreen, Entity* target) {
-    if (UICameraOff::CameraOff) return;
+    if (CameraOffState::CameraOff) return;
     try {
         if (const OneTimeTargetSkillEffect* tmpl = OneTimeEffectOf(ScriptableSkill::Find(skillKey)))
             SpawnOneTimeEffect(*tmpl, fullScreen, target);
@@ -149,7 +149,7 @@ void Entity::AttachFullScreenEffect(OneTimeTargetSkillEffect& effect, engine::Ve
 }
 
 void Entity::RpcDotRangeSkillNontargetEffect(int32_t skillKey, engine::Vector2 position, engine::Vector2 direction) {
-    if (UICameraOff::CameraOff) return;
+    if (CameraOffState::CameraOff) return;
     try {
         const auto* skill = dynamic_cast<const DotFixedRangeSkill*>(ScriptableSkill::Find(skillKey));
         const OneTimeTargetSkillEffect* tmpl = skill ? skill->nonTargetSkillEffect() : nullptr;

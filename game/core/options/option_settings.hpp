@@ -4,6 +4,9 @@
 
 namespace game {
 
+// The movement control the player chose; `Max` is their count and never stored.
+enum class MoveType : int32_t { Touch_JoyPad = 0, Touch = 1, JoyPad = 2, Max = 3 };
+
 // The player's settings as the world reads them (health bars, item drops, skill effects, sound, spawn density).
 // The options screen loads, changes and stores them; they are its static fields (`UIOption` derives from this), so
 // actors, skills and spawners read them here without knowing the screen.
@@ -28,6 +31,14 @@ struct OptionSettings {
     static inline bool ShowLight = false;
     static inline int32_t ShowSkillEffect = 0;
     static inline int32_t DamageFont = 0;
+
+    // Setters other parts call: each stores its key at once and leaves the options screen as it is.
+    static void SetMoveIndex(int32_t index);
+    static void SetUsePotion(int32_t key);
+    static void SetUseFood(int32_t key);
+    static void SetUseStone(int32_t key);
+    static void SetAutoPotionType(int32_t type);
+    static void SetAutoFoodType(int32_t type);
 };
 
 }  // namespace game

@@ -15,7 +15,7 @@
 #include "engine/render/text_renderer.hpp"
 #include "engine/text/utf.hpp"
 #include "game/backend/back_end_server_manager.hpp"
-#include "game/camera/ui/ui_camera_off.hpp"
+#include "game/camera/camera_off_state.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/player/quest_event_lock.hpp"
 #include "game/data/costume_info.hpp"
@@ -168,11 +168,11 @@ const std::string& Player::GetName() const {
 
 void Player::PlayerLocalSave(SaveTiming delay) {
     if (delay == SaveTiming::Force) {
-        UICameraOff::AutoSaveLevel = SaveTiming::None;
+        CameraOffState::AutoSaveLevel = SaveTiming::None;
         LocalDatabase::LocalSave(*this);
         return;
     }
-    UICameraOff::SetPlayerSave(delay);
+    CameraOffState::SetPlayerSave(delay);
 }
 
 void Player::PlayerServerSave() { LocalDatabase::ServerSave(*this); }

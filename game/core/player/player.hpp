@@ -10,8 +10,9 @@
 
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
-#include "game/camera/ui/ui_camera_off.hpp"
+#include "game/camera/camera_off_state.hpp"
 #include "game/core/entity/entity.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player_records.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/equip_info.hpp"
@@ -22,7 +23,6 @@
 #include "game/monsters/monster.hpp"
 #include "game/monsters/summon.hpp"
 #include "game/monsters/summon_slot.hpp"
-#include "game/panel/observer/observer_messages.hpp"
 #include "game/shop/scriptable_shop.hpp"
 #include "game/stage/stage_type.hpp"
 #include "game/town/npc_shop_item.hpp"

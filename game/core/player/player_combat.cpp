@@ -6,8 +6,12 @@
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
+#include "game/core/observer/observer_manager.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/player/player_control_state.hpp"
 #include "game/core/player/player_feedback.hpp"
+#include "game/core/resource_cache.hpp"
 #include "game/core/screens/game_screens.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/scriptable_contents.hpp"
@@ -15,17 +19,12 @@
 #include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/monsters/summon.hpp"
-#include "game/panel/observer/observer_manager.hpp"
-#include "game/panel/observer/observer_messages.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/effects/dot_fixed_range_skill_effect.hpp"
 #include "game/skills/targeting/auto_select_target.hpp"
 #include "game/skills/targeting/target_marker.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/ui/resource_cache.hpp"
-#include "game/ui/system_message.hpp"
-#include "game/ui/ui_player_controller.hpp"
 
 namespace game {
 namespace {
@@ -297,7 +296,7 @@ void Player::CmdUseOptionSkill(engine::Vector2 direction) {
     if (!UseOptionSkill.empty()) UseOptionSkill.front() = slot;
 }
 
-bool Player::IsAutoMode() const { return UIPlayerController::IsSkillAuto || UICameraOff::CameraOff; }
+bool Player::IsAutoMode() const { return PlayerControlState::IsSkillAuto || CameraOffState::CameraOff; }
 
 void Player::OnCastFinishedCardSkills(const ScriptableSkill*) {
     auto queueCards = [this](int32_t card1, int32_t card2) {
@@ -386,7 +385,7 @@ void Player::OnDeath() {
     if (!isLocalPlayer()) return;
     if (GameScreens* screens = GameScreens::Installed())
         screens->OpenAlarm(GameUtil::GetLocalizedText("UIConst_Player_DefaultDeath"), true, {});
-    if (UIPlayerController::IsSkillAuto) UIPlayerController::CancelAutoMode();
+    if (PlayerControlState::IsSkillAuto) PlayerControlState::CancelAutoMode();
 }
 
 bool Player::Revive() {

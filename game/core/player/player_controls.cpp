@@ -5,13 +5,13 @@
 #include "engine/render/camera.hpp"
 #include "game/core/options/option_settings.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/player/player_control_state.hpp"
 #include "game/core/player/player_feedback.hpp"
 #include "game/core/screens/game_screens.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/social/game_utils.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/spawners/special_monster_spawner.hpp"
-#include "game/ui/ui_player_controller.hpp"
 
 // The local player's input: tap and joystick movement, the skill keys, the skill queued until the player is in
 // range, and what a refused action leaves for the end of the running cast.
@@ -74,7 +74,7 @@ bool Player::CanMoveByInput(bool stunned) {
 
 void Player::UpdateClickMoveInput(bool stunned) {
     if (!engine::Input::GetMouseButtonDown(0) || GameUtil::IsPointerOverUI() || engine::Input::touchCount() > 1) return;
-    if (!CanMoveByInput(stunned) || UIPlayerController::IsAutoLock) return;
+    if (!CanMoveByInput(stunned) || PlayerControlState::IsAutoLock) return;
     queuedSkillIndex = -1;
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return;
@@ -95,7 +95,7 @@ void Player::UpdateClickMoveInput(bool stunned) {
     _isClickMove = true;
     if (isLocalPlayer())
         if (SpecialMonsterSpawner* spawner = SpecialMonsterSpawner::Instance()) spawner->RefreshLastClickMoveTime();
-    if (UIPlayerController::IsSkillAuto) UIPlayerController::AutoCenter = engine::Vector3(point.x, point.y, 0);
+    if (PlayerControlState::IsSkillAuto) PlayerControlState::AutoCenter = engine::Vector3(point.x, point.y, 0);
 }
 
 void Player::UpdateAxisMoveInput(bool stunned) {
@@ -110,7 +110,7 @@ void Player::UpdateAxisMoveInput(bool stunned) {
         if (direction == engine::Vector2{}) return;
         if (direction.magnitude() > 1) direction = direction.normalized();
     }
-    if (!CanMoveByInput(stunned) || UIPlayerController::IsAutoLock) return;
+    if (!CanMoveByInput(stunned) || PlayerControlState::IsAutoLock) return;
     StopAgent();
     const engine::Vector3 velocity(direction.x * MoveSpeed(), direction.y * MoveSpeed(), 0);
     if (_state == EntityState::CASTING) {
@@ -121,7 +121,7 @@ void Player::UpdateAxisMoveInput(bool stunned) {
         if (agent) agent->SetVelocity(engine::Vector2(velocity));
         _isClickMove = true;
     }
-    if (UIPlayerController::IsSkillAuto) UIPlayerController::AutoCenter = transform()->position();
+    if (PlayerControlState::IsSkillAuto) PlayerControlState::AutoCenter = transform()->position();
     queuedSkillIndex = -1;
 }
 
@@ -133,7 +133,7 @@ void Player::UpdateSkillKeyInput() {
     auto takeFlags = [&] {
         if (propMode) return;
         _isClickMove = false;
-        UIPlayerController::AttackFlag = true;
+        PlayerControlState::AttackFlag = true;
     };
     bool anyPressed = false;
     for (size_t j = 0; j < autoSkillSlotIndexes.size(); ++j)
@@ -160,7 +160,7 @@ void Player::UpdateSkillKeyInput() {
     }
 }
 
-engine::Vector3 Player::GetAutoCenter() const { return UIPlayerController::AutoCenter; }
+engine::Vector3 Player::GetAutoCenter() const { return PlayerControlState::AutoCenter; }
 
 void Player::ApplyPendingAction() {
     const bool moved = hasPendingDestination || hasPendingVelocity;

@@ -7,19 +7,19 @@
 #include "engine/core/random.hpp"
 #include "engine/text/format.hpp"
 #include "game/backend/back_end_server_manager.hpp"
+#include "game/core/observer/observer_manager.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/game_screens.hpp"
+#include "game/core/screens/start_screens.hpp"
+#include "game/core/screens/system_messages.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/dungeons/dungeon_result_line.hpp"
 #include "game/dungeons/race/race_ranking.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/observer/observer_manager.hpp"
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/stage/term_message.hpp"
-#include "game/startup/ui/ui_season_reset_popup.hpp"
-#include "game/ui/system_message.hpp"
 
 // The player's dungeon records, the daily entry rule with its paid entries, and what starting and ending each
 // dungeon kind checks, records and pays.
@@ -27,10 +27,6 @@
 namespace game {
 
 namespace {
-
-void ShowText(const std::string& text) {
-    if (UISystemMessage* messages = UISystemMessage::Instance()) messages->CreateMessagePopup(text);
-}
 
 void OpenResult(const ScriptableDungeonBase* table, const std::vector<DungeonResultLine>* lines,
                 const std::string& text) {
@@ -81,7 +77,7 @@ bool Player::IsDungeonEnter(int32_t index, int64_t& rubyPrice) const {
         return false;
     }
     if (level < dungeon->minLevel) {
-        ShowText(engine::Format(GameUtil::GetLocalizedText("UIConst_Dungeon_2"), dungeon->minLevel));
+        ShowSystemMessage(engine::Format(GameUtil::GetLocalizedText("UIConst_Dungeon_2"), dungeon->minLevel));
         return false;
     }
     if (dungeon->enterCount < 1) return !IsDungeonEventLock(index);
@@ -180,7 +176,8 @@ bool Player::DamageRaceDungeonPlay() {
         return false;
     }
     if (match.resultType == MatchMakingResultType::WeekFirstPlay) {
-        UISeasonResetPopup::OpenSeasonPopup(GameUtil::GetLocalizedText("UIConst_SeasonMsg_02"));
+        if (SeasonResetScreen* notice = SeasonResetScreen::Installed())
+            notice->ShowSeasonReset(GameUtil::GetLocalizedText("UIConst_SeasonMsg_02"));
         return false;
     }
     const std::vector<RaceOpponentInfo> racers = RaceField(std::move(match.opponents));
@@ -227,7 +224,8 @@ bool Player::PVPDungeonPlay() {
             ShowTermMessage("UIConst_Dungeon_6");
             return false;
         case MatchMakingResultType::WeekFirstPlay:
-            UISeasonResetPopup::OpenSeasonPopup(GameUtil::GetLocalizedText("UIConst_SeasonMsg_01"));
+            if (SeasonResetScreen* notice = SeasonResetScreen::Installed())
+                notice->ShowSeasonReset(GameUtil::GetLocalizedText("UIConst_SeasonMsg_01"));
             return false;
         case MatchMakingResultType::Success:
             break;

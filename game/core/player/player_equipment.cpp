@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "engine/core/transform.hpp"
+#include "game/core/observer/observer_manager.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
 #include "game/crafting/monster_get_announcer.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/panel/observer/observer_manager.hpp"
 
 // Wearing weapons, armour and costumes and putting monster cards into their slots.
 

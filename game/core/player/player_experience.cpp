@@ -6,15 +6,15 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "game/backend/back_end_server_manager.hpp"
+#include "game/core/observer/observer_manager.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/resource_cache.hpp"
 #include "game/core/screens/game_screens.hpp"
+#include "game/core/screens/system_messages.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/observer/observer_manager.hpp"
-#include "game/panel/observer/observer_messages.hpp"
 #include "game/shop/rewards/reward_screens.hpp"
-#include "game/social/ui/ui_post.hpp"
-#include "game/ui/resource_cache.hpp"
-#include "game/ui/system_message.hpp"
+#include "game/social/post_level_rewards.hpp"
 
 namespace game {
 
@@ -58,7 +58,7 @@ void Player::GainExperience(int64_t amount, int32_t sourceLevel, bool shareWithS
 
     const int32_t oldLevel = level;
     bool passedPostReward = false;
-    const auto& postLevels = UIPostLevelRewardSlot::postLevelRewardInfos();
+    const auto& postLevels = PostLevelRewards::postLevelRewardInfos();
     while (experience >= need && level < maxLevel()) {
         experience -= need;
         level += 1;
@@ -170,8 +170,7 @@ bool Player::StatLevelUp_Default(StatType type) {
 
 void Player::ResetStatPoint() {
     if (gold < resetStatPointPrice) {
-        if (UISystemMessage* messages = UISystemMessage::Instance())
-            messages->CreateMessagePopup(GameUtil::GetLocalizedText("UIConst_Common_1"));
+        ShowSystemMessage(GameUtil::GetLocalizedText("UIConst_Common_1"));
         return;
     }
     AddGold(-resetStatPointPrice, false);
@@ -181,8 +180,7 @@ void Player::ResetStatPoint() {
     hub.Notify(AttackStatLevelMessage(0));
     hub.Notify(HealthMaxStatLevelMessage(0));
     hub.Notify(HealthRecoveryStatLevelMessage(0));
-    if (UISystemMessage* messages = UISystemMessage::Instance())
-        messages->CreateMessagePopup(GameUtil::GetLocalizedText("UIConst_ResetStatSuccess"));
+    ShowSystemMessage(GameUtil::GetLocalizedText("UIConst_ResetStatSuccess"));
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/render/text_renderer.hpp"
 #include "engine/text/format.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/player/player_control_state.hpp"
 #include "game/core/screens/game_screens.hpp"
 #include "game/missions/model/mission_item_kinds.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -15,7 +16,6 @@
 #include "game/stage/stage_manager.hpp"
 #include "game/stage/term_message.hpp"
 #include "game/ui/tween/tween_controller.hpp"
-#include "game/ui/ui_player_controller.hpp"
 
 // Leading the player to a mission target: the automatic walk, the pointer above the head when there is no walk,
 // and the markers of the move points.
@@ -108,7 +108,7 @@ bool Player::AutoMove(engine::Vector3 target, bool compassOnly) {
     }
     if (isLocalPlayer()) {
         if (screens) screens->ShowAutoMoveAlarm(goal);
-        if (UIPlayerController::IsSkillAuto) UIPlayerController::CancelAutoMode();
+        if (PlayerControlState::IsSkillAuto) PlayerControlState::CancelAutoMode();
     }
     nextAutoMoveTime = now + autoMoveDelaySecond;
     markWorldMap();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "game/core/observer/observer_manager.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/game_screens.hpp"
 #include "game/data/content_info.hpp"
@@ -12,10 +14,7 @@
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/panel/observer/observer_manager.hpp"
-#include "game/panel/observer/observer_messages.hpp"
 #include "game/save/local_database.hpp"
-#include "game/ui/system_message.hpp"
 
 namespace game {
 namespace {

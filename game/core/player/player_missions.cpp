@@ -2,19 +2,19 @@
 
 #include "engine/log/log.hpp"
 #include "engine/text/format.hpp"
+#include "game/core/observer/observer_manager.hpp"
 #include "game/core/options/option_settings.hpp"
 #include "game/core/player/mission_reward.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/game_screens.hpp"
+#include "game/core/screens/system_messages.hpp"
 #include "game/data/scriptable_dialogue.hpp"
 #include "game/missions/model/dialogue_request.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/missions/tables/scriptable_mission_relic.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/observer/observer_manager.hpp"
 #include "game/stage/term_message.hpp"
-#include "game/ui/system_message.hpp"
 
 // The player's mission progress: accepting, advancing, completing and cancelling mission items, the main line and
 // the finished sub missions.
@@ -22,10 +22,6 @@
 namespace game {
 
 namespace {
-
-void ShowText(const std::string& text) {
-    if (UISystemMessage* m = UISystemMessage::Instance()) m->CreateMessagePopup(text);
-}
 
 void OpenSuccessPopup(const std::string& name) {
     if (GameScreens* screens = GameScreens::Installed()) screens->OpenMissionSuccess(name);
@@ -96,7 +92,7 @@ bool Player::MissionAccept(int32_t missionItemKey, ProgressMissionSlot* target) 
     target->Progress = 0;
     target->ResetCache();
     RefreshProgressMissionObject_moveMission();
-    ShowText(engine::Format(GameUtil::GetLocalizedText("UIConst_AcceptMission"), item->GetName()));
+    ShowSystemMessage(engine::Format(GameUtil::GetLocalizedText("UIConst_AcceptMission"), item->GetName()));
     ObserverManager::Instance().Notify(MissionAcceptMessage(missionItemKey));
     return true;
 }
@@ -253,7 +249,7 @@ void Player::MissionCancel(int32_t missionItemKey) {
         ShowTermMessage("UIConst_MissionPopup_14");
         return;
     }
-    ShowText(engine::Format(GameUtil::GetLocalizedText("UIConst_MissionPopup_16"), item->GetName()));
+    ShowSystemMessage(engine::Format(GameUtil::GetLocalizedText("UIConst_MissionPopup_16"), item->GetName()));
     progressMissions.erase(progressMissions.begin() + (slot - progressMissions.data()));
     ObserverManager::Instance().Notify(MissionCancelMessage(missionItemKey));
 }

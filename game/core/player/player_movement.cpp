@@ -9,7 +9,10 @@
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/options/option_settings.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/player/player_control_state.hpp"
+#include "game/core/resource_cache.hpp"
 #include "game/core/screens/game_screens.hpp"
+#include "game/core/screens/system_messages.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/props/item_drop.hpp"
@@ -22,9 +25,6 @@
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/stage/term_message.hpp"
-#include "game/ui/resource_cache.hpp"
-#include "game/ui/system_message.hpp"
-#include "game/ui/ui_player_controller.hpp"
 
 namespace game {
 
@@ -39,7 +39,7 @@ void Player::EnterMap(StageType from, StageType to, engine::Vector3 position) {
     }
     WarpPosition(engine::Vector2(position));
     const bool autoMode = StageManager::IsAutoModeStage(to);
-    if (autoMode && isLocalPlayer()) UIPlayerController::AutoCenter = position;
+    if (autoMode && isLocalPlayer()) PlayerControlState::AutoCenter = position;
     if (GameScreens* screens = GameScreens::Installed()) screens->ShowStageScreens(autoMode, to);
     if (isLocalPlayer() && animationController) animationController->ShowShadow();
 }
@@ -151,9 +151,7 @@ void Player::UseContentItem_Warp(int32_t contentIndex) {
     if (!warp || warp->isDungeonWarp) return;
     if (!StageManager::Instance().UseDefaultPortal(warp->portalInfo)) return;
     AddContentResource(contentIndex, -1, true, false, false);
-    if (UISystemMessage* m = UISystemMessage::Instance())
-        m->CreateMessagePopup(
-            engine::Format(GameUtil::GetLocalizedText("UIConst_PlayerController_28"), warp->GetName()));
+    ShowSystemMessage(engine::Format(GameUtil::GetLocalizedText("UIConst_PlayerController_28"), warp->GetName()));
 }
 
 bool Player::TryGetNearGate(float range, engine::Vector2& position) const {

@@ -6,11 +6,11 @@
 #include "engine/core/method_registry.hpp"
 #include "engine/core/random.hpp"
 #include "engine/text/format.hpp"
+#include "game/core/observer/observer_manager.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/observer/observer_manager.hpp"
-#include "game/panel/observer/observer_messages.hpp"
 #include "game/save/local_database.hpp"
 #include "game/shop/purchase_ledger.hpp"
 #include "game/shop/scriptable_shop.hpp"
@@ -23,10 +23,7 @@ using player_detail::ShowText;
 
 namespace {
 
-void ShowRed(const char* term) {
-    if (UISystemMessage* messages = UISystemMessage::Instance())
-        messages->CreateMessagePopup(GameUtil::GetLocalizedText(term), UISystemMessage::kRed);
-}
+void ShowRed(const char* term) { ShowSystemMessage(GameUtil::GetLocalizedText(term), SystemMessageSink::kRed); }
 
 }  // namespace
 

@@ -3,11 +3,11 @@
 #include "engine/core/clock.hpp"
 #include "engine/log/log.hpp"
 #include "engine/text/format.hpp"
+#include "game/core/observer/observer_manager.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/observer/observer_manager.hpp"
-#include "game/panel/observer/observer_messages.hpp"
 #include "game/shop/rewards/reward_screens.hpp"
 #include "game/shop/scriptable_shop.hpp"
 
@@ -63,7 +63,7 @@ void Player::GetSeasonPassReward(const ShopSeasonPassInfo* pass, bool isBMPass) 
     }
     if (ItemInfoPtr item = step->ItemData.itemInfo()) {
         AddItem(item.get(), step->ItemData.amount, false, true);
-        player_detail::ShowMessage(engine::Format("{0} x {1} 획득", item->GetName(), step->ItemData.amount));
+        ShowSystemMessage(engine::Format("{0} x {1} 획득", item->GetName(), step->ItemData.amount));
     }
     if (isLocalPlayer())
         ObserverManager::Instance().Notify(SeasonPassSlotMessage(static_cast<int32_t>(pass->PassType)));
@@ -103,7 +103,7 @@ bool Player::ReceiveDailyReward() {
         return false;
     }
     AddItem(item.get(), day.amount, false, false);
-    player_detail::ShowMessage(
+    ShowSystemMessage(
         engine::Format(GameUtil::GetLocalizedText("UIConst_DailyRewrad_05"), item->GetName(), day.amount));
     DungeonSlot* slot = GetDungeonSlot(dailyRewardIndex);
     if (!slot) {

@@ -4,13 +4,13 @@
 #include "engine/core/math.hpp"
 #include "engine/core/transform.hpp"
 #include "game/core/animation/animation_controller.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/missions/tables/scriptable_mission_relic.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/panel/observer/observer_messages.hpp"
 #include "game/stage/stage_manager.hpp"
 
 namespace game {

@@ -2,21 +2,17 @@
 #include "engine/text/format.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/system_messages.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/model/mission_item_kinds.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/ui/system_message.hpp"
 
 namespace game {
 namespace {
 
 constexpr int32_t kGuideGetSlime = 6;
-
-void ShowMessage(const std::string& text) {
-    if (UISystemMessage* messages = UISystemMessage::Instance()) messages->CreateMessagePopup(text);
-}
 
 const char* FailureTerm(SummonStoneResultType result) {
     switch (result) {
@@ -42,13 +38,13 @@ const char* FailureTerm(SummonStoneResultType result) {
 }  // namespace
 
 void Player::ShowSummonStoneResultMessage(SummonStoneResultType result) {
-    if (const char* term = FailureTerm(result)) ShowMessage(GameUtil::GetLocalizedText(term));
+    if (const char* term = FailureTerm(result)) ShowSystemMessage(GameUtil::GetLocalizedText(term));
 }
 
 void Player::UseSummonStoneSkill() {
     const int32_t stone = selectMonsterItemStoneIndex;
     if (stone <= 0 || GetContentResourceAmount(stone) <= 0) {
-        ShowMessage(GameUtil::GetLocalizedText("UIConst_PlayerController_29"));
+        ShowSystemMessage(GameUtil::GetLocalizedText("UIConst_PlayerController_29"));
         return;
     }
     if (!StageManager::Instance().dropSummonStoneField) {
@@ -62,7 +58,7 @@ void Player::UseSummonStoneSkill() {
     }
     const auto* item = dynamic_cast<const StoneContentItem*>(ScriptableContents::GetContentInfo(stone));
     if (!item) {
-        ShowMessage(GameUtil::GetLocalizedText("UIConst_PlayerController_29"));
+        ShowSystemMessage(GameUtil::GetLocalizedText("UIConst_PlayerController_29"));
         return;
     }
     const SummonStoneResultType result = TryCaptureWithSummonStone(*item, *monster);
@@ -80,7 +76,7 @@ void Player::UseSummonStoneSkill() {
             break;
     }
     AddContentResource(stone, -1, true, false, false);
-    ShowMessage(engine::Format(GameUtil::GetLocalizedText("UIConst_PlayerController_28"), item->GetName()));
+    ShowSystemMessage(engine::Format(GameUtil::GetLocalizedText("UIConst_PlayerController_28"), item->GetName()));
     SummonStoneResult report;
     report.monsterName = monster->GetName();
     report.announceTime = GameUtil::GetElapsedSeconds() + useSummonStoneTargetDelay;
@@ -122,7 +118,7 @@ void Player::UpdateSummonStoneResults() {
     const SummonStoneResult& next = pendingSummonStoneResults.front();
     if (next.announceTime > GameUtil::GetElapsedSeconds()) return;
     if (next.result == SummonStoneResultType::success) {
-        ShowMessage(engine::Format(GameUtil::GetLocalizedText("SummonStone_System_Success"), next.monsterName));
+        ShowSystemMessage(engine::Format(GameUtil::GetLocalizedText("SummonStone_System_Success"), next.monsterName));
         ShowSpeechBubble(GameUtil::GetLocalizedText("Speech_SummonStone_Success"), true, 2.5f);
     } else {
         ShowSummonStoneResultMessage(next.result);

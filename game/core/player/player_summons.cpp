@@ -7,28 +7,24 @@
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "engine/text/format.hpp"
+#include "game/core/observer/observer_manager.hpp"
+#include "game/core/options/option_settings.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/game_screens.hpp"
+#include "game/core/screens/system_messages.hpp"
 #include "game/crafting/monster_get_announcer.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/panel/observer/observer_manager.hpp"
 #include "game/props/item_drop_data.hpp"
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/startup/ui/ui_option.hpp"
-#include "game/ui/system_message.hpp"
 
 namespace game {
 namespace {
 
-void ShowMessage(const std::string& text) {
-    if (UISystemMessage* messages = UISystemMessage::Instance()) messages->CreateMessagePopup(text);
-}
-
-void ShowTerm(const char* term) { ShowMessage(GameUtil::GetLocalizedText(term)); }
+void ShowTerm(const char* term) { ShowSystemMessage(GameUtil::GetLocalizedText(term)); }
 
 }  // namespace
 
@@ -324,7 +320,7 @@ bool Player::UseCardBox(const CardBoxContentItem& box, const MonsterInfo& monste
     }
     AddContentResource(box.intKey, -cost, true, false, false);
     AddMonsterCard(monster.intKey, count, false);
-    ShowMessage(
+    ShowSystemMessage(
         engine::Format(GameUtil::GetLocalizedText("UIConst_CardBoxDetailPopup_04"), monster.GetCardName(), count));
     ObserverManager::Instance().Notify(MonsterCardMessage());
     return true;
@@ -373,7 +369,8 @@ void Player::UseContentItem_MonsterPortal(int32_t customMonsterKey) {
                                                     true))
         return;
     AddMonsterPortal(customMonsterKey, -1, false);
-    ShowMessage(engine::Format(GameUtil::GetLocalizedText("UIConst_PlayerController_28"), monster->GetPortalName()));
+    ShowSystemMessage(
+        engine::Format(GameUtil::GetLocalizedText("UIConst_PlayerController_28"), monster->GetPortalName()));
 }
 
 }  // namespace game

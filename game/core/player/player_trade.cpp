@@ -18,8 +18,8 @@ std::string CurrencyName(int32_t currency) {
 }
 
 void ShowTrade(const char* term, const NpcShopItem& line, int32_t count, double total) {
-    player_detail::ShowMessage(engine::Format(GameUtil::GetLocalizedText(term), line.itemInfo->GetName(), count,
-                                              CurrencyName(line.currencyIndex), total));
+    ShowSystemMessage(engine::Format(GameUtil::GetLocalizedText(term), line.itemInfo->GetName(), count,
+                                     CurrencyName(line.currencyIndex), total));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/core/random.hpp"
 #include "engine/log/log.hpp"
 #include "game/backend/back_end_server_manager.hpp"
+#include "game/core/observer/observer_manager.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
 #include "game/core/screens/game_screens.hpp"
@@ -14,7 +15,6 @@
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/panel/observer/observer_manager.hpp"
 
 // Crafting content items, mixing monsters, combining equipment and raising and resetting its level.
 

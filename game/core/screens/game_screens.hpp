@@ -9,6 +9,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/screen_slot.hpp"
 
 namespace engine {
 class Transform;
@@ -36,7 +37,7 @@ enum class StageType : int32_t;
 // What the world, the actors and the rules ask of the game screen: the windows, popups and panels they open or
 // refresh. The game screen installs its implementation when it is built; without one (a headless rule test) every
 // request does nothing, and a request that waits for an answer gets it at once.
-class GameScreens {
+class GameScreens : public ScreenSlot<GameScreens> {
 public:
     virtual ~GameScreens() = default;
 
@@ -120,22 +121,9 @@ public:
     virtual DamageTextDisplay* SpawnDamageTextController(engine::Transform* parent) = 0;
     virtual void DespawnDamageTextController(DamageTextDisplay* controller) = 0;
 
-    // The screens installed, or null; they read null once the object that owns them is destroyed.
-    static GameScreens* Installed() { return slot().owner ? slot().screens : nullptr; }
-    static void Install(GameScreens* screens, const engine::Object* owner) {
-        slot().screens = owner ? screens : nullptr;
-        slot().owner.Set(screens ? owner : nullptr);
-    }
-
-private:
-    struct Slot {
-        GameScreens* screens = nullptr;
-        engine::RefBase owner;
-    };
-    static Slot& slot() {
-        static Slot one;
-        return one;
-    }
+    // The user interface root, fitted to what the camera shows: to the canvas's height at the aspect (width over
+    // height) of a portrait strip, or with an aspect of 0 to the whole canvas.
+    virtual void FitUIRoot(float stripAspect) = 0;
 };
 
 }  // namespace game

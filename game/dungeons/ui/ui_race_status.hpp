@@ -10,8 +10,8 @@
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "game/backend/ranking_records.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "game/dungeons/race/race_ranking.hpp"
-#include "game/panel/observer/observer_messages.hpp"
 
 namespace engine {
 class GameObject;

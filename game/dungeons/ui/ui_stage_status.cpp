@@ -11,11 +11,11 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "game/core/observer/observer_manager.hpp"
 #include "game/core/player/player.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/observer/observer_manager.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/ui/tween/property_tweens.hpp"
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
-#include "game/panel/observer/observer_messages.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "game/stage/stage_type.hpp"
 
 namespace engine {

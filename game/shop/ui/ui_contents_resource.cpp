@@ -5,11 +5,11 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "game/core/observer/observer_manager.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/dungeons/number_text.hpp"
-#include "game/panel/observer/observer_manager.hpp"
-#include "game/panel/observer/observer_messages.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
 
 namespace game {

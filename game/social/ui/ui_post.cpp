@@ -298,22 +298,6 @@ const engine::Sprite* UIPost::GetResourceImage(const std::string& itemName) cons
     return info && info->image ? engine::LoadSprite(info->image.reference) : nullptr;
 }
 
-const std::array<PostLevelRewardInfo, 12>& UIPostLevelRewardSlot::postLevelRewardInfos() {
-    static const std::array<PostLevelRewardInfo, 12> table{{{5, 10},
-                                                            {10, 20},
-                                                            {15, 35},
-                                                            {20, 50},
-                                                            {25, 70},
-                                                            {30, 90},
-                                                            {35, 115},
-                                                            {40, 140},
-                                                            {45, 170},
-                                                            {50, 200},
-                                                            {55, 240},
-                                                            {60, 300}}};
-    return table;
-}
-
 bool UIPostLevelRewardSlot::EnableSlot(const Player& player) {
     return player.PostRewardCount >= 0 && static_cast<size_t>(player.PostRewardCount) < postLevelRewardInfos().size();
 }

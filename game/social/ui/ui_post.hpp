@@ -9,6 +9,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "game/social/post_level_rewards.hpp"
 
 namespace engine {
 class GameObject;
@@ -25,17 +26,9 @@ namespace game {
 
 class Player;
 
-// One level reward: free gems for reaching a level.
-struct PostLevelRewardInfo {
-    int32_t Level = 0;
-    int32_t Gem = 0;
-};
-
 // The first row of the post box: the next unclaimed level reward with its claim button, disabled below its level.
-class UIPostLevelRewardSlot : public engine::Component {
+class UIPostLevelRewardSlot : public engine::Component, public PostLevelRewards {
 public:
-    static const std::array<PostLevelRewardInfo, 12>& postLevelRewardInfos();
-
     engine::Ref<engine::ui::Text> LevelText;
     engine::Ref<engine::ui::Text> MsgText;
     engine::Ref<engine::ui::Text> AmountText;

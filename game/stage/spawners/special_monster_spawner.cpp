@@ -7,16 +7,16 @@
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "engine/text/format.hpp"
+#include "game/core/observer/observer_manager.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/system_messages.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/panel/observer/observer_manager.hpp"
-#include "game/panel/observer/observer_messages.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/stage_type.hpp"
-#include "game/stage/term_message.hpp"
 #include "game/stage/world_switches.hpp"
 
 namespace game {
@@ -101,7 +101,7 @@ void SpecialMonsterSpawner::TryShowMessage(int32_t day, int32_t hour) {
         ScriptableCustomMonster::Instance().GetCustomMonster(GetSpecialMonsterKey(day, hour));
     if (!info) return;
     const std::string text = engine::Format(GameUtil::GetLocalizedText("UIConst_SpawnSpecialMonster"), info->GetName());
-    ShowMessageText(text);
+    ShowSystemMessage(text);
     ObserverManager::Instance().Notify(LocalSystemChatMessage(text));
 }
 

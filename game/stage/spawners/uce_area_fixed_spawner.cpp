@@ -7,8 +7,8 @@
 #include "engine/core/instantiate.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
+#include "game/core/options/option_settings.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
-#include "game/startup/ui/ui_option.hpp"
 #include "game/town/citizen.hpp"
 #include "game/town/citizen_spawner.hpp"
 #include "game/town/npc.hpp"
@@ -17,8 +17,8 @@
 namespace game {
 
 float UCE_Area_FixedSpawner::CitizenCountFactor() {
-    if (UIOption::performance == 0) return 1.0f;
-    if (UIOption::performance == 1) return 0.5f;
+    if (OptionSettings::performance == 0) return 1.0f;
+    if (OptionSettings::performance == 1) return 0.5f;
     return 0.0f;
 }
 

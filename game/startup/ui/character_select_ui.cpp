@@ -103,11 +103,6 @@ CharacterSelectUI* CharacterSelectUI::Create(engine::Transform* parent) {
     return self;
 }
 
-void CharacterSelectUI::GPGSLoadSetting() {
-    PlayerPrefs::SetInt("GPGSLoad", 0);
-    PlayerPrefs::Save();
-}
-
 void CharacterSelectUI::StartSelectCharacter() {
     Show(Panel, true);
     CharacterIndateDatasLoad();

@@ -9,6 +9,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/ref.hpp"
+#include "game/startup/character_select_settings.hpp"
 
 namespace engine {
 class Transform;
@@ -31,7 +32,7 @@ struct UICharacterSelectSlot {
 // Puts the account's one character into play: takes a pending device move, restores the local characters from
 // the cloud save when this device has not taken the account's data yet, creates the character named after the
 // nickname when none exists, tidies and merges the server copy and makes it the local player.
-class CharacterSelectUI : public engine::Component {
+class CharacterSelectUI : public engine::Component, public CharacterSelectSettings {
 public:
     engine::Ref<engine::GameObject> Panel;
     engine::Ref<engine::GameObject> WarningCloudWindow;
@@ -66,7 +67,6 @@ public:
     void CloudReloadCancleButton();
     void CloudCancleWarningOpen();
     void CloudCancleWarningClose();
-    static void GPGSLoadSetting();
 
 private:
     void OnCloudDataRead(const std::string& error, const std::string& bytes, const std::function<void(bool)>& onResult);

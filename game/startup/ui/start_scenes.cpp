@@ -8,6 +8,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/backend/back_end_server_manager.hpp"
+#include "game/backend/ui/back_end_server_panels.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/save/local_database.hpp"
 #include "game/startup/ui/certify_login_ui.hpp"
@@ -40,27 +41,7 @@ void BuildSignIn(engine::Scene& scene, const StartupServices& services) {
     link->client = services.client;
     link->clientOptions = services.clientOptions;
     link->gameServices = services.gameServices;
-    engine::Ref<BackEndServerManager> self(link);
-
-    link->OfflineServerPanel = ui::Panel(root, "OfflineServerPanel", {720, 300});
-    ui::Label(link->OfflineServerPanel->transform(), "Text", GameUtil::GetLocalizedText("UIConst_Offline_Text"), 26,
-              {0, 50}, {680, 160});
-    ui::Button(link->OfflineServerPanel->transform(), "QuitButton", "UIConst_Button_Quit", {0, -100}, [self] {
-        if (self) self->ButtonApplicationQuit();
-    });
-    link->BanUserPanel = ui::Panel(root, "BanUserPanel", {720, 320}, {0.12f, 0.06f, 0.06f, 0.97f});
-    ui::Label(link->BanUserPanel->transform(), "Title", GameUtil::GetLocalizedText("UIConst_BanUser_Title"), 28,
-              {0, 100}, {680, 60});
-    link->BanUserText = ui::Label(link->BanUserPanel->transform(), "BanUserText", "", 26, {0, 10}, {680, 100});
-    ui::Button(link->BanUserPanel->transform(), "QuitButton", "UIConst_Button_Quit", {0, -110}, [self] {
-        if (self) self->ButtonApplicationQuit();
-    });
-    link->ServerSaveMovePanel = ui::Panel(root, "ServerSaveMovePanel", {720, 300});
-    ui::Label(link->ServerSaveMovePanel->transform(), "Text", GameUtil::GetLocalizedText("UIConst_ServerMove_Text"), 26,
-              {0, 50}, {680, 160});
-    ui::Button(link->ServerSaveMovePanel->transform(), "ConfirmButton", "UIConst_Button_Confirm", {0, -100}, [self] {
-        if (self) self->ButtonServerSaveCancleButton();
-    });
+    BackEndServerPanels::Create(*link, root);
     UISystemMessage::Create(root);
     if (services.onSceneBuilt) services.onSceneBuilt(scene);
 }

@@ -81,36 +81,6 @@ void UIOption::ResetForTests() {
     ShowSkillEffect = DamageFont = 1;
 }
 
-void UIOption::SetMoveIndex(int32_t index) {
-    moveIndex = index > 2 ? 0 : index;
-    PlayerPrefs::SetInt("MoveIndex", moveIndex);
-}
-
-void UIOption::SetUsePotion(int32_t key) {
-    usePotionIntKey = key;
-    PlayerPrefs::SetInt("UsePotionIntKey", key);
-}
-
-void UIOption::SetUseFood(int32_t key) {
-    useFoodIntKey = key;
-    PlayerPrefs::SetInt("UseFoodIntKey", key);
-}
-
-void UIOption::SetUseStone(int32_t key) {
-    useStoneIntKey = key;
-    PlayerPrefs::SetInt("UseStoneIntKey", key);
-}
-
-void UIOption::SetAutoPotionType(int32_t type) {
-    autoPotionType = type;
-    PlayerPrefs::SetInt("AutoPotionType", type);
-}
-
-void UIOption::SetAutoFoodType(int32_t type) {
-    autoFoodType = type;
-    PlayerPrefs::SetInt("AutoFoodType", type);
-}
-
 void UIOption::LoadSettings() {
     bgSoundValue = PlayerPrefs::GetFloat("BGSound", 0.7f);
     effectSoundValue = PlayerPrefs::GetFloat("EffectSound", 0.7f);

@@ -27,9 +27,6 @@ namespace game {
 class LanguageSetting;
 class SelectControllerTutorial;
 
-// The movement control the player chose; `Max` is their count and never stored.
-enum class MoveType : int32_t { Touch_JoyPad = 0, Touch = 1, JoyPad = 2, Max = 3 };
-
 // One tab of the options screen: its on and off looks and its content.
 class UIOptionTabObject : public engine::Component {
 public:
@@ -51,14 +48,6 @@ public:
     static engine::Ref<UIOption>& instance();
     // The settings of a first launch, as loading them with no stored keys gives.
     static void ResetForTests();
-
-    // Setters other parts call: each stores its key at once and leaves the screen as it is.
-    static void SetMoveIndex(int32_t index);
-    static void SetUsePotion(int32_t key);
-    static void SetUseFood(int32_t key);
-    static void SetUseStone(int32_t key);
-    static void SetAutoPotionType(int32_t type);
-    static void SetAutoFoodType(int32_t type);
 
     // Reads every stored setting (missing keys give the defaults) and applies them.
     static void LoadSettings();

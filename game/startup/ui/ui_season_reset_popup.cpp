@@ -22,6 +22,7 @@ engine::Ref<UISeasonResetPopup>& UISeasonResetPopup::instance() {
 
 void UISeasonResetPopup::Awake() {
     if (!instance()) instance() = this;
+    if (instance().get() == this) SeasonResetScreen::Install(this, this);
 }
 
 void UISeasonResetPopup::OnDestroy() {
@@ -29,10 +30,12 @@ void UISeasonResetPopup::OnDestroy() {
 }
 
 void UISeasonResetPopup::OpenSeasonPopup(const std::string& text) {
-    UISeasonResetPopup* popup = instance().get();
-    if (!popup) return;
-    if (popup->SeasonText) popup->SeasonText->SetText(text);
-    if (popup->Panel) popup->Panel->SetActive(true);
+    if (UISeasonResetPopup* popup = instance().get()) popup->ShowSeasonReset(text);
+}
+
+void UISeasonResetPopup::ShowSeasonReset(const std::string& text) {
+    if (SeasonText) SeasonText->SetText(text);
+    if (Panel) Panel->SetActive(true);
 }
 
 void UISeasonResetPopup::CloseSeasonPopup() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "game/core/screens/start_screens.hpp"
 
 namespace engine {
 class GameObject;
@@ -16,7 +17,7 @@ class Text;
 namespace game {
 
 // The notice that a ranking season has been reset, shown when a dungeon entry finds the ranking's week new.
-class UISeasonResetPopup : public engine::Component {
+class UISeasonResetPopup : public engine::Component, public SeasonResetScreen {
 public:
     static engine::Ref<UISeasonResetPopup>& instance();
 
@@ -27,6 +28,7 @@ public:
     void OnDestroy() override;
     // Shows the notice with the text; nothing while the screen has no such popup.
     static void OpenSeasonPopup(const std::string& text);
+    void ShowSeasonReset(const std::string& text) override;
     void CloseSeasonPopup();
 
     static UISeasonResetPopup* Create(engine::Transform* parent);

@@ -25,6 +25,7 @@ engine::Ref<UIServerInfo>& UIServerInfo::instance() {
 
 void UIServerInfo::Awake() {
     if (!instance()) instance() = this;
+    if (instance().get() == this) ReconnectScreen::Install(this, this);
 }
 
 void UIServerInfo::OnDestroy() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "game/core/screens/start_screens.hpp"
 
 namespace engine {
 class GameObject;
@@ -13,7 +14,7 @@ class Transform;
 namespace game {
 
 // The small panel that offers a manual chat reconnection once the automatic attempts have run out.
-class UIServerInfo : public engine::Component {
+class UIServerInfo : public engine::Component, public ReconnectScreen {
 public:
     static constexpr double reconnectGuardSeconds = 120.0;
 
@@ -25,7 +26,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    virtual void OpenReconnectPanel();
+    void OpenReconnectPanel() override;
     virtual void OnReconnectButton();
     virtual void ClosePanel();
 

@@ -4,11 +4,11 @@
 
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
+#include "game/core/observer/observer_manager.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/summon.hpp"
-#include "game/panel/observer/observer_manager.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"

@@ -2,8 +2,9 @@
 
 #include "engine/text/format.hpp"
 #include "engine/ui/text.hpp"
+#include "game/camera/ui/ui_camera_off.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/observer/observer_messages.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
 namespace {

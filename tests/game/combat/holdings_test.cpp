@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/core/observer/observer_messages.hpp"
 #include "game/data/equip_info.hpp"
-#include "game/panel/observer/observer_messages.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
 namespace {

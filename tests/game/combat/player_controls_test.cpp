@@ -6,6 +6,7 @@
 #include "engine/render/headless_render_backend.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/ui/text.hpp"
+#include "game/camera/ui/ui_camera_off.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/props/prop.hpp"

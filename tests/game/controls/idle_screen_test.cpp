@@ -6,6 +6,7 @@
 #include "engine/app/data_folder.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/text.hpp"
+#include "game/camera/ui/ui_camera_off.hpp"
 #include "game/save/local_database.hpp"
 #include "tests/game/controls/controls_fixture.hpp"
 

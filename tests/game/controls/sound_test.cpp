@@ -6,6 +6,7 @@
 #include "engine/audio/audio_system.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/image.hpp"
+#include "game/camera/ui/button_click_sound.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "tests/game/controls/controls_fixture.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/panel/observer/observer_messages.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/definitions/damage_skill.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"

@@ -1,4 +1,4 @@
-#include "game/panel/observer/observer_manager.hpp"
+#include "game/core/observer/observer_manager.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
-#include "game/panel/observer/observer_messages.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "tests/support/headless_world.hpp"
 
 namespace {

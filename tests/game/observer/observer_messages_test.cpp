@@ -1,4 +1,4 @@
-#include "game/panel/observer/observer_messages.hpp"
+#include "game/core/observer/observer_messages.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "game/panel/observer/observer_manager.hpp"
+#include "game/core/observer/observer_manager.hpp"
 
 namespace {
 

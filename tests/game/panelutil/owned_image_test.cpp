@@ -8,8 +8,8 @@
 #include "engine/render/texture.hpp"
 #include "engine/ui/image.hpp"
 #include "game/camera/ui/black_white_image.hpp"
+#include "game/core/resource_cache.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
-#include "game/ui/resource_cache.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
 
 using namespace game;
@@ -21,7 +21,8 @@ protected:
     OwnedImageTest() {
         ResourceCache::ResetForTests();
         for (int i = 0; i < 2; ++i) {
-            textures[i] = std::make_unique<engine::Texture2D>("icon", engine::Image(4, 4, i ? 0x0000FFFFu : 0xFF0000FFu));
+            textures[i] =
+                std::make_unique<engine::Texture2D>("icon", engine::Image(4, 4, i ? 0x0000FFFFu : 0xFF0000FFu));
             sprites[i].name = i ? "blue" : "red";
             sprites[i].reference = i ? "test/blue" : "test/red";
             sprites[i].texture = textures[i].get();

@@ -2,11 +2,11 @@
 
 #include "engine/text/format.hpp"
 #include "engine/ui/text.hpp"
+#include "game/core/observer/observer_manager.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "game/dungeons/number_text.hpp"
 #include "game/missions/ui/ui_left_mission.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/observer/observer_manager.hpp"
-#include "game/panel/observer/observer_messages.hpp"
 #include "game/shop/ui/ui_got_item_list.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/ui/ui_left_window.hpp"

@@ -7,9 +7,9 @@
 
 #include "engine/core/clock.hpp"
 #include "game/backend/back_end_server_manager.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "game/data/content_problems.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/observer/observer_messages.hpp"
 #include "game/shop/rewards/reward_screens.hpp"
 #include "game/shop/rewards/scriptable_rewards.hpp"
 #include "game/shop/scriptable_shop.hpp"

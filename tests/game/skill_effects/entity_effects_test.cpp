@@ -9,6 +9,7 @@
 #include "engine/render/headless_render_backend.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/text_renderer.hpp"
+#include "game/camera/ui/ui_camera_off.hpp"
 #include "game/core/player/player.hpp"
 #include "game/shop/scriptable_shop.hpp"
 #include "game/skills/definitions/buff.hpp"

@@ -39,7 +39,7 @@ TEST_F(SignInChainTest, EveryRefusalShowsItsPanelAndLetsNobodyIntoPlay) {
              t.StartService();
              t.url = "http://127.0.0.1:1";
          },
-         false, [] { return Link() && Shown(Link()->OfflineServerPanel); }, [] { return std::string(); }, ""},
+         false, [] { return Panels() && Shown(Panels()->OfflineServerPanel); }, [] { return std::string(); }, ""},
         {"blocked account with its reason",
          [](SignInChainTest& t) {
              t.StartService();
@@ -49,7 +49,7 @@ TEST_F(SignInChainTest, EveryRefusalShowsItsPanelAndLetsNobodyIntoPlay) {
                                       op.accessToken);
              ASSERT_EQ(r.status, 200) << r.body.dump();
          },
-         false, [] { return Link() && Shown(Link()->BanUserPanel); }, [] { return TextOf(Link()->BanUserText); },
+         false, [] { return Panels() && Shown(Panels()->BanUserPanel); }, [] { return TextOf(Panels()->BanUserText); },
          "cheating"},
         {"locked certification with its message",
          [](SignInChainTest& t) {

@@ -27,8 +27,11 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/backend/back_end_server_manager.hpp"
+#include "game/backend/ui/back_end_server_panels.hpp"
+#include "game/camera/ui/ui_camera_off.hpp"
 #include "game/core/animation/sprite_fields.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/resource_cache.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/save/local_database.hpp"
@@ -42,7 +45,6 @@
 #include "game/startup/ui/start_scenes.hpp"
 #include "game/town/scriptable_npc.hpp"
 #include "game/ui/game_ui_manager.hpp"
-#include "game/ui/resource_cache.hpp"
 #include "game/ui/system_message.hpp"
 #include "platform/backend/main_thread_queue.hpp"
 #include "platform/gameservices/platform_identity.hpp"
@@ -212,6 +214,10 @@ public:
     static bool Shown(const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeInHierarchy(); }
     static game::InGameStartUI* Start() { return game::InGameStartUI::Instance(); }
     static game::BackEndServerManager* Link() { return game::BackEndServerManager::instance(); }
+    static game::BackEndServerPanels* Panels() {
+        game::BackEndServerManager* link = Link();
+        return link ? dynamic_cast<game::BackEndServerPanels*>(link->panels.get()) : nullptr;
+    }
 
     // Taps the middle of a button through the scene's event system, as a player's tap arrives.
     static bool Tap(engine::GameObject* button) {

@@ -8,6 +8,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
 #include "game/backend/ranking_records.hpp"
+#include "game/camera/ui/ui_camera_off.hpp"
 #include "game/core/screens/game_screens.hpp"
 #include "game/missions/model/dialogue_request.hpp"
 #include "game/panel/ui/party/ui_party_popup.hpp"

@@ -1,3 +1,5 @@
+#include "game/core/resource_cache.hpp"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -11,7 +13,6 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_registry.hpp"
-#include "game/ui/resource_cache.hpp"
 
 namespace fs = std::filesystem;
 

@@ -9,6 +9,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "game/camera/ui/ui_camera_off.hpp"
 #include "tests/game/ui/uifw_fixture.hpp"
 
 using namespace game;

@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "game/camera/ui/ui_camera_off.hpp"
 #include "game/chat/ui/ui_chatting.hpp"
 #include "game/chat/ui/ui_detail_chatting.hpp"
+#include "game/core/resource_cache.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/social/ui/ui_event_popup.hpp"
 #include "game/startup/ui/ui_server_info.hpp"
 #include "game/ui/game_ui_manager.hpp"
-#include "game/ui/resource_cache.hpp"
 #include "game/ui/system_message.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
 

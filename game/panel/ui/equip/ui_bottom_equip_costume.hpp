@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/ref.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "game/data/equip_info.hpp"
-#include "game/panel/observer/observer_messages.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip_base.hpp"
 
 namespace engine {

@@ -10,6 +10,7 @@
 #include "engine/text/utf.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "game/core/observer/observer_manager.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/scriptable_contents.hpp"
@@ -21,7 +22,6 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/panel/observer/observer_manager.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/game_ui_manager.hpp"
 

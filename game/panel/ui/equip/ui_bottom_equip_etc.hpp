@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/ref.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "game/data/item_type.hpp"
 #include "game/data/sprite_ref.hpp"
-#include "game/panel/observer/observer_messages.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip_base.hpp"
 
 namespace engine {

@@ -4,8 +4,8 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "game/data/equip_info.hpp"
-#include "game/panel/observer/observer_messages.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 
 namespace engine {

@@ -5,7 +5,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
-#include "game/panel/observer/observer_messages.hpp"
+#include "game/core/observer/observer_messages.hpp"
 
 namespace engine {
 class GameObject;

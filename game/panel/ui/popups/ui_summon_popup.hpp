@@ -5,9 +5,9 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "game/data/skill_table_info.hpp"
 #include "game/data/sprite_ref.hpp"
-#include "game/panel/observer/observer_messages.hpp"
 
 namespace engine {
 class GameObject;

@@ -1,4 +1,4 @@
-#include "game/ui/resource_cache.hpp"
+#include "game/core/resource_cache.hpp"
 
 #include <filesystem>
 #include <memory>

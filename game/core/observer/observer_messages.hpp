@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "engine/core/math.hpp"
+#include "game/core/observer/observer_manager.hpp"
 #include "game/data/item_type.hpp"
-#include "game/panel/observer/observer_manager.hpp"
 
 namespace game {
 

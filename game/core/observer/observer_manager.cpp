@@ -1,4 +1,4 @@
-#include "game/panel/observer/observer_manager.hpp"
+#include "game/core/observer/observer_manager.hpp"
 
 #include <algorithm>
 
