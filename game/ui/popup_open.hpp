@@ -4,7 +4,7 @@
 
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
-#include "game/ui/tween/base_ui_tweener.hpp"
+#include "game/core/tween/base_ui_tweener.hpp"
 
 namespace engine {
 class GameObject;

@@ -9,13 +9,13 @@
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_control_state.hpp"
 #include "game/core/screens/game_screens.hpp"
+#include "game/core/tween/tween_controller.hpp"
 #include "game/missions/model/mission_item_kinds.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/stage/term_message.hpp"
-#include "game/ui/tween/tween_controller.hpp"
 
 // Leading the player to a mission target: the automatic walk, the pointer above the head when there is no walk,
 // and the markers of the move points.

@@ -7,6 +7,7 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "game/core/tween/tween_controller.hpp"
 #include "game/data/sprite_ref.hpp"
 #include "game/guide/ui/ui_guide_message.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -14,7 +15,6 @@
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/sprite_animation.hpp"
 #include "game/ui/tween/property_tweens.hpp"
-#include "game/ui/tween/tween_controller.hpp"
 
 namespace game {
 

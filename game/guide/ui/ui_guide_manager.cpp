@@ -13,6 +13,7 @@
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/tween/tween_controller.hpp"
 #include "game/guide/ui/select_controller_tutorial.hpp"
 #include "game/guide/ui/ui_guide_dialogue.hpp"
 #include "game/guide/ui/ui_guide_message.hpp"
@@ -29,7 +30,6 @@
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/start_popups.hpp"
 #include "game/ui/tween/tween_alpha.hpp"
-#include "game/ui/tween/tween_controller.hpp"
 
 namespace game {
 

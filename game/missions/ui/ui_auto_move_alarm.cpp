@@ -10,7 +10,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
-#include "game/ui/tween/tween_controller.hpp"
+#include "game/core/tween/tween_controller.hpp"
 
 namespace game {
 

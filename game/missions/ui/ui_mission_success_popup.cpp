@@ -7,9 +7,9 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "game/core/tween/tween_controller.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/ui/tween/property_tweens.hpp"
-#include "game/ui/tween/tween_controller.hpp"
 
 namespace game {
 

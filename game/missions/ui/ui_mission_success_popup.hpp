@@ -6,7 +6,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/ui/text.hpp"
-#include "game/ui/tween/tween_controller.hpp"
+#include "game/core/tween/tween_controller.hpp"
 
 namespace engine {
 class GameObject;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/ref.hpp"
-#include "game/ui/tween/base_ui_tweener.hpp"
+#include "game/core/tween/base_ui_tweener.hpp"
 
 namespace engine {
 class SpriteRenderer;

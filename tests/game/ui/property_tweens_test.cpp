@@ -7,7 +7,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/ui/tween/tween_controller.hpp"
+#include "game/core/tween/tween_controller.hpp"
 #include "tests/game/ui/tween_probe.hpp"
 #include "tests/game/ui/uifw_fixture.hpp"
 

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/ui/tween/base_ui_tweener.hpp"
+#include "game/core/tween/base_ui_tweener.hpp"
 
 namespace uifw_test {
 

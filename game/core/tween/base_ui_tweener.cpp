@@ -1,4 +1,4 @@
-#include "game/ui/tween/base_ui_tweener.hpp"
+#include "game/core/tween/base_ui_tweener.hpp"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/ui/tween/tween_controller.hpp"
+#include "game/core/tween/tween_controller.hpp"
 
 #include "engine/core/game_object.hpp"
 
