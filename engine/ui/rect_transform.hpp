@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/anchored_component.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
@@ -48,7 +49,7 @@ struct UiParts {
 // anchoredPosition places the pivot relative to the anchor reference. The object's Transform localPosition is
 // kept equal to that pivot in the parent's local space, so Transform maths, scale and rotation apply unchanged.
 // Units are canvas units with y up.
-class RectTransform final : public Component {
+class RectTransform final : public AnchoredComponent {
 public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left, Right, Top, Bottom };
@@ -60,14 +61,14 @@ public:
     Vector2 anchorMax() const { return anchorMax_; }
     Vector2 pivot() const { return pivot_; }
     Vector2 sizeDelta() const { return sizeDelta_; }
-    Vector2 anchoredPosition() const;
+    Vector2 anchoredPosition() const override;
 
     void SetAnchorMin(Vector2 v);
     void SetAnchorMax(Vector2 v);
     void SetAnchors(Vector2 min, Vector2 max);
     void SetPivot(Vector2 v);
     void SetSizeDelta(Vector2 v);
-    void SetAnchoredPosition(Vector2 v);
+    void SetAnchoredPosition(Vector2 v) override;
 
     // Lower-left and upper-right corners relative to the anchors' corners.
     Vector2 offsetMin() const;

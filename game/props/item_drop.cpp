@@ -13,6 +13,7 @@
 #include "engine/text/format.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/game_screens.hpp"
+#include "game/core/tween/tween_position.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/equip_info.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -20,7 +21,6 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/props/item_pickup.hpp"
 #include "game/stage/game_object_pool.hpp"
-#include "game/ui/tween/property_tweens.hpp"
 
 namespace game {
 

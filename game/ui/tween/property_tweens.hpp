@@ -3,7 +3,8 @@
 #include "engine/core/fields.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
-#include "game/core/tween/base_ui_tweener.hpp"
+#include "game/core/tween/property_tween.hpp"
+#include "game/core/tween/tween_position.hpp"
 
 namespace engine {
 class TextRenderer;
@@ -16,41 +17,6 @@ class RectTransform;
 }  // namespace engine::ui
 
 namespace game {
-
-// How a property tween turns the factor into its value: clamped ones stay between `from` and `to` whatever the
-// curve does; unclamped ones follow an overshooting curve past them.
-enum class TweenRange { Clamped, Unclamped };
-
-// What every property tween shares: `from` and `to` in its value type, the target's property read and written
-// through `value` and `SetValue`, and the interpolation between them.
-template <typename V, TweenRange Range>
-class PropertyTween : public UITweener {
-public:
-    V from;
-    V to;
-
-    virtual V value() = 0;
-    virtual void SetValue(const V& v) = 0;
-
-    void ApplyFactor(float f, bool) override {
-        if constexpr (Range == TweenRange::Clamped) {
-            const float t = engine::Mathf::Clamp01(f);
-            SetValue(from + (to - from) * t);
-        } else {
-            SetValue(from * (1.0f - f) + to * f);
-        }
-    }
-    void SetStartToCurrentValue() override { from = value(); }
-    void SetEndToCurrentValue() override { to = value(); }
-    void VisitFields(engine::FieldVisitor& v) override {
-        UITweener::VisitFields(v);
-        v.Field("from", from);
-        v.Field("to", to);
-    }
-
-protected:
-    PropertyTween(V start, V end) : from(start), to(end) {}
-};
 
 // Alpha of a canvas group: the one assigned, or the one on this object found on first use.
 class TweenCanvasGroupAlpha : public PropertyTween<float, TweenRange::Clamped> {
@@ -78,36 +44,6 @@ public:
 
 private:
     engine::Ref<engine::ui::GridLayoutGroup> cachedTarget;
-};
-
-// Where a position tween reads and writes: the anchored position of a UI rectangle on the tween's object, else the
-// object's local or world position; which one is decided on first use.
-class TweenedPosition {
-public:
-    engine::Vector3 Get(engine::Component& owner, bool local);
-    void Set(engine::Component& owner, const engine::Vector3& v, bool local);
-
-private:
-    void Resolve(engine::Component& owner);
-    bool resolved = false;
-    bool useAnchoredPosition = false;
-    engine::Ref<engine::ui::RectTransform> cachedRect;
-    engine::Ref<engine::Transform> cachedTarget;
-};
-
-// The anchored position of a UI rectangle, or the local or world position of any other object; which one is
-// decided on first use.
-class TweenPosition : public PropertyTween<engine::Vector3, TweenRange::Unclamped> {
-public:
-    TweenPosition() : PropertyTween({}, {}) {}
-    bool isLocalPosition = false;
-
-    engine::Vector3 value() override;
-    void SetValue(const engine::Vector3& v) override;
-    void VisitFields(engine::FieldVisitor& v) override;
-
-private:
-    TweenedPosition position_;
 };
 
 // The size delta of this object's UI rectangle, carried as three values of which the third never shows.
