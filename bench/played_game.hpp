@@ -30,8 +30,6 @@
 #include "game/core/animation/sprite_fields.hpp"
 #include "game/core/entity/entity_system.hpp"
 #include "game/core/player/player.hpp"
-#include "game/guide/ui/ui_guide_dialogue.hpp"
-#include "game/guide/ui/ui_guide_manager.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/startup/ui/certify_login_ui.hpp"
 #include "game/startup/ui/in_game_start_ui.hpp"
@@ -43,6 +41,7 @@
 #include "platform/gameservices/platform_identity.hpp"
 #include "platform/gameservices/saved_games.hpp"
 #include "server/embedded_service.hpp"
+#include "tests/support/guide_skip.hpp"
 
 namespace bench {
 
@@ -113,8 +112,10 @@ public:
             PressThroughStart();
             return game::Player::localPlayer && ControllerButton("btn_auto");
         };
-        if (!Until(inPlay, 60)) error_ = "the start screen did not lead into play";
-        else if (!SkipGuides()) error_ = "the new character's guide could not be skipped";
+        if (!Until(inPlay, 60))
+            error_ = "the start screen did not lead into play";
+        else if (!SkipGuides())
+            error_ = "the new character's guide could not be skipped";
     }
     ~PlayedGame() {
         engine::Input::SetDevice(nullptr);
@@ -155,24 +156,11 @@ public:
     }
 
 private:
-    // A new character meets the guide over a locked screen: tap its skip button as a player who knows the game.
+    // A new character's guide, skipped as a player who knows the game does.
     bool SkipGuides() {
-        for (int guides = 0; guides < 8; ++guides) {
-            if (!Until([] { return GuideSkipButton() || !GuideRunning(); }, 5)) return false;
-            if (!GuideRunning()) return true;
-            if (!TapButton(GuideSkipButton())) return false;
-            Until([] { return false; }, 2);
-        }
-        return !GuideRunning();
-    }
-    static bool GuideRunning() {
-        game::GameUIManager* ui = game::GameUIManager::Instance();
-        return ui && ui->guideManager && (ui->guideManager->isGuideActive || !ui->guideManager->isFirstCheckDone);
-    }
-    static engine::GameObject* GuideSkipButton() {
-        game::GameUIManager* ui = game::GameUIManager::Instance();
-        if (!ui || !ui->guideDialogue || !ui->guideDialogue->IsOpen() || !ui->guideDialogue->obj_skip) return nullptr;
-        return ui->guideDialogue->obj_skip->activeInHierarchy() ? ui->guideDialogue->obj_skip.get() : nullptr;
+        return test_support::SkipGuides([this](const auto& done, double seconds) { return Until(done, seconds); },
+                                        [this](engine::GameObject* button) { return TapButton(button); },
+                                        [this] { Until([] { return false; }, 2); });
     }
 
     // The nickname for a new account, then start, as the player taps them.

@@ -14,18 +14,8 @@
 namespace game {
 
 EntityState Monster::UpdateState() {
-    switch (_state) {
-        case EntityState::IDLE:
-            return UpdateStateIdle();
-        case EntityState::MOVING:
-            return UpdateStateMoving();
-        case EntityState::CASTING:
-            return UpdateStateCasting();
-        case EntityState::DEAD:
-            return UpdateStateDead();
-    }
-    engine::Log::Error("invalid state:{}", static_cast<int>(_state));
-    return EntityState::IDLE;
+    return UpdateStateWith(&Monster::UpdateStateIdle, &Monster::UpdateStateMoving, &Monster::UpdateStateCasting,
+                           &Monster::UpdateStateDead);
 }
 
 bool Monster::CheckDied(bool stopAgent) {

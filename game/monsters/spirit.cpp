@@ -124,18 +124,7 @@ bool Spirit::Strayed() const {
 EntityState Spirit::UpdateState() {
     // A spirit that was never called up (a template) takes no decisions.
     if (!summoned_) return _state;
-    switch (_state) {
-        case EntityState::IDLE:
-            return UpdateStateIdle();
-        case EntityState::MOVING:
-            return UpdateStateMoving();
-        case EntityState::CASTING:
-            return UpdateStateCasting();
-        case EntityState::DEAD:
-            return EntityState::DEAD;
-    }
-    engine::Log::Error("invalid state:{}", static_cast<int>(_state));
-    return EntityState::IDLE;
+    return UpdateStateWith(&Spirit::UpdateStateIdle, &Spirit::UpdateStateMoving, &Spirit::UpdateStateCasting);
 }
 
 EntityState Spirit::UpdateStateIdle() {

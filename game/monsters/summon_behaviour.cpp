@@ -27,18 +27,7 @@ bool Summon::EventOwnerTooFarToWarp() const {
 }
 
 EntityState Summon::UpdateState() {
-    switch (_state) {
-        case EntityState::IDLE:
-            return UpdateStateIdle();
-        case EntityState::MOVING:
-            return UpdateStateMoving();
-        case EntityState::CASTING:
-            return UpdateStateCasting();
-        case EntityState::DEAD:
-            return EntityState::DEAD;
-    }
-    engine::Log::Error("invalid state:{}", static_cast<int>(_state));
-    return EntityState::IDLE;
+    return UpdateStateWith(&Summon::UpdateStateIdle, &Summon::UpdateStateMoving, &Summon::UpdateStateCasting);
 }
 
 EntityState Summon::UpdateStateIdle() {

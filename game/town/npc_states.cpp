@@ -22,20 +22,7 @@ bool Npc::IsTargetTooFarFromHome() const {
     return d.sqrMagnitude() > followDistance * followDistance;
 }
 
-EntityState Npc::UpdateState() {
-    switch (_state) {
-        case EntityState::IDLE:
-            return UpdateIdle();
-        case EntityState::MOVING:
-            return UpdateMoving();
-        case EntityState::CASTING:
-            return UpdateCasting();
-        case EntityState::DEAD:
-            return EntityState::DEAD;
-    }
-    engine::Log::Error("invalid state:" + std::to_string(static_cast<int>(_state)));
-    return EntityState::IDLE;
-}
+EntityState Npc::UpdateState() { return UpdateStateWith(&Npc::UpdateIdle, &Npc::UpdateMoving, &Npc::UpdateCasting); }
 
 EntityState Npc::UpdateIdle() {
     if (auto next = DiedExit(false)) return *next;

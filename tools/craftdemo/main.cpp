@@ -2,25 +2,18 @@
 // headless), for screenshots.
 //   tamer-craftdemo [--view craft|mix|mixresult|cardbox|cardboxdetail|monsterget|skillitem|itemsetting|potions]
 //                   [--headless] [--frames N] [--screenshot FILE.png]
-#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "engine/core/scene.hpp"
-#include "engine/ui/canvas.hpp"
-#include "engine/ui/controls.hpp"
-#include "engine/ui/image.hpp"
 #include "game/core/player/player.hpp"
 #include "game/crafting/ui/crafting_ui.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
-#include "game/panel/ui/character_panel.hpp"
 #include "game/panel/ui/summon/ui_bottom_summon.hpp"
-#include "game/ui/game_ui_manager.hpp"
-#include "game/ui/system_message.hpp"
-#include "tools/demo_common/demo_harness.hpp"
+#include "tools/demo_common/panel_screen.hpp"
 
 namespace {
 
@@ -49,29 +42,18 @@ game::Player* MakeTamer(engine::Scene& scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    demo::DemoOptions options;
-    options.width = 720;
-    options.height = 1280;
     std::string view = "craft";
-    const demo::ExtraArgument extra = demo::ViewArgument(view);
-    if (!demo::ParseDemoArguments(argc, argv, options, extra)) {
-        std::fprintf(stderr,
-                     "usage: %s [--view craft|mix|mixresult|cardbox|cardboxdetail|monsterget|skillitem|itemsetting|"
-                     "potions] [--headless] [--frames N] [--screenshot FILE]\n",
-                     argc > 0 ? argv[0] : "tamer-craftdemo");
-        return 2;
-    }
-    std::unique_ptr<demo::DemoHarness> demo =
-        demo::DemoHarness::Open("tamer-craftdemo", "Tamer crafting popups", options);
-    if (!demo) return 1;
+    int exitCode = 0;
+    std::unique_ptr<demo::DemoHarness> demo = demo::OpenViewDemo(
+        argc, argv, "tamer-craftdemo", "Tamer crafting popups",
+        "craft|mix|mixresult|cardbox|cardboxdetail|monsterget|skillitem|itemsetting|potions", view, exitCode);
+    if (!demo) return exitCode;
     engine::Scene& scene = demo->scene();
 
-    engine::ui::Canvas* canvas = demo::BackdropCanvas(scene, {720.0f, 1280.0f}, 1.0f);
-    auto* manager =
-        engine::ui::Controls::CreateUIObject("GameUIManager", canvas->transform())->AddComponent<game::GameUIManager>();
-    game::BuildCharacterPanel(canvas->transform(), *manager);
-    game::AttachCraftingUi(*manager, canvas->transform());
-    game::UISystemMessage::Create(canvas->transform());
+    const demo::PanelScreen screen = demo::OpenPanelScreen(scene);
+    game::GameUIManager* manager = screen.manager;
+    game::AttachCraftingUi(*manager, screen.canvas->transform());
+    demo::AddSystemMessages(screen);
     game::Player* tamer = MakeTamer(scene);
     game::UIBottom* bottom = manager->bottom.get();
     const game::ScriptableMonster& monsters = game::ScriptableMonster::Instance();

@@ -183,6 +183,26 @@ inline ExtraArgument ViewArgument(std::string& view) {
     };
 }
 
+// Opens a portrait window (720 x 1280) for a tool that shows one of its screens, chosen by "--view NAME" (one of
+// `views`, written "a|b|c"; `view` holds the default). A wrong argument prints the usage and answers null with
+// `exitCode` 2; a window that does not open answers null with 1.
+inline std::unique_ptr<DemoHarness> OpenViewDemo(int argc, char** argv, const char* name, const char* title,
+                                                 const char* views, std::string& view, int& exitCode,
+                                                 long screenshotFrames = 30) {
+    DemoOptions options;
+    options.width = 720;
+    options.height = 1280;
+    if (!ParseDemoArguments(argc, argv, options, ViewArgument(view), screenshotFrames)) {
+        std::fprintf(stderr, "usage: %s [--view %s] [--headless] [--frames N] [--screenshot FILE.png]\n",
+                     argc > 0 ? argv[0] : name, views);
+        exitCode = 2;
+        return nullptr;
+    }
+    std::unique_ptr<DemoHarness> demo = DemoHarness::Open(name, title, options);
+    if (!demo) exitCode = 1;
+    return demo;
+}
+
 // A canvas of the reference size `size` whose first child is a plain backdrop over all of it.
 inline engine::ui::Canvas* BackdropCanvas(engine::Scene& scene, engine::Vector2 size, float match,
                                           engine::Color color = engine::Color(0.20f, 0.32f, 0.24f, 1.0f)) {

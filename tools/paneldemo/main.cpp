@@ -2,24 +2,17 @@
 // screenshots.
 //   tamer-paneldemo [--view stat|equip|summon|costume|etc|pet|card|item|skill|element] [--headless] [--frames N]
 //                   [--screenshot FILE.png]
-#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "engine/core/scene.hpp"
-#include "engine/ui/canvas.hpp"
-#include "engine/ui/controls.hpp"
-#include "engine/ui/image.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
-#include "game/panel/ui/character_panel.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip.hpp"
-#include "game/ui/game_ui_manager.hpp"
-#include "game/ui/system_message.hpp"
-#include "tools/demo_common/demo_harness.hpp"
+#include "tools/demo_common/panel_screen.hpp"
 
 namespace {
 
@@ -84,28 +77,17 @@ game::Player* MakeTamer(engine::Scene& scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    demo::DemoOptions options;
-    options.width = 720;
-    options.height = 1280;
     std::string view = "stat";
-    const demo::ExtraArgument extra = demo::ViewArgument(view);
-    if (!demo::ParseDemoArguments(argc, argv, options, extra)) {
-        std::fprintf(stderr,
-                     "usage: %s [--view stat|equip|summon|costume|etc|pet|card|item|skill|element] [--headless] "
-                     "[--frames N] [--screenshot FILE]\n",
-                     argc > 0 ? argv[0] : "tamer-paneldemo");
-        return 2;
-    }
+    int exitCode = 0;
     std::unique_ptr<demo::DemoHarness> demo =
-        demo::DemoHarness::Open("tamer-paneldemo", "Tamer character panel", options);
-    if (!demo) return 1;
+        demo::OpenViewDemo(argc, argv, "tamer-paneldemo", "Tamer character panel",
+                           "stat|equip|summon|costume|etc|pet|card|item|skill|element", view, exitCode);
+    if (!demo) return exitCode;
     engine::Scene& scene = demo->scene();
 
-    engine::ui::Canvas* canvas = demo::BackdropCanvas(scene, {720.0f, 1280.0f}, 1.0f);
-    auto* manager =
-        engine::ui::Controls::CreateUIObject("GameUIManager", canvas->transform())->AddComponent<game::GameUIManager>();
-    game::BuildCharacterPanel(canvas->transform(), *manager);
-    game::UISystemMessage::Create(canvas->transform());
+    const demo::PanelScreen screen = demo::OpenPanelScreen(scene);
+    game::GameUIManager* manager = screen.manager;
+    demo::AddSystemMessages(screen);
     game::Player* tamer = MakeTamer(scene);
     game::UIBottom* bottom = manager->bottom.get();
 

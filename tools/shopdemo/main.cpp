@@ -1,6 +1,5 @@
 // Shows the shop's screens in a portrait window (or headless), for screenshots:
 //   tamer-shopdemo [--view shop|gem|gacha|table|result|npc] [--headless] [--frames N] [--screenshot FILE.png]
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -19,20 +18,11 @@
 #include "tools/demo_common/demo_harness.hpp"
 
 int main(int argc, char** argv) {
-    demo::DemoOptions options;
-    options.width = 720;
-    options.height = 1280;
     std::string view = "shop";
-    const demo::ExtraArgument extra = demo::ViewArgument(view);
-    if (!demo::ParseDemoArguments(argc, argv, options, extra, 90)) {
-        std::fprintf(stderr,
-                     "usage: %s [--view shop|gem|gacha|table|result|npc] [--headless] [--frames N] "
-                     "[--screenshot FILE.png]\n",
-                     argc > 0 ? argv[0] : "tamer-shopdemo");
-        return 2;
-    }
-    std::unique_ptr<demo::DemoHarness> demo = demo::DemoHarness::Open("tamer-shopdemo", "Tamer shop", options);
-    if (!demo) return 1;
+    int exitCode = 0;
+    std::unique_ptr<demo::DemoHarness> demo = demo::OpenViewDemo(argc, argv, "tamer-shopdemo", "Tamer shop",
+                                                                 "shop|gem|gacha|table|result|npc", view, exitCode, 90);
+    if (!demo) return exitCode;
     engine::Scene& scene = demo->scene();
     engine::Random::InitState(12);
 

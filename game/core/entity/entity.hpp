@@ -321,8 +321,29 @@ protected:
     // Whether a spawn buff's skill is cast this tick: self-cast skills always, others when the target is within
     // the skill's cast range of this actor's collider.
     bool SpawnSkillReaches(const ScriptableSkill* skill) const;
+    // One step of the state machine: the update of the state this actor is in. A dead actor without an update of
+    // its own stays dead; a state out of range is logged and the actor goes idle.
+    template <typename Self>
+    EntityState UpdateStateWith(EntityState (Self::*idle)(), EntityState (Self::*moving)(),
+                                EntityState (Self::*casting)(), EntityState (Self::*dead)() = nullptr) {
+        Self& self = static_cast<Self&>(*this);
+        switch (_state) {
+            case EntityState::IDLE:
+                return (self.*idle)();
+            case EntityState::MOVING:
+                return (self.*moving)();
+            case EntityState::CASTING:
+                return (self.*casting)();
+            case EntityState::DEAD:
+                return dead ? (self.*dead)() : EntityState::DEAD;
+        }
+        LogInvalidState();
+        return EntityState::IDLE;
+    }
 
 private:
+    void LogInvalidState() const;
+
     EntitySystem* system_ = nullptr;
     bool started_ = false;
 };

@@ -370,6 +370,8 @@ void Entity::StopAgent() {
     if (agent) GameUtils::StopAgent(*agent);
 }
 
+void Entity::LogInvalidState() const { engine::Log::Error("invalid state:{}", static_cast<int>(_state)); }
+
 std::optional<EntityState> Entity::DiedExit(bool stopAgent) {
     if (!EventDied()) return std::nullopt;
     if (stopAgent) StopAgent();

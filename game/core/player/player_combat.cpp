@@ -44,18 +44,8 @@ using player_detail::ShowTextWith;
 }  // namespace
 
 EntityState Player::UpdateState() {
-    switch (_state) {
-        case EntityState::IDLE:
-            return UpdateIdleState();
-        case EntityState::MOVING:
-            return UpdateMovingState();
-        case EntityState::CASTING:
-            return UpdateCastingState();
-        case EntityState::DEAD:
-            return UpdateDeadState();
-    }
-    engine::Log::Error("invalid state:" + std::to_string(static_cast<int>(_state)));
-    return EntityState::IDLE;
+    return UpdateStateWith(&Player::UpdateIdleState, &Player::UpdateMovingState, &Player::UpdateCastingState,
+                           &Player::UpdateDeadState);
 }
 
 EntityState Player::UpdateIdleState() {

@@ -51,6 +51,7 @@
 #include "platform/gameservices/saved_games.hpp"
 #include "server/clock.hpp"
 #include "tests/support/backend_service_fixture.hpp"
+#include "tests/support/guide_skip.hpp"
 #include "tests/support/headless_world.hpp"
 
 namespace startup_test {
@@ -267,22 +268,9 @@ public:
     // Skips the guide of a new character as a player would, with the skip button of each guide dialogue, until the
     // current main-mission item carries no guide.
     bool SkipGuide() {
-        for (int guides = 0; guides < 8; ++guides) {
-            if (!StepUntil([] { return GuideDialogueSkip() || !GuideRunning(); }, 5)) return false;
-            if (!GuideRunning()) return true;
-            if (!Tap(GuideDialogueSkip())) return false;
-            world->Step(2);
-        }
-        return !GuideRunning();
-    }
-    static bool GuideRunning() {
-        game::GameUIManager* ui = game::GameUIManager::Instance();
-        return ui && ui->guideManager && (ui->guideManager->isGuideActive || !ui->guideManager->isFirstCheckDone);
-    }
-    static engine::GameObject* GuideDialogueSkip() {
-        game::GameUIManager* ui = game::GameUIManager::Instance();
-        if (!ui || !ui->guideDialogue || !ui->guideDialogue->IsOpen() || !ui->guideDialogue->obj_skip) return nullptr;
-        return ui->guideDialogue->obj_skip->activeInHierarchy() ? ui->guideDialogue->obj_skip.get() : nullptr;
+        return test_support::SkipGuides([this](const auto& done, double seconds) { return StepUntil(done, seconds); },
+                                        [this](engine::GameObject* button) { return Tap(button); },
+                                        [this] { world->Step(2); });
     }
     // Tests of the guide itself meet it as a new player does.
     bool skipGuide = true;

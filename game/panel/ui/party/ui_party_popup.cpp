@@ -384,11 +384,12 @@ UIPartyPopup* UIPartyPopup::Create(engine::Transform* parent) {
     Controls::Place(close->gameObject(), {1, 1}, {1, 1}, {1, 1}, {52, 52}, {-10, -10});
     close->onClick.AddPersistentListener(popup, "Close");
 
+    // The two tabs on the left (16 to 366), the two sort buttons beside them on the right (376 to 646).
     const char* tabTerms[2] = {"UIConst_Party_Near", "UIConst_Party_Member"};
     for (int i = 0; i < 2; ++i) {
         auto [on, off] =
-            Toggle(f, i == 0 ? "tab_near" : "tab_party", tabTerms[i], {200, 56},
-                   {16.0f + 210.0f * static_cast<float>(i), -70}, popup, "OnClickTab", engine::MethodArgument::Int(i));
+            Toggle(f, i == 0 ? "tab_near" : "tab_party", tabTerms[i], {170, 56},
+                   {16.0f + 180.0f * static_cast<float>(i), -70}, popup, "OnClickTab", engine::MethodArgument::Int(i));
         engine::GameObject* content = Controls::CreateUIObject(i == 0 ? "nearPanel" : "partyPanel", f);
         Controls::Place(content, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-32, -230}, {0, -70});
         popup->tabInfos[static_cast<size_t>(i)].obj_on = on;
@@ -399,7 +400,7 @@ UIPartyPopup* UIPartyPopup::Create(engine::Transform* parent) {
     const char* sortMethods[2] = {"OnClickSortDistance", "OnClickSortLevel"};
     for (int i = 0; i < 2; ++i) {
         auto [on, off] = Toggle(f, sortMethods[i], sortTerms[i], {130, 48},
-                                {370.0f + 140.0f * static_cast<float>(i), -74}, popup, sortMethods[i], {});
+                                {376.0f + 140.0f * static_cast<float>(i), -74}, popup, sortMethods[i], {});
         popup->sortButtons[static_cast<size_t>(i)].obj_on = on;
         popup->sortButtons[static_cast<size_t>(i)].obj_off = off;
     }

@@ -1,0 +1,41 @@
+#pragma once
+
+// A new character meets the guide over a locked screen. A player who knows the game taps the skip button of each
+// guide dialogue until no guide runs; the tests and benchmarks that only need play do the same.
+
+#include "engine/core/game_object.hpp"
+#include "game/guide/ui/ui_guide_dialogue.hpp"
+#include "game/guide/ui/ui_guide_manager.hpp"
+#include "game/ui/game_ui_manager.hpp"
+
+namespace test_support {
+
+// A guide is running, or the first check for one has not been made yet.
+inline bool GuideRunning() {
+    game::GameUIManager* ui = game::GameUIManager::Instance();
+    return ui && ui->guideManager && (ui->guideManager->isGuideActive || !ui->guideManager->isFirstCheckDone);
+}
+
+// The skip button of the open guide dialogue, while it shows.
+inline engine::GameObject* GuideSkipButton() {
+    game::GameUIManager* ui = game::GameUIManager::Instance();
+    if (!ui || !ui->guideDialogue || !ui->guideDialogue->IsOpen() || !ui->guideDialogue->obj_skip) return nullptr;
+    return ui->guideDialogue->obj_skip->activeInHierarchy() ? ui->guideDialogue->obj_skip.get() : nullptr;
+}
+
+// `until(done, seconds)` plays until done() holds (false when the time runs out), `tap(button)` taps a button as a
+// player does (false when the tap reaches nothing), `settle()` plays on
+// a little after each tap. False when a guide could not be
+// skipped.
+template <typename Until, typename Tap, typename Settle>
+bool SkipGuides(Until until, Tap tap, Settle settle) {
+    for (int guides = 0; guides < 8; ++guides) {
+        if (!until([] { return GuideSkipButton() || !GuideRunning(); }, 5.0)) return false;
+        if (!GuideRunning()) return true;
+        if (!tap(GuideSkipButton())) return false;
+        settle();
+    }
+    return !GuideRunning();
+}
+
+}  // namespace test_support
