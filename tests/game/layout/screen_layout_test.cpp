@@ -28,6 +28,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/backend/back_end_player_status.hpp"
@@ -55,6 +56,7 @@
 #include "game/monsters/summon.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/bottom/ui_bottom_menu_tab.hpp"
+#include "game/panel/ui/party/ui_party_popup.hpp"
 #include "game/panel/ui/popups/ui_card_detail_popup.hpp"
 #include "game/panel/ui/popups/ui_content_item_detail_popup.hpp"
 #include "game/panel/ui/popups/ui_equip_popup.hpp"
@@ -208,8 +210,8 @@ public:
 struct WorldLabel {
     std::string what;
     Box box;
-    float namePixels = 0;  // an actor's name: the height of its letters on the screen
-    bool bubble = false;  // a speech bubble's body: no text may lie on it but its own
+    float namePixels = 0;                      // an actor's name: the height of its letters on the screen
+    bool bubble = false;                       // a speech bubble's body: no text may lie on it but its own
     const engine::Component* owner = nullptr;  // the bubble of a bubble's body and text
 };
 
@@ -235,8 +237,8 @@ std::vector<WorldLabel> WorldLabelsNow() {
                 actor && actor->nameOverlay.get() == text) {
                 const float units = static_cast<float>(text->fontSize) * text->characterSize / text->pixelsPerUnit *
                                     std::fabs(text->transform()->lossyScale().y);
-                namePixels = std::fabs(camera->WorldToScreenPoint({0, units, 0}).y -
-                                       camera->WorldToScreenPoint({0, 0, 0}).y);
+                namePixels =
+                    std::fabs(camera->WorldToScreenPoint({0, units, 0}).y - camera->WorldToScreenPoint({0, 0, 0}).y);
             }
             out.push_back({PathOf(text->transform()) + " \"" + text->text + "\"", box, namePixels, false, bubble});
         }
@@ -335,12 +337,13 @@ protected:
             nlohmann::json{{"NickName", nickname}, {"StatusData", BackEndPlayerStatus::FromPlayer(like).ToJsonText()}});
         const auto character = other->InsertRow("characters", nlohmann::json{{"NickName", nickname}, {"Level", 12}});
         EXPECT_TRUE(status.IsSuccess() && character.IsSuccess());
-        EXPECT_TRUE(other
-                        ->InsertRow("character_indate_info",
-                                    nlohmann::json{{"NickName", nickname},
-                                                   {"characters", character.json.value("inDate", std::string())},
-                                                   {"character_status_data", status.json.value("inDate", std::string())}})
-                        .IsSuccess());
+        EXPECT_TRUE(
+            other
+                ->InsertRow("character_indate_info",
+                            nlohmann::json{{"NickName", nickname},
+                                           {"characters", character.json.value("inDate", std::string())},
+                                           {"character_status_data", status.json.value("inDate", std::string())}})
+                .IsSuccess());
         return other;
     }
 
@@ -352,9 +355,9 @@ protected:
             const nlohmann::json values = {{"NickName", nickname}, {"Overall", score}};
             const auto row = other.InsertRow(info.TableName, values);
             EXPECT_TRUE(row.IsSuccess());
-            EXPECT_TRUE(other.UpdateRankScore(info.IndateKey, info.TableName, row.json.value("inDate", std::string()),
-                                              values)
-                            .IsSuccess());
+            EXPECT_TRUE(
+                other.UpdateRankScore(info.IndateKey, info.TableName, row.json.value("inDate", std::string()), values)
+                    .IsSuccess());
         }
     }
 
@@ -381,13 +384,10 @@ protected:
         RankScore(*third, "Bora", 8100);
         ServerTableUtil::UpdateRankingScore("account_overall_ranking", 35042, false);
         const auto op = backend->Operator();
-        const auto post = backend->Post(protocol::op::kOperatorPostSend,
-                                        {{"title", "Welcome"},
-                                         {"content", "for you"},
-                                         {"expireDays", 7},
-                                         {"itemName", "Gold"},
-                                         {"itemCount", 500}},
-                                        op.accessToken);
+        const auto post = backend->Post(
+            protocol::op::kOperatorPostSend,
+            {{"title", "Welcome"}, {"content", "for you"}, {"expireDays", 7}, {"itemName", "Gold"}, {"itemCount", 500}},
+            op.accessToken);
         ASSERT_EQ(post.status, 200);
         friendKey_ = friend_->AccountKey();
     }
@@ -459,6 +459,24 @@ protected:
                 const engine::Vector2 at((d.box.x0 + d.box.x1) * 0.5f, (d.box.y0 + d.box.y1) * 0.5f);
                 if (events.RaycastAll(at).empty())
                     out.push_back("a tap on " + PathOf(d.graphic->transform()) + " reaches the world");
+            }
+            // Two buttons of the window over each other: a tap on the shared part reaches only one of them.
+            std::vector<const Drawn*> buttons;
+            for (const Drawn& d : drawn) {
+                if (!d.image || d.inList || d.alpha < 0.3f || hidden(d)) continue;
+                if (!d.graphic->transform()->IsChildOf(window->transform())) continue;
+                auto* button = d.graphic->GetComponent<engine::ui::Selectable>();
+                if (button && button->IsInteractable()) buttons.push_back(&d);
+            }
+            for (size_t i = 0; i < buttons.size(); ++i) {
+                for (size_t j = i + 1; j < buttons.size(); ++j) {
+                    engine::Transform* a = buttons[i]->graphic->transform();
+                    engine::Transform* b = buttons[j]->graphic->transform();
+                    if (a->IsChildOf(b) || b->IsChildOf(a)) continue;
+                    const Box both = Intersect(buttons[i]->box, buttons[j]->box);
+                    if (both.width() <= 2.0f || both.height() <= 2.0f) continue;
+                    out.push_back("button over button: " + PathOf(a) + " and " + PathOf(b));
+                }
             }
         }
         for (std::string& p : WorldProblems()) out.push_back(std::move(p));
@@ -754,6 +772,16 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                            return true;
                        },
                        [] { return UI().dungeonResultPopup->panel.get(); }});
+    for (const int32_t tab : {0, 1}) {
+        screens.push_back({tab == 0 ? "the party popup, players nearby" : "the party popup, the party",
+                           [tab] {
+                               if (!UI().partyPopup) return false;
+                               UI().partyPopup->Open();
+                               UI().partyPopup->OnClickTab(tab);
+                               return true;
+                           },
+                           [] { return UI().partyPopup->panel.get(); }});
+    }
     screens.push_back({"the confirmation popup",
                        [] {
                            UI().alarmPopup->Open(GameUtil::GetLocalizedText("UIConst_TopMenu_13"), true, [] {});
