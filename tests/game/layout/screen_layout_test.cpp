@@ -210,8 +210,8 @@ public:
 struct WorldLabel {
     std::string what;
     Box box;
-    float namePixels = 0;                      // an actor's name: the height of its letters on the screen
-    bool bubble = false;                       // a speech bubble's body: no text may lie on it but its own
+    float namePixels = 0;  // an actor's name or a bubble's words: the height of the letters on the screen
+    bool bubble = false;   // a speech bubble's body: no text may lie on it but its own
     const engine::Component* owner = nullptr;  // the bubble of a bubble's body and text
 };
 
@@ -233,8 +233,9 @@ std::vector<WorldLabel> WorldLabelsNow() {
             if (Intersect(box, screen).empty()) continue;
             const auto* bubble = text->gameObject()->GetComponentInParent<SpeechBubbleController>();
             float namePixels = 0;
-            if (const auto* actor = text->gameObject()->GetComponentInParent<Entity>();
-                actor && actor->nameOverlay.get() == text) {
+            const auto* actor = text->gameObject()->GetComponentInParent<Entity>();
+            // An actor's name and the words of its speech bubble are read in passing: both must be large enough.
+            if ((actor && actor->nameOverlay.get() == text) || (bubble && bubble->Message.get() == text)) {
                 const float units = static_cast<float>(text->fontSize) * text->characterSize / text->pixelsPerUnit *
                                     std::fabs(text->transform()->lossyScale().y);
                 namePixels =
@@ -267,7 +268,7 @@ std::vector<std::string> WorldProblems() {
     const std::vector<WorldLabel> labels = WorldLabelsNow();
     for (const WorldLabel& label : labels)
         if (label.namePixels > 0 && label.namePixels < kReadableNamePixels)
-            out.push_back("in the world, a name too small to read (" +
+            out.push_back("in the world, a text too small to read (" +
                           std::to_string(static_cast<int>(label.namePixels)) + " pixels): " + label.what);
     for (size_t i = 0; i < labels.size(); ++i) {
         for (size_t j = i + 1; j < labels.size(); ++j) {
