@@ -162,6 +162,17 @@ Error::Error(std::string_view state, const std::string& what) : db::Error(KindOf
 Statement::Statement(Connection& db, std::string_view sql) : db_(db) {
     sql_ = Translate(sql, &parameters_);
     commit_ = SameWord(sql_, "COMMIT");
+    const std::vector<Token> tokens = Tokens(sql_);
+    const auto first =
+        std::find_if(tokens.begin(), tokens.end(), [](const Token& t) { return t.kind == Token::Kind::Word; });
+    const std::string_view verb = first == tokens.end() ? std::string_view() : first->text;
+    rollback_ = SameWord(verb, "ROLLBACK");
+    // ROLLBACK TO a savepoint goes on with the transaction.
+    ends_ = commit_ || SameWord(sql_, "ROLLBACK");
+    changesOnly_ = (SameWord(verb, "INSERT") || SameWord(verb, "UPDATE") || SameWord(verb, "DELETE")) &&
+                   std::none_of(tokens.begin(), tokens.end(), [](const Token& t) {
+                       return t.kind == Token::Kind::Word && SameWord(t.text, "RETURNING");
+                   });
     values_.resize(static_cast<std::size_t>(parameters_));
 }
 
@@ -198,72 +209,42 @@ Statement& Statement::BindNull(int index) {
     return *this;
 }
 
-PGresult* Statement::ExecuteAfterBegin(std::string begin) {
+void Statement::SendInPipeline(bool prepare) {
     PGconn* conn = db_.raw();
-    if (PQenterPipelineMode(conn) != 1) {
-        PGresult* begun = PQexec(conn, begin.c_str());
-        if (PQresultStatus(begun) != PGRES_COMMAND_OK) db_.Throw(begun, begin);
-        PQclear(begun);
-        return nullptr;
+    db_.StartPipeline();
+    if (prepare) {
+        name_ = db_.NextStatementName();
+        db_.Sent(PQsendPrepare(conn, name_.c_str(), sql_.c_str(), 0, nullptr), sql_);
     }
-    const bool prepare = preparedIn_ != db_.generation();
-    if (prepare) name_ = db_.NextStatementName();
     std::vector<const char*> values(values_.size());
     for (std::size_t i = 0; i < values_.size(); ++i) values[i] = values_[i] ? values_[i]->c_str() : nullptr;
-    bool sent = PQsendQueryParams(conn, begin.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-    if (sent && prepare) sent = PQsendPrepare(conn, name_.c_str(), sql_.c_str(), 0, nullptr) == 1;
-    if (sent) {
-        sent = PQsendQueryPrepared(conn, name_.c_str(), parameters_, values.data(), nullptr, nullptr, 0) == 1;
-    }
-    if (sent) sent = PQpipelineSync(conn) == 1;
-    // The results in the order sent (BEGIN, the preparation, the statement), up to the pipeline's end.
-    std::vector<PGresult*> results;
-    if (sent) {
-        for (;;) {
-            PGresult* r = PQgetResult(conn);
-            if (!r) {
-                if (PQstatus(conn) != CONNECTION_OK) break;
-                continue;
-            }
-            if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
-                PQclear(r);
-                break;
-            }
-            results.push_back(r);
-        }
-    }
-    PQexitPipelineMode(conn);
-    const std::size_t expected = prepare ? 3 : 2;
-    PGresult* failed = nullptr;
-    std::string what = sql_;
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        const ExecStatusType status = PQresultStatus(results[i]);
-        if (!failed && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            failed = results[i];
-            results[i] = nullptr;
-            if (i == 0) what = begin;
-        }
-    }
-    PGresult* statement = !failed && results.size() == expected ? results.back() : nullptr;
-    for (PGresult* r : results) {
-        if (r && r != statement) PQclear(r);
-    }
-    if (failed || !statement) db_.Throw(failed, what);
-    if (prepare) preparedIn_ = db_.generation();
-    return statement;
+    db_.Sent(PQsendQueryPrepared(conn, name_.c_str(), parameters_, values.data(), nullptr, nullptr, 0), sql_);
 }
 
 void Statement::Execute() {
     PGconn* conn = db_.raw();
-    if (std::string begin = commit_ ? std::string() : db_.TakePendingBegin(); !begin.empty()) {
-        result_ = ExecuteAfterBegin(std::move(begin));
-        if (result_) {
-            AfterResult();
-            return;
-        }
+    const bool prepare = preparedIn_ != db_.generation();
+    if (ends_) db_.EndTransaction();
+    // Not waited for, but the first time on this connection, when it is prepared.
+    if (changesOnly_ && !prepare && db_.Deferring()) {
+        SendInPipeline(false);
+        return;
     }
-    if (commit_) db_.SendPendingBegin();
-    if (preparedIn_ != db_.generation()) {
+    if (ends_ && db_.BeginPending() && !db_.Pipelined()) {
+        // A write that sent nothing has nothing to commit or undo.
+        db_.DropPendingBegin();
+        return;
+    }
+    // A rollback undoes whatever failed among the statements sent before it.
+    if (rollback_ && db_.Pipelined()) db_.Sync(false, false);
+    if (db_.Pipelined() || db_.BeginPending()) {
+        SendInPipeline(prepare);
+        result_ = db_.Sync(true, true);
+        if (prepare) preparedIn_ = db_.generation();
+        AfterResult();
+        return;
+    }
+    if (prepare) {
         name_ = db_.NextStatementName();
         PGresult* prepared = PQprepare(conn, name_.c_str(), sql_.c_str(), 0, nullptr);
         if (PQresultStatus(prepared) != PGRES_COMMAND_OK) db_.Throw(prepared, sql_);
@@ -290,9 +271,7 @@ void Statement::AfterResult() {
         result_ = nullptr;
         throw Error("40000", "the transaction was rolled back instead of committed");
     }
-    if (command.substr(0, 6) == "INSERT" || command.substr(0, 6) == "UPDATE" || command.substr(0, 6) == "DELETE") {
-        db_.SetChanges(std::atoi(PQcmdTuples(result_)));
-    }
+    db_.NoteChanges(result_);
 }
 
 bool Statement::Step() {
@@ -355,23 +334,25 @@ void Connection::Open() {
 }
 
 void Connection::Revive() {
-    if (conn_ && PQstatus(conn_) == CONNECTION_OK) return;
-    if (conn_) {
-        PQreset(conn_);
-    } else {
-        Open();
-    }
-    if (PQstatus(conn_) != CONNECTION_OK) throw Error("08006", "Lost the connection to " + Redacted(url_));
+    if (conn_ && PQstatus(conn_) == CONNECTION_OK && PQpipelineStatus(conn_) == PQ_PIPELINE_OFF) return;
+    if (conn_) PQfinish(conn_);
+    conn_ = nullptr;
+    unread_.clear();
+    Open();
     ++generation_;
 }
 
 void Connection::Exec(std::string_view sql) {
     if (mode_ == Mode::Reader) Revive();
+    const bool rollback = SameWord(sql, "ROLLBACK");
+    if (rollback || SameWord(sql, "COMMIT")) inTransaction_ = false;
     // A transaction that sent nothing yet has nothing to undo.
-    if (!pendingBegin_.empty() && SameWord(sql, "ROLLBACK")) {
-        pendingBegin_.clear();
+    if (rollback && BeginPending() && !Pipelined()) {
+        DropPendingBegin();
         return;
     }
+    // The text may hold several statements, which a pipeline does not take: what was sent before is read first.
+    if (Pipelined()) Sync(false, !rollback);
     SendPendingBegin();
     const std::string text = Translate(sql);
     PGresult* result = PQexec(conn_, text.c_str());
@@ -390,20 +371,107 @@ db::StatementRef Connection::Cached(std::string_view sql) {
 void Connection::BeginSerializable() {
     Revive();
     conflicted_ = false;
+    inTransaction_ = true;
     pendingBegin_ = "BEGIN ISOLATION LEVEL SERIALIZABLE";
 }
 
 void Connection::SendPendingBegin() {
-    const std::string begin = TakePendingBegin();
+    const std::string begin = std::exchange(pendingBegin_, std::string());
     if (begin.empty()) return;
     PGresult* result = PQexec(conn_, begin.c_str());
     if (PQresultStatus(result) != PGRES_COMMAND_OK) Throw(result, begin);
     PQclear(result);
 }
 
+void Connection::DropPendingBegin() {
+    pendingBegin_.clear();
+    inTransaction_ = false;
+}
+
+void Connection::StartPipeline() {
+    if (PQpipelineStatus(conn_) == PQ_PIPELINE_OFF && PQenterPipelineMode(conn_) != 1) {
+        Throw(nullptr, "entering pipeline mode");
+    }
+    if (std::string begin = std::exchange(pendingBegin_, std::string()); !begin.empty()) {
+        Sent(PQsendQueryParams(conn_, begin.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0), begin);
+    }
+}
+
+void Connection::Sent(int sent, std::string_view what) {
+    if (sent != 1) {
+        // What was sent before goes unread: the connection is opened afresh before the next transaction.
+        unread_.clear();
+        Throw(nullptr, what);
+    }
+    unread_.emplace_back(what.substr(0, 200));
+    // Outcomes left unread pile up in the server's output: a long run of changes is read now and then.
+    constexpr std::size_t kMostUnread = 256;
+    if (unread_.size() >= kMostUnread && Deferring()) Sync(false, true);
+}
+
+PGresult* Connection::Sync(bool keepLast, bool failures) {
+    const std::vector<std::string> sent = std::exchange(unread_, {});
+    // The outcomes in the order sent, up to the pipeline's end.
+    std::vector<PGresult*> results;
+    if (PQpipelineSync(conn_) == 1) {
+        for (;;) {
+            PGresult* r = PQgetResult(conn_);
+            if (!r) {
+                if (PQstatus(conn_) != CONNECTION_OK) break;
+                continue;
+            }
+            if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            results.push_back(r);
+        }
+    }
+    PQexitPipelineMode(conn_);
+    // After a failure the server skips the rest of what was sent (aborted): the first failure is the cause.
+    PGresult* failed = nullptr;
+    std::string_view what = sent.empty() ? std::string_view() : std::string_view(sent.back());
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const ExecStatusType status = PQresultStatus(results[i]);
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+            NoteChanges(results[i]);
+        } else if (!failed && status != PGRES_PIPELINE_ABORTED) {
+            failed = std::exchange(results[i], nullptr);
+            if (i < sent.size()) what = sent[i];
+        }
+    }
+    PGresult* last =
+        keepLast && !failed && !results.empty() && results.size() == sent.size() ? results.back() : nullptr;
+    for (PGresult* r : results) {
+        if (r && r != last) PQclear(r);
+    }
+    if (!failures) {
+        if (failed) {
+            NoteConflict(failed);
+            PQclear(failed);
+        }
+        return nullptr;
+    }
+    if (failed || results.size() != sent.size()) Throw(failed, what);
+    return last;
+}
+
+int Connection::Changes() const {
+    if (Pipelined()) const_cast<Connection*>(this)->Sync(false, true);
+    return changes_;
+}
+
+void Connection::NoteChanges(PGresult* result) {
+    const std::string_view command = PQcmdStatus(result);
+    if (command.substr(0, 6) == "INSERT" || command.substr(0, 6) == "UPDATE" || command.substr(0, 6) == "DELETE") {
+        changes_ = std::atoi(PQcmdTuples(result));
+    }
+}
+
 void Connection::BeginWrite() {
     Revive();
     conflicted_ = false;
+    inTransaction_ = true;
     Cached("BEGIN")->Run();
     // Writers of other processes on the same schema wait here, so that each write's checks and changes are one
     // step for every instance of the service, as they are for the writes of one.
@@ -413,6 +481,11 @@ void Connection::BeginWrite() {
 int64_t Connection::LastInsertRowId() {
     auto q = Cached("SELECT lastval()");
     return q->Step() ? q->Int64(0) : 0;
+}
+
+void Connection::NoteConflict(PGresult* result) const {
+    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    if (state && (std::string_view(state) == "40001" || std::string_view(state) == "40P01")) conflicted_ = true;
 }
 
 void Connection::Throw(PGresult* result, std::string_view what) const {

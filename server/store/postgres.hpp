@@ -43,6 +43,10 @@ class Connection;
 
 // A statement prepared on the server (once per connection, again after a reconnect). Values travel as text of
 // unstated type, so the server takes each parameter's type from where it stands in the statement.
+// Inside a write's transaction an INSERT, UPDATE or DELETE that returns no rows is not waited for: it goes out in
+// a pipeline with what follows, and its outcome is read with the next statement that answers something (a query,
+// the COMMIT, Changes()), which then throws its failure. So a write whose statements only change rows takes one
+// round trip to the server, its BEGIN and COMMIT included.
 class Statement final : public db::Statement {
 public:
     Statement(Connection& db, std::string_view sql);
@@ -69,15 +73,19 @@ private:
     void Execute();
     // Takes the command's outcome from result_ (rows changed; a COMMIT that did not commit).
     void AfterResult();
-    // Sends the transaction's pending BEGIN, the statement's preparation (when due) and the statement at once,
-    // and answers the statement's result.
-    pg_result* ExecuteAfterBegin(std::string begin);
+    // Sends the statement (and its preparation, when due) into the connection's pipeline.
+    void SendInPipeline(bool prepare);
 
     Connection& db_;
     std::string sql_;
     std::string name_;
     int parameters_ = 0;
     bool commit_ = false;
+    bool rollback_ = false;
+    // Ends the transaction (COMMIT or ROLLBACK).
+    bool ends_ = false;
+    // Changes rows and returns none: inside a write it need not be waited for.
+    bool changesOnly_ = false;
     uint64_t preparedIn_ = 0;
     std::vector<std::optional<std::string>> values_;
     pg_result* result_ = nullptr;
@@ -107,24 +115,42 @@ public:
     // This transaction was refused as conflicting with a concurrent one (serialization failure or deadlock), even
     // when a later statement, or the COMMIT, then only reported the transaction as failed.
     bool Conflicted() const { return conflicted_; }
-    // The BEGIN of a transaction not sent yet: it goes out with the transaction's first statement (one round trip
-    // to the server for both). Taken by that statement.
-    std::string TakePendingBegin() { return std::exchange(pendingBegin_, std::string()); }
+    // Statements of the open write may be sent without waiting for their outcome.
+    bool Deferring() const { return mode_ == Mode::Writer && inTransaction_; }
+    // Commands sent in the pipeline whose outcome has not been read yet.
+    bool Pipelined() const { return !unread_.empty(); }
+    // Enters pipeline mode and sends the transaction's pending BEGIN first.
+    void StartPipeline();
+    // Notes a command sent into the pipeline (`sent`: libpq's answer to sending it), named for its errors.
+    void Sent(int sent, std::string_view what);
+    // Ends the pipeline: reads the outcome of everything sent. Answers the last command's result when `keepLast`
+    // and all went well; throws the first failure, or, when `failures` is false, only notes a conflict (a
+    // rollback follows, which undoes whatever failed).
+    pg_result* Sync(bool keepLast, bool failures);
+    // The transaction's BEGIN was not sent yet (it goes out with the first statement).
+    bool BeginPending() const { return !pendingBegin_.empty(); }
+    // Ends a transaction that sent nothing yet: nothing to commit or undo.
+    void DropPendingBegin();
+    void EndTransaction() { inTransaction_ = false; }
     // Sends a pending BEGIN on its own.
     void SendPendingBegin();
     int64_t LastInsertRowId() override;
-    int Changes() const override { return changes_; }
+    // Reads the outcome of what was sent without waiting first.
+    int Changes() const override;
 
     pg_conn* raw() const { return conn_; }
     // Counts reconnections: statements prepared before one are prepared again.
     uint64_t generation() const { return generation_; }
     std::string NextStatementName() { return "s" + std::to_string(++statements_); }
-    void SetChanges(int changes) { changes_ = changes; }
+    // Takes the rows changed from a command's result.
+    void NoteChanges(pg_result* result);
     [[noreturn]] void Throw(pg_result* result, std::string_view what) const;
+    // Remembers a serialization failure or deadlock reported by the result.
+    void NoteConflict(pg_result* result) const;
 
 private:
     void Open();
-    // Opens the connection again when it was lost.
+    // Opens the connection again when it was lost (or left in the middle of a pipeline).
     void Revive();
 
     std::string url_;
@@ -135,6 +161,9 @@ private:
     int changes_ = 0;
     mutable bool conflicted_ = false;
     std::string pendingBegin_;
+    bool inTransaction_ = false;
+    // What each command sent in the pipeline was, in the order sent.
+    std::vector<std::string> unread_;
     struct TextHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }

@@ -503,3 +503,95 @@ TEST(StoreWrites, WhatRunsAfterTheCommitSeesTheChangeAndIsDroppedWithAnUndoneWri
     store.AfterCommit([&] { seen.push_back(0); });
     EXPECT_EQ(seen, (std::vector<int64_t>{1, 0})) << "outside a write it runs at once";
 }
+
+// On PostgreSQL a write's changes are sent without waiting for each (they go out with what follows); what each
+// changed and what a rule refused must still be told where the write asks, and all of it must commit.
+TEST(StoreWrites, ChangesCountWhatTheLastStatementChangedWhenAsked) {
+    test_support::TestDatabase temp;
+    server::Store store(temp.location());
+    store.Migrate("CREATE TABLE t(v INTEGER UNIQUE)");
+    const auto counts = store.Write([](server::db::Connection& db) {
+        auto run = [&db](std::string_view sql, int value) {
+            db.Cached(sql)->Bind(1, value).Run();
+            return db.Changes();
+        };
+        constexpr std::string_view insert = "INSERT INTO t(v) VALUES(?) ON CONFLICT DO NOTHING";
+        constexpr std::string_view raise = "UPDATE t SET v = v + 100 WHERE v > ?";
+        constexpr std::string_view remove = "DELETE FROM t WHERE v > ?";
+        return std::vector<int>{run(insert, 1), run(insert, 2),    run(insert, 3),   run(insert, 2), run(raise, 1000),
+                                run(raise, 1),  run(remove, 1000), run(remove, 100), run(insert, 4), run(insert, 4)};
+    });
+    EXPECT_EQ(counts, (std::vector<int>{1, 1, 1, 0, 0, 2, 0, 2, 1, 0}));
+    const int64_t rows = store.Read([](server::db::Connection& db) {
+        auto q = db.Cached("SELECT COUNT(*) FROM t");
+        return q->Step() ? q->Int64(0) : -1;
+    });
+    EXPECT_EQ(rows, 2);
+}
+
+TEST(StoreWrites, AChangeARuleRefusesFailsItsWriteBeforeTheWriteReadsOn) {
+    test_support::TestDatabase temp;
+    server::Store store(temp.location());
+    store.Migrate("CREATE TABLE t(v INTEGER UNIQUE)");
+    auto insert = [](server::db::Connection& db, int v) { db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, v).Run(); };
+    auto count = [](server::db::Connection& db) {
+        auto q = db.Cached("SELECT COUNT(*) FROM t");
+        return q->Step() ? q->Int64(0) : -1;
+    };
+    store.Write([&](server::db::Connection& db) { insert(db, 1); });
+    bool readOn = false;
+    try {
+        store.Write([&](server::db::Connection& db) {
+            insert(db, 2);
+            insert(db, 1);
+            count(db);
+            readOn = true;
+        });
+        FAIL() << "expected a constraint error";
+    } catch (const server::db::Error& e) {
+        EXPECT_TRUE(e.IsConstraint()) << e.what();
+    }
+    EXPECT_FALSE(readOn);
+    EXPECT_EQ(store.Read(count), 1);
+
+    // A write inside the write that a rule refuses is undone alone; the rest commits.
+    store.Write([&](server::db::Connection& db) {
+        insert(db, 3);
+        EXPECT_THROW(store.Write([&](server::db::Connection& inner) {
+            insert(inner, 4);
+            insert(inner, 1);
+        }),
+                     server::db::Error);
+        // Also when the inner write throws on its own before the refusal reaches it.
+        EXPECT_THROW(store.Write([&](server::db::Connection& inner) {
+            insert(inner, 6);
+            insert(inner, 1);
+            throw std::runtime_error("undone");
+        }),
+                     std::runtime_error);
+        insert(db, 5);
+    });
+    const auto values = store.Read([](server::db::Connection& db) {
+        std::vector<int64_t> out;
+        auto q = db.Cached("SELECT v FROM t ORDER BY v");
+        while (q->Step()) out.push_back(q->Int64(0));
+        return out;
+    });
+    EXPECT_EQ(values, (std::vector<int64_t>{1, 3, 5}));
+}
+
+TEST(StoreWrites, AWriteOfThousandsOfChangesCommitsThemAll) {
+    test_support::TestDatabase temp;
+    server::Store store(temp.location());
+    store.Migrate("CREATE TABLE t(v INTEGER UNIQUE, s TEXT)");
+    constexpr int kRows = 3000;
+    const std::string text(200, 'x');
+    store.Write([&](server::db::Connection& db) {
+        for (int v = 0; v < kRows; ++v) db.Cached("INSERT INTO t(v, s) VALUES(?, ?)")->Bind(1, v).Bind(2, text).Run();
+    });
+    const int64_t rows = store.Read([](server::db::Connection& db) {
+        auto q = db.Cached("SELECT COUNT(*) FROM t");
+        return q->Step() ? q->Int64(0) : -1;
+    });
+    EXPECT_EQ(rows, kRows);
+}
