@@ -96,7 +96,8 @@ std::vector<std::unique_ptr<platform::BackendClient>>& Clients() {
 
 // Bare SQLite doing what the service's store does around a single-row write: the same table, indexes and pragmas,
 // statements prepared once, automatic checkpoints off and a passive checkpoint on another thread and connection once
-// the WAL passes kCheckpointPages (at most one per kCheckpointPause). It lives as long as the service's database and
+// the WAL passes kCheckpointPages (at most one per kCheckpointPause), the part written meanwhile copied back while
+// writes wait, so that the WAL starts over. It lives as long as the service's database and
 // grows with it (one row for each row the service writes), so both sides write into tables of the same size. Every
 // return code is checked; the first failure is kept and stops the measurement.
 class BareRows {
@@ -142,6 +143,7 @@ public:
         const std::string inDate = fmt::format("2024-01-01T00:00:00.{:012}Z", next_++);
         const std::string now = fmt::format("2024-01-01T00:00:00.{:012}Z", next_++);
         const std::string data = fmt::format(R"({{"Level":{},"saveData":"{}"}})", next_, kPayload);
+        std::lock_guard gate(gate_);
         if (!Run(begin_, "BEGIN")) return false;
         const std::string* texts[] = {&kTable, &inDate, &owner, &now, &now, &data};
         for (int i = 0; i < 6; ++i) {
@@ -220,7 +222,12 @@ private:
                 if (stopping_) break;
                 due_ = false;
             }
-            const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            // What came meanwhile is copied while the writes wait, so that the next one starts the log over.
+            if (rc == SQLITE_OK) {
+                std::lock_guard gate(gate_);
+                rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            }
             // Busy: a commit was under way; it stays due (the store's checkpoint reads it the same way).
             if (rc != SQLITE_BUSY) Check(rc, "checkpoint");
             std::unique_lock lock(mutex_);
@@ -238,6 +245,8 @@ private:
     int logPages_ = 0;
     uint64_t logPagesWritten_ = 0;
     std::mutex mutex_;
+    // Held by each write; the checkpoint thread holds it to copy back the last of the log (as the store does).
+    std::mutex gate_;
     std::condition_variable wanted_;
     bool due_ = false;
     bool stopping_ = false;

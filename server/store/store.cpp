@@ -171,7 +171,15 @@ void Store::CheckpointLoop() {
         }
         try {
             if (!db) db = std::make_unique<sqlite::Connection>(path_);
-            db->Exec("PRAGMA wal_checkpoint(PASSIVE)");
+            int rc = sqlite3_wal_checkpoint_v2(db->raw(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            if (rc == SQLITE_OK) {
+                // The log starts over only at a write that begins once all of it is copied, which a writer
+                // committing back to back never leaves room for: the log would grow for as long as the writes
+                // keep coming. What came while it was copied is copied again while commits wait.
+                std::lock_guard gate(commitGate_);
+                rc = sqlite3_wal_checkpoint_v2(db->raw(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            }
+            if (rc != SQLITE_OK && rc != SQLITE_BUSY) throw sqlite::Error(rc, sqlite3_errmsg(db->raw()));
             std::lock_guard lock(checkpointMutex_);
             ++checkpoints_;
         } catch (const db::Error& e) {
@@ -392,6 +400,7 @@ void Store::CommitBatch(std::vector<Job*>& batch) {
     RunningWrite running(this, writer_.get());
     std::exception_ptr batchError;
     bool rolledBack = false;
+    std::unique_lock gate(commitGate_);
     try {
         writer_->BeginWrite();
         if (batch.size() == 1) {
@@ -420,6 +429,7 @@ void Store::CommitBatch(std::vector<Job*>& batch) {
         }
         engine::Log::Error("Store commit failed for {}", description_);
     }
+    gate.unlock();
     tRunning.afterCommit = nullptr;
     uint64_t committed = 0;
     for (Job* job : batch) {

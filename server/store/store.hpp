@@ -222,8 +222,11 @@ private:
     std::vector<std::unique_ptr<db::Connection>> readers_;
     std::vector<db::Connection*> freeReaders_;
 
-    // Checkpoints run on their own thread and connection, so commits never wait for the WAL to be copied back
-    // (and synced) into the database file.
+    // Held by each commit of the write connection; the checkpoint thread holds it to copy back the last of the
+    // log, so that the next commit starts the log over.
+    std::mutex commitGate_;
+    // Checkpoints run on their own thread and connection, so commits wait for the WAL to be copied back (and
+    // synced) into the database file only for the part that came while it was copied.
     mutable std::mutex checkpointMutex_;
     std::condition_variable checkpointWanted_;
     bool checkpointDue_ = false;

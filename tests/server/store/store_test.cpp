@@ -155,6 +155,28 @@ TEST(StoreCheckpoints, AreSpacedOutWhileWritesKeepComingAndCatchUpAfterwards) {
     EXPECT_GE(std::filesystem::file_size(temp.path), 300u * 3000u);
 }
 
+// The log starts over while a writer keeps committing back to back (it only starts over at a write that begins
+// once all of it is copied back), so it stays far smaller than what was written through it.
+TEST(StoreCheckpoints, TheLogStartsOverWhileWritesKeepComing) {
+    TempDb temp;
+    server::Store::Options options;
+    options.checkpointPages = 16;
+    options.checkpointPause = std::chrono::milliseconds(1);
+    server::Store store(temp.path, options);
+    store.Migrate("CREATE TABLE t(v TEXT)");
+    const std::string row(2000, 'x');
+    for (int i = 0; i < 6000; ++i) {
+        store.Write([&](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, row).Run(); });
+    }
+    const int64_t pageSize = store.Read([](server::db::Connection& db) {
+        auto q = db.Cached("PRAGMA page_size");
+        return q->Step() ? q->Int64(0) : 0;
+    });
+    const auto written = static_cast<double>(store.LogPagesWritten()) * static_cast<double>(pageSize);
+    ASSERT_GT(written, 0);
+    EXPECT_LT(static_cast<double>(std::filesystem::file_size(temp.path.string() + "-wal")), written * 0.75);
+}
+
 // Writes of two services sharing one database (two instances behind one address) take turns: a check and the
 // change it allows stay one step, so a limit checked inside a write holds across both.
 TEST(StoreWrites, ChecksInsideWritesHoldAcrossTwoStoresOnOneDatabase) {
