@@ -96,14 +96,15 @@ std::vector<std::unique_ptr<platform::BackendClient>>& Clients() {
 
 // Bare SQLite doing what the service's store does around a single-row write: the same table, indexes and pragmas,
 // statements prepared once, automatic checkpoints off and a passive checkpoint on another thread and connection once
-// the WAL passes kCheckpointPages (at most one per kCheckpointPause), the part written meanwhile copied back while
-// writes wait, so that the WAL starts over. It lives as long as the service's database and
-// grows with it (one row for each row the service writes), so both sides write into tables of the same size. Every
-// return code is checked; the first failure is kept and stops the measurement.
+// the WAL passes kCheckpointPages (at most one per kCheckpointPause); once it passes kStartOverAfter times that, the
+// part written meanwhile is copied back while writes wait, so that the WAL starts over. It lives as long as the
+// service's database and grows with it (one row for each row the service writes), so both sides write into tables
+// of the same size. Every return code is checked; the first failure is kept and stops the measurement.
 class BareRows {
 public:
     static constexpr int kCheckpointPages = 1000;
     static constexpr std::chrono::milliseconds kCheckpointPause{10};
+    static constexpr int kStartOverAfter = 4;
 
     BareRows() : path_(BenchDir() / "bare.db") {
         std::filesystem::remove(path_);
@@ -203,6 +204,7 @@ private:
     void AfterCommit(int pages) {
         logPagesWritten_ += static_cast<uint64_t>(pages >= logPages_ ? pages - logPages_ : pages);
         logPages_ = pages;
+        logSize_.store(pages, std::memory_order_relaxed);
         if (pages < kCheckpointPages) return;
         bool wake = false;
         {
@@ -223,8 +225,9 @@ private:
                 due_ = false;
             }
             int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-            // What came meanwhile is copied while the writes wait, so that the next one starts the log over.
-            if (rc == SQLITE_OK) {
+            // Once the log is kStartOverAfter times the checkpoint's size, what came meanwhile is copied while the
+            // writes wait, so that the next one starts the log over.
+            if (rc == SQLITE_OK && logSize_.load(std::memory_order_relaxed) >= kStartOverAfter * kCheckpointPages) {
                 std::lock_guard gate(gate_);
                 rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
             }
@@ -243,6 +246,7 @@ private:
     sqlite3_stmt* insert_ = nullptr;
     int64_t next_ = 0;
     int logPages_ = 0;
+    std::atomic<int> logSize_{0};
     uint64_t logPagesWritten_ = 0;
     std::mutex mutex_;
     // Held by each write; the checkpoint thread holds it to copy back the last of the log (as the store does).

@@ -161,11 +161,11 @@ void Router::Run(const Entry& entry, const Request& request, Reply reply) {
         }
         return;
     }
-    // A call that may write waits for its commit elsewhere when a commit is under way or this thread must not
-    // wait; reads never wait for a commit (they read beside it) and run here.
+    // A call that may write waits for its commit elsewhere when this thread must not wait; reads never wait for a
+    // commit (they read beside it) and run here. A thread that serves only this call waits for the commit itself:
+    // handing the call over would only add a wake-up on each side.
     const bool mayWrite = !request.idempotencyKey.empty() || !protocol::IsReadOperation(operation);
-    if (mayWrite && (request.waiting == Waiting::Elsewhere || context_.store.Busy()) &&
-        HandOver(entry, request, call.session, reply)) {
+    if (mayWrite && request.waiting == Waiting::Elsewhere && HandOver(entry, request, call.session, reply)) {
         return;
     }
     RunHere(entry, request, call, reply);

@@ -149,7 +149,9 @@ void Store::AfterCommit(int walPages) {
     // The log starts over after a checkpoint copied all of it back: then every page in it is new.
     logPagesWritten_.fetch_add(static_cast<uint64_t>(walPages >= logPages_ ? walPages - logPages_ : walPages),
                                std::memory_order_relaxed);
+    if (walPages < logPages_) logStarts_.fetch_add(1, std::memory_order_relaxed);
     logPages_ = walPages;
+    logSize_.store(walPages, std::memory_order_relaxed);
     if (walPages < options_.checkpointPages) return;
     bool wake = false;
     {
@@ -172,10 +174,12 @@ void Store::CheckpointLoop() {
         try {
             if (!db) db = std::make_unique<sqlite::Connection>(path_);
             int rc = sqlite3_wal_checkpoint_v2(db->raw(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-            if (rc == SQLITE_OK) {
+            if (rc == SQLITE_OK &&
+                logSize_.load(std::memory_order_relaxed) >= kStartOverAfter * options_.checkpointPages) {
                 // The log starts over only at a write that begins once all of it is copied, which a writer
                 // committing back to back never leaves room for: the log would grow for as long as the writes
-                // keep coming. What came while it was copied is copied again while commits wait.
+                // keep coming. Once it is a few times the size that calls for a checkpoint, what came while it was
+                // copied is copied again while commits wait (syncing the log and the database file: rarely).
                 std::lock_guard gate(commitGate_);
                 rc = sqlite3_wal_checkpoint_v2(db->raw(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
             }
@@ -458,6 +462,8 @@ uint64_t Store::Checkpoints() const {
 }
 
 uint64_t Store::LogPagesWritten() const { return logPagesWritten_.load(std::memory_order_relaxed); }
+
+uint64_t Store::LogStarts() const { return logStarts_.load(std::memory_order_relaxed); }
 
 Store::Lease::Lease(Store& s) : store(s), db(s.AcquireReader()) {}
 Store::Lease::~Lease() { store.ReleaseReader(db); }

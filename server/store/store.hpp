@@ -124,6 +124,8 @@ public:
     uint64_t Checkpoints() const;
     // Pages written into the write-ahead log by the commits so far (SQLite; 0 on PostgreSQL).
     uint64_t LogPagesWritten() const;
+    // Times the log started over from its beginning (SQLite; 0 on PostgreSQL).
+    uint64_t LogStarts() const;
 
 private:
     // A queued write; its flags are guarded by jobsMutex_ (error is written by the leader before finished).
@@ -207,7 +209,12 @@ private:
     mutable std::mutex statsMutex_;
     // The log's size after the last commit, and the pages the commits added (touched by the writer only).
     int logPages_ = 0;
+    // The log's size after the last commit, for the checkpoint thread; the log is started over once it is this
+    // many times the size that calls for a checkpoint.
+    std::atomic<int> logSize_{0};
+    static constexpr int kStartOverAfter = 4;
     std::atomic<uint64_t> logPagesWritten_{0};
+    std::atomic<uint64_t> logStarts_{0};
 
     // PostgreSQL's write connections; writes under way (guarded by jobsMutex_).
     std::mutex writersMutex_;
