@@ -99,7 +99,9 @@ std::vector<std::unique_ptr<platform::BackendClient>>& Clients() {
 // the WAL passes kCheckpointPages (at most one per kCheckpointPause); once it passes kStartOverAfter times that, the
 // part written meanwhile is copied back while writes wait, so that the WAL starts over. It lives as long as the
 // service's database and grows with it (one row for each row the service writes), so both sides write into tables
-// of the same size. Every return code is checked; the first failure is kept and stops the measurement.
+// of the same size. Every return code is checked; the first failure is kept and stops the measurement. It writes
+// through SQLite's stock file layer, a system call for each log frame, where the service's store holds a commit's
+// frames and writes them in one call.
 class BareRows {
 public:
     static constexpr int kCheckpointPages = 1000;

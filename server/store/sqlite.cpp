@@ -1,5 +1,7 @@
 #include "server/store/sqlite.hpp"
 
+#include "server/store/log_write_vfs.hpp"
+
 namespace server::sqlite {
 
 Statement::Statement(Connection& db, std::string_view sql) : db_(&db) {
@@ -64,7 +66,7 @@ std::string_view Statement::TextView(int column) const {
 Connection::Connection(const std::filesystem::path& path, Mode mode) {
     int flags = SQLITE_OPEN_NOMUTEX;
     flags |= mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    int rc = sqlite3_open_v2(path.string().c_str(), &db_, flags, nullptr);
+    int rc = sqlite3_open_v2(path.string().c_str(), &db_, flags, LogWriteVfs());
     if (rc != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "cannot open database";
         if (db_) sqlite3_close(db_);
