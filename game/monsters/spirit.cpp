@@ -146,20 +146,7 @@ EntityState Spirit::UpdateStateIdle() {
         GoTo(GetCastMovePosition(*target(), approachFactor * GetCurrentSkillCastRange(), castMoveAngle), 0);
         return EntityState::MOVING;
     }
-    if (EventSkillRequest()) {
-        SkillSlot& slot = skills[static_cast<size_t>(currentSkill)];
-        if (!CastCheckSelf(slot, true)) {
-            currentSkill = -1;
-            return EntityState::IDLE;
-        }
-        if (!CastCheckTarget(slot)) {
-            CmdClearTarget();
-            currentSkill = -1;
-            return EntityState::IDLE;
-        }
-        StartCastSkill(slot, currentSkill);
-        return EntityState::CASTING;
-    }
+    if (EventSkillRequest()) return CastCompanionSkillRequest();
     if (!EventTargetAlive() && battleModeType != BattleModeType::ForcedSkillOnly) {
         if (engine::Random::value() <= engine::Time::deltaTime() * wanderRate && MoveSpeed() > 0) {
             GoTo(GetRandomOwnerAroundPosition(), 0);

@@ -69,20 +69,7 @@ EntityState Summon::UpdateStateIdle() {
         GoTo(GetCastMovePosition(*target(), GetCurrentSkillCastRange() * 0.8f, castMoveAngle), 0);
         return EntityState::MOVING;
     }
-    if (EventSkillRequest()) {
-        SkillSlot& slot = skills[static_cast<size_t>(currentSkill)];
-        if (!CastCheckSelf(slot, true)) {
-            currentSkill = -1;
-            return EntityState::IDLE;
-        }
-        if (!CastCheckTarget(slot)) {
-            CmdClearTarget();
-            currentSkill = -1;
-            return EntityState::IDLE;
-        }
-        StartCastSkill(slot, currentSkill);
-        return EntityState::CASTING;
-    }
+    if (EventSkillRequest()) return CastCompanionSkillRequest();
     if (EventTargetAlive() || battleModeType == BattleModeType::ForcedSkillOnly) {
         if (HasSkills()) currentSkill = ChooseSkill(false);
         return EntityState::IDLE;

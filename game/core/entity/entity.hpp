@@ -230,6 +230,9 @@ public:
     bool TryCastCurrentSkillInReach();
     // The casting step of a companion (summon or spirit) once it is known to be alive.
     EntityState UpdateCompanionCasting();
+    // A companion's requested skill starts casting when its caster and target checks pass; otherwise the request is
+    // dropped (with the target, when the target check failed) and the companion stands.
+    EntityState CastCompanionSkillRequest();
     // The end of a companion's moving step: out of its current skill's reach it stops for a skill that reaches
     // from where it stands or walks to `approachFactor` of the reach on its approach angle; in reach it casts;
     // otherwise it stands and picks its next skill.

@@ -446,6 +446,21 @@ EntityState Entity::UpdateCompanionChase(float approachFactor) {
     return EntityState::IDLE;
 }
 
+EntityState Entity::CastCompanionSkillRequest() {
+    SkillSlot& slot = skills[static_cast<size_t>(currentSkill)];
+    if (!CastCheckSelf(slot, true)) {
+        currentSkill = -1;
+        return EntityState::IDLE;
+    }
+    if (!CastCheckTarget(slot)) {
+        CmdClearTarget();
+        currentSkill = -1;
+        return EntityState::IDLE;
+    }
+    StartCastSkill(slot, currentSkill);
+    return EntityState::CASTING;
+}
+
 EntityState Entity::UpdateCompanionCasting() {
     auto drop = [this] {
         currentSkill = -1;
