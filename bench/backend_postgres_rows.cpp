@@ -53,7 +53,8 @@ double Round(int writers, const std::function<bool(int)>& write) {
     return static_cast<double>(done.load()) / std::chrono::duration<double>(Steady::now() - start).count();
 }
 
-// Bare PostgreSQL: one row per transaction, a connection per writer.
+// Bare PostgreSQL: one row per transaction, a connection per writer, into a table laid out as the service's rows
+// (the same columns and indexes), so that both sides pay for the same index updates.
 struct BareWriters {
     std::vector<std::unique_ptr<server::pg::Connection>> connections;
     std::vector<int64_t> next;
@@ -63,18 +64,26 @@ struct BareWriters {
         server::pg::Connection(url).Exec("CREATE SCHEMA IF NOT EXISTS " + schema);
         const std::string located = server::pg::WithSchema(url, schema);
         server::pg::Connection(located).Exec(
-            "CREATE TABLE IF NOT EXISTS bare_rows (id TEXT PRIMARY KEY, owner TEXT NOT NULL, data TEXT NOT NULL)");
+            "CREATE TABLE IF NOT EXISTS bare_rows (id INTEGER PRIMARY KEY, tbl TEXT NOT NULL, inDate TEXT NOT NULL "
+            "UNIQUE, owner TEXT NOT NULL, created_at TEXT NOT NULL, updated_at TEXT NOT NULL, data TEXT NOT NULL);"
+            "CREATE INDEX IF NOT EXISTS bare_rows_owner ON bare_rows(tbl, owner, id);"
+            "CREATE INDEX IF NOT EXISTS bare_rows_owner_updated ON bare_rows(tbl, owner, updated_at);");
         for (int w = 0; w < kWriters; ++w) connections.push_back(std::make_unique<server::pg::Connection>(located));
         next.assign(kWriters, 0);
     }
 
     bool Write(int w) {
         auto insert = connections[static_cast<std::size_t>(w)]->Cached(
-            "INSERT INTO bare_rows (id, owner, data) VALUES (?1, ?2, ?3)");
-        const std::string id = fmt::format("{}-{}", w, next[static_cast<std::size_t>(w)]++);
-        insert->Bind(1, std::string_view(id))
-            .Bind(2, std::string_view("bench"))
-            .Bind(3, std::string_view(R"({"Level":{"N":"1"},"saveData":{"S":"ssssssssssssssssssss"}})"));
+            "INSERT INTO bare_rows (tbl, inDate, owner, created_at, updated_at, data) VALUES (?1, ?2, ?3, ?4, ?4, ?5)");
+        const int64_t n = next[static_cast<std::size_t>(w)]++;
+        const std::string inDate = fmt::format("{}-{:012}", w, n);
+        const std::string owner = fmt::format("writer{}", w);
+        const std::string at = fmt::format("2027-01-01T00:00:00.{:09}Z", n);
+        insert->Bind(1, std::string_view("account_save_info"))
+            .Bind(2, std::string_view(inDate))
+            .Bind(3, std::string_view(owner))
+            .Bind(4, std::string_view(at))
+            .Bind(5, std::string_view(R"({"Level":{"N":"1"},"saveData":{"S":"ssssssssssssssssssss"}})"));
         insert->Run();
         return true;
     }
