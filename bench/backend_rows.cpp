@@ -204,9 +204,8 @@ private:
     }
     // Called on the writer after each commit with the WAL's size in pages, as the store's hook is.
     void AfterCommit(int pages) {
-        logPagesWritten_ += static_cast<uint64_t>(pages >= logPages_ ? pages - logPages_ : pages);
-        logPages_ = pages;
-        logSize_.store(pages, std::memory_order_relaxed);
+        const int before = logPages_.exchange(pages, std::memory_order_relaxed);
+        logPagesWritten_ += static_cast<uint64_t>(pages >= before ? pages - before : pages);
         if (pages < kCheckpointPages) return;
         bool wake = false;
         {
@@ -229,7 +228,7 @@ private:
             int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
             // Once the log is kStartOverAfter times the checkpoint's size, what came meanwhile is copied while the
             // writes wait, so that the next one starts the log over.
-            if (rc == SQLITE_OK && logSize_.load(std::memory_order_relaxed) >= kStartOverAfter * kCheckpointPages) {
+            if (rc == SQLITE_OK && logPages_.load(std::memory_order_relaxed) >= kStartOverAfter * kCheckpointPages) {
                 std::lock_guard gate(gate_);
                 rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
             }
@@ -247,8 +246,8 @@ private:
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
     int64_t next_ = 0;
-    int logPages_ = 0;
-    std::atomic<int> logSize_{0};
+    // The log's size after the last write (read by the checkpoint thread too).
+    std::atomic<int> logPages_{0};
     uint64_t logPagesWritten_ = 0;
     std::mutex mutex_;
     // Held by each write; the checkpoint thread holds it to copy back the last of the log (as the store does).

@@ -147,11 +147,10 @@ void Store::OpenPostgres() {
 // checkpoint that copied all of it back, so a checkpoint stays due while frames remain after the last one.
 void Store::AfterCommit(int walPages) {
     // The log starts over after a checkpoint copied all of it back: then every page in it is new.
-    logPagesWritten_.fetch_add(static_cast<uint64_t>(walPages >= logPages_ ? walPages - logPages_ : walPages),
+    const int before = logPages_.exchange(walPages, std::memory_order_relaxed);
+    logPagesWritten_.fetch_add(static_cast<uint64_t>(walPages >= before ? walPages - before : walPages),
                                std::memory_order_relaxed);
-    if (walPages < logPages_) logStarts_.fetch_add(1, std::memory_order_relaxed);
-    logPages_ = walPages;
-    logSize_.store(walPages, std::memory_order_relaxed);
+    if (walPages < before) logStarts_.fetch_add(1, std::memory_order_relaxed);
     if (walPages < options_.checkpointPages) return;
     bool wake = false;
     {
@@ -175,7 +174,7 @@ void Store::CheckpointLoop() {
             if (!db) db = std::make_unique<sqlite::Connection>(path_);
             int rc = sqlite3_wal_checkpoint_v2(db->raw(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
             if (rc == SQLITE_OK &&
-                logSize_.load(std::memory_order_relaxed) >= kStartOverAfter * options_.checkpointPages) {
+                logPages_.load(std::memory_order_relaxed) >= kStartOverAfter * options_.checkpointPages) {
                 // The log starts over only at a write that begins once all of it is copied, which a writer
                 // committing back to back never leaves room for: the log would grow for as long as the writes
                 // keep coming. Once it is a few times the size that calls for a checkpoint, what came while it was

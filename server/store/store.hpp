@@ -207,11 +207,10 @@ private:
     uint64_t commits_ = 0;
     uint64_t writesCommitted_ = 0;
     mutable std::mutex statsMutex_;
-    // The log's size after the last commit, and the pages the commits added (touched by the writer only).
-    int logPages_ = 0;
-    // The log's size after the last commit, for the checkpoint thread; the log is started over once it is this
-    // many times the size that calls for a checkpoint.
-    std::atomic<int> logSize_{0};
+    // The log's size after the last commit (written by the writer, read by the checkpoint thread), and the pages
+    // the commits added. The log is started over once it is kStartOverAfter times the size that calls for a
+    // checkpoint.
+    std::atomic<int> logPages_{0};
     static constexpr int kStartOverAfter = 4;
     std::atomic<uint64_t> logPagesWritten_{0};
     std::atomic<uint64_t> logStarts_{0};

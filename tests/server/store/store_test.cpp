@@ -24,6 +24,11 @@ struct TempDb {
     ~TempDb() { std::filesystem::remove_all(dir); }
 };
 
+int64_t RowsOfT(server::db::Connection& db) {
+    auto q = db.Cached("SELECT COUNT(*) FROM t");
+    return q->Step() ? q->Int64(0) : -1;
+}
+
 }  // namespace
 
 TEST(StoreWrites, AFailingWriteIsUndoneAloneWhileItsBatchCommits) {
@@ -357,10 +362,7 @@ TEST(StorePostgres, AWriteThatSwallowedAFailedStatementIsNotReportedCommitted) {
         }
     }),
                  server::db::Error);
-    const int64_t rows = store.Read([](server::db::Connection& db) {
-        auto q = db.Cached("SELECT COUNT(*) FROM t");
-        return q->Step() ? q->Int64(0) : -1;
-    });
+    const int64_t rows = store.Read(RowsOfT);
     EXPECT_EQ(rows, 1);
     // The store goes on writing afterwards.
     store.Write([](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(3)")->Run(); });
@@ -452,18 +454,13 @@ TEST(StoreWrites, AWriteInsideAWholeWriteFailsAllOfItEvenWhenItsThrowIsCaught) {
     server::Store store(temp.location());
     store.Migrate("CREATE TABLE t(v INTEGER)");
     auto insert = [](server::db::Connection& db, int v) { db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, v).Run(); };
-    auto count = [](server::db::Connection& db) {
-        auto q = db.Cached("SELECT COUNT(*) FROM t");
-        q->Step();
-        return q->Int64(0);
-    };
     // Inner writes that succeed commit with the enclosing one.
     store.Write([&](server::db::Connection& db) {
         server::Store::Whole whole(store);
         insert(db, 1);
         store.Write([&](server::db::Connection& inner) { insert(inner, 2); });
     });
-    ASSERT_EQ(store.Read(count), 2);
+    ASSERT_EQ(store.Read(RowsOfT), 2);
 
     // An inner write throws after writing; the code around it catches the throw and goes on: the enclosing write
     // still fails with the inner error and nothing of it stays, the inner write's half included.
@@ -480,7 +477,7 @@ TEST(StoreWrites, AWriteInsideAWholeWriteFailsAllOfItEvenWhenItsThrowIsCaught) {
         insert(db, 5);
     }),
                  std::runtime_error);
-    EXPECT_EQ(store.Read(count), 2);
+    EXPECT_EQ(store.Read(RowsOfT), 2);
 
     // Outside the scope an inner write has its savepoint again: undone alone.
     store.Write([&](server::db::Connection& db) {
@@ -492,7 +489,7 @@ TEST(StoreWrites, AWriteInsideAWholeWriteFailsAllOfItEvenWhenItsThrowIsCaught) {
         }),
                      std::runtime_error);
     });
-    EXPECT_EQ(store.Read(count), 3);
+    EXPECT_EQ(store.Read(RowsOfT), 3);
 }
 
 TEST(StoreWrites, WhatRunsAfterTheCommitSeesTheChangeAndIsDroppedWithAnUndoneWrite) {
@@ -501,13 +498,7 @@ TEST(StoreWrites, WhatRunsAfterTheCommitSeesTheChangeAndIsDroppedWithAnUndoneWri
     store.Migrate("CREATE TABLE t(v INTEGER)");
     // Another store on the same database, as another instance's read would be.
     server::Store other(temp.location());
-    auto rowsSeenByOthers = [&] {
-        return other.Read([](server::db::Connection& db) {
-            auto q = db.Cached("SELECT COUNT(*) FROM t");
-            q->Step();
-            return q->Int64(0);
-        });
-    };
+    auto rowsSeenByOthers = [&] { return other.Read(RowsOfT); };
     std::vector<int64_t> seen;
     store.Write([&](server::db::Connection& db) {
         db.Exec("INSERT INTO t(v) VALUES(1)");
@@ -544,10 +535,7 @@ TEST(StoreWrites, ChangesCountWhatTheLastStatementChangedWhenAsked) {
                                 run(raise, 1),  run(remove, 1000), run(remove, 100), run(insert, 4), run(insert, 4)};
     });
     EXPECT_EQ(counts, (std::vector<int>{1, 1, 1, 0, 0, 2, 0, 2, 1, 0}));
-    const int64_t rows = store.Read([](server::db::Connection& db) {
-        auto q = db.Cached("SELECT COUNT(*) FROM t");
-        return q->Step() ? q->Int64(0) : -1;
-    });
+    const int64_t rows = store.Read(RowsOfT);
     EXPECT_EQ(rows, 2);
 }
 
@@ -556,17 +544,13 @@ TEST(StoreWrites, AChangeARuleRefusesFailsItsWriteBeforeTheWriteReadsOn) {
     server::Store store(temp.location());
     store.Migrate("CREATE TABLE t(v INTEGER UNIQUE)");
     auto insert = [](server::db::Connection& db, int v) { db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, v).Run(); };
-    auto count = [](server::db::Connection& db) {
-        auto q = db.Cached("SELECT COUNT(*) FROM t");
-        return q->Step() ? q->Int64(0) : -1;
-    };
     store.Write([&](server::db::Connection& db) { insert(db, 1); });
     bool readOn = false;
     try {
         store.Write([&](server::db::Connection& db) {
             insert(db, 2);
             insert(db, 1);
-            count(db);
+            RowsOfT(db);
             readOn = true;
         });
         FAIL() << "expected a constraint error";
@@ -574,7 +558,7 @@ TEST(StoreWrites, AChangeARuleRefusesFailsItsWriteBeforeTheWriteReadsOn) {
         EXPECT_TRUE(e.IsConstraint()) << e.what();
     }
     EXPECT_FALSE(readOn);
-    EXPECT_EQ(store.Read(count), 1);
+    EXPECT_EQ(store.Read(RowsOfT), 1);
 
     // A write inside the write that a rule refuses is undone alone; the rest commits.
     store.Write([&](server::db::Connection& db) {
@@ -611,9 +595,6 @@ TEST(StoreWrites, AWriteOfThousandsOfChangesCommitsThemAll) {
     store.Write([&](server::db::Connection& db) {
         for (int v = 0; v < kRows; ++v) db.Cached("INSERT INTO t(v, s) VALUES(?, ?)")->Bind(1, v).Bind(2, text).Run();
     });
-    const int64_t rows = store.Read([](server::db::Connection& db) {
-        auto q = db.Cached("SELECT COUNT(*) FROM t");
-        return q->Step() ? q->Int64(0) : -1;
-    });
+    const int64_t rows = store.Read(RowsOfT);
     EXPECT_EQ(rows, kRows);
 }
