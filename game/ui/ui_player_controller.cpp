@@ -311,6 +311,10 @@ UISlotInfo BuildLayout(engine::Transform* parent, const char* name, UIPlayerCont
         controller, "OnClickItemSetting", {}, 18);
     Controls::Place(slot.btn_itemSlotSetting->gameObject(), {1, 0}, {1, 0}, {1, 0}, {88, 56}, {-124, 340});
 
+    // Where the talk button stands when shown, a tap stays with the controls even while the button is away: a player
+    // who taps there for the button must not send the tamer off from the one it would talk to.
+    engine::ui::Image* talkSpot = Controls::CreateImage(root->transform(), "talkSpot", Color(0, 0, 0, 0));
+    Controls::Place(talkSpot->gameObject(), {1, 0}, {1, 0}, {1, 0}, {180, 80}, {kTalkShownX, kTalkY});
     // The talk button, parked off the edge until a talking target is chosen.
     engine::ui::Button* talk = ButtonClickEvent::CreateButton(
         root->transform(), "btn_talk", GameUtil::GetLocalizedText(UIPlayerController::DefaultTalkTerm), controller,
