@@ -2,6 +2,7 @@
 
 #include "engine/log/log.hpp"
 #include "protocol/identity_token.hpp"
+#include "server/store/private_files.hpp"
 
 namespace server {
 
@@ -23,6 +24,12 @@ std::unique_ptr<EmbeddedService> EmbeddedService::Start(const std::filesystem::p
     settings.port = 0;
     settings.database = folder / "service.db";
     if (settings.identityKey.empty()) {
+        try {
+            CreatePrivateFolders(folder);
+        } catch (const std::exception& e) {
+            error = e.what();
+            return nullptr;
+        }
         auto key = protocol::LoadOrCreateIdentityKeyFile(folder / "identity.key", error);
         if (!key) return nullptr;
         settings.identityKey = *key;

@@ -103,4 +103,9 @@ void IdempotencyKeys::Keep(db::Connection& db, int64_t account, std::string_view
     q->Run();
 }
 
+int64_t IdempotencyKeys::Count(db::Connection& db) const {
+    auto count = db.Cached("SELECT COUNT(*) FROM kept_answers");
+    return count->Step() ? count->Int64(0) : 0;
+}
+
 }  // namespace server

@@ -38,6 +38,9 @@ public:
     void Keep(db::Connection& db, int64_t account, std::string_view key, int64_t fingerprint,
               const protocol::Answer& answer, TimePoint now);
 
+    // Answers kept now.
+    int64_t Count(db::Connection& db) const;
+
 private:
     std::atomic<int64_t> purgedBefore_{0};
 };

@@ -58,6 +58,17 @@ const Router::Entry* Router::Find(std::string_view operation) const {
 
 bool Router::Has(std::string_view operation) const { return Find(operation) != nullptr; }
 
+std::vector<std::string> Router::Operations() const {
+    std::shared_lock lock(mutex_);
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : entries_) names.push_back(name);
+    return names;
+}
+
+int64_t Router::KeptAnswers() {
+    return context_.store.Read([this](db::Connection& db) { return keys_.Count(db); });
+}
+
 std::string_view BearerToken(std::string_view authorization) {
     constexpr std::string_view scheme = "Bearer ";
     if (authorization.size() <= scheme.size() || authorization.substr(0, scheme.size()) != scheme) return {};

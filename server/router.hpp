@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "server/accounts/password_pool.hpp"
 #include "server/call.hpp"
@@ -34,6 +35,10 @@ public:
     // Registers an operation whose answer may come later from another thread (work kept off the I/O threads).
     void RegisterAsync(std::string_view operation, Access access, AsyncHandler handler);
     bool Has(std::string_view operation) const;
+    // The names of every registered operation.
+    std::vector<std::string> Operations() const;
+    // Answers kept for idempotency keys now.
+    int64_t KeptAnswers();
     // Lets the calls being run finish and drops the ones still waiting for a thread (before the I/O stops).
     void Stop();
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/log/log.hpp"
+#include "server/realtime/realtime_module.hpp"
 
 namespace server {
 
@@ -49,6 +50,8 @@ Service::Service(ServiceSettings settings, const Clock* clock)
       store_(std::make_unique<Store>(settings_.database)),
       context_{settings_, clock_, ids_, *store_},
       router_(context_) {
+    store_->SetCommitObserver(
+        [this](std::chrono::nanoseconds elapsed, std::size_t writes) { metrics_.CountCommit(elapsed, writes); });
     if (!settings_.redis.empty()) {
         std::string error;
         auto url = redis::Url::Parse(settings_.redis, error);
@@ -64,7 +67,10 @@ Service::Service(ServiceSettings settings, const Clock* clock)
         io_.push_back(std::make_unique<boost::asio::io_context>(1));
         contexts.push_back(io_.back().get());
     }
-    http_.emplace(std::move(contexts), router_);
+    http_.emplace(contexts, router_);
+    if (!settings_.monitorAddress.empty())
+        monitor_.emplace(std::vector<boost::asio::io_context*>{contexts.front()}, router_);
+    if (!settings_.log.accessFile.empty()) accessLog_ = std::make_unique<AccessLog>(settings_.log);
 }
 
 Service::~Service() {
@@ -79,6 +85,7 @@ Service::~Service() {
         }
         if (ran == 0) break;
     }
+    monitor_.reset();
     http_.reset();
 }
 
@@ -97,6 +104,28 @@ uint16_t Service::Start() {
     http_->idleTimeout = std::chrono::seconds(settings_.idleTimeoutSeconds);
     for (const std::string& proxy : settings_.trustedProxies) {
         http_->trustedProxies.push_back(boost::asio::ip::make_address(proxy));
+    }
+    metrics_.SetOperations(router_.Operations());
+    metrics_.AddGauge("tamer_open_connections", "HTTP connections open now, realtime sockets among them.",
+                      [this] { return static_cast<double>(http_->OpenConnections()); });
+    if (auto* realtime = FindModule<RealtimeModule>()) {
+        metrics_.AddGauge("tamer_realtime_sockets", "Realtime sockets open now.",
+                          [realtime] { return static_cast<double>(realtime->realtime().SessionCount()); });
+    }
+    metrics_.AddGauge("tamer_kept_answers", "Answers kept for idempotency keys.",
+                      [this] { return static_cast<double>(router_.KeptAnswers()); });
+    http_->onAnswered = [this](const AnsweredRequest& answered) {
+        if (answered.operation.empty() && answered.method == "GET") return;
+        metrics_.CountRequest(answered.operation, answered.status, answered.elapsed);
+        if (accessLog_) accessLog_->Write(answered);
+    };
+    auto pages = [this](std::string_view path) { return ServePage(path); };
+    if (monitor_) {
+        monitor_->pages = pages;
+        monitor_->pagesOnly = true;
+        monitorPort_ = monitor_->Listen(settings_.monitorAddress, settings_.monitorPort);
+    } else {
+        http_->pages = pages;
     }
     port_ = http_->Listen(settings_.listenAddress, settings_.port);
     running_ = true;
@@ -122,6 +151,7 @@ void Service::Stop() {
     if (!running_) return;
     running_ = false;
     http_->Stop();
+    if (monitor_) monitor_->Stop();
     router_.Stop();
     for (auto& m : modules_) m->Stop();
     ioWork_.clear();
@@ -132,5 +162,38 @@ void Service::Stop() {
 }
 
 std::string Service::Url() const { return fmt::format("http://{}:{}", settings_.listenAddress, port_); }
+
+std::string Service::MonitorUrl() const {
+    if (!monitor_) return Url();
+    return fmt::format("http://{}:{}", settings_.monitorAddress, monitorPort_);
+}
+
+std::optional<Page> Service::ServePage(std::string_view path) {
+    auto json = [](int status, nlohmann::json body) { return Page{status, "application/json", body.dump() + "\n"}; };
+    if (path == "/health") return json(200, {{"status", "alive"}});
+    if (path == "/metrics") return Page{200, std::string(Metrics::kContentType), metrics_.Text()};
+    if (path != "/ready") return std::nullopt;
+    // Ready when what every call needs answers: the store, and Redis when the instances share one.
+    nlohmann::json body = {{"status", "ready"}};
+    bool ready = true;
+    try {
+        store_->Read([](db::Connection& db) { db.Cached("SELECT 1")->Step(); });
+        body["store"] = "ok";
+    } catch (const std::exception& e) {
+        ready = false;
+        body["store"] = e.what();
+    }
+    if (redis_) {
+        try {
+            redis_->Run({"PING"});
+            body["redis"] = "ok";
+        } catch (const std::exception& e) {
+            ready = false;
+            body["redis"] = e.what();
+        }
+    }
+    if (!ready) body["status"] = "not ready";
+    return json(ready ? 200 : 503, std::move(body));
+}
 
 }  // namespace server

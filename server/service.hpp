@@ -11,6 +11,8 @@
 #include "server/clock.hpp"
 #include "server/http/http_server.hpp"
 #include "server/module.hpp"
+#include "server/monitor/metrics.hpp"
+#include "server/monitor/service_log.hpp"
 #include "server/router.hpp"
 #include "server/service_context.hpp"
 #include "server/settings.hpp"
@@ -41,6 +43,9 @@ public:
     uint16_t port() const { return port_; }
     // "http://127.0.0.1:PORT"
     std::string Url() const;
+    // Where /health, /ready and /metrics are served: the monitor address when set, else Url().
+    std::string MonitorUrl() const;
+    Metrics& metrics() { return metrics_; }
 
     ServiceContext& context() { return context_; }
     Router& router() { return router_; }
@@ -58,6 +63,9 @@ public:
     }
 
 private:
+    // The health, readiness and metrics pages.
+    std::optional<Page> ServePage(std::string_view path);
+
     ServiceSettings settings_;
     SystemClock systemClock_;
     const Clock& clock_;
@@ -73,6 +81,11 @@ private:
     std::vector<std::unique_ptr<boost::asio::io_context>> io_;
     std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> ioWork_;
     std::optional<HttpServer> http_;
+    // Serves the pages alone at the monitor address, when set.
+    std::optional<HttpServer> monitor_;
+    uint16_t monitorPort_ = 0;
+    Metrics metrics_;
+    std::unique_ptr<AccessLog> accessLog_;
     std::vector<std::thread> threads_;
     bool running_ = false;
     uint16_t port_ = 0;

@@ -25,9 +25,24 @@ struct SignInLimits {
 
 // Everything the service is configured with. No account, password or key is built in: they come from a
 // settings file, the command line or the environment.
+// Where the service's log lines go. No file: standard error, for a service manager (systemd's journal) to keep.
+struct LogSettings {
+    std::filesystem::path file;
+    // One line per HTTP request (time, client, method, path, status, bytes, milliseconds); none when empty.
+    std::filesystem::path accessFile;
+    // A file reaching this size is renamed NAME.1.EXT (the older ones moving up, the oldest beyond keptFiles dropped)
+    // and a new one started; 0: never.
+    int64_t maxBytes = 0;
+    int keptFiles = 5;
+};
+
 struct ServiceSettings {
     std::string listenAddress = "127.0.0.1";
     uint16_t port = 0;
+    // Where /health, /ready and /metrics are served apart from the game's calls (an address operators' tools
+    // reach and players don't). Empty: they are served on the service's own address.
+    std::string monitorAddress;
+    uint16_t monitorPort = 0;
     std::filesystem::path database;
     // What several instances share (chat and presence fan-out, rankings, sign-in and flood limits): a Redis
     // server, redis://[[USER]:PASSWORD@]HOST[:PORT][/DB]. Empty: all of it is kept in this process.
@@ -67,9 +82,13 @@ struct ServiceSettings {
     // to a ping) arrives for the idle time.
     int64_t realtimeSignInMillis = 10000;
     int64_t realtimeIdleMillis = 60000;
+    LogSettings log;
 
-    // Reads a JSON settings file; fields missing from the file keep their values. Returns an error text.
+    // Reads a JSON settings file; fields missing from the file keep their values. Returns an error text (a key
+    // that names no setting is one).
     std::optional<std::string> MergeFile(const std::filesystem::path& file);
+    // The error text of the first value out of range, prefixed with `where`.
+    std::optional<std::string> Check(const std::string& where) const;
     // Reads TAMER_IDENTITY_KEY when set.
     void MergeEnvironment();
 };

@@ -12,6 +12,7 @@ struct LogState {
     std::mutex mutex;
     std::ofstream file;
     LogLevel stderrLevel = LogLevel::Info;
+    Log::Output output;
     std::vector<LogCapture*> captures;
 };
 
@@ -38,7 +39,9 @@ void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 void Log::Write(LogLevel level, std::string_view message) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    if (level >= s.stderrLevel) {
+    if (s.output) {
+        s.output(level, message);
+    } else if (level >= s.stderrLevel) {
         fmt::print(stderr, "[{}] {}\n", LevelName(level), message);
     }
     if (s.file.is_open()) {
@@ -68,6 +71,12 @@ void Log::SetStderrLevel(LogLevel level) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.stderrLevel = level;
+}
+
+void Log::SetOutput(Output output) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.output = std::move(output);
 }
 
 LogCapture::LogCapture() {

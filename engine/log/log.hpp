@@ -39,6 +39,9 @@ public:
     static void CloseFile();
     // Lines below this level are not written to stderr (they still reach the file and captures).
     static void SetStderrLevel(LogLevel level);
+    // Lines go to `output` instead of stderr from now on (a program with a log of its own); none: stderr again.
+    using Output = std::function<void(LogLevel level, std::string_view message)>;
+    static void SetOutput(Output output);
 };
 
 struct LogLine {

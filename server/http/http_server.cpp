@@ -87,6 +87,9 @@ struct HttpServer::Shared {
     std::atomic<bool> stopped{false};
     std::chrono::seconds idleTimeout{60};
     std::vector<asio::ip::address> trustedProxies;
+    PageHandler pages;
+    bool pagesOnly = false;
+    std::function<void(const AnsweredRequest&)> onAnswered;
     // One per context, each used on its own context's thread only.
     std::vector<std::unique_ptr<asio::steady_timer>> tickers;
 };
@@ -150,6 +153,9 @@ private:
         }
         HttpRequest request = parser_->release();
         parser_.reset();
+        started_ = std::chrono::steady_clock::now();
+        method_.assign(View(request.method_string()));
+        target_.assign(View(request.target()));
 
         if (beast::websocket::is_upgrade(request)) {
             std::string_view target = View(request.target());
@@ -173,6 +179,18 @@ private:
 
         keepAlive_ = request.keep_alive();
         unsigned version = request.version();
+        if (shared_->pages && (request.method() == http::verb::get || request.method() == http::verb::head)) {
+            const std::string_view path = std::string_view(target_).substr(0, target_.find('?'));
+            if (auto page = shared_->pages(path)) {
+                if (request.method() == http::verb::head) page->body.clear();
+                return Write(page->status, page->contentType, std::move(page->body), version, std::nullopt);
+            }
+        }
+        if (shared_->pagesOnly) {
+            return Send(protocol::Answer::Error(protocol::status::kNotFound, protocol::error::kUnknownOperation,
+                                                "no such path"),
+                        version);
+        }
         if (!shared_->trustedProxies.empty()) {
             // Behind a balancer each request may come from another client, so its address is read anew.
             std::string forwarded;
@@ -210,15 +228,29 @@ private:
     // The answer's head is written here rather than by a serializer: it has the same few fields every time, and
     // head and body leave in one write.
     void Send(protocol::Answer answer, unsigned version) {
-        body_ = answer.text.empty() ? answer.BodyText() : std::move(answer.text);
-        head_.assign(version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ");
-        head_ += std::to_string(answer.status);
-        head_ += ' ';
-        head_ += View(http::obsolete_reason(static_cast<http::status>(answer.status)));
-        head_ += "\r\nContent-Type: application/json\r\n";
+        std::optional<int64_t> retryAfter;
         if (auto retry = answer.body.find("retryAfter"); retry != answer.body.end() && retry->is_number_integer()) {
+            retryAfter = retry->get<int64_t>();
+        }
+        const int status = answer.status;
+        Write(status, "application/json", answer.text.empty() ? answer.BodyText() : std::move(answer.text), version,
+              retryAfter);
+    }
+
+    void Write(int status, std::string_view contentType, std::string body, unsigned version,
+               std::optional<int64_t> retryAfter) {
+        body_ = std::move(body);
+        status_ = status;
+        head_.assign(version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ");
+        head_ += std::to_string(status);
+        head_ += ' ';
+        head_ += View(http::obsolete_reason(static_cast<http::status>(status)));
+        head_ += "\r\nContent-Type: ";
+        head_ += contentType;
+        head_ += "\r\n";
+        if (retryAfter) {
             head_ += "Retry-After: ";
-            head_ += std::to_string(retry->get<int64_t>());
+            head_ += std::to_string(*retryAfter);
             head_ += "\r\n";
         }
         if (version == 10 && keepAlive_) head_ += "Connection: keep-alive\r\n";
@@ -229,6 +261,7 @@ private:
         stream_.expires_after(shared_->idleTimeout);
         const std::array<asio::const_buffer, 2> parts{asio::buffer(head_), asio::buffer(body_)};
         asio::async_write(stream_, parts, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            if (!ec) self->Answered();
             // A connection keeps no answer between requests: hundreds of idle connections would otherwise each
             // hold their largest answer.
             std::string().swap(self->body_);
@@ -236,6 +269,25 @@ private:
             if (ec || !self->keepAlive_ || self->shared_->stopped) return self->Shutdown();
             self->Read();
         });
+    }
+
+    void Answered() {
+        if (!shared_->onAnswered) return;
+        const std::string_view path = std::string_view(target_).substr(0, target_.find('?'));
+        AnsweredRequest answered;
+        answered.method = method_;
+        answered.target = target_;
+        if (path.substr(0, protocol::kApiPrefix.size()) == protocol::kApiPrefix) {
+            answered.operation = path.substr(protocol::kApiPrefix.size());
+        }
+        answered.clientAddress = clientAddress_;
+        answered.status = status_;
+        answered.bytes = body_.size();
+        answered.elapsed = started_ == std::chrono::steady_clock::time_point()
+                               ? std::chrono::nanoseconds::zero()
+                               : std::chrono::steady_clock::now() - started_;
+        shared_->onAnswered(answered);
+        started_ = {};
     }
 
     void Drain() {
@@ -274,6 +326,11 @@ private:
     // The answer being written.
     std::string head_;
     std::string body_;
+    int status_ = 0;
+    // The request being answered, for what is told of it once answered (a refused request has no start).
+    std::chrono::steady_clock::time_point started_{};
+    std::string method_;
+    std::string target_;
     bool keepAlive_ = true;
     bool drain_ = false;
     static constexpr std::size_t kMaxDrainBytes = 8 * 1024 * 1024;
@@ -293,9 +350,18 @@ HttpServer::HttpServer(std::vector<asio::io_context*> contexts, Router& router)
 
 HttpServer::~HttpServer() { Stop(); }
 
+int HttpServer::OpenConnections() const {
+    int open = 0;
+    for (std::size_t i = 0; i < shared_->contexts.size(); ++i) open += shared_->connections[i].load();
+    return open;
+}
+
 uint16_t HttpServer::Listen(const std::string& address, uint16_t port) {
     shared_->idleTimeout = idleTimeout;
     shared_->trustedProxies = trustedProxies;
+    shared_->pages = pages;
+    shared_->pagesOnly = pagesOnly;
+    shared_->onAnswered = onAnswered;
     tcp::endpoint endpoint(asio::ip::make_address(address), port);
     auto& acceptor = shared_->acceptor;
     acceptor.open(endpoint.protocol());

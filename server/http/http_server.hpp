@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,28 @@ using UpgradeHandler = std::function<void(boost::beast::tcp_stream&& stream, Htt
 std::string ClientAddress(const boost::asio::ip::address& peer, std::string_view forwardedFor,
                           const std::vector<boost::asio::ip::address>& trustedProxies);
 
+// What the listener tells of each answered request (for the metrics and the access log). The views are valid
+// during the call only.
+struct AnsweredRequest {
+    std::string_view method;
+    std::string_view target;
+    // The operation called ("" for a path that names none).
+    std::string_view operation;
+    std::string_view clientAddress;
+    int status = 0;
+    std::size_t bytes = 0;
+    std::chrono::nanoseconds elapsed{0};
+};
+
+// A plain page answered to GET, beside the operations (health, readiness, metrics).
+struct Page {
+    int status = 200;
+    std::string contentType;
+    std::string body;
+};
+// The page at a path, or nothing when there is none there.
+using PageHandler = std::function<std::optional<Page>(std::string_view path)>;
+
 class HttpServer {
 public:
     // Connections are spread over the contexts in turn; the listener runs on the first.
@@ -49,6 +72,14 @@ public:
     std::chrono::seconds idleTimeout{60};
     // Peers whose X-Forwarded-For header is believed (balancers in front of the service); set before Listen.
     std::vector<boost::asio::ip::address> trustedProxies;
+    // Set before Listen: pages served to GET, and whether nothing else is served (a listener for operators' tools).
+    PageHandler pages;
+    bool pagesOnly = false;
+    // Called on the connection's thread after each answer went out (set before Listen).
+    std::function<void(const AnsweredRequest&)> onAnswered;
+
+    // HTTP connections open now (realtime sockets among them).
+    int OpenConnections() const;
 
     struct Shared;
 

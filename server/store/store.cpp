@@ -5,6 +5,7 @@
 
 #include "engine/log/log.hpp"
 #include "server/store/postgres.hpp"
+#include "server/store/private_files.hpp"
 #include "server/store/sqlite.hpp"
 
 namespace server {
@@ -91,7 +92,8 @@ Store::Store(const std::filesystem::path& location, Options options) : path_(loc
 
 void Store::OpenSqlite() {
     description_ = path_.string();
-    if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path());
+    // It holds password hashes and sessions: only the service's own user reads it.
+    CreatePrivateFile(path_);
     auto writer = std::make_unique<sqlite::Connection>(path_);
     {
         auto check = writer->Cached("PRAGMA quick_check");
@@ -283,9 +285,11 @@ void Store::SubmitPostgres(std::function<void(db::Connection&)> work, bool exclu
                     } else {
                         db.BeginSerializable();
                     }
+                    const auto started = std::chrono::steady_clock::now();
                     if (RunJob(job, db)) {
                         db.Cached("COMMIT")->Run();
                         committed = true;
+                        if (onCommit_) onCommit_(std::chrono::steady_clock::now() - started, 1);
                     } else {
                         db.Exec("ROLLBACK");
                     }
@@ -400,6 +404,7 @@ bool Store::RunJob(Job& job, db::Connection& db) {
 }
 
 void Store::CommitBatch(std::vector<Job*>& batch) {
+    const auto started = std::chrono::steady_clock::now();
     RunningWrite running(this, writer_.get());
     std::exception_ptr batchError;
     bool rolledBack = false;
@@ -440,6 +445,7 @@ void Store::CommitBatch(std::vector<Job*>& batch) {
         if (!job->error) ++committed;
         if (job->error) job->afterCommit.clear();
     }
+    if (onCommit_ && !batchError && !rolledBack) onCommit_(std::chrono::steady_clock::now() - started, batch.size());
     std::lock_guard lock(statsMutex_);
     if (!batchError && !rolledBack) ++commits_;
     writesCommitted_ += committed;

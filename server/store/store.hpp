@@ -117,6 +117,11 @@ public:
     // A commit is under way (a write submitted now waits for it and for its own batch); on PostgreSQL, a write is.
     bool Busy() const { return busy_.load(std::memory_order_relaxed); }
 
+    // Called after each commit with the time it took (from its first write's start) and the writes it held, on
+    // the committing thread. Set before the first write.
+    using CommitObserver = std::function<void(std::chrono::nanoseconds elapsed, std::size_t writes)>;
+    void SetCommitObserver(CommitObserver observer) { onCommit_ = std::move(observer); }
+
     // Number of commits and of writes committed so far (for measurements).
     uint64_t Commits() const;
     uint64_t WritesCommitted() const;
@@ -206,6 +211,7 @@ private:
     bool stopping_ = false;
     uint64_t commits_ = 0;
     uint64_t writesCommitted_ = 0;
+    CommitObserver onCommit_;
     mutable std::mutex statsMutex_;
     // The log's size after the last commit (written by the writer, read by the checkpoint thread), and the pages
     // the commits added. The log is started over once it is kStartOverAfter times the size that calls for a

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+
+namespace server {
+
+// Creates the folder and its missing parents, each it creates readable by its owner only (0700). Throws
+// std::filesystem::filesystem_error when it cannot.
+void CreatePrivateFolders(const std::filesystem::path& folder);
+// Creates the file empty and readable by its owner only (0600) when it does not exist yet; an existing file is
+// left as it is. SQLite gives its log files the mode of their database, so they are private too.
+void CreatePrivateFile(const std::filesystem::path& file);
+
+}  // namespace server
