@@ -80,7 +80,8 @@ const OptionSpec kOptions[] = {
          o.seed = s;
          return true;
      }},
-    {"--server", "URL", "use the backend service at URL (http://HOST:PORT) instead of starting one",
+    {"--server", "URL",
+     "use the backend service at URL (http://HOST:PORT, or https://HOST[:PORT]) instead of starting one",
      [](Options& o, std::string_view v) {
          if (!platform::ServiceAddress::Parse(v)) return false;
          o.serverUrl = std::string(v);

@@ -1,8 +1,7 @@
 #include "game/chat/chat_services.hpp"
 
-#include <charconv>
-
 #include "platform/backend/backend_client.hpp"
+#include "platform/backend/http_connection.hpp"
 #include "platform/realtime/realtime_chat_client.hpp"
 
 namespace game {
@@ -11,19 +10,13 @@ ChatServices::ChatServices() = default;
 ChatServices::~ChatServices() = default;
 
 std::optional<platform::RealtimeEndpoint> ChatServices::EndpointOf(std::string_view url) {
-    constexpr std::string_view scheme = "http://";
-    if (url.substr(0, scheme.size()) != scheme) return std::nullopt;
-    url.remove_prefix(scheme.size());
-    url = url.substr(0, url.find('/'));
-    size_t colon = url.rfind(':');
-    if (colon == std::string_view::npos || colon == 0) return std::nullopt;
-    std::string_view portText = url.substr(colon + 1);
-    unsigned port = 0;
-    auto [ptr, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
-    if (ec != std::errc() || ptr != portText.data() + portText.size() || port == 0 || port > 65535) return std::nullopt;
+    // The realtime socket is at the service's own address: ws:// beside http://, wss:// beside https://.
+    auto address = platform::ServiceAddress::Parse(url.substr(0, url.find('/', url.find("//") + 2)));
+    if (!address) return std::nullopt;
     platform::RealtimeEndpoint endpoint;
-    endpoint.host = std::string(url.substr(0, colon));
-    endpoint.port = static_cast<uint16_t>(port);
+    endpoint.host = address->host;
+    endpoint.port = address->port;
+    endpoint.tls = address->tls;
     return endpoint;
 }
 

@@ -100,12 +100,13 @@ BackendClient::~BackendClient() {
 BackendResult BackendClient::Initialize(BackendClientOptions options) {
     auto address = ServiceAddress::Parse(options.url);
     if (!address) {
-        return Failure("400", protocol::error::kBadParameter, "the service address is not an http URL with a port");
+        return Failure("400", protocol::error::kBadParameter, "the service address is not an http:// or https:// URL");
     }
     if (worker_.joinable()) {
         return Failure("409", protocol::error::kDuplicated, "the backend client is already initialised");
     }
     options_ = std::move(options);
+    address->extraTrust = extraTrust_;
     address_ = *address;
     mainConnection_ = std::make_unique<HttpConnection>(*address_, options_.timeout);
     {

@@ -22,7 +22,7 @@
 namespace platform {
 
 struct BackendClientOptions {
-    // "http://127.0.0.1:PORT"
+    // "http://127.0.0.1:PORT", or "https://HOST" behind a TLS-terminating balancer.
     std::string url;
     // Where the refresh token of the last sign-in is kept for sign-in with the stored token (mode 0600); empty
     // keeps it in memory only.
@@ -60,6 +60,9 @@ public:
     BackendClient& operator=(const BackendClient&) = delete;
 
     BackendResult Initialize(BackendClientOptions options);
+    // PEM certificates an https service's certificate may be checked against beside the system's store; set
+    // before Initialize, by tests that make an authority of their own (the game never does).
+    void SetExtraTrust(std::string pem) { extraTrust_ = std::move(pem); }
     bool IsInitialized() const;
 
     // Any operation by name (see protocol/operations.hpp) with a JSON object body.
@@ -166,6 +169,7 @@ private:
     nlohmann::json StoredTokenBody() const;
 
     BackendClientOptions options_;
+    std::string extraTrust_;
     std::optional<ServiceAddress> address_;
     std::unique_ptr<HttpConnection> mainConnection_;
 

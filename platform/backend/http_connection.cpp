@@ -15,11 +15,13 @@
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
+#include <boost/beast/ssl/ssl_stream.hpp>
 #include <boost/throw_exception.hpp>
 #include <cerrno>
 #include <charconv>
 #include <thread>
 
+#include "platform/backend/client_tls.hpp"
 #include "protocol/operations.hpp"
 
 namespace platform {
@@ -30,31 +32,58 @@ namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
 std::optional<ServiceAddress> ServiceAddress::Parse(std::string_view url) {
-    constexpr std::string_view scheme = "http://";
-    if (url.substr(0, scheme.size()) != scheme) return std::nullopt;
-    url.remove_prefix(scheme.size());
-    while (!url.empty() && url.back() == '/') url.remove_suffix(1);
-    auto colon = url.rfind(':');
-    if (colon == std::string_view::npos || colon == 0) return std::nullopt;
-    std::string_view portText = url.substr(colon + 1);
-    unsigned port = 0;
-    auto [ptr, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
-    if (ec != std::errc() || ptr != portText.data() + portText.size() || port == 0 || port > 65535) {
+    constexpr std::string_view plain = "http://";
+    constexpr std::string_view secure = "https://";
+    ServiceAddress a;
+    if (url.substr(0, plain.size()) == plain) {
+        url.remove_prefix(plain.size());
+    } else if (url.substr(0, secure.size()) == secure) {
+        url.remove_prefix(secure.size());
+        a.tls = true;
+    } else {
         return std::nullopt;
     }
-    ServiceAddress a;
-    a.host = std::string(url.substr(0, colon));
+    while (!url.empty() && url.back() == '/') url.remove_suffix(1);
+    unsigned port = a.tls ? 443 : 80;
+    std::string_view host = url;
+    if (auto colon = url.rfind(':');
+        colon != std::string_view::npos && url.find(']', colon) == std::string_view::npos) {
+        std::string_view portText = url.substr(colon + 1);
+        auto [ptr, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
+        if (ec != std::errc() || ptr != portText.data() + portText.size() || port == 0 || port > 65535) {
+            return std::nullopt;
+        }
+        host = url.substr(0, colon);
+    }
+    if (host.empty() || host.find('/') != std::string_view::npos) return std::nullopt;
+    a.host = std::string(host);
     a.port = static_cast<uint16_t>(port);
-    if (a.host.find('/') != std::string::npos) return std::nullopt;
     return a;
 }
+
+struct HttpConnection::Tls {
+    Tls(asio::io_context& io, std::shared_ptr<asio::ssl::context> c) : context(std::move(c)), stream(io, *context) {}
+    std::shared_ptr<asio::ssl::context> context;
+    beast::ssl_stream<beast::tcp_stream> stream;
+};
 
 HttpConnection::HttpConnection(ServiceAddress address, std::chrono::milliseconds timeout)
     : address_(std::move(address)), timeout_(timeout) {}
 
 HttpConnection::~HttpConnection() { Close(); }
 
+int HttpConnection::Socket() {
+    return tls_ ? beast::get_lowest_layer(tls_->stream).socket().native_handle() : stream_->socket().native_handle();
+}
+
 void HttpConnection::Close() {
+    if (tls_) {
+        // No farewell of TLS: the connection is dropped as a plain one is, and the service sees its end.
+        beast::error_code ec;
+        beast::get_lowest_layer(tls_->stream).socket().shutdown(tcp::socket::shutdown_both, ec);
+        beast::get_lowest_layer(tls_->stream).close();
+        tls_.reset();
+    }
     if (stream_) {
         beast::error_code ec;
         stream_->socket().shutdown(tcp::socket::shutdown_both, ec);
@@ -68,7 +97,7 @@ std::optional<HttpReply> HttpConnection::Post(const std::string& path, const std
                                               const std::string& idempotencyKey, Resend resend) {
     // A request sent once goes out only on a connection known to be open: one the service closed while idle
     // would fail after the request was written, and it could not be sent again.
-    if (resend == Resend::Never && stream_ && ClosedByService()) Close();
+    if (resend == Resend::Never && (stream_ || tls_) && ClosedByService()) Close();
     bool lost = false;
     auto reply = Attempt(path, body, token, idempotencyKey, error, lost);
     for (int again = 0; !reply && lost && resend == Resend::Allowed && again < kResends; ++again) {
@@ -79,7 +108,7 @@ std::optional<HttpReply> HttpConnection::Post(const std::string& path, const std
 
 bool HttpConnection::ClosedByService() {
     char c = 0;
-    const ssize_t n = ::recv(stream_->socket().native_handle(), &c, 1, MSG_PEEK | MSG_DONTWAIT);
+    const ssize_t n = ::recv(Socket(), &c, 1, MSG_PEEK | MSG_DONTWAIT);
     return n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
 }
 
@@ -238,7 +267,7 @@ std::optional<HttpReply> HttpConnection::Attempt(const std::string& path, const 
         return std::nullopt;
     }
     const auto deadline = Steady::now() + timeout_;
-    if (!stream_ && !Connect(error, lost)) {
+    if (!stream_ && !tls_ && !(address_.tls ? ConnectTls(error, lost) : Connect(error, lost))) {
         Close();
         return std::nullopt;
     }
@@ -268,10 +297,24 @@ std::optional<HttpReply> HttpConnection::Attempt(const std::string& path, const 
     beast::flat_buffer buffer;
     http::response_parser<http::string_body> parser;
     parser.body_limit(protocol::kMaxAnswerBytes);
-    BlockingSocket socket(stream_->socket().native_handle(), deadline, armed_, lastWait_);
     beast::error_code result;
-    asio::write(socket, std::array<asio::const_buffer, 2>{asio::buffer(head_), asio::buffer(body)}, result);
-    if (!result) http::read(socket, buffer, parser, result);
+    const std::array<asio::const_buffer, 2> request{asio::buffer(head_), asio::buffer(body)};
+    if (tls_) {
+        result = asio::error::would_block;
+        beast::get_lowest_layer(tls_->stream).expires_at(deadline);
+        asio::async_write(tls_->stream, request, [&](beast::error_code ec, std::size_t) {
+            result = ec;
+            if (!ec)
+                http::async_read(tls_->stream, buffer, parser,
+                                 [&](beast::error_code rec, std::size_t) { result = rec; });
+        });
+        io_.restart();
+        io_.run();
+    } else {
+        BlockingSocket socket(stream_->socket().native_handle(), deadline, armed_, lastWait_);
+        asio::write(socket, request, result);
+        if (!result) http::read(socket, buffer, parser, result);
+    }
     if (result) {
         error = result.message();
         lost = result != beast::error::timeout;
@@ -282,6 +325,43 @@ std::optional<HttpReply> HttpConnection::Attempt(const std::string& path, const 
     HttpReply reply{static_cast<int>(response.result_int()), std::move(response.body())};
     if (!response.keep_alive()) Close();
     return reply;
+}
+
+// Opens the connection and agrees on TLS within the timeout. A certificate the system's store (or the address's
+// extra trust) does not vouch for, or one for another name, fails the connection, and is not tried again.
+bool HttpConnection::ConnectTls(std::string& error, bool& lost) {
+    tcp::resolver resolver(io_);
+    beast::error_code result;
+    auto endpoints = resolver.resolve(address_.host, std::to_string(address_.port), result);
+    if (result) {
+        error = "cannot resolve " + address_.host + ": " + result.message();
+        return false;
+    }
+    try {
+        tls_ = std::make_unique<Tls>(io_, ClientTlsContext(address_.extraTrust));
+    } catch (const boost::system::system_error& e) {
+        error = std::string("cannot set up TLS: ") + e.what();
+        return false;
+    }
+    if (!ExpectHost(tls_->stream.native_handle(), address_.host, error)) return false;
+    auto& lowest = beast::get_lowest_layer(tls_->stream);
+    lowest.expires_after(timeout_);
+    result = asio::error::would_block;
+    lowest.async_connect(endpoints, [&](beast::error_code ec, const tcp::endpoint&) {
+        result = ec;
+        if (ec) return;
+        beast::error_code ignored;
+        lowest.socket().set_option(tcp::no_delay(true), ignored);
+        tls_->stream.async_handshake(asio::ssl::stream_base::client, [&](beast::error_code hec) { result = hec; });
+    });
+    io_.restart();
+    io_.run();
+    if (result) {
+        error = result.category() == asio::error::get_ssl_category() ? "TLS: " + result.message() : result.message();
+        lost = result != beast::error::timeout && result.category() != asio::error::get_ssl_category();
+        return false;
+    }
+    return true;
 }
 
 // Opens the connection within the timeout (the event loop keeps the deadline), then leaves the socket blocking.

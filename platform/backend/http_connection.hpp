@@ -4,16 +4,22 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace platform {
 
-// Where the service is: "http://HOST:PORT" parsed.
+// Where the service is: "http://HOST[:PORT]" or "https://HOST[:PORT]" parsed (port 80 or 443 when left out).
 struct ServiceAddress {
     std::string host;
     uint16_t port = 0;
-    // Absent when the text is not an http URL with a host and a port.
+    // https: the connection is TLS, the service's certificate checked against the system's store.
+    bool tls = false;
+    // PEM certificates trusted beside the system's store: for tests that make an authority of their own, never set
+    // by the game.
+    std::string extraTrust;
+    // Absent when the text is not such a URL.
     static std::optional<ServiceAddress> Parse(std::string_view url);
 };
 
@@ -26,8 +32,8 @@ struct HttpReply {
 // may (the service acts once per key); other requests are sent once, since the service may have acted on them.
 enum class Resend { Never, Allowed };
 
-// One kept-alive HTTP/1.1 connection, used from a single thread at a time. A call reconnects when the kept
-// connection was closed by the service meanwhile. Every call is bounded by a timeout.
+// One kept-alive HTTP/1.1 connection (over TLS for an https address), used from a single thread at a time. A call
+// reconnects when the kept connection was closed by the service meanwhile. Every call is bounded by a timeout.
 class HttpConnection {
 public:
     explicit HttpConnection(ServiceAddress address, std::chrono::milliseconds timeout = std::chrono::seconds(10));
@@ -52,6 +58,10 @@ private:
     bool ClosedByService();
     // `lost` tells a failure that may pass on another try (not a timeout).
     bool Connect(std::string& error, bool& lost);
+    // The connection over TLS (https), driven by the event loop within the deadline.
+    struct Tls;
+    bool ConnectTls(std::string& error, bool& lost);
+    int Socket();
     ServiceAddress address_;
     std::chrono::milliseconds timeout_;
     // Connecting only: requests and answers go through the socket in blocking mode.
@@ -63,6 +73,7 @@ private:
     std::chrono::microseconds lastWait_{0};
     // The head of the request being sent.
     std::string head_;
+    std::unique_ptr<Tls> tls_;
 };
 
 }  // namespace platform

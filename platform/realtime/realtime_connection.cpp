@@ -6,9 +6,12 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 
 #include "engine/log/log.hpp"
+#include "platform/backend/client_tls.hpp"
 
 namespace platform {
 
@@ -107,52 +110,88 @@ private:
         std::function<void(const rt::Answer&)> done;
     };
     using Socket = websocket::stream<beast::tcp_stream>;
+    using SecureSocket = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
+
+    // Calls fn with the open socket, plain or over TLS; false when there is none.
+    template <typename F>
+    bool WithSocket(F&& fn) {
+        if (wss_) {
+            fn(*wss_);
+        } else if (ws_) {
+            fn(*ws_);
+        } else {
+            return false;
+        }
+        return true;
+    }
 
     void StartConnect(const std::string& token) {
         if (status_.load() != Status::Disconnected || connecting_) return;
         connecting_ = true;
         status_ = Status::Connecting;
         uint64_t g = ++generation_;
-        ws_ = std::make_unique<Socket>(io_);
+        if (endpoint_.tls) {
+            try {
+                if (!tlsContext_) tlsContext_ = ClientTlsContext(endpoint_.extraTrust);
+            } catch (const boost::system::system_error& e) {
+                return Fail(std::string("TLS: ") + e.what(), true);
+            }
+            wss_ = std::make_unique<SecureSocket>(io_, *tlsContext_);
+            std::string error;
+            if (!ExpectHost(wss_->next_layer().native_handle(), endpoint_.host, error)) return Fail(error, true);
+        } else {
+            ws_ = std::make_unique<Socket>(io_);
+        }
         resolver_ = std::make_unique<tcp::resolver>(io_);
         auto self = this;
         resolver_->async_resolve(endpoint_.host, std::to_string(endpoint_.port),
                                  [self, g, token](beast::error_code ec, tcp::resolver::results_type results) {
                                      if (g != self->generation_) return;
                                      if (ec) return self->Fail("resolve: " + ec.message(), true);
-                                     beast::get_lowest_layer(*self->ws_).expires_after(std::chrono::seconds(10));
-                                     beast::get_lowest_layer(*self->ws_)
-                                         .async_connect(results,
-                                                        [self, g, token](beast::error_code ec2, const tcp::endpoint&) {
-                                                            if (g != self->generation_) return;
-                                                            if (ec2)
-                                                                return self->Fail("connect: " + ec2.message(), true);
-                                                            self->Handshake(g, token);
-                                                        });
+                                     self->WithSocket([&](auto& ws) {
+                                         beast::get_lowest_layer(ws).expires_after(std::chrono::seconds(10));
+                                         beast::get_lowest_layer(ws).async_connect(
+                                             results, [self, g, token](beast::error_code ec2, const tcp::endpoint&) {
+                                                 if (g != self->generation_) return;
+                                                 if (ec2) return self->Fail("connect: " + ec2.message(), true);
+                                                 if (!self->wss_) return self->Handshake(g, token);
+                                                 // Over TLS the service's certificate is checked before the socket's
+                                                 // own handshake.
+                                                 self->wss_->next_layer().async_handshake(
+                                                     asio::ssl::stream_base::client,
+                                                     [self, g, token](beast::error_code ec3) {
+                                                         if (g != self->generation_) return;
+                                                         if (ec3) return self->Fail("TLS: " + ec3.message(), true);
+                                                         self->Handshake(g, token);
+                                                     });
+                                             });
+                                     });
                                  });
     }
 
     void Handshake(uint64_t g, const std::string& token) {
-        beast::get_lowest_layer(*ws_).expires_never();
-        // Frames are small and each should go out at once.
-        beast::error_code ignored;
-        beast::get_lowest_layer(*ws_).socket().set_option(tcp::no_delay(true), ignored);
-        ws_->set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
-        ws_->read_message_max(rt::kMaxFrameBytes * 8);
-        ws_->text(true);
-        auto self = this;
-        std::string host = endpoint_.host + ":" + std::to_string(endpoint_.port);
-        ws_->async_handshake(host, endpoint_.path, [self, g, token](beast::error_code ec) {
-            if (g != self->generation_) return;
-            if (ec) return self->Fail("handshake: " + ec.message(), true);
-            self->connecting_ = false;
-            self->Read(g);
-            int64_t id = self->nextId_++;
-            self->pending_[id] = Pending{std::string(rt::op::kAuth),
-                                         [self, g](const rt::Answer& answer) { self->OnSignedIn(g, answer); }};
-            self->writes_.push_front(
-                std::make_shared<const std::string>(rt::Serialize(rt::AuthRequest{token}.ToJson(id))));
-            if (!self->writing_) self->Write(g);
+        WithSocket([&](auto& ws) {
+            beast::get_lowest_layer(ws).expires_never();
+            // Frames are small and each should go out at once.
+            beast::error_code ignored;
+            beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true), ignored);
+            ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
+            ws.read_message_max(rt::kMaxFrameBytes * 8);
+            ws.text(true);
+            auto self = this;
+            std::string host = endpoint_.host + ":" + std::to_string(endpoint_.port);
+            ws.async_handshake(host, endpoint_.path, [self, g, token](beast::error_code ec) {
+                if (g != self->generation_) return;
+                if (ec) return self->Fail("handshake: " + ec.message(), true);
+                self->connecting_ = false;
+                self->Read(g);
+                int64_t id = self->nextId_++;
+                self->pending_[id] = Pending{std::string(rt::op::kAuth),
+                                             [self, g](const rt::Answer& answer) { self->OnSignedIn(g, answer); }};
+                self->writes_.push_front(
+                    std::make_shared<const std::string>(rt::Serialize(rt::AuthRequest{token}.ToJson(id))));
+                if (!self->writing_) self->Write(g);
+            });
         });
     }
 
@@ -189,26 +228,29 @@ private:
     }
 
     void Write(uint64_t g) {
-        if (writes_.empty() || !ws_) return;
-        writing_ = true;
+        if (writes_.empty()) return;
         auto text = writes_.front();
-        ws_->async_write(asio::buffer(*text), [self = this, g, text](beast::error_code ec, std::size_t) {
-            if (g != self->generation_) return;
-            self->writing_ = false;
-            if (ec) return self->Fail("write: " + ec.message(), true);
-            self->writes_.pop_front();
-            if (!self->writes_.empty()) self->Write(g);
+        writing_ = WithSocket([&](auto& ws) {
+            ws.async_write(asio::buffer(*text), [self = this, g, text](beast::error_code ec, std::size_t) {
+                if (g != self->generation_) return;
+                self->writing_ = false;
+                if (ec) return self->Fail("write: " + ec.message(), true);
+                self->writes_.pop_front();
+                if (!self->writes_.empty()) self->Write(g);
+            });
         });
     }
 
     void Read(uint64_t g) {
-        ws_->async_read(buffer_, [self = this, g](beast::error_code ec, std::size_t) {
-            if (g != self->generation_) return;
-            if (ec) return self->Fail("read: " + ec.message(), true);
-            std::string text = beast::buffers_to_string(self->buffer_.data());
-            self->buffer_.consume(self->buffer_.size());
-            self->OnFrame(text);
-            if (g == self->generation_) self->Read(g);
+        WithSocket([&](auto& ws) {
+            ws.async_read(buffer_, [self = this, g](beast::error_code ec, std::size_t) {
+                if (g != self->generation_) return;
+                if (ec) return self->Fail("read: " + ec.message(), true);
+                std::string text = beast::buffers_to_string(self->buffer_.data());
+                self->buffer_.consume(self->buffer_.size());
+                self->OnFrame(text);
+                if (g == self->generation_) self->Read(g);
+            });
         });
     }
 
@@ -241,20 +283,19 @@ private:
     }
 
     void Fail(const std::string& reason, bool tell) {
-        bool wasUp = ws_ != nullptr;
+        bool wasUp = ws_ != nullptr || wss_ != nullptr;
         ++generation_;
         status_ = Status::Disconnected;
         connecting_ = false;
         writing_ = false;
-        if (ws_) {
+        WithSocket([](auto& ws) {
             beast::error_code ec;
-            beast::get_lowest_layer(*ws_).socket().close(ec);
-        }
+            beast::get_lowest_layer(ws).socket().close(ec);
+        });
         // The socket's handlers still hold references to it until they run with "aborted".
-        if (ws_) {
-            retired_.push_back(std::move(ws_));
-            if (retired_.size() > 8) retired_.pop_front();
-        }
+        if (ws_) retired_.push_back(std::shared_ptr<Socket>(std::move(ws_)));
+        if (wss_) retired_.push_back(std::shared_ptr<SecureSocket>(std::move(wss_)));
+        if (retired_.size() > 8) retired_.pop_front();
         resolver_.reset();
         buffer_.consume(buffer_.size());
         writes_.clear();
@@ -287,7 +328,9 @@ private:
 
     // Network thread only.
     std::unique_ptr<Socket> ws_;
-    std::deque<std::unique_ptr<Socket>> retired_;
+    std::unique_ptr<SecureSocket> wss_;
+    std::shared_ptr<asio::ssl::context> tlsContext_;
+    std::deque<std::shared_ptr<void>> retired_;
     std::unique_ptr<tcp::resolver> resolver_;
     beast::flat_buffer buffer_;
     std::deque<std::shared_ptr<const std::string>> writes_;

@@ -23,6 +23,10 @@ struct RealtimeEndpoint {
     std::string host = "127.0.0.1";
     uint16_t port = 0;
     std::string path = std::string(protocol::realtime::kPath);
+    // wss: the socket runs over TLS, the service's certificate checked against the system's store (and
+    // `extraTrust`, PEM certificates that tests trust; never set by the game).
+    bool tls = false;
+    std::string extraTrust;
     // Called on the calling thread whenever a connection is opened; gives the session token to sign in with.
     std::function<std::string()> token;
     std::chrono::milliseconds requestTimeout{5000};
