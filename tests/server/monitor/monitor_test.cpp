@@ -5,6 +5,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "server/monitor/service_log.hpp"
 #include "server/store/store.hpp"
 #include "tests/support/backend_service_fixture.hpp"
+#include "tests/support/test_source_dir.hpp"
 
 namespace {
 
@@ -83,6 +85,34 @@ TEST(ServiceMonitor, HealthAndReadinessAnswerWhileTheStoreAnswers) {
     }
     // Pages are read only: the calls stay POST-only.
     EXPECT_EQ(Get(backend.port(), "/api/" + std::string(protocol::op::kServerTime)).status, 405);
+}
+
+TEST(ServiceMonitor, ReadinessFailsNamingRedisWhenItStopsAnswering) {
+    if (std::system("command -v redis-server >/dev/null 2>&1") != 0) GTEST_SKIP() << "no redis-server here";
+    const auto state = FreshFolder("tamer-ready-redis");
+    const auto script = (tamer_test::TestSourceDir().parent_path() / "scripts" / "test-redis").string();
+    ASSERT_EQ(std::system((script + " start " + state.string() + " >/dev/null").c_str()), 0);
+    std::string url;
+    std::getline(std::ifstream(state / "url"), url);
+    test_support::BackendServiceOptions options;
+    options.configure = [&](server::ServiceSettings& s) {
+        s.redis = url;
+        s.redisPrefix = "ready_test:";
+    };
+    {
+        test_support::BackendService backend(options);
+        EXPECT_EQ(Get(backend.port(), "/ready").status, 200);
+        ASSERT_EQ(std::system((script + " stop " + state.string()).c_str()), 0);
+        const auto ready = Get(backend.port(), "/ready");
+        EXPECT_EQ(ready.status, 503);
+        const auto body = nlohmann::json::parse(ready.body);
+        EXPECT_EQ(body["status"], "not ready");
+        EXPECT_EQ(body["store"], "ok");
+        EXPECT_NE(body["redis"], "ok");
+        // Alive all the same: the process serves, what it needs does not.
+        EXPECT_EQ(Get(backend.port(), "/health").status, 200);
+    }
+    std::filesystem::remove_all(state);
 }
 
 TEST(ServiceMonitor, MetricsMoveWhenARequestIsAnswered) {
