@@ -288,6 +288,8 @@ private:
                                : std::chrono::steady_clock::now() - started_;
         shared_->onAnswered(answered);
         started_ = {};
+        method_.clear();
+        target_.clear();
     }
 
     void Drain() {
