@@ -98,10 +98,6 @@ void NavMeshAgent::TryPlace() {
         place_ = p;
     } else {
         place_ = {};
-        if (!warnedOffMesh_ && !world_->meshes().empty()) {
-            warnedOffMesh_ = true;
-            Log::Warning("Navigation agent \"{}\" is not on a navigation mesh at ({}, {}).", name(), pos.x, pos.z);
-        }
     }
     placedMeshVersion_ = world_->meshVersion();
     lastWritten_ = pos;
@@ -188,7 +184,16 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     if (!world_ || !Finite(target)) return false;
     world_->WakeAgent(this);
     if (!place_.mesh && placedMeshVersion_ != world_->meshVersion()) TryPlace();
-    if (!place_.mesh) return false;
+    if (!place_.mesh) {
+        // Only a walk asked of an agent off the meshes is worth a word: actors are made at the origin and put in
+        // their place afterwards, so where an agent stands before that says nothing.
+        if (!warnedOffMesh_ && !world_->meshes().empty()) {
+            warnedOffMesh_ = true;
+            const Vector3 pos = transform()->position();
+            Log::Warning("Navigation agent \"{}\" is not on a navigation mesh at ({}, {}).", name(), pos.x, pos.z);
+        }
+        return false;
+    }
     destination_ = target;
     pathPending_ = true;
     return true;

@@ -190,6 +190,20 @@ TEST(NavMeshPathing, AgentOffTheMeshRefusesDestinationsAndWarnsOnce) {
     EXPECT_TRUE(a->isOnNavMesh()) << "moved onto the mesh by hand";
 }
 
+TEST(NavMeshPathing, AgentMadeOffTheMeshAndThenPutInPlaceLogsNothing) {
+    Rooms r;
+    LogCapture log;
+    NavMeshAgent* a = r.Agent(P(50, 50));
+    r.w.Step();
+    EXPECT_FALSE(a->isOnNavMesh());
+    a->transform()->SetPosition(P(5, 5));
+    r.w.Step();
+    EXPECT_TRUE(a->isOnNavMesh());
+    EXPECT_TRUE(a->SetDestination(P(8, 5)));
+    r.w.Step(3);
+    EXPECT_EQ(log.Lines().size(), 0u) << "an actor is made first and put in its place afterwards";
+}
+
 TEST(NavMeshPathing, SameInputsGiveTheSameWalk) {
     std::vector<Vector3> runs[2];
     for (auto& out : runs) {
