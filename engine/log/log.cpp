@@ -12,6 +12,7 @@ struct LogState {
     std::mutex mutex;
     std::ofstream file;
     LogLevel stderrLevel = LogLevel::Info;
+    LogLevel fileLevel = LogLevel::Info;
     Log::Output output;
     std::vector<LogCapture*> captures;
 };
@@ -23,15 +24,21 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
 
 }  // namespace
 
+void Log::Debug(std::string_view message) { Write(LogLevel::Debug, message); }
 void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
@@ -44,7 +51,7 @@ void Log::Write(LogLevel level, std::string_view message) {
     } else if (level >= s.stderrLevel) {
         fmt::print(stderr, "[{}] {}\n", LevelName(level), message);
     }
-    if (s.file.is_open()) {
+    if (s.file.is_open() && level >= s.fileLevel) {
         s.file << '[' << LevelName(level) << "] " << message << '\n';
         s.file.flush();
     }
@@ -71,6 +78,12 @@ void Log::SetStderrLevel(LogLevel level) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.stderrLevel = level;
+}
+
+void Log::SetFileLevel(LogLevel level) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.fileLevel = level;
 }
 
 void Log::SetOutput(Output output) {

@@ -10,17 +10,24 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug lines are the developer's trace of what the game is doing; they are written out only when asked for
+// (SetStderrLevel / SetFileLevel), while captures always see them.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 // Process-wide log: lines go to stderr and, once a file is opened, to a file in the data folder.
 // Thread-safe; tests capture lines with LogCapture.
 class Log {
 public:
+    static void Debug(std::string_view message);
     static void Info(std::string_view message);
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
 
+    template <typename... Args>
+    static void Debug(fmt::format_string<Args...> f, Args&&... args) {
+        Write(LogLevel::Debug, fmt::format(f, std::forward<Args>(args)...));
+    }
     template <typename... Args>
     static void Info(fmt::format_string<Args...> f, Args&&... args) {
         Write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
@@ -37,8 +44,10 @@ public:
     // Appends to this file from now on (the folder is created). Returns false when it cannot be opened.
     static bool OpenFile(const std::filesystem::path& path);
     static void CloseFile();
-    // Lines below this level are not written to stderr (they still reach the file and captures).
+    // Lines below these levels are not written to stderr or to the file (captures still see them); both start at
+    // Info.
     static void SetStderrLevel(LogLevel level);
+    static void SetFileLevel(LogLevel level);
     // Lines go to `output` instead of stderr from now on (a program with a log of its own); none: stderr again.
     using Output = std::function<void(LogLevel level, std::string_view message)>;
     static void SetOutput(Output output);

@@ -180,7 +180,7 @@ void BackEndServerManager::LoadData(const std::function<void(bool, const std::st
             answer(false, nullptr);
             return;
         }
-        Log::Info("GPGS Set");
+        Log::Debug("GPGS Set");
         CharacterSelectSettings::GPGSLoadSetting();
     }
     answer(true, nullptr);
@@ -194,16 +194,16 @@ void BackEndServerManager::SaveData(const std::function<void(bool, const std::st
         QuitApplication();
         return;
     }
-    Log::Info("SaveData 진입");
+    Log::Debug("SaveData 진입");
     bool isQuitApplication = false;
     bool refused = false;
     VersionCheck([&](bool ok, const GameInfo* info) {
-        Log::Info("VersionCheck 진입");
+        Log::Debug("VersionCheck 진입");
         if (!ok || !info) {
             isQuitApplication = true;
             return;
         }
-        Log::Info("VersionCheck 01");
+        Log::Debug("VersionCheck 01");
         Player* player = Player::localPlayer.get();
         if (!player) return;
         if (MajorVersionOf(engine::Application::version()) < MajorVersionOf(info->Version)) {
@@ -221,7 +221,7 @@ void BackEndServerManager::SaveData(const std::function<void(bool, const std::st
     }
     // A refusal is the one answer: the certification is not written after it.
     if (refused) return;
-    Log::Info("VersionCheck 02");
+    Log::Debug("VersionCheck 02");
     platform::BackendClient* c = Client();
     BackEndServerManager* self = instance();
     if (!c || !self) {
@@ -235,7 +235,7 @@ void BackEndServerManager::SaveData(const std::function<void(bool, const std::st
     // save below leaves the row holding an id this device still knows, so its next start is not locked out.
     engine::PlayerPrefs::SetString(kPendingGuidKey, guid);
     engine::PlayerPrefs::Save();
-    Log::Info("certy backend call start");
+    Log::Debug("certy backend call start");
     bool written = false;
     if (certyIndate.empty()) {
         platform::BackendResult read = c->GetMyRows(kCertyTable, 1);
@@ -262,7 +262,7 @@ void BackEndServerManager::SaveData(const std::function<void(bool, const std::st
             }
         }
     } else {
-        Log::Info("VersionCheck 03");
+        Log::Debug("VersionCheck 03");
         platform::TransactionList tx;
         tx.Update(kCertyTable, certyIndate, fields);
         platform::BackendResult updated = c->WriteTransaction(tx);
@@ -276,7 +276,7 @@ void BackEndServerManager::SaveData(const std::function<void(bool, const std::st
     if (written) engine::PlayerPrefs::SetString("CerityGuid", guid);
     engine::PlayerPrefs::DeleteKey(kPendingGuidKey);
     engine::PlayerPrefs::Save();
-    Log::Info("VersionCheck 04");
+    Log::Debug("VersionCheck 04");
     answer(true, "");
 }
 
@@ -286,7 +286,7 @@ void BackEndServerManager::CertifyVersionCheck() {
         return;
     }
     static const std::function<void(bool, const std::string&)> handler = [](bool ok, const std::string&) {
-        Log::Info("서티 체크 호출");
+        Log::Debug("서티 체크 호출");
         if (!ok) QuitApplication();
     };
     SaveData(handler);

@@ -19,7 +19,7 @@ std::string PlainText(const json& row, const char* key) {
 // The guild read by one of the service's guild answers, with the checks and logs both reads share.
 std::shared_ptr<GuildInfo> ReadGuild(const platform::BackendResult& r) {
     if (!r.IsSuccess()) {
-        Log::Info("길드없음");
+        Log::Debug("길드없음");
         return nullptr;
     }
     const json* guild = AnswerObject(r, "guild");

@@ -53,7 +53,7 @@ std::pair<int32_t, int64_t> BackEndServerManager::GetMyRaceRanking(const std::st
     if (!entry) return {-1, -1};
     const auto now = engine::Clock::UtcNow();
     if (now < entry->lastReadTime + kRankCache) return {entry->rank, entry->score};
-    Log::Info("내 랭킹 조회");
+    Log::Debug("내 랭킹 조회");
     int32_t rank = -1;
     int64_t score = -1;
     if (client) {
@@ -75,12 +75,12 @@ const std::vector<RankEntry>* BackEndServerManager::GetRaceRankingList(const std
     if (!entry) return nullptr;
     const auto now = engine::Clock::UtcNow();
     if (now < entry->lastListReadTime + kRankCache) return &entry->listInfo;
-    Log::Info("랭킹 리스트 조회");
+    Log::Debug("랭킹 리스트 조회");
     std::vector<RankEntry> list;
     if (client) {
         platform::BackendResult r = client->GetRankList(entry->IndateKey, 50);
         if (const json* rows = r.IsSuccess() ? AnswerArray(r, "rows") : nullptr) {
-            Log::Info("RaceRankCount = {}", rows->size());
+            Log::Debug("RaceRankCount = {}", rows->size());
             const size_t n = std::min<size_t>(50, rows->size());
             for (size_t i = 0; i < n; ++i)
                 if ((*rows)[i].is_object()) list.push_back(EntryOf((*rows)[i], "-"));
@@ -94,7 +94,7 @@ const std::vector<RankEntry>* BackEndServerManager::GetRaceRankingList(const std
 std::optional<RankListResult> BackEndServerManager::GetMyRankingList(const std::string& rankName, int gap) {
     RaceTableKeyInfo* entry = FindRaceTable(rankName);
     if (!entry) return std::nullopt;
-    Log::Info("범위 랭킹 조회");
+    Log::Debug("범위 랭킹 조회");
     RankListResult result;
     result.resultType = RankListResultType::ServerError;
     if (!client) return result;
@@ -124,7 +124,7 @@ std::optional<RankPercentInfo> BackEndServerManager::GetMyRaceRankingPercent(con
     RaceTableKeyInfo* entry = FindRaceTable(rankName);
     if (!entry) return std::nullopt;
     if (engine::Clock::UtcNow() < entry->lastReadTime + std::chrono::seconds(10)) return std::nullopt;
-    Log::Info("내 랭킹 퍼센트 조회");
+    Log::Debug("내 랭킹 퍼센트 조회");
     RankPercentInfo info;
     platform::BackendResult r = client ? client->GetMyRank(entry->IndateKey) : platform::BackendResult{};
     if (r.IsSuccess()) {
@@ -135,7 +135,7 @@ std::optional<RankPercentInfo> BackEndServerManager::GetMyRaceRankingPercent(con
         const int32_t total = TotalCountOf(r).value_or(0);
         float percent = 100.0f;
         if (total < 100) {
-            Log::Info("Rank {}", rank);
+            Log::Debug("Rank {}", rank);
         } else if (rank >= 0) {
             percent = static_cast<float>(rank) / static_cast<float>(total) * 100.0f;
         }
@@ -143,7 +143,7 @@ std::optional<RankPercentInfo> BackEndServerManager::GetMyRaceRankingPercent(con
         info.rank = rank;
         info.totalCount = total;
     } else {
-        Log::Info("Rank {}", -1);
+        Log::Debug("Rank {}", -1);
         info.rank = -1;
         info.totalCount = 1;
         info.percent = 100.0f;

@@ -112,7 +112,7 @@ void BackEndServerManager::InitializeServer() {
         EnterGameScene();
         return;
     }
-    Log::Info("GPGS 설정 시작");
+    Log::Debug("GPGS 설정 시작");
     InitializeGameServices();
 }
 
@@ -130,7 +130,7 @@ void BackEndServerManager::InitializeGameServices() {
 }
 
 void BackEndServerManager::OnGameServicesLoginSucceeded() {
-    Log::Info("OnUserLoginSucceeeded");
+    Log::Debug("OnUserLoginSucceeeded");
     StartCoroutine(RetryLoginAfter(2.0));
 }
 
@@ -161,7 +161,7 @@ void BackEndServerManager::LoginStart() {
 }
 
 void BackEndServerManager::GPGSLogin() {
-    Log::Info("아직 로그인되지 않은 유저");
+    Log::Debug("아직 로그인되지 않은 유저");
     if (gameServices && gameServices->IsAuthenticated()) {
         StartCoroutine(GPGSInitLogin());
         return;
@@ -205,7 +205,7 @@ engine::Routine BackEndServerManager::GPGSAuthenticate(bool success, std::string
 }
 
 engine::Routine BackEndServerManager::GPGSInitLogin() {
-    Log::Info("이미 로그인된 유저");
+    Log::Debug("이미 로그인된 유저");
     co_await TokenLoop("GPGS 에러 코드 : ", "GPGS 에러 메시지 : ");
 }
 
@@ -223,7 +223,7 @@ engine::Routine BackEndServerManager::TokenLoop(const char* errorCodeLog, const 
             co_return;
         }
         co_await engine::WaitSeconds(1);
-        Log::Info("{:%Y-%m-%d %H:%M:%S}", engine::Clock::UtcNow());
+        Log::Debug("{:%Y-%m-%d %H:%M:%S}", engine::Clock::UtcNow());
         ++attempts;
     } while (attempts < 5);
     co_await engine::WaitSeconds(3);
@@ -235,7 +235,7 @@ void BackEndServerManager::FederatedSignIn(const std::string& token, const char*
     platform::BackendResult r;
     if (client && client->IsInitialized()) r = client->SignInFederation(token, "google", "gpgs");
     if (r.IsSuccess()) {
-        Log::Info("GPGS 로그인 성공");
+        Log::Debug("GPGS 로그인 성공");
         EnterGameScene();
         return;
     }
@@ -270,7 +270,7 @@ void BackEndServerManager::CustomLogin() {
             ShowPanel(BackEndServerPanel::OfflineServer, true);
             return;
         }
-        Log::Info("개발 로그인 성공");
+        Log::Debug("개발 로그인 성공");
     }
     EnterGameScene();
 }
@@ -283,7 +283,7 @@ void BackEndServerManager::LoginWithStoredToken() {
             Log::Info("자동 로그인 실패 - {}", r.ToString());
             return;
         }
-        Log::Info("자동 로그인 성공");
+        Log::Debug("자동 로그인 성공");
         if (self) self->EnterGameScene();
     });
 }
@@ -338,7 +338,7 @@ void BackEndServerManager::Logout() {
         return;
     }
     StartCoroutine(QuitAfterDelay());
-    Log::Info("로그 아웃 성공");
+    Log::Debug("로그 아웃 성공");
 }
 
 engine::Routine BackEndServerManager::QuitAfterDelay() {

@@ -184,7 +184,7 @@ void SyncServerManager::GetChannelList() {
 void SyncServerManager::ChannelSetting(const std::vector<rt::PresenceChannelInfo>& channels) {
     serverStatus.channel = SyncChannelInfo{};
     for (const auto& c : channels) {
-        engine::Log::Info("[CH] Name : {} / Count : {}", c.name, c.userCount);
+        engine::Log::Debug("[CH] Name : {} / Count : {}", c.name, c.userCount);
         if (c.userCount < channelUserLimit) {
             serverStatus.channel = SyncChannelInfo{c.name, c.userCount};
             serverStatus.state = SyncServerState::ChannelListResponse;

@@ -191,7 +191,7 @@ bool LocalDatabase::Open() {
     }
     for (const char* sql : kSchema) db->Exec(sql);
     connection = std::move(db);
-    engine::Log::Info("connected to database");
+    engine::Log::Debug("connected to database");
     return true;
 }
 

@@ -230,7 +230,7 @@ void NavMeshAgent2D::LateUpdate() {
     if (IsSeparatedFromBody()) {
         ResetPath();
         proxy_->transform()->SetPosition(NavPlane2D::ToNavSpace(Vector2(transform()->position())));
-        engine::Log::Info("stopped agent because of collision in 2D plane");
+        engine::Log::Debug("stopped agent because of collision in 2D plane");
     } else if (follows) {
         seenVersion_ = transform()->version();
         seenProxyVersion_ = proxy_->transform()->version();

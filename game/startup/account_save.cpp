@@ -61,7 +61,7 @@ void Message(const std::string& text, engine::Color color) {
 }
 
 void CloseApplication() {
-    Log::Info("게임 종료됨");
+    Log::Debug("게임 종료됨");
     BackEndServerManager::QuitApplication();
 }
 
@@ -156,14 +156,14 @@ void ServerTableUtil::SaveAccountToServer(int32_t saveFlag) {
                 return;
             }
         }
-        Log::Info("저장 완료");
+        Log::Debug("저장 완료");
         engine::PlayerPrefs::SetInt("MoveServerSaveValue", 1);
         engine::PlayerPrefs::Save();
         platform::BackendResult certy = c->GetMyRows("account_certy", 1);
         if (certy.IsSuccess() && certy.json.is_object() && certy.json.contains("rows") &&
             certy.json["rows"].is_array() && !certy.json["rows"].empty()) {
             std::string key = protocol::ReadS(certy.json["rows"][0], "inDate").value_or("");
-            Log::Info("30분 제한 정보 삭제 시작 : {}", key);
+            Log::Debug("30분 제한 정보 삭제 시작 : {}", key);
             if (!c->DeleteRow("account_certy", key).IsSuccess()) Log::Info("guid 30분제한 정보 삭제 에러");
         }
         CloseApplication();
@@ -194,13 +194,13 @@ DeviceMoveLoadResult ServerTableUtil::LoadDeviceMoveSave() {
     if (!state) return DeviceMoveLoadResult::Nothing;
     saveStateTime = state->updatedAt;
     if (state->dataKey.empty()) {
-        Log::Info("정보 없음");
+        Log::Debug("정보 없음");
         return DeviceMoveLoadResult::Nothing;
     }
     if (state->flag == 0) return DeviceMoveLoadResult::Nothing;
     Time server = BackEndServerManager::ServerBackEndTime();
     Time settled = state->updatedAt + std::chrono::seconds(10);
-    Log::Info("UptTime : {}  /  ServerTime : {}", FormatSaveTime(settled), FormatSaveTime(server));
+    Log::Debug("UptTime : {}  /  ServerTime : {}", FormatSaveTime(settled), FormatSaveTime(server));
     if (server < settled) return DeviceMoveLoadResult::Wait;
 
     platform::BackendResult r = c->GetRow(kSaveInfo, state->dataKey, c->AccountKey());

@@ -42,7 +42,7 @@ void ServerTableUtil::RefreshTokenIfDue() {
         c->RefreshToken();
         Log::Info("토큰 갱신 다시 시도");
     }
-    Log::Info("토큰 갱신");
+    Log::Debug("토큰 갱신");
 }
 
 }  // namespace game

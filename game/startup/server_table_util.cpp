@@ -166,7 +166,7 @@ void ServerTableUtil::AddStatusDataWrite(Player& player, platform::TransactionLi
             return;
         }
         record.statusDataIndate = S(*mine, "inDate");
-        Log::Info("ResetIndate = {}", record.statusDataIndate);
+        Log::Debug("ResetIndate = {}", record.statusDataIndate);
         UpdateIndateInfoRow(name, record.indateInfoIndate, record);
         if (m->CharacterIndateDatas) {
             for (auto& r2 : *m->CharacterIndateDatas)

@@ -31,7 +31,7 @@ void UINotification::ConnectNotification() {
         return;
     }
     // The realtime socket signs itself in with the backend session; the chat's connection reports its own state.
-    engine::Log::Info("실시간 서버 성공 여부 : True");
+    engine::Log::Debug("실시간 서버 성공 여부 : True");
     engine::Ref<UINotification> self(this);
     channel->onNotification = [self](const protocol::realtime::NotificationEvent& e) {
         if (self) self->AddNotice("", e.message);
@@ -39,7 +39,7 @@ void UINotification::ConnectNotification() {
 }
 
 void UINotification::AddNotice(const std::string& subject, const std::string& message) {
-    engine::Log::Info("제목 : {} / 내용 : {}", subject, message);
+    engine::Log::Debug("제목 : {} / 내용 : {}", subject, message);
     NoticeList.push_back(message);
 }
 
@@ -57,12 +57,12 @@ void UINotification::Update() {
             if (UINoticeSystem* board = UINoticeSystem::instance().get()) board->OpenRealTimeNotice();
             break;
         case 2:
-            engine::Log::Info("공지로 저장 호출 됨");
+            engine::Log::Debug("공지로 저장 호출 됨");
             if (Player* player = Player::localPlayer.get()) player->PlayerServerSave();
             if (UINoticeSystem* board = UINoticeSystem::instance().get()) board->OpenRealTimeNotice();
             break;
         case 3:
-            engine::Log::Info("공지로 종료 호출 됨");
+            engine::Log::Debug("공지로 종료 호출 됨");
             NoticeList.pop_front();
             // The operators end every running game at once; the local player is kept first.
             BackEndServerManager::QuitApplication();

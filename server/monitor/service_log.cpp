@@ -34,6 +34,8 @@ std::shared_ptr<spdlog::logger> Logger(const char* name, spdlog::sink_ptr sink, 
 
 spdlog::level::level_enum LevelOf(engine::LogLevel level) {
     switch (level) {
+        case engine::LogLevel::Debug:
+            return spdlog::level::debug;
         case engine::LogLevel::Info:
             return spdlog::level::info;
         case engine::LogLevel::Warning:

@@ -126,7 +126,7 @@ void UICameraOff::TickAutoSave() {
         autoSaveTimer += engine::Time::deltaTime();
         return;
     }
-    engine::Log::Info("자동 저장 호출 Level : {}", SaveTimingName(AutoSaveLevel));
+    engine::Log::Debug("자동 저장 호출 Level : {}", SaveTimingName(AutoSaveLevel));
     autoSaveTimer = 0;
     AutoSaveLevel = SaveTiming::None;
     if (Player* player = Player::localPlayer.get()) LocalDatabase::LocalSave(*player);

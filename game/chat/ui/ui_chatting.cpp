@@ -229,7 +229,7 @@ void UIChatting::SendKeepAlive() {
     }
     keepAliveCountdown = keepAliveStart + keepAliveStep * static_cast<float>(keepAliveCount);
     keepAliveCount = std::min(keepAliveCount + 1, keepAliveMaxCount);
-    engine::Log::Info("킵얼라이브 송신: {}", keepAliveCount);
+    engine::Log::Debug("킵얼라이브 송신: {}", keepAliveCount);
     if (!Client() || !Client()->SendToChannel(rt::ChannelKind::Public, ".")) {
         keepAliveCount = 0;
         ReconnectChatting();

@@ -184,7 +184,7 @@ void UIShopPopup::OnEnable() {
 }
 
 void UIShopPopup::OnDisable() {
-    engine::Log::Info("퍼체이스 핸들러 리무브");
+    engine::Log::Debug("퍼체이스 핸들러 리무브");
     if (platform::PurchaseStore* store = platform::PurchaseStore::Instance()) {
         store->onPurchaseCompleted = nullptr;
         store->onPurchaseFailed = nullptr;

@@ -52,10 +52,14 @@ void UINoticeSystem::OpenNotice() {
         const platform::BackendResult result = client->GetNoticeList(1);
         const nlohmann::json* rows = nullptr;
         if (result.IsSuccess() && result.json.is_object() && result.json.contains("rows") &&
-            result.json["rows"].is_array() && !result.json["rows"].empty())
+            result.json["rows"].is_array())
             rows = &result.json["rows"];
-        if (!rows) {
-            engine::Log::Info("The notice list could not be read: {}", result.ToString());
+        if (!rows || rows->empty()) {
+            // No notice posted is an answer like any other; only a failed call is worth a line in the log.
+            if (rows)
+                engine::Log::Debug("No operator notice is posted.");
+            else
+                engine::Log::Info("The notice list could not be read: {}", result.ToString());
             TellFailure();
             return;
         }

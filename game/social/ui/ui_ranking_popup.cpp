@@ -64,10 +64,10 @@ void UIRankingPopup::OpenRanking(const std::string& tableKey, const std::string&
         CacheMyRank = mine.first;
         CacheMyRankScore = mine.second;
     } else {
-        Log::Info("시간 제한 5분안됨");
+        Log::Debug("시간 제한 5분안됨");
     }
     if (CacheRankList.empty()) {
-        Log::Info("랭킹정보가 없음");
+        Log::Debug("랭킹정보가 없음");
         return;
     }
     RefreshRankingList(gap);

@@ -211,7 +211,7 @@ void UIServerGuild::GuildInfoOpen(const std::string& guildInDate, GuildPtr guild
     if (m->MyGuildInfo && m->MyGuildInfo->inDate == guildInDate) {
         if (reload) {
             m->MyGuildInfo = m->GetOtherGuildInfo(guildInDate);
-            Log::Info("정보로드");
+            Log::Debug("정보로드");
             if (!m->MyGuildInfo) {
                 GuildPanelOpen();
                 return;
@@ -220,12 +220,12 @@ void UIServerGuild::GuildInfoOpen(const std::string& guildInDate, GuildPtr guild
         guild = m->MyGuildInfo;
         if (!guild->members || guild->members->empty()) {
             guild->members = m->GuildMemberDataGet(guild->inDate);
-            Log::Info("정보 맴버 로드");
+            Log::Debug("정보 맴버 로드");
         }
         own = true;
     } else if (!guild || reload) {
         guild = m->GetOtherGuildInfo(guildInDate);
-        Log::Info("정보로드");
+        Log::Debug("정보로드");
         if (!guild) {
             GuildPanelOpen();
             return;
@@ -240,7 +240,7 @@ void UIServerGuild::GuildInfoOpen(const std::string& guildInDate, GuildPtr guild
     shownGuild = guild;
     if (guild->members->empty()) {
         guild->members = m->GuildMemberDataGet(guild->inDate);
-        Log::Info("정보 맴버 로드");
+        Log::Debug("정보 맴버 로드");
     }
     std::vector<GuildUserInfo> shown =
         guild->members ? GuildMemberOrder(*guild->members) : std::vector<GuildUserInfo>{};
@@ -285,7 +285,7 @@ void UIServerGuild::RefreshButtonOn() {
         SayTerm("UIConst_Guild57", UISystemMessage::kYellow);
         return;
     }
-    Log::Info("길드 리프레쉬 버튼 눌림");
+    Log::Debug("길드 리프레쉬 버튼 눌림");
     GuildInfoOpen(shownGuildInDate, nullptr, true);
 }
 
@@ -502,7 +502,7 @@ void UIServerGuild::JoinApply(const GuildJoinUserInfo& request) {
         UISystemMessage::kYellow);
     joinRefreshTime = {};
     GuildJoinPanelOpen();
-    Log::Info("정보 맴버 로드");
+    Log::Debug("정보 맴버 로드");
     BackEndServerManager* m = BackEndServerManager::instance();
     if (!m) return;
     auto members = m->GuildMemberDataGet(shownGuildInDate);

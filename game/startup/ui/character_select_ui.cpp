@@ -117,8 +117,8 @@ void CharacterSelectUI::StartSelectCharacter() {
             Show(MoveServerPanel, true);
             return;
         case DeviceMoveLoadResult::Loaded:
-            Log::Info("정상적으로 DB등록이 된상태이며 DB로드후 게임진입하면 되는구간.[Success]");
-            Log::Info("서버 로드됨");
+            Log::Debug("정상적으로 DB등록이 된상태이며 DB로드후 게임진입하면 되는구간.[Success]");
+            Log::Debug("서버 로드됨");
             if (PlayerPrefs::GetInt("GPGSLoad", 0) != 1) {
                 PlayerPrefs::SetInt("GPGSLoad", 1);
                 PlayerPrefs::Save();
@@ -126,8 +126,8 @@ void CharacterSelectUI::StartSelectCharacter() {
             break;
         case DeviceMoveLoadResult::Nothing:
             if (PlayerPrefs::GetInt("GPGSLoad", 0) != 1) {
-                Log::Info("클라우드 기준으로 DB를 등록하는 구간 클라우드로드 창이 사라지면 DB 덮어씌우기 끝난상태.");
-                Log::Info("GPGS Load != 0 ");
+                Log::Debug("클라우드 기준으로 DB를 등록하는 구간 클라우드로드 창이 사라지면 DB 덮어씌우기 끝난상태.");
+                Log::Debug("GPGS Load != 0 ");
                 // The device counts as having taken the account's data only once the cloud copy was read.
                 Show(WarningCloudWindow, true);
                 CloudLoadResult(false);
@@ -152,7 +152,7 @@ void CharacterSelectUI::SelectCharacterCreate(bool fromCloud) {
     }
     if (!InGameStartUI::IsFirstLoginUser) {
         if (fromCloud) {
-            Log::Info("클라우드 로드를 진행했지만 케릭터가 없는상태 다시 로드할지 물어보기");
+            Log::Debug("클라우드 로드를 진행했지만 케릭터가 없는상태 다시 로드할지 물어보기");
             Show(WarningCloudWindow, true);
             Show(CloudLoadDefaultPanel, false);
             Show(CloudReloadPanel, true);
@@ -164,7 +164,7 @@ void CharacterSelectUI::SelectCharacterCreate(bool fromCloud) {
         }
     }
     CreateCharacterCompleteButton();
-    Log::Info("생성된 케릭터 없음");
+    Log::Debug("생성된 케릭터 없음");
 }
 
 void CharacterSelectUI::CreateCharacterCompleteButton() {
@@ -320,12 +320,12 @@ void CharacterSelectUI::CloseCreateCharacterButton() { Show(CreateCharacterPanel
 
 void CharacterSelectUI::CloudLoadResult(bool loaded) {
     if (loaded) {
-        Log::Info("Cloud Load Result true");
+        Log::Debug("Cloud Load Result true");
         Show(WarningCloudWindow, false);
         SelectCharacterCreate(true);
         return;
     }
-    Log::Info("Cloud Load Result false");
+    Log::Debug("Cloud Load Result false");
     Show(WarningCloudWindow, true);
     auto self = Self();
     bool started = OnCloudCharacterLoad(
@@ -342,23 +342,23 @@ void CharacterSelectUI::CloudLoadResult(bool loaded) {
 bool CharacterSelectUI::OnCloudCharacterLoad(std::function<void(bool)> onResult, std::function<void(bool)> onOpened) {
     if (LocalDatabase::cloudSaveGame) {
         if (LocalDatabase::cloudSaveGame->isOpen && LocalDatabase::savedGames) {
-            Log::Info("OnCloudCharacterLoad 3");
+            Log::Debug("OnCloudCharacterLoad 3");
             auto self = Self();
             LocalDatabase::savedGames->ReadBinaryData(
                 *LocalDatabase::cloudSaveGame, [self, onResult](const std::string& data, const std::string& error) {
                     if (self) self->OnCloudDataRead(error, data, onResult);
                 });
         } else {
-            Log::Info("OnCloudCharacterLoad 2");
+            Log::Debug("OnCloudCharacterLoad 2");
             LocalDatabase::OpenCloudSave(std::move(onOpened));
         }
         return true;
     }
     if (!LocalDatabase::savedGames) {
-        Log::Info("OnCloudCharacterLoad 0");
+        Log::Debug("OnCloudCharacterLoad 0");
         return false;
     }
-    Log::Info("OnCloudCharacterLoad 1");
+    Log::Debug("OnCloudCharacterLoad 1");
     LocalDatabase::OpenCloudSave(std::move(onOpened));
     return true;
 }
@@ -370,9 +370,9 @@ void CharacterSelectUI::OnCloudDataRead(const std::string& error, const std::str
         if (onResult) onResult(false);
         return;
     }
-    Log::Info("Cloud Data Recv");
+    Log::Debug("Cloud Data Recv");
     if (!bytes.empty()) {
-        Log::Info("Cloud Data Length > 0");
+        Log::Debug("Cloud Data Length > 0");
         LocalDatabase::CloudLoad(bytes);
     }
     PlayerPrefs::SetInt("GPGSLoad", 1);
@@ -383,7 +383,7 @@ void CharacterSelectUI::OnCloudDataRead(const std::string& error, const std::str
 void CharacterSelectUI::CloudOpenWait(bool) {
     if (WaitCount > 10) return;
     ++WaitCount;
-    Log::Info("CloudOpenWait");
+    Log::Debug("CloudOpenWait");
     CloudLoadResult(false);
 }
 

@@ -263,33 +263,33 @@ void InGameStartUI::DefaultServerLogin(bool ok, const std::string* banmessage) {
 
 void InGameStartUI::BackEndCertyCheck(bool ok, const std::string* banmessage,
                                       const std::function<void(bool)>& GameStarter) {
-    Log::Info("BackEndCertyCheck 진입");
+    Log::Debug("BackEndCertyCheck 진입");
     std::string ban = banmessage ? *banmessage : std::string();
     if (ok) {
-        Log::Info("BackEndServerManager.SaveData 호출");
+        Log::Debug("BackEndServerManager.SaveData 호출");
         engine::Ref<InGameStartUI> self(this);
         BackEndServerManager::SaveData([self, ban, GameStarter](bool result, const std::string&) {
             if (result) {
-                Log::Info("BackEndCertyCheck 3");
+                Log::Debug("BackEndCertyCheck 3");
                 GameStarter(true);
                 return;
             }
-            Log::Info("BackEndCertyCheck 2");
+            Log::Debug("BackEndCertyCheck 2");
             if (self && self->CertifyUI) self->CertifyUI->SetAcivePanel(ban);
             GameStarter(false);
         });
-        Log::Info("BackEndCertyCheck End");
+        Log::Debug("BackEndCertyCheck End");
         return;
     }
-    Log::Info(banmessage ? "BackEndCertyCheck 1" : "BackEndCertyCheck 0");
+    Log::Debug(banmessage ? "BackEndCertyCheck 1" : "BackEndCertyCheck 0");
     if (CertifyUI) CertifyUI->SetAcivePanel(ban);
     GameStarter(false);
 }
 
 void InGameStartUI::OnServerLoginChecked(bool started) {
-    Log::Info("BackEndCertyCheck Depth 2 - Start");
+    Log::Debug("BackEndCertyCheck Depth 2 - Start");
     if (!started) return;
-    Log::Info("BackEndCertyCheck Depth 2 - 01");
+    Log::Debug("BackEndCertyCheck Depth 2 - 01");
     engine::Ref<InGameStartUI> self(this);
     bool requested = LocalDatabase::OpenCloudSave([self](bool opened) {
         if (self) self->OnCloudSaveOpened(opened);
@@ -303,11 +303,11 @@ void InGameStartUI::OnServerLoginChecked(bool started) {
 void InGameStartUI::OnCloudSaveOpened(bool) {
     SetText(ServerAuthStatusText, "서버 연결 시도중..");
     LocalDatabase::Open();
-    Log::Info("DB 연결후 구글 서티 체크 시도.");
+    Log::Debug("DB 연결후 구글 서티 체크 시도.");
     BackEndServerManager* link = BackEndServerManager::instance();
     if (link && link->gameServices) LocalDatabase::signedInUserId = link->gameServices->playerId();
     if (LocalDatabase::CheckAccount()) {
-        Log::Info("케릭터 선택창 오픈 호출전.");
+        Log::Debug("케릭터 선택창 오픈 호출전.");
         CharacterSelectOpen();
         return;
     }

@@ -188,7 +188,7 @@ void PlayField::LateUpdate() {
     // The prototypes name the actor layers the first time one is made.
     engine::Object::Destroy(ScriptableMonster::Instance().InstantiateSummon());
     GiveFirstSummons(*player);
-    Log::Info("Field actors: {} attached summons", player->attachSummons.size());
+    Log::Debug("Field actors: {} attached summons", player->attachSummons.size());
 }
 
 void BuildPlayView(Scene& scene) {

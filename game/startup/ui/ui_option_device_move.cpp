@@ -35,7 +35,7 @@ void UIOption::Update() {
     changeDeviceTimer = 0;
     isChangeDeviceWaiting = false;
     ServerTableUtil::SaveAccountToServer(1);
-    engine::Log::Info("기기이전 호출");
+    engine::Log::Debug("기기이전 호출");
 }
 
 }  // namespace game
