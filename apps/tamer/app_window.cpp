@@ -15,6 +15,9 @@ namespace tamer_app {
 
 namespace {
 
+// Switches between the window and the whole screen; no binding of the game uses it.
+constexpr SDL_Keycode kFullscreenKey = SDLK_F11;
+
 // Hands a window event to the active scene's UI, when it has one.
 void ForwardToUi(const void* sdlEvent) {
     engine::ui::UISystem* ui = engine::ui::UISystem::Of(&engine::SceneManager::GetActiveScene());
@@ -25,14 +28,15 @@ void ForwardToUi(const void* sdlEvent) {
 
 AppWindow::~AppWindow() { Close(); }
 
-bool AppWindow::Open(const std::string& title, int width, int height) {
+bool AppWindow::Open(const std::string& title, int width, int height, bool fullscreen) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::Log::Error("SDL could not start: {}", SDL_GetError());
         return false;
     }
     sdlStarted_ = true;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
         engine::Log::Error("The window could not be opened: {}", SDL_GetError());
         Close();
@@ -76,6 +80,9 @@ bool AppWindow::PumpEvents() {
             case SDL_QUIT:
                 open = false;
                 break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == kFullscreenKey && e.key.repeat == 0) SetFullscreen(!isFullscreen());
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     engine::Screen::SetSize(e.window.data1, e.window.data2);
@@ -89,6 +96,15 @@ bool AppWindow::PumpEvents() {
     }
     return open;
 }
+
+void AppWindow::SetFullscreen(bool on) {
+    if (!window_ || on == isFullscreen()) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        engine::Log::Warning("The window could not be switched {} full screen: {}", on ? "to" : "from", SDL_GetError());
+    needsRedraw_ = true;
+}
+
+bool AppWindow::isFullscreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void AppWindow::PresentBlank() {
     if (!window_) return;

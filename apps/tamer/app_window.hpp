@@ -20,7 +20,11 @@ public:
     static constexpr int kWidth = 540;
     static constexpr int kHeight = 960;
 
-    bool Open(const std::string& title, int width, int height);
+    // With `fullscreen` the window covers the screen at the desktop's resolution; F11 switches back and forth.
+    bool Open(const std::string& title, int width, int height, bool fullscreen = false);
+    // The window over the whole screen, or back at its own size.
+    void SetFullscreen(bool on);
+    bool isFullscreen() const;
     void Close();
     // Handles pending window events; false once the window was closed (or the session asked to quit).
     bool PumpEvents();

@@ -138,7 +138,9 @@ bool RunHeadless(const tamer_app::Options& options, engine::FrameLoop& loop, Pla
 
 bool RunWindowed(const tamer_app::Options& options, engine::FrameLoop& loop, Platform& platform) {
     tamer_app::AppWindow window;
-    if (!window.Open("Tamer", tamer_app::AppWindow::kWidth, tamer_app::AppWindow::kHeight)) return false;
+    const int width = options.windowWidth > 0 ? options.windowWidth : tamer_app::AppWindow::kWidth;
+    const int height = options.windowHeight > 0 ? options.windowHeight : tamer_app::AppWindow::kHeight;
+    if (!window.Open("Tamer", width, height, options.fullscreen)) return false;
     auto media = StartMedia(window.window(), options, platform);
     if (!media) return false;
     using Steady = std::chrono::steady_clock;
@@ -178,6 +180,14 @@ int main(int argc, char** argv) {
         std::fputs(tamer_app::Usage(program).c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("tamer %s\n", engine::Application::version().c_str());
+        return 0;
+    }
+    if (options.verbose) {
+        engine::Log::SetStderrLevel(engine::LogLevel::Debug);
+        engine::Log::SetFileLevel(engine::LogLevel::Debug);
+    }
     if (!options.contentDir.empty()) engine::SetContentRoot(options.contentDir);
     if (!engine::HoldsContent(engine::ContentRoot())) {
         std::string looked;
@@ -200,6 +210,9 @@ int main(int argc, char** argv) {
     engine::Log::Info("Tamer {} starting{}.", engine::Application::version(), options.headless ? " headless" : "");
     engine::Log::Info("Content from '{}'.", engine::ContentRoot().string());
 
+    // Until the player chooses one in the options, the texts are in the system's language when the game has it.
+    engine::Localization::SetSystemLanguages(
+        engine::Localization::LanguagesOfEnvironment([](const char* name) { return std::getenv(name); }));
     if (options.seed) engine::Random::InitState(*options.seed);
     engine::Application::SetHeadless(options.headless);
     engine::SceneManager::GetActiveScene();

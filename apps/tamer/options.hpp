@@ -20,6 +20,11 @@ struct Options {
     std::string autostart;    // nickname the start screen is pressed through with; empty: a person plays
     std::string contentDir;   // empty: found beside the program (see engine::ContentRoot)
     bool help = false;        // print the usage and exit
+    bool version = false;     // print the version and exit
+    bool fullscreen = false;  // open the window over the whole screen
+    int windowWidth = 0;      // 0: the default window size
+    int windowHeight = 0;
+    bool verbose = false;  // the developer's trace lines too, in the terminal and the log
 };
 
 struct ParseResult {

@@ -1,6 +1,7 @@
 #include "engine/text/localization.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -29,6 +30,21 @@ LocalizationState& State() {
     return state;
 }
 
+// Kept apart from the loaded texts: a reload keeps what the system asks for.
+std::vector<std::string>& SystemLanguages() {
+    static std::vector<std::string> codes;
+    return codes;
+}
+
+// "ko_KR.UTF-8", "en@euro" and "en" all name their language first; "C" and "POSIX" name none.
+std::string LanguageOfLocale(std::string_view locale) {
+    const size_t end = locale.find_first_of("_.@");
+    std::string code(locale.substr(0, end));
+    if (code == "C" || code == "POSIX") return {};
+    for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return code;
+}
+
 void Note(std::string* error, bool& ok, const std::string& problem) {
     Log::Error("{}", problem);
     if (ok && error != nullptr) *error = problem;
@@ -51,6 +67,10 @@ void ChooseStartLanguage() {
     if (!stored.empty()) {
         s.current = FindLanguage(stored);
         if (s.current < 0) Log::Warning("Stored language \"{}\" has no texts; using the default.", stored);
+    }
+    for (const std::string& code : SystemLanguages()) {
+        if (s.current >= 0) break;
+        s.current = FindLanguage(code);
     }
     if (s.current < 0) s.current = FindLanguage(Localization::kDefaultLanguageCode);
     if (s.current < 0) s.current = 0;
@@ -202,6 +222,41 @@ const std::map<std::string, std::string, std::less<>>* Localization::TermsOf(std
     return index < 0 ? nullptr : &State().languages[static_cast<size_t>(index)].terms;
 }
 
-void Localization::ResetForTests() { State() = LocalizationState{}; }
+void Localization::SetSystemLanguages(std::vector<std::string> codes) {
+    SystemLanguages() = std::move(codes);
+    if (State().loaded) ChooseStartLanguage();
+}
+
+std::vector<std::string> Localization::LanguagesOfEnvironment(const std::function<const char*(const char*)>& getenv) {
+    auto read = [&](const char* name) {
+        const char* value = getenv(name);
+        return std::string_view(value ? value : "");
+    };
+    // The first of these that is set and not empty is the messages locale, as the C library takes it.
+    std::string_view locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        locale = read(name);
+        if (!locale.empty()) break;
+    }
+    const std::string own = LanguageOfLocale(locale);
+    if (own.empty()) return {};
+    std::vector<std::string> codes;
+    auto add = [&](std::string code) {
+        if (!code.empty() && std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+    };
+    std::string_view list = read("LANGUAGE");
+    while (!list.empty()) {
+        const size_t colon = list.find(':');
+        add(LanguageOfLocale(list.substr(0, colon)));
+        list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+    }
+    add(own);
+    return codes;
+}
+
+void Localization::ResetForTests() {
+    State() = LocalizationState{};
+    SystemLanguages().clear();
+}
 
 }  // namespace engine

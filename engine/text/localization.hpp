@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,7 +16,7 @@ struct LanguageInfo {
 
 // Localised texts: one file per language, content/localization/<code>.json, holding
 // {"language": "<name>", "terms": {"<term>": "<text>", ...}}. The files are read on first use. The current language
-// is the one kept in the stored settings, else Korean.
+// is the one kept in the stored settings, else the first of the system's languages that has texts, else Korean.
 class Localization {
 public:
     static constexpr std::string_view kMissingPrefix = "M_";
@@ -39,6 +40,14 @@ public:
     // saved. False (logged) for a language that has no file.
     static bool SetLanguage(std::string_view languageNameOrCode, bool persist = true);
 
+    // The languages the system asks for, most wanted first (codes such as "en"), taken when no language is stored.
+    // Set by the game before its texts are loaded; nothing is stored until the player chooses a language.
+    static void SetSystemLanguages(std::vector<std::string> codes);
+    // The languages a locale environment asks for, most wanted first: the messages locale (LC_ALL, else LC_MESSAGES,
+    // else LANG; "en_US.UTF-8" asks for "en"), after the list in LANGUAGE; none for the C or POSIX locale.
+    // `getenv` reads one variable (null when unset).
+    static std::vector<std::string> LanguagesOfEnvironment(const std::function<const char*(const char*)>& getenv);
+
     // Every term with its text in the language of this name or code; null for a language that has no file.
     static const std::map<std::string, std::string, std::less<>>* TermsOf(std::string_view languageNameOrCode);
 
@@ -48,7 +57,7 @@ public:
     static bool Load(const std::filesystem::path& folder, std::string* error = nullptr);
     // The folder read on first use: the content folder's "localization".
     static std::filesystem::path DefaultFolder();
-    // Forgets the loaded texts and the current language.
+    // Forgets the loaded texts, the current language and the system's languages.
     static void ResetForTests();
 };
 

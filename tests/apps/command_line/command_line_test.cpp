@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/app/application.hpp"
+
 namespace {
 
 struct Outcome {
@@ -39,6 +41,8 @@ TEST(CommandLine, HelpWrongOptionsAndAMissingContentFolderEachAnswerAsAProgramSh
         {"help is asked for, not an error", "--help", 0, "usage:", "unknown option"},
         {"an option nobody knows is refused with the usage", "--no-such-option", 2, "usage:", ""},
         {"a value of the wrong kind is refused", "--frames many", 2, "bad value 'many' for --frames", ""},
+        {"a window size that is none is refused", "--window-size big", 2, "bad value 'big' for --window-size", ""},
+        {"the version is asked for", "--version", 0, "tamer " + engine::Application::version() + "\n", "usage:"},
         {"a content folder named on the command line that holds no content", "--headless --content-dir /nonexistent", 1,
          "not in '/nonexistent'", ""},
         {"a content folder named in the environment that holds no content", "--headless", 1,

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "engine/app/data_folder.hpp"
 #include "engine/app/player_prefs.hpp"
 #include "engine/log/log.hpp"
@@ -89,6 +93,60 @@ TEST_F(LocalizedTexts, ChosenLanguagePersistsAcrossRestarts) {
 
     ASSERT_TRUE(Localization::SetLanguage("ko", false));  // not kept
     Restart();
+    EXPECT_EQ(Localization::CurrentLanguageCode(), "en");
+}
+
+// The system's languages as a locale environment of these variables names them.
+std::vector<std::string> LanguagesOf(const std::map<std::string, std::string>& env) {
+    return Localization::LanguagesOfEnvironment([&](const char* name) -> const char* {
+        auto it = env.find(name);
+        return it == env.end() ? nullptr : it->second.c_str();
+    });
+}
+
+TEST_F(LocalizedTexts, WithNoStoredChoiceTheSystemsLanguageIsTakenWhenItHasTexts) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        const char* language;
+    };
+    const Case cases[] = {
+        {{{"LANG", "en_US.UTF-8"}}, "en"},
+        {{{"LANG", "ko_KR.UTF-8"}}, "ko"},
+        {{{"LANG", "en"}}, "en"},
+        {{{"LANG", "EN_GB"}}, "en"},
+        {{{"LANG", "de_DE@euro"}}, "ko"},
+        {{{"LANG", "fr_FR.UTF-8"}}, "ko"},
+        {{{"LANG", "C"}}, "ko"},
+        {{{"LANG", "C.UTF-8"}}, "ko"},
+        {{{"LANG", "POSIX"}}, "ko"},
+        {{}, "ko"},
+        {{{"LC_ALL", "en_GB.UTF-8"}, {"LANG", "ko_KR.UTF-8"}}, "en"},
+        {{{"LC_MESSAGES", "en_US.UTF-8"}, {"LANG", "ko_KR.UTF-8"}}, "en"},
+        {{{"LC_ALL", "ko_KR.UTF-8"}, {"LC_MESSAGES", "en_US.UTF-8"}}, "ko"},
+        {{{"LC_ALL", ""}, {"LANG", "en_US.UTF-8"}}, "en"},
+        {{{"LANG", "ko_KR.UTF-8"}, {"LANGUAGE", "fr:en_US:ko"}}, "en"},
+        {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "fr"}}, "en"},
+        {{{"LANG", "C"}, {"LANGUAGE", "en"}}, "ko"},
+    };
+    for (const Case& c : cases) {
+        std::string env;
+        for (const auto& [name, value] : c.env) env += name + "=" + value + " ";
+        SCOPED_TRACE(env);
+        Restart();
+        Localization::SetSystemLanguages(LanguagesOf(c.env));
+        EXPECT_EQ(Localization::CurrentLanguageCode(), c.language);
+        EXPECT_FALSE(PlayerPrefs::HasKey(Localization::kLanguageSetting)) << "the system's language is not stored";
+    }
+}
+
+TEST_F(LocalizedTexts, AStoredChoiceOutweighsTheSystemsLanguage) {
+    ASSERT_TRUE(Localization::SetLanguage("Korean"));
+    Restart();
+    Localization::SetSystemLanguages(LanguagesOf({{"LANG", "en_US.UTF-8"}}));
+    EXPECT_EQ(Localization::CurrentLanguageCode(), "ko");
+    ASSERT_TRUE(Localization::SetLanguage("English"));
+    Restart();
+    Localization::SetSystemLanguages(LanguagesOf({{"LANG", "ko_KR.UTF-8"}}));
     EXPECT_EQ(Localization::CurrentLanguageCode(), "en");
 }
 
