@@ -10,6 +10,7 @@
 #include "engine/render/render_system.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/controls.hpp"
+#include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/camera/ui/screen_layout.hpp"
@@ -111,6 +112,9 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
     // The UI root is the portrait strip the camera fits it to.
     engine::GameObject* uiRoot = Controls::CreateUIObject("UIRoot", canvas->transform());
     Controls::Place(uiRoot, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, UIRootSize);
+    // A window wider than the strip (full screen on a landscape display) shows bars beside it: what waits parked
+    // past the strip's edges (the sliding talk button) stays hidden there, and out of reach of the pointer.
+    uiRoot->AddComponent<engine::ui::RectMask2D>();
     engine::GameObject* managerObject = Controls::CreateUIObject("GameUIManager", uiRoot->transform());
     auto* manager = managerObject->AddComponent<GameUIManager>();
     manager->SetRoots(canvas, canvas->GetComponent<engine::ui::RectTransform>(),
