@@ -1,32 +1,17 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "engine/app/application.hpp"
+#include "tests/support/shell_command.hpp"
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;  // standard output and error together
-};
-
 // Runs the game's binary with the given arguments (shell words) and collects what it printed.
-Outcome RunGame(const std::string& arguments) {
+tamer_test::CommandOutcome RunGame(const std::string& arguments) {
     const std::string data = (std::filesystem::temp_directory_path() / "tamer-command-line-test").string();
-    std::string command = std::string(TAMER_APP_BINARY) + " " + arguments + " --data-dir " + data + " 2>&1";
-    Outcome out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 512> chunk{};
-    while (size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) out.output.append(chunk.data(), n);
-    int status = ::pclose(pipe);
-    if (WIFEXITED(status)) out.exitCode = WEXITSTATUS(status);
-    return out;
+    return tamer_test::RunCommand(std::string(TAMER_APP_BINARY) + " " + arguments + " --data-dir " + data);
 }
 
 TEST(CommandLine, HelpWrongOptionsAndAMissingContentFolderEachAnswerAsAProgramShould) {
@@ -54,7 +39,7 @@ TEST(CommandLine, HelpWrongOptionsAndAMissingContentFolderEachAnswerAsAProgramSh
         if (std::string(c.why).find("environment") != std::string::npos) {
             ::setenv("TAMER_CONTENT_DIR", "/nonexistent-env", 1);
         }
-        Outcome out = RunGame(arguments);
+        tamer_test::CommandOutcome out = RunGame(arguments);
         ::unsetenv("TAMER_CONTENT_DIR");
         EXPECT_EQ(out.exitCode, c.exitCode) << out.output;
         EXPECT_NE(out.output.find(c.shows), std::string::npos) << out.output;
