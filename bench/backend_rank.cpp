@@ -124,6 +124,10 @@ RankedService& ServiceWith(int64_t players) {
 
 using Steady = std::chrono::steady_clock;
 
+// The whole round's wall time is what the run's length is measured by: the per-call figures are a small fraction
+// of it, and counting only them made the framework repeat rounds for many times the time asked of it.
+double RoundSeconds(Steady::time_point start) { return std::chrono::duration<double>(Steady::now() - start).count(); }
+
 // Seconds per rank-of-me call over one round in which every asking client asks once; negative when one failed.
 double ServiceRound(RankedService& s, std::string& error) {
     const auto start = Steady::now();
@@ -138,7 +142,7 @@ double ServiceRound(RankedService& s, std::string& error) {
     return std::chrono::duration<double>(Steady::now() - start).count() / static_cast<double>(s.clients.size());
 }
 
-// Through the service at both sizes, the two services asked in turns; the Time column is one call at 1,000,000.
+// Through the service at both sizes, the two services asked in turns; the Time column is one round of both.
 void BM_ServiceRankOfMe(benchmark::State& state) {
     RankedService& small = ServiceWith(kSmall);
     RankedService& large = ServiceWith(kLarge);
@@ -151,11 +155,12 @@ void BM_ServiceRankOfMe(benchmark::State& state) {
     bench::Turns turns;
     std::string error;
     for (auto _ : state) {
+        const auto start = Steady::now();
         if (!turns.Round([&] { return ServiceRound(large, error); }, [&] { return ServiceRound(small, error); })) {
             state.SkipWithError(error.c_str());
             return;
         }
-        state.SetIterationTime(turns.LastFirst());
+        state.SetIterationTime(RoundSeconds(start));
     }
     state.counters["us_at_10000"] = turns.SecondMedian() * 1e6;
     state.counters["us_at_1000000"] = turns.FirstMedian() * 1e6;
@@ -210,17 +215,18 @@ struct AskedIndex {
     }
 };
 
-// The index alone at both sizes, asked in turns; the Time column is one round of lookups at 1,000,000.
+// The index alone at both sizes, asked in turns; the Time column is one round of lookups at both.
 void BM_IndexRankOf(benchmark::State& state) {
     static const AskedIndex small(kSmall);
     static const AskedIndex large(kLarge);
     bench::Turns turns;
     for (auto _ : state) {
+        const auto start = Steady::now();
         if (!turns.Round([&] { return large.Round(); }, [&] { return small.Round(); })) {
             state.SkipWithError("an account asked was not in the index");
             return;
         }
-        state.SetIterationTime(turns.LastFirst() * kIndexRound);
+        state.SetIterationTime(RoundSeconds(start));
     }
     state.counters["ns_at_10000"] = turns.SecondMedian() * 1e9;
     state.counters["ns_at_1000000"] = turns.FirstMedian() * 1e9;
@@ -273,7 +279,7 @@ struct AskedRedisBoard {
 };
 
 // Rank-of-me on the ranking every instance shares (a Redis sorted set) at both sizes, asked in turns; the Time
-// column is one rank-of-me at 1,000,000.
+// column is one round of both.
 void BM_SharedRankOfMe(benchmark::State& state) {
     static bench::ThrowawayServer redis("test-redis", "TAMER_BENCH_REDIS");
     if (!redis.error.empty()) {
@@ -284,11 +290,12 @@ void BM_SharedRankOfMe(benchmark::State& state) {
     static const AskedRedisBoard large(redis.url, kLarge);
     bench::Turns turns;
     for (auto _ : state) {
+        const auto start = Steady::now();
         if (!turns.Round([&] { return large.Round(); }, [&] { return small.Round(); })) {
             state.SkipWithError("an account asked was not on the board");
             return;
         }
-        state.SetIterationTime(turns.LastFirst());
+        state.SetIterationTime(RoundSeconds(start));
     }
     state.counters["us_at_10000"] = turns.SecondMedian() * 1e6;
     state.counters["us_at_1000000"] = turns.FirstMedian() * 1e6;
