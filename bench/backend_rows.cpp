@@ -14,6 +14,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <latch>
 #include <memory>
 #include <mutex>
@@ -23,6 +25,7 @@
 
 #include "bench/samples.hpp"
 #include "platform/backend/backend_client.hpp"
+#include "protocol/operations.hpp"
 #include "server/service.hpp"
 
 namespace {
@@ -287,6 +290,22 @@ double BareRound(BareRows& bare, int clients) {
     return bare.error().empty() ? seconds : -1;
 }
 
+// Seconds for `count` threads running each(thread number), all started at once once they are all made.
+double AllAtOnce(int count, const std::function<void(int)>& each) {
+    std::latch go(1);
+    std::vector<std::thread> threads;
+    for (int c = 0; c < count; ++c) {
+        threads.emplace_back([&, c] {
+            go.wait();
+            each(c);
+        });
+    }
+    const auto start = Steady::now();
+    go.count_down();
+    for (auto& t : threads) t.join();
+    return SecondsSince(start);
+}
+
 // Seconds for `clients` clients each writing kRowsPerRound rows at once, or a negative value when one failed.
 double ServiceRound(int clients, std::string& error) {
     auto& all = Clients();
@@ -302,24 +321,14 @@ double ServiceRound(int clients, std::string& error) {
             }
         }
     };
-    Steady::time_point start;
+    double seconds = 0;
     if (clients == 1) {
-        start = Steady::now();
+        const auto start = Steady::now();
         write(*all[0]);
+        seconds = SecondsSince(start);
     } else {
-        std::latch go(1);
-        std::vector<std::thread> threads;
-        for (int c = 0; c < clients; ++c) {
-            threads.emplace_back([&, c] {
-                go.wait();
-                write(*all[static_cast<size_t>(c)]);
-            });
-        }
-        start = Steady::now();
-        go.count_down();
-        for (auto& t : threads) t.join();
+        seconds = AllAtOnce(clients, [&](int c) { write(*all[static_cast<size_t>(c)]); });
     }
-    const double seconds = SecondsSince(start);
     return failed ? -1 : seconds;
 }
 
@@ -387,9 +396,97 @@ void BM_RowWrites(benchmark::State& state) {
         commits > 0 ? static_cast<double>(store.WritesCommitted() - writesBefore) / static_cast<double>(commits) : 0;
 }
 
+// Seconds for kClients threads of this process each writing kRowsPerRound rows at once through the service's own
+// call path (session check, the row and its kept answer in one write, commits in groups), without HTTP: what the
+// store allows sixteen clients at most. A negative value when one failed.
+double InProcessRound(std::string& error) {
+    static std::atomic<uint64_t> nextKey{0};
+    auto& all = Clients();
+    auto& router = SharedService().router();
+    const std::string target = std::string(protocol::kApiPrefix) + std::string(protocol::op::kTableInsert);
+    std::atomic<bool> failed{false};
+    std::mutex errorMutex;
+    auto write = [&](platform::BackendClient& client) {
+        const std::string authorization = "Bearer " + client.AccessToken();
+        for (int i = 0; i < kRowsPerRound; ++i) {
+            const std::string body =
+                nlohmann::json{{"table", "account_save_info"}, {"columns", {{"Level", i}, {"saveData", kPayload}}}}
+                    .dump();
+            const std::string key = fmt::format("inproc-{}", nextKey.fetch_add(1));
+            std::promise<protocol::Answer> answered;
+            auto answer = answered.get_future();
+            router.Handle(
+                "POST", target, authorization, body, "127.0.0.1",
+                [&answered](protocol::Answer a) { answered.set_value(std::move(a)); }, key);
+            const protocol::Answer a = answer.get();
+            if (!a.Ok()) {
+                std::lock_guard lock(errorMutex);
+                if (!failed.exchange(true)) error = fmt::format("in-process insert failed: {}", a.status);
+                return;
+            }
+        }
+    };
+    const double seconds = AllAtOnce(kClients, [&](int c) { write(*all[static_cast<size_t>(c)]); });
+    return failed ? -1 : seconds;
+}
+
+// Sixteen clients beside one client and beside the in-process limit, rounds of the three taking turns (each
+// order in its turn); every round writes kRowsPerRound rows a client. The Time column is one round of all three;
+// a fixed number of rounds, as one round of the three takes a good part of a second.
+void BM_RowWriteLimits(benchmark::State& state) {
+    if (static_cast<int>(Clients().size()) < kClients) {
+        state.SkipWithError("sign-up failed");
+        return;
+    }
+    std::vector<double> sixteen;
+    std::vector<double> one;
+    std::vector<double> limit;
+    std::string error;
+    int round = 0;
+    for (auto _ : state) {
+        const auto start = Steady::now();
+        for (int k = 0; k < 3; ++k) {
+            double seconds = 0;
+            switch ((round + k) % 3) {
+                case 0:
+                    seconds = ServiceRound(kClients, error);
+                    sixteen.push_back(seconds);
+                    break;
+                case 1:
+                    seconds = ServiceRound(1, error);
+                    one.push_back(seconds);
+                    break;
+                default:
+                    seconds = InProcessRound(error);
+                    limit.push_back(seconds);
+                    break;
+            }
+            if (seconds < 0) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+        }
+        ++round;
+        state.SetIterationTime(SecondsSince(start));
+    }
+    auto rate = [](const std::vector<double>& rounds, int clients) {
+        const double median = bench::Median(rounds);
+        return median > 0 ? clients * kRowsPerRound / median : 0;
+    };
+    const double sixteenRate = rate(sixteen, kClients);
+    const double oneRate = rate(one, 1);
+    const double limitRate = rate(limit, kClients);
+    state.counters["sixteen_rows_per_s"] = sixteenRate;
+    state.counters["one_rows_per_s"] = oneRate;
+    state.counters["inprocess_rows_per_s"] = limitRate;
+    state.counters["over_one"] = oneRate > 0 ? sixteenRate / oneRate : 0;
+    state.counters["over_limit"] = limitRate > 0 ? sixteenRate / limitRate : 0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_RowWrites)->Arg(1)->Arg(kClients)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowWriteLimits)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
