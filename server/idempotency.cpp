@@ -1,7 +1,13 @@
 #include "server/idempotency.hpp"
 
-#include <algorithm>
+#include <fmt/format.h>
 
+#include <algorithm>
+#include <utility>
+
+#include "engine/log/log.hpp"
+#include "protocol/error_codes.hpp"
+#include "server/call.hpp"
 #include "server/store/database.hpp"
 #include "server/store/store.hpp"
 
@@ -36,7 +42,7 @@ int64_t IdempotencyKeys::Fingerprint(std::string_view operation, std::string_vie
     return static_cast<int64_t>(h);
 }
 
-IdempotencyKeys::IdempotencyKeys(Store& store) {
+IdempotencyKeys::IdempotencyKeys(Store& store, KeptAnswerLimits limits) : store_(store), limits_(limits) {
     // Keys sort by day, then by key: clients put the time first in their keys, so the keys of one moment share the
     // last page of the table instead of each writing a page of its own. Keys kept in the table of the earlier
     // layout (by day, account, then key) are moved over once.
@@ -50,11 +56,29 @@ IdempotencyKeys::IdempotencyKeys(Store& store) {
         "INSERT INTO kept_answers(day, key, account, fingerprint, status, answer) "
         "SELECT day, key, account, fingerprint, status, answer FROM idempotency_keys;"
         "DROP TABLE idempotency_keys;");
+    // What each account holds: the keys and bytes of its last day of keys and of the day before that one, so that
+    // one row tells what it holds now, and expired days need no clearing of their own here.
+    store.Migrate(
+        "CREATE TABLE IF NOT EXISTS kept_answer_holdings(account INTEGER NOT NULL, day INTEGER NOT NULL, "
+        "day_keys INTEGER NOT NULL, day_bytes INTEGER NOT NULL, earlier_keys INTEGER NOT NULL, "
+        "earlier_bytes INTEGER NOT NULL, PRIMARY KEY(account))");
     // Where writes do not look their key up first (PostgreSQL), this lets only one copy of a key keep its answer,
     // whichever day each would keep it under.
     if (store.dialect() == db::Dialect::PostgreSQL) {
         store.Migrate("CREATE UNIQUE INDEX IF NOT EXISTS kept_answers_once ON kept_answers(key, account)");
     }
+}
+
+IdempotencyKeys::~IdempotencyKeys() { Stop(); }
+
+void IdempotencyKeys::Stop() {
+    stop_.store(true, std::memory_order_relaxed);
+    {
+        std::lock_guard lock(clearMutex_);
+        stopping_ = true;
+    }
+    clearWanted_.notify_all();
+    if (clearer_.joinable()) clearer_.join();
 }
 
 std::optional<IdempotencyKeys::Kept> IdempotencyKeys::Find(db::Connection& db, int64_t account, std::string_view key,
@@ -87,20 +111,97 @@ std::optional<IdempotencyKeys::Kept> IdempotencyKeys::Find(db::Connection& db, i
     return std::nullopt;
 }
 
+void IdempotencyKeys::Hold(db::Connection& db, int64_t account, std::string_view key, TimePoint now) const {
+    // The account's row moves on to today: yesterday's counts become the earlier ones, older ones are dropped.
+    auto q = db.Cached(
+        "INSERT INTO kept_answer_holdings(account, day, day_keys, day_bytes, earlier_keys, earlier_bytes) "
+        "VALUES(?1, ?2, 1, ?3, 0, 0) ON CONFLICT (account) DO UPDATE SET "
+        "earlier_keys = CASE WHEN kept_answer_holdings.day >= excluded.day THEN kept_answer_holdings.earlier_keys "
+        "WHEN kept_answer_holdings.day = excluded.day - 1 THEN kept_answer_holdings.day_keys ELSE 0 END, "
+        "earlier_bytes = CASE WHEN kept_answer_holdings.day >= excluded.day THEN kept_answer_holdings.earlier_bytes "
+        "WHEN kept_answer_holdings.day = excluded.day - 1 THEN kept_answer_holdings.day_bytes ELSE 0 END, "
+        "day_keys = CASE WHEN kept_answer_holdings.day >= excluded.day THEN kept_answer_holdings.day_keys + 1 "
+        "ELSE 1 END, "
+        "day_bytes = CASE WHEN kept_answer_holdings.day >= excluded.day "
+        "THEN kept_answer_holdings.day_bytes + excluded.day_bytes ELSE excluded.day_bytes END, "
+        "day = CASE WHEN kept_answer_holdings.day >= excluded.day THEN kept_answer_holdings.day ELSE excluded.day END "
+        "RETURNING day_keys + earlier_keys, day_bytes + earlier_bytes");
+    q->Bind(1, account).Bind(2, DayOf(now)).Bind(3, static_cast<int64_t>(key.size()));
+    const bool counted = q->Step();
+    const int64_t keys = counted ? q->Int64(0) : 0;
+    const int64_t bytes = counted ? q->Int64(1) : 0;
+    if (keys > limits_.keys || bytes > limits_.bytes) {
+        throw Refusal(protocol::status::kTooManyRequests, protocol::error::kTooManyRequests,
+                      fmt::format("the account holds {} answers of Idempotency-Keys ({} bytes), as many as it may "
+                                  "({} answers, {} bytes) until its older ones expire",
+                                  keys - 1, bytes - static_cast<int64_t>(key.size()), limits_.keys, limits_.bytes));
+    }
+}
+
 void IdempotencyKeys::Keep(db::Connection& db, int64_t account, std::string_view key, int64_t fingerprint,
                            const protocol::Answer& answer, TimePoint now) {
     const int64_t today = DayOf(now);
-    if (purgedBefore_.load(std::memory_order_relaxed) < today - 1) {
-        auto purge = db.Cached("DELETE FROM kept_answers WHERE day < ?1");
-        purge->Bind(1, today - 1);
-        purge->Run();
-        purgedBefore_.store(today - 1, std::memory_order_relaxed);
-    }
     const std::string text = answer.BodyText();
     auto q = db.Cached(
         "INSERT INTO kept_answers(day, account, key, fingerprint, status, answer) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
     q->Bind(1, today).Bind(2, account).Bind(3, key).Bind(4, fingerprint).Bind(5, answer.status).Bind(6, text);
     q->Run();
+    auto count = db.Cached("UPDATE kept_answer_holdings SET day_bytes = day_bytes + ?2 WHERE account = ?1");
+    count->Bind(1, account).Bind(2, static_cast<int64_t>(text.size()));
+    count->Run();
+    // Keys of the day before yesterday are cleared off this write, on the clearing thread.
+    int64_t before = clearedBefore_.load(std::memory_order_relaxed);
+    if (before < today - 1 && clearedBefore_.compare_exchange_strong(before, today - 1)) {
+        std::lock_guard lock(clearMutex_);
+        if (stopping_) return;
+        clearDue_ = today - 1;
+        if (!clearer_.joinable()) clearer_ = std::thread([this] { ClearLoop(); });
+        clearWanted_.notify_one();
+    }
+}
+
+void IdempotencyKeys::ForgetExpired(int64_t account, std::string_view key, TimePoint now) {
+    store_.Write([&](db::Connection& db) {
+        auto q = db.Cached("DELETE FROM kept_answers WHERE key = ?1 AND account = ?2 AND day < ?3");
+        q->Bind(1, key).Bind(2, account).Bind(3, DayOf(now) - 1);
+        q->Run();
+    });
+}
+
+int64_t IdempotencyKeys::ClearBefore(int64_t day) {
+    int64_t cleared = 0;
+    while (!stop_.load(std::memory_order_relaxed)) {
+        const int removed = store_.Write([&](db::Connection& db) {
+            auto q = db.Cached(
+                "DELETE FROM kept_answers WHERE (day, key, account) IN "
+                "(SELECT day, key, account FROM kept_answers WHERE day < ?1 LIMIT ?2)");
+            q->Bind(1, day).Bind(2, kClearBatch);
+            q->Run();
+            return db.Changes();
+        });
+        cleared += removed;
+        if (removed < kClearBatch) break;
+    }
+    return cleared;
+}
+
+void IdempotencyKeys::ClearLoop() {
+    std::unique_lock lock(clearMutex_);
+    for (;;) {
+        clearWanted_.wait(lock, [this] { return stopping_ || clearDue_ != 0; });
+        if (stopping_) return;
+        const int64_t day = std::exchange(clearDue_, 0);
+        lock.unlock();
+        try {
+            const int64_t cleared = ClearBefore(day);
+            if (cleared > 0) engine::Log::Info("Cleared {} expired Idempotency-Key answers", cleared);
+        } catch (const std::exception& e) {
+            // The next day's first key tries again.
+            engine::Log::Warning("Clearing expired Idempotency-Key answers failed: {}", e.what());
+            clearedBefore_.store(0, std::memory_order_relaxed);
+        }
+        lock.lock();
+    }
 }
 
 int64_t IdempotencyKeys::Count(db::Connection& db) const {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "protocol/answer.hpp"
 #include "server/clock.hpp"
@@ -16,17 +19,31 @@ namespace db {
 class Connection;
 }
 
-// The answers of state-changing calls by their idempotency key, so that a resent request is answered as the
-// first one was instead of acting again. A key belongs to one account (0 for calls without a session) and is kept
-// for at least a day; it is written in the transaction of the change it answers.
+// How much one account may hold at once (the kept answers of today and yesterday).
+struct KeptAnswerLimits {
+    int64_t keys = 20000;
+    int64_t bytes = 8 * 1024 * 1024;
+};
+
+// The answers of state-changing calls of signed-in accounts by their idempotency key, so that a resent request is
+// answered as the first one was instead of acting again. A key belongs to one account and is kept for at least a
+// day; it is written in the transaction of the change it answers. Each account holds a bounded number of keys and
+// bytes at once; expired keys are cleared on a thread of their own, a small batch per transaction, so that no
+// write waits for the clearing of many.
 class IdempotencyKeys {
 public:
+    // Expired keys cleared per transaction.
+    static constexpr int kClearBatch = 500;
+
     // A key is 1 to 64 letters, digits, "-" or "_".
     static bool IsValidKey(std::string_view key);
     // What identifies a request's content: a repeated key must come with the same operation and body.
     static int64_t Fingerprint(std::string_view operation, std::string_view body);
 
-    explicit IdempotencyKeys(Store& store);
+    explicit IdempotencyKeys(Store& store, KeptAnswerLimits limits = {});
+    ~IdempotencyKeys();
+    IdempotencyKeys(const IdempotencyKeys&) = delete;
+    IdempotencyKeys& operator=(const IdempotencyKeys&) = delete;
 
     struct Kept {
         int64_t fingerprint = 0;
@@ -34,15 +51,36 @@ public:
     };
     // The kept answer of the account's key, if it is known.
     std::optional<Kept> Find(db::Connection& db, int64_t account, std::string_view key, TimePoint now) const;
-    // Keeps the answer of the account's key (and forgets the keys of the day before yesterday).
+    // Counts a new key against the account's bound, inside the write that will keep its answer; refuses (429, a
+    // Refusal, so that the write is undone) when the account already holds as many keys or bytes as it may.
+    void Hold(db::Connection& db, int64_t account, std::string_view key, TimePoint now) const;
+    // Keeps the answer of a key held in the same write. The first key of a new day has the expired ones cleared.
     void Keep(db::Connection& db, int64_t account, std::string_view key, int64_t fingerprint,
               const protocol::Answer& answer, TimePoint now);
+    // Forgets the account's key if it is kept from before yesterday (expired, not cleared yet).
+    void ForgetExpired(int64_t account, std::string_view key, TimePoint now);
+    // Clears the keys of the days before `day`, one batch per write, until none is left or the clearing stops;
+    // answers the number cleared.
+    int64_t ClearBefore(int64_t day);
+    // Stops the clearing thread (before the store goes).
+    void Stop();
 
     // Answers kept now.
     int64_t Count(db::Connection& db) const;
 
 private:
-    std::atomic<int64_t> purgedBefore_{0};
+    void ClearLoop();
+
+    Store& store_;
+    KeptAnswerLimits limits_;
+    // The day before which keys are (being) cleared.
+    std::atomic<int64_t> clearedBefore_{0};
+    std::mutex clearMutex_;
+    std::condition_variable clearWanted_;
+    int64_t clearDue_ = 0;
+    bool stopping_ = false;
+    std::atomic<bool> stop_{false};
+    std::thread clearer_;
 };
 
 }  // namespace server

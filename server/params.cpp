@@ -4,6 +4,7 @@
 
 #include "protocol/error_codes.hpp"
 #include "protocol/operations.hpp"
+#include "server/clock.hpp"
 
 namespace server {
 
@@ -41,6 +42,12 @@ std::string RequireString(const json& body, std::string_view key, std::size_t ma
     auto s = OptionalString(body, key, maxBytes);
     if (!s) Missing(key);
     return *s;
+}
+
+std::string RequireDateTime(const json& body, std::string_view key) {
+    auto s = RequireString(body, key, 64);
+    if (!ParseDateTime(s)) Bad(key, "must be a date and time of the calendar, yyyy-MM-ddTHH:mm:ss");
+    return s;
 }
 
 std::string RequireIdentifier(const json& body, std::string_view key) {

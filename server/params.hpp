@@ -19,6 +19,8 @@ std::string RequireIdentifier(const nlohmann::json& body, std::string_view key);
 int64_t RequireInt(const nlohmann::json& body, std::string_view key, int64_t min, int64_t max);
 int64_t OptionalInt(const nlohmann::json& body, std::string_view key, int64_t fallback, int64_t min, int64_t max);
 bool OptionalBool(const nlohmann::json& body, std::string_view key, bool fallback);
+// A date and time "yyyy-MM-ddTHH:mm:ss" that exists on the calendar (ParseDateTime), as sent.
+std::string RequireDateTime(const nlohmann::json& body, std::string_view key);
 const nlohmann::json& RequireObject(const nlohmann::json& body, std::string_view key);
 const nlohmann::json& RequireArray(const nlohmann::json& body, std::string_view key);
 

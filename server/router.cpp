@@ -31,10 +31,13 @@ constexpr std::size_t kWaitingCalls = 1024;
 
 Router::Router(ServiceContext& context)
     : context_(context),
-      keys_(context.store),
+      keys_(context.store, {context.settings.keptAnswersPerAccount, context.settings.keptAnswerBytesPerAccount}),
       waiting_(kWaitingThreadsPerIoThread * std::max(1, context.settings.ioThreads), kWaitingCalls) {}
 
-void Router::Stop() { waiting_.Stop(); }
+void Router::Stop() {
+    waiting_.Stop();
+    keys_.Stop();
+}
 
 void Router::Add(std::string_view operation, Entry entry) {
     std::unique_lock lock(mutex_);
@@ -159,6 +162,10 @@ void Router::Run(const Entry& entry, const Request& request, Reply reply) {
             return reply(Answer::Error(status::kForbidden, error::kForbidden, "only operators may do this"));
         }
     }
+    // Only what a signed-in account changes is kept for its key: a public call (a sign-in among them, whose answer
+    // holds live tokens) or a read runs as if it came without one, and keeps nothing.
+    Request keyed = request;
+    if (!session || protocol::IsReadOperation(operation)) keyed.idempotencyKey = {};
     Call call{operation, request.body, session ? &*session : nullptr, context_, request.clientAddress};
     if (entry.async) {
         // Once handed to the handler, the reply is its to call; a throw before that answers here.
@@ -175,11 +182,11 @@ void Router::Run(const Entry& entry, const Request& request, Reply reply) {
     // A call that may write waits for its commit elsewhere when this thread must not wait; reads never wait for a
     // commit (they read beside it) and run here. A thread that serves only this call waits for the commit itself:
     // handing the call over would only add a wake-up on each side.
-    const bool mayWrite = !request.idempotencyKey.empty() || !protocol::IsReadOperation(operation);
-    if (mayWrite && request.waiting == Waiting::Elsewhere && HandOver(entry, request, call.session, reply)) {
+    const bool mayWrite = !protocol::IsReadOperation(operation);
+    if (mayWrite && request.waiting == Waiting::Elsewhere && HandOver(entry, keyed, call.session, reply)) {
         return;
     }
-    RunHere(entry, request, call, reply);
+    RunHere(entry, keyed, call, reply);
 }
 
 void Router::RunHere(const Entry& entry, const Request& request, const Call& call, Reply& reply) {
@@ -213,8 +220,15 @@ bool Router::HandOver(const Entry& entry, const Request& request, const Session*
     });
 }
 
+namespace {
+// A refusal answered (not thrown) by a keyed call's handler: thrown past the store so that its writes are undone.
+struct Refused {
+    Answer answer;
+};
+}  // namespace
+
 Answer Router::RunOnce(const Entry& entry, const Request& request, const Call& call) {
-    const int64_t account = call.session ? call.session->accountId : 0;
+    const int64_t account = call.session->accountId;
     // Answers the kept answer of the key, a refusal when the key came with another request, or nothing.
     auto kept = [&](db::Connection& db, TimePoint now) -> std::optional<Answer> {
         auto found = keys_.Find(db, account, request.idempotencyKey, now);
@@ -236,41 +250,43 @@ Answer Router::RunOnce(const Entry& entry, const Request& request, const Call& c
         return context_.store.Read([&](db::Connection& db) { return kept(db, context_.clock.Now()); });
     };
     // The handler's own writes join this one, so its change and the kept answer commit together; two copies of a
-    // key take turns in the store, and the later one finds the answer of the first. A handler that throws undoes
-    // this write as a whole, so its writes need no savepoints of their own.
-    std::optional<Answer> refusal;
-    try {
+    // key take turns in the store, and the later one finds the answer of the first. A refused call keeps nothing
+    // and changes nothing: a handler that throws or answers a refusal undoes this write as a whole (so its writes
+    // need no savepoints of their own), and a resend of its key runs anew.
+    auto run = [&] {
         return context_.store.Write([&](db::Connection& db) {
             const TimePoint now = context_.clock.Now();
             if (!lookAfter) {
                 if (auto answer = kept(db, now)) return std::move(*answer);
             }
+            keys_.Hold(db, account, request.idempotencyKey, now);
             Answer answer;
             {
                 Store::Whole whole(context_.store);
                 answer = entry.handler(call);
             }
-            // A failure of the service itself is not kept: a resend may still act.
-            if (answer.status < 500) keys_.Keep(db, account, request.idempotencyKey, request.fingerprint, answer, now);
+            if (answer.status >= 400) throw Refused{std::move(answer)};
+            keys_.Keep(db, account, request.idempotencyKey, request.fingerprint, answer, now);
             return answer;
         });
-    } catch (...) {
-        refusal = AnswerForException(request.operation);
-    }
-    if (auto answer = keptAfter()) return std::move(*answer);
-    if (refusal->status >= 500) return std::move(*refusal);
-    // The handler refused by throwing, and whatever it wrote was undone: the refusal is kept on its own, unless a
-    // copy of the key was answered meanwhile.
+    };
     try {
-        return context_.store.Write([&](db::Connection& db) {
-            const TimePoint now = context_.clock.Now();
-            if (auto answer = kept(db, now)) return std::move(*answer);
-            keys_.Keep(db, account, request.idempotencyKey, request.fingerprint, *refusal, now);
-            return std::move(*refusal);
-        });
-    } catch (...) {
+        try {
+            return run();
+        } catch (const db::Error& e) {
+            // A key used again after it expired, whose old answer is not cleared yet, holds the index: it goes (or
+            // the clearing took it meanwhile), and the call runs once more.
+            if (!lookAfter || !e.IsConstraint() || keptAfter()) throw;
+            keys_.ForgetExpired(account, request.idempotencyKey, context_.clock.Now());
+            return run();
+        }
+    } catch (Refused& refused) {
         if (auto answer = keptAfter()) return std::move(*answer);
-        throw;
+        return std::move(refused.answer);
+    } catch (...) {
+        Answer refusal = AnswerForException(request.operation);
+        if (auto answer = keptAfter()) return std::move(*answer);
+        return refusal;
     }
 }
 

@@ -45,6 +45,8 @@ std::optional<std::string> ServiceSettings::MergeFile(const std::filesystem::pat
          [&](const nlohmann::json& v) { signInLimits.freeFailuresPerAddress = v.get<int>(); }},
         {"signInFirstLockSeconds", [&](const nlohmann::json& v) { signInLimits.firstLockSeconds = v.get<int64_t>(); }},
         {"signInMaxLockSeconds", [&](const nlohmann::json& v) { signInLimits.maxLockSeconds = v.get<int64_t>(); }},
+        {"keptAnswersPerAccount", [&](const nlohmann::json& v) { keptAnswersPerAccount = v.get<int64_t>(); }},
+        {"keptAnswerBytesPerAccount", [&](const nlohmann::json& v) { keptAnswerBytesPerAccount = v.get<int64_t>(); }},
         {"realtimeSignInMillis", [&](const nlohmann::json& v) { realtimeSignInMillis = v.get<int64_t>(); }},
         {"realtimeIdleMillis", [&](const nlohmann::json& v) { realtimeIdleMillis = v.get<int64_t>(); }},
         {"logFile", [&](const nlohmann::json& v) { log.file = v.get<std::string>(); }},
@@ -82,6 +84,9 @@ std::optional<std::string> ServiceSettings::Check(const std::string& where) cons
     if (signInLimits.freeFailuresPerId < 0 || signInLimits.freeFailuresPerAddress < 0 ||
         signInLimits.firstLockSeconds < 1 || signInLimits.maxLockSeconds < signInLimits.firstLockSeconds) {
         return where + ": sign-in limits out of range";
+    }
+    if (keptAnswersPerAccount < 1 || keptAnswerBytesPerAccount < 1) {
+        return where + ": keptAnswersPerAccount and keptAnswerBytesPerAccount must be positive";
     }
     if (realtimeSignInMillis < 1 || realtimeIdleMillis < 1) {
         return where + ": realtime deadlines must be positive";

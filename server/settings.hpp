@@ -78,6 +78,10 @@ struct ServiceSettings {
     int passwordThreads = 2;
     int passwordQueue = 32;
     SignInLimits signInLimits;
+    // The answers kept for the Idempotency-Keys of one account at once (a key is kept for a day or two) and their
+    // bytes; a keyed call beyond either is refused (429).
+    int64_t keptAnswersPerAccount = 20000;
+    int64_t keptAnswerBytesPerAccount = 8 * 1024 * 1024;
     // Realtime sockets: closed when not signed in this long after opening, or when nothing (not even the answer
     // to a ping) arrives for the idle time.
     int64_t realtimeSignInMillis = 10000;

@@ -404,7 +404,8 @@ Answer AccountsModule::SignInWithRefreshToken(const Call& call) {
         bool expired = q->Int64(1) < now;
         auto drop = db.Cached("DELETE FROM grants WHERE refresh_hash = ?");
         drop->Bind(1, hash).Run();
-        if (expired) return std::nullopt;
+        // Only the write that spent the token may grant for it, whatever else read it meanwhile.
+        if (expired || db.Changes() != 1) return std::nullopt;
         auto a = db.Cached("SELECT inDate FROM accounts WHERE id = ?");
         a->Bind(1, accountId);
         if (!a->Step()) return std::nullopt;

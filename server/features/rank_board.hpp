@@ -13,6 +13,10 @@
 
 namespace server {
 
+// The largest score a board holds: the largest integer up to which every integer is exactly a double, as a
+// shared board (Redis) keeps its scores, so that every board orders alike.
+inline constexpr int64_t kMaxRankScore = int64_t{1} << 53;
+
 // Accounts of a ranking in rank order, with the number of ranked accounts.
 struct RankPage {
     std::vector<RankedAccount> entries;

@@ -1,7 +1,10 @@
 #include "server/features/rankings.hpp"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -53,7 +56,30 @@ std::vector<RankingDefinition> LoadRankingDefinitions(const std::filesystem::pat
             }
             return entry[field].get<std::string>();
         };
-        RankingDefinition def{text("uuid"), text("table"), text("column")};
+        RankingDefinition def;
+        def.uuid = text("uuid");
+        def.table = text("table");
+        def.column = text("column");
+        auto bad = [&](const char* what) {
+            return std::runtime_error(fmt::format("Rankings file {}, entry {}: {}", file.string(), row, what));
+        };
+        if (entry.contains("maxScore")) {
+            const json& max = entry["maxScore"];
+            if (!max.is_number_integer() || max.get<int64_t>() < 0 || max.get<int64_t>() > kMaxRankScore) {
+                throw bad("maxScore must be an integer from 0 to 2^53");
+            }
+            def.maxScore = max.get<int64_t>();
+        }
+        if (entry.contains("steps")) {
+            if (!entry["steps"].is_array()) throw bad("steps must be a list of integers");
+            for (const json& step : entry["steps"]) {
+                if (!step.is_number_integer() || step.get<int64_t>() == 0 ||
+                    std::abs(step.get<int64_t>()) > def.maxScore) {
+                    throw bad("steps must be integers other than 0, none beyond maxScore");
+                }
+                def.steps.push_back(step.get<int64_t>());
+            }
+        }
         if (!seen.insert(def.uuid).second) {
             throw std::runtime_error(
                 fmt::format("Rankings file {}, entry {}: uuid {} is listed twice", file.string(), row, def.uuid));
@@ -62,6 +88,14 @@ std::vector<RankingDefinition> LoadRankingDefinitions(const std::filesystem::pat
         ++row;
     }
     return out;
+}
+
+std::optional<std::string> RankingDefinition::Refuses(std::optional<int64_t> before, int64_t score) const {
+    if (score < 0 || score > maxScore) return fmt::format("a score of {} is 0 to {}", uuid, maxScore);
+    if (steps.empty() || score == 0 || (before && score == *before)) return std::nullopt;
+    const int64_t change = score - before.value_or(0);
+    if (std::find(steps.begin(), steps.end(), change) != steps.end()) return std::nullopt;
+    return fmt::format("a score of {} changes by {} at a time", uuid, fmt::join(steps, " or "));
 }
 
 RankingsModule::RankingsModule(std::vector<RankingDefinition> definitions) {
@@ -145,6 +179,16 @@ void RankingsModule::Register(Service& service) {
             while (q->Step())
                 rows.push_back(RankedAccount{q->Text(0), q->Int64(1), static_cast<uint64_t>(q->Int64(2)), 0});
         });
+        // Scores the ranking cannot hold (stored before it had its bounds) stay off the board: the account's
+        // next update starts it over.
+        const RankingDefinition& def = ranking->definition;
+        const auto outside = std::remove_if(
+            rows.begin(), rows.end(), [&def](const RankedAccount& e) { return e.score < 0 || e.score > def.maxScore; });
+        if (outside != rows.end()) {
+            engine::Log::Warning("Ranking {}: {} stored scores outside 0 to {} are left out", uuid,
+                                 rows.end() - outside, def.maxScore);
+            rows.erase(outside, rows.end());
+        }
         ranking->board->Load(rows);
     }
 
@@ -182,10 +226,18 @@ void RankingsModule::Register(Service& service) {
             }
             // An unchanged score keeps its place among equal scores.
             uint64_t seq = 0;
+            std::optional<int64_t> before;
             {
                 auto q = db.Cached("SELECT score, seq FROM feature_rank_scores WHERE ranking = ?1 AND account = ?2");
                 q->Bind(1, std::string_view(uuid)).Bind(2, std::string_view(account));
-                if (q->Step() && q->Int64(0) == *score) seq = static_cast<uint64_t>(q->Int64(1));
+                if (q->Step()) {
+                    before = q->Int64(0);
+                    if (*before == *score) seq = static_cast<uint64_t>(q->Int64(1));
+                }
+            }
+            // What the game cannot make is refused, and the row's update with it.
+            if (auto refused = ranking->definition.Refuses(before, *score)) {
+                throw Refusal(status::kBadRequest, error::kBadParameter, *refused);
             }
             if (seq == 0) seq = ranking->board->NextSeq();
             auto up = db.Cached(

@@ -13,14 +13,22 @@
 namespace server {
 
 // One ranking of the service: its id (what the game calls the ranking's key), the data table whose rows hold
-// each account's score, and the column of that row that is the score.
+// each account's score, and the column of that row that is the score; and the scores the game can make: 0 to
+// `maxScore`, and, with `steps`, an update that moves the score by one of them (or keeps it, or starts it over
+// at 0).
 struct RankingDefinition {
     std::string uuid;
     std::string table;
     std::string column;
+    int64_t maxScore = kMaxRankScore;
+    std::vector<int64_t> steps;
+
+    // Why the ranking refuses to go from `before` (absent: no score yet) to `score`; nothing when it may.
+    std::optional<std::string> Refuses(std::optional<int64_t> before, int64_t score) const;
 };
 
-// Reads the rankings file ({"rankings": [{"uuid", "table", "column"}, ...]}); a missing file means no rankings.
+// Reads the rankings file ({"rankings": [{"uuid", "table", "column", "maxScore"?, "steps"?}, ...]}); a missing
+// file means no rankings.
 // Throws std::runtime_error naming the file and the entry when it is unreadable or an entry is bad.
 std::vector<RankingDefinition> LoadRankingDefinitions(const std::filesystem::path& file);
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -15,6 +16,22 @@ constexpr std::size_t kSeqDigits = 20;
 constexpr std::size_t kLoadChunk = 500;
 
 std::string Member(uint64_t seq, std::string_view account) { return fmt::format("{:020}:{}", seq, account); }
+
+// The rank score of a member's score as Redis sends it (its negation, in a double's shortest text): exact within
+// the boards' range, which is all the service writes; held at the range's edge beyond it.
+int64_t RankScoreOf(std::string_view text) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    int64_t whole = 0;
+    if (const auto [end, ec] = std::from_chars(first, last, whole); ec == std::errc() && end == last) {
+        return -std::clamp(whole, -kMaxRankScore, kMaxRankScore);
+    }
+    double value = 0;
+    std::from_chars(first, last, value);
+    if (std::isnan(value)) return 0;
+    return static_cast<int64_t>(
+        -std::clamp(value, -static_cast<double>(kMaxRankScore), static_cast<double>(kMaxRankScore)));
+}
 
 const redis::Script kSet(R"lua(
 local old = redis.call('HGET', KEYS[2], ARGV[1])
@@ -93,7 +110,7 @@ std::vector<RankedAccount> RedisRankBoard::Range(int64_t firstRank, std::size_t 
         RankedAccount e;
         e.seq = std::strtoull(member.substr(0, kSeqDigits).c_str(), nullptr, 10);
         e.account = member.substr(kSeqDigits + 1);
-        e.score = -std::llround(std::strtod(reply.items[i + 1].text.c_str(), nullptr));
+        e.score = RankScoreOf(reply.items[i + 1].text);
         e.rank = firstRank + static_cast<int64_t>(out.size());
         out.push_back(std::move(e));
     }

@@ -10,7 +10,7 @@ namespace server {
 // A ranking every instance shares: a Redis sorted set whose members are the update's seq (fixed width) and the
 // account, scored by the negated score, so that the set's ascending order is the rank order (higher scores first,
 // then earlier updates) and an account's rank is found in logarithmic time; a hash names each account's member.
-// Scores must stay within +-2^53 (Redis keeps them as doubles).
+// Scores stay within +-kMaxRankScore, where Redis's doubles keep them exactly.
 class RedisRankBoard final : public RankBoard {
 public:
     // `key` names the ranking's keys on the server (the service's prefix and the ranking's id).

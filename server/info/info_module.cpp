@@ -36,9 +36,18 @@ json LoadEvents(const std::filesystem::path& file) {
         if (!e.is_object() || !e.contains("content") || !e["content"].is_object()) {
             throw std::runtime_error(fmt::format("{}: event {}: content must be an object", file.string(), i));
         }
+        auto date = [&](const char* key) {
+            std::string value = text(key);
+            if (!ParseDateTime(value)) {
+                throw std::runtime_error(
+                    fmt::format("{}: event {}: {} must be a date and time of the calendar, yyyy-MM-ddTHH:mm:ss",
+                                file.string(), i, key));
+            }
+            return value;
+        };
         json row = {{"title", text("title")},
-                    {"startDate", text("startDate")},
-                    {"endDate", text("endDate")},
+                    {"startDate", date("startDate")},
+                    {"endDate", date("endDate")},
                     {"content", e["content"].dump()}};
         rows.push_back(protocol::ToTypedRow(row));
     }
@@ -58,17 +67,6 @@ CREATE TABLE IF NOT EXISTS info_events (
 
 constexpr std::size_t kMaxEventTitleBytes = 256;
 constexpr std::size_t kMaxEventContentBytes = 4096;
-
-// "yyyy-MM-ddTHH:mm:ss", the wall-clock time of UTC+9 the operators write.
-bool IsEventDate(std::string_view text) {
-    if (text.size() != 19) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const char want = i == 4 || i == 7 ? '-' : i == 10 ? 'T' : i == 13 || i == 16 ? ':' : '0';
-        if (want == '0' ? (c < '0' || c > '9') : c != want) return false;
-    }
-    return true;
-}
 
 void InsertEvent(db::Connection& db, const std::string& id, const json& row, std::string_view author) {
     auto q = db.Cached(
@@ -121,11 +119,11 @@ void InfoModule::Register(Service& service) {
     });
     r.Register(kOperatorEventAdd, Access::Operator, [](const Call& call) {
         const std::string title = RequireString(call.body, "title", kMaxEventTitleBytes);
-        const std::string start = RequireString(call.body, "startDate", 32);
-        const std::string end = RequireString(call.body, "endDate", 32);
-        if (!IsEventDate(start) || !IsEventDate(end) || end < start)
-            throw Refusal(400, protocol::error::kBadParameter,
-                          "startDate and endDate are yyyy-MM-ddTHH:mm:ss, the end not before the start");
+        // Wall-clock times of UTC+9, as the operators write them.
+        const std::string start = RequireDateTime(call.body, "startDate");
+        const std::string end = RequireDateTime(call.body, "endDate");
+        if (*ParseDateTime(end) < *ParseDateTime(start))
+            throw Refusal(400, protocol::error::kBadParameter, "endDate is before startDate");
         const std::string content = RequireObject(call.body, "content").dump();
         if (content.size() > kMaxEventContentBytes)
             throw Refusal(400, protocol::error::kBadParameter, "content is too long");

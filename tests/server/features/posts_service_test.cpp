@@ -147,14 +147,14 @@ TEST(PostService, PostWithoutRewardAnswersCountZero) {
 
 json RankPost(const std::string& title, int64_t fromRank, int64_t toRank) {
     json body = RewardPost(title);
-    body["rank"] = "account_pvp_ranking";
+    body["rank"] = "account_overall_ranking";
     body["fromRank"] = fromRank;
     body["toRank"] = toRank;
     return body;
 }
 
 std::vector<std::string> RankPostTitles(FeatureService& s, const test_support::TestAccount& who,
-                                        const char* rank = "account_pvp_ranking") {
+                                        const char* rank = "account_overall_ranking") {
     auto reply = s.Call(who, op::kRankRewardPosts, {{"rank", rank}});
     EXPECT_EQ(reply.status, 200) << reply.body.dump();
     std::vector<std::string> out;
@@ -167,9 +167,9 @@ TEST(PostService, RankRewardPostsReachTheRankedPlacesAndAreReceivedOnce) {
     auto a = s.Player("alpha");
     auto b = s.Player("bravo");
     auto c = s.Player("charlie");
-    ASSERT_EQ(s.SetScore(a, "account_pvp_ranking", "ranking_pvp", 90).status, 200);
-    ASSERT_EQ(s.SetScore(b, "account_pvp_ranking", "ranking_pvp", 50).status, 200);
-    ASSERT_EQ(s.SetScore(c, "account_pvp_ranking", "ranking_pvp", 10).status, 200);
+    ASSERT_EQ(s.SetScore(a, "account_overall_ranking", "ranking_overall", 90).status, 200);
+    ASSERT_EQ(s.SetScore(b, "account_overall_ranking", "ranking_overall", 50).status, 200);
+    ASSERT_EQ(s.SetScore(c, "account_overall_ranking", "ranking_overall", 10).status, 200);
 
     auto sent = s.Call(s.Operator(), op::kOperatorRankPostSend, RankPost("Season top two", 1, 2));
     ASSERT_EQ(sent.status, 200) << sent.body.dump();
@@ -181,7 +181,7 @@ TEST(PostService, RankRewardPostsReachTheRankedPlacesAndAreReceivedOnce) {
     EXPECT_TRUE(s.Call(a, op::kPostList).body["fromAdmin"].empty());
     EXPECT_TRUE(RankPostTitles(s, a, "account_damage_race").empty());
 
-    auto rows = s.Call(a, op::kRankRewardPosts, {{"rank", "account_pvp_ranking"}}).body["rows"];
+    auto rows = s.Call(a, op::kRankRewardPosts, {{"rank", "account_overall_ranking"}}).body["rows"];
     const json& post = rows[0];
     EXPECT_EQ(TypedText(post["item"]["M"], "ItemName"), "Ruby");
     ASSERT_TRUE(post["itemCount"].contains("N"));
@@ -204,7 +204,7 @@ TEST(PostService, RankRewardSendsAreForOperatorsAndNameAKnownRankingAndRange) {
     FeatureService s;
     auto op1 = s.Operator();
     auto a = s.Player("alpha");
-    ASSERT_EQ(s.SetScore(a, "account_pvp_ranking", "ranking_pvp", 90).status, 200);
+    ASSERT_EQ(s.SetScore(a, "account_overall_ranking", "ranking_overall", 90).status, 200);
     EXPECT_EQ(s.Call(a, op::kOperatorRankPostSend, RankPost("Fake", 1, 1)).status, 403);
     EXPECT_TRUE(RankPostTitles(s, a).empty());
     EXPECT_EQ(s.Call(a, op::kRankRewardPosts, {{"rank", "no_such_ranking"}}).status, 404);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@ constexpr const char* kPvp = "account_pvp_ranking";
 constexpr const char* kPvpTable = "ranking_pvp";
 constexpr const char* kRace = "account_damage_race";
 constexpr const char* kRaceTable = "ranking_damage_race";
+// A ranking that takes any score the game's rows hold (the player's level and experience).
+constexpr const char* kOverall = "account_overall_ranking";
+constexpr const char* kOverallTable = "ranking_overall";
 
 std::vector<std::string> Nicknames(const json& rows) {
     std::vector<std::string> out;
@@ -45,11 +50,11 @@ TEST(RankingService, ScoreComesFromTheUpdatedOwnRow) {
     FeatureService s;
     auto a = s.Player("alpha");
     auto b = s.Player("bravo");
-    ASSERT_EQ(s.SetScore(a, kPvp, kPvpTable, 30).status, 200);
-    ASSERT_EQ(s.SetScore(b, kPvp, kPvpTable, 50).status, 200);
-    ASSERT_EQ(s.SetScore(a, kPvp, kPvpTable, 90).status, 200);
+    ASSERT_EQ(s.SetScore(a, kOverall, kOverallTable, 30).status, 200);
+    ASSERT_EQ(s.SetScore(b, kOverall, kOverallTable, 50).status, 200);
+    ASSERT_EQ(s.SetScore(a, kOverall, kOverallTable, 90).status, 200);
 
-    auto mine = s.Call(a, op::kRankMine, {{"rank", kPvp}});
+    auto mine = s.Call(a, op::kRankMine, {{"rank", kOverall}});
     ASSERT_EQ(mine.status, 200) << mine.body.dump();
     ASSERT_EQ(mine.body["rows"].size(), 1u);
     EXPECT_EQ(TypedText(mine.body["rows"][0], "rank"), "1");
@@ -59,7 +64,7 @@ TEST(RankingService, ScoreComesFromTheUpdatedOwnRow) {
     EXPECT_EQ(mine.body["totalCount"], 2);
 
     // The row itself holds the new score too.
-    auto rows = s.Call(a, op::kTableMine, {{"table", kPvpTable}});
+    auto rows = s.Call(a, op::kTableMine, {{"table", kOverallTable}});
     ASSERT_EQ(rows.status, 200);
     EXPECT_EQ(TypedText(rows.body["rows"][0], "Overall"), "90");
 }
@@ -130,11 +135,11 @@ TEST(RankingService, EqualScoresRankTheEarlierFirst) {
     FeatureService s;
     auto a = s.Player("alpha");
     auto b = s.Player("bravo");
-    ASSERT_EQ(s.SetScore(b, kPvp, kPvpTable, 40).status, 200);
-    ASSERT_EQ(s.SetScore(a, kPvp, kPvpTable, 40).status, 200);
+    ASSERT_EQ(s.SetScore(b, kOverall, kOverallTable, 40).status, 200);
+    ASSERT_EQ(s.SetScore(a, kOverall, kOverallTable, 40).status, 200);
     // Writing the same score again keeps the place.
-    ASSERT_EQ(s.SetScore(b, kPvp, kPvpTable, 40).status, 200);
-    auto top = s.Call(a, op::kRankTop, {{"rank", kPvp}, {"limit", 10}});
+    ASSERT_EQ(s.SetScore(b, kOverall, kOverallTable, 40).status, 200);
+    auto top = s.Call(a, op::kRankTop, {{"rank", kOverall}, {"limit", 10}});
     EXPECT_EQ(Nicknames(top.body["rows"]), (std::vector<std::string>{"bravo", "alpha"}));
 }
 
@@ -175,15 +180,15 @@ TEST(RankingService, MatchmakingNeighbourhoods) {
     auto r2 = s.Player("rival2");
 
     // Alone in the ranking after registering a first score of 0: only the own row comes back.
-    ASSERT_EQ(s.Call(me, op::kRankMine, {{"rank", kPvp}, {"gap", 5}}).status, 404);
-    ASSERT_EQ(s.SetScore(me, kPvp, kPvpTable, 0).status, 200);
-    auto alone = s.Call(me, op::kRankMine, {{"rank", kPvp}, {"gap", 5}});
+    ASSERT_EQ(s.Call(me, op::kRankMine, {{"rank", kRace}, {"gap", 5}}).status, 404);
+    ASSERT_EQ(s.SetScore(me, kRace, kRaceTable, 0).status, 200);
+    auto alone = s.Call(me, op::kRankMine, {{"rank", kRace}, {"gap", 5}});
     ASSERT_EQ(alone.status, 200);
     EXPECT_EQ(Nicknames(alone.body["rows"]), (std::vector<std::string>{"me"}));
 
-    ASSERT_EQ(s.SetScore(r1, kPvp, kPvpTable, 33).status, 200);
-    ASSERT_EQ(s.SetScore(r2, kPvp, kPvpTable, 30).status, 200);
-    auto three = s.Call(me, op::kRankMine, {{"rank", kPvp}, {"gap", 5}});
+    ASSERT_EQ(s.SetScore(r1, kRace, kRaceTable, 33).status, 200);
+    ASSERT_EQ(s.SetScore(r2, kRace, kRaceTable, 30).status, 200);
+    auto three = s.Call(me, op::kRankMine, {{"rank", kRace}, {"gap", 5}});
     ASSERT_EQ(three.status, 200);
     EXPECT_EQ(Nicknames(three.body["rows"]), (std::vector<std::string>{"rival1", "rival2", "me"}));
     // Opponents are identified by their account keys, which the status load reads by.
@@ -201,13 +206,13 @@ TEST(RankingService, ScoresSurviveARestart) {
         auto a = s.Player("alpha");
         auto b = s.Player("bravo");
         keyOfB = b.key;
-        ASSERT_EQ(s.SetScore(a, kPvp, kPvpTable, 5).status, 200);
-        ASSERT_EQ(s.SetScore(b, kPvp, kPvpTable, 7).status, 200);
+        ASSERT_EQ(s.SetScore(a, kOverall, kOverallTable, 5).status, 200);
+        ASSERT_EQ(s.SetScore(b, kOverall, kOverallTable, 7).status, 200);
     }
     {
         FeatureService s(options);
         auto b = s.backend().SignIn("bravo", "password1");
-        auto mine = s.Call(b, op::kRankMine, {{"rank", kPvp}});
+        auto mine = s.Call(b, op::kRankMine, {{"rank", kOverall}});
         ASSERT_EQ(mine.status, 200) << mine.body.dump();
         EXPECT_EQ(TypedText(mine.body["rows"][0], "rank"), "1");
         EXPECT_EQ(TypedText(mine.body["rows"][0], "gamerInDate"), keyOfB);
@@ -216,3 +221,126 @@ TEST(RankingService, ScoresSurviveARestart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The account's score on the board, or nothing when it has none.
+std::optional<std::string> BoardScore(FeatureService& s, const TestAccount& who, const char* rank) {
+    auto mine = s.Call(who, op::kRankMine, {{"rank", rank}});
+    if (mine.status != 200) return std::nullopt;
+    return TypedText(mine.body["rows"][0], "score");
+}
+
+std::string RowScore(FeatureService& s, const TestAccount& who, const char* table) {
+    auto rows = s.Call(who, op::kTableMine, {{"table", table}});
+    return rows.body["rows"].empty() ? std::string() : TypedText(rows.body["rows"][0], "Overall");
+}
+
+}  // namespace
+
+TEST(RankingService, ScoresTheGameCannotMakeAreRefusedAndChangeNeitherBoardNorRow) {
+    FeatureService s;
+    constexpr int64_t kTop = int64_t{1} << 53;
+    struct Case {
+        const char* what;
+        const char* rank;
+        const char* table;
+        int64_t before;  // set first (accepted)
+        int64_t score;
+        int status;
+    };
+    const Case cases[] = {
+        {"a negative race score", kRace, kRaceTable, 1200, -5, 400},
+        {"a race score of 10^15", kRace, kRaceTable, 1200, 1000000000000000, 400},
+        {"a race score one past the highest floor's", kRace, kRaceTable, 1200, 1000000, 400},
+        {"the highest race score", kRace, kRaceTable, 1200, 999999, 200},
+        {"a race score lower than before", kRace, kRaceTable, 5300, 1200, 200},
+        {"a score past 2^53", kOverall, kOverallTable, 100, kTop + 1, 400},
+        {"the lowest 64-bit score", kOverall, kOverallTable, 100, std::numeric_limits<int64_t>::min(), 400},
+        {"the highest 64-bit score", kOverall, kOverallTable, 100, std::numeric_limits<int64_t>::max(), 400},
+        {"a score of 2^53", kOverall, kOverallTable, 100, kTop, 200},
+        {"a PvP jump from 0 to 10^6", kPvp, kPvpTable, 0, 1000000, 400},
+        {"a PvP gain of 4", kPvp, kPvpTable, 0, 4, 400},
+        {"a PvP win", kPvp, kPvpTable, 0, 3, 200},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto who = s.Player("p" + std::to_string(n++));
+        ASSERT_EQ(s.SetScore(who, c.rank, c.table, c.before).status, 200);
+        EXPECT_EQ(s.SetScore(who, c.rank, c.table, c.score).status, c.status);
+        const std::string expected = std::to_string(c.status == 200 ? c.score : c.before);
+        EXPECT_EQ(BoardScore(s, who, c.rank), expected);
+        EXPECT_EQ(RowScore(s, who, c.table), expected) << "the row is updated with the score or not at all";
+    }
+}
+
+TEST(RankingService, APvpScoreMovesOnlyByTheGamesStepsOrStartsOver) {
+    FeatureService s;
+    auto me = s.Player("me");
+    // A first score counts from 0: the game registers 0, or a first win.
+    EXPECT_EQ(s.SetScore(me, kPvp, kPvpTable, 30).status, 400);
+    EXPECT_EQ(BoardScore(s, me, kPvp), std::nullopt);
+    const struct {
+        int64_t score;
+        int status;
+    } steps[] = {{3, 200}, {6, 200}, {5, 200}, {5, 200}, {8, 200}, {10, 400}, {8 - 2, 400}, {0, 200}, {3, 200}};
+    for (const auto& step : steps) {
+        EXPECT_EQ(s.SetScore(me, kPvp, kPvpTable, step.score).status, step.status) << step.score;
+    }
+    EXPECT_EQ(BoardScore(s, me, kPvp), "3");
+}
+
+TEST(RankingService, ForgedScoresCannotTopTheBoardAndEveryBoardReadsScoresExactly) {
+    // With Redis (TAMER_TEST_REDIS) the board is a shared sorted set; without, the index in the process: both give
+    // the same order and the same scores.
+    FeatureService s;
+    constexpr int64_t kTop = int64_t{1} << 53;
+    auto forger = s.Player("forger");
+    auto high = s.Player("high");
+    auto next = s.Player("next");
+    auto honest = s.Player("honest");
+    for (int64_t forged : {std::numeric_limits<int64_t>::min(), kTop + 1, std::numeric_limits<int64_t>::max()}) {
+        EXPECT_EQ(s.SetScore(forger, kOverall, kOverallTable, forged).status, 400) << forged;
+    }
+    ASSERT_EQ(s.SetScore(honest, kOverall, kOverallTable, 100).status, 200);
+    ASSERT_EQ(s.SetScore(next, kOverall, kOverallTable, kTop - 1).status, 200);
+    ASSERT_EQ(s.SetScore(high, kOverall, kOverallTable, kTop).status, 200);
+    auto top = s.Call(honest, op::kRankTop, {{"rank", kOverall}, {"limit", 10}});
+    ASSERT_EQ(top.status, 200) << top.body.dump();
+    EXPECT_EQ(Nicknames(top.body["rows"]), (std::vector<std::string>{"high", "next", "honest"}));
+    ASSERT_EQ(top.body["rows"].size(), 3u);
+    EXPECT_EQ(TypedText(top.body["rows"][0], "score"), std::to_string(kTop));
+    EXPECT_EQ(TypedText(top.body["rows"][1], "score"), std::to_string(kTop - 1));
+    EXPECT_EQ(TypedText(top.body["rows"][2], "score"), "100");
+}
+
+TEST(RankingService, StoredScoresOutsideTheBoundsStayOffTheBoardUntilStartedOver) {
+    test_support::TestDatabase database;
+    test_support::BackendServiceOptions options;
+    options.configure = [&](server::ServiceSettings& settings) { settings.database = database.location(); };
+    {
+        FeatureService s(options);
+        auto a = s.Player("alpha");
+        auto b = s.Player("bravo");
+        ASSERT_EQ(s.SetScore(a, kRace, kRaceTable, 4000).status, 200);
+        ASSERT_EQ(s.SetScore(b, kRace, kRaceTable, 3000).status, 200);
+        // A score written before the ranking had its bounds.
+        s.backend().service().store().Write([&](server::db::Connection& db) {
+            db.Cached("UPDATE feature_rank_scores SET score = 1000000000000000 WHERE account = ?1")
+                ->Bind(1, std::string_view(b.key))
+                .Run();
+        });
+    }
+    FeatureService s(options);
+    auto a = s.backend().SignIn("alpha", "password1");
+    auto b = s.backend().SignIn("bravo", "password1");
+    EXPECT_EQ(BoardScore(s, a, kRace), "4000");
+    EXPECT_EQ(BoardScore(s, b, kRace), std::nullopt) << "as for a first play";
+    auto rows = s.Call(b, op::kTableMine, {{"table", kRaceTable}});
+    const std::string row = TypedText(rows.body["rows"][0], "inDate");
+    auto again = s.Call(b, op::kRankUpdate,
+                        {{"rank", kRace}, {"table", kRaceTable}, {"inDate", row}, {"columns", {{"Overall", 0}}}});
+    EXPECT_EQ(again.status, 200) << again.body.dump();
+    EXPECT_EQ(BoardScore(s, b, kRace), "0");
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <set>
 #include <string>
@@ -39,9 +40,13 @@ protected:
         return options;
     }
     test_support::TestReply Keyed(const json& body, const std::string& key, const test_support::TestAccount& who) {
+        return KeyedCall(op::kTableInsert, body, key, who.accessToken);
+    }
+    test_support::TestReply KeyedCall(std::string_view operation, const json& body, const std::string& key,
+                                      const std::string& token) {
         platform::HttpConnection connection(*platform::ServiceAddress::Parse(backend.url()));
         std::string error;
-        auto reply = connection.Post(protocol::PathOf(op::kTableInsert), body.dump(), who.accessToken, error, key);
+        auto reply = connection.Post(protocol::PathOf(operation), body.dump(), token, error, key);
         test_support::TestReply out;
         if (!reply) {
             ADD_FAILURE() << error;
@@ -50,6 +55,14 @@ protected:
         out.status = reply->status;
         out.body = protocol::ParseBody(reply->body).value;
         return out;
+    }
+    // Kept answers in the store, and a number of a column of theirs summed (or the rows that match a condition).
+    int64_t KeptCount(std::string_view where = "1 = 1") {
+        const std::string sql = "SELECT COUNT(*) FROM kept_answers WHERE " + std::string(where);
+        return backend.service().store().Read([&](server::db::Connection& db) {
+            auto q = db.Cached(sql);
+            return q->Step() ? q->Int64(0) : -1;
+        });
     }
     std::size_t Rows(const test_support::TestAccount& who) {
         return backend.Post(op::kTableMine, {{"table", "account_purchase"}, {"limit", 100}}, who.accessToken)
@@ -111,7 +124,7 @@ TEST_F(IdempotencyTest, KeysBelongToOneAccountAndAreForgottenAfterTwoDays) {
     EXPECT_EQ(Rows(alice), 2u);
 }
 
-TEST_F(IdempotencyTest, ARefusedTransactionLeavesNoneOfItsWritesAndItsRefusalIsKept) {
+TEST_F(IdempotencyTest, ARefusedTransactionLeavesNoneOfItsWritesAndKeepsNothing) {
     // The insert goes through, then the update finds no row and refuses: the insert is undone with it.
     const json body = {{"actions",
                         {{{"action", "insert"}, {"table", "account_purchase"}, {"columns", {{"ProductId", "gem_100"}}}},
@@ -119,21 +132,142 @@ TEST_F(IdempotencyTest, ARefusedTransactionLeavesNoneOfItsWritesAndItsRefusalIsK
                           {"table", "account_purchase"},
                           {"inDate", "no-such-row"},
                           {"columns", {{"ProductId", "gem_500"}}}}}}};
-    auto send = [&] {
-        platform::HttpConnection connection(*platform::ServiceAddress::Parse(backend.url()));
-        std::string error;
-        auto reply =
-            connection.Post(protocol::PathOf(op::kTableTransaction), body.dump(), alice.accessToken, error, "tx-1");
-        EXPECT_TRUE(reply) << error;
-        return reply ? reply->status : 0;
-    };
+    auto send = [&] { return KeyedCall(op::kTableTransaction, body, "tx-1", alice.accessToken).status; };
     EXPECT_EQ(send(), 404);
     EXPECT_EQ(Rows(alice), 0u);
-    EXPECT_EQ(send(), 404) << "the resend is answered with the kept refusal";
+    EXPECT_EQ(send(), 404) << "the resend is refused again on its own";
     EXPECT_EQ(Rows(alice), 0u);
-    // The key is taken: another request with it is refused as a reuse, not run.
-    EXPECT_EQ(Keyed(Purchase("gem_100"), "tx-1", alice).status, 422);
+    EXPECT_EQ(KeptCount(), 0);
+    // The key is free: a request with it now acts, once.
+    ASSERT_EQ(Keyed(Purchase("gem_100"), "tx-1", alice).status, 200);
+    EXPECT_EQ(Keyed(Purchase("gem_100"), "tx-1", alice).status, 200);
+    EXPECT_EQ(Rows(alice), 1u);
+}
+
+TEST_F(IdempotencyTest, KeysOfPublicCallsReadsAndRefusedCallsAreNeverKept) {
+    const std::string big(1024 * 1024, 'x');
+    ASSERT_EQ(KeyedCall(op::kCloudSave, {{"name", "GPGSGameSave"}, {"data", big}}, "save-1", alice.accessToken).status,
+              200);
+    ASSERT_EQ(KeptCount(), 1) << "the save's own short answer";
+    struct Case {
+        const char* what;
+        std::string_view operation;
+        json body;
+        std::string token;
+        int status;
+    };
+    const Case cases[] = {
+        {"the server time, without a session", op::kServerTime, json::object(), "", 200},
+        {"a refresh with a made-up token", op::kRefreshToken, {{"refresh_token", "garbage"}}, "", 401},
+        {"a sign-in with a wrong password", op::kSignIn, {{"id", "bob"}, {"password", "wrong-one"}}, "", 401},
+        {"a read of the big save", op::kCloudLoad, {{"name", "GPGSGameSave"}}, alice.accessToken, 200},
+        {"a read of rows", op::kTableMine, {{"table", "account_purchase"}}, alice.accessToken, 200},
+        {"an insert into an unknown table",
+         op::kTableInsert,
+         {{"table", "no_such_table"}, {"columns", json::object()}},
+         alice.accessToken,
+         404},
+        {"a call with a bad session token", op::kTableInsert, Purchase("gem_100"), "not-a-token", 401},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        // Each twice, with a new key and with the first one again.
+        for (const std::string& key : {"k-" + std::to_string(n++), std::string("k-0")}) {
+            EXPECT_EQ(KeyedCall(c.operation, c.body, key, c.token).status, c.status) << c.what;
+        }
+    }
+    EXPECT_EQ(KeptCount(), 1);
+    EXPECT_EQ(KeptCount("LENGTH(answer) > 1000"), 0);
     EXPECT_EQ(Rows(alice), 0u);
+}
+
+TEST_F(IdempotencyTest, ARefreshTokenIsSpentOnceWhateverKeyItComesWith) {
+    const json body = {{"refresh_token", alice.refreshToken}};
+    auto first = KeyedCall(op::kRefreshToken, body, "refresh-1", "");
+    ASSERT_EQ(first.status, 200) << first.body.dump();
+    const std::string access = first.body.value("access_token", "");
+    const std::string refresh = first.body.value("refresh_token", "");
+    ASSERT_FALSE(refresh.empty());
+    auto again = KeyedCall(op::kRefreshToken, body, "refresh-1", "");
+    EXPECT_EQ(again.status, 401) << "no kept answer hands the new tokens out again";
+    EXPECT_EQ(again.body.value("access_token", ""), "");
+    EXPECT_EQ(KeptCount(), 0);
+    for (const std::string& secret : {access, refresh}) {
+        EXPECT_EQ(KeptCount("answer LIKE '%" + secret + "%'"), 0);
+    }
+    // Copies sent at once: one of them gets the grant.
+    std::vector<std::thread> senders;
+    std::atomic<int> granted{0};
+    for (int i = 0; i < 6; ++i) {
+        senders.emplace_back([&, i] {
+            auto reply = KeyedCall(op::kRefreshToken, {{"refresh_token", refresh}}, "race-" + std::to_string(i), "");
+            if (reply.status == 200) ++granted;
+        });
+    }
+    for (auto& t : senders) t.join();
+    EXPECT_EQ(granted.load(), 1);
+}
+
+TEST_F(IdempotencyTest, AnAccountHoldsABoundedNumberOfKeptAnswers) {
+    test_support::BackendServiceOptions options = Options();
+    options.configure = [](server::ServiceSettings& s) { s.keptAnswersPerAccount = 5; };
+    BackendService bounded(options);
+    auto carol = bounded.Player("carol", "Carol");
+    auto dave = bounded.Player("dave", "Dave");
+    auto log = [&](const std::string& key, const test_support::TestAccount& who) {
+        platform::HttpConnection connection(*platform::ServiceAddress::Parse(bounded.url()));
+        std::string error;
+        const json body = {{"logType", "GachaEnd"}, {"fields", {{"Data", key}}}};
+        auto reply = connection.Post(protocol::PathOf(op::kGameLogInsert), body.dump(), who.accessToken, error, key);
+        EXPECT_TRUE(reply) << error;
+        test_support::TestReply out;
+        if (reply) out = {reply->status, protocol::ParseBody(reply->body).value};
+        return out;
+    };
+    auto logs = [&](const test_support::TestAccount& who) {
+        return bounded.service().store().Read([&](server::db::Connection& db) {
+            auto q = db.Cached("SELECT COUNT(*) FROM feature_game_logs WHERE account = ?1");
+            q->Bind(1, std::string_view(who.key));
+            return q->Step() ? q->Int64(0) : -1;
+        });
+    };
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(log("log-" + std::to_string(i), carol).status, 200) << i;
+    auto refused = log("log-5", carol);
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(refused.errorCode(), protocol::error::kTooManyRequests);
+    EXPECT_NE(refused.message().find("Idempotency-Key"), std::string::npos) << refused.message();
+    EXPECT_EQ(logs(carol), 5) << "the refused call did not act";
+    EXPECT_EQ(log("log-0", carol).status, 200) << "a resend is still answered from its kept answer";
+    EXPECT_EQ(logs(carol), 5);
+    EXPECT_EQ(log("log-0", dave).status, 200) << "the bound is each account's own";
+    // Two days later the old keys have expired and new ones are kept again.
+    clock.Advance(std::chrono::hours(48));
+    carol = bounded.SignIn("carol", "password1");
+    EXPECT_EQ(log("log-6", carol).status, 200);
+    EXPECT_EQ(logs(carol), 6);
+}
+
+TEST_F(IdempotencyTest, AnAccountsKeptAnswersAreBoundedInBytes) {
+    test_support::BackendServiceOptions options = Options();
+    options.configure = [](server::ServiceSettings& s) { s.keptAnswerBytesPerAccount = 400; };
+    BackendService bounded(options);
+    auto carol = bounded.Player("carol", "Carol");
+    int accepted = 0;
+    int status = 200;
+    for (int i = 0; i < 50 && status == 200; ++i) {
+        platform::HttpConnection connection(*platform::ServiceAddress::Parse(bounded.url()));
+        std::string error;
+        auto reply = connection.Post(protocol::PathOf(op::kTableInsert), Purchase("gem_100").dump(), carol.accessToken,
+                                     error, "insert-" + std::to_string(i));
+        ASSERT_TRUE(reply) << error;
+        status = reply->status;
+        if (status == 200) ++accepted;
+    }
+    EXPECT_EQ(status, 429);
+    EXPECT_GT(accepted, 1);
+    EXPECT_LT(accepted, 20) << "each answer takes its key and a row id, some 60 bytes";
+    auto rows = bounded.Post(op::kTableMine, {{"table", "account_purchase"}, {"limit", 100}}, carol.accessToken);
+    EXPECT_EQ(rows.body["rows"].size(), static_cast<std::size_t>(accepted));
 }
 
 TEST(IdempotencyKeysTable, KeysKeptInTheEarlierLayoutAreStillKnownAfterTheMove) {
@@ -174,4 +308,70 @@ TEST(IdempotencyKeysFormat, AClientsKeysAreValidAndSortInTheOrderTheyWereMade) {
     for (const auto& key : made) EXPECT_TRUE(server::IdempotencyKeys::IsValidKey(key)) << key;
     EXPECT_TRUE(std::is_sorted(made.begin(), made.end())) << "the keys of two clients, made in turn";
     EXPECT_EQ(std::set<std::string>(made.begin(), made.end()).size(), made.size());
+}
+
+namespace {
+
+// A store with kept answers of one old day, written straight into the table.
+struct ExpiredKeys {
+    test_support::TestDatabase temp;
+    server::Store store{temp.location()};
+    server::IdempotencyKeys keys{store};
+    const server::TimePoint now = std::chrono::system_clock::time_point(std::chrono::seconds(1700000000));
+    const int64_t today = server::UnixSeconds(now) / 86400;
+
+    void Fill(int64_t day, int count) {
+        store.Write([&](server::db::Connection& db) {
+            auto q = db.Cached(
+                "INSERT INTO kept_answers(day, key, account, fingerprint, status, answer) "
+                "VALUES(?1, ?2, 7, 1, 200, '{}')");
+            for (int i = 0; i < count; ++i) {
+                const std::string key = std::to_string(day) + "-" + std::to_string(1000000 + i);
+                q->Reset();
+                q->Bind(1, day).Bind(2, std::string_view(key));
+                q->Run();
+            }
+        });
+    }
+    int64_t Count(server::db::Connection& db, int64_t beforeDay) {
+        auto q = db.Cached("SELECT COUNT(*) FROM kept_answers WHERE day < ?1");
+        q->Bind(1, beforeDay);
+        return q->Step() ? q->Int64(0) : -1;
+    }
+    int64_t Count(int64_t beforeDay) {
+        return store.Read([&](server::db::Connection& db) { return Count(db, beforeDay); });
+    }
+};
+
+}  // namespace
+
+TEST(IdempotencyKeysClearing, TheFirstKeyOfADayLeavesTheClearingOutsideItsWrite) {
+    ExpiredKeys world;
+    world.Fill(world.today - 3, 2000);
+    const int64_t inside = world.store.Write([&](server::db::Connection& db) {
+        world.keys.Hold(db, 8, "new-key", world.now);
+        world.keys.Keep(db, 8, "new-key", 1, protocol::Answer::Success(), world.now);
+        return world.Count(db, world.today - 1);
+    });
+    EXPECT_EQ(inside, 2000) << "the write that kept the new key deleted nothing";
+    // The clearing thread takes them away meanwhile.
+    for (int i = 0; i < 2000 && world.Count(world.today - 1) > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(world.Count(world.today - 1), 0);
+    EXPECT_TRUE(
+        world.store.Read([&](server::db::Connection& db) { return world.keys.Find(db, 8, "new-key", world.now); }));
+}
+
+TEST(IdempotencyKeysClearing, ExpiredKeysGoInSmallBatchesAndTheLiveOnesStay) {
+    ExpiredKeys world;
+    const int expired = 3 * server::IdempotencyKeys::kClearBatch + 17;
+    world.Fill(world.today - 2, expired);
+    world.Fill(world.today - 1, 40);
+    world.Fill(world.today, 30);
+    const uint64_t commits = world.store.Commits();
+    EXPECT_EQ(world.keys.ClearBefore(world.today - 1), expired);
+    EXPECT_GE(world.store.Commits() - commits, 4u) << "one transaction per batch";
+    EXPECT_EQ(world.Count(world.today - 1), 0);
+    EXPECT_EQ(world.Count(world.today + 1), 70) << "yesterday's and today's keys are still looked up";
 }

@@ -4,6 +4,7 @@
 
 #include "protocol/operations.hpp"
 #include "protocol/typed_value.hpp"
+#include "server/info/info_module.hpp"
 #include "tests/support/backend_service_fixture.hpp"
 
 using nlohmann::json;
@@ -48,6 +49,9 @@ TEST(ServiceInfo, ABrokenContentFileStopsStartUpNamingIt) {
         {"tables.json", R"({"tables":[{"name":"a"},{"name":"a"}]})", "listed twice"},
         {"seed.json", R"({"rows":[{"table":"unlisted","inDate":"x","columns":{}}]})", "seed.json"},
         {"events.json", R"({"events":[{"title":"t"}]})", "events.json"},
+        {"events.json",
+         R"({"events":[{"title":"t","startDate":"2024-02-30T00:00:00","endDate":"2024-03-01T00:00:00","content":{}}]})",
+         "startDate"},
     };
     for (const auto& c : cases) {
         std::ofstream(content / "tables.json") << R"({"tables":[{"name":"characters"}]})";
@@ -66,4 +70,43 @@ TEST(ServiceInfo, ABrokenContentFileStopsStartUpNamingIt) {
         }
     }
     std::filesystem::remove_all(content);
+}
+
+TEST(ServiceInfo, OperatorEventDatesAreRealCalendarTimesElseTheFieldIsNamed) {
+    test_support::BackendService backend;
+    const std::string op = backend.Operator().accessToken;
+    auto event = [](const std::string& start, const std::string& end) {
+        return json{{"title", "gold"}, {"startDate", start}, {"endDate", end}, {"content", {{"Index", 1}}}};
+    };
+    const std::string good = "2027-01-05T10:00:00";
+    struct Case {
+        const char* what;
+        std::string start, end;
+        int status;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"month 13, day 45, hour 25", "2027-13-45T25:61:61", good, 400, "startDate"},
+        {"30 February", good, "2027-02-30T00:00:00", 400, "endDate"},
+        {"29 February of a common year", "2027-02-29T00:00:00", "2027-03-01T00:00:00", 400, "startDate"},
+        {"hour 24", good, "2027-01-05T24:00:00", 400, "endDate"},
+        {"minute 60", "2027-01-05T10:60:00", good, 400, "startDate"},
+        {"second 60", good, "2027-01-05T10:00:60", 400, "endDate"},
+        {"month 0", "2027-00-10T00:00:00", good, 400, "startDate"},
+        {"day 0", good, "2027-01-00T00:00:00", 400, "endDate"},
+        {"a space for the T", "2027-01-05 10:00:00", good, 400, "startDate"},
+        {"a zone", good, "2027-01-05T10:00:00Z", 400, "endDate"},
+        {"the end before the start", good, "2027-01-05T09:59:59", 400, "endDate"},
+        {"29 February of a leap year", "2028-02-29T00:00:00", "2028-02-29T23:59:59", 200, ""},
+        {"start and end alike", good, good, 200, ""},
+    };
+    for (const Case& c : cases) {
+        auto reply = backend.Post(server::InfoModule::kOperatorEventAdd, event(c.start, c.end), op);
+        EXPECT_EQ(reply.status, c.status) << c.what << ": " << reply.body.dump();
+        if (c.status == 400) {
+            EXPECT_NE(reply.message().find(c.named), std::string::npos) << c.what << ": " << reply.message();
+        }
+    }
+    auto player = backend.SignUp("eventreader");
+    EXPECT_EQ(backend.Post(protocol::op::kEventList, {}, player.accessToken).body["rows"].size(), 2u);
 }

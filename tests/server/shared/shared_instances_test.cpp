@@ -88,29 +88,29 @@ BackendServiceOptions FirstInstance() {
 TEST_F(SharedInstances, RankOfMeIsTheSameFromEveryInstance) {
     FeatureService first(FirstInstance());
     FeatureService second(AnotherInstance(first.backend(), 1));
-    constexpr const char* kPvp = "account_pvp_ranking";
-    constexpr const char* kPvpTable = "ranking_pvp";
+    constexpr const char* kRanking = "account_overall_ranking";
+    constexpr const char* kRankingTable = "ranking_overall";
     std::vector<test_support::TestAccount> players;
     for (int i = 0; i < 6; ++i) players.push_back(first.Player("player" + std::to_string(i)));
     // Scores sent to either instance, ties included: equal scores rank by who reached them first, everywhere.
     const int scores[] = {40, 70, 40, 90, 10, 70};
     for (int i = 0; i < 6; ++i) {
         FeatureService& via = i % 2 == 0 ? first : second;
-        ASSERT_EQ(via.SetScore(players[static_cast<std::size_t>(i)], kPvp, kPvpTable, scores[i]).status, 200);
+        ASSERT_EQ(via.SetScore(players[static_cast<std::size_t>(i)], kRanking, kRankingTable, scores[i]).status, 200);
     }
     const char* expectedRank[] = {"4", "2", "5", "1", "6", "3"};
     for (int i = 0; i < 6; ++i) {
         for (FeatureService* via : {&first, &second}) {
-            auto mine = via->Call(players[static_cast<std::size_t>(i)], op::kRankMine, {{"rank", kPvp}});
+            auto mine = via->Call(players[static_cast<std::size_t>(i)], op::kRankMine, {{"rank", kRanking}});
             ASSERT_EQ(mine.status, 200) << mine.body.dump();
             EXPECT_EQ(TypedText(mine.body["rows"][0], "rank"), expectedRank[i]) << i;
             EXPECT_EQ(mine.body["totalCount"], 6);
         }
     }
     // A later update through the other instance moves the account for both.
-    ASSERT_EQ(second.SetScore(players[4], kPvp, kPvpTable, 100).status, 200);
+    ASSERT_EQ(second.SetScore(players[4], kRanking, kRankingTable, 100).status, 200);
     for (FeatureService* via : {&first, &second}) {
-        auto top = via->Call(players[0], op::kRankTop, {{"rank", kPvp}, {"limit", 2}});
+        auto top = via->Call(players[0], op::kRankTop, {{"rank", kRanking}, {"limit", 2}});
         ASSERT_EQ(top.status, 200) << top.body.dump();
         ASSERT_EQ(top.body["rows"].size(), 2u);
         EXPECT_EQ(TypedText(top.body["rows"][0], "nickname"), "player4");
@@ -118,7 +118,7 @@ TEST_F(SharedInstances, RankOfMeIsTheSameFromEveryInstance) {
     }
     // An instance started later shares the ranking as it stands, not a copy of its own from the store.
     FeatureService third(AnotherInstance(first.backend(), 2));
-    auto mine = third.Call(players[0], op::kRankMine, {{"rank", kPvp}});
+    auto mine = third.Call(players[0], op::kRankMine, {{"rank", kRanking}});
     ASSERT_EQ(mine.status, 200) << mine.body.dump();
     EXPECT_EQ(TypedText(mine.body["rows"][0], "rank"), "5");
 }
