@@ -73,6 +73,10 @@ server::Service& SharedService() {
         s.database = BenchDir() / "service.db";
         s.passwordCost = server::PasswordCost::Minimal;
         s.ioThreads = kClients;
+        // The rounds write more rows for one account than a player keeps keys for: unbounded here, so that what
+        // the rounds measure is the cost of counting them, never a refusal.
+        s.keptAnswersPerAccount = int64_t{1} << 40;
+        s.keptAnswerBytesPerAccount = int64_t{1} << 50;
         auto service = std::make_unique<server::Service>(s);
         service->AddDefaultModules();
         service->Start();

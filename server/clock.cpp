@@ -43,7 +43,9 @@ std::optional<TimePoint> ParseDateTime(std::string_view text) {
     if (text.size() != shape.size()) return std::nullopt;
     for (std::size_t i = 0; i < shape.size(); ++i) {
         const bool digit = text[i] >= '0' && text[i] <= '9';
-        if (shape[i] == '0' ? !digit : text[i] != shape[i]) return std::nullopt;
+        if (shape[i] == '0' ? !digit : text[i] != shape[i] && !(shape[i] == 'T' && text[i] == ' ')) {
+            return std::nullopt;
+        }
     }
     auto number = [text](std::size_t at, std::size_t digits) {
         int value = 0;

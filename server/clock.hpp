@@ -48,8 +48,8 @@ private:
 // "2021-12-29T06:04:29.681Z" with the given number of fraction digits (0, 3 or 6).
 std::string FormatUtc(TimePoint t, int fractionDigits = 3);
 int64_t UnixSeconds(TimePoint t);
-// A wall-clock date and time "yyyy-MM-ddTHH:mm:ss" that exists on the calendar (no 13th month, no 30 February, no
-// 25th hour), read as if it were UTC; nothing for any other text.
+// A wall-clock date and time "yyyy-MM-ddTHH:mm:ss" (or with a space for the "T") that exists on the calendar (no 13th
+// month, no 30 February, no 25th hour), read as if it were UTC; nothing for any other text.
 std::optional<TimePoint> ParseDateTime(std::string_view text);
 
 // Several service instances sharing one database tell their ids apart by the last digit of the microseconds.

@@ -171,13 +171,26 @@ void IdempotencyKeys::ForgetExpired(int64_t account, std::string_view key, TimeP
 int64_t IdempotencyKeys::ClearBefore(int64_t day) {
     int64_t cleared = 0;
     while (!stop_.load(std::memory_order_relaxed)) {
+        // A batch is the first keys in the table's order (ranges of its primary key): those of the days before the
+        // last one's, and that day's up to its key.
         const int removed = store_.Write([&](db::Connection& db) {
-            auto q = db.Cached(
-                "DELETE FROM kept_answers WHERE (day, key, account) IN "
-                "(SELECT day, key, account FROM kept_answers WHERE day < ?1 LIMIT ?2)");
-            q->Bind(1, day).Bind(2, kClearBatch);
-            q->Run();
-            return db.Changes();
+            auto last = db.Cached(
+                "SELECT day, key FROM kept_answers WHERE day < ?1 ORDER BY day, key LIMIT 1 OFFSET ?2");
+            last->Bind(1, day).Bind(2, kClearBatch - 1);
+            const bool full = last->Step();
+            const int64_t lastDay = full ? last->Int64(0) : day;
+            const std::string lastKey = full ? last->Text(1) : std::string();
+            auto before = db.Cached("DELETE FROM kept_answers WHERE day < ?1");
+            before->Bind(1, lastDay);
+            before->Run();
+            int changes = db.Changes();
+            if (full) {
+                auto upTo = db.Cached("DELETE FROM kept_answers WHERE day = ?1 AND key <= ?2");
+                upTo->Bind(1, lastDay).Bind(2, std::string_view(lastKey));
+                upTo->Run();
+                changes += db.Changes();
+            }
+            return changes;
         });
         cleared += removed;
         if (removed < kClearBatch) break;

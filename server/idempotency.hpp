@@ -33,7 +33,7 @@ struct KeptAnswerLimits {
 class IdempotencyKeys {
 public:
     // Expired keys cleared per transaction.
-    static constexpr int kClearBatch = 500;
+    static constexpr int kClearBatch = 256;
 
     // A key is 1 to 64 letters, digits, "-" or "_".
     static bool IsValidKey(std::string_view key);

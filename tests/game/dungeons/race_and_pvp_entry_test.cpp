@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -21,6 +22,7 @@
 #include "protocol/typed_value.hpp"
 #include "tests/game/dungeons/dungeon_fixture.hpp"
 #include "tests/support/backend_service_fixture.hpp"
+#include "tests/support/pvp_score.hpp"
 
 using namespace game;
 using nlohmann::json;
@@ -86,6 +88,10 @@ protected:
     void Score(const std::string& nickname, const char* ranking, int64_t score) {
         As(nickname);
         ServerTableUtil::UpdateRankingScore(ranking, score, false);
+    }
+    void PvpScore(const std::string& nickname, int64_t score) {
+        As(nickname);
+        test_support::ReachPvpScore(score);
     }
     // The character rows another player's game reads for a match.
     void SaveCharacter(const std::string& nickname, const BackEndPlayerStatus& status = {}) {
@@ -308,7 +314,7 @@ TEST_F(RaceAndPvpEntryTest, APvpMatchFightsAnotherPlayersCharacterAndPaysTheOutc
     int64_t score = 100;
     for (const char* name : {"P1", "P2", "P3", "Me"}) {
         Join(name);
-        Score(name, "account_pvp_ranking", score += 10);
+        PvpScore(name, score += 10);
         SaveCharacter(name);
     }
     EnterThrough(Player::pvpDungeonIndex);
@@ -356,11 +362,28 @@ TEST_F(RaceAndPvpEntryTest, PvpRequestsWaitFifteenSecondsEvenAfterARefusal) {
 TEST_F(RaceAndPvpEntryTest, APvpMatchWithTooFewPlayersIsRefused) {
     for (const char* name : {"P1", "Me"}) {
         Join(name);
-        Score(name, "account_pvp_ranking", 100);
+        PvpScore(name, 100);
     }
     EXPECT_FALSE(player->PVPDungeonPlay());
     EXPECT_EQ(LastMessage(), Text("UIConst_Dungeon_6"));
     EXPECT_EQ(Plays(Player::pvpDungeonIndex), 0);
+}
+
+TEST_F(RaceAndPvpEntryTest, TheHighestRaceScoresTheGameMakesAreTakenByTheService) {
+    int32_t floor = 0;
+    double rest = 0, health = 0;
+    // The most damage a race can sum, and the ladder's top: past its last floor the score stops.
+    const int64_t fromMostDamage =
+        StageManager::GetDamageRaceScore(std::numeric_limits<double>::max(), floor, rest, health);
+    const int64_t pastTheTop = StageManager::GetDamageRaceScore(StageManager::damageRaceMaxFloor + 1, 0, 5);
+    Join("Me");
+    for (int64_t score : {fromMostDamage, pastTheTop, int64_t{0}}) {
+        Score("Me", "account_damage_race", score);
+        EXPECT_EQ(StoredScore("ranking_damage_race"), score);
+        const platform::BackendResult mine = link->client->GetMyRank("account_damage_race");
+        ASSERT_TRUE(mine.IsSuccess()) << mine.ToString();
+        EXPECT_EQ(protocol::ReadInt64(mine.json["rows"][0], "score"), score);
+    }
 }
 
 TEST_F(RaceAndPvpEntryTest, TheRaceParticipantCountComesFromTheRanking) {
@@ -402,17 +425,17 @@ TEST_F(RaceAndPvpEntryTest, TheParticipantCountIsFetchedOnceEveryTwoMinutesEvenW
 TEST_F(RaceAndPvpEntryTest, TwoPlayersRaceAndDuelEachOtherThroughTheScreens) {
     // Bystander is ranked in PvP but has no character to fight with.
     Join("Bystander");
-    Score("Bystander", "account_pvp_ranking", 120);
+    PvpScore("Bystander", 120);
     BackEndPlayerStatus rivalStatus;
     rivalStatus.damage = 7;
     rivalStatus.healthMax = 4321;
     Join("Rival");
     Score("Rival", "account_damage_race", 3550);
-    Score("Rival", "account_pvp_ranking", 130);
+    PvpScore("Rival", 130);
     SaveCharacter("Rival", rivalStatus);
     Join("Me");
     Score("Me", "account_damage_race", 100);
-    Score("Me", "account_pvp_ranking", 110);
+    PvpScore("Me", 110);
     SaveCharacter("Me");
 
     // The race: Rival's ranked score is replayed in the live ranking, just below the player's 3600.

@@ -7,6 +7,7 @@
 #include "game/social/account_character_index.hpp"
 #include "protocol/typed_value.hpp"
 #include "tests/game/social/social_fixture.hpp"
+#include "tests/support/pvp_score.hpp"
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST_F(RankingAndPostTest, HandedOverRewardThatCannotBeAddedIsShownAsFailed) {
 TEST_F(RankingAndPostTest, RankRewardPostsHoldTheLastSeasonRankingsAndAreReceivedOnce) {
     GameClient& alpha = Join("Alpha");
     ServerTableUtil::UpdateRankingScore("account_overall_ranking", 35042, false);
-    ServerTableUtil::UpdateRankingScore("account_pvp_ranking", 1200, false);
+    test_support::ReachPvpScore(1200);
     auto send = [&](const char* rank, const std::string& title, const std::string& item) {
         auto op = backend.Operator();
         json body = {{"rank", rank},    {"fromRank", 1},   {"toRank", 10},     {"title", title},
@@ -282,7 +283,7 @@ TEST_F(RankingAndPostTest, PvpMatchFindsAnOpponentWithinTheRankGap) {
     int64_t score = 100;
     for (GameClient* p : players) {
         Use(*p);
-        ServerTableUtil::UpdateRankingScore("account_pvp_ranking", score, false);
+        test_support::ReachPvpScore(score);
         SaveCharacterRows(*p, BackEndPlayerStatus{});
         score += 10;
     }
@@ -301,9 +302,9 @@ TEST_F(RankingAndPostTest, PvpMatchFindsAnOpponentWithinTheRankGap) {
 
 TEST_F(RankingAndPostTest, APvpNeighbourhoodOfTwoIsNotEnoughPlayersWhetherThePlayerIsInItOrNot) {
     GameClient& solo = Join("Solo");
-    ServerTableUtil::UpdateRankingScore("account_pvp_ranking", 150, false);
+    test_support::ReachPvpScore(150);
     Join("Duo");
-    ServerTableUtil::UpdateRankingScore("account_pvp_ranking", 140, false);
+    test_support::ReachPvpScore(140);
     struct Case {
         const char* what;
         // The name the game knows the player by; the ranking lists the player as "Solo".

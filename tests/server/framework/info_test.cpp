@@ -94,11 +94,11 @@ TEST(ServiceInfo, OperatorEventDatesAreRealCalendarTimesElseTheFieldIsNamed) {
         {"second 60", good, "2027-01-05T10:00:60", 400, "endDate"},
         {"month 0", "2027-00-10T00:00:00", good, 400, "startDate"},
         {"day 0", good, "2027-01-00T00:00:00", 400, "endDate"},
-        {"a space for the T", "2027-01-05 10:00:00", good, 400, "startDate"},
         {"a zone", good, "2027-01-05T10:00:00Z", 400, "endDate"},
         {"the end before the start", good, "2027-01-05T09:59:59", 400, "endDate"},
         {"29 February of a leap year", "2028-02-29T00:00:00", "2028-02-29T23:59:59", 200, ""},
         {"start and end alike", good, good, 200, ""},
+        {"a space for the T", "2027-01-05 10:00:00", good, 200, ""},
     };
     for (const Case& c : cases) {
         auto reply = backend.Post(server::InfoModule::kOperatorEventAdd, event(c.start, c.end), op);
@@ -108,5 +108,5 @@ TEST(ServiceInfo, OperatorEventDatesAreRealCalendarTimesElseTheFieldIsNamed) {
         }
     }
     auto player = backend.SignUp("eventreader");
-    EXPECT_EQ(backend.Post(protocol::op::kEventList, {}, player.accessToken).body["rows"].size(), 2u);
+    EXPECT_EQ(backend.Post(protocol::op::kEventList, {}, player.accessToken).body["rows"].size(), 3u);
 }
