@@ -56,10 +56,8 @@ std::vector<double> KeyedWrites(server::Store& store, server::IdempotencyKeys& k
         const std::string key = std::to_string(next++) + "-live";
         const int64_t account = next % 200;
         const auto start = Steady::now();
-        store.Write([&](server::db::Connection& db) {
-            keys.Hold(db, account, key, now);
-            keys.Keep(db, account, key, 1, answer, now);
-        });
+        keys.Hold(account, now);
+        store.Write([&](server::db::Connection& db) { keys.Keep(db, account, key, 1, answer, now); });
         waits.push_back(std::chrono::duration<double>(Steady::now() - start).count());
     }
     return waits;

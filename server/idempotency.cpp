@@ -111,31 +111,82 @@ std::optional<IdempotencyKeys::Kept> IdempotencyKeys::Find(db::Connection& db, i
     return std::nullopt;
 }
 
-void IdempotencyKeys::Hold(db::Connection& db, int64_t account, std::string_view key, TimePoint now) const {
-    // The account's row moves on to today: yesterday's counts become the earlier ones, older ones are dropped.
-    auto q = db.Cached(
-        "INSERT INTO kept_answer_holdings(account, day, day_keys, day_bytes, earlier_keys, earlier_bytes) "
-        "VALUES(?1, ?2, 1, ?3, 0, 0) ON CONFLICT (account) DO UPDATE SET "
-        "earlier_keys = CASE WHEN kept_answer_holdings.day >= excluded.day THEN kept_answer_holdings.earlier_keys "
-        "WHEN kept_answer_holdings.day = excluded.day - 1 THEN kept_answer_holdings.day_keys ELSE 0 END, "
-        "earlier_bytes = CASE WHEN kept_answer_holdings.day >= excluded.day THEN kept_answer_holdings.earlier_bytes "
-        "WHEN kept_answer_holdings.day = excluded.day - 1 THEN kept_answer_holdings.day_bytes ELSE 0 END, "
-        "day_keys = CASE WHEN kept_answer_holdings.day >= excluded.day THEN kept_answer_holdings.day_keys + 1 "
-        "ELSE 1 END, "
-        "day_bytes = CASE WHEN kept_answer_holdings.day >= excluded.day "
-        "THEN kept_answer_holdings.day_bytes + excluded.day_bytes ELSE excluded.day_bytes END, "
-        "day = CASE WHEN kept_answer_holdings.day >= excluded.day THEN kept_answer_holdings.day ELSE excluded.day END "
-        "RETURNING day_keys + earlier_keys, day_bytes + earlier_bytes");
-    q->Bind(1, account).Bind(2, DayOf(now)).Bind(3, static_cast<int64_t>(key.size()));
-    const bool counted = q->Step();
-    const int64_t keys = counted ? q->Int64(0) : 0;
-    const int64_t bytes = counted ? q->Int64(1) : 0;
-    if (keys > limits_.keys || bytes > limits_.bytes) {
-        throw Refusal(protocol::status::kTooManyRequests, protocol::error::kTooManyRequests,
-                      fmt::format("the account holds {} answers of Idempotency-Keys ({} bytes), as many as it may "
-                                  "({} answers, {} bytes) until its older ones expire",
-                                  keys - 1, bytes - static_cast<int64_t>(key.size()), limits_.keys, limits_.bytes));
+void IdempotencyKeys::Hold(int64_t account, TimePoint now) {
+    const int64_t today = DayOf(now);
+    Share share;
+    {
+        std::lock_guard lock(sharesMutex_);
+        Share& mine = shares_[account];
+        if (mine.day != today) mine = Share{today, 0, 0};
+        if (mine.keys > 0 && mine.bytes > 0) {
+            --mine.keys;
+            return;
+        }
+        share = std::exchange(mine, Share{today, 0, 0});
     }
+    // Another share, counted in a write of its own; what is left of this one goes with it.
+    const bool taken = TakeShare(account, today, share);
+    {
+        std::lock_guard lock(sharesMutex_);
+        Share& mine = shares_[account];
+        if (mine.day != today) mine = Share{today, 0, 0};
+        mine.keys += share.keys - (taken ? 1 : 0);
+        mine.bytes += share.bytes;
+    }
+    if (!taken) {
+        throw Refusal(protocol::status::kTooManyRequests, protocol::error::kTooManyRequests,
+                      fmt::format("the account holds as many answers of Idempotency-Keys as it may ({} answers, {} "
+                                  "bytes) until its older ones expire",
+                                  limits_.keys, limits_.bytes));
+    }
+}
+
+void IdempotencyKeys::Release(int64_t account, TimePoint now) {
+    std::lock_guard lock(sharesMutex_);
+    Share& mine = shares_[account];
+    if (mine.day == DayOf(now)) ++mine.keys;
+}
+
+bool IdempotencyKeys::TakeShare(int64_t account, int64_t day, Share& share) {
+    return store_.Write([&](db::Connection& db) {
+        // The account's counts move on to today: yesterday's become the earlier ones, older ones are dropped.
+        int64_t rowDay = day, dayKeys = 0, dayBytes = 0, earlierKeys = 0, earlierBytes = 0;
+        {
+            auto q = db.Cached(
+                "SELECT day, day_keys, day_bytes, earlier_keys, earlier_bytes FROM kept_answer_holdings "
+                "WHERE account = ?1");
+            q->Bind(1, account);
+            if (q->Step()) {
+                const int64_t stored = q->Int64(0);
+                if (stored >= day) {
+                    rowDay = stored;
+                    dayKeys = q->Int64(1);
+                    dayBytes = q->Int64(2);
+                    earlierKeys = q->Int64(3);
+                    earlierBytes = q->Int64(4);
+                } else if (stored == day - 1) {
+                    earlierKeys = q->Int64(1);
+                    earlierBytes = q->Int64(2);
+                }
+            }
+        }
+        const int64_t keysLeft = limits_.keys - dayKeys - earlierKeys;
+        const int64_t bytesLeft = limits_.bytes - dayBytes - earlierBytes;
+        const int64_t moreKeys = share.keys > 0 ? 0 : std::clamp<int64_t>(keysLeft, 0, kShareKeys);
+        const int64_t moreBytes = share.bytes > 0 ? 0 : std::clamp<int64_t>(bytesLeft, 0, kShareBytes - share.bytes);
+        if (share.keys + moreKeys <= 0 || share.bytes + moreBytes <= 0) return false;
+        auto q = db.Cached(
+            "INSERT INTO kept_answer_holdings(account, day, day_keys, day_bytes, earlier_keys, earlier_bytes) "
+            "VALUES(?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (account) DO UPDATE SET day = excluded.day, "
+            "day_keys = excluded.day_keys, day_bytes = excluded.day_bytes, earlier_keys = excluded.earlier_keys, "
+            "earlier_bytes = excluded.earlier_bytes");
+        q->Bind(1, account).Bind(2, rowDay).Bind(3, dayKeys + moreKeys).Bind(4, dayBytes + moreBytes);
+        q->Bind(5, earlierKeys).Bind(6, earlierBytes);
+        q->Run();
+        share.keys += moreKeys;
+        share.bytes += moreBytes;
+        return true;
+    });
 }
 
 void IdempotencyKeys::Keep(db::Connection& db, int64_t account, std::string_view key, int64_t fingerprint,
@@ -146,12 +197,19 @@ void IdempotencyKeys::Keep(db::Connection& db, int64_t account, std::string_view
         "INSERT INTO kept_answers(day, account, key, fingerprint, status, answer) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
     q->Bind(1, today).Bind(2, account).Bind(3, key).Bind(4, fingerprint).Bind(5, answer.status).Bind(6, text);
     q->Run();
-    auto count = db.Cached("UPDATE kept_answer_holdings SET day_bytes = day_bytes + ?2 WHERE account = ?1");
-    count->Bind(1, account).Bind(2, static_cast<int64_t>(text.size()));
-    count->Run();
+    {
+        std::lock_guard lock(sharesMutex_);
+        Share& mine = shares_[account];
+        if (mine.day == today) mine.bytes -= static_cast<int64_t>(key.size() + text.size());
+    }
     // Keys of the day before yesterday are cleared off this write, on the clearing thread.
     int64_t before = clearedBefore_.load(std::memory_order_relaxed);
     if (before < today - 1 && clearedBefore_.compare_exchange_strong(before, today - 1)) {
+        {
+            // The shares of earlier days are spent.
+            std::lock_guard shares(sharesMutex_);
+            std::erase_if(shares_, [today](const auto& entry) { return entry.second.day < today; });
+        }
         std::lock_guard lock(clearMutex_);
         if (stopping_) return;
         clearDue_ = today - 1;
@@ -174,8 +232,8 @@ int64_t IdempotencyKeys::ClearBefore(int64_t day) {
         // A batch is the first keys in the table's order (ranges of its primary key): those of the days before the
         // last one's, and that day's up to its key.
         const int removed = store_.Write([&](db::Connection& db) {
-            auto last = db.Cached(
-                "SELECT day, key FROM kept_answers WHERE day < ?1 ORDER BY day, key LIMIT 1 OFFSET ?2");
+            auto last =
+                db.Cached("SELECT day, key FROM kept_answers WHERE day < ?1 ORDER BY day, key LIMIT 1 OFFSET ?2");
             last->Bind(1, day).Bind(2, kClearBatch - 1);
             const bool full = last->Step();
             const int64_t lastDay = full ? last->Int64(0) : day;

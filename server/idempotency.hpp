@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 
 #include "protocol/answer.hpp"
 #include "server/clock.hpp"
@@ -51,10 +52,13 @@ public:
     };
     // The kept answer of the account's key, if it is known.
     std::optional<Kept> Find(db::Connection& db, int64_t account, std::string_view key, TimePoint now) const;
-    // Counts a new key against the account's bound, inside the write that will keep its answer; refuses (429, a
-    // Refusal, so that the write is undone) when the account already holds as many keys or bytes as it may.
-    void Hold(db::Connection& db, int64_t account, std::string_view key, TimePoint now) const;
-    // Keeps the answer of a key held in the same write. The first key of a new day has the expired ones cleared.
+    // Counts a new key against the account's bound before the call's write (never inside one): refuses (429, a
+    // Refusal) when the account holds as many keys or bytes as it may. The store counts what each account holds in
+    // shares that this process hands out one key at a time, so that a keyed write seldom writes the count.
+    void Hold(int64_t account, TimePoint now);
+    // Gives back a held key whose call kept nothing (refused, or answered from a kept answer).
+    void Release(int64_t account, TimePoint now);
+    // Keeps the answer of a held key. The first key of a new day has the expired ones cleared.
     void Keep(db::Connection& db, int64_t account, std::string_view key, int64_t fingerprint,
               const protocol::Answer& answer, TimePoint now);
     // Forgets the account's key if it is kept from before yesterday (expired, not cleared yet).
@@ -69,6 +73,17 @@ public:
     int64_t Count(db::Connection& db) const;
 
 private:
+    // What this process may still keep of the account's share of its bound, for one day; bytes below 0 are
+    // kept beyond the share (an answer larger than what was left), to be taken from the next one.
+    struct Share {
+        int64_t day = 0;
+        int64_t keys = 0;
+        int64_t bytes = 0;
+    };
+    static constexpr int64_t kShareKeys = 64;
+    static constexpr int64_t kShareBytes = 64 * 1024;
+    // Counts a new share of the account's bound in the store; false when nothing of it is left.
+    bool TakeShare(int64_t account, int64_t day, Share& share);
     void ClearLoop();
 
     Store& store_;
@@ -81,6 +96,8 @@ private:
     bool stopping_ = false;
     std::atomic<bool> stop_{false};
     std::thread clearer_;
+    std::mutex sharesMutex_;
+    std::unordered_map<int64_t, Share> shares_;
 };
 
 }  // namespace server

@@ -253,13 +253,33 @@ Answer Router::RunOnce(const Entry& entry, const Request& request, const Call& c
     // key take turns in the store, and the later one finds the answer of the first. A refused call keeps nothing
     // and changes nothing: a handler that throws or answers a refusal undoes this write as a whole (so its writes
     // need no savepoints of their own), and a resend of its key runs anew.
+    // The key counts against the account's bound before its write; given back unless an answer of it is kept.
+    const TimePoint held = context_.clock.Now();
+    try {
+        keys_.Hold(account, held);
+    } catch (...) {
+        // A resend of a key answered before is still answered.
+        auto answer = context_.store.Read([&](db::Connection& db) { return kept(db, context_.clock.Now()); });
+        if (answer) return std::move(*answer);
+        return AnswerForException(request.operation);
+    }
+    bool keptNew = false;
+    struct GiveBack {
+        IdempotencyKeys& keys;
+        int64_t account;
+        TimePoint held;
+        const bool& kept;
+        ~GiveBack() {
+            if (!kept) keys.Release(account, held);
+        }
+    } giveBack{keys_, account, held, keptNew};
     auto run = [&] {
         return context_.store.Write([&](db::Connection& db) {
             const TimePoint now = context_.clock.Now();
+            keptNew = false;
             if (!lookAfter) {
                 if (auto answer = kept(db, now)) return std::move(*answer);
             }
-            keys_.Hold(db, account, request.idempotencyKey, now);
             Answer answer;
             {
                 Store::Whole whole(context_.store);
@@ -267,6 +287,7 @@ Answer Router::RunOnce(const Entry& entry, const Request& request, const Call& c
             }
             if (answer.status >= 400) throw Refused{std::move(answer)};
             keys_.Keep(db, account, request.idempotencyKey, request.fingerprint, answer, now);
+            keptNew = true;
             return answer;
         });
     };

@@ -348,8 +348,8 @@ struct ExpiredKeys {
 TEST(IdempotencyKeysClearing, TheFirstKeyOfADayLeavesTheClearingOutsideItsWrite) {
     ExpiredKeys world;
     world.Fill(world.today - 3, 2000);
+    world.keys.Hold(8, world.now);
     const int64_t inside = world.store.Write([&](server::db::Connection& db) {
-        world.keys.Hold(db, 8, "new-key", world.now);
         world.keys.Keep(db, 8, "new-key", 1, protocol::Answer::Success(), world.now);
         return world.Count(db, world.today - 1);
     });
