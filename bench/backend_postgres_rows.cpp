@@ -1,6 +1,7 @@
 // Row writes through one service instance on PostgreSQL (clients inserting rows over HTTP, each write committed
 // before it is answered) beside bare single-row PostgreSQL (the same number of writers, each inserting one row per
-// transaction on a connection of its own), in rounds that take turns; the ratio is service / bare. PostgreSQL is a
+// transaction on a connection of its own) and beside the service's own transaction sent straight to PostgreSQL, in
+// rounds that take turns; the ratios are service / bare and service / direct. PostgreSQL is a
 // throwaway server of the benchmark's own (scripts/test-postgres in a temporary folder), or the one
 // TAMER_BENCH_POSTGRES names.
 
@@ -89,18 +90,76 @@ struct BareWriters {
     }
 };
 
+// The service's own transaction sent straight to PostgreSQL, without the service: serializable, the row and its
+// kept answer in one pipeline with BEGIN and COMMIT, a connection per writer, into the service's own schema. What
+// PostgreSQL allows the service's writes at most.
+struct DirectWriters {
+    std::vector<std::unique_ptr<server::pg::Connection>> connections;
+    std::vector<int64_t> next;
+
+    explicit DirectWriters(const std::string& located) {
+        for (int w = 0; w < kWriters; ++w) connections.push_back(std::make_unique<server::pg::Connection>(located));
+        next.assign(kWriters, 0);
+    }
+
+    bool Write(int w) {
+        auto& db = *connections[static_cast<std::size_t>(w)];
+        const int64_t n = next[static_cast<std::size_t>(w)]++;
+        const std::string inDate = fmt::format("direct{}-{:012}", w, n);
+        const std::string owner = fmt::format("direct{}", w);
+        const std::string at = fmt::format("2027-01-01T00:00:00.{:09}Z", n);
+        const std::string key = fmt::format("direct-{}-{}", w, n);
+        const std::string answer = fmt::format(R"({{"inDate":"{}"}})", inDate);
+        for (int tries = 0; tries < 10; ++tries) {
+            try {
+                db.BeginSerializable();
+                db.Cached(
+                      "INSERT INTO table_rows(tbl, inDate, owner, created_at, updated_at, data) "
+                      "VALUES(?1, ?2, ?3, ?4, ?4, ?5)")
+                    ->Bind(1, std::string_view("account_save_info"))
+                    .Bind(2, std::string_view(inDate))
+                    .Bind(3, std::string_view(owner))
+                    .Bind(4, std::string_view(at))
+                    .Bind(5, std::string_view(R"({"Level":{"N":"1"},"saveData":{"S":"ssssssssssssssssssss"}})"))
+                    .Run();
+                db.Cached(
+                      "INSERT INTO kept_answers(day, account, key, fingerprint, status, answer) "
+                      "VALUES(?1, ?2, ?3, ?4, ?5, ?6)")
+                    ->Bind(1, int64_t{20270101})
+                    .Bind(2, int64_t{1'000'000} + w)
+                    .Bind(3, std::string_view(key))
+                    .Bind(4, n)
+                    .Bind(5, int64_t{200})
+                    .Bind(6, std::string_view(answer))
+                    .Run();
+                db.Cached("COMMIT")->Run();
+                return true;
+            } catch (const std::exception&) {
+                try {
+                    db.Exec("ROLLBACK");
+                } catch (...) {
+                }
+                if (!db.Conflicted()) return false;
+            }
+        }
+        return false;
+    }
+};
+
 // One service instance on PostgreSQL and a signed-in client per writer.
 struct ServiceWriters {
     std::unique_ptr<server::Service> service;
     std::vector<std::unique_ptr<platform::BackendClient>> clients;
+    std::string located;
     std::string error;
 
     explicit ServiceWriters(const std::string& url) {
         const std::string schema = fmt::format("bench_service_{}", ::getpid());
         server::pg::Connection(url).Exec("CREATE SCHEMA IF NOT EXISTS " + schema);
+        located = server::pg::WithSchema(url, schema);
         server::ServiceSettings settings;
         settings.listenAddress = "127.0.0.1";
-        settings.database = server::pg::WithSchema(url, schema);
+        settings.database = located;
         settings.contentDir = server::DefaultBackendContentDir();
         settings.passwordCost = server::PasswordCost::Minimal;
         service = std::make_unique<server::Service>(settings);
@@ -134,27 +193,45 @@ void BM_PostgresRowWrites(benchmark::State& state) {
         state.SkipWithError(service.error.c_str());
         return;
     }
-    // Seconds per write, so that Turns' ratio (first / second) is bare time / service time = service / bare rate.
-    bench::Turns turns;
+    static DirectWriters direct(service.located);
+    // Rounds of the three sides take turns, each order in its turn; each answers writes per second.
+    std::vector<double> bareRates;
+    std::vector<double> serviceRates;
+    std::vector<double> directRates;
+    int round = 0;
     for (auto _ : state) {
-        const bool ok = turns.Round(
-            [&] {
-                const double rate = Round(kWriters, [&](int w) { return bare.Write(w); });
-                return rate > 0 ? 1.0 / rate : -1.0;
-            },
-            [&] {
-                const double rate = Round(kWriters, [&](int w) { return service.Write(w); });
-                return rate > 0 ? 1.0 / rate : -1.0;
-            });
-        if (!ok) {
-            state.SkipWithError("a write failed");
-            return;
+        for (int k = 0; k < 3; ++k) {
+            double rate = 0;
+            switch ((round + k) % 3) {
+                case 0:
+                    rate = Round(kWriters, [&](int w) { return bare.Write(w); });
+                    bareRates.push_back(rate);
+                    break;
+                case 1:
+                    rate = Round(kWriters, [&](int w) { return service.Write(w); });
+                    serviceRates.push_back(rate);
+                    break;
+                default:
+                    rate = Round(kWriters, [&](int w) { return direct.Write(w); });
+                    directRates.push_back(rate);
+                    break;
+            }
+            if (rate <= 0) {
+                state.SkipWithError("a write failed");
+                return;
+            }
         }
-        state.SetIterationTime(std::chrono::duration<double>(kRound).count() * 2);
+        ++round;
+        state.SetIterationTime(std::chrono::duration<double>(kRound).count() * 3);
     }
-    state.counters["service_writes_per_s"] = 1.0 / turns.SecondMedian();
-    state.counters["bare_writes_per_s"] = 1.0 / turns.FirstMedian();
-    state.counters["ratio"] = turns.Ratio();
+    const double serviceRate = bench::Median(serviceRates);
+    const double bareRate = bench::Median(bareRates);
+    const double directRate = bench::Median(directRates);
+    state.counters["service_writes_per_s"] = serviceRate;
+    state.counters["bare_writes_per_s"] = bareRate;
+    state.counters["direct_writes_per_s"] = directRate;
+    state.counters["ratio"] = bareRate > 0 ? serviceRate / bareRate : 0;
+    state.counters["over_direct"] = directRate > 0 ? serviceRate / directRate : 0;
 }
 BENCHMARK(BM_PostgresRowWrites)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
