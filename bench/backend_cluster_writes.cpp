@@ -1,14 +1,18 @@
 // Row writes per second through the balancer of three service instances beside the same through one instance:
 // scripts/cluster starts each (PostgreSQL, Redis, the instances and HAProxy, in a temporary folder of its own);
 // the same number of signed-in clients insert rows as fast as each is answered, in rounds that take turns between
-// the two clusters. The ratio is three instances / one.
+// the two clusters. The ratio is three instances / one. Every part runs on cores of its own (scripts/cluster with
+// TAMER_PIN=1), one instance on the cores the first of three has, and the writers on the cores left; the pinning
+// is printed.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -28,6 +32,30 @@ using Steady = std::chrono::steady_clock;
 constexpr int kWriters = 48;
 constexpr auto kRound = std::chrono::milliseconds(2000);
 
+// Prints the cluster's pinning and moves this thread (and the writers it starts) onto the cores it leaves for the
+// clients ("clients 11-14" or "clients 7").
+bool PinWriters(const std::filesystem::path& pinning, int instances) {
+    std::ifstream in(pinning);
+    std::string part;
+    std::string cores;
+    std::string shown;
+    std::string clients;
+    while (in >> part >> cores) {
+        shown += fmt::format(" {} {}", part, cores);
+        if (part == "clients") clients = cores;
+    }
+    fmt::print(stderr, "pinning of the {}-instance cluster on {} cores:{}\n", instances,
+               std::thread::hardware_concurrency(), shown);
+    if (clients.empty()) return false;
+    const auto dash = clients.find('-');
+    const int first = std::stoi(clients.substr(0, dash));
+    const int last = dash == std::string::npos ? first : std::stoi(clients.substr(dash + 1));
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int c = first; c <= last; ++c) CPU_SET(c, &set);
+    return ::sched_setaffinity(0, sizeof(set), &set) == 0;
+}
+
 // A cluster of `instances` instances and a signed-in client per writer on its balancer.
 struct Cluster {
     std::unique_ptr<bench::ThrowawayServer> servers;
@@ -37,9 +65,22 @@ struct Cluster {
     explicit Cluster(int instances) {
         ::setenv("TAMER_INSTANCES", std::to_string(instances).c_str(), 1);
         ::setenv("TAMER_SERVER", TAMER_BUILD_DIR "/bin/tamer-server", 1);
+        ::setenv("TAMER_PIN", "1", 1);
+        // The cluster is sized to every core this process may use, not to the writers' cores of one started before.
+        static const cpu_set_t all = [] {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            ::sched_getaffinity(0, sizeof(set), &set);
+            return set;
+        }();
+        ::sched_setaffinity(0, sizeof(all), &all);
         servers = std::make_unique<bench::ThrowawayServer>("cluster", "");
         if (!servers->error.empty()) {
             error = servers->error;
+            return;
+        }
+        if (!PinWriters(servers->state() / "pinning", instances)) {
+            error = "the cluster's pinning names no cores for the writers";
             return;
         }
         std::ifstream in(servers->state() / "settings.json");
