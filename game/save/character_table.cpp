@@ -109,7 +109,7 @@ bool LocalDatabase::CharacterExists(const std::string& name) {
     return std::holds_alternative<int64_t>(v) && std::get<int64_t>(v) == 1;
 }
 
-Player* LocalDatabase::LoadCharacter(const std::string& name) {
+Player* LocalDatabase::ReadCharacter(const std::string& name) {
     auto templates = GetPlayerTemplates();
     auto rows = ExecuteQuery("SELECT * FROM characters WHERE name=@name", {{"name", name}});
     if (rows.size() != 1) return nullptr;
@@ -178,6 +178,16 @@ Player* LocalDatabase::LoadCharacter(const std::string& name) {
         throw;
     }
     return p;
+}
+
+// Reading a save never ends the game: what cannot be read is logged and the character is not loaded.
+Player* LocalDatabase::LoadCharacter(const std::string& name) {
+    try {
+        return ReadCharacter(name);
+    } catch (const SqliteError& e) {
+        engine::Log::Error("{}: the character {} cannot be read: {}", databaseFileName, name, e.what());
+        return nullptr;
+    }
 }
 
 void LocalDatabase::SaveCharacter(const Player& p) {

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/app/damaged_file.hpp"
 #include "engine/app/data_folder.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/log/log.hpp"
 #include "game/missions/tables/scriptable_quest.hpp"
+#include "game/save/save_file_check.hpp"
 #include "game/startup/server_table_util.hpp"
 
 namespace game {
@@ -23,6 +25,7 @@ LocalDatabase::LocalTime LocalDatabase::lastServerSaveTime{};
 LocalDatabase::LocalTime LocalDatabase::lastOverallLogTime{};
 platform::SavedGames* LocalDatabase::savedGames = nullptr;
 std::string LocalDatabase::signedInUserId;
+std::vector<engine::DamagedFile> LocalDatabase::openDamage;
 int LocalDatabase::serverSaveStepCount = 0;
 
 namespace {
@@ -82,41 +85,25 @@ void RunStatement(SqliteStatement& st, std::vector<SqlRow>* rows) {
     }
 }
 
-// Sets a damaged database file (and its log files) aside under a name that says when.
-std::filesystem::path MoveAside(const std::filesystem::path& path) {
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(engine::Clock::UtcNow().time_since_epoch()).count();
-    std::filesystem::path target;
-    for (int n = 0;; ++n) {
-        target = path;
-        target += fmt::format(".damaged-{}{}", stamp, n ? fmt::format("-{}", n) : "");
-        if (!std::filesystem::exists(target)) break;
-    }
-    std::error_code ec;
-    std::filesystem::rename(path, target, ec);
-    for (const char* suffix : {"-wal", "-shm"}) {
-        auto side = path;
-        side += suffix;
-        if (!std::filesystem::exists(side)) continue;
-        auto sideTarget = target;
-        sideTarget += suffix;
-        std::error_code sideEc;
-        std::filesystem::rename(side, sideTarget, sideEc);
-    }
-    if (ec) return {};
-    return target;
+const SaveFileCheck& Check() {
+    static const SaveFileCheck check(kSchema);
+    return check;
 }
 
-// Opens the file and checks it; null (with the reason) when it is unreadable or damaged.
-std::unique_ptr<SqliteDatabase> OpenChecked(const std::filesystem::path& path, std::string& problem) {
-    try {
-        auto db = std::make_unique<SqliteDatabase>(path);
-        std::string check = db->IntegrityCheck();
-        if (check == "ok") return db;
-        problem = check;
-    } catch (const SqliteError& e) {
-        problem = e.what();
-    }
-    return nullptr;
+std::filesystem::path SetAside(const std::filesystem::path& file) {
+    return engine::SetAsideDamagedFile(file, {"-wal", "-shm"});
+}
+
+std::string Joined(const std::vector<std::string>& problems) {
+    std::string out;
+    for (size_t i = 0; i < problems.size() && i < 3; ++i) out += (i ? "; " : "") + problems[i];
+    if (problems.size() > 3) out += fmt::format("; and {} more", problems.size() - 3);
+    return out;
+}
+
+// Every problem gets its own line, so each names its table, row and column.
+void LogProblems(const std::filesystem::path& file, const std::vector<std::string>& problems) {
+    for (const auto& p : problems) engine::Log::Error("{}: {}", file.filename().string(), p);
 }
 
 }  // namespace
@@ -154,42 +141,68 @@ std::filesystem::path LocalDatabase::GetBackupPath() {
 
 bool LocalDatabase::Open() {
     engine::DataFolder::Ensure();
-    auto path = GetDatabasePath();
+    const auto path = GetDatabasePath();
+    const auto backupPath = GetBackupPath();
     connection.reset();
-    std::string problem;
-    std::unique_ptr<SqliteDatabase> db;
-    if (!std::filesystem::exists(path)) {
-        db = OpenChecked(path, problem);
-    } else {
-        db = OpenChecked(path, problem);
-        if (!db) {
-            auto aside = MoveAside(path);
-            engine::Log::Error("The save database {} cannot be used ({}); it was moved to {}.", path.string(), problem,
-                               aside.empty() ? std::string("(could not be moved)") : aside.string());
-            if (aside.empty()) return false;
-            std::string backupProblem;
-            auto backup =
-                std::filesystem::exists(GetBackupPath()) ? OpenChecked(GetBackupPath(), backupProblem) : nullptr;
-            if (backup) {
-                try {
-                    backup->BackupTo(path);
-                    engine::Log::Warning("The save database was restored from the last good copy {}.",
-                                         GetBackupPath().string());
-                } catch (const SqliteError& e) {
-                    engine::Log::Error("The last good copy of the save database could not be restored: {}", e.what());
-                }
-            } else {
-                engine::Log::Warning("No good copy of the save database was found; starting with no characters.");
-            }
-            backup.reset();
-            db = OpenChecked(path, problem);
-        }
+    openDamage.clear();
+
+    std::vector<std::string> problems = Check().Problems(path);
+    std::vector<std::string> backupProblems = Check().Problems(backupPath);
+    const bool haveBackup = std::filesystem::exists(backupPath);
+    if (!backupProblems.empty()) {
+        LogProblems(backupPath, backupProblems);
+        engine::DamagedFile d{
+            backupPath, SetAside(backupPath), Joined(backupProblems), engine::DamagedFile::Outcome::BackupSetAside, {}};
+        engine::Log::Error("The good copy of the save database {} cannot be used; it was moved to {}.",
+                           backupPath.string(),
+                           d.setAside.empty() ? "(nowhere: it could not be moved)" : d.setAside.string());
+        // A backup that stays in place would be written over by the next save's backup.
+        if (d.setAside.empty()) d.outcome = engine::DamagedFile::Outcome::CannotRemake;
+        if (problems.empty()) openDamage.push_back(d);
     }
-    if (!db) {
-        engine::Log::Error("The save database {} could not be opened: {}", path.string(), problem);
+    if (!problems.empty()) {
+        LogProblems(path, problems);
+        engine::DamagedFile d{path, SetAside(path), Joined(problems), engine::DamagedFile::Outcome::CloudOffered, {}};
+        if (d.setAside.empty()) {
+            engine::Log::Error("The save database {} cannot be used and could not be moved aside; it is kept as it is.",
+                               path.string());
+            d.outcome = engine::DamagedFile::Outcome::CannotRemake;
+            openDamage.push_back(d);
+            return false;
+        }
+        engine::Log::Error("The save database {} cannot be used; it was moved to {}.", path.string(),
+                           d.setAside.string());
+        if (haveBackup && backupProblems.empty()) {
+            try {
+                SqliteDatabase(backupPath, SqliteDatabase::Mode::Inspect).BackupTo(path);
+                d.outcome = engine::DamagedFile::Outcome::RestoredFromBackup;
+                engine::Log::Warning("The save database was restored from the last good copy {}.", backupPath.string());
+            } catch (const SqliteError& e) {
+                engine::Log::Error("The last good copy of the save database could not be restored: {}", e.what());
+                std::error_code ec;
+                std::filesystem::remove(path, ec);
+            }
+        }
+        openDamage.push_back(d);
+    }
+
+    std::unique_ptr<SqliteDatabase> db;
+    try {
+        db = std::make_unique<SqliteDatabase>(path);
+        for (const char* sql : kSchema) db->Exec(sql);
+        if (!openDamage.empty() && openDamage.back().file == path &&
+            openDamage.back().outcome == engine::DamagedFile::Outcome::CloudOffered) {
+            int kept = 0;
+            db->Exec("BEGIN IMMEDIATE");
+            kept = Check().Salvage(openDamage.back().setAside, *db);
+            db->Exec("COMMIT");
+            engine::Log::Warning("No good copy of the save database was found; {} rows that could be read were kept.",
+                                 kept);
+        }
+    } catch (const SqliteError& e) {
+        engine::Log::Error("The save database {} could not be opened: {}", path.string(), e.what());
         return false;
     }
-    for (const char* sql : kSchema) db->Exec(sql);
     connection = std::move(db);
     engine::Log::Debug("connected to database");
     return true;
@@ -300,6 +313,7 @@ void LocalDatabase::ResetForTests() {
     savedGames = nullptr;
     signedInUserId.clear();
     serverSaveStepCount = 0;
+    openDamage.clear();
     SetPlayerTemplatesForTests({});
     ServerTableUtil::lastTokenRefreshTime.reset();
     ScriptableQuestBase::ResetForTests();

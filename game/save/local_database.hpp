@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/damaged_file.hpp"
 #include "game/save/sqlite_database.hpp"
 #include "platform/gameservices/saved_games.hpp"
 
@@ -42,8 +43,13 @@ public:
     static platform::SavedGames* savedGames;
     static std::string signedInUserId;
 
-    // Schema and connection. A database that cannot be opened or fails its integrity check is moved aside and
-    // replaced by the last good copy, or by an empty database; false only when no database could be opened.
+    // What the last Open found damaged (the database, its good copy), for the start screen to tell the player.
+    static std::vector<engine::DamagedFile> openDamage;
+
+    // Schema and connection. A database that is not a database, is empty, fails its integrity check, holds a table
+    // of another shape or a value its column cannot hold is moved aside and replaced by the last good copy, or, when
+    // there is none, by a new database holding what could be read of it; false only when no database could be
+    // opened. A good copy that fails the same checks is moved aside too.
     static bool Open();
     static std::filesystem::path GetDatabasePath();
     static std::filesystem::path GetBackupPath();
@@ -118,6 +124,7 @@ public:
     static void ResetForTests();
 
 private:
+    static Player* ReadCharacter(const std::string& name);
     static void RunServerSaveSteps(Player& player);
     static void AfterSuccessfulSave(const Player& player);
     static SqliteDatabase& Db();

@@ -123,8 +123,9 @@ void SqliteStatement::Reset() {
     bound_.assign(bound_.size(), false);
 }
 
-SqliteDatabase::SqliteDatabase(const std::filesystem::path& path) : path_(path) {
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+SqliteDatabase::SqliteDatabase(const std::filesystem::path& path, Mode mode) : path_(path) {
+    const int flags = mode == Mode::Use ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
+    int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string text = ErrorText(db_, rc, "open");
         sqlite3_close(db_);
@@ -132,6 +133,7 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& path) : path_(path) 
         throw SqliteError(rc, fmt::format("{} for {}", text, path.string()));
     }
     sqlite3_extended_result_codes(db_, 1);
+    if (mode == Mode::Inspect) return;
     try {
         // WAL keeps the last committed state intact if the process dies mid-write; NORMAL is the usual pairing.
         Exec("PRAGMA journal_mode=WAL");

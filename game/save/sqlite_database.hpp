@@ -67,8 +67,14 @@ private:
 // kept for the life of the connection.
 class SqliteDatabase {
 public:
-    // Opens (creating when missing) in WAL mode. Throws SqliteError when the file cannot be opened.
-    explicit SqliteDatabase(const std::filesystem::path& path);
+    enum class Mode {
+        // Opens, creating when missing, in WAL mode.
+        Use,
+        // Opens an existing file as it is, to read it: nothing is created and no setting is changed.
+        Inspect,
+    };
+    // Throws SqliteError when the file cannot be opened.
+    explicit SqliteDatabase(const std::filesystem::path& path, Mode mode = Mode::Use);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
