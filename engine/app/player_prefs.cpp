@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "engine/app/atomic_file.hpp"
+#include "engine/app/damaged_file.hpp"
 #include "engine/app/data_folder.hpp"
 #include "engine/log/log.hpp"
 
@@ -27,6 +28,7 @@ struct PrefsState {
     double lastWrite = 0;
     std::filesystem::path path;
     std::map<std::string, Value, std::less<>> values;
+    std::vector<DamagedFile> damage;
 };
 
 PrefsState& State() {
@@ -34,7 +36,10 @@ PrefsState& State() {
     return state;
 }
 
-bool ParseValues(const std::string& text, std::map<std::string, Value, std::less<>>& out, std::string& reason) {
+// Reads every entry that can be read. An entry that cannot is left out and its key added to `dropped`; false (with
+// the reason) only when the text holds no entries at all to read.
+bool ParseValues(const std::string& text, std::map<std::string, Value, std::less<>>& out,
+                 std::vector<std::string>& dropped, std::string& reason) {
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         reason = "not valid JSON";
@@ -44,10 +49,12 @@ bool ParseValues(const std::string& text, std::map<std::string, Value, std::less
         reason = "no \"values\" object";
         return false;
     }
+    const std::string file = PlayerPrefs::FilePath().filename().string();
     for (const auto& [key, entry] : doc["values"].items()) {
         if (!entry.is_object() || entry.size() != 1) {
-            reason = "entry \"" + key + "\" is not one typed value";
-            return false;
+            Log::Warning("Setting \"{}\" in {} is not one typed value; it was dropped.", key, file);
+            dropped.push_back(key);
+            continue;
         }
         auto only = entry.begin();
         const std::string& type = only.key();
@@ -65,27 +72,12 @@ bool ParseValues(const std::string& text, std::map<std::string, Value, std::less
         } else if (type == "string" && value.is_string()) {
             out[key] = value.get<std::string>();
         } else {
-            reason = "entry \"" + key + "\" has a bad " + type + " value";
-            return false;
+            Log::Warning("Setting \"{}\" in {} has a bad {} value ({}); it was dropped.", key, file, type,
+                         value.dump(-1, ' ', false, Json::error_handler_t::replace));
+            dropped.push_back(key);
         }
     }
     return true;
-}
-
-// Renames a bad settings file to "<name>.corrupt-<time>" so nothing is lost, and reports whether that worked.
-bool MoveAside(const std::filesystem::path& path, std::filesystem::path& aside) {
-    auto stamp =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix = ".corrupt-" + std::to_string(stamp) + (attempt ? "-" + std::to_string(attempt) : "");
-        aside = path;
-        aside += suffix;
-        std::error_code ec;
-        if (std::filesystem::exists(aside, ec)) continue;
-        std::filesystem::rename(path, aside, ec);
-        return !ec;
-    }
-    return false;
 }
 
 void EnsureLoaded() {
@@ -95,6 +87,7 @@ void EnsureLoaded() {
     s.dirty = false;
     s.saveBlocked = false;
     s.values.clear();
+    s.damage.clear();
     s.path = PlayerPrefs::FilePath();
     AtomicFile::RemoveLeftovers(s.path);
 
@@ -103,15 +96,24 @@ void EnsureLoaded() {
     std::string reason;
     auto text = AtomicFile::Read(s.path, &reason);
     std::map<std::string, Value, std::less<>> values;
-    if (text && ParseValues(*text, values, reason)) {
+    std::vector<std::string> dropped;
+    if (text && ParseValues(*text, values, dropped, reason)) {
         s.values = std::move(values);
+        if (!dropped.empty()) {
+            std::string keys;
+            for (const auto& k : dropped) keys += (keys.empty() ? "" : ", ") + k;
+            s.damage.push_back(
+                {s.path, {}, "entries that cannot be read: " + keys, DamagedFile::Outcome::EntriesDropped, dropped});
+        }
         return;
     }
-    std::filesystem::path aside;
-    if (MoveAside(s.path, aside)) {
+    std::filesystem::path aside = SetAsideDamagedFile(s.path);
+    s.damage.push_back({s.path, aside, reason, DamagedFile::Outcome::Remade, {}});
+    if (!aside.empty()) {
         Log::Warning("Settings file {} is unreadable ({}); moved it to {} and using default settings.", s.path.string(),
                      reason, aside.filename().string());
     } else {
+        s.damage.back().outcome = DamagedFile::Outcome::CannotRemake;
         s.saveBlocked = true;
         Log::Error(
             "Settings file {} is unreadable ({}) and could not be moved aside; using default settings and "
@@ -227,6 +229,11 @@ bool PlayerPrefs::AutoSave(double nowSeconds, double minInterval) {
     s.everWritten = true;
     s.lastWrite = nowSeconds;
     return Save();
+}
+
+const std::vector<DamagedFile>& PlayerPrefs::Damage() {
+    EnsureLoaded();
+    return State().damage;
 }
 
 std::filesystem::path PlayerPrefs::FilePath() { return DataFolder::Path() / "settings.json"; }

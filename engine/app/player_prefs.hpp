@@ -3,11 +3,15 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/app/damaged_file.hpp"
 
 namespace engine {
 
 // Stored settings: int, float and string values by key, kept in memory and written to one JSON file in the data
-// folder by Save (atomically). The file is read on first use. A key holds one value; setting it with another type
+// folder by Save (atomically). The file is read on first use; an entry of it that cannot be read is dropped and
+// logged, the others kept. A key holds one value; setting it with another type
 // replaces it, and reading it as another type gives the default.
 class PlayerPrefs {
 public:
@@ -28,6 +32,10 @@ public:
     // `minInterval` seconds have passed since the last write, so changes survive a process that is killed, while a
     // slider dragged every frame does not write every frame. The loop still calls Save when quitting.
     static bool AutoSave(double nowSeconds, double minInterval = 1.0);
+
+    // What reading the file found damaged: entries that could not be read (dropped, by key; the rest is kept), or
+    // a file that could not be read at all (set aside, and the defaults used). Reads the file when not yet read.
+    static const std::vector<DamagedFile>& Damage();
 
     // The settings file: "settings.json" in the data folder.
     static std::filesystem::path FilePath();

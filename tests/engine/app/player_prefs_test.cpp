@@ -120,23 +120,19 @@ TEST_F(StoredSettings, CorruptFileIsSetAsideWithALogLine) {
         {"empty", ""},
         {"not an object", "[1,2,3]"},
         {"no values", R"({"format":1})"},
-        {"untyped entry", R"({"format":1,"values":{"level":5}})"},
-        {"wrong type", R"({"format":1,"values":{"level":{"int":"five"}}})"},
-        {"int out of range", R"({"format":1,"values":{"level":{"int":4294967296}}})"},
-        {"int past 2^63", R"({"format":1,"values":{"level":{"int":18446744073709551615}}})"},
-        {"float too large for a float", R"({"format":1,"values":{"speed":{"float":1e300}}})"},
+        {"values not an object", R"({"format":1,"values":[1]})"},
         {"binary", std::string("\x00\xff\xfe", 3)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto& old : FilesNamed(".corrupt-")) std::filesystem::remove(old);
+        for (const auto& old : FilesNamed(".damaged-")) std::filesystem::remove(old);
         WriteRaw(PlayerPrefs::FilePath(), c.contents);
         Restart();
         LogCapture log;
         EXPECT_EQ(PlayerPrefs::GetInt("level", 42), 42);
         EXPECT_EQ(log.Count("unreadable"), 1);
         EXPECT_FALSE(std::filesystem::exists(PlayerPrefs::FilePath()));
-        auto aside = FilesNamed(".corrupt-");
+        auto aside = FilesNamed(".damaged-");
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(ReadAll(aside[0]), c.contents);  // kept byte for byte
         EXPECT_TRUE(log.Contains(aside[0].filename().string()));
@@ -145,7 +141,48 @@ TEST_F(StoredSettings, CorruptFileIsSetAsideWithALogLine) {
         ASSERT_TRUE(PlayerPrefs::Save());
         Restart();
         EXPECT_EQ(PlayerPrefs::GetInt("level"), 5);
-        EXPECT_EQ(FilesNamed(".corrupt-").size(), 1u);
+        EXPECT_EQ(FilesNamed(".damaged-").size(), 1u);
+    }
+}
+
+TEST_F(StoredSettings, AnEntryThatCannotBeReadIsDroppedByKeyAndEveryOtherEntryKept) {
+    struct Case {
+        const char* name;
+        const char* entry;
+    };
+    const Case cases[] = {
+        {"untyped entry", R"("Volume":5)"},
+        {"two types in one entry", R"("Volume":{"int":1,"float":2})"},
+        {"wrong type", R"("Volume":{"float":"loud"})"},
+        {"int out of range", R"("Volume":{"int":1099511627776})"},
+        {"int past 2^63", R"("Volume":{"int":18446744073709551615})"},
+        {"float too large for a float", R"("Volume":{"float":1e300})"},
+        {"unknown type", R"("Volume":{"bool":true})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = std::string(R"({"format":1,"values":{"CerityGuid":{"string":"device-1"},)") + c.entry +
+                                 R"(,"GPGSLoad":{"int":1},"Music":{"float":0.5}}})";
+        WriteRaw(PlayerPrefs::FilePath(), text);
+        Restart();
+        LogCapture log;
+        EXPECT_EQ(PlayerPrefs::GetString("CerityGuid"), "device-1");
+        EXPECT_EQ(PlayerPrefs::GetInt("GPGSLoad"), 1);
+        EXPECT_EQ(PlayerPrefs::GetFloat("Music"), 0.5f);
+        EXPECT_FALSE(PlayerPrefs::HasKey("Volume"));
+        EXPECT_EQ(log.Count("\"Volume\""), 1);
+        ASSERT_EQ(PlayerPrefs::Damage().size(), 1u);
+        EXPECT_EQ(PlayerPrefs::Damage()[0].outcome, engine::DamagedFile::Outcome::EntriesDropped);
+        EXPECT_EQ(PlayerPrefs::Damage()[0].entries, std::vector<std::string>{"Volume"});
+        EXPECT_TRUE(FilesNamed(".damaged-").empty());
+        EXPECT_EQ(ReadAll(PlayerPrefs::FilePath()), text);  // not written until something changes
+
+        PlayerPrefs::SetInt("GPGSLoad", 2);
+        ASSERT_TRUE(PlayerPrefs::Save());
+        Restart();
+        EXPECT_EQ(PlayerPrefs::GetString("CerityGuid"), "device-1");
+        EXPECT_EQ(PlayerPrefs::GetInt("GPGSLoad"), 2);
+        EXPECT_TRUE(PlayerPrefs::Damage().empty());
     }
 }
 
@@ -160,7 +197,7 @@ TEST_F(StoredSettings, NonFiniteFloatIsRefusedSoTheFileStaysReadable) {
     ASSERT_TRUE(PlayerPrefs::Save());
     Restart();
     EXPECT_EQ(PlayerPrefs::GetFloat("speed"), 2.0f);
-    EXPECT_TRUE(FilesNamed(".corrupt-").empty());
+    EXPECT_TRUE(FilesNamed(".damaged-").empty());
 }
 
 TEST_F(StoredSettings, InvalidUtf8TextStillSaves) {
