@@ -4,7 +4,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/app/damaged_file.hpp"
 #include "server/service.hpp"
 
 namespace server {
@@ -13,8 +15,10 @@ namespace server {
 // settings.json in <data folder>/backend. The key is made on first start (file mode 0600).
 class EmbeddedService {
 public:
-    // Absent on failure, with the reason in error.
-    static std::unique_ptr<EmbeddedService> Start(const std::filesystem::path& dataDir, std::string& error);
+    // Absent on failure, with the reason in error. A database or identity key file that is damaged is set aside
+    // and made again as on a first start; each such file is added to `damage`.
+    static std::unique_ptr<EmbeddedService> Start(const std::filesystem::path& dataDir, std::string& error,
+                                                  std::vector<engine::DamagedFile>* damage = nullptr);
     ~EmbeddedService();
 
     std::string Url() const { return service_->Url(); }

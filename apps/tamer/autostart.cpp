@@ -12,6 +12,7 @@
 #include "game/startup/ui/certify_login_ui.hpp"
 #include "game/startup/ui/character_select_ui.hpp"
 #include "game/startup/ui/in_game_start_ui.hpp"
+#include "game/startup/ui/ui_local_damage_popup.hpp"
 
 namespace tamer_app {
 
@@ -42,6 +43,12 @@ void Autostart::Update() {
     game::InGameStartUI* start = game::InGameStartUI::Instance();
     if (!start) return;
     engine::Scene& scene = engine::SceneManager::GetActiveScene();
+    // A notice of a damaged file is read and gone on from, as a player would.
+    if (start->LocalDamagePopup && start->LocalDamagePopup->IsOpen()) {
+        if (Tap(scene, start->LocalDamagePopup->ContinueButton.get()))
+            engine::Log::Info("Autostart: going on after the notice of a damaged file.");
+        return;
+    }
     if (!firstPanelSeen_ && FirstPanelShown(*start)) {
         firstPanelSeen_ = true;
         engine::Log::Info("Autostart: the first panel a player can use is shown.");

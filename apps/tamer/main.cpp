@@ -29,6 +29,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/core/animation/sprite_fields.hpp"
 #include "game/core/player/player.hpp"
+#include "game/save/local_database.hpp"
 #include "game/startup/ui/play_screen.hpp"
 #include "game/startup/ui/start_scenes.hpp"
 #include "platform/backend/backend_client.hpp"
@@ -63,6 +64,8 @@ struct Platform {
     engine::ui::SdlTextInput textInput;
     std::string backendUrl;
     std::string identityKey;
+    // The game's files found damaged before the start screen (settings, the service's files).
+    std::vector<engine::DamagedFile> localDamage;
 };
 
 // The flow's scenes with drawing, sound and input attached, then the first scene.
@@ -74,6 +77,8 @@ std::unique_ptr<tamer_app::Media> StartMedia(SDL_Window* window, const tamer_app
     game::RegisterCoreComponents();
     const std::filesystem::path data = engine::DataFolder::Path();
     platform.identity = std::make_unique<platform::PlatformIdentity>(data / "gameservices.json", platform.identityKey);
+    // A damaged profile is made again under the account the device's save belongs to.
+    platform.identity->SetStoredAccount([] { return game::LocalDatabase::StoredAccountId(); });
     platform.savedGames = std::make_unique<platform::FileSavedGames>(data / "savedgames");
     game::StartupServices services;
     services.client = &platform.client;
@@ -81,6 +86,7 @@ std::unique_ptr<tamer_app::Media> StartMedia(SDL_Window* window, const tamer_app
     services.clientOptions.tokenFile = data / "backend_token";
     services.gameServices = platform.identity.get();
     services.savedGames = platform.savedGames.get();
+    services.localDamage = platform.localDamage;
     tamer_app::Media* drawing = media.get();
     bool windowed = window != nullptr;
     std::string autostart = options.autostart;
@@ -220,9 +226,10 @@ int main(int argc, char** argv) {
     // The backend service: the one named by --server, or our own on loopback with its data in the data folder.
     std::unique_ptr<server::EmbeddedService> embeddedBackend;
     std::string backendUrl = options.serverUrl;
+    std::vector<engine::DamagedFile> damaged = engine::PlayerPrefs::Damage();
     if (backendUrl.empty()) {
         std::string error;
-        embeddedBackend = server::EmbeddedService::Start(engine::DataFolder::Path(), error);
+        embeddedBackend = server::EmbeddedService::Start(engine::DataFolder::Path(), error, &damaged);
         if (embeddedBackend) {
             backendUrl = embeddedBackend->Url();
         } else {
@@ -233,6 +240,7 @@ int main(int argc, char** argv) {
 
     Platform platform;
     platform.backendUrl = backendUrl;
+    platform.localDamage = std::move(damaged);
     // The game-services stand-in signs its identity tokens with the key the service checks: our own service's,
     // or for a service started apart the one given in TAMER_IDENTITY_KEY.
     if (embeddedBackend) {

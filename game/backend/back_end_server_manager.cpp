@@ -39,6 +39,29 @@ void BackEndServerManager::ResetForTests() {
     ResetConnectProbeForTests();
 }
 
+std::vector<engine::DamagedFile> BackEndServerManager::AllLocalDamage() const {
+    std::vector<engine::DamagedFile> all = localDamage;
+    if (gameServices) all.insert(all.end(), gameServices->damage().begin(), gameServices->damage().end());
+    return all;
+}
+
+std::vector<engine::DamagedFile> BackEndServerManager::TakeLocalDamage() {
+    std::vector<engine::DamagedFile> taken = std::move(localDamage);
+    localDamage.clear();
+    if (gameServices) {
+        const auto& more = gameServices->damage();
+        for (size_t i = gameServicesDamageTaken; i < more.size(); ++i) taken.push_back(more[i]);
+        gameServicesDamageTaken = more.size();
+    }
+    return taken;
+}
+
+bool BackEndServerManager::HasLocalDamageThatStops() const {
+    for (const auto& d : AllLocalDamage())
+        if (d.outcome == engine::DamagedFile::Outcome::CannotRemake) return true;
+    return false;
+}
+
 void BackEndServerManager::QuitApplication() {
     // Progress since the last save would be lost with a quit the player did not ask for.
     if (Player* p = Player::localPlayer.get()) p->PlayerLocalSave(SaveTiming::Force);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/damaged_file.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/ref.hpp"
@@ -68,11 +69,19 @@ public:
     platform::BackendClient* client = nullptr;
     platform::BackendClientOptions clientOptions;
     platform::PlatformIdentity* gameServices = nullptr;
+    // The game's files found damaged before the sign-in (settings, the service's files), to be told the player.
+    std::vector<engine::DamagedFile> localDamage;
+    // Those and the game-services profile's, each handed out once.
+    std::vector<engine::DamagedFile> TakeLocalDamage();
+    // Whether a damaged file could not be made again, which stops the sign-in.
+    bool HasLocalDamageThatStops() const;
+    std::vector<engine::DamagedFile> AllLocalDamage() const;
 
     bool isBackendInitialized = false;
     engine::Ref<BackEndServerScreen> panels;
     int loginStartCount = 0;
     int gameServicesRetryCount = 0;
+    size_t gameServicesDamageTaken = 0;
     bool isGameSceneLoading = false;
     // The development account; empty unless the developer settings give one.
     std::string CustomID;

@@ -208,6 +208,31 @@ bool LocalDatabase::Open() {
     return true;
 }
 
+std::optional<std::string> LocalDatabase::StoredAccountId() {
+    bool anySave = false;
+    for (const auto& file : {GetDatabasePath(), GetBackupPath()}) {
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) continue;
+        anySave = true;
+        try {
+            SqliteDatabase db(file, SqliteDatabase::Mode::Inspect);
+            SqliteStatement& st = db.Prepared("SELECT google_id FROM account_certify WHERE google_id != 'a'");
+            if (st.Step()) {
+                SqlValue v = st.Column(0);
+                if (const auto* id = std::get_if<std::string>(&v); id && !id->empty()) return *id;
+            }
+            // A save with no account row has never been signed in to: nothing of an account to lose.
+            SqliteStatement& names = db.Prepared("SELECT count(*) FROM characters");
+            if (names.Step() && names.Column(0) == SqlValue(int64_t{0})) return std::string();
+        } catch (const SqliteError& e) {
+            engine::Log::Warning("{}: the account it belongs to cannot be read: {}", file.filename().string(),
+                                 e.what());
+        }
+    }
+    if (!anySave) return std::string();
+    return std::nullopt;
+}
+
 SqliteDatabase& LocalDatabase::Db() {
     if (!connection) throw SqliteError(21, "the save database is not open");
     return *connection;

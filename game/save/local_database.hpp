@@ -51,6 +51,10 @@ public:
     // there is none, by a new database holding what could be read of it; false only when no database could be
     // opened. A good copy that fails the same checks is moved aside too.
     static bool Open();
+    // The game-services account this device's save belongs to, read from the database (or its good copy) without
+    // opening it for use: its id; an empty text when the device holds no save of an account; nullopt when it holds
+    // one whose account cannot be read.
+    static std::optional<std::string> StoredAccountId();
     static std::filesystem::path GetDatabasePath();
     static std::filesystem::path GetBackupPath();
     static std::vector<SqlRow> ExecuteQuery(const std::string& sql, const SqlParams& params = {});

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/damaged_file.hpp"
+
 namespace platform {
 
 // Our stand-in for the phone platform's game-services sign-in: a local profile (player id and display name)
@@ -21,8 +23,17 @@ public:
     // service (empty: sign-in fails, as when the platform cannot be reached).
     PlatformIdentity(std::filesystem::path profileFile, std::string identityKey);
 
-    // Reads or makes the profile. False when the profile cannot be read or written.
+    // The account this device's save belongs to: its player id; an empty text when the device holds no save of an
+    // account; nullopt when it holds one whose account cannot be read.
+    using StoredAccount = std::function<std::optional<std::string>()>;
+    void SetStoredAccount(StoredAccount lookup) { storedAccount_ = std::move(lookup); }
+
+    // Reads or makes the profile. A profile that cannot be read is set aside and made again for the account of
+    // the device's save (or a new one when there is none). False when the profile cannot be read nor made again,
+    // or cannot be written.
     bool Initialize();
+    // The profile files found damaged, with what was done.
+    const std::vector<engine::DamagedFile>& damage() const { return damage_; }
     bool IsInitialized() const { return initialized_; }
 
     void Authenticate(AuthenticateHandler handler);
@@ -36,6 +47,9 @@ public:
     const std::string& displayName() const { return displayName_; }
 
 private:
+    bool WriteProfile();
+    bool RemakeDamagedProfile(const std::string& problem);
+
     struct Pending {
         AuthenticateHandler handler;
         bool success;
@@ -50,6 +64,8 @@ private:
     std::string displayName_;
     std::vector<Pending> pending_;
     uint64_t polls_ = 0;
+    StoredAccount storedAccount_;
+    std::vector<engine::DamagedFile> damage_;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include "engine/ui/text.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/startup/ui/startup_panels.hpp"
+#include "game/startup/ui/ui_local_damage_popup.hpp"
 
 namespace game {
 
@@ -17,6 +18,12 @@ void BackEndServerPanels::ShowPanel(BackEndServerPanel panel, bool show) {
             break;
         case BackEndServerPanel::OfflineServer:
             target = OfflineServerPanel.get();
+            if (show && link && link->HasLocalDamageThatStops() && LocalDamagePopup && !LocalDamagePopup->IsOpen()) {
+                engine::Ref<BackEndServerManager> self = link;
+                LocalDamagePopup->Open(link->AllLocalDamage(), [self](bool) {
+                    if (self) self->ButtonApplicationQuit();
+                });
+            }
             break;
         case BackEndServerPanel::BanUser:
             target = BanUserPanel.get();
@@ -51,6 +58,8 @@ BackEndServerPanels* BackEndServerPanels::Create(BackEndServerManager& link, eng
     ui::Button(panels->ServerSaveMovePanel->transform(), "ConfirmButton", "UIConst_Button_Confirm", {0, -100}, [self] {
         if (self) self->ButtonServerSaveCancleButton();
     });
+    panels->LocalDamagePopup = UILocalDamagePopup::Create(root);
+    panels->link = &link;
     link.panels = panels;
     return panels;
 }

@@ -15,14 +15,21 @@ class Text;
 
 namespace game {
 
+class UILocalDamagePopup;
+
 // The sign-in screen's panels of the backend link, built hidden: the service out of reach (quit only), the
-// blocked user with the service's error code (quit only), and the pending server-save move notice (confirm).
+// blocked user with the service's error code (quit only), and the pending server-save move notice (confirm). When
+// the sign-in stopped because a file of the game's own is damaged and cannot be made again, the player is told
+// that, not that the network is out of reach.
 class BackEndServerPanels : public BackEndServerScreen {
 public:
     engine::Ref<engine::GameObject> ServerSaveMovePanel;
     engine::Ref<engine::GameObject> OfflineServerPanel;
     engine::Ref<engine::GameObject> BanUserPanel;
     engine::Ref<engine::ui::Text> BanUserText;
+    // Shown over the out-of-reach panel when the sign-in stopped at a damaged file of the game's own.
+    engine::Ref<UILocalDamagePopup> LocalDamagePopup;
+    engine::Ref<BackEndServerManager> link;
 
     void ShowPanel(BackEndServerPanel panel, bool show) override;
     void SetBanUserText(const std::string& text) override;

@@ -12,9 +12,11 @@
 #include "game/camera/ui/ui_camera_off.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/save/local_database.hpp"
+#include "game/startup/character_select_settings.hpp"
 #include "game/startup/ui/certify_login_ui.hpp"
 #include "game/startup/ui/character_select_ui.hpp"
 #include "game/startup/ui/startup_panels.hpp"
+#include "game/startup/ui/ui_local_damage_popup.hpp"
 #include "game/ui/system_message.hpp"
 #include "platform/gameservices/platform_identity.hpp"
 
@@ -136,6 +138,7 @@ InGameStartUI* InGameStartUI::Create(engine::Transform* parent) {
     self->UICharacterSelect = CharacterSelectUI::Create(root->transform());
     self->CertifyUI = CertifyLoginUI::Create(root->transform());
     self->AccountAuth = UIAccountAuth::Create(root->transform(), false);
+    self->LocalDamagePopup = UILocalDamagePopup::Create(root->transform());
     return self;
 }
 
@@ -155,6 +158,8 @@ void InGameStartUI::Start() {
         return;
     }
     Show(Panel, true);
+    if (auto damaged = link->TakeLocalDamage(); !damaged.empty() && LocalDamagePopup)
+        LocalDamagePopup->Open(damaged, {});
     StartCoroutine(PollServerTimeRepeating());
     if (link->GetNickName().empty()) {
         Show(NickNamePanel, true);
@@ -302,12 +307,27 @@ void InGameStartUI::OnServerLoginChecked(bool started) {
 
 void InGameStartUI::OnCloudSaveOpened(bool) {
     SetText(ServerAuthStatusText, "서버 연결 시도중..");
-    LocalDatabase::Open();
+    const bool opened = LocalDatabase::Open();
     Log::Debug("DB 연결후 구글 서티 체크 시도.");
+    if (!opened) {
+        // The save could not be set aside nor made again: the player is told, and nothing writes over it.
+        if (LocalDamagePopup)
+            LocalDamagePopup->Open(LocalDatabase::openDamage, [](bool) { engine::Application::Quit(); });
+        return;
+    }
     BackEndServerManager* link = BackEndServerManager::instance();
     if (link && link->gameServices) LocalDatabase::signedInUserId = link->gameServices->playerId();
     if (LocalDatabase::CheckAccount()) {
         Log::Debug("케릭터 선택창 오픈 호출전.");
+        if (!LocalDatabase::openDamage.empty() && LocalDamagePopup) {
+            engine::Ref<InGameStartUI> self(this);
+            LocalDamagePopup->Open(LocalDatabase::openDamage, [self](bool loadCloud) {
+                // The cloud save is read at selection once the device no longer counts as having taken it.
+                if (loadCloud) CharacterSelectSettings::GPGSLoadSetting();
+                if (self) self->CharacterSelectOpen();
+            });
+            return;
+        }
         CharacterSelectOpen();
         return;
     }

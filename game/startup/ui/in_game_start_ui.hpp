@@ -22,6 +22,7 @@ namespace game {
 class CharacterSelectUI;
 class CertifyLoginUI;
 class UIAccountAuth;
+class UILocalDamagePopup;
 
 // Keeps the frame rate and the screen awake for the whole run.
 class GameStartInitScript : public engine::Component {
@@ -66,6 +67,9 @@ public:
     engine::Ref<engine::GameObject> GoogleCertyPanel;
     // The terms a new account agrees to, shown over the nickname panel.
     engine::Ref<UIAccountAuth> AccountAuth;
+    // Tells the player of the game's files found damaged on this device, and offers the cloud save for a save
+    // that had no good backup.
+    engine::Ref<UILocalDamagePopup> LocalDamagePopup;
 
     // Builds the start screen, the character selection and the certification panel under a canvas.
     static InGameStartUI* Create(engine::Transform* parent);

@@ -41,6 +41,7 @@ void BuildSignIn(engine::Scene& scene, const StartupServices& services) {
     link->client = services.client;
     link->clientOptions = services.clientOptions;
     link->gameServices = services.gameServices;
+    link->localDamage = services.localDamage;
     BackEndServerPanels::Create(*link, root);
     UISystemMessage::Create(root);
     if (services.onSceneBuilt) services.onSceneBuilt(scene);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
+#include "engine/app/damaged_file.hpp"
 #include "platform/backend/backend_client.hpp"
 
 namespace engine {
@@ -24,6 +26,8 @@ struct StartupServices {
     platform::BackendClientOptions clientOptions;
     platform::PlatformIdentity* gameServices = nullptr;
     platform::SavedGames* savedGames = nullptr;
+    // The game's files found damaged before the flow starts, for the start screen to tell the player.
+    std::vector<engine::DamagedFile> localDamage;
     // Runs on every scene the flow builds, after its own objects (the program attaches drawing and sound here).
     std::function<void(engine::Scene&)> onSceneBuilt;
     // Adds the play screen to the in-game scene's canvas.

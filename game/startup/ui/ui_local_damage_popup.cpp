@@ -1,0 +1,108 @@
+#include "game/startup/ui/ui_local_damage_popup.hpp"
+
+#include "engine/app/application.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/text/format.hpp"
+#include "engine/text/rich_text.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "game/missions/util/game_util.hpp"
+#include "game/startup/ui/startup_panels.hpp"
+
+namespace game {
+
+namespace ui = startup_ui;
+using Outcome = engine::DamagedFile::Outcome;
+
+namespace {
+
+// A name the player can find: inside the data folder relative to it, elsewhere in full.
+std::string Shown(const std::filesystem::path& file, const std::filesystem::path& dataFolder) {
+    if (file.empty()) return {};
+    auto relative = file.lexically_relative(dataFolder);
+    if (!relative.empty() && *relative.begin() != "..") return relative.generic_string();
+    return file.string();
+}
+
+const char* TermOf(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::RestoredFromBackup:
+            return "UIConst_LocalDamage_Backup";
+        case Outcome::CloudOffered:
+            return "UIConst_LocalDamage_Cloud";
+        case Outcome::Remade:
+            return "UIConst_LocalDamage_Remade";
+        case Outcome::EntriesDropped:
+            return "UIConst_LocalDamage_Entries";
+        case Outcome::BackupSetAside:
+            return "UIConst_LocalDamage_BackupAside";
+        case Outcome::CannotRemake:
+            return "UIConst_LocalDamage_Kept";
+    }
+    return "UIConst_LocalDamage_Kept";
+}
+
+}  // namespace
+
+std::string UILocalDamagePopup::Describe(const engine::DamagedFile& file, const std::filesystem::path& dataFolder) {
+    std::string entries;
+    for (const auto& e : file.entries) entries += (entries.empty() ? "" : ", ") + e;
+    // A copy kept where it was is named by its own path, in full, for the player to send.
+    const std::string kept = file.outcome == Outcome::CannotRemake
+                                 ? (file.setAside.empty() ? file.file : file.setAside).string()
+                                 : Shown(file.setAside, dataFolder);
+    return engine::Format(GameUtil::GetLocalizedText(TermOf(file.outcome)), Shown(file.file, dataFolder), kept,
+                          entries);
+}
+
+UILocalDamagePopup* UILocalDamagePopup::Create(engine::Transform* parent) {
+    engine::GameObject* root = ui::Screen(parent, "UILocalDamagePopup", {0, 0, 0, 0}, true);
+    auto* self = root->AddComponent<UILocalDamagePopup>();
+    engine::Ref<UILocalDamagePopup> s(self);
+    self->Panel = ui::Screen(root->transform(), "Panel", {0, 0, 0, 0.6f}, false);
+    engine::GameObject* box =
+        ui::Panel(self->Panel->transform(), "Box", {760, 520}, {0.14f, 0.10f, 0.10f, 0.98f}, true);
+    ui::Label(box->transform(), "Title", GameUtil::GetLocalizedText("UIConst_LocalDamage_Title"), 30, {0, 205},
+              {720, 60});
+    self->MessageText = ui::Label(box->transform(), "MessageText", "", 22, {0, 20}, {700, 300});
+    self->ContinueButton =
+        ui::Button(box->transform(), "ContinueButton", "UIConst_LocalDamage_Continue", {0, -195}, [s] {
+            if (s) s->Close(false);
+        })->gameObject();
+    self->LoadCloudButton =
+        ui::Button(box->transform(), "LoadCloudButton", "UIConst_LocalDamage_LoadCloud", {-150, -195},
+                   [s] {
+                       if (s) s->Close(true);
+                   },
+                   {280, 64})
+            ->gameObject();
+    ui::Show(self->LoadCloudButton.get(), false);
+    return self;
+}
+
+void UILocalDamagePopup::Open(const std::vector<engine::DamagedFile>& files,
+                              std::function<void(bool loadCloud)> onClose) {
+    onClose_ = std::move(onClose);
+    std::string text;
+    bool offerCloud = false;
+    for (const auto& f : files) {
+        text += (text.empty() ? "" : "\n\n") + Describe(f, engine::Application::persistentDataPath());
+        offerCloud = offerCloud || f.outcome == Outcome::CloudOffered;
+    }
+    if (MessageText) MessageText->SetText(engine::EscapeRichText(text));
+    ui::Show(LoadCloudButton.get(), offerCloud);
+    if (ContinueButton) ContinueButton->transform()->SetLocalPosition({offerCloud ? 150.0f : 0.0f, -195, 0});
+    ui::Show(Panel.get(), true);
+}
+
+bool UILocalDamagePopup::IsOpen() const { return Panel && Panel->activeInHierarchy(); }
+
+void UILocalDamagePopup::Close(bool loadCloud) {
+    ui::Show(Panel.get(), false);
+    auto done = std::move(onClose_);
+    onClose_ = nullptr;
+    if (done) done(loadCloud);
+}
+
+}  // namespace game
