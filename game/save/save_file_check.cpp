@@ -18,6 +18,7 @@ const std::set<std::string> kWideColumns = {
     "database_log.version", "characters.experience",   "characters.bmGem",      "characters.freeGem",
     "characters.ruby",      "characters.enchantStone", "character_summons.exp", "character_content_resource.Amount",
 };
+constexpr const char* kBlob = "a blob where no blob is stored";
 // The REAL columns read into single precision.
 const std::set<std::string> kSingleColumns = {"characters.x", "characters.y"};
 
@@ -164,10 +165,15 @@ std::vector<std::string> SaveFileCheck::Problems(const std::filesystem::path& fi
             SqliteStatement rows(db.handle(), fmt::format("SELECT rowid, * FROM {}", Quoted(table.name)));
             while (rows.Step()) {
                 SqlRow row;
-                for (int i = 0; i < rows.ColumnCount(); ++i) row.push_back(rows.Column(i));
+                // Reading a blob as text changes its type, so its kind is taken first.
+                std::vector<bool> blob;
+                for (int i = 0; i < rows.ColumnCount(); ++i) {
+                    blob.push_back(rows.IsBlob(i));
+                    row.push_back(rows.Column(i));
+                }
                 const int64_t rowid = std::holds_alternative<int64_t>(row[0]) ? std::get<int64_t>(row[0]) : 0;
                 for (size_t i = 0; i < table.columns.size(); ++i) {
-                    std::string why = BadValue(table.columns[i], row[i + 1]);
+                    std::string why = blob[i + 1] ? std::string(kBlob) : BadValue(table.columns[i], row[i + 1]);
                     if (why.empty()) continue;
                     problems.push_back(fmt::format("table {}, {}, column {}: {}", table.name,
                                                    RowName(table, rowid, row), table.columns[i].name, why));
@@ -215,7 +221,12 @@ int SaveFileCheck::Salvage(const std::filesystem::path& source, SqliteDatabase& 
             SqliteStatement write(target.handle(), insert);
             while (rows.Step()) {
                 SqlRow row;
-                for (int i = 0; i < rows.ColumnCount(); ++i) row.push_back(rows.Column(i));
+                // Reading a blob as text changes its type, so its kind is taken first.
+                std::vector<bool> blob;
+                for (int i = 0; i < rows.ColumnCount(); ++i) {
+                    blob.push_back(rows.IsBlob(i));
+                    row.push_back(rows.Column(i));
+                }
                 const int64_t rowid = std::holds_alternative<int64_t>(row[0]) ? std::get<int64_t>(row[0]) : 0;
                 SqlRow named(table.columns.size() + 1);
                 named[0] = row[0];
@@ -228,7 +239,9 @@ int SaveFileCheck::Salvage(const std::filesystem::path& source, SqliteDatabase& 
                 for (size_t i = 0; i < table.columns.size(); ++i) {
                     const Column& column = table.columns[i];
                     SqlValue value = named[i + 1];
-                    std::string why = at[i] < 0 ? std::string("the column is missing") : BadValue(column, value);
+                    std::string why = at[i] < 0                          ? std::string("the column is missing")
+                                      : blob[static_cast<size_t>(at[i])] ? std::string(kBlob)
+                                                                         : BadValue(column, value);
                     if (!why.empty()) {
                         if (column.key) {
                             engine::Log::Warning("{}, column {}: {}; the row cannot be kept.", where, column.name, why);

@@ -117,6 +117,8 @@ SqlValue SqliteStatement::Column(int index) const {
     }
 }
 
+bool SqliteStatement::IsBlob(int index) const { return sqlite3_column_type(stmt_, index) == SQLITE_BLOB; }
+
 void SqliteStatement::Reset() {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);

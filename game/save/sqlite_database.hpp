@@ -50,7 +50,9 @@ public:
     // True while a row is ready.
     bool Step();
     int ColumnCount() const;
+    // A blob reads as text of its bytes.
     SqlValue Column(int index) const;
+    bool IsBlob(int index) const;
     // Clears the bindings and rewinds, ready for the next use.
     void Reset();
 

@@ -3,6 +3,7 @@
 #include "engine/app/application.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/log/log.hpp"
 #include "engine/text/format.hpp"
 #include "engine/text/rich_text.hpp"
 #include "engine/ui/button.hpp"
@@ -60,22 +61,21 @@ UILocalDamagePopup* UILocalDamagePopup::Create(engine::Transform* parent) {
     engine::GameObject* root = ui::Screen(parent, "UILocalDamagePopup", {0, 0, 0, 0}, true);
     auto* self = root->AddComponent<UILocalDamagePopup>();
     engine::Ref<UILocalDamagePopup> s(self);
-    self->Panel = ui::Screen(root->transform(), "Panel", {0, 0, 0, 0.6f}, false);
-    engine::GameObject* box =
-        ui::Panel(self->Panel->transform(), "Box", {760, 520}, {0.14f, 0.10f, 0.10f, 0.98f}, true);
-    ui::Label(box->transform(), "Title", GameUtil::GetLocalizedText("UIConst_LocalDamage_Title"), 30, {0, 205},
-              {720, 60});
-    self->MessageText = ui::Label(box->transform(), "MessageText", "", 22, {0, 20}, {700, 300});
+    self->Panel = ui::Screen(root->transform(), "Panel", {0, 0, 0, 0.85f}, false);
+    engine::GameObject* box = ui::Panel(self->Panel->transform(), "Box", {600, 560}, {0.14f, 0.10f, 0.10f, 1}, true);
+    ui::Label(box->transform(), "Title", GameUtil::GetLocalizedText("UIConst_LocalDamage_Title"), 28, {0, 225},
+              {560, 80});
+    self->MessageText = ui::Label(box->transform(), "MessageText", "", 22, {0, 20}, {540, 320});
     self->ContinueButton =
-        ui::Button(box->transform(), "ContinueButton", "UIConst_LocalDamage_Continue", {0, -195}, [s] {
+        ui::Button(box->transform(), "ContinueButton", "UIConst_LocalDamage_Continue", {0, -215}, [s] {
             if (s) s->Close(false);
         })->gameObject();
     self->LoadCloudButton =
-        ui::Button(box->transform(), "LoadCloudButton", "UIConst_LocalDamage_LoadCloud", {-150, -195},
+        ui::Button(box->transform(), "LoadCloudButton", "UIConst_LocalDamage_LoadCloud", {-130, -215},
                    [s] {
                        if (s) s->Close(true);
                    },
-                   {280, 64})
+                   {240, 64})
             ->gameObject();
     ui::Show(self->LoadCloudButton.get(), false);
     return self;
@@ -90,9 +90,10 @@ void UILocalDamagePopup::Open(const std::vector<engine::DamagedFile>& files,
         text += (text.empty() ? "" : "\n\n") + Describe(f, engine::Application::persistentDataPath());
         offerCloud = offerCloud || f.outcome == Outcome::CloudOffered;
     }
+    engine::Log::Info("The player is told of damaged files: {}", text);
     if (MessageText) MessageText->SetText(engine::EscapeRichText(text));
     ui::Show(LoadCloudButton.get(), offerCloud);
-    if (ContinueButton) ContinueButton->transform()->SetLocalPosition({offerCloud ? 150.0f : 0.0f, -195, 0});
+    if (ContinueButton) ContinueButton->transform()->SetLocalPosition({offerCloud ? 130.0f : 0.0f, -215, 0});
     ui::Show(Panel.get(), true);
 }
 

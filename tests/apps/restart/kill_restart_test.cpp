@@ -1,7 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +12,7 @@
 #include <vector>
 
 #include "game/save/sqlite_database.hpp"
-
-extern char** environ;
+#include "tests/apps/game_process.hpp"
 
 namespace {
 
@@ -25,61 +21,11 @@ using Steady = std::chrono::steady_clock;
 
 constexpr const char* kNickname = "Kill1";
 
-// The game's own binary, run as a player starts it: headless, in its own data folder, pressing through the start
-// screen. Its output goes to a file in the folder so a failure can show it.
-class GameProcess {
+// The game started as a player would, pressing through the start screen as the test's player.
+class GameProcess : public tamer_tests::GameProcess {
 public:
-    GameProcess(const fs::path& folder, const std::vector<std::string>& extra) {
-        std::vector<std::string> args = {TAMER_APP_BINARY, "--headless", "--data-dir",  folder.string(),
-                                         "--seed",         "7",          "--autostart", kNickname};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string out = (folder / "console.txt").string();
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~GameProcess() {
-        if (pid_ > 0 && !status_) {
-            ::kill(pid_, SIGKILL);
-            Wait(std::chrono::seconds(10));
-        }
-    }
-
-    bool started() const { return pid_ > 0; }
-
-    // The exit status once the process ended within the time, else nothing.
-    std::optional<int> Wait(std::chrono::milliseconds within) {
-        const auto until = Steady::now() + within;
-        while (!status_) {
-            int status = 0;
-            pid_t r = ::waitpid(pid_, &status, WNOHANG);
-            if (r == pid_) {
-                status_ = status;
-                break;
-            }
-            if (r < 0 || Steady::now() >= until) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return status_;
-    }
-
-    // Kills the process without warning; true when it was still running to be killed.
-    bool KillHard() {
-        if (status_) return false;
-        ::kill(pid_, SIGKILL);
-        auto s = Wait(std::chrono::seconds(10));
-        return s && WIFSIGNALED(*s) && WTERMSIG(*s) == SIGKILL;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
+    GameProcess(const fs::path& folder, const std::vector<std::string>& extra)
+        : tamer_tests::GameProcess(folder, kNickname, "7", extra) {}
 };
 
 // What the save database holds of the character, read the way the game opens it.

@@ -212,6 +212,47 @@ TEST_F(SaveScheduleTest, DamagedDatabaseWithoutAGoodCopyStartsEmpty) {
     EXPECT_TRUE(LocalDatabase::GetCharacterNames().empty());
 }
 
+class DamagedSaveTest : public SaveScheduleTest {
+protected:
+    // A level-12 hero with 50 gold saved with its good copy, then `damage` run on the save, which is closed after.
+    void SaveHeroThenDamage(const std::string& damage) {
+        Player* p = MakePlayer("Hero");
+        p->level = 12;
+        p->gold = 50;
+        ASSERT_TRUE(LocalDatabase::ServerSave(*p));
+        LocalDatabase::ExecuteNonQuery(damage);
+        LocalDatabase::connection.reset();
+    }
+};
+
+TEST_F(DamagedSaveTest, AValueItsColumnCannotHoldIsNamedAndTheRestOfTheRowKeptWhenThereIsNoGoodCopy) {
+    SaveHeroThenDamage("UPDATE characters SET gold = 'lots'");
+    std::filesystem::remove(LocalDatabase::GetBackupPath());
+    engine::LogCapture capture;
+    ASSERT_TRUE(LocalDatabase::Open());
+    ASSERT_EQ(LocalDatabase::openDamage.size(), 1u);
+    const engine::DamagedFile& d = LocalDatabase::openDamage[0];
+    EXPECT_EQ(d.outcome, engine::DamagedFile::Outcome::CloudOffered);
+    EXPECT_TRUE(std::filesystem::exists(d.setAside));
+    EXPECT_GE(capture.Count("table characters, row"), 1);
+    EXPECT_GE(capture.Count("column gold: 'lots'"), 1);
+    Player* loaded = LocalDatabase::LoadCharacter("Hero");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->level, 12);
+    EXPECT_EQ(loaded->gold, 0);
+}
+
+TEST_F(DamagedSaveTest, AValueItsColumnCannotHoldBringsBackTheGoodCopyWhole) {
+    SaveHeroThenDamage("UPDATE characters SET level = 2147483648, gold = 1");
+    ASSERT_TRUE(LocalDatabase::Open());
+    ASSERT_EQ(LocalDatabase::openDamage.size(), 1u);
+    EXPECT_EQ(LocalDatabase::openDamage[0].outcome, engine::DamagedFile::Outcome::RestoredFromBackup);
+    Player* loaded = LocalDatabase::LoadCharacter("Hero");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->level, 12);
+    EXPECT_EQ(loaded->gold, 50);
+}
+
 TEST_F(SaveScheduleTest, TheOverallLogWritesTheExperienceShareRoundedHalfToEven) {
     Player* p = MakePlayer("Tamer");
     // A level whose need divides by eight, so that one eighth is exactly 0.125.
