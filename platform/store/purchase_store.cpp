@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/app/atomic_file.hpp"
+#include "engine/app/damaged_file.hpp"
 #include "engine/log/log.hpp"
 
 namespace platform {
@@ -112,7 +113,10 @@ void PurchaseStore::LoadState() {
     if (!text) return;
     nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (!doc.is_object()) {
-        engine::Log::Warning("The store state file {} cannot be read; it is ignored.", stateFile_.string());
+        // The next write would replace it, and with it any purchase paid for and not yet delivered.
+        auto aside = engine::SetAsideDamagedFile(stateFile_);
+        engine::Log::Error("The store state file {} cannot be read; it was moved to {}.", stateFile_.string(),
+                           aside.empty() ? std::string("(nowhere: it could not be moved)") : aside.string());
         return;
     }
     if (auto it = doc.find("nextOrder"); it != doc.end() && it->is_number_integer() && it->get<int64_t>() > 0)
