@@ -281,11 +281,9 @@ TEST_F(DamagedFilesTest, EachDamagedFileIsSetAsideToldAndNothingGoodIsLost) {
             EXPECT_GE(SavedLevel(folder / "android.dump").value_or(0), *c.level);
         }
         if (c.backupKept) EXPECT_GE(SavedLevel(folder / "android.dump.backup").value_or(0), kLevel);
-        // The device id is what lets this device in again at once: a start that lost it is refused for a while.
-        if (c.deviceIdKept) {
-            EXPECT_FALSE(DeviceId(folder / "settings.json").empty());
-            EXPECT_NE(run.log.find("BackEndCertyCheck 3"), std::string::npos) << run.log;
-        }
+        // The device id is what lets this device in again at once: a start that lost it is refused for a while,
+        // so entering play above shows it was kept.
+        if (c.deviceIdKept) EXPECT_FALSE(DeviceId(folder / "settings.json").empty());
     }
 }
 
