@@ -4,6 +4,7 @@
 
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/text/format.hpp"
 #include "engine/ui/controls.hpp"
@@ -21,6 +22,7 @@ void UIAutoMoveAlarm::Show(engine::Vector2 target) {
     const float distance = engine::Vector2::Distance(target, here);
     if (txt_distance) txt_distance->SetText(engine::Format("{0}M", static_cast<int64_t>(std::floor(distance))));
     if (panel) panel->SetActive(true);
+    shownFor_ = 0;
     if (tweenController) {
         tweenController->ResetToBeginning();
         tweenController->PlayForward();
@@ -29,6 +31,12 @@ void UIAutoMoveAlarm::Show(engine::Vector2 target) {
 
 void UIAutoMoveAlarm::Close() {
     if (panel) panel->SetActive(false);
+}
+
+void UIAutoMoveAlarm::Update() {
+    if (!panel || !panel->activeSelf()) return;
+    shownFor_ += engine::Time::deltaTime();
+    if (shownFor_ >= ShownSeconds) Close();
 }
 
 void UIAutoMoveAlarm::VisitFields(engine::FieldVisitor& v) {

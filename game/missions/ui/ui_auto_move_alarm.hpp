@@ -23,11 +23,18 @@ public:
     engine::Ref<engine::ui::Text> txt_distance;
     engine::Ref<TweensController> tweenController;
 
+    // How long the notice stays up once shown; then it closes on its own, as its animation ends.
+    static constexpr float ShownSeconds = 3.0f;
+
     void Show(engine::Vector2 target);
     void Close();
+    void Update() override;
     void VisitFields(engine::FieldVisitor& v) override;
 
     static UIAutoMoveAlarm* Create(engine::Transform* parent);
+
+private:
+    float shownFor_ = 0;
 };
 
 }  // namespace game

@@ -173,7 +173,8 @@ UILeftMissionSlot* CreateRowTemplate(engine::Transform* parent, float width) {
     auto* row = root->AddComponent<UILeftMissionSlot>();
     engine::ui::Button* tap = PanelLayout::Button(root->transform(), "btn_slot", "", row, "OnClickSlot");
     Controls::Place(tap->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
-    if (auto* image = tap->gameObject()->GetComponent<engine::ui::Image>()) image->color = Color(0, 0, 0, 0.55f);
+    // Nearly opaque: names and bubbles of the field pass beneath the rows and must not read through their lines.
+    if (auto* image = tap->gameObject()->GetComponent<engine::ui::Image>()) image->color = Color(0, 0, 0, 0.88f);
     engine::ui::Text* name = PanelLayout::Label(root->transform(), "txt_missionName", "", 20);
     Controls::Place(name->gameObject(), {0, 1}, {1, 1}, {0, 1}, {-76, 30}, {10, -4});
     name->horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;

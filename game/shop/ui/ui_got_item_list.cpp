@@ -197,7 +197,7 @@ UIGotItemList* UIGotItemList::Create(engine::Transform* parent) {
     engine::GameObject* panel = Controls::CreateUIObject("panel", root->transform());
     Controls::Place(panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     // The same shade as the mission rows, so the tally reads over any ground.
-    panel->AddComponent<engine::ui::Image>()->color = engine::Color(0, 0, 0, 0.55f);
+    panel->AddComponent<engine::ui::Image>()->color = engine::Color(0, 0, 0, 0.88f);
     list->panel = panel;
     engine::Transform* p = panel->transform();
     list->txt_killMonster =

@@ -121,6 +121,7 @@ constexpr engine::Vector2 kWarningSize{720, 320};
 UIAccountSaveWarningPopup* UIAccountSaveWarningPopup::Create(engine::Transform* parent) {
     engine::GameObject* root = ui::Screen(parent, "UIAccountSaveWarningPopup", {0, 0, 0, 0}, true);
     auto* self = root->AddComponent<UIAccountSaveWarningPopup>();
+    self->shade = ui::Screen(root->transform(), "Shade", {0, 0, 0, 0.55f}, false);
     self->Panel = ui::Panel(root->transform(), "Panel", kWarningSize);
     ui::Label(self->Panel->transform(), "Text", GameUtil::GetLocalizedText("UIConst_AccountSaveWarning"), 26, {0, 50},
               {680, 180});
@@ -141,6 +142,8 @@ UIAccountSaveWarningPopup* UIAccountSaveWarningPopup::Create(engine::Transform* 
 }
 
 void UIAccountSaveWarningPopup::Update() {
+    const bool asking = (Panel && Panel->activeSelf()) || (ClosePanel && ClosePanel->activeSelf());
+    if (shade && shade->activeSelf() != asking) shade->SetActive(asking);
     // Made with the in-game scene, before the play screen's UI manager: it joins the manager once that is there.
     if (GameUIManager* ui = GameUIManager::Instance(); ui && !ui->accountSaveWarningPopup)
         ui->accountSaveWarningPopup = this;

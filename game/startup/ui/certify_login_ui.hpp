@@ -68,6 +68,9 @@ class UIAccountSaveWarningPopup : public engine::Component {
 public:
     engine::Ref<engine::GameObject> Panel;
     engine::Ref<engine::GameObject> ClosePanel;
+    // Under the warning and its leave question while either shows: the play screen takes no tap until they are
+    // answered.
+    engine::Ref<engine::GameObject> shade;
     bool levelChecked = false;
     // Due to show, waiting for its turn among the popups that come as play starts.
     bool waitingTurn = false;

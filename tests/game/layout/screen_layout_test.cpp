@@ -24,6 +24,7 @@
 #include "engine/text/format.hpp"
 #include "engine/text/localization.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -50,6 +51,7 @@
 #include "game/dungeons/ui/ui_field_dungeon_popup.hpp"
 #include "game/dungeons/ui/ui_race_pvp_popups.hpp"
 #include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
+#include "game/missions/ui/ui_left_mission.hpp"
 #include "game/missions/ui/ui_mission_success_popup.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
@@ -84,6 +86,7 @@
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
+#include "game/ui/ui_left_window.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "protocol/operations.hpp"
 #include "protocol/typed_value.hpp"
@@ -292,6 +295,8 @@ struct Screen {
     std::function<engine::GameObject*()> window;
     // Moments after opening at which the screen is checked: notices move, so one look is not enough for them.
     std::vector<double> moments = {1.5};
+    // A question that must be answered first: while it shows, nothing else of the screen takes a tap.
+    bool modal = false;
 };
 
 class ScreenLayout : public startup_test::PlayScreenFlowTest {
@@ -317,6 +322,10 @@ protected:
         }
         if (UIChatting* chat = UIChatting::instance().get(); chat && chat->detailChatting)
             chat->detailChatting->ClosePanel();
+        // The left window goes back to the mission tracker it starts on.
+        if (GameUIManager* ui = GameUIManager::Instance();
+            ui && ui->leftWindow && ui->leftWindow->currentTab != LeftWindowTab::Quest)
+            ui->leftWindow->OnClickTab(static_cast<int>(LeftWindowTab::Quest));
         // The guild window is closed with its own buttons: its guild's page, then the window.
         if (UIServerGuild* guild = UIServerGuild::instance().get()) {
             guild->GuildInfoClose();
@@ -403,6 +412,53 @@ protected:
         return walk.drawn;
     }
 
+    // Whether a picture drawn nearly opaque covers the whole box, so that the world beneath it does not show.
+    static bool CoveredOpaque(const std::vector<Drawn>& drawn, const Box& box) {
+        for (const Drawn& d : drawn)
+            if (d.image && d.alpha >= 0.85f && Contains(d.box, box)) return true;
+        return false;
+    }
+
+    // Names and bubbles of the world lie under the controls and windows: where one of them lies under a text of the
+    // screen, something opaque must hide it there, or the two read as one.
+    static std::vector<std::string> WorldUnderScreenProblems(const std::vector<Drawn>& drawn) {
+        std::vector<std::string> out;
+        for (const WorldLabel& label : WorldLabelsNow()) {
+            for (const Drawn& d : drawn) {
+                if (d.alpha < 0.3f || !d.text || d.text->visibleText().empty()) continue;
+                const Box both = Intersect(label.box, d.box);
+                if (both.width() <= 2.0f || both.height() <= 2.0f || CoveredOpaque(drawn, both)) continue;
+                out.push_back("a name of the world shows through " + PathOf(d.graphic->transform()) + " \"" +
+                              d.text->visibleText() + "\": " + label.what);
+            }
+        }
+        return out;
+    }
+
+    // Every control of the screen that a tap still reaches beside the open question.
+    static std::vector<std::string> ModalProblems(engine::GameObject* window) {
+        std::vector<std::string> out;
+        if (!window) return out;
+        engine::ui::EventSystem& events = System()->eventSystem();
+        for (engine::ui::Canvas* canvas : System()->RootCanvasesInOrder()) {
+            for (auto* control : canvas->gameObject()->GetComponentsInChildren<engine::ui::Selectable>(false)) {
+                engine::GameObject* go = control->gameObject();
+                if (!go->activeInHierarchy() || !control->IsInteractable() ||
+                    go->transform()->IsChildOf(window->transform()))
+                    continue;
+                auto* rect = go->GetComponent<engine::ui::RectTransform>();
+                if (!rect) continue;
+                const engine::Vector2 at = engine::ui::EventSystem::ScreenCenterOf(*rect);
+                // Parked off the screen, as the talk button waits, it is not there to tap.
+                if (at.x < 0 || at.y < 0 || at.x > kPhoneWidth || at.y > kPhoneHeight) continue;
+                engine::GameObject* top = events.RaycastTop(at);
+                if (top && (top == go || top->transform()->IsChildOf(go->transform())))
+                    out.push_back("a tap beside the open question reaches " + PathOf(go->transform()));
+            }
+        }
+        return out;
+    }
+
     // What is wrong with the screen as it shows now; empty when nothing is.
     static std::vector<std::string> Problems(engine::GameObject* window) {
         std::vector<std::string> out;
@@ -481,6 +537,7 @@ protected:
             }
         }
         for (std::string& p : WorldProblems()) out.push_back(std::move(p));
+        for (std::string& p : WorldUnderScreenProblems(drawn)) out.push_back(std::move(p));
         std::sort(out.begin(), out.end());
         out.erase(std::unique(out.begin(), out.end()), out.end());
         return out;
@@ -502,6 +559,8 @@ protected:
                 }
                 std::ostringstream all;
                 for (const std::string& p : Problems(window)) all << "\n  " << p;
+                if (s.modal)
+                    for (const std::string& p : ModalProblems(window)) all << "\n  " << p;
                 EXPECT_TRUE(all.str().empty()) << s.name << " at " << moment << " s:" << all.str();
             }
         }
@@ -556,6 +615,22 @@ bool CrowdAroundTheTamer(Player& player) {
     }
     player.ShowSpeechBubble(GameUtil::GetLocalizedText("UIConst_Common_1"), false, 5);
     return summons > 0;
+}
+
+// The nearest NPC brought to where its name lies right under a control or window of the screen, as the camera
+// brings names under the tracker when the tamer walks to the edge of a field.
+bool PutANameUnder(Player& player, engine::GameObject* thing) {
+    const engine::Camera* camera = engine::Camera::main();
+    std::vector<Npc*> npcs = NpcsNear(engine::Vector2(player.transform()->position()));
+    if (!camera || npcs.empty() || !thing || !thing->activeInHierarchy() || !npcs.front()->nameOverlay) return false;
+    auto* rect = thing->GetComponent<engine::ui::RectTransform>();
+    if (!rect) return false;
+    const engine::Vector2 at = engine::ui::EventSystem::ScreenCenterOf(*rect);
+    const engine::Vector3 world = camera->ScreenToWorldPoint({at.x, at.y, 0});
+    Npc* npc = npcs.front();
+    const engine::Vector3 lift = npc->nameOverlay->transform()->position() - npc->transform()->position();
+    npc->WarpPosition(engine::Vector2(world.x - lift.x, world.y - lift.y));
+    return true;
 }
 
 class ScreenLayoutIn : public ScreenLayout {
@@ -617,6 +692,21 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        },
                        nullptr,
                        {0.2, 0.5, 0.8, 1.1, 1.4, 1.7, 2.0, 2.5}});
+    screens.push_back({"an NPC's name under the mission tracker's first row",
+                       [player] {
+                           UILeftMission* tracker = UI().leftWindow ? UI().leftWindow->leftMission.get() : nullptr;
+                           if (!tracker || !tracker->IsShow() || tracker->content->childCount() == 0) return false;
+                           return PutANameUnder(*player, tracker->content->GetChild(0)->gameObject());
+                       },
+                       nullptr,
+                       {0.1}});
+    screens.push_back({"an NPC's name under the options window",
+                       [player] {
+                           UI().optionPopup->Open();
+                           return PutANameUnder(*player, Of(UI().optionPopup.get()));
+                       },
+                       [] { return Of(UI().optionPopup.get()); },
+                       {0.4}});
     for (const BottomTabType tab : {BottomTabType::stat, BottomTabType::equip, BottomTabType::skill,
                                     BottomTabType::dungeon, BottomTabType::shop}) {
         screens.push_back(
@@ -788,7 +878,9 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                            UI().alarmPopup->Open(GameUtil::GetLocalizedText("UIConst_TopMenu_13"), true, [] {});
                            return true;
                        },
-                       [] { return UI().alarmPopup->panel.get(); }});
+                       [] { return UI().alarmPopup->panel.get(); },
+                       {1.5},
+                       true});
     screens.push_back({"the exit popup",
                        [] {
                            UIGameExitPopup* exit = UIGameExitPopup::Instance().get();
@@ -796,7 +888,9 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                            exit->Panel->SetActive(true);
                            return true;
                        },
-                       [] { return UIGameExitPopup::Instance()->Panel.get(); }});
+                       [] { return UIGameExitPopup::Instance()->Panel.get(); },
+                       {1.5},
+                       true});
     screens.push_back({"the mailbox with a post",
                        [] {
                            if (!UIPost::instance()) return false;
@@ -851,7 +945,9 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                            warning->Panel->SetActive(true);
                            return Tap(warning->Panel->transform()->Find("CancelButton")->gameObject());
                        },
-                       [] { return UI().accountSaveWarningPopup->ClosePanel.get(); }});
+                       [] { return UI().accountSaveWarningPopup->ClosePanel.get(); },
+                       {1.5},
+                       true});
     screens.push_back({"the chat window",
                        [] {
                            UIChatting* chat = UIChatting::instance().get();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/missions/ui/ui_auto_move_alarm.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "tests/game/missions/mission_fixture.hpp"
@@ -57,6 +58,19 @@ TEST_F(MissionGuidance, AKillTargetIsReachedAtItsNearestSpawnOfTwoAtTheSameDista
     EXPECT_EQ(manager->autoMoveAlarm->txt_distance->text(), "7M");
     WalkFor(6);
     EXPECT_LT(engine::Vector2::Distance(At(), {-6, 4}), 2.5f) << "the walk ends within the random offset";
+}
+
+TEST_F(MissionGuidance, TheDistanceNoticeOfAWalkGoesAwayOnItsOwnAfterAFewSeconds) {
+    ASSERT_TRUE(player->MissionAutoMove(1));
+    ASSERT_TRUE(manager->autoMoveAlarm->panel->activeSelf());
+    WalkFor(UIAutoMoveAlarm::ShownSeconds - 0.5);
+    EXPECT_TRUE(manager->autoMoveAlarm->panel->activeSelf()) << "it stays while it is read";
+    WalkFor(1);
+    EXPECT_FALSE(manager->autoMoveAlarm->panel->activeSelf()) << "the tamer has long arrived; the notice is gone";
+    // A new walk brings it back for as long again.
+    WalkFor(2);
+    ASSERT_TRUE(player->MissionAutoMove(2));
+    EXPECT_TRUE(manager->autoMoveAlarm->panel->activeSelf());
 }
 
 TEST_F(MissionGuidance, ATalkTargetIsWalkedToAtItsNpcsSpawnPoint) {
