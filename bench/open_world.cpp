@@ -24,6 +24,7 @@
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/stage/world_maps.hpp"
+#include "game/startup/ui/play_screen.hpp"
 #include "game/town/scriptable_npc.hpp"
 
 namespace {
@@ -42,10 +43,13 @@ public:
         bench::ResetStageWorld(clock_, wall_);
         ScriptableNpc::ResetForTests();
         scene_ = &engine::SceneManager::CreateScene("OpenWorld");
-        std::vector<std::string> paths;
+        PlayWorldOptions options;
+        options.mapPaths.clear();
         for (const std::string& path : WorldMapPaths())
-            if (path == "maps/town" || path.rfind("maps/wilds_", 0) == 0) paths.push_back(path);
-        maps_ = BuildWorldMaps(*scene_, paths, false);
+            if (path == "maps/town" || path.rfind("maps/wilds_", 0) == 0) options.mapPaths.push_back(path);
+        options.withTiles = false;
+        options.withPlayField = false;
+        maps_ = BuildPlayWorld(*scene_, options);
         engine::GameObject* go = scene_->CreateGameObject("Tamer");
         go->transform()->SetPosition({-200, 200, 0});
         player_ = go->AddComponent<Player>();

@@ -104,7 +104,7 @@ public:
         services.gameServices = identity_.get();
         services.savedGames = saved_.get();
         services.onSceneBuilt = std::move(onSceneBuilt);
-        services.buildPlayScreen = [](engine::Scene& scene, engine::ui::Canvas&) { game::BuildPlayView(scene); };
+        services.buildPlayScreen = [](engine::Scene& scene, engine::ui::Canvas&) { game::BuildPlayWorld(scene); };
         game::StartScenes::Register(services);
         game::StartScenes::LoadFirstScene();
         engine::Input::SetDevice(&keys_);

@@ -28,6 +28,7 @@
 #include "game/stage/spawners/uce_area_mob_spawner.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/stage/world_maps.hpp"
+#include "game/startup/ui/play_screen.hpp"
 
 namespace {
 
@@ -52,7 +53,11 @@ public:
             c.monsterIntKey = key;
             ScriptableCustomMonster::Instance().dict[key] = c;
         }
-        maps_ = BuildWorldMaps(*scene_, {"maps/field"}, false);
+        PlayWorldOptions options;
+        options.mapPaths = {"maps/field"};
+        options.withTiles = false;
+        options.withPlayField = false;
+        maps_ = BuildPlayWorld(*scene_, options);
         field = maps_.maps->GetFieldMapInfo(1);
         ClientMapEvent& event = *field->mapEvent;
         const size_t authored = event.spawners.size();

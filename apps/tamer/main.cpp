@@ -99,7 +99,7 @@ std::unique_ptr<tamer_app::Media> StartMedia(SDL_Window* window, const tamer_app
         if (!autostart.empty())
             scene.CreateGameObject("Autostart")->AddComponent<tamer_app::Autostart>()->nickname = autostart;
     };
-    services.buildPlayScreen = [](engine::Scene& scene, engine::ui::Canvas&) { game::BuildPlayView(scene); };
+    services.buildPlayScreen = [](engine::Scene& scene, engine::ui::Canvas&) { game::BuildPlayWorld(scene); };
     // A text that one language lacks would show as its raw key: the game does not start with such content.
     std::string textProblem;
     if (!engine::Localization::Load(engine::Localization::DefaultFolder(), &textProblem)) {

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     game::RegisterCoreComponents();
     auto* link = scene.CreateGameObject("BackEndServerManager")->AddComponent<game::BackEndServerManager>();
     link->MyNickName = "아미";
-    game::BuildPlayView(scene);
+    game::BuildPlayWorld(scene);
     const auto* tmpl = game::ResourceCache::Instance().Load<engine::GameObjectTemplate>("Entities/Players/Tamer");
     if (!tmpl) {
         std::fprintf(stderr, "tamer-chatdemo: the tamer's template is missing\n");

@@ -7,17 +7,18 @@
 #include <optional>
 #include <string>
 
+#include "engine/assets/game_object_template.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/frame_loop.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/instantiate.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/render/camera.hpp"
 #include "engine/render/sprite_renderer.hpp"
-#include "engine/ui/canvas.hpp"
-#include "engine/ui/controls.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "game/backend/back_end_server_manager.hpp"
+#include "game/core/animation/sprite_fields.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/resource_cache.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
@@ -27,12 +28,9 @@
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
-#include "game/stage/ui/play_world.hpp"
 #include "game/stage/spawners/uce_area_mob_spawner.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/ui/game_ui_manager.hpp"
-#include "game/ui/play_hud.hpp"
-#include "game/ui/system_message.hpp"
+#include "game/startup/ui/play_screen.hpp"
 #include "tools/demo_common/demo_harness.hpp"
 
 namespace {
@@ -83,19 +81,29 @@ int main(int argc, char** argv) {
     if (!demo) return 1;
     engine::Scene& scene = demo->scene();
     AddSampleMonsters();
-    game::Player* player = game::BuildPlayWorld(scene);
-    if (!player) return 1;
-    game::AttachFollowCamera(engine::Camera::main()->gameObject());
-    engine::ui::Canvas* canvas = engine::ui::Controls::CreateCanvas(scene, "Canvas", {720.0f, 1280.0f}, 1.0f);
-    auto* manager = scene.CreateGameObject("GameUIManager")->AddComponent<game::GameUIManager>();
-    manager->SetRoots(canvas, canvas->GetComponent<engine::ui::RectTransform>(),
-                      canvas->GetComponent<engine::ui::RectTransform>());
-    game::AttachStageUi(*manager, canvas->transform());
-    game::UISystemMessage::Create(canvas->transform());
+    game::RegisterCoreComponents();
+    scene.CreateGameObject("BackEndServerManager")->AddComponent<game::BackEndServerManager>();
+    // The game's own world and play screen, joined by the game's tamer.
+    game::BuildPlayWorld(scene);
+    const auto* tmpl = game::ResourceCache::Instance().Load<engine::GameObjectTemplate>("Entities/Players/Tamer");
+    if (!tmpl) {
+        std::fprintf(stderr, "tamer-stagedemo: the tamer's template is missing\n");
+        return 1;
+    }
+    engine::GameObject* hero = engine::Instantiate(*tmpl, game::Player::g_DefaultPosition);
+    game::Player* player = hero->GetComponent<game::Player>();
+    player->AttachCostumeIndex = 1;
+    game::CostumeSlot costume;
+    costume.Index = 1;
+    costume.Level = 1;
+    player->costumes.push_back(costume);
+    game::Player::localPlayer = player;
     player->level = 5;
     // A tamer past its first three main missions (the warps stay shut before that): the fourth is under way.
-    if (player->progressMissions.empty()) player->progressMissions.push_back({5, 0});
-    else player->progressMissions[player->mainMissionSlotIndex] = {5, 0};
+    if (player->progressMissions.empty())
+        player->progressMissions.push_back({5, 0});
+    else
+        player->progressMissions[player->mainMissionSlotIndex] = {5, 0};
 
     engine::FrameLoop loop;
     auto frames = [&](double seconds) {

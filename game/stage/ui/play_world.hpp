@@ -9,15 +9,10 @@ class Transform;
 namespace game {
 
 class GameUIManager;
-class Player;
 
 // The main camera of the play scene: orthographic, seeing 20 world units above and below its centre, which the
 // follow camera's bounds assume.
 engine::GameObject* CreateMainCamera(engine::Scene& scene);
-
-// The world the player plays in: the world's maps with their stage manager, the main camera and the local player,
-// whose start enters the first field. Returns the local player, or null when the maps are missing.
-Player* BuildPlayWorld(engine::Scene& scene);
 
 // The parts of the game UI the stage talks to, added to the UI manager under the UI root: the player controller
 // (when there is none yet), the map-change effect, the prop dialogue, the stage status bar and the pick-up list.

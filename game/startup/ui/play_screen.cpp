@@ -32,12 +32,15 @@
 #include "game/shop/ui/shop_ui.hpp"
 #include "game/skills/ui/ui_buff_status.hpp"
 #include "game/skills/ui/ui_skillbar.hpp"
+#include "game/stage/map_custom_render_controller.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/stage/ui/editor_popups.hpp"
 #include "game/stage/ui/play_world.hpp"
 #include "game/stage/world_maps.hpp"
 #include "game/startup/ui/ui_game_exit_popup.hpp"
 #include "game/startup/ui/ui_review_popup.hpp"
 #include "game/startup/ui/ui_season_reset_popup.hpp"
+#include "game/town/pedlar_spawner.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/play_hud.hpp"
@@ -195,11 +198,20 @@ void PlayField::LateUpdate() {
     Log::Debug("Field actors: {} attached summons", player->attachSummons.size());
 }
 
-void BuildPlayView(Scene& scene) {
-    WorldMaps maps = BuildWorldMaps(scene);
+WorldMaps BuildPlayWorld(Scene& scene, const PlayWorldOptions& options) {
+    WorldMaps maps = BuildWorldMaps(scene, options.mapPaths, options.withTiles);
     if (maps.mapsBuilt == 0) Log::Error("No map of the world could be built; there is nothing to play in");
-    CreateMainCamera(scene);
-    scene.CreateGameObject("PlayField")->AddComponent<PlayField>();
+    GameObject* camera = CreateMainCamera(scene);
+    if (maps.render) {
+        maps.render->GameCamera = camera->GetComponent<Camera>();
+        maps.render->CameraTransform = camera->transform();
+    }
+    // Once in the scene: it keeps one slot per pedlar kind.
+    scene.CreateGameObject("PedlarSpawner")->AddComponent<PedlarSpawner>();
+    if (options.withPlayField) scene.CreateGameObject("PlayField")->AddComponent<PlayField>();
+    // Beside the map-editing markers the maps register: the editing scenes' spawner popup.
+    RegisterEditorPopupComponents();
+    return maps;
 }
 
 void GiveFirstSummons(Player& tamer) {

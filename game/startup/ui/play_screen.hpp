@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/core/component.hpp"
+#include "game/stage/world_maps.hpp"
 
 namespace engine {
 class GameObject;
@@ -22,9 +26,19 @@ private:
     bool joined_ = false;
 };
 
-// The world of the in-game scene (its maps with their stage manager, the main camera) and the holder that joins the
-// character to it once it enters play.
-void BuildPlayView(engine::Scene& scene);
+// What of the play world a caller leaves out: the game and the demos take all of it; a test or benchmark that
+// brings its own screens leaves the play field off, and may build fewer maps and no tiles.
+struct PlayWorldOptions {
+    std::vector<std::string> mapPaths = WorldMapPaths();
+    bool withTiles = true;
+    // The holder that joins the first local player to the world with the play screen's controls.
+    bool withPlayField = true;
+};
+
+// The world of the in-game scene, the one builder of it for the game, the demos, the tests and the benchmarks: its
+// maps with their stage manager, the main camera the maps' rendering follows, the pedlar spawner, and the holder
+// that joins the character to it once it enters play.
+WorldMaps BuildPlayWorld(engine::Scene& scene, const PlayWorldOptions& options = {});
 
 // The play screen's controls over the scene: the UI with its manager, the skill bar and buff icons, the player
 // controller, the joystick, the top menu, the options, the idle screen with its upkeep, the exit popup and the

@@ -42,10 +42,10 @@ protected:
         renderSystem.AttachScene(world->scene());
         UIOption::ShowLight = true;
         CameraMMO2D::ResetForTests();
-        engine::GameObject* cam = world->Create("Main Camera");
-        cam->tag = "MainCamera";
-        cam->AddComponent<engine::Camera>();
-        camera = cam->AddComponent<CameraMMO2D>();
+        // The play world's own camera, which the game gives its follow camera.
+        engine::GameObject* cam = engine::GameObject::FindWithTag("MainCamera");
+        EXPECT_TRUE(cam);
+        if (cam) camera = cam->AddComponent<CameraMMO2D>();
         world->Step();
     }
     ~LightingWeatherTest() override {

@@ -6,7 +6,15 @@
 
 #include "engine/core/component_registry.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/instantiate.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "game/stage/ui/editor_popups.hpp"
 #include "tests/support/headless_world.hpp"
 
 namespace {
@@ -87,6 +95,31 @@ TEST(MapEditingMarkers, SceneFilesCanNameTheMarkersAndTheirValues) {
         EXPECT_TRUE(engine::ComponentRegistry::IsRegistered(name)) << name;
     auto made = engine::ComponentRegistry::Create("EditPedlarPointSetItem");
     EXPECT_TRUE(dynamic_cast<game::EditPedlarPointSetItem*>(made.get()));
+}
+
+TEST(MapEditingMarkers, TheEditingScenesSpawnerPopupIsKnownToSceneFilesAndItsSlotKeepsItsParts) {
+    tamer_test::HeadlessWorld world;
+    game::RegisterEditorPopupComponents();
+    for (const char* name :
+         {"UIEditorPopup", "UIEditorPopup_Spawner", "UIEditorPopup_SpawnerSlot", "UIEditorPopup_Spawner_MonsterInfo",
+          "UIEditorPopup_Spawner_MonsterList", "UIEditorPopup_Spawner_MonsterListSlot",
+          "UIEditorPopup_Spawner_NewMonsterList", "UIEditorPopup_Spawner_NewMonsterListSlot", "UIEditorPopupSlot"})
+        EXPECT_TRUE(engine::ComponentRegistry::IsRegistered(name)) << name;
+
+    // A copied slot, as a template makes one, keeps its own icon, name and button.
+    engine::ui::Canvas* canvas = engine::ui::Controls::CreateCanvas(world.scene(), "Canvas", {720, 1280}, 1);
+    engine::GameObject* row = engine::ui::Controls::CreateUIObject("slot", canvas->transform());
+    auto* slot = row->AddComponent<game::UIEditorPopupSlot>();
+    slot->ItemIcon = engine::ui::Controls::CreateImage(row->transform(), "ItemIcon", engine::Color::white());
+    slot->ItemName =
+        engine::ui::Controls::CreateText(row->transform(), "ItemName", "Slime", 20, engine::Color::white());
+    slot->selectButton = engine::ui::Controls::CreateButton(row->transform(), "selectButton", "Pick");
+    engine::GameObject* copy = engine::Instantiate(row, canvas->transform());
+    auto* copied = copy->GetComponent<game::UIEditorPopupSlot>();
+    ASSERT_TRUE(copied);
+    ASSERT_TRUE(copied->ItemIcon && copied->ItemName && copied->selectButton);
+    EXPECT_EQ(copied->ItemName->gameObject()->transform()->parent(), copy->transform()) << "its own parts, copied";
+    EXPECT_EQ(copied->ItemName->text(), "Slime");
 }
 
 }  // namespace

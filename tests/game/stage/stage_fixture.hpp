@@ -19,7 +19,9 @@
 #include "game/stage/spawners/uce_area_mob_spawner.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/stage/world_maps.hpp"
+#include "game/startup/ui/play_screen.hpp"
 #include "game/town/scriptable_npc.hpp"
+#include "game/town/scriptable_pedlar.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
@@ -32,10 +34,15 @@ protected:
     StageTest() {
         // The town's people come from the NPC table, whose battle NPCs name skills.
         game::ScriptableNpc::ResetForTests();
+        // The play world's pedlar spawner reads the pedlar table, which points into the templates too.
+        game::ScriptablePedlar::ResetForTests();
         std::vector<std::string> problems;
         game::ScriptableSkill::LoadSkills(engine::ContentRoot().string() + "/skills", problems);
         EXPECT_TRUE(problems.empty());
-        world_maps = game::BuildWorldMaps(world->scene(), game::WorldMapPaths(), false);
+        game::PlayWorldOptions options;
+        options.withTiles = false;
+        options.withPlayField = false;
+        world_maps = game::BuildPlayWorld(world->scene(), options);
         engine::GameObject* ui = world->Create("UI");
         manager = ui->AddComponent<game::GameUIManager>();
         game::GameUIManager::SetInstance(manager);
@@ -57,7 +64,10 @@ protected:
         world->Step();
     }
 
-    ~StageTest() override { game::ScriptableNpc::ResetForTests(); }
+    ~StageTest() override {
+        game::ScriptableNpc::ResetForTests();
+        game::ScriptablePedlar::ResetForTests();
+    }
 
     // A monster definition and a custom record of the same key; plain rates give the monster health to live by.
     void AddMonster(int key) {

@@ -27,7 +27,7 @@ protected:
         std::vector<std::string> problems;
         game::ScriptableSkill::ResetForTests();
         game::ScriptableSkill::LoadSkills(engine::ContentRoot().string() + "/skills", problems);
-        playScreen = [](engine::Scene& scene, engine::ui::Canvas&) { game::BuildPlayView(scene); };
+        playScreen = [](engine::Scene& scene, engine::ui::Canvas&) { game::BuildPlayWorld(scene); };
     }
     ~PlayScreenFlowTest() override {
         engine::Input::SetDevice(nullptr);

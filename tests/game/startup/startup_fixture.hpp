@@ -44,6 +44,7 @@
 #include "game/startup/ui/in_game_start_ui.hpp"
 #include "game/startup/ui/start_scenes.hpp"
 #include "game/town/scriptable_npc.hpp"
+#include "game/town/scriptable_pedlar.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
 #include "platform/backend/main_thread_queue.hpp"
@@ -102,8 +103,9 @@ public:
         engine::Device::ResetForTests();
         // Texts are read again in the stored language, as a restart reads them.
         engine::Localization::ResetForTests();
-        // The NPC table points into the loaded templates, which every new world unloads.
+        // The NPC and pedlar tables point into the loaded templates, which every new world unloads.
         game::ScriptableNpc::ResetForTests();
+        game::ScriptablePedlar::ResetForTests();
         // Other tests add their own monsters to these tables; play needs the shipped ones.
         game::ScriptableMonster::ResetForTests();
         game::ScriptableCustomMonster::ResetForTests();

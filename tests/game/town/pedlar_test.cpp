@@ -24,7 +24,7 @@ namespace {
 
 using namespace game;
 
-// The real town with its route points, a pedlar spawner in the scene and the NPC shop window.
+// The real town with its route points, the play world's pedlar spawner and the NPC shop window.
 class PedlarTest : public stage_test::StageTest {
 protected:
     PedlarTest() {
@@ -33,7 +33,8 @@ protected:
         shop = UINpcShop::Create(manager->transform());
         manager->npcShop = shop;
         shop->Initialize();
-        spawner = world->Create("PedlarSpawner")->AddComponent<PedlarSpawner>();
+        // The play world places the one spawner of the scene.
+        spawner = PedlarSpawner::Instance.get();
         world->Step();
     }
     ~PedlarTest() override {
