@@ -295,7 +295,10 @@ void UIGuideManager::Forward(engine::GameObject* target, const std::function<voi
                              const std::string& messageKey) {
     engine::GameObject* copy = CloneTargetObject(target);
     if (!copy) return;
-    if (auto* button = copy->GetComponent<engine::ui::Button>()) {
+    // A list slot takes its press on the button it holds: the copy's press must reach the action all the same.
+    auto* button = copy->GetComponent<engine::ui::Button>();
+    if (!button) button = copy->GetComponentInChildren<engine::ui::Button>(true);
+    if (button) {
         auto& authored = button->onClick.persistentCalls();
         if (!authored.empty()) authored.erase(authored.begin());
         button->onClick.RemoveAllListeners();

@@ -101,10 +101,13 @@ void HighlightOrPass(UIGuideManager& guide, engine::ui::Button* target, const st
     guide.Highlight(target->gameObject(), messageKey);
 }
 
+// A tab of the bottom panel as the player presses it: its off look is a picture on the tab's button, which the
+// copy must carry to open the page.
 engine::GameObject* BottomTab(size_t n) {
     GameUIManager* ui = UI();
-    if (!ui || !ui->bottom || !ui->bottom->menuTab || n >= ui->bottom->menuTab->tabInfos.size()) return nullptr;
-    return ui->bottom->menuTab->tabInfos[n].obj_off.get();
+    if (!ui || !ui->bottom || !ui->bottom->menuTab || n >= ui->bottom->menuTab->tabButtons.size()) return nullptr;
+    engine::ui::Button* button = ui->bottom->menuTab->tabButtons[n].get();
+    return button ? button->gameObject() : nullptr;
 }
 
 engine::GameObject* SummonAttachButton() {

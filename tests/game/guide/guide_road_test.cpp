@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "engine/app/player_prefs.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -11,9 +14,20 @@
 #include "game/guide/ui/ui_guide_manager.hpp"
 #include "game/guide/ui/ui_guide_message.hpp"
 #include "game/missions/ui/dialogue/ui_dialogue.hpp"
+#include "game/panel/ui/equip/ui_bottom_equip_costume.hpp"
+#include "game/panel/ui/popups/ui_costume_popup.hpp"
+#include "game/panel/ui/popups/ui_summon_popup.hpp"
+#include "game/panel/ui/stat/ui_bottom_stat.hpp"
+#include "game/panel/ui/summon/ui_bottom_summon.hpp"
+#include "game/props/prop_portal.hpp"
+#include "game/shop/ui/ui_shop_popup.hpp"
+#include "game/stage/client_map_event.hpp"
+#include "game/stage/map_custom_collider_controller.hpp"
+#include "game/stage/stage_manager.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/startup/ui/ui_review_popup.hpp"
 #include "game/town/npc_info.hpp"
+#include "game/ui/ui_left_window.hpp"
 #include "game/ui/ui_player_controller.hpp"
 #include "tests/game/startup/main_road_fixture.hpp"
 
@@ -174,7 +188,7 @@ protected:
     std::string MessageShown() const {
         game::UIGuideMessage* message = Guide().guideMessage.get();
         return message && message->txt_desc && message->gameObject()->activeInHierarchy() ? message->txt_desc->text()
-                                                                                         : std::string();
+                                                                                          : std::string();
     }
 };
 
@@ -204,8 +218,13 @@ TEST_F(ItemSettingGuideTest, TheSummonStoneGuideOpensTheItemSettingsShowsTheSton
     EXPECT_EQ(game::UIOption::useStoneIntKey, stones.front().itemInfo->intKey) << "the first stone is chosen";
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_05_10"));
     EXPECT_FALSE(Settings().IsShow()) << "the closing pages come with every window shut";
-    EXPECT_TRUE(StepUntil([] { return !Guide().isGuideActive; }, 2));
-    EXPECT_FALSE(Guide().isLocked);
+    // Its end hands the current item in; the road's next guide may take its turn.
+    EXPECT_TRUE(StepUntil(
+        [] {
+            return !Guide().isGuideActive ||
+                   Guide().uiControllerType != static_cast<int32_t>(game::GuideType::AttachSummonStone);
+        },
+        2));
 }
 
 TEST_F(ItemSettingGuideTest, WithAStoneChosenAlreadyTheSummonStoneGuidePassesOverTheChoice) {
@@ -245,8 +264,254 @@ TEST_F(ItemSettingGuideTest, TheFoodGuideOpensTheItemSettingsAndTheFirstFoodsDet
     ASSERT_TRUE(TapPointed(detail->gameObject()));
     EXPECT_TRUE(ui->skillItemDetailPopup->IsShow()) << "the copied detail button shows the food's details";
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_07_08"));
-    EXPECT_TRUE(StepUntil([] { return !Guide().isGuideActive; }, 2));
+    // Its end hands the current item in; the road's next guide may take its turn.
+    EXPECT_TRUE(StepUntil(
+        [] {
+            return !Guide().isGuideActive ||
+                   Guide().uiControllerType != static_cast<int32_t>(game::GuideType::AttachFood);
+        },
+        2));
+}
+
+// The guides of the main line past the first talk, each met where the road raises it and played through by taps.
+class MainLineGuideTest : public ItemSettingGuideTest {
+protected:
+    // The road reaches the guide's item: it becomes the current main item and its guide starts.
+    bool Meet(game::Player& tamer, int32_t itemKey, game::GuideType type) {
+        if (!tamer.MissionAccept(itemKey, tamer.GetMainMissionSlot())) return false;
+        return GuideOf(type);
+    }
+    bool GuideOf(game::GuideType type) {
+        return StepUntil(
+            [&] { return Guide().isGuideActive && Guide().uiControllerType == static_cast<int32_t>(type); }, 3);
+    }
+    bool NextItemIs(game::Player& tamer, int32_t itemKey) {
+        return StepUntil([&] { return Main(tamer).IntKey == itemKey; }, 3);
+    }
+    static engine::GameObject* BottomTabButton(size_t n) {
+        return GameUIManager::Instance()->bottom->menuTab->tabButtons[n]->gameObject();
+    }
+    // The summon page's row of an owned monster.
+    static game::UIBottomSkillListSlot* SummonEntry(int32_t key) {
+        auto* page = dynamic_cast<game::UIBottomSummon*>(
+            GameUIManager::Instance()->bottom->contents[static_cast<size_t>(game::BottomTabType::skill)].get());
+        for (int i = 0; page && i < page->summonListContent->childCount(); ++i) {
+            auto* e = page->summonListContent->GetChild(i)->gameObject()->GetComponent<game::UIBottomSkillListSlot>();
+            if (e && e->GetIntKey() == key) return e;
+        }
+        return nullptr;
+    }
+    // Takes attached monsters off on the summon page, as a player does, and closes the panel.
+    bool TakeOff(game::Player& tamer, std::initializer_list<int32_t> keys) {
+        if (!TapTab(game::BottomTabType::skill)) return false;
+        game::UISummonPopup* popup = GameUIManager::Instance()->summonPopup.get();
+        for (int32_t key : keys) {
+            if (!TapAndStep(Named(SummonEntry(key), "btn_slot")) || !popup->IsShow()) return false;
+            if (!TapAndStep(popup->btn_attachButton->gameObject()) || tamer.HasAttachSummonSlot(key)) return false;
+            if (popup->IsShow() && !TapAndStep(Named(popup, "btn_close"))) return false;
+        }
+        return CloseBottomPanel();
+    }
+};
+
+TEST_F(MainLineGuideTest, AfterTheEldersTalkTheMissionListGuidePointsAtItsTabAndItsMoveButton) {
+    StartService();
+    game::Player* tamer = EnterPlay("Guide10");
+    ASSERT_TRUE(tamer);
+    GameUIManager* ui = GameUIManager::Instance();
+    // The left window shows the drop list, not the missions.
+    ASSERT_TRUE(TapAndStep(ui->leftWindow->btn_tabs[2]->gameObject()));
+    ASSERT_FALSE(ui->leftWindow->IsOpenMissionTab());
+    game::Npc* elder = nullptr;
+    ASSERT_TRUE(StepUntil([&] { return (elder = FindNpc(1)) != nullptr; }, 2));
+    ASSERT_TRUE(TalkTo(*tamer, *elder));
+    ASSERT_TRUE(ChooseFirst());
+
+    ASSERT_TRUE(GuideOf(game::GuideType::MissionAutoMove)) << "the next mission opens with the guide";
+    EXPECT_EQ(Main(*tamer).IntKey, 16);
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_09_03"));
+    ASSERT_TRUE(TapPointed(ui->leftWindow->btn_tabs[1]->gameObject()));
+    EXPECT_TRUE(ui->leftWindow->IsOpenMissionTab()) << "the copied tab opens the missions";
+    // The first mission's move button is pointed at, but its copy does not walk anywhere.
+    ASSERT_TRUE(StepUntil([] { return PointedCopy() != nullptr; }, 2));
+    world->Step(2);
+    EXPECT_EQ(PointedCopy()->GetComponent<engine::ui::Button>(), nullptr);
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_09_07"));
+    ASSERT_TRUE(NextItemIs(*tamer, 2)) << "the guide hands its item in: the hunt begins";
+    EXPECT_FALSE(Guide().isGuideActive);
     EXPECT_FALSE(Guide().isLocked);
+}
+
+TEST_F(MainLineGuideTest, AfterTheFirstHuntTheStoneTheSlimeAndTheMonsterGuidesComeInTurn) {
+    StartService();
+    game::Player* tamer = EnterPlay("Guide5");
+    ASSERT_TRUE(tamer);
+    game::UIOption::useStoneIntKey = 0;
+    tamer->AddContentResource(34, 5, false, false, false);
+    // A tamer who has taken its monsters off meets the monster guide's every step.
+    ASSERT_TRUE(TakeOff(*tamer, {1, 4}));
+    ASSERT_TRUE(Meet(*tamer, 17, game::GuideType::AttachSummonStone));
+
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_05_01"));
+    ASSERT_TRUE(TapPointed(SettingButton()));
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_05_03"));
+    ASSERT_TRUE(TapPointed(Settings().btn_summonStoneTab->gameObject()));
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_05_05"));
+    engine::ui::Button* attach = Settings().GetSummonStoneFirstItemAttachButton();
+    ASSERT_TRUE(attach);
+    const std::vector<game::ItemSettingEntry> stones = game::UIItemSettingPopup::GetItemList(*tamer, 1);
+    ASSERT_FALSE(stones.empty());
+    ASSERT_TRUE(TapPointed(attach->gameObject()));
+    EXPECT_EQ(game::UIOption::useStoneIntKey, stones.front().itemInfo->intKey);
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_05_10"));
+
+    // The slime guide asks for a slime of one's own: this tamer has one, so it is done at once.
+    ASSERT_TRUE(NextItemIs(*tamer, 19)) << "the slime guide passed over for a tamer who owns a slime";
+    ASSERT_TRUE(GuideOf(game::GuideType::AttachSummonGuide));
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_03_01"));
+    ASSERT_TRUE(TapPointed(BottomTabButton(2)));
+    EXPECT_TRUE(PageShown(game::BottomTabType::skill)) << "the copied tab opens the summon page";
+    game::UIBottomSkillListSlot* first = GameUIManager::Instance()->bottom->GetUISummonSlot_FirstMonster();
+    ASSERT_TRUE(first);
+    const int32_t monster = first->GetIntKey();
+    ASSERT_TRUE(TapPointed(first->gameObject()));
+    EXPECT_TRUE(GameUIManager::Instance()->summonPopup->IsShow()) << "the copied slot opens the monster's popup";
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_03_04"));
+    ASSERT_TRUE(TapPointed(GameUIManager::Instance()->summonPopup->btn_attachButton->gameObject()));
+    EXPECT_TRUE(tamer->HasAttachSummonSlot(monster)) << "the copied button attaches the monster";
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_03_07"));
+    ASSERT_TRUE(NextItemIs(*tamer, 3)) << "on to the guide's errand";
+    EXPECT_FALSE(Guide().isGuideActive);
+    game::UIOption::useStoneIntKey = 0;
+}
+
+TEST_F(MainLineGuideTest, TheSlimeGuideWaitsForASlimeOfTheTamersOwnAndWalksItToTheSlimes) {
+    StartService();
+    game::Player* tamer = EnterPlay("Guide6");
+    ASSERT_TRUE(tamer);
+    ASSERT_TRUE(TakeOff(*tamer, {1}));
+    const auto slime = std::find_if(tamer->summons.begin(), tamer->summons.end(),
+                                    [](const game::SummonSlot& s) { return s.intKey == 1; });
+    ASSERT_NE(slime, tamer->summons.end());
+    const game::SummonSlot owned = *slime;
+    tamer->summons.erase(slime);
+    ASSERT_TRUE(Meet(*tamer, 18, game::GuideType::GetSlime));
+    StepUntil([] { return false; }, 1);
+    EXPECT_TRUE(Guide().isGuideActive) << "no slime of its own yet";
+    EXPECT_FALSE(Speech().IsOpen()) << "the slime guide says nothing";
+    engine::Vector3 to;
+    EXPECT_TRUE(Main(*tamer).MissionItemInfo()->TryGetAutoMovePosition(tamer->transform()->position(), to))
+        << "the mission's walk leads to the slimes";
+    tamer->summons.push_back(owned);
+    ASSERT_TRUE(NextItemIs(*tamer, 19)) << "a slime of its own ends the guide";
+}
+
+TEST_F(MainLineGuideTest, BeforeTheEmberShardsTheFoodGuideShowsTheFirstFood) {
+    StartService();
+    game::Player* tamer = EnterPlay("Guide8");
+    ASSERT_TRUE(tamer);
+    game::UIOption::useFoodIntKey = 0;
+    ASSERT_TRUE(Meet(*tamer, 20, game::GuideType::AttachFood));
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_07_01"));
+    ASSERT_TRUE(TapPointed(SettingButton()));
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_07_04"));
+    engine::ui::Button* detail = Settings().GetFoodFirstItemDetailButton();
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(TapPointed(detail->gameObject()));
+    EXPECT_TRUE(GameUIManager::Instance()->skillItemDetailPopup->IsShow());
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_07_08"));
+    ASSERT_TRUE(NextItemIs(*tamer, 8)) << "on to the ember shards";
+}
+
+TEST_F(MainLineGuideTest, OnTheWayToTheMerchantThePortalTheShopAndTheCostumeGuidesLeadIntoTown) {
+    StartService();
+    game::Player* tamer = EnterPlay("Guide4");
+    ASSERT_TRUE(tamer);
+    // As the road brings a tamer here: past its first level, which keeps the portals shut.
+    tamer->level = 8;
+    ASSERT_TRUE(Meet(*tamer, 21, game::GuideType::MovePortal));
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_04_01"));
+    ASSERT_TRUE(StepUntil([] { return !Guide().movePointObjects.empty(); }, 1));
+    EXPECT_FALSE(Guide().isLocked) << "free to walk to the portal";
+    EXPECT_EQ(MessageShown(), game::GameUtil::GetLocalizedText("UIGuidQuest_04_03"));
+    const engine::Vector2 point(Guide().movePointObjects.front()->transform()->position());
+    game::MapInfo* meadow = game::MapCustomColliderController::Instance().GetFieldMapInfo(1);
+    ASSERT_TRUE(meadow && meadow->mapEvent && !meadow->mapEvent->fieldPortals.empty());
+    const engine::Vector2 portal = At(meadow->mapEvent->fieldPortals[0].get());
+    EXPECT_LT(engine::Vector2::Distance(point, portal), 3.0f) << "the point marks the road into town";
+    ASSERT_TRUE(WalkUntil(
+        *tamer, [&] { return engine::Vector2::Distance(At(tamer), point) > 0.5f ? point : portal; },
+        [] { return game::StageManager::Instance().IsStageMode(); }, 120))
+        << Where(*tamer);
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_04_07")) << "in town, the portal guide closes";
+
+    ASSERT_TRUE(NextItemIs(*tamer, 22));
+    ASSERT_TRUE(GuideOf(game::GuideType::Shop));
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_08_01"));
+    ASSERT_TRUE(TapPointed(BottomTabButton(4)));
+    EXPECT_TRUE(GameUIManager::Instance()->shopPopup->IsShow()) << "the copied tab opens the shop";
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_08_04"));
+
+    ASSERT_TRUE(NextItemIs(*tamer, 23));
+    ASSERT_TRUE(GuideOf(game::GuideType::CostumeLevelUp));
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_06_01"));
+    EXPECT_FALSE(GameUIManager::Instance()->shopPopup->IsShow()) << "the costume guide starts with every window shut";
+    ASSERT_TRUE(TapPointed(BottomTabButton(0)));
+    auto* stat = dynamic_cast<game::UIBottomStat*>(GameUIManager::Instance()->bottom->contents[0].get());
+    ASSERT_TRUE(stat);
+    ASSERT_TRUE(TapPointed(stat->btn_costumeTab->gameObject()));
+    EXPECT_EQ(stat->GetCurrentTabIndex(), 1) << "the copied tab shows the costumes";
+    ASSERT_TRUE(StepUntil([&] { return stat->costume->content->childCount() > 0; }, 2));
+    auto* firstCostume =
+        stat->costume->content->GetChild(0)->gameObject()->GetComponent<game::UIBottomEquip_costumeSlot>();
+    ASSERT_TRUE(firstCostume);
+    ASSERT_TRUE(TapPointed(firstCostume->btn_detailButton->gameObject()));
+    EXPECT_TRUE(GameUIManager::Instance()->costumePopup->IsShow()) << "the copied button shows the costume";
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_06_05"));
+    ASSERT_TRUE(NextItemIs(*tamer, 7)) << "on to the merchant";
+    EXPECT_FALSE(Guide().isGuideActive);
+}
+
+TEST_F(MainLineGuideTest, BeforeTheSquaresLampsTheSecondCompanionGuideAttachesAMonsterTakenOff) {
+    StartService();
+    game::Player* tamer = EnterPlay("Guide12");
+    ASSERT_TRUE(tamer);
+    ASSERT_TRUE(TakeOff(*tamer, {4}));
+    ASSERT_TRUE(Meet(*tamer, 24, game::GuideType::AttachSummonGuide_2));
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_12_01"));
+    ASSERT_TRUE(TapPointed(BottomTabButton(2)));
+    game::UIBottomSkillListSlot* free = GameUIManager::Instance()->bottom->GetMonsterSlot_EnableAttach();
+    ASSERT_TRUE(free);
+    const int32_t monster = free->GetIntKey();
+    ASSERT_TRUE(TapPointed(free->gameObject()));
+    ASSERT_TRUE(TapPointed(GameUIManager::Instance()->summonPopup->btn_attachButton->gameObject()));
+    EXPECT_TRUE(tamer->HasAttachSummonSlot(monster));
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_12_07"));
+    ASSERT_TRUE(NextItemIs(*tamer, 9)) << "on to the lamps";
+}
+
+TEST_F(MainLineGuideTest, WithBothMonstersAlongTheSecondCompanionGuideOnlyTalks) {
+    StartService();
+    game::Player* tamer = EnterPlay("Guide12b");
+    ASSERT_TRUE(tamer);
+    ASSERT_TRUE(Meet(*tamer, 24, game::GuideType::AttachSummonGuide_2));
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_12_02"));
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_12_07"));
+    ASSERT_TRUE(NextItemIs(*tamer, 9));
+}
+
+TEST_F(MainLineGuideTest, TheLastItemOfTheMainLineWaitsForLevel120) {
+    StartService();
+    game::Player* tamer = EnterPlay("Guide11");
+    ASSERT_TRUE(tamer);
+    ASSERT_TRUE(Meet(*tamer, 25, game::GuideType::Level_120));
+    StepUntil([] { return false; }, 1);
+    EXPECT_TRUE(Guide().isGuideActive);
+    EXPECT_FALSE(Speech().IsOpen()) << "it says nothing";
+    EXPECT_FALSE(Guide().isLocked) << "and leaves the tamer to play";
+    tamer->level = 120;
+    ASSERT_TRUE(StepUntil([] { return !Guide().isGuideActive; }, 2));
+    EXPECT_GE(Main(*tamer).Progress, 1) << "its item is done: the road so far is played";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "game/core/observer/observer_messages.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "tests/game/missions/mission_fixture.hpp"
+#include "tests/game/startup/portrait_fit.hpp"
 
 namespace {
 
@@ -29,11 +30,13 @@ TEST_F(MissionFlow, TheFirstMainMissionsArePlayedAtTheElderAndInTheMeadow) {
     ASSERT_TRUE(Choose(0));
     for (int i = 0; i < 4 && Dialogue().isOpen; ++i) Tap(Dialogue().obj_skipButton.get());
     EXPECT_FALSE(Dialogue().isOpen);
-    ASSERT_EQ(Main(*player).IntKey, 2) << "the talk completes main mission 1 and the next one is accepted";
-    EXPECT_EQ(accepted.received.back().missionItemKey, 2);
+    ASSERT_EQ(Main(*player).IntKey, 16) << "the talk completes main mission 1 and the next one is accepted";
+    EXPECT_EQ(accepted.received.back().missionItemKey, 16) << "its first item is the mission list's guide";
     EXPECT_TRUE(Banner().IsShow());
     EXPECT_EQ(Banner().txt_missionName->text(), GameUtil::GetLocalizedText("MissionItemName_1"));
     EXPECT_EQ(elder->missionMark, Npc::NpcMarkState::none);
+    SkipGuideItems();
+    ASSERT_EQ(Main(*player).IntKey, 2);
 
     // Main mission 2: three slimes; a fire slime does not count.
     Kill(MakeMonster(2));
@@ -56,10 +59,12 @@ TEST_F(MissionFlow, TheFirstMainMissionsArePlayedAtTheElderAndInTheMeadow) {
     ASSERT_TRUE(Choose(0));
     for (int i = 0; i < 4 && Dialogue().isOpen; ++i) Tap(Dialogue().obj_skipButton.get());
     EXPECT_FALSE(Dialogue().isOpen);
+    EXPECT_EQ(Main(*player).IntKey, 17) << "main mission 3 opens with the summon stone's guide";
+    EXPECT_EQ(Banner().txt_missionName->text(), GameUtil::GetLocalizedText("MissionItemName_2"));
+    SkipGuideItems();
     EXPECT_EQ(Main(*player).IntKey, 3);
     EXPECT_EQ(player->gold, goldBefore + 100);
     EXPECT_TRUE(player->experience != expBefore || player->level != levelBefore) << "experience was granted";
-    EXPECT_EQ(Banner().txt_missionName->text(), GameUtil::GetLocalizedText("MissionItemName_2"));
     EXPECT_EQ(accepted.received.back().missionItemKey, 3);
     report.onEvent(2);
     EXPECT_EQ(player->gold, goldBefore + 100) << "a second report grants nothing";
@@ -136,6 +141,8 @@ TEST_F(MissionFlow, CancellingASubMissionDropsItsItemAndTheOfferComesBack) {
     ASSERT_TRUE(Choose(0));
     for (int i = 0; i < 4 && Dialogue().isOpen; ++i) Tap(Dialogue().obj_skipButton.get());
     ASSERT_TRUE(manager->subMissionPopup->IsShow()) << "the offer waits for an answer";
+    EXPECT_TRUE(portrait_test::FitsItsSprite(manager->subMissionPopup->pivotSetter.get(),
+                                             manager->subMissionPopup->img_preview.get()));
     ASSERT_TRUE(Tap(manager->subMissionPopup->transform()->Find("panel/window/btn_accept")->gameObject()));
     ASSERT_NE(player->GetProgressMissionSlot(201), nullptr);
     EXPECT_EQ(guide->missionMark, Npc::NpcMarkState::none);

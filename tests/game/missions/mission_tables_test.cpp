@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <set>
+#include <vector>
 
 #include "game/core/player/player.hpp"
 #include "game/data/content_problems.hpp"
@@ -33,6 +34,25 @@ TEST(MissionTables, ShippedTablesLoadWithoutProblemsAndAgree) {
     for (MissionItemType t :
          {MissionItemType::Kill, MissionItemType::Talk, MissionItemType::MovePosition, MissionItemType::GetItem})
         EXPECT_TRUE(kinds.contains(t)) << "the main line mixes kill, talk, move and item steps";
+}
+
+TEST(MissionTables, TheShippedMainLineRaisesEveryGuideOnceWhereANewPlayerMeetsItsSubject) {
+    ContentProblems problems;
+    auto missions = ScriptableMission::Load(problems);
+    auto items = ScriptableMissionItem::Load(problems);
+    ASSERT_TRUE(missions && items);
+    // The road in order: a guide item as minus its guide type, any other item as its key.
+    std::vector<int32_t> road;
+    for (const MainMissionInfo& m : missions->mainInfos)
+        for (int32_t key : m.missionIntKeys) {
+            const auto* guide = dynamic_cast<const GuideMissionItemInfo*>(items->Find(key));
+            road.push_back(guide ? -guide->guideType : key);
+        }
+    // The controls and the walk to the elder; the mission list's walk before the first hunt; the stone, a slime
+    // caught and taken along before the guide's errand; the portal, the shop and the costume before the town's
+    // merchant; food before the ember shards; a second companion before the square's lamps; level 120 at the end.
+    EXPECT_EQ(road, (std::vector<int32_t>{-1, -2, 1, -10, 2, -5,  -6, -3, 3,  4,  5,  6,  -4,
+                                          -9, -7, 7, -8,  8, -12, 9,  10, 11, 12, 13, -11}));
 }
 
 json With(json row, const json& patch) {

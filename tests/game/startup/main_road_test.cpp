@@ -113,6 +113,8 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     EXPECT_EQ(Dialogue().txt_title->text(), elder->GetName());
     ASSERT_TRUE(ChooseFirst());
     EXPECT_TRUE(Announced(1));
+    // The mission list's guide opens the next mission; this player knows the game and skips it.
+    ASSERT_TRUE(SkipGuide());
     ASSERT_EQ(Main(*tamer).IntKey, 2) << "the first kill mission";
     EXPECT_EQ(TrackerLine(0), Objective(2)) << "the tracker at the left follows the main mission";
 
@@ -155,6 +157,8 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     ASSERT_TRUE(TalkTo(*tamer, *elder));
     ASSERT_TRUE(ChooseFirst());
     EXPECT_TRUE(Announced(2));
+    // The summon guides open the next mission, skipped in their turn.
+    ASSERT_TRUE(SkipGuide());
     ASSERT_EQ(Main(*tamer).IntKey, 3);
     EXPECT_EQ(TrackerLine(0), Objective(3));
     EXPECT_EQ(tamer->gold, goldBefore + 100);
@@ -255,7 +259,7 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     ASSERT_TRUE(TalkTo(*tamer, *guide));
     ASSERT_TRUE(ChooseFirst());
     EXPECT_TRUE(Announced(5));
-    ASSERT_EQ(Main(*tamer).IntKey, 6) << "main mission 4 is next";
+    ASSERT_EQ(Main(*tamer).IntKey, 6) << "main mission 5's hunt is next";
     EXPECT_EQ(TrackerLine(0), Objective(6));
 
     // The missions so far brought level 10, which offers the day's reward: the tamer claims it and closes the popup.

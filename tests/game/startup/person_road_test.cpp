@@ -165,6 +165,8 @@ void PersonRoad::PlayTheFirstMissions(const char* language, const std::string& n
     FollowGo(*tamer);
     ASSERT_TRUE(WalkUpAndTalk(*tamer, *elder));
     ASSERT_TRUE(TalkThrough());
+    // The mission list's guide opens the next mission; this player skips it with its skip button.
+    ASSERT_TRUE(SkipGuide());
     ASSERT_EQ(Main(*tamer).IntKey, 2) << "the elder's greeting is done";
     EXPECT_EQ(TrackerLine(0), Objective(2));
 
@@ -178,6 +180,8 @@ void PersonRoad::PlayTheFirstMissions(const char* language, const std::string& n
     FollowGo(*tamer);
     ASSERT_TRUE(WalkUpAndTalk(*tamer, *elder));
     ASSERT_TRUE(TalkThrough());
+    // The summon guides open the next mission, skipped in their turn.
+    ASSERT_TRUE(SkipGuide());
     ASSERT_EQ(Main(*tamer).IntKey, 3) << "the slimes are reported";
 
     // The guide Lina's errand: a walk to the places marked on the ground.

@@ -60,6 +60,8 @@ TEST_F(TalkAndTaps, ATapThatAButtonTakesNeverWalksTheTamerEvenWhenItsClickCloses
         ASSERT_FALSE(tamer->isClickMove()) << "tap " << i << " on the dialogue window walked the tamer";
     }
     EXPECT_FALSE(Dialogue().isOpen);
+    // The talk opened the next mission with the mission list's guide; skipped, it leaves the screen free.
+    ASSERT_TRUE(SkipGuide());
 
     // The same tap on open ground walks: taps reach the world this way.
     tamer->_isClickMove = false;
@@ -77,6 +79,8 @@ TEST_F(TalkAndTaps, TheTalkButtonComesAndGoesWithTheNpcsDialogueWhileTheTamerSta
     ASSERT_TRUE(StepUntil([&] { return (elder = FindNpc(1)) != nullptr; }, 2));
     ASSERT_TRUE(TalkTo(*tamer, *elder));
     ASSERT_TRUE(ChooseFirst());
+    // The mission list's guide comes first, skipped as a player who knows the game does.
+    ASSERT_TRUE(SkipGuide());
     ASSERT_EQ(Main(*tamer).IntKey, 2) << "the kill mission, handed in at the elder";
 
     // Beside the elder with nothing to hand in: no offer.
