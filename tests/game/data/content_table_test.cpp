@@ -137,7 +137,7 @@ TEST_F(ContentTable, RecordsCarryTheirAssetFields) {
     const auto* box = dynamic_cast<const game::CardBoxContentItem*>(ScriptableContents::GetContentInfo(10));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->minGrade, 3);
-    EXPECT_EQ(box->maxGrade, 4);
+    EXPECT_EQ(box->maxGrade, 5);
 
     const auto* craft = dynamic_cast<const game::BaseContentItem*>(ScriptableContents::GetContentInfo(16));
     ASSERT_NE(craft, nullptr);

@@ -198,6 +198,16 @@ TEST_F(ItemPopupTest, DivisionShowsTheBoxOfTheCardsGradeBand) {
     }
 }
 
+TEST_F(ItemPopupTest, TheBoxASplitCardBecomesBuysCardsOfThatCardsGrade) {
+    game::MonsterInfo monster = *game::ScriptableMonster::Instance().FindMonsterInfo(2);
+    for (int32_t grade = 0; grade <= 9; ++grade) {
+        monster.grade = grade;
+        const game::CardBoxContentItem* box = game::ScriptableMonster::GetCardBoxByGrade(monster);
+        ASSERT_TRUE(box) << grade;
+        EXPECT_TRUE(box->ContainsGrade(grade)) << "grade " << grade << " splits into box " << box->intKey;
+    }
+}
+
 TEST_F(ItemPopupTest, AttachingFromTheChooserGoesToTheWeaponEvenAfterSwitchingTabs) {
     player = StartPlaying();
     const std::vector<const game::EquipInfo*> weapons = game::ScriptableEquip::GetEquipInfos(game::EquipType::weapon);
