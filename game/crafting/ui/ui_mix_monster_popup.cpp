@@ -17,6 +17,7 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/popups/ui_summon_info_slot.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
+#include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
 
@@ -308,6 +309,7 @@ void UIMixMonsterPopup::SetPreview(const MonsterInfo& monster) {
     const engine::Sprite* first = previewFrames ? engine::LoadSprite(previewFrames->front().reference) : nullptr;
     for (auto& image : img_preview)
         if (image) image->SetSprite(first);
+    if (previewPivotSetter) previewPivotSetter->ResetSpritePivot();
 }
 
 void UIMixMonsterPopup::ShowResult(const MonsterInfo& monster) {

@@ -25,6 +25,7 @@ namespace game {
 
 struct MonsterInfo;
 struct SummonSlot;
+class UISpritePivotSetter;
 class UISummonPopup_SummonInfoSlot;
 
 // The two-phase flash played over the mixing popup after a mix; at its turn it shows the result's preview, at its
@@ -75,6 +76,8 @@ public:
     engine::Ref<engine::GameObject> MonsterSlotLock;
     engine::Ref<engine::GameObject> ActionSlotLock;
     std::vector<engine::Ref<engine::ui::Image>> img_preview;
+    // Fits the first preview to its sprite after the preview changes.
+    engine::Ref<UISpritePivotSetter> previewPivotSetter;
     engine::Ref<engine::ui::Text> txt_mixPrice;
     engine::Ref<engine::ui::Text> txt_mixAmount;
     engine::Ref<UIPressButton> btn_mixAmountMinus;

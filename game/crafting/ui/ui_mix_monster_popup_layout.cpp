@@ -11,6 +11,7 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/ui/popups/ui_summon_info_slot.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
+#include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 
 // How the monster mixing popup lies over the upper part of the portrait screen, above the summon page whose
 // monsters the player taps to choose the sources.
@@ -98,6 +99,9 @@ UIMixMonsterPopup* UIMixMonsterPopup::Create(engine::Transform* parent) {
     engine::ui::Image* preview =
         crafting_layout::Icon(action->transform(), "img_preview", {0.5f, 1}, {150, 150}, {0, -20});
     popup->img_preview.emplace_back(preview);
+    // Character frames are 32 texels: a frame of that size fills the picture.
+    popup->previewPivotSetter = preview->gameObject()->AddComponent<UISpritePivotSetter>();
+    popup->previewPivotSetter->defaultSize = 32;
     engine::ui::Text* plusMark = PanelLayout::Label(action->transform(), "ActionSlotLock", "+", 44,
                                                     TextAnchor::MiddleCenter, PanelLayout::SubText);
     Controls::Place(plusMark->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 60}, {0, 10});

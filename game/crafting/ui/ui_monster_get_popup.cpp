@@ -12,6 +12,7 @@
 #include "game/data/costume_info.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/equip/mission_relic_info.hpp"
+#include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 
 namespace game {
 
@@ -60,6 +61,8 @@ void UIMonsterGetPopup::ShowPreviewOf(const ScriptableCharacterSprites* sprites,
     idleFrames = Row(sprites, AnimationType::idle);
     if (HasFrames(idleFrames)) {
         ShowFrame(*idleFrames, 0);
+        // Once per show: the later frames keep the fit of the first.
+        if (pivotSetter) pivotSetter->ResetSpritePivot();
         idleFrameTime = idleTime / static_cast<float>(idleFrames->sprites.size());
     } else {
         idleFrames = nullptr;

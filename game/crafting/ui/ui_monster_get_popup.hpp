@@ -20,6 +20,8 @@ class Text;
 
 namespace game {
 
+class UISpritePivotSetter;
+
 // The short fanfare for a new monster, costume or relic level: an opening line flashes, a band widens, and the
 // preview idles, attacks once and idles again while a bar runs down; 2.65 seconds in all, then it closes itself.
 class UIMonsterGetPopup : public engine::Component, public MonsterGetAnnouncer {
@@ -51,6 +53,7 @@ public:
     engine::Ref<engine::ui::Image> img_startLine;
     engine::Ref<engine::GameObject> animation_bg;
     engine::Ref<engine::ui::Image> img_preview;
+    engine::Ref<UISpritePivotSetter> pivotSetter;
     engine::Ref<engine::ui::Text> txt_previewName;
     engine::Ref<engine::ui::Text> txt_relicName;
     engine::Ref<engine::ui::Image> img_cardIcon;

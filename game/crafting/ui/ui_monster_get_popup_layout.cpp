@@ -8,6 +8,7 @@
 #include "game/crafting/ui/ui_monster_get_popup.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
+#include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 
 // How the monster get fanfare lies across the middle of the portrait screen. It takes no taps.
 
@@ -55,6 +56,9 @@ UIMonsterGetPopup* UIMonsterGetPopup::Create(engine::Transform* parent) {
     engine::GameObject* monster = PanelLayout::Fill(c, "obj_monster");
     popup->obj_monster = monster;
     popup->img_preview = crafting_layout::Icon(monster->transform(), "img_preview", {0.5f, 1}, {220, 220}, {0, -60});
+    // Character frames are 32 texels: a frame of that size fills the picture.
+    popup->pivotSetter = popup->img_preview->gameObject()->AddComponent<UISpritePivotSetter>();
+    popup->pivotSetter->defaultSize = 32;
     popup->txt_previewName =
         PanelLayout::Label(monster->transform(), "txt_previewName", "", 30, TextAnchor::MiddleCenter);
     Controls::Place(popup->txt_previewName->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 50}, {0, 48});

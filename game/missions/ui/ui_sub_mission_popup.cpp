@@ -12,6 +12,7 @@
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
+#include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 #include "game/town/npc.hpp"
 #include "game/town/scriptable_npc.hpp"
 
@@ -38,6 +39,7 @@ void UISubMissionPopup::Open(int32_t missionKey, Npc* npc) {
         frameIndex = 0;
         frameTime = starter->idleTime / static_cast<float>(frames->sprites.size());
         if (img_preview) img_preview->SetSprite(SpriteOf(&frames->sprites[0]));
+        if (pivotSetter) pivotSetter->ResetSpritePivot();
         isPlayPreview = true;
     } else {
         if (obj_hasPreview) obj_hasPreview->SetActive(false);
@@ -85,6 +87,7 @@ void UISubMissionPopup::VisitFields(engine::FieldVisitor& v) {
     v.Field("obj_hasPreview", obj_hasPreview);
     v.Field("obj_emptyPreview", obj_emptyPreview);
     v.Field("img_preview", img_preview);
+    v.Field("pivotSetter", pivotSetter);
     v.Field("txt_previewName", txt_previewName);
     v.Field("txt_name", txt_name);
     v.Field("txt_desc", txt_desc);
@@ -112,6 +115,9 @@ UISubMissionPopup* UISubMissionPopup::Create(engine::Transform* parent) {
     Controls::Place(popup->img_preview->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 200});
     popup->img_preview->preserveAspect = true;
     popup->img_preview->raycastTarget = false;
+    // Character frames are 32 texels.
+    popup->pivotSetter = popup->img_preview->gameObject()->AddComponent<UISpritePivotSetter>();
+    popup->pivotSetter->defaultSize = 32;
     popup->txt_previewName = PanelLayout::Label(has->transform(), "txt_previewName", "", 20, TextAnchor::MiddleCenter);
     Controls::Place(popup->txt_previewName->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 40});
     engine::ui::Text* empty =

@@ -18,6 +18,7 @@ class Text;
 namespace game {
 
 class Npc;
+class UISpritePivotSetter;
 
 // The offer of one sub mission after its NPC's start dialogue: the mission's name and description beside the NPC's
 // animated figure. Accept takes the mission through the player's own rules; refuse closes it and changes nothing.
@@ -27,6 +28,7 @@ public:
     engine::Ref<engine::GameObject> obj_hasPreview;
     engine::Ref<engine::GameObject> obj_emptyPreview;
     engine::Ref<engine::ui::Image> img_preview;
+    engine::Ref<UISpritePivotSetter> pivotSetter;
     engine::Ref<engine::ui::Text> txt_previewName;
     engine::Ref<engine::ui::Text> txt_name;
     engine::Ref<engine::ui::Text> txt_desc;

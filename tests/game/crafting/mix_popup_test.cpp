@@ -5,6 +5,7 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/summon/ui_bottom_summon.hpp"
 #include "tests/game/crafting/crafting_fixture.hpp"
+#include "tests/game/startup/portrait_fit.hpp"
 #include "tests/support/flat_nav_mesh.hpp"
 
 namespace {
@@ -80,6 +81,8 @@ TEST_F(MixPopupTest, MixingGivesWhatTheTableSaysAndSpendsWhatItSays) {
         TapSummon(c.first);
         TapSummon(c.second);
         ASSERT_EQ(mix->state, game::UIMixMonsterPopup::MixState::result);
+        if (c.result)
+            EXPECT_TRUE(portrait_test::FitsItsSprite(mix->previewPivotSetter.get(), mix->img_preview[0].get()));
         Hold(mix->btn_mixAmountPlus->gameObject(), c.mixes - 1);
         EXPECT_EQ(Text(mix->txt_mixAmount), std::to_string(c.mixes));
         EXPECT_EQ(Text(mix->txt_mixPrice), c.result ? std::to_string(c.rubiesPerMix * c.mixes) : "-");

@@ -6,6 +6,7 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/equip/mission_relic_info.hpp"
 #include "tests/game/crafting/crafting_fixture.hpp"
+#include "tests/game/startup/portrait_fit.hpp"
 
 namespace {
 
@@ -38,6 +39,7 @@ TEST_F(MonsterGetPopupTest, ANewMonsterIsAnnouncedAfterItsDelayAndTheShowLastsIt
     world.StepSeconds(0.2);
     ASSERT_TRUE(Shown(popup->obj_panel));
     EXPECT_EQ(ShownName(), Monster(ShadowBat).GetName());
+    EXPECT_TRUE(portrait_test::FitsItsSprite(popup->pivotSetter.get(), popup->img_preview.get()));
     EXPECT_TRUE(Shown(popup->obj_startLine));
     EXPECT_FALSE(Shown(popup->obj_contents));
     world.StepSeconds(0.6);

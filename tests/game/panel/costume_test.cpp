@@ -7,6 +7,7 @@
 #include "game/panel/ui/popups/ui_costume_popup.hpp"
 #include "game/panel/ui/stat/ui_bottom_stat.hpp"
 #include "tests/game/panel/panel_fixture.hpp"
+#include "tests/game/startup/portrait_fit.hpp"
 
 namespace {
 
@@ -40,6 +41,8 @@ protected:
         Click(page->btn_costumeTab->gameObject());
         game::UIBottomEquip_costume* list = CostumeList();
         ASSERT_GT(list->slots.size(), position);
+        EXPECT_TRUE(portrait_test::FitsItsSprite(list->slots[position]->pivotSetter.get(),
+                                                 list->slots[position]->img_preview.get()));
         Click(list->slots[position]->btn_detailButton->gameObject());
         ASSERT_TRUE(popup->IsShow());
     }

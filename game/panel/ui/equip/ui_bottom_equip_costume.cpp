@@ -24,6 +24,7 @@
 #include "game/panel/ui/popups/ui_costume_popup.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
+#include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {
@@ -46,8 +47,10 @@ void UIBottomEquip_costumeSlot::Initalize(const CostumeInfo* costume, std::funct
     frameTimer = 0;
     frameTime = BaseFrameTime + engine::Random::Range(-FrameTimeJitter, FrameTimeJitter);
     frameIndex = 0;
-    if (const auto* sprites = FirstSprites(costume); sprites && img_preview)
+    if (const auto* sprites = FirstSprites(costume); sprites && img_preview) {
         img_preview->SetSprite(engine::LoadSprite(sprites->front().reference));
+        if (pivotSetter) pivotSetter->ResetSpritePivot();
+    }
     if (costume && txt_grade) {
         txt_grade->SetText(GetChapterName(costume->grade));
         txt_grade->color = ScriptableEquip::GetGradeColor(costume->grade);
@@ -95,6 +98,7 @@ void UIBottomEquip_costumeSlot::VisitFields(engine::FieldVisitor& v) {
     v.Field("txt_grade", txt_grade);
     v.Field("txt_name", txt_name);
     v.Field("img_preview", img_preview);
+    v.Field("pivotSetter", pivotSetter);
     v.Field("btn_detailButton", btn_detailButton);
 }
 
@@ -179,6 +183,9 @@ UIBottomEquip_costume* UIBottomEquip_costume::Create(engine::Transform* parent) 
     slot->img_preview = Controls::CreateImage(cell->transform(), "img_preview", engine::Color(1, 1, 1, 1));
     Controls::Place(slot->img_preview->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {110, 110}, {0, -34});
     slot->img_preview->raycastTarget = false;
+    // Character frames are 32 texels: a frame of that size fills the cell's picture.
+    slot->pivotSetter = slot->img_preview->gameObject()->AddComponent<UISpritePivotSetter>();
+    slot->pivotSetter->defaultSize = 32;
     slot->txt_grade = PanelLayout::Label(cell->transform(), "txt_grade", "", 16, engine::ui::TextAnchor::MiddleCenter);
     Controls::Place(slot->txt_grade->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-8, 24}, {0, -8});
     slot->txt_name = PanelLayout::Label(cell->transform(), "txt_name", "", 18, engine::ui::TextAnchor::MiddleCenter);

@@ -22,6 +22,7 @@ namespace game {
 
 class BlackWhiteImage;
 class CostumeInfo;
+class UISpritePivotSetter;
 
 // One costume of the list: its character picture (looping its first animation when owned, a grey still when
 // not), chapter label, name and the worn mark.
@@ -34,6 +35,7 @@ public:
     engine::Ref<engine::ui::Text> txt_grade;
     engine::Ref<engine::ui::Text> txt_name;
     engine::Ref<engine::ui::Image> img_preview;
+    engine::Ref<UISpritePivotSetter> pivotSetter;
     engine::Ref<engine::ui::Button> btn_detailButton;
     const CostumeInfo* costumeInfo = nullptr;
     std::function<void(const EquipInfo*)> onClick;
