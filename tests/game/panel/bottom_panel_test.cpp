@@ -1,6 +1,5 @@
 #include "engine/ui/text.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/ui/stand_ins/absent_bottom_page.hpp"
 #include "tests/game/panel/panel_fixture.hpp"
 
 namespace {
@@ -54,8 +53,8 @@ TEST_F(BottomPanelTest, TappingTabsSwitchesPagesAndTheOpenTabChangesNothing) {
     EXPECT_TRUE(bottom->IsShow());
     EXPECT_TRUE(PageShown(BottomTabType::equip));
 
-    TapTab(BottomTabType::dungeon);
-    EXPECT_TRUE(PageShown(BottomTabType::dungeon));
+    TapTab(BottomTabType::skill);
+    EXPECT_TRUE(PageShown(BottomTabType::skill));
     EXPECT_EQ(ShownPages(), 1);
     EXPECT_FALSE(bottom->menuTab->tabInfos[1].obj_on->activeSelf());
 }
@@ -74,16 +73,7 @@ TEST_F(BottomPanelTest, ClosingAndTappingTheSameTabReopensTheSamePage) {
     EXPECT_EQ(ShownPages(), 1);
 }
 
-TEST_F(BottomPanelTest, APageNotBuiltYetSaysSo) {
-    StartPlaying();
-    TapTab(BottomTabType::dungeon);
-    auto* page = dynamic_cast<game::UIBottomAbsentPage*>(bottom->contents[3].get());
-    ASSERT_NE(page, nullptr);
-    auto* text = panel_test::FindNamed(page->transform(), "txt_absent")->GetComponent<engine::ui::Text>();
-    EXPECT_NE(text->text().find(game::GameUtil::GetLocalizedText("UIConst_BottomMenu_Dungeon")), std::string::npos);
-}
-
-TEST_F(BottomPanelTest, AnAttachedPageReplacesTheStandInAndJoinsTheCycle) {
+TEST_F(BottomPanelTest, AnAttachedPageJoinsTheCycleAtItsTab) {
     StartPlaying();
     TapTab(BottomTabType::shop);
     auto* page = Make("shopPage", bottom->PageArea())->AddComponent<CountingPage>();

@@ -13,7 +13,6 @@
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
 #include "game/ui/game_ui_manager.hpp"
-#include "game/ui/stand_ins/absent_bottom_page.hpp"
 
 namespace game {
 
@@ -155,10 +154,7 @@ engine::Transform* UIBottom::PageArea() const { return pageArea.get(); }
 void UIBottom::AttachPage(BottomTabType tab, UIBottomBase* page) {
     engine::Ref<UIBottomBase>& slot = contents[static_cast<size_t>(tab)];
     if (slot.get() == page) return;
-    if (UIBottomBase* old = slot.get()) {
-        old->Close();
-        if (dynamic_cast<UIBottomAbsentPage*>(old)) engine::Object::Destroy(old->gameObject());
-    }
+    if (UIBottomBase* old = slot.get()) old->Close();
     slot = page;
     if (!page) return;
     if (initialized_) page->Initialize();
@@ -183,8 +179,6 @@ UIBottom* UIBottom::Create(engine::Transform* parent) {
         PanelLayout::Button(back->transform(), "btn_close", "X", bottom->menuTab.get(), "OnClickClose", 26);
     engine::ui::Controls::Place(close->gameObject(), {1, 1}, {1, 1}, {1, 0}, CloseButtonSize,
                                 {-CloseButtonMargin, CloseButtonMargin});
-    for (int i = 0; i < BottomTabCount; ++i)
-        bottom->contents[i] = UIBottomAbsentPage::Create(bottom->PageArea(), static_cast<BottomTabType>(i));
     back->gameObject()->SetActive(false);
     return bottom;
 }

@@ -26,7 +26,6 @@ class UIBottom_MenuTab;
 // the battle status strip in place of the pages.
 //
 // Pages are attached by their owners: build the page under `PageArea()` and hand it to `AttachPage` with its tab.
-// Until a tab's page is attached, a stand-in page that says so holds its place.
 class UIBottom : public engine::Component {
 public:
     engine::Ref<engine::GameObject> panel;
@@ -54,7 +53,7 @@ public:
 
     // Where pages are built: the panel's body above the tab bar.
     engine::Transform* PageArea() const;
-    // Puts `page` at its tab in place of what was there (a stand-in is destroyed). A page attached after start-up
+    // Puts `page` at its tab in place of what was there. A page attached after start-up
     // is initialised and subscribed at once, and opened when its tab is showing.
     void AttachPage(BottomTabType tab, UIBottomBase* page);
 
@@ -68,7 +67,7 @@ public:
     static constexpr engine::Vector2 CloseButtonSize{56, 48};
     static constexpr float CloseButtonMargin = 4;
 
-    // Builds the panel, its tab bar, its lock strip and a stand-in page for every tab, over `parent`.
+    // Builds the panel, its tab bar and its lock strip over `parent`; the pages come from their owners.
     static UIBottom* Create(engine::Transform* parent);
 
 private:
