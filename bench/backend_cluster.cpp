@@ -41,8 +41,8 @@ using bench::EnvInt;
 namespace rt = protocol::realtime;
 
 constexpr const char* kGroup = "한국채널";
-constexpr const char* kRanking = "account_pvp_ranking";
-constexpr const char* kRankingTable = "ranking_pvp";
+constexpr const char* kRanking = "account_overall_ranking";
+constexpr const char* kRankingTable = "ranking_overall";
 constexpr int kRounds = 2;
 
 struct Instance {

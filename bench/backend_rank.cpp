@@ -30,8 +30,8 @@
 
 namespace {
 
-constexpr const char* kRank = "account_pvp_ranking";
-constexpr const char* kTable = "ranking_pvp";
+constexpr const char* kRank = "account_overall_ranking";
+constexpr const char* kTable = "ranking_overall";
 constexpr int64_t kSmall = 10'000;
 constexpr int64_t kLarge = 1'000'000;
 constexpr int64_t kTopScore = 2'000'000;
