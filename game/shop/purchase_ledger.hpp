@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -7,15 +8,17 @@ namespace game {
 
 class Player;
 
-// The store orders whose purchase the game has granted. Each grant is written in the same save transaction as the
-// character it changed, so a purchase the store reports again (twice in a row, or after a crash before the store
-// heard the acknowledgement) is recognised and never granted a second time.
+// The store orders whose purchase the game has granted. An order's row, what its purchase gives the character and
+// the character itself are written in one save transaction, so a purchase the store reports again (twice in a row,
+// or after a crash before the store heard the acknowledgement) is recognised and never granted a second time, and
+// an order whose write is refused is not granted at all and stays with the store.
 class PurchaseLedger {
 public:
     static bool IsGranted(const std::string& orderId);
-    // Saves the character together with the order; false (logged) when the save failed. The order counts as
-    // granted for the rest of the run either way, since the character in memory already holds it.
-    static bool RecordGrant(const Player& player, const std::string& orderId);
+    // Grants the order once: its row is written first, then `grant` changes the character and the character is
+    // saved with it. When any of it is refused nothing is granted: the character is put back as it was before
+    // `grant`, and the answer is false (logged). True once the grant is saved with its order.
+    static bool Grant(Player& player, const std::string& orderId, const std::function<void()>& grant);
     static void ResetForTests();
 
 private:

@@ -121,13 +121,22 @@ void Player::RestorePackage(const ShopPackageInfo* info) {
         ShowText("UIConst_PurchaseFailed_7");
         return;
     }
-    slot->State = 1;
-    if (TotalPayValue < 1)
-        LocalDatabase::AddServerLog("BMUnlock", fmt::format("First_BM_Buy Price: {0}", info->shopPrice));
-    TotalPayValue += info->shopPrice;
-    RewardShopPackageItem(info);
-    // Acknowledged only once the grant is saved with its order, as a purchase is.
-    if (PurchaseLedger::RecordGrant(*this, orderId)) store->Acknowledge(orderId);
+    const bool firstBuy = TotalPayValue < 1;
+    const int32_t key = info->intKey;
+    // The grant is saved with its order before the store is told; a refused save grants nothing and the store
+    // keeps the purchase for a later restore.
+    const bool granted = PurchaseLedger::Grant(*this, orderId, [&] {
+        if (PackageSlot* granting = GetPackageSlot(key)) granting->State = 1;
+        TotalPayValue += info->shopPrice;
+        RewardShopPackageItem(info);
+    });
+    if (!granted) {
+        ShowSystemMessage(engine::Format(GameUtil::GetLocalizedText("UIConst_PurchaseFailed_3"), name),
+                          SystemMessageSink::kRed);
+        return;
+    }
+    if (firstBuy) LocalDatabase::AddServerLog("BMUnlock", fmt::format("First_BM_Buy Price: {0}", info->shopPrice));
+    store->Acknowledge(orderId);
     PlayerServerSave();
     ShowText("UIConst_PurchaseComplete_2");
     ServerTableUtil::InsertGameLog("RefundBilling", orderId);

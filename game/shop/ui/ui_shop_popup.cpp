@@ -133,10 +133,10 @@ void UIShopPopup::OnPurchaseCompleted(const platform::StorePurchase& purchase) {
         return;
     }
     const ShopCashProductID id = Player::IAPConstantsToShopCashProductID(purchase.product.name);
+    const ShopCashInfo* found = nullptr;
     if (id == ShopCashProductID::none) {
         engine::Log::Error("shopCashProductID is None - {}", purchase.product.name);
     } else {
-        const ShopCashInfo* found = nullptr;
         for (const auto& record : ScriptableShop::Instance().dictOrder) {
             auto* cash = dynamic_cast<const ShopCashInfo*>(record.get());
             if (cash && cash->productID == id) {
@@ -144,20 +144,26 @@ void UIShopPopup::OnPurchaseCompleted(const platform::StorePurchase& purchase) {
                 break;
             }
         }
-        if (!found) {
-            engine::Log::Error("ScriptableShopBase is Null - {}", ShopCashProductIDName(id));
-        } else {
-            if (player->TotalPayValue < 1)
-                LocalDatabase::AddServerLog("BMUnlock", fmt::format("First_BM_Buy Price: {0}", found->shopPrice));
-            player->TotalPayValue += found->shopPrice;
-            if (auto* gem = dynamic_cast<const ShopGemInfo*>(found))
-                player->RewardShopGemItem(gem);
-            else if (auto* package = dynamic_cast<const ShopPackageInfo*>(found))
-                player->RewardShopPackageItem(package);
-        }
+        if (!found) engine::Log::Error("ScriptableShopBase is Null - {}", ShopCashProductIDName(id));
     }
-    // Acknowledged only once the grant is saved with its order, so a crash before that reports it again.
-    if (PurchaseLedger::RecordGrant(*player, purchase.orderId) && store) store->Acknowledge(purchase.orderId);
+    const bool firstBuy = player->TotalPayValue < 1;
+    // The grant is saved with its order before the store is told, so a crash before that reports it again; a
+    // refused save grants nothing and leaves the order with the store, which hands it over at the next start.
+    const bool granted = PurchaseLedger::Grant(*player, purchase.orderId, [&] {
+        if (!found) return;
+        player->TotalPayValue += found->shopPrice;
+        if (auto* gem = dynamic_cast<const ShopGemInfo*>(found))
+            player->RewardShopGemItem(gem);
+        else if (auto* package = dynamic_cast<const ShopPackageInfo*>(found))
+            player->RewardShopPackageItem(package);
+    });
+    if (!granted) {
+        OnPurchaseFailed(purchase.product, "the grant of order " + purchase.orderId + " could not be saved");
+        return;
+    }
+    if (found && firstBuy)
+        LocalDatabase::AddServerLog("BMUnlock", fmt::format("First_BM_Buy Price: {0}", found->shopPrice));
+    if (store) store->Acknowledge(purchase.orderId);
     player->PlayerServerSave();
     ServerTableUtil::InsertPurchaseRecord(purchase.product.storeId, purchase.product.name, purchase.receipt,
                                           purchase.product.priceText);

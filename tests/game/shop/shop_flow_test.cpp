@@ -70,6 +70,16 @@ protected:
         }
     }
     int PurchaseRows() { return static_cast<int>(MyRows("account_purchase").size()); }
+    // A purchase of the product that the store completed in an earlier run, unheard of by the game; its order id.
+    std::string CompletedInAnEarlierRun(const std::string& name) {
+        std::string order;
+        platform::PurchaseStore earlier(Products(), storeFile);
+        earlier.onPurchaseCompleted = [&](const platform::StorePurchase& p) { order = p.orderId; };
+        earlier.Purchase(name);
+        earlier.Update();
+        earlier.Update();
+        return order;
+    }
 };
 
 TEST_F(ShopFlowTest, AGemPurchaseIsGrantedOnceAlsoWhenTheStoreReportsItTwice) {
@@ -144,17 +154,9 @@ TEST_F(ShopFlowTest, APurchaseCompletedBeforeAKillIsGrantedOnceOnRestart) {
 TEST_F(ShopFlowTest, AnOrderSavedButNotAcknowledgedIsNotGrantedAgain) {
     const auto* first = ScriptableShop::Instance().shopGemInfos[0].get();
     const std::string name(ShopCashProductStoreName(first->productID));
-    std::string order;
-    {
-        platform::PurchaseStore earlier(Products(), storeFile);
-        earlier.onPurchaseCompleted = [&](const platform::StorePurchase& p) { order = p.orderId; };
-        earlier.Purchase(name);
-        earlier.Update();
-        earlier.Update();
-    }
+    const std::string order = CompletedInAnEarlierRun(name);
     ASSERT_FALSE(order.empty());
-    player->AddGem(first->gemAmount, true, false);
-    ASSERT_TRUE(PurchaseLedger::RecordGrant(*player, order));
+    ASSERT_TRUE(PurchaseLedger::Grant(*player, order, [&] { player->AddGem(first->gemAmount, true, false); }));
     PurchaseLedger::ResetForTests();  // what the ledger knows now comes from the save only
     const int64_t granted = player->gem();
     RestartStore();
@@ -171,16 +173,9 @@ TEST_F(ShopFlowTest, ARestoredOrderTheStoreStillHoldsIsNeverGrantedAgain) {
     const auto* package = ScriptableShop::Instance().Find<ShopPackageInfo>(302);
     ASSERT_NE(package, nullptr);
     const std::string name(ShopCashProductStoreName(package->productID));
-    std::string order;
-    {
-        platform::PurchaseStore earlier(Products(), storeFile);
-        earlier.onPurchaseCompleted = [&](const platform::StorePurchase& p) { order = p.orderId; };
-        earlier.Purchase(name);
-        earlier.Update();
-        earlier.Update();
-    }
+    const std::string order = CompletedInAnEarlierRun(name);
     ASSERT_FALSE(order.empty());
-    ASSERT_TRUE(PurchaseLedger::RecordGrant(*player, order));
+    ASSERT_TRUE(PurchaseLedger::Grant(*player, order, {}));
     PurchaseLedger::ResetForTests();  // what the ledger knows now comes from the save only
     RestartStore();
     ASSERT_TRUE(store->IsOwned(name));
@@ -200,14 +195,7 @@ TEST_F(ShopFlowTest, ARestoreIsSavedWithItsOrderAndAcknowledged) {
     const auto* package = ScriptableShop::Instance().Find<ShopPackageInfo>(302);
     ASSERT_NE(package, nullptr);
     const std::string name(ShopCashProductStoreName(package->productID));
-    std::string order;
-    {
-        platform::PurchaseStore earlier(Products(), storeFile);
-        earlier.onPurchaseCompleted = [&](const platform::StorePurchase& p) { order = p.orderId; };
-        earlier.Purchase(name);
-        earlier.Update();
-        earlier.Update();
-    }
+    const std::string order = CompletedInAnEarlierRun(name);
     RestartStore();
     player->packages.push_back({package->intKey, 0, 0});
     const int32_t paid = player->TotalPayValue;
@@ -217,6 +205,83 @@ TEST_F(ShopFlowTest, ARestoreIsSavedWithItsOrderAndAcknowledged) {
     EXPECT_FALSE(store->IsOwned(name));
     PurchaseLedger::ResetForTests();
     EXPECT_TRUE(PurchaseLedger::IsGranted(order));
+}
+
+// The save database refuses the order's row, as a full disk or a broken table would.
+void RefuseOrderRows(bool refuse) {
+    LocalDatabase::ExecuteNonQuery(
+        "CREATE TABLE IF NOT EXISTS shop_granted_orders (orderId TEXT NOT NULL PRIMARY KEY, character TEXT NOT NULL)");
+    if (refuse)
+        LocalDatabase::ExecuteNonQuery(
+            "CREATE TRIGGER refuse_orders BEFORE INSERT ON shop_granted_orders BEGIN SELECT RAISE(ABORT, 'refused'); "
+            "END");
+    else
+        LocalDatabase::ExecuteNonQuery("DROP TRIGGER IF EXISTS refuse_orders");
+}
+
+// What the save database holds of the shopper, as the next start reads it.
+int64_t SavedPaidGems(const Player& player) {
+    auto rows = LocalDatabase::ExecuteQuery("SELECT bmGem FROM characters WHERE name = @name",
+                                            {{"name", player.gameObject()->name}});
+    return rows.empty() ? -1 : std::get<int64_t>(rows.front().front());
+}
+
+TEST_F(ShopFlowTest, APurchaseWhoseOrderCannotBeSavedGrantsNothingAndIsHandedOverAgainOnce) {
+    const auto* first = ScriptableShop::Instance().shopGemInfos[0].get();
+    const std::string name(ShopCashProductStoreName(first->productID));
+    const int64_t before = player->gem();
+    RefuseOrderRows(true);
+    TapFirstGemProduct();
+    world->Step(4);
+    EXPECT_EQ(player->gem(), before);
+    EXPECT_EQ(player->TotalPayValue, 0);
+    EXPECT_TRUE(HasMessage(engine::Format(GameUtil::GetLocalizedText("UIConst_PurchaseFailed_3"), name)));
+    EXPECT_FALSE(
+        HasMessage(engine::Format(GameUtil::GetLocalizedText("UIConst_PurchaseComplete_1"), first->GetName())));
+    EXPECT_EQ(store->Pending().size(), 1u);
+    // The saves that follow keep the character as it was.
+    player->PlayerServerSave();
+    EXPECT_EQ(SavedPaidGems(*player), 0);
+    EXPECT_EQ(PurchaseRows(), 0);
+
+    // The next start: the store hands the order over again and it is granted; the start after that grants nothing.
+    RefuseOrderRows(false);
+    for (int start = 0; start < 2; ++start) {
+        PurchaseLedger::ResetForTests();
+        RestartStore();
+        manager->shopPopup->Update();
+        world->Step(3);
+        EXPECT_EQ(player->gem(), before + first->gemAmount);
+        EXPECT_EQ(player->TotalPayValue, first->shopPrice);
+        EXPECT_TRUE(store->Pending().empty());
+        EXPECT_EQ(SavedPaidGems(*player), first->gemAmount);
+    }
+}
+
+TEST_F(ShopFlowTest, ARestoreWhoseOrderCannotBeSavedGrantsNothingAndCanBeRestoredOnceLater) {
+    const auto* package = ScriptableShop::Instance().Find<ShopPackageInfo>(302);
+    ASSERT_NE(package, nullptr);
+    const std::string name(ShopCashProductStoreName(package->productID));
+    CompletedInAnEarlierRun(name);
+    RestartStore();
+    player->packages.push_back({package->intKey, 0, 0});
+    const int32_t paid = player->TotalPayValue;
+    RefuseOrderRows(true);
+    player->RestorePackage(package);
+    EXPECT_TRUE(HasMessage(engine::Format(GameUtil::GetLocalizedText("UIConst_PurchaseFailed_3"), name)));
+    EXPECT_FALSE(HasMessage(GameUtil::GetLocalizedText("UIConst_PurchaseComplete_2")));
+    EXPECT_EQ(player->TotalPayValue, paid);
+    EXPECT_EQ(player->GetPackageSlot(package->intKey)->State, 0);
+    EXPECT_TRUE(store->IsOwned(name));
+
+    RefuseOrderRows(false);
+    player->RestorePackage(package);
+    EXPECT_TRUE(HasMessage(GameUtil::GetLocalizedText("UIConst_PurchaseComplete_2")));
+    EXPECT_EQ(player->TotalPayValue, paid + package->shopPrice);
+    EXPECT_EQ(player->GetPackageSlot(package->intKey)->State, 1);
+    EXPECT_FALSE(store->IsOwned(name));
+    player->RestorePackage(package);
+    EXPECT_EQ(player->TotalPayValue, paid + package->shopPrice);
 }
 
 TEST_F(ShopFlowTest, APurchaseCompletedWithoutACharacterWaitsForOne) {

@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/app/data_folder.hpp"
 #include "engine/core/random.hpp"
 #include "engine/log/log.hpp"
+#include "engine/text/format.hpp"
 #include "game/data/content_check.hpp"
 #include "game/data/content_problems.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/save/local_database.hpp"
 #include "game/shop/gacha/scriptable_gacha_prob.hpp"
+#include "game/shop/purchase_ledger.hpp"
 #include "game/shop/scriptable_shop.hpp"
 #include "platform/store/purchase_store.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
@@ -388,12 +393,24 @@ TEST_F(TradeTest, AnInterruptedPackagePurchaseIsRestoredOnceAndABoughtOneNever) 
     player->RestorePackage(package);
     EXPECT_EQ(messages().back(), refused);
     player->packages.push_back({package->intKey, 0, 0});
+    // Without a save database the grant cannot be kept with its order: nothing is granted, the store keeps it.
+    player->RestorePackage(package);
+    EXPECT_EQ(messages().back(), engine::Format(GameUtil::GetLocalizedText("UIConst_PurchaseFailed_3"), name));
+    EXPECT_EQ(player->GetPackageSlot(package->intKey)->State, 0);
+    EXPECT_EQ(player->TotalPayValue, 0);
+    EXPECT_TRUE(store.IsOwned(name));
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tamer-restore-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    engine::DataFolder::SetOverride(folder);
+    LocalDatabase::ResetForTests();
+    ASSERT_TRUE(LocalDatabase::Open());
     player->RestorePackage(package);
     EXPECT_EQ(messages().back(), restored);
     EXPECT_EQ(player->GetPackageSlot(package->intKey)->State, 1);
     EXPECT_EQ(player->TotalPayValue, package->shopPrice);
-    // Without a save database the grant is not kept with its order, so the store is not told: it stays owned.
-    EXPECT_TRUE(store.IsOwned(name));
+    EXPECT_FALSE(store.IsOwned(name));
     player->RestorePackage(package);
     EXPECT_EQ(messages().back(), refused);
     EXPECT_EQ(player->TotalPayValue, package->shopPrice);
@@ -408,6 +425,10 @@ TEST_F(TradeTest, AnInterruptedPackagePurchaseIsRestoredOnceAndABoughtOneNever) 
     EXPECT_EQ(player->TotalPayValue, package->shopPrice);
     platform::PurchaseStore::SetInstance(nullptr);
     ScriptableShop::ResetForTests();
+    LocalDatabase::ResetForTests();
+    PurchaseLedger::ResetForTests();
+    engine::DataFolder::SetOverride({});
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
