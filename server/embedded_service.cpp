@@ -78,7 +78,7 @@ bool SetAsideIfDamaged(const std::filesystem::path& file, const std::string& pro
 }  // namespace
 
 std::unique_ptr<EmbeddedService> EmbeddedService::Start(const std::filesystem::path& dataDir, std::string& error,
-                                                        std::vector<engine::DamagedFile>* damage) {
+                                                        std::vector<engine::DamagedFile>* damage, const Clock* clock) {
     auto folder = dataDir / "backend";
     ServiceSettings settings;
     settings.listenAddress = "127.0.0.1";
@@ -113,7 +113,7 @@ std::unique_ptr<EmbeddedService> EmbeddedService::Start(const std::filesystem::p
     }
     auto out = std::unique_ptr<EmbeddedService>(new EmbeddedService());
     try {
-        out->service_ = std::make_unique<Service>(std::move(settings));
+        out->service_ = std::make_unique<Service>(std::move(settings), clock);
         out->service_->AddDefaultModules();
         out->service_->Start();
     } catch (const std::exception& e) {

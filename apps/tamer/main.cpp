@@ -35,6 +35,7 @@
 #include "platform/backend/backend_client.hpp"
 #include "platform/gameservices/platform_identity.hpp"
 #include "platform/gameservices/saved_games.hpp"
+#include "server/clock.hpp"
 #include "server/embedded_service.hpp"
 
 namespace {
@@ -123,16 +124,34 @@ bool FinishMedia(const tamer_app::Options& options, tamer_app::Media& media) {
     return options.screenshot.empty() || media.SaveScreenshot(options.screenshot);
 }
 
-bool RunHeadless(const tamer_app::Options& options, engine::FrameLoop& loop, Platform& platform) {
+// The clocks of a headless run against our own service: the game clock steps by frames, and the device's calendar
+// and the service's clock follow it, so the guard that compares the device's clock with the service's sees one time.
+struct SimulatedClocks {
+    engine::ManualClock game{engine::Clock::GameTime()};
+    engine::FollowingWallClock calendar{game};
+    server::ManualClock service{calendar.UtcNow()};
+};
+
+// Turbo, with simulated clocks: frames of a fixed delta as fast as possible. Without them (a service started apart
+// keeps the wall's time) the same frames are paced to the wall, so the game's clocks and the service's stay one.
+bool RunHeadless(const tamer_app::Options& options, engine::FrameLoop& loop, Platform& platform,
+                 SimulatedClocks* simulated) {
     auto media = StartMedia(nullptr, options, platform);
     if (!media) return false;
-    // Turbo: frames of a fixed delta as fast as possible, with game time and the calendar following simulated time.
-    engine::ManualClock clock(engine::Clock::GameTime());
-    engine::FollowingWallClock calendar(clock);
-    engine::Clock::SetGameClock(&clock);
-    engine::Clock::SetWallClock(&calendar);
+    if (simulated) {
+        engine::Clock::SetGameClock(&simulated->game);
+        engine::Clock::SetWallClock(&simulated->calendar);
+    }
+    using Steady = std::chrono::steady_clock;
+    Steady::time_point next = Steady::now();
     while (KeepRunning(options, loop)) {
-        clock.Advance(kHeadlessFrameDelta);
+        if (simulated) {
+            simulated->game.Advance(kHeadlessFrameDelta);
+            simulated->service.Set(simulated->calendar.UtcNow());
+        } else {
+            next += std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(kHeadlessFrameDelta));
+            std::this_thread::sleep_until(next);
+        }
         BeforeFrame(options, loop, *media, kHeadlessFrameDelta);
         loop.Step(kHeadlessFrameDelta);
         engine::PlayerPrefs::AutoSave(engine::Clock::GameTime());
@@ -223,13 +242,16 @@ int main(int argc, char** argv) {
     engine::Application::SetHeadless(options.headless);
     engine::SceneManager::GetActiveScene();
 
+    std::unique_ptr<SimulatedClocks> simulated;
+    if (options.headless && options.serverUrl.empty()) simulated = std::make_unique<SimulatedClocks>();
     // The backend service: the one named by --server, or our own on loopback with its data in the data folder.
     std::unique_ptr<server::EmbeddedService> embeddedBackend;
     std::string backendUrl = options.serverUrl;
     std::vector<engine::DamagedFile> damaged = engine::PlayerPrefs::Damage();
     if (backendUrl.empty()) {
         std::string error;
-        embeddedBackend = server::EmbeddedService::Start(engine::DataFolder::Path(), error, &damaged);
+        embeddedBackend = server::EmbeddedService::Start(engine::DataFolder::Path(), error, &damaged,
+                                                         simulated ? &simulated->service : nullptr);
         if (embeddedBackend) {
             backendUrl = embeddedBackend->Url();
         } else {
@@ -252,7 +274,7 @@ int main(int argc, char** argv) {
     engine::FrameLoop loop;
     bool ok = true;
     if (options.headless)
-        ok = RunHeadless(options, loop, platform);
+        ok = RunHeadless(options, loop, platform, simulated.get());
     else
         ok = RunWindowed(options, loop, platform);
 

@@ -15,6 +15,8 @@ using std::chrono::system_clock;
 BackEndServerManager::LocalTime BackEndServerManager::BackEndTime{};
 double BackEndServerManager::backEndTimeRealtime = 0;
 bool BackEndServerManager::bLoadServerTime = false;
+bool BackEndServerManager::clockQuitRequested = false;
+bool BackEndServerManager::clockQuitSaving = false;
 std::vector<ServerEventInfo> BackEndServerManager::SeverEventList;
 BackEndServerManager::LocalTime BackEndServerManager::lastEventListTime{};
 ServerEventCache BackEndServerManager::EventCache;
@@ -54,14 +56,19 @@ BackEndServerManager::LocalTime BackEndServerManager::GetBackServerUtcTime() {
 
 bool BackEndServerManager::CheckTime() {
     if (!bLoadServerTime) return true;
+    // The quit's own save: the progress played so far is kept once, and its check must not quit again.
+    if (clockQuitSaving) return true;
     auto gap = engine::Clock::UtcNow() - ServerUtcTime();
-    if (gap < -kClockTolerance || gap > kClockTolerance) {
+    if (gap >= -kClockTolerance && gap <= kClockTolerance) return true;
+    if (!clockQuitRequested) {
+        clockQuitRequested = true;
         Log::Warning("The device clock is {} seconds away from the server clock.",
                      std::chrono::duration_cast<std::chrono::seconds>(gap).count());
+        clockQuitSaving = true;
         QuitApplication();
-        return false;
+        clockQuitSaving = false;
     }
-    return true;
+    return false;
 }
 
 void BackEndServerManager::ResetStaticMember() {

@@ -32,6 +32,8 @@ void BackEndServerManager::ResetForTests() {
     certyIndate.clear();
     certyString.clear();
     ResetStaticMember();
+    clockQuitRequested = false;
+    clockQuitSaving = false;
     BackEndTime = {};
     SeverEventList.clear();
     lastEventListTime = {};

@@ -132,9 +132,14 @@ public:
     static LocalTime BackEndTime;
     static double backEndTimeRealtime;
     static bool bLoadServerTime;
+    // The clock check has ended the application; `clockQuitSaving` while its save runs.
+    static bool clockQuitRequested;
+    static bool clockQuitSaving;
     static LocalTime ServerBackEndTime();
     static LocalTime ServerUtcTime();
     static LocalTime GetBackServerUtcTime();
+    // False when the device clock is too far from the server's. The first such answer warns once and quits the
+    // application after one save of the progress played; later ones are quiet.
     static bool CheckTime();
     static void ResetStaticMember();
 

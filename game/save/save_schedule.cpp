@@ -49,10 +49,8 @@ void LocalDatabase::RunServerSaveSteps(Player& player) {
 }
 
 bool LocalDatabase::LocalSave(Player& player) {
-    if (!BackEndServerManager::CheckTime()) {
-        engine::Log::Warning("The device clock is too far from the server time; the save is skipped.");
-        return false;
-    }
+    // The check reports a clock far from the server's itself, once, and ends the application.
+    if (!BackEndServerManager::CheckTime()) return false;
     ServerTableUtil::RefreshTokenIfDue();
     player.LastUptMin = GameUtil::GetMinutesSince2021();
     if (!WriteCharacter(player)) return false;
@@ -81,10 +79,8 @@ bool LocalDatabase::LocalSave(Player& player) {
 }
 
 bool LocalDatabase::ServerSave(Player& player) {
-    if (!BackEndServerManager::CheckTime()) {
-        engine::Log::Warning("The device clock is too far from the server time; the save is skipped.");
-        return false;
-    }
+    // The check reports a clock far from the server's itself, once, and ends the application.
+    if (!BackEndServerManager::CheckTime()) return false;
     player.LastUptMin = GameUtil::GetMinutesSince2021();
     if (!WriteCharacter(player)) return false;
     AfterSuccessfulSave(player);

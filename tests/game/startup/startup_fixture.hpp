@@ -171,8 +171,9 @@ public:
     }
     int64_t Now() const { return server::UnixSeconds(serverClock.Now()); }
 
-    // The game as it starts: a fresh world and platform over the same data folder.
-    void StartGame(const std::string& backendUrl = {}) {
+    // The game as it starts: a fresh world and platform over the same data folder; against the fixture's service
+    // unless a service's address and identity key are given.
+    void StartGame(const std::string& backendUrl = {}, const std::string& identityKey = {}) {
         world.reset();
         ResetGameState();
         engine::DataFolder::SetOverride(folder);
@@ -185,8 +186,10 @@ public:
         world->wallClock().Set(serverClock.Now());
         client = std::make_unique<platform::BackendClient>();
         std::ofstream(folder / "gameservices.json") << json{{"playerId", kPlayerId}, {"displayName", "P"}}.dump();
-        identity = std::make_unique<platform::PlatformIdentity>(
-            folder / "gameservices.json", backend ? backend->settings().identityKey : std::string());
+        identity = std::make_unique<platform::PlatformIdentity>(folder / "gameservices.json",
+                                                                !identityKey.empty() ? identityKey
+                                                                : backend            ? backend->settings().identityKey
+                                                                                     : std::string());
         games = std::make_unique<platform::FileSavedGames>(folder / "savedgames");
         game::StartupServices services;
         services.client = client.get();
@@ -255,8 +258,9 @@ public:
     }
 
     // A new account through the nickname panel, into play.
-    game::Player* EnterPlay(const std::string& nickname) {
-        StartGame();
+    game::Player* EnterPlay(const std::string& nickname, const std::string& backendUrl = {},
+                            const std::string& identityKey = {}) {
+        StartGame(backendUrl, identityKey);
         if (!StepUntil([] { return Start() && Shown(Start()->NickNamePanel); })) return nullptr;
         if (!AgreeToTerms()) return nullptr;
         Start()->NickNameInput->SetText(nickname);

@@ -1,0 +1,84 @@
+#pragma once
+
+// The backend service as an operator runs it apart from the game: the tamer-server program in a process of its
+// own, on a loopback port, with a SQLite database and an identity key in a folder of the test's. Its clock is the
+// machine's. Header-only, for the test programs that are built with the program's path.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "protocol/identity_token.hpp"
+
+extern char** environ;
+
+namespace test_support {
+
+class StandaloneService {
+public:
+    StandaloneService(const std::filesystem::path& binary, const std::filesystem::path& folder) : folder_(folder) {
+        std::filesystem::create_directories(folder_);
+        identityKey_ = protocol::NewIdentityKeyHex();
+        std::ofstream(folder_ / "settings.json") << nlohmann::json{{"identityKey", identityKey_}}.dump();
+        std::vector<std::string> args = {binary.string(),
+                                         "--listen",
+                                         "127.0.0.1:0",
+                                         "--db",
+                                         (folder_ / "service.db").string(),
+                                         "--settings",
+                                         (folder_ / "settings.json").string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string out = (folder_ / "console.txt").string();
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        // The program names its address once it listens.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (pid_ > 0 && url_.empty() && std::chrono::steady_clock::now() < until) {
+            std::ifstream in(out);
+            std::string line;
+            while (std::getline(in, line))
+                if (line.rfind("listening ", 0) == 0) url_ = line.substr(10);
+            if (url_.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ~StandaloneService() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+    StandaloneService(const StandaloneService&) = delete;
+    StandaloneService& operator=(const StandaloneService&) = delete;
+
+    // Empty when the program did not come up.
+    const std::string& url() const { return url_; }
+    const std::string& identityKey() const { return identityKey_; }
+    std::string Console() const {
+        std::ifstream in(folder_ / "console.txt");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::string identityKey_;
+    std::string url_;
+    pid_t pid_ = -1;
+};
+
+}  // namespace test_support
