@@ -34,6 +34,7 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS database_log (version INTEGER NOT NULL, PRIMARY KEY(version))",
     "CREATE TABLE IF NOT EXISTS account_certify (google_id TEXT NOT NULL, PRIMARY KEY(google_id))",
     "CREATE TABLE IF NOT EXISTS cloud_loadTime (IptTime TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS local_saveTime (IptTime TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS device_moves_taken (document TEXT NOT NULL, PRIMARY KEY(document))",
     "CREATE TABLE IF NOT EXISTS characters (name TEXT NOT NULL COLLATE NOCASE, tamerGrade INTEGER NOT NULL, "
     "x REAL NOT NULL, y REAL NOT NULL, level INTEGER NOT NULL, experience INTEGER NOT NULL, gold REAL NOT NULL, "

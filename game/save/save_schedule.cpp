@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <optional>
+#include <variant>
 
 #include "engine/app/player_prefs.hpp"
 #include "engine/core/clock.hpp"
@@ -23,8 +25,24 @@ int64_t WholeSecondsBetween(LocalDatabase::LocalTime from, LocalDatabase::LocalT
     return std::chrono::duration_cast<std::chrono::seconds>(to - from).count();
 }
 
+// The UTC time of the last character save on this device, kept with the save itself: the cloud copy this device
+// wrote is older than the saves made after it, which a restore must not undo.
+void StampLocalSave(LocalDatabase::LocalTime utc) {
+    LocalDatabase::ExecuteNonQuery("DELETE FROM local_saveTime");
+    LocalDatabase::ExecuteNonQuery("INSERT INTO local_saveTime VALUES (@IptTime)", {{"IptTime", FormatSaveTime(utc)}});
+}
+
+std::optional<LocalDatabase::LocalTime> LastLocalSave() {
+    auto rows = LocalDatabase::ExecuteQuery("SELECT `IptTime` FROM local_saveTime");
+    if (rows.empty() || !std::holds_alternative<std::string>(rows.front().front())) return std::nullopt;
+    return ParseSaveTime(std::get<std::string>(rows.front().front()));
+}
+
 bool WriteCharacter(Player& player) {
-    bool ok = LocalDatabase::RunInTransaction([&] { LocalDatabase::SaveCharacter(player); });
+    bool ok = LocalDatabase::RunInTransaction([&] {
+        LocalDatabase::SaveCharacter(player);
+        StampLocalSave(engine::Clock::UtcNow());
+    });
     if (!ok) {
         engine::Log::Error("The character {} was not saved; the database keeps its last good save.",
                            player.gameObject()->name);
@@ -161,6 +179,12 @@ bool LocalDatabase::CloudLoad(const std::string& bytes) {
         }
         auto local = GetCloudSaveTime();
         if (local != std::chrono::system_clock::time_point{} && local > *saved) return false;
+        if (auto lastLocal = LastLocalSave(); lastLocal && *lastLocal > *saved) {
+            engine::Log::Info(
+                "The cloud copy of {} is older than the last save on this device ({}); it is not restored.",
+                doc->SaveTime, FormatSaveTime(*lastLocal));
+            return false;
+        }
     }
     if (doc->Characters.empty()) return false;
 

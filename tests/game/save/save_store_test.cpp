@@ -158,7 +158,7 @@ void ExpectSameRecord(const Player& a, const Player& b) {
 TEST_F(SaveStoreTest, OpenCreatesEveryTableAndTheFileInTheDataFolder) {
     EXPECT_TRUE(std::filesystem::exists(folder / "android.dump"));
     auto rows = LocalDatabase::ExecuteQuery("SELECT name FROM sqlite_master WHERE type='table'");
-    EXPECT_EQ(rows.size(), 17u);
+    EXPECT_EQ(rows.size(), 18u);
     EXPECT_EQ(std::get<std::string>(LocalDatabase::ExecuteScalar("PRAGMA journal_mode")), "wal");
 }
 
