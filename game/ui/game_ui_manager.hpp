@@ -214,7 +214,6 @@ public:
     const engine::Sprite* EquipDropIcon() const override { return equipDropIconSprite; }
     std::vector<const engine::Sprite*> MonsterDropIcons() const override { return monsterDropIconSprites; }
     void OpenMissionSuccess(const std::string& missionName) override;
-    void OpenMissionRelicDetail(int32_t chapter, int32_t relicIndex) override;
     void OpenDialogueDetailMission(int32_t missionItemKey, int32_t rewardIndex) override;
     void OpenSubMission(int32_t missionKey, Npc* npc) override;
     void CompleteNpcTalkGuide(int32_t guideType, int32_t eventIndex) override;

@@ -163,10 +163,6 @@ void GameUIManager::OpenMissionSuccess(const std::string& missionName) {
     if (missionSuccessPopup) missionSuccessPopup->Open(missionName);
 }
 
-void GameUIManager::OpenMissionRelicDetail(int32_t chapter, int32_t relicIndex) {
-    if (missionRelicDetailPopup) missionRelicDetailPopup->Open(chapter, relicIndex);
-}
-
 void GameUIManager::OpenDialogueDetailMission(int32_t missionItemKey, int32_t rewardIndex) {
     if (dialogueDetailMissionPopup) dialogueDetailMissionPopup->Open(missionItemKey, rewardIndex);
 }

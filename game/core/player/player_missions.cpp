@@ -8,6 +8,7 @@
 #include "game/core/player/player.hpp"
 #include "game/core/screens/game_screens.hpp"
 #include "game/core/screens/system_messages.hpp"
+#include "game/crafting/monster_get_announcer.hpp"
 #include "game/data/scriptable_dialogue.hpp"
 #include "game/missions/model/dialogue_request.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
@@ -192,9 +193,12 @@ void Player::MissionComplete(int32_t missionItemKey, int32_t rewardIndex, bool f
         AddCompletedMission(sub->chapterIndex, sub->bitIndex);
         const int32_t after =
             relics.GetEarnedRelicCount(sub->chapterIndex, GetCompletedMissionCount(sub->chapterIndex));
-        // The relic just earned shows in its detail popup.
-        GameScreens* screens = GameScreens::Installed();
-        if (after != before && after > 0 && screens) screens->OpenMissionRelicDetail(sub->chapterIndex, after - 1);
+        // The relic level just earned gets the fanfare.
+        if (after != before && after > 0) {
+            const MissionRelicInfo* relic = relics.GetRelicInfo(sub->chapterIndex, after - 1);
+            MonsterGetAnnouncer* announcer = MonsterGetAnnouncer::Instance();
+            if (relic && announcer) announcer->Open(*relic);
+        }
         ObserverManager::Instance().Notify(MissionClearMessage(missionItemKey));
     } else if (mission->missionType == MissionType::Main) {
         const MainMissionInfo* next = MainMissionInfo::GetNextMainMission(mission->intKey);

@@ -97,7 +97,6 @@ public:
 
     // Missions, the guide and the NPCs' jobs.
     virtual void OpenMissionSuccess(const std::string& missionName) = 0;
-    virtual void OpenMissionRelicDetail(int32_t chapter, int32_t relicIndex) = 0;
     virtual void OpenDialogueDetailMission(int32_t missionItemKey, int32_t rewardIndex) = 0;
     virtual void OpenSubMission(int32_t missionKey, Npc* npc) = 0;
     virtual void CompleteNpcTalkGuide(int32_t guideType, int32_t eventIndex) = 0;

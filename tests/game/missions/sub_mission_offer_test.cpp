@@ -2,11 +2,12 @@
 
 #include "engine/text/format.hpp"
 #include "engine/ui/text.hpp"
+#include "game/crafting/ui/ui_monster_get_popup.hpp"
 #include "game/missions/tables/scriptable_mission_relic.hpp"
 #include "game/missions/ui/ui_left_mission.hpp"
 #include "game/missions/ui/ui_sub_mission_popup.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/panel/ui/ui_mission_relic_detail_popup.hpp"
+#include "game/panel/equip/mission_relic_info.hpp"
 #include "game/ui/ui_left_window.hpp"
 #include "tests/game/missions/mission_fixture.hpp"
 #include "tests/game/missions/mission_test_tables.hpp"
@@ -22,7 +23,7 @@ protected:
         left = UILeftWindow::Create(canvas);
         manager->leftWindow = left;
         left->InitializeObserver();
-        manager->missionRelicDetailPopup = UIMissionRelicDetailPopup::Create(canvas);
+        manager->monsterGetPopup = UIMonsterGetPopup::Create(canvas);
         player->progressMissions.clear();
         SkipGuideItems();
         Tap(left->btn_tabs[1]->gameObject());
@@ -108,18 +109,21 @@ TEST_F(SubMissionOffer, ThePreviewPlaysTheStartNpcsIdleFramesOneAtATime) {
     EXPECT_NEAR(Offer().frameTimer, step * 2.1f, 1e-4);
 }
 
-TEST_F(SubMissionOffer, TheFifthCompletionOfAChapterShowsItsFirstRelicAndTheSixthNothing) {
+TEST_F(SubMissionOffer, TheFifthCompletionOfAChapterPlaysItsFirstRelicsFanfareAndTheSixthNothing) {
     for (int32_t bit : {0, 1, 2, 3}) player->AddCompletedMission(0, bit);
     ASSERT_TRUE(player->MissionAccept(205, nullptr));
     const BaseMissionItemInfo* sweep = ScriptableMissionItem::Instance().Find(205);
     ASSERT_TRUE(player->MissionExcute(205, sweep->goal, false));
     EXPECT_TRUE(player->IsCompletedMission(0, 4));
-    UIMissionRelicDetailPopup& relic = *manager->missionRelicDetailPopup;
-    ASSERT_TRUE(relic.IsShow()) << "the relic earned shows";
-    EXPECT_EQ(relic.chapter, 0);
-    EXPECT_EQ(relic.relicIndex, 0);
+    UIMonsterGetPopup& fanfare = *manager->monsterGetPopup;
+    ASSERT_TRUE(fanfare.IsWaitOrShow()) << "the relic earned gets its fanfare";
+    EXPECT_TRUE(fanfare.obj_relic->activeSelf());
+    EXPECT_FALSE(fanfare.obj_monster->activeSelf());
+    const MissionRelicInfo* first = ScriptableMissionRelic::Instance().GetRelicInfo(0, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(fanfare.txt_relicName->text(), first->GetName());
     EXPECT_EQ(player->missionRelicCount, 1);
-    relic.Close();
+    fanfare.Close();
 
     // Five done elsewhere in the chapter: the walk's completion is the sixth and earns nothing new.
     player->completedMissions = {
@@ -129,7 +133,7 @@ TEST_F(SubMissionOffer, TheFifthCompletionOfAChapterShowsItsFirstRelicAndTheSixt
     ASSERT_TRUE(player->MissionExcute(203, 1, false));
     player->MissionComplete(203, 0, true);
     EXPECT_EQ(player->GetCompletedMissionCount(0), 6);
-    EXPECT_FALSE(relic.IsShow()) << "a sixth completion shows nothing";
+    EXPECT_FALSE(fanfare.IsWaitOrShow()) << "a sixth completion shows nothing";
 }
 
 // Relic tables built over sub missions made in the test.
