@@ -50,11 +50,12 @@ void UIOption::OnClickQnA() {
 }
 
 bool UIOption::OnQAButton_OpenQuestionView(const std::string&, const std::string&) {
-    // A desktop has no inquiry view: the player gets the support address, copied on confirming.
-    if (UIAlarmPopup* alarm = Alarm())
-        alarm->Open(engine::Format(GameUtil::GetLocalizedText("UIConst_Option_34"), std::string(SupportEmail)), true,
-                    [] { engine::Device::SetClipboardText(SupportEmail); });
-    return false;
+    // A desktop has no inquiry view: the inquiry opens as the support address, copied on confirming.
+    UIAlarmPopup* alarm = Alarm();
+    if (!alarm) return false;
+    alarm->Open(engine::Format(GameUtil::GetLocalizedText("UIConst_Option_34"), std::string(SupportEmail)), true,
+                [] { engine::Device::SetClipboardText(SupportEmail); });
+    return true;
 }
 
 void UIOption::OnClickNoticeOpen() {

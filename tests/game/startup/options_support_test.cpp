@@ -2,6 +2,7 @@
 
 #include "engine/app/device.hpp"
 #include "engine/app/player_prefs.hpp"
+#include "engine/log/log.hpp"
 #include "engine/text/format.hpp"
 #include "engine/text/localization.hpp"
 #include "engine/ui/text.hpp"
@@ -48,8 +49,11 @@ TEST_F(OptionsSupportTest, ShareInquiryNoticeAndMovementButtonsDoWhatTheySay) {
 
     const std::string mail =
         engine::Format(game::GameUtil::GetLocalizedText("UIConst_Option_34"), std::string(UIOption::SupportEmail));
+    engine::LogCapture log;
     ASSERT_TRUE(TapAndConfirm("btn_qna", mail));
     EXPECT_EQ(engine::Device::clipboardText(), UIOption::SupportEmail);
+    EXPECT_EQ(log.Count("1대1 문의 창이 생성되었습니다"), 1) << "the support address is the inquiry here";
+    EXPECT_EQ(log.Count("1대1 문의 창이 생성 실패"), 0);
 
     // The notice button reads the operators' newest notice.
     const std::string op = backend->Operator().accessToken;
