@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/text/korean_particles.hpp"
 #include "engine/text/utf.hpp"
 
 namespace engine {
@@ -540,7 +541,8 @@ std::string FormatComposite(std::string_view format, std::span<const FormatArg> 
         out += text;
         if (length < width && alignment < 0) out.append(width - length, ' ');
     }
-    return out;
+    // A Korean text built around a name takes the particle that name calls for.
+    return ResolveKoreanParticles(out);
 }
 
 double RoundHalfToEven(double value, int digits) {

@@ -52,6 +52,9 @@ private:
 //  - integers are exact and round half away from zero (E1 of 25 is "2.5E+001", E0 of 25 is "3E+001").
 // Separators are "," and "." whatever the language. NaN and infinities read "NaN", "Infinity" and "-Infinity".
 //
+// Korean particles written with both forms, as "{0}을(를)", come out in the form the text before them calls for
+// (engine/text/korean_particles.hpp).
+//
 // Formatting never fails: an item with a bad index or shape is copied to the output as it stands.
 std::string FormatComposite(std::string_view format, std::span<const FormatArg> args);
 
