@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,8 @@ struct ChatEntry {
     std::string senderName;
     ChattJsonInfo payload;
     bool isSystemMsg = false;
+    // A line the game wrote from its tables: builds its words again in the current language.
+    std::function<std::string()> rebuild;
 
     virtual ~ChatEntry() = default;
 };

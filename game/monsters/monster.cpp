@@ -137,6 +137,10 @@ bool Monster::CompareCustomMonster(int32_t key) const {
     return key >= 0 && customMonsterInfo && key == customMonsterInfo->intKey;
 }
 
+void Monster::RelabelName() {
+    if (nameOverlay && nameLabelSet && customMonsterInfo) nameOverlay->text = customMonsterInfo->GetName();
+}
+
 const std::string& Monster::GetName() const {
     shownName_ = monsterInfo ? monsterInfo->GetLocalizedName() : std::string();
     return shownName_;

@@ -89,6 +89,7 @@ public:
     bool Revive() override;
     void InitializeFromMonster(const MonsterInfo& info, engine::Vector2 position) override;
     const std::string& GetName() const override;
+    void RelabelName() override;
     void SetBattleMode(BattleModeType mode, bool force) override;
     void OnSkillCastFinished(SkillSlot&) override;
     float MoveSpeed() const override;

@@ -157,6 +157,10 @@ void Summon::ForcedMoveRandomOwnerAroundPosition() {
 
 int32_t Summon::GetIntKey() const { return monsterInfo ? monsterInfo->intKey : -1; }
 
+void Summon::RelabelName() {
+    if (nameOverlay && monsterInfo && !nameOverlay->text.empty()) nameOverlay->text = monsterInfo->GetLocalizedName();
+}
+
 const std::string& Summon::GetName() const {
     shownName_ = monsterInfo ? monsterInfo->GetLocalizedName() : std::string();
     return shownName_;

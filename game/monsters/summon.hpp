@@ -71,6 +71,7 @@ public:
     bool IsLocalPlayer() const override;
     void InitializeFromMonster(const MonsterInfo& info, engine::Vector2 position) override;
     const std::string& GetName() const override;
+    void RelabelName() override;
     void SetBattleMode(BattleModeType mode, bool force) override;
     bool IsAutoMode() const override;
     engine::Vector3 GetAutoCenter() const override;

@@ -74,6 +74,11 @@ void Npc::SetActiveNameOverlay(bool show) {
     nameOverlay->gameObject()->SetActive(show);
 }
 
+void Npc::RelabelName() {
+    name_.clear();
+    if (nameOverlay && !nameOverlay->text.empty()) nameOverlay->text = GetName();
+}
+
 const std::string& Npc::GetName() const {
     if (npcInfo && name_.empty()) name_ = npcInfo->GetName();
     return name_;

@@ -98,6 +98,7 @@ public:
     void OnHit(Entity*) override {}
     bool IsLocalPlayerTeam() const override { return true; }
     const std::string& GetName() const override;
+    void RelabelName() override;
     void OnSkillCastFinished(SkillSlot&) override;
     double Damage() const override { return 1.0; }
     float MoveSpeed() const override { return moveSpeed; }

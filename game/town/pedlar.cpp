@@ -143,6 +143,11 @@ void Pedlar::DestroyObject() {
     Npc::DestroyObject();
 }
 
+void Pedlar::RelabelName() {
+    pedlarName_.clear();
+    Npc::RelabelName();
+}
+
 const std::string& Pedlar::GetName() const {
     if (pedlarName_.empty()) pedlarName_ = GameUtil::GetLocalizedText("NPC_Name_Pedlar");
     return pedlarName_;

@@ -67,6 +67,7 @@ public:
     void UpdateLeaveTimers();
     void DestroyObject() override;
     const std::string& GetName() const override;
+    void RelabelName() override;
     bool HasNPCDialogue(Player&) override { return true; }
     void OnClickTalk() override;
 

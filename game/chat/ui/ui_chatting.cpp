@@ -31,12 +31,31 @@ void UIChatting::Awake() {
         ownsInstance_ = true;
     }
     ObserverManager::Instance().AddObserver<LocalSystemChatMessage>({this, &UIChatting::OnLocalSystemChat});
+    ObserverManager::Instance().AddObserver<LanguageChangedMessage>({this, &UIChatting::OnLanguageChanged});
 }
 
-void UIChatting::OnLocalSystemChat(const LocalSystemChatMessage& message) { LocalSystemMsgAdd(message.text); }
+void UIChatting::OnLocalSystemChat(const LocalSystemChatMessage& message) {
+    LocalSystemMsgAdd(message.text, message.rebuild);
+}
+
+void UIChatting::OnLanguageChanged(const LanguageChangedMessage&) {
+    const std::string sender = GameUtil::GetLocalizedText("UIConst_Chatting_04");
+    for (ChatHistory& history : cachedChattingInfos) {
+        for (const std::shared_ptr<ChatEntry>& entry : history.entries) {
+            if (!entry->isSystemMsg) continue;
+            entry->senderName = sender;
+            if (entry->rebuild) entry->payload.Msg = GameUtil::BreakClosingTags(entry->rebuild());
+        }
+    }
+    const ChatHistory& normal = cachedChattingInfos.front();
+    if (simpleChatting && !normal.entries.empty())
+        simpleChatting->AddChat(normal.entries.back()->senderName, *normal.entries.back());
+    RefreshDetailIfShowing(ChatType::Normal, "");
+}
 
 void UIChatting::OnDestroy() {
     ObserverManager::Instance().RemoveObserver<LocalSystemChatMessage>({this, &UIChatting::OnLocalSystemChat});
+    ObserverManager::Instance().RemoveObserver<LanguageChangedMessage>({this, &UIChatting::OnLanguageChanged});
     if (Client()) {
         // The client may outlive this manager: its handlers must not call into a destroyed one.
         Client()->onJoinChannel = nullptr;
@@ -420,8 +439,9 @@ void UIChatting::OnClickDetailChatting() {
     if (detailChatting) detailChatting->OpenPanel();
 }
 
-void UIChatting::LocalSystemMsgAdd(const std::string& text) {
+void UIChatting::LocalSystemMsgAdd(const std::string& text, std::function<std::string()> rebuild) {
     auto entry = std::make_shared<ChatEntry>();
+    entry->rebuild = std::move(rebuild);
     entry->senderName = GameUtil::GetLocalizedText("UIConst_Chatting_04");
     entry->isSystemMsg = true;
     entry->payload.Msg = text;
@@ -431,22 +451,18 @@ void UIChatting::LocalSystemMsgAdd(const std::string& text) {
     AddChat(entry);
 }
 
-const std::vector<std::string>& UIChatting::TipLines() {
-    static const std::vector<std::string> lines{
-        "기기를 변경하시거나, 게임을 재설치 하실경우, 설정의 기기이동을 이용해 주세요.",
-        "몬스터의 능력치는 플레이어 능력치의 영향을 받습니다.",
-        "기기 이동 버튼을 누르지 않으신 상태로 기기를 변경하시면, 유저님의 계정의 정보가 일부 소실될수 있습니다..",
-        "설정의 기기 이동 버튼을 눌러주시면 다른 기기에서 즉시 접속이 가능합니다.",
-    };
-    return lines;
+const std::vector<std::string>& UIChatting::TipTerms() {
+    static const std::vector<std::string> terms{"UIConst_ChatTip_01", "UIConst_ChatTip_02", "UIConst_ChatTip_03",
+                                                "UIConst_ChatTip_04"};
+    return terms;
 }
 
 void UIChatting::TipStep(float delta) {
     if (!StepTimer(tipTimer, tipInterval, delta)) return;
-    const auto& lines = TipLines();
-    int32_t index = tipIndex;
-    tipIndex = (tipIndex + 1) % static_cast<int32_t>(lines.size());
-    LocalSystemMsgAdd(lines[static_cast<size_t>(index)]);
+    const auto& terms = TipTerms();
+    const std::string term = terms[static_cast<size_t>(tipIndex)];
+    tipIndex = (tipIndex + 1) % static_cast<int32_t>(terms.size());
+    LocalSystemMsgAdd(GameUtil::GetLocalizedText(term), [term] { return GameUtil::GetLocalizedText(term); });
 }
 
 void UIChatting::SetSimpleChatBottomUIPosition(bool bottomOpen) {

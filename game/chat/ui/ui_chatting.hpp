@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ namespace game {
 class ChatServices;
 class UIChatting_Simple;
 class LocalSystemChatMessage;
+class LanguageChangedMessage;
 class UIDetailChatting;
 
 enum class ChatState : int32_t {
@@ -106,8 +108,10 @@ public:
     static int32_t GetStringLength(const std::string& text);
     ChattJsonInfo GetPlayerChattJsonInfo(const std::string& text, int32_t rank, ChatType type) const;
     void AddChat(const std::shared_ptr<ChatEntry>& entry);
-    void LocalSystemMsgAdd(const std::string& text);
+    // A line of the game's own; `rebuild` writes it again when the language changes.
+    void LocalSystemMsgAdd(const std::string& text, std::function<std::string()> rebuild = {});
     void OnLocalSystemChat(const LocalSystemChatMessage& message);
+    void OnLanguageChanged(const LanguageChangedMessage& message);
     void UIInit();
     ChatHistory* GetCachedChattingInfo(ChatType type, const std::string& partner);
     void TryAddCachedWhisperChattingInfo(const std::string& partner);
@@ -125,8 +129,8 @@ public:
     void SetSimpleChatBottomUIPosition(bool bottomOpen);
     virtual void SetUISystemMessage(const std::string& text);
 
-    // The tips shown every five minutes, in turn.
-    static const std::vector<std::string>& TipLines();
+    // The terms of the tips shown every five minutes, in turn.
+    static const std::vector<std::string>& TipTerms();
 
 private:
     void SetUpChatService();

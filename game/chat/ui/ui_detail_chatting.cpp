@@ -283,7 +283,8 @@ UIDetailChatting_TabSlot* CreateTabTemplate(engine::Transform* parent) {
     tab->obj_disable = off->gameObject();
     auto* select = root->AddComponent<engine::ui::Button>();
     select->onClick.AddPersistentListener(tab, "OnClickSelectTab");
-    auto* name = Controls::CreateText(root->transform(), "txt_tabName", "전체", 20, Color::white());
+    auto* name = Controls::CreateText(root->transform(), "txt_tabName",
+                                      GameUtil::GetLocalizedText("UIConst_ChatType11"), 20, Color::white());
     Controls::Place(name->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, 0}, {-8, 0});
     tab->txt_tabName = name;
     engine::ui::Button* del = Controls::CreateButton(root->transform(), "btn_delete", "x");
@@ -346,7 +347,8 @@ UIDetailChatting* UIDetailChatting::Create(engine::Transform* parent) {
     window->layoutGroup = layout;
     window->original_chatSlot = UIDetailChattingSlot::CreateTemplate(f);
 
-    engine::ui::Dropdown* send = Controls::CreateDropdown(f, "dropdown_SendType", {"전체"}, style);
+    engine::ui::Dropdown* send =
+        Controls::CreateDropdown(f, "dropdown_SendType", {GameUtil::GetLocalizedText("UIConst_ChatType11")}, style);
     Controls::Place(send->gameObject(), {0, 0}, {0, 0}, {0, 0}, {160, 60}, {10, 10});
     engine::Ref<UIDetailChatting> self(window);
     send->onValueChanged.AddListener([self](int v) {
@@ -356,7 +358,8 @@ UIDetailChatting* UIDetailChatting::Create(engine::Transform* parent) {
     auto* sendLabel = Controls::CreateText(f, "SendTypeText", "", 20, Color::white());
     Controls::Place(sendLabel->gameObject(), {0, 0}, {0, 0}, {0, 0}, {120, 60}, {176, 10});
     window->SendTypeText = sendLabel;
-    engine::ui::Button* type = Controls::CreateButton(f, "btn_input", "입력", style);
+    engine::ui::Button* type =
+        Controls::CreateButton(f, "btn_input", GameUtil::GetLocalizedText("UIConst_Chatting_Input"), style);
     Controls::Place(type->gameObject(), {1, 0}, {1, 0}, {1, 0}, {120, 60}, {-10, 10});
     type->onClick.AddPersistentListener(window, "ButtonInputOpen");
     engine::ui::InputField* input = Controls::CreateInputField(f, "ChattInputField", "", style);

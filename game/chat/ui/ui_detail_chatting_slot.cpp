@@ -1,13 +1,12 @@
 #include "game/chat/ui/ui_detail_chatting_slot.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/method_registry.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/text/format.hpp"
 #include "engine/text/rich_text.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
@@ -56,10 +55,10 @@ void UIDetailChattingSlot::VisitFields(engine::FieldVisitor& v) {
 }
 
 std::string UIDetailChattingSlot::RankingBadge(int32_t ranking) {
-    if (ranking == -1) return "[초보자]";
-    if (ranking <= 999) return fmt::format("[{}등]", ranking);
-    if (ranking <= 9999) return "[모험가]";
-    return "[초보자]";
+    if (ranking == -1) return GameUtil::GetLocalizedText("UIConst_ChatRank_Beginner");
+    if (ranking <= 999) return engine::Format(GameUtil::GetLocalizedText("UIConst_ChatRank_Place"), ranking);
+    if (ranking <= 9999) return GameUtil::GetLocalizedText("UIConst_ChatRank_Adventurer");
+    return GameUtil::GetLocalizedText("UIConst_ChatRank_Beginner");
 }
 
 void UIDetailChattingSlot::SetSlot(const ChatEntry& entry) {

@@ -8,6 +8,7 @@
 #include "engine/core/clock.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/layer_mask.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
@@ -68,6 +69,11 @@ void Entity::Awake() {
     if (!collider) collider = GetComponent<engine::CircleCollider2D>();
     if (!animationController) animationController = GetComponentInChildren<AnimationController>(true);
     Initalize();
+}
+
+void Entity::RelabelNamesIn(engine::Scene& scene) {
+    for (engine::GameObject* root : scene.GetRootGameObjects())
+        for (Entity* entity : root->GetComponentsInChildren<Entity>(true)) entity->RelabelName();
 }
 
 const std::string& Entity::GetName() const {

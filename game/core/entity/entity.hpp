@@ -19,6 +19,7 @@
 #include "game/skills/display/damage_effect_type.hpp"
 
 namespace engine {
+class Scene;
 class CircleCollider2D;
 class Transform;
 class GameObject;
@@ -126,6 +127,10 @@ public:
     virtual EntityState UpdateState() = 0;
     virtual void UpdateControl() = 0;
     virtual void UpdateNameOverlay() {}
+    // Writes the name label again from the tables, in the current language; a name typed by a player stays.
+    virtual void RelabelName() {}
+    // Every actor of the scene relabelled so.
+    static void RelabelNamesIn(engine::Scene& scene);
     virtual void Recover();
     virtual void OnDeath();
     virtual int32_t GetSkillIndex(const ScriptableSkill* skill) const;

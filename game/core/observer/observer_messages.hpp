@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -245,7 +246,17 @@ class DungeonDayMessage : public ObserverMessage {};
 class LocalSystemChatMessage : public ObserverMessage {
 public:
     std::string text;
-    explicit LocalSystemChatMessage(std::string text_) : text(std::move(text_)) {}
+    // Builds the text again when the language changes; none for a text that has no other language.
+    std::function<std::string()> rebuild;
+    explicit LocalSystemChatMessage(std::string text_, std::function<std::string()> rebuild_ = {})
+        : text(std::move(text_)), rebuild(std::move(rebuild_)) {}
+};
+
+// The game's language changed: whatever shows a text built from the tables builds it again.
+class LanguageChangedMessage : public ObserverMessage {
+public:
+    std::string fromLanguageCode;
+    explicit LanguageChangedMessage(std::string from) : fromLanguageCode(std::move(from)) {}
 };
 
 }  // namespace game

@@ -63,7 +63,8 @@ void Player::GetSeasonPassReward(const ShopSeasonPassInfo* pass, bool isBMPass) 
     }
     if (ItemInfoPtr item = step->ItemData.itemInfo()) {
         AddItem(item.get(), step->ItemData.amount, false, true);
-        ShowSystemMessage(engine::Format("{0} x {1} 획득", item->GetName(), step->ItemData.amount));
+        ShowSystemMessage(
+            engine::Format(GameUtil::GetLocalizedText("UIConst_GotItem"), item->GetName(), step->ItemData.amount));
     }
     if (isLocalPlayer())
         ObserverManager::Instance().Notify(SeasonPassSlotMessage(static_cast<int32_t>(pass->PassType)));

@@ -97,8 +97,9 @@ EntryFrame BuildEntryFrame(engine::GameObject* root, engine::Object* popup, cons
 
 void UIDamageRaceDungeonPopupRewardSlot::Initialize(const DungeonDamageRaceRewardInfo& info) {
     if (txt_rank)
-        txt_rank->SetText(info.rank < 1 ? engine::Format("상위 {0}%", engine::RoundToInt32(info.percent))
-                                        : engine::Format("{0} 등", info.rank));
+        txt_rank->SetText(info.rank < 1 ? engine::Format(GameUtil::GetLocalizedText("UIConst_RankTopPercent"),
+                                                         engine::RoundToInt32(info.percent))
+                                        : engine::Format(GameUtil::GetLocalizedText("UIConst_RankPlace"), info.rank));
     if (txt_reward) txt_reward->SetText(engine::Format("X {0}", info.reward));
 }
 
@@ -140,10 +141,8 @@ void UIDamageRaceDungeonPopup::OnClickOpenRank() {
     }
     if (rankInfoPanel) rankInfoPanel->SetActive(true);
     if (!txt_rankInfo) return;
-    const char* text = joinPlayerCount >= 100
-                           ? "현재 보스 경쟁 던전에 참여 중인 테이머님은\n총 {0}명 입니다."
-                           : "현재 보스 경쟁 던전에 참여 중인 테이머님은\n총 {0}명 입니다.\n참여 중인 테이머님의 수가 "
-                             "적어 순위 보상은 지급 받으실 수 없습니다.";
+    const std::string text =
+        GameUtil::GetLocalizedText(joinPlayerCount >= 100 ? "UIConst_RaceJoinCount" : "UIConst_RaceJoinCountFew");
     txt_rankInfo->SetText(engine::Format(text, joinPlayerCount));
 }
 
@@ -213,7 +212,7 @@ void UIDamageRaceDungeonPopup::VisitFields(engine::FieldVisitor& v) {
 }
 
 void UIPvpDungeonPopupRewardSlot::Initialize(const DungeonPvpRewardInfo& info) {
-    if (txt_rank) txt_rank->SetText(engine::Format("{0} 등", info.rank));
+    if (txt_rank) txt_rank->SetText(engine::Format(GameUtil::GetLocalizedText("UIConst_RankPlace"), info.rank));
     if (txt_reward) txt_reward->SetText(engine::Format("X {0}", info.reward));
 }
 

@@ -132,6 +132,7 @@ void UILeftMission::InitializeObserver() {
     hub.AddObserver<MissionClearMessage>(ObserverCallback(this, &UILeftMission::RefreshObserver));
     hub.AddObserver<MissionExecuteMessage>(ObserverCallback(this, &UILeftMission::RefreshObserver));
     hub.AddObserver<MissionCancelMessage>(ObserverCallback(this, &UILeftMission::RefreshObserver));
+    hub.AddObserver<LanguageChangedMessage>(ObserverCallback(this, &UILeftMission::RefreshObserver));
 }
 
 void UILeftMission::RefreshObserver(const ObserverMessage&) {

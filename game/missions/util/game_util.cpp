@@ -9,6 +9,8 @@
 #include "engine/input/input.hpp"
 #include "engine/text/localization.hpp"
 #include "engine/text/utf.hpp"
+#include "game/core/observer/observer_manager.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
@@ -48,7 +50,12 @@ std::string GameUtil::GetLocalizedText(std::string_view term) { return engine::L
 
 std::string GameUtil::GetLanguageCode() { return engine::Localization::CurrentLanguageCode(); }
 
-void GameUtil::SetLanguage(std::string_view languageName) { engine::Localization::SetLanguage(languageName, true); }
+void GameUtil::SetLanguage(std::string_view languageName) {
+    const std::string before = engine::Localization::CurrentLanguageCode();
+    engine::Localization::SetLanguage(languageName, true);
+    if (engine::Localization::CurrentLanguageCode() != before && !ObserverManager::IsInstanceNull())
+        ObserverManager::Instance().Notify(LanguageChangedMessage(before));
+}
 
 double GameUtil::GetElapsedSeconds() { return engine::Clock::GameTime(); }
 

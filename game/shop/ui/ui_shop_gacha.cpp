@@ -34,7 +34,8 @@ void UIShopPopup_gachaItem::Initialize(std::function<void(const ShopGachaInfo*)>
     shop_ui::SetActive(obj_sale.get(), sale);
     if (sale && txt_sale) {
         const float percent = (1.0f - gachaInfo->salePercent) * 100.0f;
-        txt_sale->SetText(engine::Format("{0:F0}", percent) + "% 할인");
+        txt_sale->SetText(
+            engine::Format(GameUtil::GetLocalizedText("UIConst_Shop_SalePercent"), engine::Format("{0:F0}", percent)));
     }
     if (txt_price) txt_price->SetText(std::to_string(gachaInfo->shopPrice));
 }

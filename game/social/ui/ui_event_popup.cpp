@@ -95,7 +95,9 @@ void UIEventPopup::OpenPanel() {
         const ServerEventInfo& event = *listed[static_cast<size_t>(i)];
         const bool upcoming = now < event.startDate;
         const std::string span = UIUtility::GetTimeSpanText(now, upcoming ? event.startDate : event.endDate, true);
-        if (slot->TimeText) slot->TimeText->SetText(span + (upcoming ? " 후 시작" : " 후 종료"));
+        if (slot->TimeText)
+            slot->TimeText->SetText(engine::Format(
+                GameUtil::GetLocalizedText(upcoming ? "UIConst_Event_StartsIn" : "UIConst_Event_EndsIn"), span));
         if (slot->TitleText) slot->TitleText->SetText(event.title);
         if (slot->MsgText) slot->MsgText->SetText(GetEventDescText(event.detail ? &*event.detail : nullptr));
         if (slot->IconImage)

@@ -55,11 +55,15 @@ void UINoticeSystem::OpenNotice() {
             result.json["rows"].is_array())
             rows = &result.json["rows"];
         if (!rows || rows->empty()) {
-            // No notice posted is an answer like any other; only a failed call is worth a line in the log.
-            if (rows)
+            // No notice posted is an answer like any other, and the player is told so; only a failed call is worth
+            // a line in the log.
+            if (rows) {
                 engine::Log::Debug("No operator notice is posted.");
-            else
-                engine::Log::Info("The notice list could not be read: {}", result.ToString());
+                UISystemMessage* m = UISystemMessage::Instance();
+                if (m && noticeShownOnce) m->CreateMessagePopup(GameUtil::GetLocalizedText("UIConst_Notice_None"));
+                return;
+            }
+            engine::Log::Info("The notice list could not be read: {}", result.ToString());
             TellFailure();
             return;
         }

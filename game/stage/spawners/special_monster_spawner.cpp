@@ -100,9 +100,12 @@ void SpecialMonsterSpawner::TryShowMessage(int32_t day, int32_t hour) {
     const CustomMonsterInfo* info =
         ScriptableCustomMonster::Instance().GetCustomMonster(GetSpecialMonsterKey(day, hour));
     if (!info) return;
-    const std::string text = engine::Format(GameUtil::GetLocalizedText("UIConst_SpawnSpecialMonster"), info->GetName());
+    auto build = [info] {
+        return engine::Format(GameUtil::GetLocalizedText("UIConst_SpawnSpecialMonster"), info->GetName());
+    };
+    const std::string text = build();
     ShowSystemMessage(text);
-    ObserverManager::Instance().Notify(LocalSystemChatMessage(text));
+    ObserverManager::Instance().Notify(LocalSystemChatMessage(text, build));
 }
 
 void SpecialMonsterSpawner::Check() {

@@ -11,6 +11,7 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "game/core/entity/entity.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/button_click_event.hpp"
@@ -48,9 +49,12 @@ void LanguageSetting::OnClickLanguage(std::string languageName) {
         GameUtil::SetLanguage(languageName);
         if (!self) return;
         engine::Scene* scene = self->gameObject()->scene();
-        if (scene) RelabelScreens(*scene, before);
         engine::Scene& kept = engine::SceneManager::GetPersistentScene();
-        if (&kept != scene) RelabelScreens(kept, before);
+        for (engine::Scene* each : {scene, &kept == scene ? nullptr : &kept}) {
+            if (!each) continue;
+            RelabelScreens(*each, before);
+            Entity::RelabelNamesIn(*each);
+        }
         self->ClosePanel();
     });
 }

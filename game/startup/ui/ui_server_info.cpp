@@ -33,6 +33,11 @@ void UIServerInfo::OnDestroy() {
 }
 
 void UIServerInfo::OpenReconnectPanel() {
+    UIChatting* chat = UIChatting::instance().get();
+    const bool connected = chat && chat->chatStatus == ChatState::ChatActiveState;
+    if (txt_desc)
+        txt_desc->SetText(
+            GameUtil::GetLocalizedText(connected ? "UIConst_ServerInfo_Connected" : "UIConst_ServerInfo_Reconnect"));
     if (Panel) Panel->SetActive(true);
     if (ReconnectPanel) ReconnectPanel->SetActive(true);
 }
@@ -77,7 +82,12 @@ UIServerInfo* UIServerInfo::Create(engine::Transform* parent) {
     auto* text = Controls::CreateText(box->transform(), "txt_desc",
                                       GameUtil::GetLocalizedText("UIConst_ServerInfo_Reconnect"), 24, style.text);
     Controls::Place(text->gameObject(), {0, 0.35f}, {1, 1}, {0.5f, 0.5f}, {-40, 0});
-    engine::ui::Button* button = Controls::CreateButton(box->transform(), "btn_reconnect", "재연결", style);
+    info->txt_desc = text;
+    engine::ui::Button* close = Controls::CreateButton(box->transform(), "btn_close", "X", style);
+    Controls::Place(close->gameObject(), {1, 1}, {1, 1}, {1, 1}, {52, 52}, {-8, -8});
+    close->onClick.AddPersistentListener(info, "ClosePanel");
+    engine::ui::Button* button = Controls::CreateButton(
+        box->transform(), "btn_reconnect", GameUtil::GetLocalizedText("UIConst_ServerInfo_ReconnectButton"), style);
     Controls::Place(button->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {220, 64}, {0, 24});
     button->onClick.AddPersistentListener(info, "OnReconnectButton");
     panel->SetActive(false);

@@ -9,11 +9,15 @@
 namespace engine {
 class GameObject;
 class Transform;
+namespace ui {
+class Text;
+}
 }  // namespace engine
 
 namespace game {
 
-// The small panel that offers a manual chat reconnection once the automatic attempts have run out.
+// The small panel that offers a manual chat reconnection once the automatic attempts have run out, and from the
+// top menu at any time.
 class UIServerInfo : public engine::Component, public ReconnectScreen {
 public:
     static constexpr double reconnectGuardSeconds = 120.0;
@@ -22,6 +26,8 @@ public:
 
     engine::Ref<engine::GameObject> Panel;
     engine::Ref<engine::GameObject> ReconnectPanel;
+    // Says whether the chat is connected now, so the offer to reconnect reads true.
+    engine::Ref<engine::ui::Text> txt_desc;
     std::chrono::system_clock::time_point ReconnectDealy{};
 
     void Awake() override;

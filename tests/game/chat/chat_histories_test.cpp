@@ -172,10 +172,11 @@ TEST_F(ChatHistories, TipsComeEveryFiveMinutesInTurnWhateverTheConnection) {
     const auto& tip = *chat->cachedChattingInfos[0].entries.back();
     EXPECT_TRUE(tip.isSystemMsg);
     EXPECT_EQ(tip.senderName, GameUtil::GetLocalizedText("UIConst_Chatting_04"));
-    EXPECT_EQ(tip.payload.Msg, UIChatting::TipLines()[0]);
+    EXPECT_EQ(tip.payload.Msg, GameUtil::GetLocalizedText(UIChatting::TipTerms()[0]));
     world.Step(1201 * 4);
     ASSERT_EQ(chat->cachedChattingInfos[0].entries.size(), 5u);
-    EXPECT_EQ(chat->cachedChattingInfos[0].entries.back()->payload.Msg, UIChatting::TipLines()[0]);
+    EXPECT_EQ(chat->cachedChattingInfos[0].entries.back()->payload.Msg,
+              GameUtil::GetLocalizedText(UIChatting::TipTerms()[0]));
 }
 
 TEST_F(ChatHistories, NothingHappensWithoutALocalPlayer) {

@@ -39,6 +39,8 @@
 #include "game/chat/ui/ui_chatting_simple.hpp"
 #include "game/chat/ui/ui_detail_chatting.hpp"
 #include "game/core/entity/entity.hpp"
+#include "game/core/observer/observer_manager.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
 #include "game/crafting/ui/ui_craft_popup.hpp"
 #include "game/crafting/ui/ui_item_setting_popup.hpp"
@@ -46,6 +48,7 @@
 #include "game/crafting/ui/ui_monster_get_popup.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_equip.hpp"
+#include "game/dungeons/number_text.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
 #include "game/dungeons/ui/ui_field_dungeon_popup.hpp"
@@ -78,6 +81,7 @@
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/startup/server_table_util.hpp"
 #include "game/startup/ui/certify_login_ui.hpp"
+#include "game/startup/ui/language_setting.hpp"
 #include "game/startup/ui/top_menu_ui.hpp"
 #include "game/startup/ui/ui_game_exit_popup.hpp"
 #include "game/startup/ui/ui_option.hpp"
@@ -90,6 +94,7 @@
 #include "platform/backend/backend_client.hpp"
 #include "protocol/operations.hpp"
 #include "protocol/typed_value.hpp"
+#include "tests/game/layout/text_rules.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"
 
 namespace {
@@ -284,6 +289,16 @@ std::vector<std::string> WorldProblems() {
             out.push_back("in the world, " + a.what + " over " + b.what);
         }
     }
+    return out;
+}
+
+// The texts the world shows: actors' names, bubbles' words.
+std::vector<layout_rules::ShownText> WorldTextsNow() {
+    std::vector<layout_rules::ShownText> out;
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+        for (engine::TextRenderer* text : root->GetComponentsInChildren<engine::TextRenderer>(false))
+            if (text->isActiveAndEnabled() && !text->text.empty() && text->color.a >= 0.3f)
+                out.push_back({"in the world, " + PathOf(text->transform()), text->text});
     return out;
 }
 
@@ -538,9 +553,28 @@ protected:
         }
         for (std::string& p : WorldProblems()) out.push_back(std::move(p));
         for (std::string& p : WorldUnderScreenProblems(drawn)) out.push_back(std::move(p));
+        for (std::string& p : TextRuleProblems(texts)) out.push_back(std::move(p));
         std::sort(out.begin(), out.end());
         out.erase(std::unique(out.begin(), out.end()), out.end());
         return out;
+    }
+
+    // What the words and numbers of the screen break: one language at a time, particles, amounts.
+    static std::vector<std::string> TextRuleProblems(const std::vector<const Drawn*>& drawnTexts) {
+        std::vector<layout_rules::ShownText> texts = WorldTextsNow();
+        for (const Drawn* d : drawnTexts) texts.push_back({PathOf(d->text->transform()), d->text->visibleText()});
+        layout_rules::TextRules& rules = Rules();
+        if (rules.amount) rules.amountText = NumberText::Format(*rules.amount);
+        std::vector<std::string> out = layout_rules::LanguageProblems(texts, rules);
+        for (std::string& p : layout_rules::ParticleProblems(texts)) out.push_back(std::move(p));
+        for (std::string& p : layout_rules::RawTermProblems(texts)) out.push_back(std::move(p));
+        for (std::string& p : layout_rules::NumberProblems(texts, rules)) out.push_back(std::move(p));
+        return out;
+    }
+
+    static layout_rules::TextRules& Rules() {
+        static layout_rules::TextRules rules;
+        return rules;
     }
 
     void CheckScreens(const std::vector<Screen>& screens) {
@@ -548,6 +582,7 @@ protected:
             SCOPED_TRACE(s.name);
             CloseAll();
             Settle(3.5);
+            if (Player* player = Player::localPlayer.get()) Rules().amount = player->gold;
             ASSERT_TRUE(s.open()) << s.name << " does not open";
             double at = 0;
             for (const double moment : s.moments) {
@@ -635,11 +670,22 @@ bool PutANameUnder(Player& player, engine::GameObject* thing) {
 
 class ScreenLayoutIn : public ScreenLayout {
 protected:
+    void SetUp() override {
+        ScreenLayout::SetUp();
+        Rules() = {};
+        // The languages offered under their own names.
+        Rules().anyLanguage = {"한국어", "English", "日本語"};
+    }
     void TearDown() override {
         engine::Localization::SetLanguage("ko", true);
+        Rules() = {};
         ScreenLayout::TearDown();
     }
-    void CheckEveryScreenIn(const char* language, const std::string& nickname);
+    // Every screen in the language; with `switchTo`, in the language the player switches to from the options once
+    // in play.
+    void CheckEveryScreenIn(const char* language, const std::string& nickname, const char* switchTo = nullptr);
+    // As a player switches: the options, the language button, the language, the confirmation.
+    bool SwitchLanguageFromTheOptions(const char* languageName);
 };
 
 TEST_F(ScreenLayoutIn, ThePlayScreenItsWindowsAndTheNamesInTheFieldShowEveryTextWholeAndApartInKorean) {
@@ -650,13 +696,48 @@ TEST_F(ScreenLayoutIn, ThePlayScreenItsWindowsAndTheNamesInTheFieldShowEveryText
     CheckEveryScreenIn("en", "Layout2");
 }
 
-void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string& nickname) {
+TEST_F(ScreenLayoutIn, AfterSwitchingToEnglishInPlayEveryScreenAndNameShowsEnglishOnly) {
+    CheckEveryScreenIn("ko", "Layout3", "English");
+}
+
+TEST_F(ScreenLayoutIn, AfterSwitchingToKoreanInPlayNoTextOfEnglishIsLeft) {
+    CheckEveryScreenIn("en", "Layout4", "Korean");
+}
+
+bool ScreenLayoutIn::SwitchLanguageFromTheOptions(const char* languageName) {
+    UI().optionPopup->Open();
+    Settle(0.5);
+    UIOption& options = *UI().optionPopup;
+    if (!Tap(ButtonIn(options.gameObject(), "btn_language")) || !options.languageSetting) return false;
+    Settle(0.5);
+    if (!Tap(ButtonIn(options.languageSetting->gameObject(), (std::string("btn_language_") + languageName).c_str())))
+        return false;
+    Settle(0.5);
+    if (!Tap(ButtonIn(UI().alarmPopup->gameObject(), "btn_confirm"))) return false;
+    Settle(0.5);
+    CloseAll();
+    return true;
+}
+
+void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string& nickname, const char* switchTo) {
     // As a player who chose the language in the options and started again.
     ASSERT_TRUE(engine::Localization::SetLanguage(language, true));
     Player* player = EnterAtPhoneSize(nickname);
     ASSERT_TRUE(player);
     ASSERT_EQ(engine::Localization::CurrentLanguageCode(), language);
-    player->AddGold(5000, false);
+    if (switchTo) {
+        // Texts built in the first language before the switch: the tracker, the names in the field, a line the
+        // game wrote in the chat.
+        ObserverManager::Instance().Notify(LocalSystemChatMessage(GameUtil::GetLocalizedText("UIConst_ChatTip_02"), [] {
+            return GameUtil::GetLocalizedText("UIConst_ChatTip_02");
+        }));
+        Settle(1);
+        ASSERT_TRUE(SwitchLanguageFromTheOptions(switchTo));
+        ASSERT_EQ(engine::Localization::CurrentLanguageCode(), engine::Localization::LanguageCodeOf(switchTo));
+        Rules().switchedFrom = language;
+        language = engine::Localization::CurrentLanguageCode() == "ko" ? "ko" : "en";
+    }
+    player->AddGold(4321, false);
     player->AddEnchantStone(50, false);
     FillTheService(*player);
     if (HasFatalFailure()) return;
@@ -671,8 +752,13 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                            UIChatting* chat = UIChatting::instance().get();
                            if (!chat || !chat->simpleChatting) return false;
                            ChatEntry entry;
-                           entry.senderName = "시스템관리자다";
-                           entry.payload.Msg = "기기를 변경하시거나, 게임을 재설치 하실 때에는 꼭 계정을 저장해 주세요";
+                           // A player's words, typed in the language the game shows.
+                           const bool korean = engine::Localization::CurrentLanguageCode() == "ko";
+                           entry.senderName = korean ? "시스템관리자다" : "SystemAdminIs";
+                           entry.payload.Msg =
+                               korean
+                                   ? "기기를 변경하시거나, 게임을 재설치 하실 때에는 꼭 계정을 저장해 주세요"
+                                   : "When you change your device or reinstall the game, be sure to save your account";
                            chat->simpleChatting->AddChat(entry.senderName, entry);
                            return true;
                        },

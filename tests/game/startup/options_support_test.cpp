@@ -2,16 +2,24 @@
 
 #include "engine/app/device.hpp"
 #include "engine/app/player_prefs.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/log/log.hpp"
+#include "engine/render/text_renderer.hpp"
 #include "engine/text/format.hpp"
 #include "engine/text/localization.hpp"
+#include "engine/text/utf.hpp"
 #include "engine/ui/text.hpp"
+#include "game/chat/ui/ui_chatting.hpp"
+#include "game/core/observer/observer_manager.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "game/guide/ui/select_controller_tutorial.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/social/ui/ui_notice_system.hpp"
 #include "game/startup/ui/language_setting.hpp"
 #include "game/startup/ui/ui_option.hpp"
+#include "game/town/npc.hpp"
 #include "game/ui/alarm_popup.hpp"
+#include "game/ui/system_message.hpp"
 #include "protocol/operations.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"
 
@@ -22,6 +30,23 @@ using game::UIOption;
 
 class OptionsSupportTest : public startup_test::PlayScreenFlowTest {
 protected:
+    // Whether a toast with the text waits or shows.
+    static bool Toasted(const std::string& text) {
+        game::UISystemMessage* messages = game::UISystemMessage::Instance();
+        if (!messages) return false;
+        for (const game::MessageInfo& m : messages->messageQueue())
+            if (m.message == text) return true;
+        for (const auto& popup : messages->activePopups())
+            if (popup && popup->text && popup->text->text() == text) return true;
+        return false;
+    }
+
+    static bool HasHangul(const std::string& text) {
+        for (char32_t c : engine::CodePoints(text))
+            if (c >= 0xAC00 && c <= 0xD7A3) return true;
+        return false;
+    }
+
     static UIOption& Options() { return *UIOption::instance(); }
     static game::UIAlarmPopup& Alarm() { return *GameUIManager::Instance()->alarmPopup; }
     bool OpenOptions() {
@@ -54,6 +79,13 @@ TEST_F(OptionsSupportTest, ShareInquiryNoticeAndMovementButtonsDoWhatTheySay) {
     EXPECT_EQ(engine::Device::clipboardText(), UIOption::SupportEmail);
     EXPECT_EQ(log.Count("1대1 문의 창이 생성되었습니다"), 1) << "the support address is the inquiry here";
     EXPECT_EQ(log.Count("1대1 문의 창이 생성 실패"), 0);
+
+    // With no notice posted yet the button says so, rather than that the notices could not be loaded.
+    game::UINoticeSystem::instance()->refreshTime = {};
+    ASSERT_TRUE(Tap(ButtonIn(Options().gameObject(), "btn_notice")));
+    EXPECT_FALSE(game::UINoticeSystem::instance()->IsOpen());
+    EXPECT_TRUE(Toasted(game::GameUtil::GetLocalizedText("UIConst_Notice_None")));
+    EXPECT_FALSE(Toasted(game::GameUtil::GetLocalizedText("UIConst_Network_13")));
 
     // The notice button reads the operators' newest notice.
     const std::string op = backend->Operator().accessToken;
@@ -103,6 +135,13 @@ TEST_F(OptionsSupportTest, TheLanguagePanelSwitchesTheOpenScreensAndTheChoiceSur
     ASSERT_TRUE(Tap(ButtonIn(Alarm().gameObject(), "btn_confirm")));
     EXPECT_EQ(engine::Localization::CurrentLanguageCode(), "ko");
 
+    // A line the game wrote in the chat before the switch.
+    game::ObserverManager::Instance().Notify(
+        game::LocalSystemChatMessage(game::GameUtil::GetLocalizedText("UIConst_ChatTip_02"),
+                                     [] { return game::GameUtil::GetLocalizedText("UIConst_ChatTip_02"); }));
+    ASSERT_FALSE(game::UIChatting::instance()->cachedChattingInfos.front().entries.empty());
+    const std::shared_ptr<game::ChatEntry> tip =
+        game::UIChatting::instance()->cachedChattingInfos.front().entries.back();
     ASSERT_TRUE(Tap(ButtonIn(panel.gameObject(), "btn_language_English")));
     ASSERT_EQ(Alarm().txt_desc->text(), game::GameUtil::GetLocalizedText("UIConst_LanguageSetting_01"));
     ASSERT_TRUE(Tap(ButtonIn(Alarm().gameObject(), "btn_confirm")));
@@ -117,6 +156,14 @@ TEST_F(OptionsSupportTest, TheLanguagePanelSwitchesTheOpenScreensAndTheChoiceSur
     EXPECT_NE(ButtonIn(Alarm().gameObject(), "btn_confirm")->GetComponentInChildren<engine::ui::Text>(true)->text(),
               engine::Localization::TermsOf("ko")->at("UIConst_Common_Confirm"))
         << "the confirmation's button no longer reads in Korean";
+
+    // Texts built from the tables switch too: the names in the field and the chat's own lines.
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+        for (game::Npc* npc : root->GetComponentsInChildren<game::Npc>(false))
+            if (npc->nameOverlay && !npc->nameOverlay->text.empty())
+                EXPECT_FALSE(HasHangul(npc->nameOverlay->text)) << npc->nameOverlay->text;
+    EXPECT_EQ(tip->payload.Msg, english->at("UIConst_ChatTip_02"));
+    EXPECT_EQ(tip->senderName, english->at("UIConst_Chatting_04"));
 
     // The next start reads the stored choice.
     StartGame();

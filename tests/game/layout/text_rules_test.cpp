@@ -1,0 +1,64 @@
+#include "tests/game/layout/text_rules.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/text/localization.hpp"
+
+namespace {
+
+using layout_rules::ShownText;
+using layout_rules::TextRules;
+
+class TextRulesTest : public ::testing::Test {
+protected:
+    void TearDown() override { engine::Localization::SetLanguage("ko", false); }
+};
+
+TEST_F(TextRulesTest, KoreanLettersInEnglishAndTextsLeftFromTheLanguageBeforeAreFound) {
+    ASSERT_TRUE(engine::Localization::SetLanguage("en", false));
+    const auto* korean = engine::Localization::TermsOf("ko");
+    ASSERT_TRUE(korean);
+    TextRules rules;
+    rules.switchedFrom = "ko";
+    rules.anyLanguage = {"한국어"};
+    const std::vector<ShownText> texts = {
+        {"rank", "1 등"},
+        {"title", korean->at("UIConst_Option_Title")},
+        {"offer", "한국어"},
+        {"fine", engine::Localization::GetText("UIConst_Option_Title")},
+    };
+    const auto problems = layout_rules::LanguageProblems(texts, rules);
+    ASSERT_EQ(problems.size(), 3u) << "two Korean texts, one of them a term of the language before";
+    for (const std::string& p : problems) EXPECT_EQ(p.find("offer"), std::string::npos) << p;
+
+    // Back in Korean, an English text of a term that reads otherwise now is left over; Latin letters are not.
+    ASSERT_TRUE(engine::Localization::SetLanguage("ko", false));
+    rules.switchedFrom = "en";
+    const auto* english = engine::Localization::TermsOf("en");
+    EXPECT_EQ(
+        layout_rules::LanguageProblems({{"title", english->at("UIConst_Option_Title")}, {"name", "Haneul"}}, rules)
+            .size(),
+        1u);
+}
+
+TEST_F(TextRulesTest, ParticlesWithBothFormsAndRawTermKeysAreFound) {
+    EXPECT_EQ(layout_rules::ParticleProblems({{"a", "마을 촌장와(과) 대화"}, {"b", "슬라임을 4마리"}}).size(), 1u);
+    EXPECT_EQ(layout_rules::RawTermProblems({{"a", "M_Skill_Desc_MonsterEmber"}, {"b", "HP_M_3"}}).size(), 1u);
+}
+
+TEST_F(TextRulesTest, AmountsOutOfTheFormattersShapeAreFound) {
+    TextRules rules;
+    rules.amount = 2400;
+    rules.amountText = "2.400A";
+    const std::vector<ShownText> texts = {
+        {"shop", "4,350A"},  {"stat", "2.400A"}, {"reward", "Gold x 2400"}, {"grouped", "2,400"},
+        {"time", "08 : 30"}, {"other", "1200"},  {"ratio", "25/10"},        {"unit", "12.345B"},
+    };
+    const auto problems = layout_rules::NumberProblems(texts, rules);
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_NE(problems[0].find("4,350A"), std::string::npos);
+    EXPECT_NE(problems[1].find("Gold x 2400"), std::string::npos);
+    EXPECT_NE(problems[2].find("2,400"), std::string::npos);
+}
+
+}  // namespace
