@@ -116,6 +116,8 @@ int BackEndServerManager::GetMyRaceRankingTotalUserCount(const std::string& rank
     RaceTableKeyInfo* entry = FindRaceTable(rankName);
     if (!entry || !client) return -1;
     platform::BackendResult r = client->GetMyRank(entry->IndateKey);
+    // A player not yet in the ranking has no row of its own; the ranking's first row answers the count as well.
+    if (!r.IsSuccess() && r.StatusNumber() == 404) r = client->GetRankList(entry->IndateKey, 1);
     if (!r.IsSuccess()) return -1;
     return TotalCountOf(r).value_or(-1);
 }

@@ -24,7 +24,7 @@ using engine::ui::TextAnchor;
 // Quest row.
 
 void UIMissionPopup_questSlot::SetQuestInfo(const ScriptableQuestBase& questData, QuestKind kind, int32_t index,
-                                            int32_t progress, std::function<void(QuestKind)> onClick) {
+                                            int32_t progress, std::function<void(QuestKind)> onClick, int32_t rounds) {
     gameObject()->SetActive(true);
     questKind = kind;
     onClickGet = std::move(onClick);
@@ -42,14 +42,17 @@ void UIMissionPopup_questSlot::SetQuestInfo(const ScriptableQuestBase& questData
     }
     if (TitleText) TitleText->SetText(title);
     if (reward && RewardText)
-        RewardText->SetText(engine::Format("{0} x {1}", reward->GetName(), entry->RewardItem.amount));
+        RewardText->SetText(engine::Format("{0} x {1}", reward->GetName(),
+                                           static_cast<int64_t>(entry->RewardItem.amount) * std::max(rounds, 1)));
 }
 
 void UIMissionPopup_questSlot::SetSlot(const QuestUISlotInfo& info) {
     if (!info.questData) return;
     const SimpleQuestDataInfo* entry = info.questData->GetData(info.index);
     if (info.isLoopQuest) {
-        SetQuestInfo(*info.questData, info.questKind, info.index, info.progress, info.onClickGet);
+        // A loop quest pays every whole goal its progress holds at once: its reward reads what one tap pays.
+        const int32_t rounds = entry && entry->GoalAmount >= 1 ? info.progress / entry->GoalAmount : 1;
+        SetQuestInfo(*info.questData, info.questKind, info.index, info.progress, info.onClickGet, rounds);
         if (entry && info.progress < entry->GoalAmount)
             EnableProgressBtn();
         else

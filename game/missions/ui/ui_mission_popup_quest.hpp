@@ -49,7 +49,7 @@ public:
 
     void SetSlot(const QuestUISlotInfo& info);
     void SetQuestInfo(const ScriptableQuestBase& questData, QuestKind kind, int32_t index, int32_t progress,
-                      std::function<void(QuestKind)> onClick);
+                      std::function<void(QuestKind)> onClick, int32_t rounds = 1);
     void EnableProgressBtn();
     void EnableGetBtn(bool isLoopQuest);
     void EnableLockBtn();

@@ -3,6 +3,7 @@
 #include "engine/text/format.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "game/data/scriptable_contents.hpp"
 #include "game/missions/ui/ui_left_mission.hpp"
 #include "game/missions/ui/ui_mission_popup.hpp"
 #include "game/missions/ui/ui_mission_popup_detail.hpp"
@@ -188,6 +189,32 @@ TEST_F(MissionWindow, TheQuestTabShowsTheLoopQuestsAndClaimsTheAchievementReward
     EXPECT_EQ(rows[0]->TitleText->text(), ladder->GetTitle(1)) << "the list moves on to the next entry";
     EXPECT_TRUE(rows.back()->SuccessBtn->activeSelf()) << "the claimed entry is done";
     EXPECT_EQ(player->gold, gold + ladder->Datas[0].RewardItem.amount) << "paid once";
+}
+
+TEST_F(MissionWindow, ALoopQuestsRewardReadsWhatOneTapPaysForEveryWholeGoalHeld) {
+    window->Open(0);
+    ASSERT_TRUE(TapTab(2));
+    UIMissionPopup_quest& tab = *window->missionPopup_quest;
+    const ScriptableQuestBase* kill = Player::GetQuestData(QuestKind::LoopQuestKill);
+    const SimpleQuestDataInfo& entry = kill->Datas[0];
+    QuestSlot* slot = player->GetQuestSlot(kill->_intKey);
+    ASSERT_TRUE(slot);
+    // Two and a half goals: one tap pays two rounds.
+    slot->Progress = entry.GoalAmount * 2 + entry.GoalAmount / 2;
+    world->Step();
+    ItemInfoPtr reward = entry.RewardItem.itemInfo();
+    ASSERT_TRUE(reward);
+    EXPECT_EQ(tab.loopQuestKill->RewardText->text(),
+              engine::Format("{0} x {1}", reward->GetName(), entry.RewardItem.amount * 2));
+    const double gold = player->gold;
+    ASSERT_TRUE(Tap(tab.loopQuestKill->GetBtn.get()));
+    if (reward->intKey == ScriptableContents::GoldIndex) {
+        EXPECT_EQ(player->gold, gold + entry.RewardItem.amount * 2) << "the tap pays what the row read";
+    }
+    world->Step();
+    EXPECT_EQ(tab.loopQuestKill->RewardText->text(),
+              engine::Format("{0} x {1}", reward->GetName(), entry.RewardItem.amount))
+        << "with less than a goal left, one round";
 }
 
 TEST(MissionWindowQuestRows, TheAchievementWindowStandsAroundTheCurrentEntry) {

@@ -1,7 +1,7 @@
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/scriptable_equip.hpp"
-#include "game/dungeons/util/number_utils.hpp"
+#include "game/dungeons/number_text.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip_default.hpp"
 #include "game/panel/ui/popups/ui_equip_popup.hpp"
@@ -63,13 +63,12 @@ TEST_F(EquipmentTest, EnchantingSpendsTheFormulasStonesAndEveryViewRedraws) {
     OpenPopupOnCell(0);
     const game::EquipInfo& w = *weapons[0];
     const int64_t price = game::ScriptableWeapon::GetLevelUpPrice(w.grade, w.tier, 10);
-    EXPECT_EQ(popup->txt_enchantPrice->text(), game::NumberUtils::ToUnitString(static_cast<double>(price)));
+    EXPECT_EQ(popup->txt_enchantPrice->text(), game::NumberText::Format(static_cast<double>(price)));
     PressOneFrame(panel_test::FindNamed(popup->transform(), "btn_enchant"));
     EXPECT_EQ(player->GetEquipmentSlot(w.intKey)->Level, 11);
     EXPECT_EQ(player->enchantStone, 1000 - price);
     EXPECT_NE(popup->txt_enchantName->text().find("Lv. 11"), std::string::npos);
-    EXPECT_EQ(popup->contentsResource->txt_amount->text(),
-              game::NumberUtils::ToUnitString(static_cast<double>(1000 - price)));
+    EXPECT_EQ(popup->contentsResource->txt_amount->text(), game::NumberText::Format(static_cast<double>(1000 - price)));
     EXPECT_EQ(WeaponList()->slots[0]->txt_level->text(), "Lv 11");
     (void)slot;
 }

@@ -16,7 +16,7 @@
 #include "game/core/player/player.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/data/scriptable_costume.hpp"
-#include "game/dungeons/util/number_utils.hpp"
+#include "game/dungeons/number_text.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/monsters/summon.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
@@ -50,7 +50,7 @@ void UIBottomLockSlot::SetHealth(double health, double maxHealth) {
 }
 
 void UIBottomLockSlot::SetDamage(double damage, double totalDamage) {
-    if (txt_damage) txt_damage->SetText(NumberUtils::ToUnitString(damage));
+    if (txt_damage) txt_damage->SetText(NumberText::Format(damage));
     const float share = damage == 0 && totalDamage == 0 ? 0.0f : static_cast<float>(damage / totalDamage);
     if (slider_damage) slider_damage->SetValueWithoutNotify(share);
 }

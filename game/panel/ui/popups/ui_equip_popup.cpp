@@ -16,7 +16,7 @@
 #include "game/core/player/player_feedback.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_equip.hpp"
-#include "game/dungeons/util/number_utils.hpp"
+#include "game/dungeons/number_text.hpp"
 #include "game/missions/ui/level_up_icon_event.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/popups/ui_equip_popup_card.hpp"
@@ -202,7 +202,7 @@ void UIEquipPopup::RefreshEnchantPrice(Player& player, int32_t level, bool owned
             price = ScriptableWeapon::GetLevelUpPrice(equipInfo->grade, equipInfo->tier, level);
         else if (equipInfo && equipType == EquipType::armor)
             price = ScriptableArmor::GetLevelUpPrice(equipInfo->grade, equipInfo->tier, level);
-        SetText(txt_enchantPrice, NumberUtils::ToUnitString(static_cast<double>(price)));
+        SetText(txt_enchantPrice, NumberText::Format(static_cast<double>(price)));
         affordable = player.enchantStone >= price;
     } else {
         SetText(txt_enchantPrice, "MAX");

@@ -14,7 +14,7 @@
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
-#include "game/dungeons/util/number_utils.hpp"
+#include "game/dungeons/number_text.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/monsters/summon.hpp"
 #include "game/panel/ui/popups/ui_summon_info_slot.hpp"
@@ -162,7 +162,7 @@ void UISummonPopup::RefreshDetail(int32_t level, bool owned) {
     if (!player) return;
     const double health =
         player->HealthMax_OnlyHealth() * monsterInfo->healthRate.GetValue(level) * player->HealthMaxPercent_NonBuff();
-    SetText(txt_health, NumberUtils::ToUnitString(health));
+    SetText(txt_health, NumberText::Format(health));
     const int32_t stage = player->RefreshSummonMaxLevelIndex();
     if (txt_levelUnlock) {
         txt_levelUnlock->SetText(GameUtil::GetLocalizedText(stage == 0   ? "UIConst_SummonPopup_21"

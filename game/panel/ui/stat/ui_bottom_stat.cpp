@@ -14,8 +14,8 @@
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
 #include "game/data/costume_info.hpp"
+#include "game/dungeons/number_text.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
-#include "game/dungeons/util/number_utils.hpp"
 #include "game/missions/ui/level_up_icon_event.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip_costume.hpp"
@@ -264,7 +264,7 @@ void UIBottomStat::ChangePlayerExp(const PlayerExpMessage& message) {
 }
 
 void UIBottomStat::ChangePlayerGold(const GoldMessage& message) {
-    if (IsShow() && Player::localPlayer && txt_gold) txt_gold->SetText(NumberUtils::ToUnitString(message.total));
+    if (IsShow() && Player::localPlayer && txt_gold) txt_gold->SetText(NumberText::Format(message.total));
 }
 
 void UIBottomStat::ChangePlayerRuby(const RubyMessage& message) {

@@ -1,15 +1,15 @@
-#include "game/dungeons/util/number_utils.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
+#include "game/dungeons/number_text.hpp"
+
 namespace {
 
-using game::NumberUtils;
+using game::NumberText;
 
-TEST(NumberUtils, UnitStringsTable) {
+TEST(NumberTextUnits, UnitStringsTable) {
     struct Case {
         double value;
         bool korean;
@@ -35,10 +35,13 @@ TEST(NumberUtils, UnitStringsTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(NumberUtils::ToUnitString(c.value, c.korean), c.expected);
+        EXPECT_EQ(c.korean ? NumberText::FormatKorean(c.value) : NumberText::FormatShort(c.value), c.expected);
     }
 }
 
-TEST(NumberUtils, NotANumberReadsAsZero) { EXPECT_EQ(NumberUtils::ToUnitString(std::nan(""), true), "0"); }
+TEST(NumberTextUnits, NotANumberReadsAsZero) {
+    EXPECT_EQ(NumberText::FormatKorean(std::nan("")), "0");
+    EXPECT_EQ(NumberText::FormatShort(std::nan("")), "0");
+}
 
 }  // namespace
