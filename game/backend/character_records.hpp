@@ -72,6 +72,8 @@ struct RaceTableKeyInfo {
     int64_t score = -1;
     std::chrono::system_clock::time_point lastListReadTime{};
     std::vector<RankEntry> listInfo;
+    // Scores this run wrote into the ranking: a read older than the last write is stale.
+    int32_t scoreWrites = 0;
 };
 
 // The player's row in one ranking table, as far as this run knows it.

@@ -66,7 +66,13 @@ void ServerTableUtil::UpdateRankingScore(const std::string& rankName, int64_t sc
         }
         found->second.rowIndate = inserted.json["inDate"].get<std::string>();
     }
-    c->UpdateRankScore(entry->IndateKey, entry->TableName, found->second.rowIndate, values);
+    if (!c->UpdateRankScore(entry->IndateKey, entry->TableName, found->second.rowIndate, values).IsSuccess()) return;
+    // What was read of this ranking no longer holds the player's own score.
+    if (RaceTableKeyInfo* written = m->FindRaceTable(rankName)) {
+        written->lastReadTime = {};
+        written->lastListReadTime = {};
+        ++written->scoreWrites;
+    }
 }
 
 }  // namespace game

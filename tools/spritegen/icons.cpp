@@ -191,6 +191,18 @@ Image CardRune(int grade, int rank) {
     return Finish(img);
 }
 
+// A card showing a monster: a green blob with two eyes on a pale card.
+Image MonsterCard() {
+    Image img = Blank();
+    Fill(img, 14, 6, 36, 52, Rgb(0x6A5A40));
+    Fill(img, 17, 9, 30, 46, Rgb(0xF0E6C8));
+    Ellipse(img, 32, 34, 11, 9, Rgb(0x60C850));
+    Fill(img, 21, 34, 22, 9, Rgb(0x60C850));
+    Ellipse(img, 28, 32, 2, 2, Rgb(0x203018));
+    Ellipse(img, 36, 32, 2, 2, Rgb(0x203018));
+    return Finish(img);
+}
+
 // --- Materials ----------------------------------------------------------------------------------------------------
 
 Image Logs() {
@@ -534,6 +546,16 @@ bool ItemSheets(const std::filesystem::path& folder) {
         item("summonstone_0" + std::to_string(i + 1), RuneStone(GradeColor(i + 1), i));
         item("cardrune_0" + std::to_string(i + 1), CardRune(i, i + 1));
     }
+    // A monster's card (a card with a slime's face) and a monster portal (a scroll with a swirl).
+    item("monster_card", MonsterCard(), false);
+    item("monster_portal",
+         Scroll(0xB04890,
+                [](Image& img) {
+                    Ellipse(img, 32, 30, 10, 10, Rgb(0x702868));
+                    Ellipse(img, 32, 30, 6, 6, Rgb(0xE8A0E0));
+                    Ellipse(img, 32, 30, 2, 2, Rgb(0x702868));
+                }),
+         false);
     item("warp_town", Scroll(0x3868D0, [](Image& img) {
              Polygon(img, {{22, 30}, {32, 20}, {42, 30}}, Rgb(0xC04030));
              Fill(img, 25, 30, 14, 10, Rgb(0xE8E0D0));

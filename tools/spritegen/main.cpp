@@ -413,6 +413,8 @@ int main(int argc, char** argv) {
     });
     ok &= ActorSheet(characters, "slime", kActorRows,
                      [](Image& img, int x, int y, const Row& row, int f) { DrawBlob(img, x, y, row, f, 0x60C850); });
+    ok &= ActorSheet(characters, "fire_slime", kActorRows,
+                     [](Image& img, int x, int y, const Row& row, int f) { DrawBlob(img, x, y, row, f, 0xE8682C); });
     ok &= ActorSheet(characters, "bat_blob", kActorRows,
                      [](Image& img, int x, int y, const Row& row, int f) { DrawBlob(img, x, y, row, f, 0x9060D0); });
     struct TamerLook {

@@ -208,7 +208,10 @@ bool Player::PVPDungeonPlay() {
     if (!CheckDungeonTime()) return false;
     const auto now = engine::Clock::UtcNow();
     if (now < lastPvpPlayTime + pvpRequestGap) {
-        ShowTermMessage("UIConst_Dungeon_20");
+        // The wait is named, so "try again" says when.
+        const auto left = std::chrono::ceil<std::chrono::seconds>(lastPvpPlayTime + pvpRequestGap - now).count();
+        ShowSystemMessage(engine::Format(GameUtil::GetLocalizedText("UIConst_Dungeon_WaitSeconds"),
+                                         static_cast<int64_t>(std::max<int64_t>(left, 1))));
         return false;
     }
     lastPvpPlayTime = now;
@@ -226,6 +229,8 @@ bool Player::PVPDungeonPlay() {
         case MatchMakingResultType::WeekFirstPlay:
             if (SeasonResetScreen* notice = SeasonResetScreen::Installed())
                 notice->ShowSeasonReset(GameUtil::GetLocalizedText("UIConst_SeasonMsg_01"));
+            // The notice asks to enter again: the next press is not held back by the wait between requests.
+            lastPvpPlayTime = {};
             return false;
         case MatchMakingResultType::Success:
             break;

@@ -40,9 +40,13 @@ std::string UIRankingPopup::ShownScore(int64_t score, int32_t gap) {
     return engine::Format("{0}", shown);
 }
 
-void UIRankingPopup::OpenStageRanking() { OpenRanking("account_overall_ranking", "성장 랭킹 정보", 1000); }
+void UIRankingPopup::OpenStageRanking() {
+    OpenRanking("account_overall_ranking", GameUtil::GetLocalizedText("UIConst_Ranking_StageTitle"), 1000);
+}
 
-void UIRankingPopup::OpenPVPRanking() { OpenRanking("account_pvp_ranking", "PVP 랭킹 정보", 1); }
+void UIRankingPopup::OpenPVPRanking() {
+    OpenRanking("account_pvp_ranking", GameUtil::GetLocalizedText("UIConst_Ranking_PvpTitle"), 1);
+}
 
 void UIRankingPopup::OpenRanking(const std::string& tableKey, const std::string& title, int32_t gap) {
     const auto now = engine::Clock::UtcNow();
@@ -53,10 +57,14 @@ void UIRankingPopup::OpenRanking(const std::string& tableKey, const std::string&
     }
     if (RankingNameText) RankingNameText->SetText(title);
     const double minutes = std::chrono::duration<double, std::ratio<60>>(now - refreshTime).count();
-    if (tableKey != selectTableName || minutes >= 5.0) {
+    BackEndServerManager* m = BackEndServerManager::instance();
+    const RaceTableKeyInfo* table = m ? m->FindRaceTable(tableKey) : nullptr;
+    // A score the tamer wrote since (a duel won) is read at once rather than after the five minutes.
+    const int32_t writes = table ? table->scoreWrites : 0;
+    if (tableKey != selectTableName || minutes >= 5.0 || writes != readAtScoreWrites) {
         selectTableName = tableKey;
         refreshTime = now;
-        BackEndServerManager* m = BackEndServerManager::instance();
+        readAtScoreWrites = writes;
         const std::vector<RankEntry>* list = m ? m->GetRaceRankingList(tableKey) : nullptr;
         // A ranking the link does not know gives no list: it reads as an empty one.
         CacheRankList = list ? *list : std::vector<RankEntry>{};
@@ -66,10 +74,8 @@ void UIRankingPopup::OpenRanking(const std::string& tableKey, const std::string&
     } else {
         Log::Debug("시간 제한 5분안됨");
     }
-    if (CacheRankList.empty()) {
-        Log::Debug("랭킹정보가 없음");
-        return;
-    }
+    // An empty ranking still opens, with the tamer's own row, so the tap is answered.
+    if (CacheRankList.empty()) Log::Debug("랭킹정보가 없음");
     RefreshRankingList(gap);
     if (RankPanel) RankPanel->SetActive(true);
 }

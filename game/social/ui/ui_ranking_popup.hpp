@@ -58,6 +58,8 @@ public:
 
     std::string selectTableName;
     std::chrono::system_clock::time_point refreshTime{};
+    // The ranking's score writes when it was last read here.
+    int32_t readAtScoreWrites = 0;
     std::vector<RankEntry> CacheRankList;
     int32_t CacheMyRank = -1;
     int64_t CacheMyRankScore = -1;

@@ -349,7 +349,7 @@ TEST_F(RaceAndPvpEntryTest, PvpRequestsWaitFifteenSecondsEvenAfterARefusal) {
     EXPECT_EQ(LastMessage(), engine::Format(Text("UIConst_Dungeon_2"), 20));
     world->StepSeconds(14);
     EXPECT_FALSE(player->PVPDungeonPlay());
-    EXPECT_EQ(LastMessage(), Text("UIConst_Dungeon_20"));
+    EXPECT_EQ(LastMessage(), engine::Format(Text("UIConst_Dungeon_WaitSeconds"), 1)) << "the wait says how long";
     world->StepSeconds(1.5);
     player->level = 30;
     EXPECT_FALSE(player->PVPDungeonPlay());
@@ -357,6 +357,10 @@ TEST_F(RaceAndPvpEntryTest, PvpRequestsWaitFifteenSecondsEvenAfterARefusal) {
     Tap(season->transform()->Find("Panel/box/btn_close")->gameObject());
     EXPECT_EQ(SeasonNotice(), "") << "closed by its button";
     EXPECT_EQ(Plays(Player::pvpDungeonIndex), 0);
+    // The notice asks to enter again, and entering at once is not held back by the wait.
+    const std::string wait = engine::Format(Text("UIConst_Dungeon_WaitSeconds"), 15);
+    player->PVPDungeonPlay();
+    EXPECT_NE(LastMessage(), wait);
 }
 
 TEST_F(RaceAndPvpEntryTest, APvpMatchWithTooFewPlayersIsRefused) {

@@ -54,6 +54,29 @@ TEST_F(RankingAndPostTest, RankingPopupShowsTheTopListAndTheOwnRankAfterAScoreUp
     EXPECT_EQ(beta.ranking->CacheRankList[0].score, 35042);
 }
 
+TEST_F(RankingAndPostTest, TheTamersOwnNewScoreShowsAtTheNextOpeningRatherThanMinutesLater) {
+    GameClient& alpha = Join("Alpha");
+    Use(alpha);
+    ServerTableUtil::UpdateRankingScore("account_overall_ranking", 5000, false);
+    alpha.ranking->OpenStageRanking();
+    EXPECT_EQ(alpha.ranking->MyRankingSlot->ScoreText->text(), "5");
+    alpha.ranking->CloseRanking();
+    // As a won duel writes the tamer's score: the next opening reads it, though five minutes have not passed.
+    ServerTableUtil::UpdateRankingScore("account_overall_ranking", 9000, false);
+    alpha.ranking->OpenStageRanking();
+    EXPECT_EQ(alpha.ranking->MyRankingSlot->ScoreText->text(), "9");
+    EXPECT_EQ(alpha.ranking->CacheRankList.at(0).score, 9000);
+}
+
+TEST_F(RankingAndPostTest, ARankingNobodyHasAScoreInYetStillOpens) {
+    GameClient& alpha = Join("Alpha");
+    Use(alpha);
+    alpha.ranking->OpenPVPRanking();
+    EXPECT_TRUE(alpha.ranking->CacheRankList.empty());
+    EXPECT_TRUE(Shown(alpha.ranking->RankPanel)) << "the tap is answered by the ranking, empty";
+    EXPECT_EQ(alpha.ranking->MyRankingSlot->RankText->text(), "-");
+}
+
 TEST_F(RankingAndPostTest, RankingsAreNotShownWhileTheyAreSettled) {
     GameClient& alpha = Join("Alpha");
     ServerTableUtil::UpdateRankingScore("account_overall_ranking", 5000, false);

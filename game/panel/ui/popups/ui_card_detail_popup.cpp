@@ -3,6 +3,7 @@
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/render/sprite.hpp"
+#include "engine/text/format.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
@@ -13,6 +14,7 @@
 #include "game/panel/ui/popups/ui_equip_popup.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/system_message.hpp"
 
 namespace game {
 
@@ -113,7 +115,17 @@ void UICardDetailPopup::OnClickDivision() {
 }
 
 void UICardDetailPopup::DivideCard() {
-    if (Player* player = Player::localPlayer.get()) player->DivisionMonsterCard(monsterInfo);
+    Player* player = Player::localPlayer.get();
+    if (player && monsterInfo) {
+        const int32_t before = player->GetMonsterCardAmount(monsterInfo->intKey);
+        player->DivisionMonsterCard(monsterInfo);
+        // The split is told with what it gave, as any item got is.
+        const CardBoxContentItem* box = ScriptableMonster::GetCardBoxByGrade(*monsterInfo);
+        UISystemMessage* messages = UISystemMessage::Instance();
+        if (box && messages && player->GetMonsterCardAmount(monsterInfo->intKey) < before)
+            messages->CreateMessagePopup(
+                engine::Format(GameUtil::GetLocalizedText("UIConst_GotItem"), box->GetName(), 1));
+    }
     Close();
 }
 
