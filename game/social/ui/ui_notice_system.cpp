@@ -57,16 +57,17 @@ void UINoticeSystem::OpenNotice() {
         if (!rows || rows->empty()) {
             // No notice posted is an answer like any other, and the player is told so; only a failed call is worth
             // a line in the log.
+            noticeListEmpty = rows != nullptr;
             if (rows) {
                 engine::Log::Debug("No operator notice is posted.");
-                UISystemMessage* m = UISystemMessage::Instance();
-                if (m && noticeShownOnce) m->CreateMessagePopup(GameUtil::GetLocalizedText("UIConst_Notice_None"));
+                TellNoNotice();
                 return;
             }
             engine::Log::Info("The notice list could not be read: {}", result.ToString());
             TellFailure();
             return;
         }
+        noticeListEmpty = false;
         const nlohmann::json& first = (*rows)[0];
         notice =
             NoticeInfo{protocol::ReadS(first, "title").value_or(""), protocol::ReadS(first, "content").value_or("")};
@@ -79,9 +80,18 @@ void UINoticeSystem::OpenRealTimeNotice() {
     OpenNotice();
 }
 
+void UINoticeSystem::TellNoNotice() {
+    if (!noticeShownOnce) return;
+    if (UISystemMessage* m = UISystemMessage::Instance())
+        m->CreateMessagePopup(GameUtil::GetLocalizedText("UIConst_Notice_None"));
+}
+
 void UINoticeSystem::ShowNotice() {
     if (!notice) {
-        TellFailure();
+        if (noticeListEmpty)
+            TellNoNotice();
+        else
+            TellFailure();
         return;
     }
     if (TitleText) TitleText->SetText(notice->Title);

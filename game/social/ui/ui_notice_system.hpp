@@ -38,6 +38,8 @@ public:
     engine::Ref<engine::ui::Text> ContentText;
     std::chrono::system_clock::time_point refreshTime{};
     std::optional<NoticeInfo> notice;
+    // The last read found the list whole and empty: there is no notice, rather than none could be read.
+    bool noticeListEmpty = false;
 
     void OpenNotice();
     void OpenRealTimeNotice();
@@ -53,6 +55,7 @@ public:
 private:
     void ShowNotice();
     void TellFailure();
+    void TellNoNotice();
 };
 
 }  // namespace game

@@ -83,6 +83,8 @@ TEST_F(OptionsSupportTest, ShareInquiryNoticeAndMovementButtonsDoWhatTheySay) {
     // With no notice posted yet the button says so, rather than that the notices could not be loaded.
     game::UINoticeSystem::instance()->refreshTime = {};
     ASSERT_TRUE(Tap(ButtonIn(Options().gameObject(), "btn_notice")));
+    // And so again before the list is read anew.
+    ASSERT_TRUE(Tap(ButtonIn(Options().gameObject(), "btn_notice")));
     EXPECT_FALSE(game::UINoticeSystem::instance()->IsOpen());
     EXPECT_TRUE(Toasted(game::GameUtil::GetLocalizedText("UIConst_Notice_None")));
     EXPECT_FALSE(Toasted(game::GameUtil::GetLocalizedText("UIConst_Network_13")));
