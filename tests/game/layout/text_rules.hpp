@@ -22,6 +22,8 @@ struct TextRules {
     // An amount the screens show (the tamer's gold) and how the game writes it.
     std::optional<double> amount;
     std::string amountText;
+    // Only these rules, not where the texts lie.
+    bool onlyWords = false;
 };
 
 // A text with Korean letters while the game is in another language; a text of the language switched from whose

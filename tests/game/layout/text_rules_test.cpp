@@ -23,9 +23,9 @@ TEST_F(TextRulesTest, KoreanLettersInEnglishAndTextsLeftFromTheLanguageBeforeAre
     rules.anyLanguage = {"한국어"};
     const std::vector<ShownText> texts = {
         {"rank", "1 등"},
-        {"title", korean->at("UIConst_Option_Title")},
+        {"title", korean->at("UIConst_LanguageSetting_01")},
         {"offer", "한국어"},
-        {"fine", engine::Localization::GetText("UIConst_Option_Title")},
+        {"fine", engine::Localization::GetText("UIConst_LanguageSetting_01")},
     };
     const auto problems = layout_rules::LanguageProblems(texts, rules);
     ASSERT_EQ(problems.size(), 3u) << "two Korean texts, one of them a term of the language before";
@@ -35,10 +35,10 @@ TEST_F(TextRulesTest, KoreanLettersInEnglishAndTextsLeftFromTheLanguageBeforeAre
     ASSERT_TRUE(engine::Localization::SetLanguage("ko", false));
     rules.switchedFrom = "en";
     const auto* english = engine::Localization::TermsOf("en");
-    EXPECT_EQ(
-        layout_rules::LanguageProblems({{"title", english->at("UIConst_Option_Title")}, {"name", "Haneul"}}, rules)
-            .size(),
-        1u);
+    EXPECT_EQ(layout_rules::LanguageProblems({{"title", english->at("UIConst_LanguageSetting_01")}, {"name", "Haneul"}},
+                                             rules)
+                  .size(),
+              1u);
 }
 
 TEST_F(TextRulesTest, ParticlesWithBothFormsAndRawTermKeysAreFound) {
