@@ -81,8 +81,9 @@ TEST_F(MixPopupTest, MixingGivesWhatTheTableSaysAndSpendsWhatItSays) {
         TapSummon(c.first);
         TapSummon(c.second);
         ASSERT_EQ(mix->state, game::UIMixMonsterPopup::MixState::result);
-        if (c.result)
+        if (c.result) {
             EXPECT_TRUE(portrait_test::FitsItsSprite(mix->previewPivotSetter.get(), mix->img_preview[0].get()));
+        }
         Hold(mix->btn_mixAmountPlus->gameObject(), c.mixes - 1);
         EXPECT_EQ(Text(mix->txt_mixAmount), std::to_string(c.mixes));
         EXPECT_EQ(Text(mix->txt_mixPrice), c.result ? std::to_string(c.rubiesPerMix * c.mixes) : "-");
