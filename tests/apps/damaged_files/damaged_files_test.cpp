@@ -280,10 +280,14 @@ TEST_F(DamagedFilesTest, EachDamagedFileIsSetAsideToldAndNothingGoodIsLost) {
             EXPECT_NE(run.log.find(entered), std::string::npos) << run.log;
             EXPECT_GE(SavedLevel(folder / "android.dump").value_or(0), *c.level);
         }
-        if (c.backupKept) EXPECT_GE(SavedLevel(folder / "android.dump.backup").value_or(0), kLevel);
+        if (c.backupKept) {
+            EXPECT_GE(SavedLevel(folder / "android.dump.backup").value_or(0), kLevel);
+        }
         // The device id is what lets this device in again at once: a start that lost it is refused for a while,
         // so entering play above shows it was kept.
-        if (c.deviceIdKept) EXPECT_FALSE(DeviceId(folder / "settings.json").empty());
+        if (c.deviceIdKept) {
+            EXPECT_FALSE(DeviceId(folder / "settings.json").empty());
+        }
     }
 }
 

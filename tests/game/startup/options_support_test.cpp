@@ -162,8 +162,9 @@ TEST_F(OptionsSupportTest, TheLanguagePanelSwitchesTheOpenScreensAndTheChoiceSur
     // Texts built from the tables switch too: the names in the field and the chat's own lines.
     for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
         for (game::Npc* npc : root->GetComponentsInChildren<game::Npc>(false))
-            if (npc->nameOverlay && !npc->nameOverlay->text.empty())
+            if (npc->nameOverlay && !npc->nameOverlay->text.empty()) {
                 EXPECT_FALSE(HasHangul(npc->nameOverlay->text)) << npc->nameOverlay->text;
+            }
     EXPECT_EQ(tip->payload.Msg, english->at("UIConst_ChatTip_02"));
     EXPECT_EQ(tip->senderName, english->at("UIConst_Chatting_04"));
 
