@@ -20,7 +20,10 @@ struct Seen {
 
 std::vector<Seen> ReadBack(const nlohmann::json& doc) {
     std::vector<Seen> out;
+    if (!doc["values"].is_object()) return out;
     for (const auto& [key, entry] : doc["values"].items()) {
+        // An entry the reader cannot read is dropped from the settings, so only typed ones are read back.
+        if (!entry.is_object() || entry.size() != 1) continue;
         Seen v;
         v.key = key;
         v.type = entry.begin().key();
