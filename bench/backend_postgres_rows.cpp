@@ -162,6 +162,9 @@ struct ServiceWriters {
         settings.database = located;
         settings.contentDir = server::DefaultBackendContentDir();
         settings.passwordCost = server::PasswordCost::Minimal;
+        // An I/O thread for each writer, as the SQLite rows benchmark has: each waits for its own commits, with
+        // no hand-over to a waiting thread and back.
+        settings.ioThreads = kWriters;
         service = std::make_unique<server::Service>(settings);
         service->AddDefaultModules();
         service->Start();

@@ -345,6 +345,7 @@ void Store::Submit(std::function<void(db::Connection&)> work) {
     std::unique_lock lock(jobsMutex_);
     if (stopping_) throw db::Error(db::Error::Kind::Busy, "The store is closed");
     jobs_.push_back(&job);
+    if (gathering_) arrived_.notify_one();
     // The first writer to arrive while nobody commits leads: it commits every write queued at that moment in one
     // transaction, then hands the lead to the first writer that queued meanwhile. The others wait their turn.
     if (!leaderActive_) {
@@ -355,17 +356,11 @@ void Store::Submit(std::function<void(db::Connection&)> work) {
     job.wake.wait(lock, [&job] { return job.finished || job.lead; });
     if (!job.finished) {
         std::vector<Job*> batch;
-        while (!jobs_.empty() && static_cast<int>(batch.size()) < options_.maxBatch) {
-            batch.push_back(jobs_.front());
-            jobs_.pop_front();
-        }
+        TakeQueued(batch);
         lock.unlock();
         CommitBatch(batch);
         lock.lock();
-        for (Job* j : batch) {
-            j->finished = true;
-            if (j != &job) j->wake.notify_one();
-        }
+        // The next leader first: the writer is idle until it runs.
         if (jobs_.empty()) {
             leaderActive_ = false;
             busy_.store(false, std::memory_order_relaxed);
@@ -373,6 +368,10 @@ void Store::Submit(std::function<void(db::Connection&)> work) {
         } else {
             jobs_.front()->lead = true;
             jobs_.front()->wake.notify_one();
+        }
+        for (Job* j : batch) {
+            j->finished = true;
+            if (j != &job) j->wake.notify_one();
         }
     }
     lock.unlock();
@@ -385,6 +384,15 @@ void Store::Submit(std::function<void(db::Connection&)> work) {
             engine::Log::Error("A step after a commit failed: {}", e.what());
         }
     }
+}
+
+bool Store::TakeQueued(std::vector<Job*>& batch) {
+    const std::size_t before = batch.size();
+    while (!jobs_.empty() && static_cast<int>(batch.size()) < options_.maxBatch) {
+        batch.push_back(jobs_.front());
+        jobs_.pop_front();
+    }
+    return batch.size() > before;
 }
 
 bool Store::RunJob(Job& job, db::Connection& db) {
@@ -411,14 +419,20 @@ void Store::CommitBatch(std::vector<Job*>& batch) {
     std::unique_lock gate(commitGate_);
     try {
         writer_->BeginWrite();
+        std::size_t next = 0;
+        bool gathering = false;
+        std::chrono::steady_clock::time_point gatherUntil;
         if (batch.size() == 1) {
             // A write alone in its batch needs no savepoint: when it throws, the transaction is rolled back.
             Job* job = batch.front();
-            RunJob(*job, *writer_);
-            rolledBack = job->error != nullptr;
-            writer_->Cached(rolledBack ? "ROLLBACK" : "COMMIT")->Run();
-        } else {
-            for (Job* job : batch) {
+            rolledBack = !RunJob(*job, *writer_);
+            next = 1;
+        }
+        // Writes that queue while the batch runs join it, so that one commit (and one copy of the pages they
+        // share into the log) serves them all; a commit's frames cost more than a write's statements.
+        while (!rolledBack) {
+            for (; next < batch.size(); ++next) {
+                Job* job = batch[next];
                 writer_->Cached("SAVEPOINT job")->Run();
                 if (RunJob(*job, *writer_)) {
                     writer_->Cached("RELEASE job")->Run();
@@ -427,8 +441,22 @@ void Store::CommitBatch(std::vector<Job*>& batch) {
                     writer_->Cached("RELEASE job")->Run();
                 }
             }
-            writer_->Cached("COMMIT")->Run();
+            std::unique_lock lock(jobsMutex_);
+            if (TakeQueued(batch)) continue;
+            // A batch smaller than the last one waits a moment for the writers the last one had: their next
+            // writes are on their way, and a commit of them all costs little more than a commit of one.
+            if (batch.size() >= lastBatch_ || options_.gatherWait.count() <= 0) break;
+            if (!gathering) {
+                gathering = true;
+                gatherUntil = std::chrono::steady_clock::now() + options_.gatherWait;
+            }
+            gathering_ = true;
+            arrived_.wait_until(lock, gatherUntil, [this] { return !jobs_.empty() || stopping_; });
+            gathering_ = false;
+            if (!TakeQueued(batch)) break;
         }
+        lastBatch_ = batch.size();
+        writer_->Cached(rolledBack ? "ROLLBACK" : "COMMIT")->Run();
     } catch (...) {
         batchError = std::current_exception();
         try {

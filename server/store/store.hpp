@@ -37,6 +37,8 @@ public:
         // the system's cache, so a small one serves them as well; the writer keeps SQLite's default.
         int readerCacheKb = 512;
         int maxBatch = 256;
+        // How long a commit smaller than the one before waits at most for more writes to join it.
+        std::chrono::microseconds gatherWait{100};
         // WAL size (pages) after which the checkpoint thread copies it back.
         int checkpointPages = 1000;
         // Rest between two checkpoints: commits meanwhile only mark one due, so a busy writer neither wakes the
@@ -183,7 +185,10 @@ private:
     void SubmitPostgres(std::function<void(db::Connection&)> work, bool exclusive);
     db::Connection* AcquireWriter();
     void ReleaseWriter(db::Connection* db);
+    // Runs the batch's writes in one transaction; writes that queue meanwhile join it (up to maxBatch).
     void CommitBatch(std::vector<Job*>& batch);
+    // Moves queued writes into the batch up to maxBatch (under jobsMutex_); false when none was queued.
+    bool TakeQueued(std::vector<Job*>& batch);
     // Runs a job's work on the write connection; false when it failed (its error is set).
     bool RunJob(Job& job, db::Connection& db);
     void CheckpointLoop();
@@ -204,6 +209,11 @@ private:
 
     std::mutex jobsMutex_;
     std::condition_variable idle_;
+    // The leader waits on arrived_ for more writes while gathering_ (both under jobsMutex_); lastBatch_ is the
+    // size of the last batch (the leaders' own).
+    std::condition_variable arrived_;
+    bool gathering_ = false;
+    std::size_t lastBatch_ = 0;
     std::deque<Job*> jobs_;
     bool leaderActive_ = false;
     // leaderActive_ as others may read it without the lock.

@@ -63,6 +63,51 @@ TEST(StoreWrites, AFailingWriteIsUndoneAloneWhileItsBatchCommits) {
     EXPECT_LE(store.Commits(), 16u);
 }
 
+TEST(StoreWrites, WritesQueuedWhileABatchRunsJoinItsCommitAndAFailingOneIsUndoneAlone) {
+    TempDb temp;
+    server::Store store(temp.path);
+    store.Migrate("CREATE TABLE t(v INTEGER)");
+    const uint64_t commitsBefore = store.Commits();
+    std::promise<void> started;
+    std::atomic<int> queued{0};
+    std::thread first([&] {
+        store.Write([&](server::db::Connection& db) {
+            db.Cached("INSERT INTO t(v) VALUES(1)")->Run();
+            started.set_value();
+            while (queued < 3) std::this_thread::yield();
+            // The others are queued behind this write by now.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        });
+    });
+    started.get_future().wait();
+    std::atomic<int> failures{0};
+    std::vector<std::thread> others;
+    for (int v = 2; v <= 4; ++v) {
+        others.emplace_back([&, v] {
+            ++queued;
+            try {
+                store.Write([v](server::db::Connection& db) {
+                    db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, int64_t{v}).Run();
+                    if (v == 3) throw std::runtime_error("fail");
+                });
+            } catch (const std::runtime_error&) {
+                ++failures;
+            }
+        });
+    }
+    first.join();
+    for (auto& t : others) t.join();
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(store.Commits() - commitsBefore, 1u);
+    auto rows = store.Read([](server::db::Connection& db) {
+        std::vector<int64_t> values;
+        auto q = db.Cached("SELECT v FROM t ORDER BY v");
+        while (q->Step()) values.push_back(q->Int64(0));
+        return values;
+    });
+    EXPECT_EQ(rows, (std::vector<int64_t>{1, 2, 4}));
+}
+
 TEST(StoreWrites, AFailingWriteAloneInItsBatchLeavesNothingBehind) {
     test_support::TestDatabase temp;
     server::Store store(temp.location());
