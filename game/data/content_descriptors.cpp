@@ -3,6 +3,18 @@
 #include "game/monsters/monster_descriptors.hpp"
 
 namespace game {
+
+const RecordDescriptor<ScriptableItemAndAmount>& ItemAndAmountDescriptor() {
+    static const auto d = [] {
+        RecordDescriptor<ScriptableItemAndAmount> d("ScriptableItemAndAmount", "an item with a count");
+        d.Field("itemType", &ScriptableItemAndAmount::itemType, "the item's kind");
+        d.Field("itemIntKey", &ScriptableItemAndAmount::itemIntKey, "the item's key").Required();
+        d.Field("amount", &ScriptableItemAndAmount::amount, "how many").Min(1);
+        return d;
+    }();
+    return d;
+}
+
 namespace {
 
 template <typename Row>

@@ -26,6 +26,8 @@ struct JsonField<ScriptableContents::CollectToolType>
 const RecordDescriptor<RecipeContentItemInfo>& RecipeContentItemInfoDescriptor();
 const RecordDescriptor<RecipeContentInfo>& RecipeContentInfoDescriptor();
 const RecordDescriptor<PortalInfo>& PortalInfoDescriptor();
+// An item with a count of at least 1, as the shop, the stage and the reward tables list them.
+const RecordDescriptor<ScriptableItemAndAmount>& ItemAndAmountDescriptor();
 const RecordDescriptor<SkillTableInfo>& SkillTableInfoDescriptor();
 
 const RecordDescriptor<ScriptableContentItem>& ScriptableContentItemDescriptor();

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/text/format.hpp"
+#include "game/data/content_descriptors.hpp"
 #include "game/data/content_problems.hpp"
 #include "game/data/json_field.hpp"
 #include "game/data/record_descriptor.hpp"
@@ -99,17 +100,6 @@ std::string ShopGachaInfo::GetAmountText() const {
     return engine::Format(GameUtil::GetLocalizedText("UIConst_Shop_14"), gachaAmount);
 }
 
-const RecordDescriptor<ScriptableItemAndAmount>& ShopItemAndAmountDescriptor() {
-    static const auto d = [] {
-        RecordDescriptor<ScriptableItemAndAmount> d("ScriptableItemAndAmount", "an item with a count");
-        d.Field("itemType", &ScriptableItemAndAmount::itemType, "the item's kind");
-        d.Field("itemIntKey", &ScriptableItemAndAmount::itemIntKey, "the item's key").Required();
-        d.Field("amount", &ScriptableItemAndAmount::amount, "how many").Min(1);
-        return d;
-    }();
-    return d;
-}
-
 namespace {
 
 template <typename Row>
@@ -133,7 +123,7 @@ template <typename Row>
 void ShopPackageFields(RecordDescriptor<Row>& d) {
     ShopCashFields(d);
     d.Field("IsShowShop", &ShopPackageInfo::IsShowShop, "may be put into the daily offer");
-    d.StructList("packageSlotItemInfos", &ShopPackageInfo::packageSlotItemInfos, ShopItemAndAmountDescriptor(),
+    d.StructList("packageSlotItemInfos", &ShopPackageInfo::packageSlotItemInfos, ItemAndAmountDescriptor(),
                  "what one purchase grants, in order");
     d.Field("level", &ShopPackageInfo::level, "lowest player level at which it is offered").Min(0);
     d.Field("cooldownTime", &ShopPackageInfo::cooldownTime, "days before it is offered again").Min(0);
@@ -166,7 +156,7 @@ const RecordDescriptor<ShopPackageInfo>& ShopPackageInfoDescriptor() {
 const RecordDescriptor<SeasonPassInfo>& SeasonPassInfoDescriptor() {
     static const auto d = [] {
         RecordDescriptor<SeasonPassInfo> d("SeasonPassInfo", "one reward step of a pass");
-        d.Struct("ItemData", &SeasonPassInfo::ItemData, ShopItemAndAmountDescriptor(), "the reward");
+        d.Struct("ItemData", &SeasonPassInfo::ItemData, ItemAndAmountDescriptor(), "the reward");
         d.Field("GoalValue", &SeasonPassInfo::GoalValue, "level or daily progress the step needs").Min(0);
         return d;
     }();
@@ -203,7 +193,7 @@ const RecordDescriptor<ShopEtcInfo>& ShopEtcInfoDescriptor() {
         RecordDescriptor<ShopEtcInfo> d("ShopEtcInfo", "an item sold for gold, rubies or gems");
         ShopBaseFields(d);
         d.Field("priceType", &ShopEtcInfo::priceType, "currency: 1 gold, 2 ruby, 3 gem").Range(1, 3);
-        d.Struct("itemInfo", &ShopEtcInfo::itemInfo, ShopItemAndAmountDescriptor(), "what one unit grants");
+        d.Struct("itemInfo", &ShopEtcInfo::itemInfo, ItemAndAmountDescriptor(), "what one unit grants");
         return d;
     }();
     return d;

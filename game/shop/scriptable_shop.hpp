@@ -55,9 +55,6 @@ ShopCashProductID ShopCashProductFromStoreName(std::string_view name);
 
 enum class SeasonPassType : int32_t { Level = 0, Daily = 1 };
 
-// An item with a count of at least 1, as the shop's and the reward lists' rows name them.
-const RecordDescriptor<ScriptableItemAndAmount>& ShopItemAndAmountDescriptor();
-
 // Every shop record answers `shop` as its item kind.
 class ShopBaseInfo : public ItemInfo {
 public:

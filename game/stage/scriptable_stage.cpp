@@ -70,17 +70,6 @@ const RecordDescriptor<StageFieldInfo>& StageFieldInfoDescriptor() {
     return d;
 }
 
-const RecordDescriptor<ScriptableItemAndAmount>& ItemAndAmountDescriptor() {
-    static const auto d = [] {
-        RecordDescriptor<ScriptableItemAndAmount> d("ScriptableItemAndAmount", "an item with a count");
-        d.Field("itemType", &ScriptableItemAndAmount::itemType, "the item's kind");
-        d.Field("itemIntKey", &ScriptableItemAndAmount::itemIntKey, "the item's key").Required();
-        d.Field("amount", &ScriptableItemAndAmount::amount, "how many").Min(1);
-        return d;
-    }();
-    return d;
-}
-
 const RecordDescriptor<FixedPropReward>& FixedPropRewardDescriptor() {
     static const auto d = [] {
         RecordDescriptor<FixedPropReward> d("FixedPropReward", "the fixed reward of early prop boxes");

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/data/content_descriptors.hpp"
 #include "game/data/content_problems.hpp"
 #include "game/data/record_descriptor.hpp"
 #include "game/data/table_reading.hpp"
@@ -44,8 +45,8 @@ std::unique_ptr<ScriptableRewards> ScriptableRewards::FromJson(const nlohmann::j
     }
     CheckTableKeys(doc, file, {"dailyRewardInfos", "saveRewardItems"}, problems);
     auto table = std::make_unique<ScriptableRewards>();
-    table->dailyRewardInfos = ReadRows(doc, file, "dailyRewardInfos", ShopItemAndAmountDescriptor(), nullptr, problems);
-    table->saveRewardItems = ReadRows(doc, file, "saveRewardItems", ShopItemAndAmountDescriptor(), nullptr, problems);
+    table->dailyRewardInfos = ReadRows(doc, file, "dailyRewardInfos", ItemAndAmountDescriptor(), nullptr, problems);
+    table->saveRewardItems = ReadRows(doc, file, "saveRewardItems", ItemAndAmountDescriptor(), nullptr, problems);
     return table;
 }
 

@@ -21,6 +21,7 @@
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/panel/ui/equip/equip_slot_list.hpp"
 #include "game/panel/ui/popups/ui_costume_popup.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
@@ -102,44 +103,12 @@ void UIBottomEquip_costumeSlot::VisitFields(engine::FieldVisitor& v) {
     v.Field("btn_detailButton", btn_detailButton);
 }
 
-void UIBottomEquip_costume::Open() {
-    UIBottomEquip_base::Open();
-    RefreshList();
-}
-
-void UIBottomEquip_costume::Close() { UIBottomEquip_base::Close(); }
-
 void UIBottomEquip_costume::InitializeObserver() {
-    ObserverManager& hub = ObserverManager::Instance();
-    hub.AddObserver<CostumeBuyMessage>(ObserverCallback(this, &UIBottomEquip_costume::Refresh));
-    hub.AddObserver<AttachCostumeMessage>(ObserverCallback(this, &UIBottomEquip_costume::Refresh));
+    RefreshOn<CostumeBuyMessage>();
+    RefreshOn<AttachCostumeMessage>();
 }
 
-void UIBottomEquip_costume::Refresh(const ObserverMessage&) { RefreshList(); }
-
-void UIBottomEquip_costume::RefreshList() {
-    if (!CanRefresh() || equipType != EquipType::costume) return;
-    CreateSlots();
-    RefreshSlots();
-}
-
-void UIBottomEquip_costume::CreateSlots() {
-    if (isSlotCreated) return;
-    isSlotCreated = true;
-    const auto& records = ScriptableCostume::Instance().costumeInfos;
-    slots.clear();
-    UIUtility::SetChildCount(originalSlot ? originalSlot->gameObject() : nullptr, static_cast<int>(records.size()),
-                             content.get());
-    engine::Ref<UIBottomEquip_costume> self(this);
-    for (int i = 0; content && i < content->childCount() && i < static_cast<int>(records.size()); ++i) {
-        auto* slot = content->GetChild(i)->gameObject()->GetComponent<UIBottomEquip_costumeSlot>();
-        if (!slot) continue;
-        slot->Initalize(records[i].get(), [self](const EquipInfo* info) {
-            if (self) self->OnClickSlot(info);
-        });
-        slots.emplace_back(slot);
-    }
-}
+void UIBottomEquip_costume::CreateSlots() { CreateSlotsFor(ScriptableCostume::Instance().costumeInfos); }
 
 void UIBottomEquip_costume::RefreshSlots() {
     Player* player = Player::localPlayer.get();

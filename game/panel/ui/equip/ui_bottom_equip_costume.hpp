@@ -6,7 +6,7 @@
 #include "engine/core/ref.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/data/equip_info.hpp"
-#include "game/panel/ui/equip/ui_bottom_equip_base.hpp"
+#include "game/panel/ui/equip/equip_slot_list.hpp"
 
 namespace engine {
 class GameObject;
@@ -56,25 +56,18 @@ public:
 };
 
 // Every costume of the table, owned or not, in table order; a tap opens the costume popup.
-class UIBottomEquip_costume : public UIBottomEquip_base {
+class UIBottomEquip_costume : public UIBottomEquipList<UIBottomEquip_costumeSlot> {
 public:
-    engine::Ref<UIBottomEquip_costumeSlot> originalSlot;
-    engine::Ref<engine::Transform> content;
-    EquipType equipType = EquipType::costume;
-    std::vector<engine::Ref<UIBottomEquip_costumeSlot>> slots;
-
-    void Open() override;
+    UIBottomEquip_costume() { equipType = EquipType::costume; }
     void InitializeObserver() override;
-    void RefreshList() override;
-    void Close() override;
-    void Refresh(const ObserverMessage& message);
-    void OnClickSlot(const EquipInfo* info);
+    void OnClickSlot(const EquipInfo* info) override;
 
     static UIBottomEquip_costume* Create(engine::Transform* parent);
 
 private:
-    void CreateSlots();
-    void RefreshSlots();
+    bool Lists() const override { return equipType == EquipType::costume; }
+    void CreateSlots() override;
+    void RefreshSlots() override;
 };
 
 }  // namespace game

@@ -112,41 +112,16 @@ UIBottomEquip_defaultSlot* UIBottomEquip_defaultSlot::CreateTemplate(engine::Tra
     return slot;
 }
 
-void UIBottomEquip_default::Open() {
-    UIBottomEquip_base::Open();
-    RefreshList();
-}
-
-void UIBottomEquip_default::Close() { UIBottomEquip_base::Close(); }
-
 void UIBottomEquip_default::InitializeObserver() {
     UIBottomEquip_base::InitializeObserver();
-    ObserverManager& hub = ObserverManager::Instance();
-    hub.AddObserver<EquipmentListMessage>(ObserverCallback(this, &UIBottomEquip_default::Refresh));
+    RefreshOn<EquipmentListMessage>();
     if (equipType == EquipType::armor)
-        hub.AddObserver<AttachArmorMessage>(ObserverCallback(this, &UIBottomEquip_default::Refresh));
+        RefreshOn<AttachArmorMessage>();
     else if (equipType == EquipType::weapon)
-        hub.AddObserver<AttachEquipmentMessage>(ObserverCallback(this, &UIBottomEquip_default::Refresh));
+        RefreshOn<AttachEquipmentMessage>();
 }
 
-void UIBottomEquip_default::Refresh(const ObserverMessage&) { RefreshList(); }
-
-void UIBottomEquip_default::RefreshList() {
-    if (!CanRefresh()) return;
-    if (equipType != EquipType::weapon && equipType != EquipType::armor) return;
-    CreateSlots();
-    RefreshSlots();
-}
-
-void UIBottomEquip_default::CreateSlots() {
-    if (isSlotCreated) return;
-    isSlotCreated = true;
-    engine::Ref<UIBottomEquip_default> self(this);
-    slots = BuildEquipSlots(ScriptableEquip::GetEquipInfos(equipType), originalSlot.get(), content.get(),
-                            [self](const EquipInfo* info) {
-                                if (self) self->OnClickSlot(info);
-                            });
-}
+void UIBottomEquip_default::CreateSlots() { CreateSlotsFor(ScriptableEquip::GetEquipInfos(equipType)); }
 
 void UIBottomEquip_default::RefreshSlots() {
     Player* player = Player::localPlayer.get();

@@ -6,7 +6,7 @@
 #include "engine/core/ref.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/data/equip_info.hpp"
-#include "game/panel/ui/equip/ui_bottom_equip_base.hpp"
+#include "game/panel/ui/equip/equip_slot_list.hpp"
 
 namespace engine {
 class GameObject;
@@ -51,25 +51,17 @@ public:
 };
 
 // Every weapon or every armour piece of the table, owned or not, in table order; a tap opens the equipment popup.
-class UIBottomEquip_default : public UIBottomEquip_base {
+class UIBottomEquip_default : public UIBottomEquipList<UIBottomEquip_defaultSlot> {
 public:
-    engine::Ref<UIBottomEquip_defaultSlot> originalSlot;
-    engine::Ref<engine::Transform> content;
-    EquipType equipType = EquipType::weapon;
-    std::vector<engine::Ref<UIBottomEquip_defaultSlot>> slots;
-
-    void Open() override;
     void InitializeObserver() override;
-    void RefreshList() override;
-    void Close() override;
-    void Refresh(const ObserverMessage& message);
-    void OnClickSlot(const EquipInfo* info);
+    void OnClickSlot(const EquipInfo* info) override;
 
     static UIBottomEquip_default* Create(engine::Transform* parent, EquipType type);
 
 private:
-    void CreateSlots();
-    void RefreshSlots();
+    bool Lists() const override { return equipType == EquipType::weapon || equipType == EquipType::armor; }
+    void CreateSlots() override;
+    void RefreshSlots() override;
 };
 
 }  // namespace game

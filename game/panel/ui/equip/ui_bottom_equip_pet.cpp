@@ -92,39 +92,15 @@ UIBottomEquip_petSlot* UIBottomEquip_petSlot::CreateTemplate(engine::Transform* 
     return slot;
 }
 
-void UIBottomEquip_pet::Open() {
-    UIBottomEquip_base::Open();
-    RefreshList();
-}
-
-void UIBottomEquip_pet::Close() { UIBottomEquip_base::Close(); }
-
 void UIBottomEquip_pet::InitializeObserver() {
     UIBottomEquip_base::InitializeObserver();
-    ObserverManager& hub = ObserverManager::Instance();
-    hub.AddObserver<EquipmentListMessage>(ObserverCallback(this, &UIBottomEquip_pet::Refresh));
-    if (equipType == EquipType::armor)
-        hub.AddObserver<AttachArmorMessage>(ObserverCallback(this, &UIBottomEquip_pet::Refresh));
+    RefreshOn<EquipmentListMessage>();
+    if (equipType == EquipType::armor) RefreshOn<AttachArmorMessage>();
 }
 
-void UIBottomEquip_pet::Refresh(const ObserverMessage&) { RefreshList(); }
+bool UIBottomEquip_pet::Lists() const { return !ScriptableEquip::GetEquipInfos(equipType).empty(); }
 
-void UIBottomEquip_pet::RefreshList() {
-    if (!CanRefresh()) return;
-    if (ScriptableEquip::GetEquipInfos(equipType).empty()) return;
-    BuildSlots();
-    RefreshSlots();
-}
-
-void UIBottomEquip_pet::BuildSlots() {
-    if (isSlotCreated) return;
-    isSlotCreated = true;
-    engine::Ref<UIBottomEquip_pet> self(this);
-    slots = BuildEquipSlots(ScriptableEquip::GetEquipInfos(equipType), originalSlot.get(), content.get(),
-                            [self](const EquipInfo* info) {
-                                if (self) self->OnClickSlot(info);
-                            });
-}
+void UIBottomEquip_pet::CreateSlots() { CreateSlotsFor(ScriptableEquip::GetEquipInfos(equipType)); }
 
 void UIBottomEquip_pet::RefreshSlots() {
     Player* player = Player::localPlayer.get();

@@ -6,7 +6,7 @@
 #include "engine/core/ref.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/data/equip_info.hpp"
-#include "game/panel/ui/equip/ui_bottom_equip_base.hpp"
+#include "game/panel/ui/equip/equip_slot_list.hpp"
 
 namespace engine {
 class GameObject;
@@ -49,25 +49,18 @@ public:
 
 // Every definition of one equipment family in table order, each against the player's armour record of its key:
 // owned or not, worn or not, and the copies held. A tap opens the equipment popup.
-class UIBottomEquip_pet : public UIBottomEquip_base {
+class UIBottomEquip_pet : public UIBottomEquipList<UIBottomEquip_petSlot> {
 public:
-    engine::Ref<UIBottomEquip_petSlot> originalSlot;
-    engine::Ref<engine::Transform> content;
-    EquipType equipType = EquipType::armor;
-    std::vector<engine::Ref<UIBottomEquip_petSlot>> slots;
-
-    void Open() override;
+    UIBottomEquip_pet() { equipType = EquipType::armor; }
     void InitializeObserver() override;
-    void RefreshList() override;
-    void Close() override;
-    void Refresh(const ObserverMessage& message);
-    void OnClickSlot(const EquipInfo* info);
+    void OnClickSlot(const EquipInfo* info) override;
 
     static UIBottomEquip_pet* Create(engine::Transform* parent);
 
 private:
-    void BuildSlots();
-    void RefreshSlots();
+    bool Lists() const override;
+    void CreateSlots() override;
+    void RefreshSlots() override;
 };
 
 }  // namespace game
