@@ -9,6 +9,7 @@
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/press_button.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game::crafting_layout {
 
@@ -20,8 +21,8 @@ Window MakeWindow(engine::Transform*, engine::GameObject* root, engine::Vector2 
     Window w;
     engine::ui::Image* shade = PanelLayout::Panel(root->transform(), "panel", engine::Color(0, 0, 0, 0.6f));
     w.panel = shade->gameObject();
-    engine::ui::Image* frame = Controls::CreateImage(shade->transform(), "window", PanelLayout::Frame);
-    Controls::Place(frame->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size, {0, 0});
+    engine::ui::Image* frame = widgets::Backing(shade->transform(), "window", PanelLayout::Frame, {0.5f, 0.5f},
+                                                {0.5f, 0.5f}, {0.5f, 0.5f}, size, {0, 0});
     w.frame = frame->transform();
     engine::ui::Text* caption =
         PanelLayout::Label(w.frame, "txt_title", title, 28, TextAnchor::MiddleCenter, PanelLayout::Accent);
@@ -34,10 +35,7 @@ Window MakeWindow(engine::Transform*, engine::GameObject* root, engine::Vector2 
 
 engine::ui::Image* Icon(engine::Transform* parent, const char* name, engine::Vector2 anchor, engine::Vector2 size,
                         engine::Vector2 position) {
-    engine::ui::Image* icon = Controls::CreateImage(parent, name, engine::Color(1, 1, 1, 1));
-    Controls::Place(icon->gameObject(), anchor, anchor, {0.5f, 1}, size, position);
-    icon->raycastTarget = false;
-    return icon;
+    return widgets::Picture(parent, name, engine::Color(1, 1, 1, 1), anchor, anchor, {0.5f, 1}, size, position);
 }
 
 UIPressButton* PressButton(engine::Transform* parent, const char* name, const std::string& label,
@@ -50,14 +48,9 @@ UIPressButton* PressButton(engine::Transform* parent, const char* name, const st
 
 engine::GameObject* DisableCover(engine::Transform* parent, const char* name, engine::Vector2 anchor,
                                  engine::Vector2 size, engine::Vector2 position) {
-    engine::ui::Image* cover = Controls::CreateImage(parent, name, engine::Color(0.12f, 0.12f, 0.12f, 0.7f));
-    Controls::Place(cover->gameObject(), anchor, anchor, {0.5f, 0.5f}, size, position);
-    return cover->gameObject();
-}
-
-engine::ui::Text* ButtonText(engine::ui::Button* button) {
-    engine::Transform* label = button ? button->transform()->Find("Text") : nullptr;
-    return label ? label->gameObject()->GetComponent<engine::ui::Text>() : nullptr;
+    return widgets::Backing(parent, name, engine::Color(0.12f, 0.12f, 0.12f, 0.7f), anchor, anchor, {0.5f, 0.5f}, size,
+                            position)
+        ->gameObject();
 }
 
 }  // namespace game::crafting_layout

@@ -40,8 +40,6 @@ UIPressButton* PressButton(engine::Transform* parent, const char* name, const st
 // A dark cover lying over a button (a later sibling placed alike), which takes its taps.
 engine::GameObject* DisableCover(engine::Transform* parent, const char* name, engine::Vector2 anchor,
                                  engine::Vector2 size, engine::Vector2 position);
-// The label of a button made by PanelLayout::Button.
-engine::ui::Text* ButtonText(engine::ui::Button* button);
 
 }  // namespace crafting_layout
 }  // namespace game

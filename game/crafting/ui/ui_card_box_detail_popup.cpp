@@ -19,6 +19,7 @@
 #include "game/ui/color_utils.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -26,10 +27,6 @@ namespace {
 
 void SetText(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
     if (text) text->SetText(value);
-}
-
-void SetIcon(const engine::Ref<engine::ui::Image>& image, const SpriteRef& sprite) {
-    if (image) image->SetSprite(sprite ? engine::LoadSprite(sprite.reference) : nullptr);
 }
 
 void ShowTerm(const char* term) {
@@ -89,7 +86,7 @@ void UICardBoxDetailPopupDetail::Open(const CardBoxContentItem& box, const Monst
     monsterInfo = &monster;
     if (panel) panel->SetActive(true);
     SetText(txt_name, monster.GetCardName());
-    SetIcon(img_priceIcon, box.GetSmallIcon());
+    widgets::ShowSprite(img_priceIcon.get(), box.GetSmallIcon());
     amount = 1;
     RefreshAmount(1);
 }
@@ -182,7 +179,7 @@ void UICardBoxDetailPopup::RefreshCardList() {
     if (!player || !currentItem) return;
     const int64_t held = BoxesHeld(*player, *currentItem);
     SetText(txt_name, currentItem->GetName());
-    SetIcon(img_icon, currentItem->image);
+    widgets::ShowSprite(img_icon.get(), currentItem->image);
     const std::vector<const MonsterInfo*> monsters = currentItem->GetMonsterInfos();
     UIUtility::SetChildCount(originalSlot ? originalSlot->gameObject() : nullptr, static_cast<int>(monsters.size()),
                              content.get());
@@ -196,7 +193,7 @@ void UICardBoxDetailPopup::RefreshCardList() {
         child->SetActive(true);
         const MonsterInfo& m = *monsters[i];
         SetText(row->txt_cardName, m.GetCardName());
-        SetIcon(row->img_amount, currentItem->GetSmallIcon());
+        widgets::ShowSprite(row->img_amount.get(), currentItem->GetSmallIcon());
         const int32_t price = CardBoxContentItem::GetCardPrice(m.grade);
         SetText(row->txt_amount,
                 engine::Format("{0} / {1}{2}</color>", held,

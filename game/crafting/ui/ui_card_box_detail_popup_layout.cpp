@@ -10,6 +10,7 @@
 #include "game/crafting/ui/ui_card_box_detail_popup.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
+#include "game/ui/widget_kit.hpp"
 
 // How the card box popup, its rows and its detail page are laid out on the portrait screen.
 
@@ -78,7 +79,7 @@ UICardBoxDetailPopupDetail* UICardBoxDetailPopupDetail::Create(engine::Transform
     Controls::Place(close->gameObject(), {1, 1}, {1, 1}, {1, 1}, {56, 48}, {-10, -10});
     engine::ui::Button* name = PanelLayout::Button(w, "btn_itemDetail", "", page, "OnClickItemDetail", 22);
     Controls::Place(name->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {420, 56}, {0, -76});
-    page->txt_name = crafting_layout::ButtonText(name);
+    page->txt_name = widgets::ButtonLabel(name);
     page->press_left = crafting_layout::PressButton(w, "press_left", "-", {0.5f, 1}, {76, 64}, {-150, -190});
     page->press_right = crafting_layout::PressButton(w, "press_right", "+", {0.5f, 1}, {76, 64}, {150, -190});
     page->txt_amount = PanelLayout::Label(w, "txt_amount", "", 26, TextAnchor::MiddleCenter);

@@ -18,6 +18,7 @@
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/press_button.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -29,10 +30,6 @@ void Show(const engine::Ref<engine::GameObject>& go, bool on) {
 
 void SetText(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
     if (text) text->SetText(value);
-}
-
-void SetIcon(const engine::Ref<engine::ui::Image>& image, const SpriteRef& sprite) {
-    if (image) image->SetSprite(sprite ? engine::LoadSprite(sprite.reference) : nullptr);
 }
 
 // "held / need", the held amount in red when it falls short.
@@ -59,7 +56,7 @@ bool UICraftPopup_sourceSlot::SetSlot(const Player& player, const RecipeContentI
         return false;
     }
     gameObject()->SetActive(true);
-    SetIcon(img_icon, record->image);
+    widgets::ShowSprite(img_icon.get(), record->image);
     SetText(txt_name, record->GetName());
     const int64_t held = player.GetItemAmount(material.GetItemType(), material.itemIntKey);
     const int64_t need = static_cast<int64_t>(craftAmount) * material.amount;
@@ -95,7 +92,7 @@ void UICraftPopup_listSlot::Fill(const CraftListInfo& info) {
     itemKind = info.item->GetItemType();
     itemIndex = info.item->intKey;
     onClick = info.onClick;
-    SetIcon(img_icon, info.item->image);
+    widgets::ShowSprite(img_icon.get(), info.item->image);
     SetText(txt_name, info.item->GetName());
     Show(obj_select, info.isSelect);
     Show(obj_disable, false);
@@ -119,11 +116,6 @@ void UICraftPopup_listSlot::VisitFields(engine::FieldVisitor& v) {
 }
 
 // ---- popup ----
-
-void UICraftPopup::TabInfo::SetOn(bool on) {
-    Show(obj_on, on);
-    Show(obj_off, !on);
-}
 
 void UICraftPopup::Initialize() {
     if (pressAmountPlusButton) {
@@ -170,7 +162,7 @@ std::vector<const ItemInfo*> UICraftPopup::BuildTabList() const {
 }
 
 void UICraftPopup::Refresh_List(bool resetList) {
-    for (size_t i = 0; i < tabInfos.size(); ++i) tabInfos[i].SetOn(static_cast<int>(i) == selectTab);
+    for (size_t i = 0; i < tabInfos.size(); ++i) tabInfos[i].SetSelected(static_cast<int>(i) == selectTab);
     listInfos.clear();
     engine::Ref<UICraftPopup> self(this);
     for (const ItemInfo* record : BuildTabList())
@@ -207,7 +199,7 @@ void UICraftPopup::Refresh_Select(const Player& player) {
     const RecipeContentInfo& recipe = record->recipeInfos;
     SetText(txt_selectItemName, record->GetName());
     SetText(txt_selectItemDesc, record->GetDescription());
-    SetIcon(img_selectItemIcon, record->image);
+    widgets::ShowSprite(img_selectItemIcon.get(), record->image);
     SetText(txt_prob, GameUtil::GetLocalizedText("UIConst_CraftPopup_02") +
                           engine::Format("{0:F2}", static_cast<double>(recipe.prob) * 100.0) + "%");
     SetText(txt_group_amount, engine::Format("X {0}", recipe.amount < 2 ? 1 : recipe.amount));

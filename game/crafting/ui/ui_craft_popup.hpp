@@ -11,6 +11,7 @@
 #include "engine/ui/recycling_list.hpp"
 #include "game/data/item_type.hpp"
 #include "game/ui/press_button.hpp"
+#include "game/ui/tab_info.hpp"
 
 namespace engine {
 class GameObject;
@@ -77,12 +78,6 @@ class UICraftPopup : public engine::Component {
 public:
     static inline const std::string uiEmptyStr = "-";
     static constexpr int32_t TabCount = 3;
-
-    struct TabInfo {
-        engine::Ref<engine::GameObject> obj_on;
-        engine::Ref<engine::GameObject> obj_off;
-        void SetOn(bool on);
-    };
 
     engine::Ref<engine::GameObject> panel;
     engine::Ref<engine::ui::Text> txt_selectItemName;

@@ -89,12 +89,6 @@ void UIItemSettingPopup_itemSlot::OnClickAttach() {
 
 // ---- popup ----
 
-void UIItemSettingPopup::TabInfo_panel::SetOn(bool on) {
-    Show(obj_on, on);
-    Show(tabPanel, on);
-    Show(obj_off, !on);
-}
-
 void UIItemSettingPopup::Open() {
     const Player* player = Player::localPlayer.get();
     if (!player) return;
@@ -112,7 +106,7 @@ void UIItemSettingPopup::OnClickTab(int tab) {
 
 void UIItemSettingPopup::Refresh(const Player& player, int tab) {
     currentTab = tab;
-    for (size_t i = 0; i < tabInfo.size(); ++i) tabInfo[i].SetOn(static_cast<int>(i) == tab);
+    for (size_t i = 0; i < tabInfo.size(); ++i) tabInfo[i].SetSelected(static_cast<int>(i) == tab);
     if (tab == 0) {
         SetSkillItemSettingUI(UIOption::autoFoodType);
         const auto& data = ScriptableContents::Instance().dataDict;

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "game/ui/tab_info.hpp"
 
 namespace engine {
 class GameObject;
@@ -55,13 +56,6 @@ class UIItemSettingPopup : public engine::Component {
 public:
     enum class AutoUseType : int32_t { notUse = 0, use30 = 1, use50 = 2, use70 = 3 };
     static constexpr int TabCount = 3;
-
-    struct TabInfo_panel {
-        engine::Ref<engine::GameObject> obj_on;
-        engine::Ref<engine::GameObject> obj_off;
-        engine::Ref<engine::GameObject> tabPanel;
-        void SetOn(bool on);
-    };
 
     engine::Ref<engine::GameObject> panel;
     std::vector<TabInfo_panel> tabInfo;

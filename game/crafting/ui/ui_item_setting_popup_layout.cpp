@@ -13,6 +13,7 @@
 #include "game/crafting/ui/ui_item_setting_popup.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
+#include "game/ui/widget_kit.hpp"
 
 // How the item setting popup is laid out on the portrait screen: the tabs, the header of the food or potion tab
 // with its automatic-use choices, and the rows of the tab's items.
@@ -73,7 +74,7 @@ UIItemSettingPopup_itemSlot* UIItemSettingPopup_itemSlot::CreateTemplate(engine:
     Controls::Place(slot->btn_detailButton->gameObject(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {104, 56}, {-128, 0});
     slot->btn_attachButton = PanelLayout::Button(row->transform(), "btn_attachButton", "", slot, "OnClickAttach", 18);
     Controls::Place(slot->btn_attachButton->gameObject(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {104, 56}, {-12, 0});
-    slot->txt_attach = crafting_layout::ButtonText(slot->btn_attachButton.get());
+    slot->txt_attach = widgets::ButtonLabel(slot->btn_attachButton.get());
     row->gameObject()->SetActive(false);
     return slot;
 }

@@ -20,6 +20,7 @@
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
 #include "game/ui/tween/property_tweens.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game::dungeon_ui {
 
@@ -28,9 +29,7 @@ using engine::ui::Controls;
 
 engine::GameObject* Area(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
                          engine::Vector2 size, engine::Vector2 position) {
-    engine::GameObject* go = Controls::CreateUIObject(name, parent);
-    Controls::Place(go, anchor, anchor, anchor, size, position);
-    return go;
+    return widgets::Area(parent, name, anchor, anchor, anchor, size, position);
 }
 
 engine::GameObject* Backdrop(engine::Transform* parent, const std::string& name, engine::Vector2 frameSize,
@@ -39,17 +38,14 @@ engine::GameObject* Backdrop(engine::Transform* parent, const std::string& name,
     Controls::Place(panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     panel->AddComponent<engine::ui::Image>()->color = Color(0.0f, 0.0f, 0.0f, 0.55f);
     engine::ui::ControlStyle style;
-    engine::ui::Image* frame = Controls::CreateImage(panel->transform(), "frame", style.panel);
-    Controls::Place(frame->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, frameSize);
-    return frame->gameObject();
+    return widgets::Backing(panel->transform(), "frame", style.panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                            frameSize)
+        ->gameObject();
 }
 
 engine::ui::Image* Icon(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
                         engine::Vector2 size, engine::Vector2 position) {
-    engine::ui::Image* image = Controls::CreateImage(parent, name, Color(1, 1, 1, 1));
-    Controls::Place(image->gameObject(), anchor, anchor, anchor, size, position);
-    image->raycastTarget = false;
-    return image;
+    return widgets::Picture(parent, name, Color(1, 1, 1, 1), anchor, anchor, anchor, size, position);
 }
 
 engine::ui::Text* Label(engine::Transform* parent, const std::string& name, int fontSize, engine::Vector2 anchor,
@@ -83,13 +79,8 @@ engine::ui::Slider* Bar(engine::Transform* parent, const std::string& name, engi
 }
 
 engine::GameObject* Cover(engine::Transform* over, const std::string& name) {
-    engine::ui::Image* cover = Controls::CreateImage(over, name, Color(0.25f, 0.25f, 0.25f, 0.85f));
-    Controls::Place(cover->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
-    return cover->gameObject();
-}
-
-void ShowSprite(engine::ui::Image* image, const SpriteRef& sprite) {
-    if (image) image->SetSprite(sprite ? engine::LoadSprite(sprite.reference) : nullptr);
+    return widgets::Backing(over, name, Color(0.25f, 0.25f, 0.25f, 0.85f), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0})
+        ->gameObject();
 }
 
 engine::Transform* ScrollList(engine::Transform* parent, const std::string& name, engine::Vector2 size,

@@ -46,7 +46,6 @@ engine::ui::Slider* Bar(engine::Transform* parent, const std::string& name, engi
                         engine::Vector2 size, engine::Vector2 position);
 // A grey cover over an area that swallows its clicks.
 engine::GameObject* Cover(engine::Transform* over, const std::string& name);
-void ShowSprite(engine::ui::Image* image, const SpriteRef& sprite);
 // A vertical scrolling list of fixed cells, anchored at the top of the parent; answers its content.
 engine::Transform* ScrollList(engine::Transform* parent, const std::string& name, engine::Vector2 size,
                               engine::Vector2 position, engine::Vector2 cell);

@@ -8,6 +8,7 @@
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -15,7 +16,7 @@ void UITowerDungeonPopupIconSlot::SetSlot(int32_t monsterIndex) {
     const MonsterInfo* monster = ScriptableMonster::Instance().GetMonsterInfo(monsterIndex);
     if (obj_icon) obj_icon->SetActive(monster != nullptr);
     if (obj_empty) obj_empty->SetActive(monster == nullptr);
-    if (monster) dungeon_ui::ShowSprite(img_icon.get(), monster->portait);
+    if (monster) widgets::ShowSprite(img_icon.get(), monster->portait);
 }
 
 void UITowerDungeonPopupIconSlot::VisitFields(engine::FieldVisitor& v) {
@@ -28,7 +29,7 @@ void UITowerDungeonPopupIconSlot::VisitFields(engine::FieldVisitor& v) {
 void UIWaveDungeonPopupRewardSlot::InitializeFixedValues(const SpriteRef& picture, const std::string& name,
                                                          const std::string& desc) {
     gameObject()->SetActive(true);
-    dungeon_ui::ShowSprite(img_icon.get(), picture);
+    widgets::ShowSprite(img_icon.get(), picture);
     if (txt_name) txt_name->SetText(name);
     if (txt_desc) txt_desc->SetText(desc);
 }

@@ -6,8 +6,8 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "game/core/observer/observer_messages.hpp"
-#include "game/data/tab_info.hpp"
 #include "game/panel/ui/bottom/ui_bottom_base.hpp"
+#include "game/ui/tab_info.hpp"
 
 namespace engine {
 class GameObject;

@@ -14,11 +14,12 @@
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
 void UIDungeonResultPopupSlot::SetSlot(const DungeonResultLine& line) {
-    dungeon_ui::ShowSprite(img_icon.get(), line.lineIcon);
+    widgets::ShowSprite(img_icon.get(), line.lineIcon);
     if (!txt_name) return;
     if (txt_amount) {
         txt_name->SetText(line.lineName);
@@ -30,7 +31,7 @@ void UIDungeonResultPopupSlot::SetSlot(const DungeonResultLine& line) {
 
 void UIDungeonResultPopupSlot::SetSlot(const SpriteRef& picture, const std::string& name, int64_t amount,
                                        bool numberText) {
-    dungeon_ui::ShowSprite(img_icon.get(), picture);
+    widgets::ShowSprite(img_icon.get(), picture);
     if (!txt_name) return;
     const double value = static_cast<double>(amount);
     if (numberText) {
@@ -60,7 +61,7 @@ void UIDungeonResultPopupSlot::VisitFields(engine::FieldVisitor& v) {
 void UIDungeonResultPopup::Open(const ScriptableDungeonBase& dungeon, const std::vector<DungeonResultLine>* lines,
                                 const std::string& resultText) {
     if (panel) panel->SetActive(true);
-    dungeon_ui::ShowSprite(img_resultIcon.get(), dungeon.rewardIcon);
+    widgets::ShowSprite(img_resultIcon.get(), dungeon.rewardIcon);
     if (txt_result) txt_result->SetText(resultText);
     if (!lines) {
         if (obj_reward) obj_reward->SetActive(false);

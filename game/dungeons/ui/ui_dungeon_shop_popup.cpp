@@ -17,6 +17,7 @@
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/stage/term_message.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -38,11 +39,11 @@ void UIDungeonShopPopupSlot::SetSlot(const DungeonShopInfo& info, int32_t balanc
     if (obj_equipIcon) obj_equipIcon->SetActive(equip);
     if (obj_etcIcon) obj_etcIcon->SetActive(!equip);
     ItemInfoPtr item = info.item.itemInfo();
-    dungeon_ui::ShowSprite(equip ? img_equipIcon.get() : img_etcIcon.get(), item ? item->image : SpriteRef{});
+    widgets::ShowSprite(equip ? img_equipIcon.get() : img_etcIcon.get(), item ? item->image : SpriteRef{});
     if (txt_amount) txt_amount->SetText(std::to_string(info.item.amount));
     if (txt_name) txt_name->SetText(item ? item->GetName() : std::string());
     const ScriptableDungeonSummon* table = ScriptableDungeonSummon::Instance();
-    dungeon_ui::ShowSprite(img_resourceIcon.get(), table ? table->summonDungeonItemIcon : SpriteRef{});
+    widgets::ShowSprite(img_resourceIcon.get(), table ? table->summonDungeonItemIcon : SpriteRef{});
     const bool short_ = balance < info.price;
     if (obj_disableButton) obj_disableButton->SetActive(short_);
     if (txt_resourceAmount)
@@ -85,7 +86,7 @@ void UIDungeonShopPopup::Open() {
     Player* player = Player::localPlayer.get();
     if (!player) return;
     const ScriptableDungeonSummon* table = ScriptableDungeonSummon::Instance();
-    dungeon_ui::ShowSprite(img_resourceIcon.get(), table ? table->summonDungeonItemIcon : SpriteRef{});
+    widgets::ShowSprite(img_resourceIcon.get(), table ? table->summonDungeonItemIcon : SpriteRef{});
     if (txt_resourceName) txt_resourceName->SetText(ScriptableDungeonSummon::GetDungeonItemName());
     const int32_t balance = Balance(*player);
     if (txt_resourceAmount) txt_resourceAmount->SetText(std::to_string(balance));

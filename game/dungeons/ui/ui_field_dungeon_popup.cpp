@@ -21,6 +21,7 @@
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/stage/term_message.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -59,7 +60,7 @@ void UIFieldDungeonPopupChapterSlot::SetChapterSlot(int32_t playerLevel, int32_t
                            "</color>");
     chapterIndex = chapter;
     onClickChapter = std::move(callback);
-    dungeon_ui::ShowSprite(img_bg.get(), picture);
+    widgets::ShowSprite(img_bg.get(), picture);
     if (obj_diable) obj_diable->SetActive(playerLevel + plusLevel < start);
 }
 
@@ -84,7 +85,7 @@ void UIFieldDungeonPopupFieldSlot::SetFieldSlot(int32_t floor, int32_t playerLev
     onEntered = std::move(callback);
     const MonsterInfo* monster =
         ScriptableMonster::Instance().GetMonsterInfo(ScriptableCustomMonster::GetFieldDungeonMonsterKey(floor));
-    if (monster) dungeon_ui::ShowSprite(img_icon.get(), monster->portait);
+    if (monster) widgets::ShowSprite(img_icon.get(), monster->portait);
     const char* tag = playerLevel < floorLevel        ? "<color=#C06930>"
                       : playerLevel <= floorLevel + 1 ? "<color=#FFD07C>"
                                                       : "<color=#D7D7D7>";

@@ -21,6 +21,7 @@
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
 #include "game/dungeons/ui/ui_race_status.hpp"
 #include "game/stage/stage_manager.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -31,7 +32,7 @@ namespace {
 
 void ShowSide(UIPVPPlayerInfo& side, int32_t costumeIndex, const std::string& name) {
     const CostumeInfo* costume = ScriptableCostume::Instance().GetCostumeInfo(costumeIndex);
-    dungeon_ui::ShowSprite(side.img_portrait.get(), costume ? costume->image : SpriteRef{});
+    widgets::ShowSprite(side.img_portrait.get(), costume ? costume->image : SpriteRef{});
     if (side.txt_playerName) side.txt_playerName->SetText(engine::EscapeRichText(name));
     if (side.slider_hp) side.slider_hp->SetValue(1);
 }

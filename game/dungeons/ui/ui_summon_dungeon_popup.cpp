@@ -24,6 +24,7 @@
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/term_message.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -53,7 +54,7 @@ void UISummonDungeonPopupSelectSlot::SetSlot(int32_t floor_, int32_t playerLevel
                                              std::function<void(int32_t)> callback) {
     gameObject()->SetActive(true);
     const MonsterInfo* monster = ScriptableDungeonSummon::GetFloorMonsterInfo(floor_);
-    dungeon_ui::ShowSprite(img_icon.get(), monster ? monster->portait : SpriteRef{});
+    widgets::ShowSprite(img_icon.get(), monster ? monster->portait : SpriteRef{});
     if (txt_name) txt_name->SetText(ScriptableDungeonSummon::GetFloorTitle(floor_));
     if (txt_level) txt_level->SetText(LevelText(playerLevel, ScriptableDungeonSummon::GetFloorLevel(floor_)));
     floor = floor_;
@@ -93,7 +94,7 @@ void UISummonDungeonPopupSelect::VisitFields(engine::FieldVisitor& v) {
 void UISummonDungeonPopupRewardSlot::Initialize(const ScriptableItemAndAmount& reward) {
     gameObject()->SetActive(true);
     ItemInfoPtr item = reward.itemInfo();
-    dungeon_ui::ShowSprite(img_icon.get(), item ? item->image : SpriteRef{});
+    widgets::ShowSprite(img_icon.get(), item ? item->image : SpriteRef{});
     if (txt_name) txt_name->SetText(item ? item->GetName() : std::string());
     if (txt_amount) txt_amount->SetText(std::to_string(reward.amount));
 }
@@ -101,7 +102,7 @@ void UISummonDungeonPopupRewardSlot::Initialize(const ScriptableItemAndAmount& r
 void UISummonDungeonPopupRewardSlot::Initialize(const SpriteRef& picture, const std::string& name,
                                                 const std::string& amount) {
     gameObject()->SetActive(true);
-    dungeon_ui::ShowSprite(img_icon.get(), picture);
+    widgets::ShowSprite(img_icon.get(), picture);
     if (txt_name) txt_name->SetText(name);
     if (txt_amount) txt_amount->SetText(amount);
 }

@@ -25,6 +25,7 @@
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/server_table_util.hpp"
 #include "game/ui/start_popups.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -80,7 +81,7 @@ void BackEndSaveReward::RewardPanelOpen() {
         if (auto* slot = row->GetComponent<BackEndSaveRewardSlot>(); slot && items[i].itemInfo()) {
             ItemInfoPtr item = items[i].itemInfo();
             if (slot->ItemText) slot->ItemText->SetText(engine::Format("{0} x {1}", item->GetName(), items[i].amount));
-            shop_ui::SetIcon(slot->ItemIcon.get(), item->image);
+            widgets::ShowSprite(slot->ItemIcon.get(), item->image);
         }
         row->SetActive(true);
     }

@@ -2,12 +2,11 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/render/sprite.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
-#include "game/data/sprite_ref.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game::shop_ui {
 
@@ -15,15 +14,11 @@ using engine::ui::Controls;
 
 engine::GameObject* Box(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
                         engine::Vector2 size, engine::Vector2 offset, engine::Color color) {
-    engine::ui::Image* image = Controls::CreateImage(parent, name, color);
-    Controls::Place(image->gameObject(), anchor, anchor, anchor, size, offset);
-    return image->gameObject();
+    return widgets::Backing(parent, name, color, anchor, anchor, anchor, size, offset)->gameObject();
 }
 
 engine::GameObject* Fill(engine::Transform* parent, const std::string& name, engine::Color color) {
-    engine::ui::Image* image = Controls::CreateImage(parent, name, color);
-    Controls::Place(image->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
-    return image->gameObject();
+    return widgets::Backing(parent, name, color, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0})->gameObject();
 }
 
 engine::ui::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text, int32_t size,
@@ -46,25 +41,11 @@ engine::ui::Button* Press(engine::Transform* parent, const std::string& name, co
 
 engine::ui::Image* Icon(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
                         engine::Vector2 size, engine::Vector2 offset) {
-    engine::ui::Image* image = Controls::CreateImage(parent, name, engine::Color::white());
-    Controls::Place(image->gameObject(), anchor, anchor, anchor, size, offset);
-    image->raycastTarget = false;
-    return image;
-}
-
-void SetIcon(engine::ui::Image* image, const SpriteRef& sprite) {
-    if (!image) return;
-    image->SetSprite(sprite ? engine::LoadSprite(sprite.reference) : nullptr);
+    return widgets::Picture(parent, name, engine::Color::white(), anchor, anchor, anchor, size, offset);
 }
 
 void SetActive(engine::GameObject* object, bool on) {
     if (object && object->activeSelf() != on) object->SetActive(on);
-}
-
-engine::ui::Text* ButtonLabel(engine::ui::Button* button) {
-    if (!button) return nullptr;
-    engine::Transform* label = button->transform()->Find("Text");
-    return label ? label->gameObject()->GetComponent<engine::ui::Text>() : nullptr;
 }
 
 }  // namespace game::shop_ui

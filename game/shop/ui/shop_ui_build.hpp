@@ -17,8 +17,6 @@ class Text;
 
 namespace game {
 
-struct SpriteRef;
-
 // Small builders the shop's screens share: each makes one placed control under a parent.
 namespace shop_ui {
 
@@ -41,11 +39,7 @@ engine::ui::Button* Press(engine::Transform* parent, const std::string& name, co
                           std::function<void()> onClick);
 engine::ui::Image* Icon(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
                         engine::Vector2 size, engine::Vector2 offset);
-// Shows the sprite of a content reference (a missing one draws as the engine's placeholder); empty clears it.
-void SetIcon(engine::ui::Image* image, const SpriteRef& sprite);
 void SetActive(engine::GameObject* object, bool on);
-// The text on a button made by Press.
-engine::ui::Text* ButtonLabel(engine::ui::Button* button);
 
 }  // namespace shop_ui
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "game/social/ui/ui_post.hpp"
 #include "game/stage/scriptable_stage.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -43,7 +44,7 @@ engine::Ref<engine::TweenAnimation> ScaleUp(engine::GameObject* go, float from, 
 
 void UICommonRewardPopup_Slot::SetSlot(int32_t index, const SpriteRef& icon, const std::string& amountText) {
     shop_ui::SetActive(gameObject(), true);
-    shop_ui::SetIcon(img_icon.get(), icon);
+    widgets::ShowSprite(img_icon.get(), icon);
     if (txt_amount) txt_amount->SetText(amountText);
     isShown = false;
     showDelay = static_cast<float>(index + 1) * showDelayStep;

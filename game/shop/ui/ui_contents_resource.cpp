@@ -11,6 +11,7 @@
 #include "game/data/scriptable_contents.hpp"
 #include "game/dungeons/number_text.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -28,7 +29,7 @@ void UIContentsResource::Open(int32_t contentKind) {
     if (!Player::localPlayer) return;
     kind = contentKind;
     if (const ContentInfo* info = ScriptableContents::GetContentInfo(kind)) {
-        shop_ui::SetIcon(img_icon.get(), info->image);
+        widgets::ShowSprite(img_icon.get(), info->image);
         if (txt_name) txt_name->SetText(info->GetName());
     }
     Refresh();

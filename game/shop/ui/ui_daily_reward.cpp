@@ -19,6 +19,7 @@
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/start_popups.hpp"
 #include "game/ui/system_message.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -90,7 +91,7 @@ void UIDailyReward::RefreshDailyReward(int32_t claimed) {
         const DailyRewardInfo& day = dailyRewardInfos[i];
         if (slot->txt_day) slot->txt_day->SetText(engine::Format("DAY {0}", i + 1));
         ItemInfoPtr item = GameUtil::GetItemInfo(day.itemType, day.itemIntKey);
-        shop_ui::SetIcon(slot->img_icon.get(), item ? item->image : SpriteRef{});
+        widgets::ShowSprite(slot->img_icon.get(), item ? item->image : SpriteRef{});
         if (slot->txt_amount) slot->txt_amount->SetText(std::to_string(day.amount));
         shop_ui::SetActive(slot->obj_check.get(), static_cast<int32_t>(i) < claimed);
     }
@@ -183,7 +184,7 @@ UIDailyReward* UIDailyReward::Create(engine::Transform* parent) {
     popup->originalSlot = BuildDayCell(f)->gameObject();
     engine::ui::Button* receive =
         shop_ui::Press(f, "btn_receive", "", {0.5f, 0}, {320, 84}, {0, 28}, [popup] { popup->OnClickReward(); });
-    popup->txt_receiveButton = shop_ui::ButtonLabel(receive);
+    popup->txt_receiveButton = widgets::ButtonLabel(receive);
     // The claimed state: the button greys over and the days behind it dim.
     engine::GameObject* disabled =
         shop_ui::Box(receive->transform(), "obj_disableButton", {0.5f, 0.5f}, {320, 84}, {0, 0}, {0, 0, 0, 0.5f});

@@ -19,6 +19,7 @@
 #include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/ui/tween/property_tweens.hpp"
 #include "game/ui/tween/tween_alpha.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -36,8 +37,8 @@ void UIGachaResultPopupItem::InitializeItem(const Player::GachaResult& result, i
     shop_ui::SetActive(obj_item.get(), false);
     shop_ui::SetActive(obj_empty.get(), false);
     if (result.equip) {
-        shop_ui::SetIcon(img_icon.get(), result.equip->image);
-        shop_ui::SetIcon(img_iconEffect.get(), result.equip->image);
+        widgets::ShowSprite(img_icon.get(), result.equip->image);
+        widgets::ShowSprite(img_iconEffect.get(), result.equip->image);
     }
     isNew = result.isNew;
     if (txt_rairty) {
@@ -312,13 +313,13 @@ UIGachaResultPopup* UIGachaResultPopup::Create(engine::Transform* parent) {
                 if (k == 1) popup->OnClickGacha2();
                 if (k == 2) popup->OnClickGacha3();
             });
-        if (engine::ui::Text* label = shop_ui::ButtonLabel(b)) {
+        if (engine::ui::Text* label = widgets::ButtonLabel(b)) {
             label->SetText("");
             *nameFields[k] = label;
             Controls::Place(label->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {190, 44}, {0, -6});
         }
         engine::ui::Image* gem = shop_ui::Icon(b->transform(), "img_gem", {0, 0}, {34, 34}, {20, 12});
-        shop_ui::SetIcon(gem, SpriteRef{"sprites/items#gem"});
+        widgets::ShowSprite(gem, SpriteRef{"sprites/items#gem"});
         *priceFields[k] = shop_ui::Label(b->transform(), "txt_price", "", 24, {0.5f, 0}, {120, 40}, {16, 8});
         engine::GameObject* cover = shop_ui::Fill(b->transform(), "obj_disable", {0, 0, 0, 0.55f});
         cover->GetComponent<engine::ui::Image>()->raycastTarget = false;

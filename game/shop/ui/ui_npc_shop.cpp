@@ -23,6 +23,7 @@
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/press_button.hpp"
 #include "game/ui/system_message.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -72,12 +73,12 @@ void UINpcShop_Slot::SetSlot(const Player& player, const NpcShopItem& item, int3
     onClick = std::move(handler);
     itemInfo = item.itemInfo;
     if (itemInfo) {
-        shop_ui::SetIcon(img_icon.get(), itemInfo->image);
+        widgets::ShowSprite(img_icon.get(), itemInfo->image);
         if (txt_name) txt_name->SetText(itemInfo->GetName());
     }
     if (txt_amount) txt_amount->SetText(item.IsUnlimited() ? "" : std::to_string(item.stock));
     if (const ContentInfo* currency = ScriptableContents::GetContentInfo(item.currencyIndex))
-        shop_ui::SetIcon(img_price.get(), currency->image);
+        widgets::ShowSprite(img_price.get(), currency->image);
     const double balance = Balance(player, item.currencyIndex);
     const bool affordable = balance >= 0 && item.price <= balance;
     if (txt_price)
@@ -127,11 +128,11 @@ void UINpcShop_BuyPopup::Open(bool buy, int32_t index, const NpcShopItem& item) 
     shop_ui::SetActive(panel.get(), true);
     if (item.itemInfo) {
         if (txt_name) txt_name->SetText(item.itemInfo->GetName());
-        shop_ui::SetIcon(img_icon.get(), item.itemInfo->image);
+        widgets::ShowSprite(img_icon.get(), item.itemInfo->image);
         if (txt_desc) txt_desc->SetText(item.itemInfo->GetDescription());
     }
     if (const ContentInfo* currency = ScriptableContents::GetContentInfo(item.currencyIndex))
-        shop_ui::SetIcon(img_priceIcon.get(), currency->image);
+        widgets::ShowSprite(img_priceIcon.get(), currency->image);
     amount = 1;
     RefreshAmount(1);
 }
@@ -192,18 +193,13 @@ UINpcShop_BuyPopup* UINpcShop_BuyPopup::Create(engine::Transform* parent) {
     popup->txt_amount = shop_ui::Label(f, "txt_amount", "1", 30, {0.5f, 0.5f}, {240, 60}, {0, -70});
     engine::ui::Button* trade =
         shop_ui::Press(f, "btn_buy", "", {0.5f, 0}, {340, 100}, {0, 30}, [popup] { popup->OnClickBuy(); });
-    popup->txt_priceButton = shop_ui::ButtonLabel(trade);
+    popup->txt_priceButton = widgets::ButtonLabel(trade);
     if (popup->txt_priceButton)
         Controls::Place(popup->txt_priceButton->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {320, 44}, {0, -4});
     popup->img_priceIcon = shop_ui::Icon(trade->transform(), "img_priceIcon", {0, 0}, {36, 36}, {40, 10});
     popup->txt_price = shop_ui::Label(trade->transform(), "txt_price", "", 24, {0.5f, 0}, {200, 44}, {20, 6});
     panel->SetActive(false);
     return popup;
-}
-
-void UINpcShop::TabInfo::SetOn(bool on) const {
-    shop_ui::SetActive(obj_on.get(), on);
-    shop_ui::SetActive(obj_off.get(), !on);
 }
 
 void UINpcShop::Initialize() {
@@ -273,8 +269,8 @@ void UINpcShop::OnRefresh() {
         isBuyTab = true;
     }
     if (tabInfos.size() >= 2) {
-        tabInfos[0].SetOn(isBuyTab);
-        tabInfos[1].SetOn(!isBuyTab);
+        tabInfos[0].SetSelected(isBuyTab);
+        tabInfos[1].SetSelected(!isBuyTab);
     }
     std::vector<NpcShopItem> list = GetCurrentItemList();
     if (list.empty()) {
@@ -296,7 +292,7 @@ void UINpcShop::OnRefresh() {
         slot->txt_amount = shop_ui::Label(s, "txt_amount", "", 20, {0, 0}, {280, 36}, {110, 8});
         engine::ui::Button* select =
             shop_ui::Press(s, "btn_select", "", {1, 0.5f}, {200, 84}, {-15, 0}, [slot] { slot->OnClickSelect(); });
-        slot->txt_button = shop_ui::ButtonLabel(select);
+        slot->txt_button = widgets::ButtonLabel(select);
         if (slot->txt_button)
             Controls::Place(slot->txt_button->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {190, 40}, {0, -2});
         slot->img_price = shop_ui::Icon(select->transform(), "img_price", {0, 0}, {32, 32}, {14, 8});

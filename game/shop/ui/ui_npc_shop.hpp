@@ -7,6 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "game/town/npc_shop_item.hpp"
+#include "game/ui/tab_info.hpp"
 
 namespace engine {
 class GameObject;
@@ -81,12 +82,6 @@ public:
 // The trading window of a town NPC (goods to buy, and what the player can sell) or of a pedlar (its goods only).
 class UINpcShop : public engine::Component {
 public:
-    struct TabInfo {
-        engine::Ref<engine::GameObject> obj_on;
-        engine::Ref<engine::GameObject> obj_off;
-        void SetOn(bool on) const;
-    };
-
     engine::Ref<engine::GameObject> panel;
     std::vector<TabInfo> tabInfos;
     engine::Ref<UIContentsResource> contentsResource;

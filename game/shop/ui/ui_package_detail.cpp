@@ -18,6 +18,7 @@
 #include "game/shop/ui/shop_ui_build.hpp"
 #include "game/shop/ui/ui_purchase_auth.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -51,14 +52,14 @@ void UIShopPopup_packageDetailItem::Initialize(const ScriptableItemAndAmount& en
         if (txt_name) txt_name->SetText("");
         return;
     }
-    shop_ui::SetIcon(img_icon.get(), itemInfo->image);
+    widgets::ShowSprite(img_icon.get(), itemInfo->image);
     if (txt_name) txt_name->SetText(engine::Format("{0} X {1}", itemInfo->GetName(), entry.amount));
     if (txt_desc) txt_desc->SetText(itemInfo->GetDescription());
 }
 
 void UIShopPopup_packageDetailItem::InitializeSeasonPass(const ShopSeasonPassInfo& pass) {
     shop_ui::SetActive(gameObject(), true);
-    shop_ui::SetIcon(img_icon.get(), pass.packageIconImage);
+    widgets::ShowSprite(img_icon.get(), pass.packageIconImage);
     if (txt_name) txt_name->SetText(pass.GetName());
     if (txt_desc) txt_desc->SetText(pass.GetDescription());
     itemInfo.reset();
@@ -103,7 +104,7 @@ void UIShopPopup_packageDetail::Open(const ShopPackageInfo* package) {
     shop_ui::SetActive(panel.get(), true);
     if (!package) return;
     if (txt_packageName) txt_packageName->SetText(package->GetName());
-    shop_ui::SetIcon(img_packageIcon.get(), package->image);
+    widgets::ShowSprite(img_packageIcon.get(), package->image);
     shop_ui::SetActive(obj_packageSaleDesc.get(), package->showSaleDesc);
     if (package->showSaleDesc && txt_packageSaleDesc) txt_packageSaleDesc->SetText(package->GetSaleDescText());
     std::vector<ScriptableItemAndAmount> entries;
@@ -177,7 +178,7 @@ UIShopPopup_packageDetail* UIShopPopup_packageDetail::Create(engine::Transform* 
     shop_ui::Press(f, "btn_close", "X", {1, 1}, {64, 56}, {-10, -10}, [popup] { popup->Close(); });
     engine::ui::Button* buy =
         shop_ui::Press(f, "btn_buy", "", {0.5f, 0}, {320, 90}, {0, 30}, [popup] { popup->OnClickBuy(); });
-    popup->txt_price = shop_ui::ButtonLabel(buy);
+    popup->txt_price = widgets::ButtonLabel(buy);
     panel->SetActive(false);
     return popup;
 }

@@ -19,6 +19,7 @@
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -45,7 +46,7 @@ void UIRestorePackagePopupSlot::Initialize(const ShopPackageInfo* package,
     shop_ui::SetActive(gameObject(), true);
     if (!package) return;
     if (txt_name) txt_name->SetText(package->GetName());
-    shop_ui::SetIcon(img_icon.get(), package->image);
+    widgets::ShowSprite(img_icon.get(), package->image);
 }
 
 void UIRestorePackagePopupSlot::OnClickSlot() {

@@ -20,6 +20,7 @@
 #include "game/shop/ui/shop_ui_build.hpp"
 #include "game/shop/ui/ui_package_detail.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -72,7 +73,7 @@ void UISeasonPassSlot::SetSlot(const ShopSeasonPassInfo* pass, const SeasonPassI
         }
     }
     if (ItemInfoPtr item = step.ItemData.itemInfo()) {
-        shop_ui::SetIcon(img_reward.get(), item->image);
+        widgets::ShowSprite(img_reward.get(), item->image);
         if (txt_reward) txt_reward->SetText(engine::Format("{0} x {1}", item->GetName(), step.ItemData.amount));
     }
     if (txt_reward) txt_reward->color = engine::Color::white();
@@ -85,11 +86,6 @@ void UISeasonPassSlot::OnClickGet() {
 void UISeasonPassSlot::OnClickBuyPass() {
     GameUIManager* ui = GameUIManager::Instance();
     if (ui && ui->packageDetail) ui->packageDetail->Open(seasonPassInfo);
-}
-
-void UISeasonPass::TabInfo::SetOn(bool on) {
-    shop_ui::SetActive(obj_on.get(), on);
-    shop_ui::SetActive(obj_off.get(), !on);
 }
 
 void UISeasonPass::Initalize() {
@@ -159,7 +155,7 @@ void UISeasonPass::RefreshPanel(bool resetScroll) {
     Player* player = Player::localPlayer.get();
     if (!player) return;
     const TabInfo& tab = tabInfos[static_cast<size_t>(selectedTab)];
-    for (size_t i = 0; i < tabInfos.size(); ++i) tabInfos[i].SetOn(static_cast<int32_t>(i) == selectedTab);
+    for (size_t i = 0; i < tabInfos.size(); ++i) tabInfos[i].SetSelected(static_cast<int32_t>(i) == selectedTab);
     if (!isInitialized) {
         for (size_t type = 0; type < Player::seasonPassIntKeys.size(); ++type) {
             const auto passType = static_cast<SeasonPassType>(type);

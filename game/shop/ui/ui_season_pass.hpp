@@ -7,6 +7,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "game/shop/scriptable_shop.hpp"
+#include "game/ui/tab_info.hpp"
 
 namespace engine {
 class GameObject;
@@ -56,12 +57,10 @@ private:
 // The season pass panel: a tab per pass, each with its free row and its premium row of reward steps.
 class UISeasonPass : public engine::Component {
 public:
-    struct TabInfo {
+    // A pass's tab button, with the pass it shows.
+    struct TabInfo : game::TabInfo {
         int32_t passType = 0;
-        engine::Ref<engine::GameObject> obj_on;
-        engine::Ref<engine::GameObject> obj_off;
         const ShopSeasonPassInfo* passInfo = nullptr;
-        void SetOn(bool on);
     };
 
     static constexpr float slotHeight = 150.0f;

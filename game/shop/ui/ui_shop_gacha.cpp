@@ -18,6 +18,7 @@
 #include "game/shop/ui/ui_gacha_result_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -29,7 +30,7 @@ void UIShopPopup_gachaItem::Initialize(std::function<void(const ShopGachaInfo*)>
     shop_ui::SetActive(gameObject(), gachaInfo != nullptr);
     if (!gachaInfo) return;
     if (txt_name) txt_name->SetText(gachaInfo->GetName());
-    shop_ui::SetIcon(img_icon.get(), gachaInfo->image);
+    widgets::ShowSprite(img_icon.get(), gachaInfo->image);
     const bool sale = gachaInfo->salePercent < 1.0f;
     shop_ui::SetActive(obj_sale.get(), sale);
     if (sale && txt_sale) {
@@ -97,7 +98,7 @@ void UIShopPopup_gachaDetail::RefreshInfo() {
     if (txt_gachaAmount) txt_gachaAmount->SetText(gachaInfo->GetAmountText());
     if (txt_gachaName) txt_gachaName->SetText(gachaInfo->GetName());
     if (txt_gachaDesc) txt_gachaDesc->SetText(gachaInfo->GetDescription());
-    shop_ui::SetIcon(img_gachaIcon.get(), gachaInfo->image);
+    widgets::ShowSprite(img_gachaIcon.get(), gachaInfo->image);
     if (txt_gachaPrice) txt_gachaPrice->SetText(std::to_string(gachaInfo->shopPrice));
 }
 
@@ -224,7 +225,7 @@ UIShopPopup_gachaDetail* UIShopPopup_gachaDetail::Create(engine::Transform* pare
         engine::ui::Button* tab = shop_ui::Press(f, "tab_" + std::to_string(i), "", {0, 1}, {90, 56}, {x, -140},
                                                  [page, i] { page->OnClickTab(i); });
         GachaDetailTabInfo info;
-        info.txt_tabNames.push_back(shop_ui::ButtonLabel(tab));
+        info.txt_tabNames.push_back(widgets::ButtonLabel(tab));
         if (info.txt_tabNames.back()) info.txt_tabNames.back()->fontSize = 18;
         info.obj_tabOn = shop_ui::Box(tab->transform(), "obj_tabOn", {0.5f, 0}, {90, 6}, {0, 0}, shop_ui::kOnColor);
         info.obj_tabOff = shop_ui::Box(tab->transform(), "obj_tabOff", {0.5f, 0}, {90, 6}, {0, 0}, shop_ui::kOffColor);
@@ -239,9 +240,9 @@ UIShopPopup_gachaDetail* UIShopPopup_gachaDetail::Create(engine::Transform* pare
                    [page] { page->OpenProbTable(); });
     engine::ui::Button* buy =
         shop_ui::Press(f, "btn_buy", "", {1, 0}, {300, 90}, {-40, 30}, [page] { page->OnClickBuy(); });
-    shop_ui::SetIcon(shop_ui::Icon(buy->transform(), "img_gem", {0, 0.5f}, {44, 44}, {14, 0}),
-                     SpriteRef{"sprites/items#gem"});
-    page->txt_gachaPrice = shop_ui::ButtonLabel(buy);
+    widgets::ShowSprite(shop_ui::Icon(buy->transform(), "img_gem", {0, 0.5f}, {44, 44}, {14, 0}),
+                        SpriteRef{"sprites/items#gem"});
+    page->txt_gachaPrice = widgets::ButtonLabel(buy);
 
     // The probability table lies over the page, opaque so that the page does not show through its rows.
     engine::GameObject* table =
@@ -320,9 +321,9 @@ UIShopPopup_gacha* CreateGachaTab(engine::Transform* parent, engine::Transform* 
             shop_ui::Label(item->obj_sale->transform(), "txt_sale", "", 20, {0.5f, 0.5f}, {120, 36}, {0, 0});
         engine::ui::Button* buy =
             shop_ui::Press(s, "btn_open", "", {0.5f, 0}, {280, 56}, {0, 10}, [item] { item->OnClickSlot(); });
-        shop_ui::SetIcon(shop_ui::Icon(buy->transform(), "img_gem", {0, 0.5f}, {36, 36}, {12, 0}),
-                         SpriteRef{"sprites/items#gem"});
-        item->txt_price = shop_ui::ButtonLabel(buy);
+        widgets::ShowSprite(shop_ui::Icon(buy->transform(), "img_gem", {0, 0.5f}, {36, 36}, {12, 0}),
+                            SpriteRef{"sprites/items#gem"});
+        item->txt_price = widgets::ButtonLabel(buy);
         tab->items.push_back(item);
     }
     tab->gachaDetail = UIShopPopup_gachaDetail::Create(popupRoot);

@@ -21,6 +21,7 @@
 #include "game/startup/server_table_util.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
+#include "game/ui/widget_kit.hpp"
 #include "platform/store/purchase_store.hpp"
 
 namespace game {
@@ -230,7 +231,7 @@ UIShopPopup* UIShopPopup::Create(engine::Transform* parent) {
         engine::GameObject* box =
             shop_ui::Box(p, "balance_" + std::to_string(i), {0, 1}, {220, 50}, {x, -80}, shop_ui::kSlotColor);
         engine::ui::Image* icon = shop_ui::Icon(box->transform(), "img_icon", {0, 0.5f}, {40, 40}, {6, 0});
-        shop_ui::SetIcon(icon, SpriteRef{icons[i]});
+        widgets::ShowSprite(icon, SpriteRef{icons[i]});
         *texts[i] = shop_ui::Label(box->transform(), "txt_amount", "0", 24, {1, 0.5f}, {160, 44}, {-8, 0});
     }
 

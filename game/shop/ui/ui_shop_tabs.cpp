@@ -24,6 +24,7 @@
 #include "game/shop/ui/ui_package_detail.hpp"
 #include "game/shop/ui/ui_purchase_auth.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -52,7 +53,7 @@ UIShopPopup_packageItem* BuildPackageItem(engine::Transform* parent) {
     item->txt_time = shop_ui::Label(s, "txt_time", "", 20, {0, 0}, {320, 34}, {140, 10});
     engine::ui::Button* buy =
         shop_ui::Press(s, "btn_buy", "", {1, 0.5f}, {180, 70}, {-20, 0}, [item] { item->OnClickSlot(); });
-    item->txt_price = shop_ui::ButtonLabel(buy);
+    item->txt_price = widgets::ButtonLabel(buy);
     return item;
 }
 
@@ -66,7 +67,7 @@ void UIShopPopup_gemItem::Initialize(std::function<void(const ShopGemInfo*)> han
     shop_ui::SetActive(gameObject(), gemInfo != nullptr);
     if (!gemInfo) return;
     if (txt_name) txt_name->SetText(gemInfo->GetName());
-    shop_ui::SetIcon(img_icon.get(), gemInfo->image);
+    widgets::ShowSprite(img_icon.get(), gemInfo->image);
     const bool bonus = gemInfo->plusGemDesc >= 1;
     shop_ui::SetActive(obj_sale.get(), bonus);
     if (bonus && txt_sale)
@@ -118,7 +119,7 @@ UIShopPopup_gem* CreateGemTab(engine::Transform* parent) {
             shop_ui::Label(item->obj_sale->transform(), "txt_sale", "", 22, {0.5f, 0.5f}, {260, 34}, {0, 0});
         engine::ui::Button* buy =
             shop_ui::Press(s, "btn_buy", "", {0.5f, 0}, {280, 50}, {0, 10}, [item] { item->OnClickSlot(); });
-        item->txt_price = shop_ui::ButtonLabel(buy);
+        item->txt_price = widgets::ButtonLabel(buy);
         tab->items.push_back(item);
     }
     return tab;
@@ -134,13 +135,13 @@ void UIShopPopup_etcItem::Initialize(int32_t position, std::function<void(int32_
     if (!info) return;
     if (txt_name) txt_name->SetText(info->GetName());
     if (info->image) {
-        shop_ui::SetIcon(img_icon.get(), info->image);
+        widgets::ShowSprite(img_icon.get(), info->image);
     } else if (ItemInfoPtr goods = info->itemInfo.itemInfo()) {
-        shop_ui::SetIcon(img_icon.get(), goods->image);
+        widgets::ShowSprite(img_icon.get(), goods->image);
     }
     if (txt_price) txt_price->SetText(std::to_string(info->shopPrice));
     if (const ContentInfo* currency = ScriptableContents::GetContentInfo(info->priceType))
-        shop_ui::SetIcon(img_price.get(), currency->image);
+        widgets::ShowSprite(img_price.get(), currency->image);
 }
 
 void UIShopPopup_etcItem::OnClickSlot() {
@@ -193,7 +194,7 @@ UIShopPopup_etc* CreateEtcTab(engine::Transform* parent, engine::Transform* popu
         engine::ui::Button* buy =
             shop_ui::Press(s, "btn_buy", "", {1, 0.5f}, {200, 70}, {-20, 0}, [item] { item->OnClickSlot(); });
         item->img_price = shop_ui::Icon(buy->transform(), "img_price", {0, 0.5f}, {40, 40}, {10, 0});
-        item->txt_price = shop_ui::ButtonLabel(buy);
+        item->txt_price = widgets::ButtonLabel(buy);
         tab->items.push_back(item);
     }
     tab->rubyPopup = UINpcShop_BuyPopup::Create(popupRoot);
@@ -211,7 +212,7 @@ void UIShopPopup_packageItem::Initialize(const ShopPackageInfo* package, bool fi
     offerDayStart = now - ((now % 86400) + 86400) % 86400;
     if (!package) return;
     if (txt_name) txt_name->SetText(package->GetName());
-    shop_ui::SetIcon(img_icon.get(), package->image);
+    widgets::ShowSprite(img_icon.get(), package->image);
     RefreshTime();
     shop_ui::SetActive(obj_sale.get(), package->showSaleDesc);
     if (package->showSaleDesc && txt_sale) txt_sale->SetText(package->GetSaleDescText());

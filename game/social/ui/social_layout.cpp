@@ -8,6 +8,7 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game::social_ui {
 
@@ -23,8 +24,7 @@ void PlaceTopLeft(engine::GameObject* go, engine::Vector2 at, engine::Vector2 bo
 
 engine::GameObject* Window(engine::Transform* parent, const std::string& name, engine::Vector2 size,
                            const std::string& title, const std::function<void()>& onClose) {
-    engine::ui::Image* frame = Controls::CreateImage(parent, name, kFrame);
-    Controls::Place(frame->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size);
+    engine::ui::Image* frame = widgets::Backing(parent, name, kFrame, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size);
     engine::ui::Text* heading = Controls::CreateText(frame->transform(), "txt_title", title, 30, kTitle);
     Controls::Place(heading->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-140, 56}, {0, -8});
     heading->raycastTarget = false;
@@ -58,10 +58,7 @@ engine::ui::Button* TopLeftButton(engine::Transform* parent, const std::string& 
 
 engine::ui::Image* TopLeftImage(engine::Transform* parent, const std::string& name, engine::Color color,
                                 engine::Vector2 at, engine::Vector2 box) {
-    engine::ui::Image* image = Controls::CreateImage(parent, name, color);
-    PlaceTopLeft(image->gameObject(), at, box);
-    image->raycastTarget = false;
-    return image;
+    return widgets::Picture(parent, name, color, {0, 1}, {0, 1}, {0, 1}, box, {at.x, -at.y});
 }
 
 engine::ui::ScrollRect* TopLeftScroll(engine::Transform* parent, const std::string& name, engine::Vector2 at,
@@ -72,8 +69,7 @@ engine::ui::ScrollRect* TopLeftScroll(engine::Transform* parent, const std::stri
 }
 
 engine::GameObject* RowTemplate(engine::Transform* parent, const std::string& name, engine::Vector2 box) {
-    engine::ui::Image* row = Controls::CreateImage(parent, name, kRow);
-    Controls::Place(row->gameObject(), {0, 1}, {0, 1}, {0, 1}, box);
+    engine::ui::Image* row = widgets::Backing(parent, name, kRow, {0, 1}, {0, 1}, {0, 1}, box);
     row->gameObject()->SetActive(false);
     return row->gameObject();
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/text.hpp"
 #include "game/missions/util/game_util.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game::startup_ui {
 
@@ -15,8 +16,7 @@ using engine::ui::Controls;
 
 engine::GameObject* Panel(engine::Transform* parent, const std::string& name, engine::Vector2 size, engine::Color color,
                           bool visible) {
-    engine::ui::Image* image = Controls::CreateImage(parent, name, color);
-    Controls::Place(image->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size);
+    engine::ui::Image* image = widgets::Backing(parent, name, color, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size);
     // A see-through holder must not hide what lies under it from the pointer.
     image->raycastTarget = color.a > 0;
     image->gameObject()->SetActive(visible);
@@ -24,8 +24,7 @@ engine::GameObject* Panel(engine::Transform* parent, const std::string& name, en
 }
 
 engine::GameObject* Screen(engine::Transform* parent, const std::string& name, engine::Color color, bool visible) {
-    engine::ui::Image* image = Controls::CreateImage(parent, name, color);
-    Controls::Place(image->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    engine::ui::Image* image = widgets::Backing(parent, name, color, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     image->raycastTarget = color.a > 0;
     image->gameObject()->SetActive(visible);
     return image->gameObject();

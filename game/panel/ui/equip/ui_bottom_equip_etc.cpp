@@ -24,6 +24,7 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -31,10 +32,6 @@ namespace {
 
 void Show(const engine::Ref<engine::GameObject>& go, bool on) {
     if (go) go->SetActive(on);
-}
-
-void ShowSprite(const engine::Ref<engine::ui::Image>& image, const SpriteRef& icon) {
-    if (image) image->SetSprite(icon ? engine::LoadSprite(icon.reference) : nullptr);
 }
 
 using EtcEntry = UIBottomEquip_etc::EtcEntry;
@@ -157,9 +154,9 @@ void UIBottomEquip_etc::RefreshSlots() {
                 cell->txt_cardName->SetText(CardName(e.name));
                 cell->txt_cardName->color = ScriptableEquip::GetGradeColor(e.grade);
             }
-            ShowSprite(cell->img_cardIcon, e.icon);
+            widgets::ShowSprite(cell->img_cardIcon.get(), e.icon);
         } else {
-            ShowSprite(cell->img_etcIcon, e.icon);
+            widgets::ShowSprite(cell->img_etcIcon.get(), e.icon);
         }
         Show(cell->obj_warning, !e.isSaved);
         if (cell->txt_amount) cell->txt_amount->SetText(std::to_string(e.amount));

@@ -6,7 +6,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
-#include "game/data/tab_info.hpp"
+#include "game/ui/tab_info.hpp"
 
 namespace engine {
 class GameObject;

@@ -8,7 +8,7 @@
 #include "engine/core/ref.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/data/skill_table_info.hpp"
-#include "game/data/tab_info.hpp"
+#include "game/ui/tab_info.hpp"
 
 namespace engine {
 class GameObject;

@@ -12,6 +12,7 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/ui/button_click_event.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -20,9 +21,7 @@ using engine::ui::Controls;
 engine::GameObject* PanelLayout::Box(engine::Transform* parent, const char* name, engine::Vector2 anchorMin,
                                      engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 size,
                                      engine::Vector2 position) {
-    engine::GameObject* go = Controls::CreateUIObject(name, parent);
-    Controls::Place(go, anchorMin, anchorMax, pivot, size, position);
-    return go;
+    return widgets::Area(parent, name, anchorMin, anchorMax, pivot, size, position);
 }
 
 engine::GameObject* PanelLayout::Fill(engine::Transform* parent, const char* name, float inset) {
@@ -30,9 +29,7 @@ engine::GameObject* PanelLayout::Fill(engine::Transform* parent, const char* nam
 }
 
 engine::ui::Image* PanelLayout::Panel(engine::Transform* parent, const char* name, engine::Color color) {
-    engine::ui::Image* image = Controls::CreateImage(parent, name, color);
-    Controls::Place(image->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
-    return image;
+    return widgets::Backing(parent, name, color, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
 }
 
 engine::ui::Text* PanelLayout::Label(engine::Transform* parent, const char* name, const std::string& text,

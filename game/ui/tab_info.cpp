@@ -1,4 +1,4 @@
-#include "game/data/tab_info.hpp"
+#include "game/ui/tab_info.hpp"
 
 namespace game {
 namespace {

@@ -1,0 +1,49 @@
+#include "game/ui/widget_kit.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "game/data/sprite_ref.hpp"
+
+namespace game::widgets {
+
+using engine::ui::Controls;
+
+engine::GameObject* Area(engine::Transform* parent, const std::string& name, engine::Vector2 anchorMin,
+                         engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 size,
+                         engine::Vector2 position) {
+    engine::GameObject* go = Controls::CreateUIObject(name, parent);
+    Controls::Place(go, anchorMin, anchorMax, pivot, size, position);
+    return go;
+}
+
+engine::ui::Image* Backing(engine::Transform* parent, const std::string& name, engine::Color color,
+                           engine::Vector2 anchorMin, engine::Vector2 anchorMax, engine::Vector2 pivot,
+                           engine::Vector2 size, engine::Vector2 position) {
+    engine::ui::Image* image = Controls::CreateImage(parent, name, color);
+    Controls::Place(image->gameObject(), anchorMin, anchorMax, pivot, size, position);
+    return image;
+}
+
+engine::ui::Image* Picture(engine::Transform* parent, const std::string& name, engine::Color color,
+                           engine::Vector2 anchorMin, engine::Vector2 anchorMax, engine::Vector2 pivot,
+                           engine::Vector2 size, engine::Vector2 position) {
+    engine::ui::Image* image = Backing(parent, name, color, anchorMin, anchorMax, pivot, size, position);
+    image->raycastTarget = false;
+    return image;
+}
+
+void ShowSprite(engine::ui::Image* image, const SpriteRef& sprite) {
+    if (image) image->SetSprite(sprite ? engine::LoadSprite(sprite.reference) : nullptr);
+}
+
+engine::ui::Text* ButtonLabel(engine::ui::Button* button) {
+    engine::Transform* label = button ? button->transform()->Find("Text") : nullptr;
+    return label ? label->gameObject()->GetComponent<engine::ui::Text>() : nullptr;
+}
+
+}  // namespace game::widgets

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/math.hpp"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+namespace engine::ui {
+class Button;
+class Image;
+class Text;
+}  // namespace engine::ui
+
+namespace game {
+
+struct SpriteRef;
+
+// The widgets every screen builds alike, placed by anchors, pivot, size and position under a parent. The screens'
+// own builders add their colours and sizes on top of these.
+namespace widgets {
+
+// An empty UI object.
+engine::GameObject* Area(engine::Transform* parent, const std::string& name, engine::Vector2 anchorMin,
+                         engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 size,
+                         engine::Vector2 position = {});
+// A coloured rectangle; it takes the taps that fall on it.
+engine::ui::Image* Backing(engine::Transform* parent, const std::string& name, engine::Color color,
+                           engine::Vector2 anchorMin, engine::Vector2 anchorMax, engine::Vector2 pivot,
+                           engine::Vector2 size, engine::Vector2 position = {});
+// A picture that takes no taps.
+engine::ui::Image* Picture(engine::Transform* parent, const std::string& name, engine::Color color,
+                           engine::Vector2 anchorMin, engine::Vector2 anchorMax, engine::Vector2 pivot,
+                           engine::Vector2 size, engine::Vector2 position = {});
+// Shows the sprite of a content reference (a missing one draws as the engine's placeholder); empty clears it.
+void ShowSprite(engine::ui::Image* image, const SpriteRef& sprite);
+// The text on a button the engine's controls made; null for none.
+engine::ui::Text* ButtonLabel(engine::ui::Button* button);
+
+}  // namespace widgets
+}  // namespace game
