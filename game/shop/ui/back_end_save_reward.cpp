@@ -1,9 +1,5 @@
 #include "game/shop/ui/back_end_save_reward.hpp"
 
-#include <algorithm>
-#include <chrono>
-
-#include "engine/core/clock.hpp"
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
@@ -13,17 +9,12 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/text.hpp"
-#include "game/backend/back_end_server_manager.hpp"
 #include "game/core/player/player.hpp"
-#include "game/data/content_info.hpp"
-#include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
-#include "game/shop/rewards/save_reward_ledger.hpp"
 #include "game/shop/rewards/scriptable_rewards.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
-#include "game/stage/stage_manager.hpp"
-#include "game/startup/server_table_util.hpp"
+#include "game/startup/save_reward.hpp"
 #include "game/ui/start_popups.hpp"
 #include "game/ui/widget_kit.hpp"
 
@@ -35,15 +26,6 @@ void BackEndSaveRewardSlot::VisitFields(engine::FieldVisitor& v) {
     Component::VisitFields(v);
     v.Field("ItemIcon", ItemIcon);
     v.Field("ItemText", ItemText);
-}
-
-int32_t BackEndSaveReward::GetRewardHours(int64_t p) {
-    if (p < 10000) return 24;
-    if (p < 100000) return 12;
-    if (p < 500000) return 8;
-    if (p < 1000000) return 4;
-    if (p < 4000000) return 3;
-    return 2;
 }
 
 void BackEndSaveReward::Update() {
@@ -60,15 +42,7 @@ void BackEndSaveReward::Update() {
 
 void BackEndSaveReward::IsRewardCheck() {
     Player* player = Player::localPlayer.get();
-    if (!StageManager::Instance().IsDefaultMode() || !player) return;
-    if (const BackEndServerManager* link = BackEndServerManager::instance(); link && link->GetEventAutoServerSaveOff())
-        return;
-    const int32_t required = GetRewardHours(player->TotalPayValue);
-    // The last backup's time is kept as a point in time, so the nine hours the server's clock runs ahead cancel.
-    // A payment this device saved whose backup never reached the server counts as well.
-    const ServerTableUtil::Time last = std::max(ServerTableUtil::saveStateTime, SaveRewardLedger::LastPaid());
-    const auto elapsed = std::chrono::duration_cast<std::chrono::hours>(engine::Clock::UtcNow() - last);
-    if (elapsed.count() >= required && player->level > minLevel) RewardPanelOpen();
+    if (player && SaveReward::IsDue(*player)) RewardPanelOpen();
 }
 
 void BackEndSaveReward::RewardPanelOpen() {
@@ -85,34 +59,7 @@ void BackEndSaveReward::RewardPanelOpen() {
         }
         row->SetActive(true);
     }
-    const ServerTableUtil::Time now = engine::Clock::UtcNow();
-    ServerTableUtil::saveStateTime = now;
-    for (const ScriptableItemAndAmount& entry : items) {
-        ItemInfoPtr item = entry.itemInfo();
-        if (!item || !dynamic_cast<const ContentInfo*>(item.get())) continue;
-        switch (item->intKey) {
-            case ScriptableContents::GoldIndex:
-                player->AddGold(entry.amount, true);
-                break;
-            case ScriptableContents::RubyIndex:
-                player->AddRuby(entry.amount, true);
-                break;
-            case ScriptableContents::GemIndex:
-                player->AddGem(entry.amount, false, true);
-                break;
-            case ScriptableContents::EnchantStoneIndex:
-                player->AddEnchantStone(entry.amount, true);
-                break;
-            default:
-                break;
-        }
-    }
-    // The payment is saved with its time before the backup is asked for, so a crash in between neither loses it
-    // nor pays it again, and the backup holds it.
-    SaveRewardLedger::RecordPayment(*player, now);
-    player->PlayerLocalSave(SaveTiming::Second_5);
-    // A refused backup shows its own message; the reward and its time stand.
-    ServerTableUtil::SaveAccountToServer(0);
+    SaveReward::Pay(*player, items);
     if (StartPopups::EarlierPending(StartPopups::Kind::saveReward))
         waitingTurn = true;
     else

@@ -26,13 +26,11 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 };
 
-// The save reward: every 20 seconds it looks whether enough hours have passed since the last server backup; when
-// they have it grants its currencies, backs the characters up to the server and shows what it gave. Players who
-// paid more wait fewer hours.
+// The save reward's panel: every 20 seconds it asks whether the reward is due; when it is, the reward is paid and
+// the panel shows what it gave.
 class BackEndSaveReward : public engine::Component {
 public:
     static constexpr float checkInterval = 20.0f;
-    static constexpr int32_t minLevel = 14;
 
     engine::Ref<engine::GameObject> Panel;
     std::vector<ScriptableItemAndAmount> items;
@@ -41,9 +39,6 @@ public:
     float checkTimer = 0;
     // Granted while an earlier start popup shows: the panel shows once that one is closed.
     bool waitingTurn = false;
-
-    // Hours between two rewards for a total paid value.
-    static int32_t GetRewardHours(int64_t totalPayValue);
 
     void Update() override;
     void IsRewardCheck();

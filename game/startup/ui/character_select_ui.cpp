@@ -4,7 +4,6 @@
 
 #include "engine/app/player_prefs.hpp"
 #include "engine/core/clock.hpp"
-#include "engine/core/instantiate.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "engine/text/format.hpp"
@@ -13,9 +12,9 @@
 #include "engine/ui/text.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/player/player.hpp"
-#include "game/data/scriptable_costume.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/save/local_database.hpp"
+#include "game/startup/character_creation.hpp"
 #include "game/startup/server_table_util.hpp"
 #include "game/startup/ui/in_game_start_ui.hpp"
 #include "game/startup/ui/play_screen.hpp"
@@ -168,53 +167,17 @@ void CharacterSelectUI::SelectCharacterCreate(bool fromCloud) {
 }
 
 void CharacterSelectUI::CreateCharacterCompleteButton() {
-    std::string typed = nameInput ? nameInput->text() : std::string();
-    std::string name = typed;
+    const std::string typed = nameInput ? nameInput->text() : std::string();
     BackEndServerManager* m = BackEndServerManager::instance();
-    if (name.empty() && m) name = m->GetNickName();
-    bool refused = !typed.empty() && !GameUtil::IsValidName(typed, 16);
-    if (refused || LocalDatabase::CharacterExists(name)) {
+    std::optional<std::string> name = NewCharacterName(typed, typed.empty() && m ? m->GetNickName() : std::string());
+    if (!name) {
         Show(CreateCharacterPanel, true);
         Show(NameCheckPanel, true);
         if (nameInput) nameInput->SetText("");
         return;
     }
     Show(CreateCharacterPanel, false);
-    if (!LocalDatabase::GetCharacterNames().empty()) return;
-    std::vector<const Player*> templates = LocalDatabase::GetPlayerTemplates();
-    if (templates.empty() || !templates.front()) return;
-    engine::GameObject* go = engine::Instantiate(templates.front()->gameObject());
-    Player* p = go ? go->GetComponent<Player>() : nullptr;
-    if (!p) {
-        if (go) engine::Object::Destroy(go);
-        return;
-    }
-    go->name = name;
-    p->TamerGrade = 0;
-    p->Advance = 0;
-    p->level = 1;
-    p->LastUptMin = GameUtil::GetMinutesSince2021();
-    if (ScriptableCostume::Instance().GetCostumeInfo(1)) {
-        CostumeSlot slot;
-        slot.Index = 1;
-        slot.Level = 1;
-        slot.Amount = 1;
-        p->costumes.push_back(slot);
-        p->AttachCostumeIndex = 1;
-    }
-    p->WarpPosition({Player::g_CreatePosision.x, Player::g_CreatePosision.y});
-    // The character is stored with its first monsters, so no stop in between leaves it without them.
-    GiveFirstSummons(*p);
-    bool stored = LocalDatabase::RunInTransaction([&] {
-        LocalDatabase::InsertCharacter(*p);
-        LocalDatabase::SaveCharacter(*p);
-    });
-    engine::Object::Destroy(go);
-    if (!stored) {
-        Log::Error("The new character {} could not be stored.", name);
-        return;
-    }
-    SelectCharacterCreate(false);
+    if (CreateFirstCharacter(*name)) SelectCharacterCreate(false);
 }
 
 void CharacterSelectUI::TidyServerRecords(const std::vector<std::string>& names) {
@@ -265,47 +228,7 @@ void CharacterSelectUI::EnterWithCharacter(const std::vector<std::string>& names
             CharacterIndateData record = *chosen;
             info = ServerTableUtil::SelectServerCharacter(&record);
         }
-        if (info) {
-            ServerCharacterInfo& kept = *m->characterInfo;
-            if (info->managerForce == 2) {
-                p->TamerGrade = info->tamerGrade;
-                p->Advance = info->advance;
-                p->level = info->level;
-                p->gold = info->gold;
-                p->_bmGem = info->bmGem;
-                p->_freeGem = info->freeGem;
-                p->ruby = info->ruby;
-                p->gachaLevel = info->gachaLevel;
-                p->gachaExp = info->gachaExp;
-                p->TotalPayValue = info->totalPayValue;
-                p->UseTotalPayValue = info->useTotalPayValue;
-                p->enchantStone = info->enchantStone;
-                p->StatLevel_Attack = info->statLevelAttack;
-                p->StatLevel_HealthMax = info->statLevelHealthMax;
-                kept.managerForce = 0;
-            } else if (info->managerForce != 0) {
-                kept.managerForce = 0;
-            } else if (fromCloud) {
-                ServerTableUtil::InsertGameLog("CloudLoadUser",
-                                               engine::Format("LocalGem : {0} / ServerGem : {1} ({2},{3})", p->gem(),
-                                                              info->bmGem + info->freeGem, info->bmGem, info->freeGem));
-                if (info->bmGem + info->freeGem < p->gem()) {
-                    p->_bmGem = info->bmGem;
-                    p->_freeGem = info->freeGem;
-                }
-                if (info->ruby < p->ruby) p->ruby = info->ruby;
-                p->gold = info->gold;
-                p->StatLevel_Attack = info->statLevelAttack;
-                p->StatLevel_HealthMax = info->statLevelHealthMax;
-                p->StatLevel_HealthRecovery = info->statLevelHealthRecovery;
-                p->gachaLevel = info->gachaLevel;
-                p->gachaExp = info->gachaExp;
-                p->TotalPayValue = info->totalPayValue;
-                p->UseTotalPayValue = info->useTotalPayValue;
-                p->TamerGrade = info->tamerGrade;
-                p->Advance = info->advance;
-            }
-        }
+        if (info) TakeServerRecord(*p, *info, fromCloud, *m->characterInfo);
     }
     Show(Panel, false);
     Player::localPlayer = p;

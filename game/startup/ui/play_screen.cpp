@@ -37,6 +37,7 @@
 #include "game/stage/ui/editor_popups.hpp"
 #include "game/stage/ui/play_world.hpp"
 #include "game/stage/world_maps.hpp"
+#include "game/startup/character_creation.hpp"
 #include "game/startup/ui/ui_game_exit_popup.hpp"
 #include "game/startup/ui/ui_review_popup.hpp"
 #include "game/startup/ui/ui_season_reset_popup.hpp"
@@ -212,18 +213,6 @@ WorldMaps BuildPlayWorld(Scene& scene, const PlayWorldOptions& options) {
     // Beside the map-editing markers the maps register: the editing scenes' spawner popup.
     RegisterEditorPopupComponents();
     return maps;
-}
-
-void GiveFirstSummons(Player& tamer) {
-    // A tamer who owns no monster yet starts with two, both attached: they come out beside it on the first
-    // frames, one per automatic pass of the idle screen. Later starts keep what the tamer owns and attached.
-    if (!tamer.summons.empty()) return;
-    ScriptableMonster& monsters = ScriptableMonster::Instance();
-    for (int32_t key : {1, 4}) {
-        if (const MonsterInfo* info = monsters.GetMonsterInfo(key)) tamer.AddSummonItem(*info, 1, false, 0, false);
-    }
-    tamer.SetAttachSummonSlotItemSetting(0, 1);
-    tamer.SetAttachSummonSlotItemSetting(1, 4);
 }
 
 }  // namespace game

@@ -51,8 +51,4 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera);
 // messages.
 void StackPlayScreen(GameUIManager& manager);
 
-// The tamer's first two monsters, attached, for a tamer who owns none yet: given to a new character before its first
-// save, and at the start of play to a character saved without them.
-void GiveFirstSummons(Player& tamer);
-
 }  // namespace game

@@ -13,7 +13,8 @@
 #include "game/shop/rewards/reward_screens.hpp"
 #include "game/shop/rewards/scriptable_rewards.hpp"
 #include "game/shop/scriptable_shop.hpp"
-#include "game/shop/ui/back_end_save_reward.hpp"
+#include "game/startup/save_reward.hpp"
+#include "game/startup/server_table_util.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
 namespace {
@@ -281,7 +282,18 @@ TEST(SaveReward, HoursBetweenRewardsFollowTheTotalPaid) {
     };
     const Case cases[] = {{0, 24},     {9999, 24},  {10000, 12},  {99999, 12},  {100000, 8},  {499999, 8},
                           {500000, 4}, {999999, 4}, {1000000, 3}, {3999999, 3}, {4000000, 2}, {900000000, 2}};
-    for (const Case& c : cases) EXPECT_EQ(BackEndSaveReward::GetRewardHours(c.paid), c.hours) << c.paid;
+    for (const Case& c : cases) EXPECT_EQ(SaveReward::RewardHours(c.paid), c.hours) << c.paid;
+}
+
+TEST_F(RewardRulesTest, TheSaveRewardIsDueAfterItsHoursAboveTheLowestLevel) {
+    SetNow(Utc(2025, 5, 5, 12));
+    player->level = 15;
+    ServerTableUtil::saveStateTime = engine::Clock::UtcNow() - std::chrono::hours(23);
+    EXPECT_FALSE(SaveReward::IsDue(*player));
+    ServerTableUtil::saveStateTime = engine::Clock::UtcNow() - std::chrono::hours(24);
+    EXPECT_TRUE(SaveReward::IsDue(*player));
+    player->level = SaveReward::minLevel;
+    EXPECT_FALSE(SaveReward::IsDue(*player));
 }
 
 TEST(RewardLists, EveryEntryMustNameAnItemAndTheDailyCycleHoldsADay) {
