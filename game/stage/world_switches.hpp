@@ -6,7 +6,7 @@
 namespace game {
 
 // What the world's props and its special monster ask of the backend link's event switches and clock and of the
-// player's options; answered on the side that holds them (game/stage/ui/world_switches.cpp).
+// player's options.
 bool PropItemRewardsOff();
 bool SpecialMonsterEventOff();
 bool PedlarEventOff();

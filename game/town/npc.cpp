@@ -1,5 +1,7 @@
 #include "game/town/npc.hpp"
 
+#include <algorithm>
+
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/random.hpp"
@@ -9,6 +11,7 @@
 #include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/screens/game_screens.hpp"
+#include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/town/scriptable_npc.hpp"
 
@@ -125,5 +128,20 @@ void Npc::UpdateSpeechBubble() {
 }
 
 void Npc::OnSkillCastFinished(SkillSlot&) { nextActionTime = GameUtil::GetElapsedSeconds() + 0.5; }
+
+std::vector<NpcShopItem> Npc::GetShopItemList(int32_t shopIndex) {
+    std::vector<NpcShopItem> list;
+    const auto& lists = ScriptableContents::Instance().GetNpcShopItemInfos();
+    if (shopIndex < 0 || static_cast<size_t>(shopIndex) >= lists.size()) return list;
+    for (const BaseContentItem* item : lists[static_cast<size_t>(shopIndex)]) {
+        NpcShopItem line;
+        line.itemInfo = ScriptableContents::GetContentInfoShared(item->intKey);
+        line.stock = NpcShopItem::UnlimitedStock;
+        line.price = std::max(1.0, static_cast<double>(item->goldMaxPrice));
+        line.currencyIndex = ScriptableContents::GoldIndex;
+        list.push_back(line);
+    }
+    return list;
+}
 
 }  // namespace game

@@ -10,10 +10,13 @@
 #include "engine/core/instantiate.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/render/sprite.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
+#include "game/core/screens/game_screens.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/content_problems.hpp"
+#include "game/data/scriptable_character_sprites.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/table_reading.hpp"
 #include "game/missions/util/game_util.hpp"
@@ -22,7 +25,6 @@
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/town/base_citizen.hpp"
 #include "game/town/pedlar_citizen.hpp"
-#include "game/town/pedlar_screens.hpp"
 #include "game/town/pedlar_spawner.hpp"
 #include "game/town/scriptable_pedlar.hpp"
 #include "game/town/town_components.hpp"
@@ -139,7 +141,7 @@ void Pedlar::DestroyObject() {
         propPedlarBox->DestroyObject();
         propPedlarBox = nullptr;
     }
-    DespawnPedlarShopWindow(*this);
+    if (GameScreens* screens = GameScreens::Installed()) screens->DespawnPedlarShop(this);
     Npc::DestroyObject();
 }
 
@@ -216,10 +218,20 @@ void Pedlar::OnClickTalk() {
                                    }});
     }
     request.entries.push_back({byeDialogueKey, nullptr});
-    OpenPedlarDialogue(*this, std::move(request));
+    GameScreens* screens = GameScreens::Installed();
+    if (!screens) return;
+    // The pedlar's portrait: its idle sprites, animated over its idle time.
+    std::vector<const engine::Sprite*> portrait;
+    const AnimationController* ac = animationController.get();
+    if (ac && ac->SpriteData)
+        for (const SpriteRef& s : ac->SpriteData->spriteInfos[0].sprites)
+            if (const engine::Sprite* sprite = engine::LoadSprite(s.reference)) portrait.push_back(sprite);
+    screens->OpenNpcDialogue(GetName(), std::move(request), std::move(portrait), idleAniTime, true, true);
 }
 
-void Pedlar::OpenPedlarShop(int32_t) { OpenPedlarShopWindow(*this); }
+void Pedlar::OpenPedlarShop(int32_t) {
+    if (GameScreens* screens = GameScreens::Installed()) screens->OpenPedlarShop(this);
+}
 
 namespace {
 

@@ -221,6 +221,8 @@ public:
     void SetAutoMovePos(engine::Vector2 target) override;
     void ShowAutoMoveAlarm(engine::Vector2 target) override;
     void OpenNpcShop(const std::vector<int32_t>& jobValues) override;
+    void OpenPedlarShop(Pedlar* pedlar) override;
+    void DespawnPedlarShop(Pedlar* pedlar) override;
     void RefreshParty() override;
     bool HasDialogue() const override { return static_cast<bool>(dialogue); }
     void OpenNpcDialogue(const std::string& title, DialogueRequest request, std::vector<const engine::Sprite*> portrait,

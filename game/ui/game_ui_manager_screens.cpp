@@ -189,6 +189,14 @@ void GameUIManager::ShowAutoMoveAlarm(engine::Vector2 target) {
 
 void GameUIManager::OpenNpcShop(const std::vector<int32_t>& jobValues) { UINpcShop::OpenForNpc(jobValues); }
 
+void GameUIManager::OpenPedlarShop(Pedlar* pedlar) {
+    if (npcShop) npcShop->Open(pedlar);
+}
+
+void GameUIManager::DespawnPedlarShop(Pedlar* pedlar) {
+    if (npcShop) npcShop->DespawnPedlarShop(pedlar);
+}
+
 void GameUIManager::RefreshParty() { UIPartyPopup::TryRefreshInstance(); }
 
 void GameUIManager::OpenNpcDialogue(const std::string& title, DialogueRequest request,

@@ -22,6 +22,7 @@ class DamageTextDisplay;
 class Entity;
 class ItemInfo;
 class Npc;
+class Pedlar;
 class Prop;
 class ScriptableDungeonBase;
 struct DialogueRequest;
@@ -104,6 +105,9 @@ public:
     virtual void SetAutoMovePos(engine::Vector2 target) = 0;
     virtual void ShowAutoMoveAlarm(engine::Vector2 target) = 0;
     virtual void OpenNpcShop(const std::vector<int32_t>& jobValues) = 0;
+    // The NPC shop window on a pedlar's goods; when the pedlar goes, a window open on it says so and closes.
+    virtual void OpenPedlarShop(Pedlar* pedlar) = 0;
+    virtual void DespawnPedlarShop(Pedlar* pedlar) = 0;
     virtual void RefreshParty() = 0;
 
     // The conversation window.

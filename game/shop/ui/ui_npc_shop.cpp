@@ -19,7 +19,6 @@
 #include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/town/npc.hpp"
 #include "game/town/pedlar.hpp"
-#include "game/town/pedlar_screens.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/press_button.hpp"
 #include "game/ui/system_message.hpp"
@@ -50,21 +49,6 @@ double Balance(const Player& player, int32_t currency) {
 }
 
 }  // namespace
-
-std::vector<NpcShopItem> Npc::GetShopItemList(int32_t shopIndex) {
-    std::vector<NpcShopItem> list;
-    const auto& lists = ScriptableContents::Instance().GetNpcShopItemInfos();
-    if (shopIndex < 0 || static_cast<size_t>(shopIndex) >= lists.size()) return list;
-    for (const BaseContentItem* item : lists[static_cast<size_t>(shopIndex)]) {
-        NpcShopItem line;
-        line.itemInfo = ScriptableContents::GetContentInfoShared(item->intKey);
-        line.stock = NpcShopItem::UnlimitedStock;
-        line.price = std::max(1.0, static_cast<double>(item->goldMaxPrice));
-        line.currencyIndex = ScriptableContents::GoldIndex;
-        list.push_back(line);
-    }
-    return list;
-}
 
 void UINpcShop_Slot::SetSlot(const Player& player, const NpcShopItem& item, int32_t index, bool isBuyTab,
                              std::function<void(int32_t)> handler) {
@@ -238,16 +222,6 @@ void UINpcShop::DespawnPedlarShop(Pedlar* going) {
     if (!isShow || !isPedlarShop || pedlar.get() != going) return;
     ShowTerm("UIConst_NPCShop_15");
     Close();
-}
-
-void OpenPedlarShopWindow(Pedlar& pedlar) {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->npcShop) ui->npcShop->Open(&pedlar);
-}
-
-void DespawnPedlarShopWindow(Pedlar& pedlar) {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->npcShop) ui->npcShop->DespawnPedlarShop(&pedlar);
 }
 
 void UINpcShop::OpenForNpc(const std::vector<int32_t>& jobValues) {

@@ -2,7 +2,7 @@
 
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/camera/camera_mmo2d.hpp"
-#include "game/startup/ui/ui_option.hpp"
+#include "game/core/options/option_settings.hpp"
 
 namespace game {
 
@@ -23,9 +23,9 @@ bool PedlarEventOff() {
 
 std::chrono::system_clock::time_point ServerUtcNow() { return BackEndServerManager::ServerUtcTime(); }
 
-bool SkillEffectsShown() { return UIOption::ShowSkillEffect == 1; }
+bool SkillEffectsShown() { return OptionSettings::ShowSkillEffect == 1; }
 
-bool LightingShown() { return UIOption::ShowLight; }
+bool LightingShown() { return OptionSettings::ShowLight; }
 
 void PlayWeatherEffects(int32_t weatherType) {
     if (CameraMMO2D* camera = CameraMMO2D::Instance()) camera->PlayWeather(weatherType);
