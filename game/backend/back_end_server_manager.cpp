@@ -110,7 +110,7 @@ void BackEndServerManager::Update() {
 }
 
 void BackEndServerManager::ShowPanel(BackEndServerPanel panel, bool show) {
-    if (panels) panels->ShowPanel(panel, show);
+    if (BackEndServerScreen* panels = BackEndServerScreen::Installed()) panels->ShowPanel(panel, show);
 }
 
 void BackEndServerManager::ButtonServerSaveCancleButton() {
@@ -271,7 +271,7 @@ void BackEndServerManager::FederatedSignIn(const std::string& token, const char*
         return;
     }
     if (r.message.find("blocked user") != std::string::npos) {
-        if (panels) panels->SetBanUserText(r.errorCode);
+        if (BackEndServerScreen* panels = BackEndServerScreen::Installed()) panels->SetBanUserText(r.errorCode);
         ShowPanel(BackEndServerPanel::BanUser, true);
     }
 }
@@ -286,7 +286,7 @@ void BackEndServerManager::CustomLogin() {
     if (!r.IsSuccess()) {
         if (r.statusCode == "403") {
             if (r.message.find("blocked user") != std::string::npos) {
-                if (panels) panels->SetBanUserText(r.errorCode);
+                if (BackEndServerScreen* panels = BackEndServerScreen::Installed()) panels->SetBanUserText(r.errorCode);
                 ShowPanel(BackEndServerPanel::BanUser, true);
             }
             return;

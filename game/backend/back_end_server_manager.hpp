@@ -17,6 +17,7 @@
 #include "game/backend/character_records.hpp"
 #include "game/backend/ranking_records.hpp"
 #include "game/backend/server_event_cache.hpp"
+#include "game/core/screens/back_end_server_screen.hpp"
 #include "platform/backend/backend_client.hpp"
 
 namespace platform {
@@ -24,16 +25,6 @@ class PlatformIdentity;
 }  // namespace platform
 
 namespace game {
-
-// The panels the link shows when the sign-in chain stops: the service or the platform sign-in out of reach, the
-// blocked user with the service's error code, and the pending server-save move notice. The sign-in screen builds
-// them and hands them to the link.
-enum class BackEndServerPanel { ServerSaveMove, OfflineServer, BanUser };
-class BackEndServerScreen : public engine::Component {
-public:
-    virtual void ShowPanel(BackEndServerPanel panel, bool show) = 0;
-    virtual void SetBanUserText(const std::string& text) = 0;
-};
 
 // The one link to the game's backend service: sign-in through the game services and then the service, the
 // account calls, the version check and device certification, the server clock and the operators' event
@@ -78,7 +69,6 @@ public:
     std::vector<engine::DamagedFile> AllLocalDamage() const;
 
     bool isBackendInitialized = false;
-    engine::Ref<BackEndServerScreen> panels;
     int loginStartCount = 0;
     int gameServicesRetryCount = 0;
     size_t gameServicesDamageTaken = 0;

@@ -60,7 +60,7 @@ BackEndServerPanels* BackEndServerPanels::Create(BackEndServerManager& link, eng
     });
     panels->LocalDamagePopup = UILocalDamagePopup::Create(root);
     panels->link = &link;
-    link.panels = panels;
+    BackEndServerScreen::Install(panels, panels);
     return panels;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 
@@ -21,7 +22,7 @@ class UILocalDamagePopup;
 // blocked user with the service's error code (quit only), and the pending server-save move notice (confirm). When
 // the sign-in stopped because a file of the game's own is damaged and cannot be made again, the player is told
 // that, not that the network is out of reach.
-class BackEndServerPanels : public BackEndServerScreen {
+class BackEndServerPanels : public engine::Component, public BackEndServerScreen {
 public:
     engine::Ref<engine::GameObject> ServerSaveMovePanel;
     engine::Ref<engine::GameObject> OfflineServerPanel;
@@ -34,7 +35,7 @@ public:
     void ShowPanel(BackEndServerPanel panel, bool show) override;
     void SetBanUserText(const std::string& text) override;
 
-    // Builds the panels under the screen's root and hands them to the link, on whose object they live; their
+    // Builds the panels under the screen's root and installs them for the link, on whose object they live; their
     // buttons call the link.
     static BackEndServerPanels* Create(BackEndServerManager& link, engine::Transform* root);
 };

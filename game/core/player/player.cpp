@@ -18,10 +18,10 @@
 #include "game/camera/camera_off_state.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/player/quest_event_lock.hpp"
+#include "game/core/screens/reward_screens.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/save/local_database.hpp"
-#include "game/shop/rewards/reward_screens.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/targeting/auto_select_target.hpp"
 

@@ -6,7 +6,7 @@
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
-#include "game/crafting/monster_get_announcer.hpp"
+#include "game/core/screens/monster_get_announcer.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 
@@ -96,7 +96,7 @@ bool Player::BuyCostume(const CostumeInfo& costume) {
     CacheStatCostumeRefresh();
     if (isLocalPlayer()) {
         ObserverManager::Instance().Notify(CostumeBuyMessage());
-        if (MonsterGetAnnouncer* announcer = MonsterGetAnnouncer::Instance()) announcer->Open(costume);
+        if (MonsterGetAnnouncer* announcer = MonsterGetAnnouncer::Installed()) announcer->Open(costume);
     }
     return true;
 }

@@ -11,9 +11,9 @@
 #include "game/core/player/player.hpp"
 #include "game/core/resource_cache.hpp"
 #include "game/core/screens/game_screens.hpp"
+#include "game/core/screens/reward_screens.hpp"
 #include "game/core/screens/system_messages.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/shop/rewards/reward_screens.hpp"
 #include "game/social/post_level_rewards.hpp"
 
 namespace game {

@@ -7,8 +7,8 @@
 #include "game/core/player/mission_reward.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/game_screens.hpp"
+#include "game/core/screens/monster_get_announcer.hpp"
 #include "game/core/screens/system_messages.hpp"
-#include "game/crafting/monster_get_announcer.hpp"
 #include "game/data/scriptable_dialogue.hpp"
 #include "game/missions/model/dialogue_request.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
@@ -196,7 +196,7 @@ void Player::MissionComplete(int32_t missionItemKey, int32_t rewardIndex, bool f
         // The relic level just earned gets the fanfare.
         if (after != before && after > 0) {
             const MissionRelicInfo* relic = relics.GetRelicInfo(sub->chapterIndex, after - 1);
-            MonsterGetAnnouncer* announcer = MonsterGetAnnouncer::Instance();
+            MonsterGetAnnouncer* announcer = MonsterGetAnnouncer::Installed();
             if (relic && announcer) announcer->Open(*relic);
         }
         ObserverManager::Instance().Notify(MissionClearMessage(missionItemKey));

@@ -7,8 +7,9 @@
 #include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
+#include "game/core/screens/reward_screens.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/shop/rewards/reward_screens.hpp"
+#include "game/shop/rewards/scriptable_rewards.hpp"
 #include "game/shop/scriptable_shop.hpp"
 
 namespace game {

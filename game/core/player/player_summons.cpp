@@ -11,8 +11,8 @@
 #include "game/core/options/option_settings.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/game_screens.hpp"
+#include "game/core/screens/monster_get_announcer.hpp"
 #include "game/core/screens/system_messages.hpp"
-#include "game/crafting/monster_get_announcer.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
@@ -81,7 +81,7 @@ SummonSlot* Player::CreateSummonSlot(const MonsterInfo& info, int32_t count, flo
     SummonSlot slot(info);
     slot.amount = count - 1;
     summons.push_back(slot);
-    if (MonsterGetAnnouncer* announcer = MonsterGetAnnouncer::Instance()) announcer->DelayOpen(&info, popupDelay);
+    if (MonsterGetAnnouncer* announcer = MonsterGetAnnouncer::Installed()) announcer->DelayOpen(&info, popupDelay);
     return &summons.back();
 }
 

@@ -30,17 +30,13 @@ const ScriptableCharacterSprites::SpriteInfo* Row(const ScriptableCharacterSprit
 
 }  // namespace
 
-void UIMonsterGetPopup::Awake() { MonsterGetAnnouncer::SetInstance(this); }
+void UIMonsterGetPopup::Awake() { MonsterGetAnnouncer::Install(this, this); }
 
 void UIMonsterGetPopup::OnEnable() { isEnabled = true; }
 
 void UIMonsterGetPopup::OnDisable() {
     isEnabled = false;
     Close();
-}
-
-void UIMonsterGetPopup::OnDestroy() {
-    if (MonsterGetAnnouncer::Instance() == this) MonsterGetAnnouncer::SetInstance(nullptr);
 }
 
 void UIMonsterGetPopup::DelayOpen(const MonsterInfo* monster, float delay) {

@@ -5,7 +5,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
-#include "game/crafting/monster_get_announcer.hpp"
+#include "game/core/screens/monster_get_announcer.hpp"
 #include "game/data/scriptable_character_sprites.hpp"
 
 namespace engine {
@@ -87,7 +87,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
     void Update() override;
     // One frame of the show; Update calls it with the frame's delta.
     void Step(float dt);

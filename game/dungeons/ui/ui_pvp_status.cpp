@@ -132,7 +132,7 @@ UIDungeonStatusBars* UIDungeonStatusBars::Create(engine::Transform* parent) {
     bars->stageStatus_damageRace->InitializeObserver();
     bars->stageStatus_pvp = UIStageStatus_pvp::Create(host->transform());
     bars->stageStatus_pvp->InitializeObserver();
-    Install(bars);
+    Install(bars, bars);
     return bars;
 }
 

@@ -7,7 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "game/core/observer/observer_messages.hpp"
-#include "game/stage/dungeon_status_display.hpp"
+#include "game/core/screens/dungeon_status_display.hpp"
 
 namespace engine {
 class Transform;
@@ -59,8 +59,6 @@ public:
     void CloseDamageRace() override;
     void OpenPvp(OtherPlayer* opponent, std::chrono::system_clock::time_point end) override;
     void ClosePvp() override;
-    ~UIDungeonStatusBars() override { Uninstall(this); }
-    void OnDestroy() override { Uninstall(this); }
 
     // Builds both bars under the parent, subscribes them and installs them for the stage.
     static UIDungeonStatusBars* Create(engine::Transform* parent);

@@ -73,8 +73,9 @@ void AttachShopUi(GameUIManager& manager, engine::Transform* uiRoot) {
     manager.gachaResultPopup->InitializeObserver();
     manager.seasonPass->Initalize();
     manager.seasonPass->InitializeObserver();
-    // What the local player's start-up asked of the reward screens shows now that they are there.
-    RewardScreens::SetInstance(&UIRewardScreens::Shared());
+    // What the local player's start-up asked of the reward screens shows now that they are there; they answer
+    // while the game's screens are up.
+    RewardScreens::Install(&UIRewardScreens::Shared(), &manager);
     if (manager.bottom)
         manager.bottom->AttachPage(BottomTabType::shop, UIBottomShop::Create(manager.bottom->PageArea()));
 }

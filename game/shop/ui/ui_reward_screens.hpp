@@ -1,6 +1,7 @@
 #pragma once
 
-#include "game/shop/rewards/reward_screens.hpp"
+#include "game/core/screens/reward_screens.hpp"
+#include "game/shop/rewards/scriptable_rewards.hpp"
 
 namespace game {
 

@@ -14,7 +14,7 @@ using namespace game;
 class ExperienceTest : public combat_test::CombatTest {
 protected:
     ExperienceTest() {
-        game::RewardScreens::SetInstance(&rewardScreens);
+        game::RewardScreens::Install(&rewardScreens, &rewardScreens);
         player = MakeLocalPlayer();
     }
     actors_test::RewardScreensProbe rewardScreens;

@@ -13,13 +13,14 @@
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/resource_cache.hpp"
+#include "game/core/screens/reward_screens.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/props/prop_gate.hpp"
 #include "game/props/scriptable_prop.hpp"
 #include "game/save/local_database.hpp"
-#include "game/shop/rewards/reward_screens.hpp"
+#include "game/shop/rewards/scriptable_rewards.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
@@ -38,9 +39,14 @@ public:
     void UpdateControl() override { ++controlSteps; }
 };
 
-// The reward screens as the player's rules see them: a cycle of days, and what was asked of the screens.
-class RewardScreensProbe : public game::RewardScreens {
+// The reward screens as the player's rules see them: a cycle of days, and what was asked of the screens. It owns
+// its installation: once it is gone, the rules find no reward screens.
+class RewardScreensProbe : public engine::Object, public game::RewardScreens {
 public:
+    const std::string& GetName() const override {
+        static const std::string name = "RewardScreensProbe";
+        return name;
+    }
     std::vector<game::DailyRewardInfo> days;
     bool hasPopup = true;
     int dailyOffers = 0;

@@ -55,7 +55,7 @@ TEST_F(PlayerCoreTest, StartUpAnnouncesTheRecordInOrder) {
     Hud hud;
     hud.Listen();
     actors_test::RewardScreensProbe rewardScreens;
-    RewardScreens::SetInstance(&rewardScreens);
+    RewardScreens::Install(&rewardScreens, &rewardScreens);
     Player* p = MakeLocalPlayer();
     p->gold = 1200;
     p->_bmGem = 30;

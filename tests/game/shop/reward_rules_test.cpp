@@ -8,9 +8,9 @@
 #include "engine/core/clock.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/observer/observer_messages.hpp"
+#include "game/core/screens/reward_screens.hpp"
 #include "game/data/content_problems.hpp"
 #include "game/missions/util/game_util.hpp"
-#include "game/shop/rewards/reward_screens.hpp"
 #include "game/shop/rewards/scriptable_rewards.hpp"
 #include "game/shop/scriptable_shop.hpp"
 #include "game/startup/save_reward.hpp"
@@ -37,7 +37,7 @@ protected:
         RewardScreens::ResetForTests();
         ScriptableShop::ResetForTests();
         screens.days = {{ItemType::content, 1, 100}, {ItemType::content, 2, 7}, {ItemType::content, 4, 3}};
-        RewardScreens::SetInstance(&screens);
+        RewardScreens::Install(&screens, &screens);
         player = MakeLocalPlayer();
         world->Step();
     }
@@ -140,7 +140,7 @@ TEST_F(RewardRulesTest, TheDailyRewardIsOfferedAtStartAndOnReachingLevelTen) {
     RewardScreens::ResetForTests();
     RewardScreens::OfferDailyReward();
     RewardScreens::ShowOfflineReward(30, 90, 3);
-    RewardScreens::SetInstance(&screens);
+    RewardScreens::Install(&screens, &screens);
     EXPECT_EQ(screens.dailyOffers, 3);
     ASSERT_EQ(screens.offline.size(), 1u);
     EXPECT_EQ(screens.offline[0].minutes, 30);

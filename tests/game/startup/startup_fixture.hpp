@@ -32,10 +32,10 @@
 #include "game/core/animation/sprite_fields.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/resource_cache.hpp"
+#include "game/core/screens/reward_screens.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/save/local_database.hpp"
-#include "game/shop/rewards/reward_screens.hpp"
 #include "game/social/ui/ui_notice_system.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/server_table_util.hpp"
@@ -222,7 +222,7 @@ public:
     static game::BackEndServerManager* Link() { return game::BackEndServerManager::instance(); }
     static game::BackEndServerPanels* Panels() {
         game::BackEndServerManager* link = Link();
-        return link ? dynamic_cast<game::BackEndServerPanels*>(link->panels.get()) : nullptr;
+        return link ? dynamic_cast<game::BackEndServerPanels*>(game::BackEndServerScreen::Installed()) : nullptr;
     }
 
     // Taps the middle of a button through the scene's event system, as a player's tap arrives.

@@ -4,28 +4,33 @@
 #include <optional>
 #include <vector>
 
-#include "game/shop/rewards/scriptable_rewards.hpp"
+#include "game/core/screens/screen_slot.hpp"
 
 namespace game {
 
+class ScriptableItemAndAmount;
+
 // What the player's reward operations ask of the reward screens. The screens install one when they are built,
 // which is after the local player's start-up has run: what was asked for before then is shown once they are.
-class RewardScreens {
+class RewardScreens : public ScreenSlot<RewardScreens> {
 public:
     virtual ~RewardScreens() = default;
 
-    // The daily reward popup's cycle of days; null while the popup is not there.
-    virtual const std::vector<DailyRewardInfo>* DailyRewardInfos() const = 0;
+    // The daily reward popup's cycle of days (what each day gives); null while the popup is not there.
+    virtual const std::vector<ScriptableItemAndAmount>* DailyRewardInfos() const = 0;
     // Offers the daily reward popup when the local player may claim today.
     virtual void TryOpenDailyReward() = 0;
     // Shows the time away and what it gave; the reward is already granted.
     virtual void OpenOfflineReward(int32_t minutes, int64_t experience, int32_t enchantStones) = 0;
 
-    static RewardScreens* Instance() { return State().screens; }
-    static void SetInstance(RewardScreens* screens);
-    static void ResetForTests() { State() = {}; }
+    // Installs the screens while the owner lives, and shows what was asked for before.
+    static void Install(RewardScreens* screens, const engine::Object* owner);
+    static void ResetForTests() {
+        State() = {};
+        ScreenSlot<RewardScreens>::Install(nullptr, nullptr);
+    }
 
-    static const std::vector<DailyRewardInfo>* GetDailyRewardInfos();
+    static const std::vector<ScriptableItemAndAmount>* GetDailyRewardInfos();
     static void OfferDailyReward();
     static void ShowOfflineReward(int32_t minutes, int64_t experience, int32_t enchantStones);
 
@@ -36,7 +41,6 @@ private:
         int32_t enchantStones = 0;
     };
     struct Held {
-        RewardScreens* screens = nullptr;
         bool dailyRewardAsked = false;
         std::optional<OfflineReward> offlineReward;
     };
@@ -46,10 +50,11 @@ private:
     }
 };
 
-inline void RewardScreens::SetInstance(RewardScreens* screens) {
-    Held& held = State();
-    held.screens = screens;
+inline void RewardScreens::Install(RewardScreens* screens, const engine::Object* owner) {
+    ScreenSlot<RewardScreens>::Install(screens, owner);
+    screens = Installed();
     if (!screens) return;
+    Held& held = State();
     if (held.offlineReward) {
         const OfflineReward r = *held.offlineReward;
         held.offlineReward.reset();
@@ -61,19 +66,20 @@ inline void RewardScreens::SetInstance(RewardScreens* screens) {
     }
 }
 
-inline const std::vector<DailyRewardInfo>* RewardScreens::GetDailyRewardInfos() {
-    return State().screens ? State().screens->DailyRewardInfos() : nullptr;
+inline const std::vector<ScriptableItemAndAmount>* RewardScreens::GetDailyRewardInfos() {
+    RewardScreens* screens = Installed();
+    return screens ? screens->DailyRewardInfos() : nullptr;
 }
 
 inline void RewardScreens::OfferDailyReward() {
-    if (RewardScreens* screens = State().screens)
+    if (RewardScreens* screens = Installed())
         screens->TryOpenDailyReward();
     else
         State().dailyRewardAsked = true;
 }
 
 inline void RewardScreens::ShowOfflineReward(int32_t minutes, int64_t experience, int32_t enchantStones) {
-    if (RewardScreens* screens = State().screens)
+    if (RewardScreens* screens = Installed())
         screens->OpenOfflineReward(minutes, experience, enchantStones);
     else
         State().offlineReward = OfflineReward{minutes, experience, enchantStones};

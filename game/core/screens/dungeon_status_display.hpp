@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/core/screens/screen_slot.hpp"
+
 namespace game {
 
 class OtherPlayer;
@@ -11,7 +13,7 @@ struct RaceOpponentInfo;
 
 // The in-stage bars of the damage race and of PvP as the stage drives them. The dungeon screens install one when
 // they are built; without one the stage runs without bars.
-class DungeonStatusDisplay {
+class DungeonStatusDisplay : public ScreenSlot<DungeonStatusDisplay> {
 public:
     virtual ~DungeonStatusDisplay() = default;
     virtual void OpenDamageRace(std::chrono::system_clock::time_point end,
@@ -20,19 +22,6 @@ public:
     virtual void CloseDamageRace() = 0;
     virtual void OpenPvp(OtherPlayer* opponent, std::chrono::system_clock::time_point end) = 0;
     virtual void ClosePvp() = 0;
-
-    static DungeonStatusDisplay* Installed() { return installed(); }
-    static void Install(DungeonStatusDisplay* display) { installed() = display; }
-    // Clears the installation only when it is still this display's.
-    static void Uninstall(const DungeonStatusDisplay* display) {
-        if (installed() == display) installed() = nullptr;
-    }
-
-private:
-    static DungeonStatusDisplay*& installed() {
-        static DungeonStatusDisplay* one = nullptr;
-        return one;
-    }
 };
 
 }  // namespace game
