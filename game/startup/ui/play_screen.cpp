@@ -21,9 +21,11 @@
 #include "game/core/player/player.hpp"
 #include "game/crafting/ui/crafting_ui.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
+#include "game/guide/ui/guide_ui.hpp"
 #include "game/guide/ui/ui_guide_dialogue.hpp"
 #include "game/guide/ui/ui_guide_manager.hpp"
 #include "game/missions/model/move_mission_point.hpp"
+#include "game/missions/ui/missions_ui.hpp"
 #include "game/missions/ui/ui_auto_move_alarm.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
@@ -146,9 +148,7 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
     AttachShopUi(*manager, uiRoot->transform());
     AttachCraftingUi(*manager, uiRoot->transform());
     BuildChatScreen(uiRoot->transform());
-    manager->missionPopup = UIMissionPopup::Create(uiRoot->transform());
-    manager->missionPopup->Initialize();
-    manager->missionPopup->InitializeObserver();
+    AttachMissionsUi(*manager, uiRoot->transform());
     // The left window comes after the party popup its party tab opens. Its mission tab is the one chosen from the
     // start; it shows once the open world is entered, when the tamer's missions are in place.
     manager->leftWindow = UILeftWindow::Create(uiRoot->transform());
@@ -162,10 +162,7 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
     UISeasonResetPopup::Create(uiRoot->transform());
     manager->reviewPopup = UIReviewPopup::Create(uiRoot->transform());
     UINotification::Create(uiRoot->transform());
-    manager->guideDialogue = UIGuideDialogue::Create(uiRoot->transform());
-    manager->guideManager = UIGuideManager::Create(uiRoot->transform());
-    manager->guideMessage = manager->guideManager->guideMessage;
-    manager->guideManager->InitializeObserver();
+    AttachGuideUi(*manager, uiRoot->transform());
     manager->alarmPopup = UIAlarmPopup::Create(uiRoot->transform());
     UISystemMessage::Create(uiRoot->transform());
     return true;
