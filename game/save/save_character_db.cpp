@@ -9,6 +9,7 @@
 #include "engine/core/instantiate.hpp"
 #include "engine/core/transform.hpp"
 #include "game/core/player/player.hpp"
+#include "game/save/slot_field.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 
 namespace game {
@@ -109,8 +110,8 @@ public:
         if (!obj_[key].is_string()) return Fail(key, "not a text");
         out = obj_[key].get<std::string>();
     }
-    template <typename T, typename Fn>
-    void Array(const char* key, std::optional<std::vector<T>>& out, Fn readOne) {
+    template <typename T>
+    void Array(const char* key, std::optional<std::vector<T>>& out, const SlotFields<T>& fields) {
         out.reset();
         if (!ok_ || !obj_.contains(key) || obj_[key].is_null()) return;
         const json& arr = obj_[key];
@@ -121,16 +122,16 @@ public:
             if (!e.is_object()) return Fail(key, "element is not an object");
             Reader r(e, error_);
             T item{};
-            readOne(r, item);
+            for (const auto& f : fields) f.Visit(item, [&](auto& v) { r.Int(f.name, v); });
             if (!r.ok()) return Fail(key, "bad element");
             items.push_back(item);
         }
         out = std::move(items);
     }
-    template <typename T, typename Fn>
-    void PlainArray(const char* key, std::vector<T>& out, Fn readOne) {
+    template <typename T>
+    void PlainArray(const char* key, std::vector<T>& out, const SlotFields<T>& fields) {
         std::optional<std::vector<T>> got;
-        Array(key, got, readOne);
+        Array(key, got, fields);
         out = got ? std::move(*got) : std::vector<T>{};
     }
 
@@ -144,32 +145,67 @@ private:
     bool ok_ = true;
 };
 
-template <typename T, typename Fn>
-void WriteArray(json& out, const char* key, const std::optional<std::vector<T>>& items, Fn writeOne) {
-    if (!items) return;
-    json arr = json::array();
-    for (const auto& item : *items) arr.push_back(writeOne(item));
-    out[key] = std::move(arr);
+// Each saved form's fields, under the names the cloud copy stores them: written and read from the same list.
+template <typename Slot>
+json Write(const SlotFields<Slot>& fields, const Slot& s) {
+    json j = json::object();
+    for (const auto& f : fields) f.Visit(s, [&](const auto& v) { j[f.name] = v; });
+    return j;
 }
 
-void ReadBase(Reader& r, JsonBaseEquipSlot& s) {
-    r.Int("Index", s.Index);
-    r.Int("Level", s.Level);
-    r.Int("Amount", s.Amount);
+const SlotFields<JsonEquipmentSlot> kEquipmentFields{{"Index", &JsonEquipmentSlot::Index},
+                                                     {"Level", &JsonEquipmentSlot::Level},
+                                                     {"Amount", &JsonEquipmentSlot::Amount},
+                                                     {"CardSlot1", &JsonEquipmentSlot::CardSlot1},
+                                                     {"CardSlot2", &JsonEquipmentSlot::CardSlot2}};
+const SlotFields<JsonArmorSlot> kArmorFields{{"Index", &JsonArmorSlot::Index},
+                                             {"Level", &JsonArmorSlot::Level},
+                                             {"Amount", &JsonArmorSlot::Amount},
+                                             {"CardSlot1", &JsonArmorSlot::CardSlot1},
+                                             {"CardSlot2", &JsonArmorSlot::CardSlot2}};
+const SlotFields<JsonCostumeSlot> kCostumeFields{
+    {"Index", &JsonCostumeSlot::Index}, {"Level", &JsonCostumeSlot::Level}, {"Amount", &JsonCostumeSlot::Amount}};
+const SlotFields<PackageSlot> kPackageFields{
+    {"Index", &PackageSlot::Index}, {"IptTotalDay", &PackageSlot::IptTotalDay}, {"State", &PackageSlot::State}};
+const SlotFields<JsonSummonSlot> kSummonFields{
+    {"intKey", &JsonSummonSlot::intKey},         {"amount", &JsonSummonSlot::amount},
+    {"level", &JsonSummonSlot::level},           {"exp", &JsonSummonSlot::exp},
+    {"itemAmount", &JsonSummonSlot::itemAmount}, {"advance", &JsonSummonSlot::advance}};
+const SlotFields<AttachSummonSlot> kAttachSummonFields{{"SlotIndex", &AttachSummonSlot::SlotIndex},
+                                                       {"Value", &AttachSummonSlot::Value}};
+const SlotFields<JsonDungeonSlot> kDungeonFields{{"Index", &JsonDungeonSlot::Index},
+                                                 {"DayNo", &JsonDungeonSlot::DayNo},
+                                                 {"PlayCount", &JsonDungeonSlot::PlayCount},
+                                                 {"Score", &JsonDungeonSlot::Score}};
+const SlotFields<JsonSeasonPassSlot> kSeasonPassFields{{"IntKey", &JsonSeasonPassSlot::IntKey},
+                                                       {"FreePassCount", &JsonSeasonPassSlot::FreePassCount},
+                                                       {"BMPassCount", &JsonSeasonPassSlot::BMPassCount},
+                                                       {"State", &JsonSeasonPassSlot::State},
+                                                       {"DayNo", &JsonSeasonPassSlot::DayNo},
+                                                       {"Progress", &JsonSeasonPassSlot::Progress}};
+const SlotFields<JsonQuestSlot> kQuestFields{{"QuestIntKey", &JsonQuestSlot::QuestIntKey},
+                                             {"Index", &JsonQuestSlot::Index},
+                                             {"Progress", &JsonQuestSlot::Progress},
+                                             {"Completed", &JsonQuestSlot::Completed}};
+const SlotFields<JsonContentResourceSlot> kContentResourceFields{{"Index", &JsonContentResourceSlot::Index},
+                                                                 {"Amount", &JsonContentResourceSlot::Amount}};
+const SlotFields<JsonCompletedMissionSlot> kCompletedMissionFields{{"Chapter", &JsonCompletedMissionSlot::Chapter},
+                                                                   {"BitValue", &JsonCompletedMissionSlot::BitValue}};
+const SlotFields<JsonProgressMissionSlot> kProgressMissionFields{{"IntKey", &JsonProgressMissionSlot::IntKey},
+                                                                 {"Progress", &JsonProgressMissionSlot::Progress}};
+
+template <typename T>
+void WriteArray(json& out, const char* key, const std::optional<std::vector<T>>& items, const SlotFields<T>& fields) {
+    if (!items) return;
+    json arr = json::array();
+    for (const auto& item : *items) arr.push_back(Write(fields, item));
+    out[key] = std::move(arr);
 }
-json WriteBase(const JsonBaseEquipSlot& s) { return {{"Index", s.Index}, {"Level", s.Level}, {"Amount", s.Amount}}; }
-template <typename WithCards>
-void ReadCards(Reader& r, WithCards& s) {
-    ReadBase(r, s);
-    r.Int("CardSlot1", s.CardSlot1);
-    r.Int("CardSlot2", s.CardSlot2);
-}
-template <typename WithCards>
-json WriteCards(const WithCards& s) {
-    json j = WriteBase(s);
-    j["CardSlot1"] = s.CardSlot1;
-    j["CardSlot2"] = s.CardSlot2;
-    return j;
+template <typename T>
+void WritePlainArray(json& out, const char* key, const std::vector<T>& items, const SlotFields<T>& fields) {
+    json arr = json::array();
+    for (const auto& item : items) arr.push_back(Write(fields, item));
+    out[key] = std::move(arr);
 }
 
 }  // namespace
@@ -305,44 +341,18 @@ json SaveCharacterDB::ToJson() const {
               {"AttachEquipIndex", AttachEquipIndex},
               {"AttachCostumeIndex", AttachCostumeIndex},
               {"AttachArmorIndex", AttachArmorIndex}};
-    json pk = json::array();
-    for (const auto& p : packages)
-        pk.push_back({{"Index", p.Index}, {"IptTotalDay", p.IptTotalDay}, {"State", p.State}});
-    j["packages"] = std::move(pk);
-    WriteArray(j, "summons", summons, [](const JsonSummonSlot& s) {
-        return json{{"intKey", s.intKey}, {"amount", s.amount},         {"level", s.level},
-                    {"exp", s.exp},       {"itemAmount", s.itemAmount}, {"advance", s.advance}};
-    });
-    json as = json::array();
-    for (const auto& a : attachSummons) as.push_back({{"SlotIndex", a.SlotIndex}, {"Value", a.Value}});
-    j["attachSummons"] = std::move(as);
-    WriteArray(j, "equipments", equipments, [](const JsonEquipmentSlot& s) { return WriteCards(s); });
-    WriteArray(j, "costumes", costumes, [](const JsonCostumeSlot& s) { return WriteBase(s); });
-    WriteArray(j, "armors", armors, [](const JsonArmorSlot& s) { return WriteCards(s); });
-    WriteArray(j, "dungeons", dungeons, [](const JsonDungeonSlot& s) {
-        return json{{"Index", s.Index}, {"DayNo", s.DayNo}, {"PlayCount", s.PlayCount}, {"Score", s.Score}};
-    });
-    WriteArray(j, "seasonPassList", seasonPassList, [](const JsonSeasonPassSlot& s) {
-        return json{{"IntKey", s.IntKey},
-                    {"FreePassCount", s.FreePassCount},
-                    {"BMPassCount", s.BMPassCount},
-                    {"State", s.State},
-                    {"DayNo", s.DayNo},
-                    {"Progress", s.Progress}};
-    });
-    WriteArray(j, "quests", quests, [](const JsonQuestSlot& s) {
-        return json{
-            {"QuestIntKey", s.QuestIntKey}, {"Index", s.Index}, {"Progress", s.Progress}, {"Completed", s.Completed}};
-    });
-    WriteArray(j, "contentResources", contentResources, [](const JsonContentResourceSlot& s) {
-        return json{{"Index", s.Index}, {"Amount", s.Amount}};
-    });
-    WriteArray(j, "completedMissions", completedMissions, [](const JsonCompletedMissionSlot& s) {
-        return json{{"Chapter", s.Chapter}, {"BitValue", s.BitValue}};
-    });
-    WriteArray(j, "progressMissions", progressMissions, [](const JsonProgressMissionSlot& s) {
-        return json{{"IntKey", s.IntKey}, {"Progress", s.Progress}};
-    });
+    WritePlainArray(j, "packages", packages, kPackageFields);
+    WriteArray(j, "summons", summons, kSummonFields);
+    WritePlainArray(j, "attachSummons", attachSummons, kAttachSummonFields);
+    WriteArray(j, "equipments", equipments, kEquipmentFields);
+    WriteArray(j, "costumes", costumes, kCostumeFields);
+    WriteArray(j, "armors", armors, kArmorFields);
+    WriteArray(j, "dungeons", dungeons, kDungeonFields);
+    WriteArray(j, "seasonPassList", seasonPassList, kSeasonPassFields);
+    WriteArray(j, "quests", quests, kQuestFields);
+    WriteArray(j, "contentResources", contentResources, kContentResourceFields);
+    WriteArray(j, "completedMissions", completedMissions, kCompletedMissionFields);
+    WriteArray(j, "progressMissions", progressMissions, kProgressMissionFields);
     return j;
 }
 
@@ -379,58 +389,18 @@ std::optional<SaveCharacterDB> SaveCharacterDB::FromJson(const json& j, std::str
     rd.Int("AttachEquipIndex", r.AttachEquipIndex);
     rd.Int("AttachCostumeIndex", r.AttachCostumeIndex);
     rd.Int("AttachArmorIndex", r.AttachArmorIndex);
-    rd.PlainArray("packages", r.packages, [](Reader& e, PackageSlot& s) {
-        e.Int("Index", s.Index);
-        e.Int("IptTotalDay", s.IptTotalDay);
-        e.Int("State", s.State);
-    });
-    rd.Array("summons", r.summons, [](Reader& e, JsonSummonSlot& s) {
-        e.Int("intKey", s.intKey);
-        e.Int("amount", s.amount);
-        e.Int("level", s.level);
-        e.Int("exp", s.exp);
-        e.Int("itemAmount", s.itemAmount);
-        e.Int("advance", s.advance);
-    });
-    rd.PlainArray("attachSummons", r.attachSummons, [](Reader& e, AttachSummonSlot& s) {
-        e.Int("SlotIndex", s.SlotIndex);
-        e.Int("Value", s.Value);
-    });
-    rd.Array("equipments", r.equipments, [](Reader& e, JsonEquipmentSlot& s) { ReadCards(e, s); });
-    rd.Array("costumes", r.costumes, [](Reader& e, JsonCostumeSlot& s) { ReadBase(e, s); });
-    rd.Array("armors", r.armors, [](Reader& e, JsonArmorSlot& s) { ReadCards(e, s); });
-    rd.Array("dungeons", r.dungeons, [](Reader& e, JsonDungeonSlot& s) {
-        e.Int("Index", s.Index);
-        e.Int("DayNo", s.DayNo);
-        e.Int("PlayCount", s.PlayCount);
-        e.Int("Score", s.Score);
-    });
-    rd.Array("seasonPassList", r.seasonPassList, [](Reader& e, JsonSeasonPassSlot& s) {
-        e.Int("IntKey", s.IntKey);
-        e.Int("FreePassCount", s.FreePassCount);
-        e.Int("BMPassCount", s.BMPassCount);
-        e.Int("State", s.State);
-        e.Int("DayNo", s.DayNo);
-        e.Int("Progress", s.Progress);
-    });
-    rd.Array("quests", r.quests, [](Reader& e, JsonQuestSlot& s) {
-        e.Int("QuestIntKey", s.QuestIntKey);
-        e.Int("Index", s.Index);
-        e.Int("Progress", s.Progress);
-        e.Int("Completed", s.Completed);
-    });
-    rd.Array("contentResources", r.contentResources, [](Reader& e, JsonContentResourceSlot& s) {
-        e.Int("Index", s.Index);
-        e.Int("Amount", s.Amount);
-    });
-    rd.Array("completedMissions", r.completedMissions, [](Reader& e, JsonCompletedMissionSlot& s) {
-        e.Int("Chapter", s.Chapter);
-        e.Int("BitValue", s.BitValue);
-    });
-    rd.Array("progressMissions", r.progressMissions, [](Reader& e, JsonProgressMissionSlot& s) {
-        e.Int("IntKey", s.IntKey);
-        e.Int("Progress", s.Progress);
-    });
+    rd.PlainArray("packages", r.packages, kPackageFields);
+    rd.Array("summons", r.summons, kSummonFields);
+    rd.PlainArray("attachSummons", r.attachSummons, kAttachSummonFields);
+    rd.Array("equipments", r.equipments, kEquipmentFields);
+    rd.Array("costumes", r.costumes, kCostumeFields);
+    rd.Array("armors", r.armors, kArmorFields);
+    rd.Array("dungeons", r.dungeons, kDungeonFields);
+    rd.Array("seasonPassList", r.seasonPassList, kSeasonPassFields);
+    rd.Array("quests", r.quests, kQuestFields);
+    rd.Array("contentResources", r.contentResources, kContentResourceFields);
+    rd.Array("completedMissions", r.completedMissions, kCompletedMissionFields);
+    rd.Array("progressMissions", r.progressMissions, kProgressMissionFields);
     if (!rd.ok()) return std::nullopt;
     return r;
 }

@@ -60,6 +60,17 @@ std::vector<FileColumn> ColumnsOf(SqliteDatabase& db, const std::string& table) 
     return out;
 }
 
+// The statement's current row, and which of its columns hold blobs. Reading a blob as text changes its type,
+// so its kind is taken first.
+std::pair<SqlRow, std::vector<bool>> RowWithKinds(SqliteStatement& rows) {
+    std::pair<SqlRow, std::vector<bool>> out;
+    for (int i = 0; i < rows.ColumnCount(); ++i) {
+        out.second.push_back(rows.IsBlob(i));
+        out.first.push_back(rows.Column(i));
+    }
+    return out;
+}
+
 bool Empty(const std::filesystem::path& file) {
     std::error_code ec;
     if (std::filesystem::file_size(file, ec) != 0 || ec) return false;
@@ -164,13 +175,7 @@ std::vector<std::string> SaveFileCheck::Problems(const std::filesystem::path& fi
             }
             SqliteStatement rows(db.handle(), fmt::format("SELECT rowid, * FROM {}", Quoted(table.name)));
             while (rows.Step()) {
-                SqlRow row;
-                // Reading a blob as text changes its type, so its kind is taken first.
-                std::vector<bool> blob;
-                for (int i = 0; i < rows.ColumnCount(); ++i) {
-                    blob.push_back(rows.IsBlob(i));
-                    row.push_back(rows.Column(i));
-                }
+                auto [row, blob] = RowWithKinds(rows);
                 const int64_t rowid = std::holds_alternative<int64_t>(row[0]) ? std::get<int64_t>(row[0]) : 0;
                 for (size_t i = 0; i < table.columns.size(); ++i) {
                     std::string why = blob[i + 1] ? std::string(kBlob) : BadValue(table.columns[i], row[i + 1]);
@@ -220,13 +225,7 @@ int SaveFileCheck::Salvage(const std::filesystem::path& source, SqliteDatabase& 
             SqliteStatement rows(db->handle(), select);
             SqliteStatement write(target.handle(), insert);
             while (rows.Step()) {
-                SqlRow row;
-                // Reading a blob as text changes its type, so its kind is taken first.
-                std::vector<bool> blob;
-                for (int i = 0; i < rows.ColumnCount(); ++i) {
-                    blob.push_back(rows.IsBlob(i));
-                    row.push_back(rows.Column(i));
-                }
+                auto [row, blob] = RowWithKinds(rows);
                 const int64_t rowid = std::holds_alternative<int64_t>(row[0]) ? std::get<int64_t>(row[0]) : 0;
                 SqlRow named(table.columns.size() + 1);
                 named[0] = row[0];

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <limits>
+#include <type_traits>
 
 #include "engine/core/game_object.hpp"
 #include "game/core/player/player.hpp"
@@ -9,6 +10,7 @@
 #include "game/missions/tables/scriptable_quest.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/save/local_database.hpp"
+#include "game/save/slot_field.hpp"
 #include "game/shop/scriptable_shop.hpp"
 
 namespace game {
@@ -30,31 +32,66 @@ int32_t Int32(const SqlRow& row, size_t i) {
 
 SqlParams Who(const Player& p) { return {{"character", p.gameObject()->name}}; }
 
-template <typename Fn>
-void ForRows(const char* sql, const Player& p, Fn fn) {
-    for (const auto& row : LocalDatabase::ExecuteQuery(sql, Who(p))) fn(row);
+// A side table's columns after `character`, in the order the table declares them, so one list reads the rows
+// and writes them back.
+template <typename Slot>
+struct SideTable {
+    const char* name;
+    SlotFields<Slot> columns;
+
+    std::string SelectSql() const {
+        std::string cols;
+        for (const auto& c : columns) cols += fmt::format("{}`{}`", cols.empty() ? "" : ", ", c.name);
+        return fmt::format("SELECT {} FROM {} WHERE `character`=@character", cols, name);
+    }
+    std::string UpsertSql() const {
+        std::string params;
+        for (const auto& c : columns) params += fmt::format(", @{}", c.name);
+        return fmt::format("INSERT OR REPLACE INTO {} VALUES (@character{})", name, params);
+    }
+};
+
+// Appends the character's rows that `keep` accepts.
+template <typename Slot, typename Keep>
+void LoadRows(const SideTable<Slot>& table, const Player& p, std::vector<Slot>& into, Keep keep) {
+    for (const auto& row : LocalDatabase::ExecuteQuery(table.SelectSql(), Who(p))) {
+        Slot s;
+        for (size_t i = 0; i < table.columns.size(); ++i)
+            table.columns[i].Visit(s, [&](auto& field) {
+                if constexpr (std::is_same_v<decltype(field), int32_t&>)
+                    field = Int32(row, i);
+                else
+                    field = Int64(row, i);
+            });
+        if (keep(s)) into.push_back(s);
+    }
+}
+
+template <typename Slot>
+void LoadRows(const SideTable<Slot>& table, const Player& p, std::vector<Slot>& into) {
+    LoadRows(table, p, into, [](const Slot&) { return true; });
 }
 
 // One INSERT OR REPLACE per slot, through the statement kept prepared on the connection.
-template <typename Slot, typename Fn>
-void UpsertAll(const char* sql, const Player& p, const std::vector<Slot>& slots, Fn bind) {
+template <typename Slot>
+void UpsertAll(const SideTable<Slot>& table, const Player& p, const std::vector<Slot>& slots) {
     if (slots.empty()) return;
     const std::string& name = p.gameObject()->name;
     if (!LocalDatabase::connection) throw SqliteError(21, "the save database is not open");
-    SqliteStatement& st = LocalDatabase::connection->Prepared(sql);
+    SqliteStatement& st = LocalDatabase::connection->Prepared(table.UpsertSql());
     for (const auto& s : slots) {
         st.Bind("@character", std::string_view(name));
-        bind(st, s);
+        for (const auto& c : table.columns)
+            c.Visit(s, [&](const auto& field) { st.Bind(fmt::format("@{}", c.name), int64_t{field}); });
         while (st.Step()) {
         }
         st.Reset();
     }
 }
 
-void B(SqliteStatement& st, const char* name, int64_t v) { st.Bind(name, v); }
-
-void DeleteFor(const char* table, const Player& p) {
-    LocalDatabase::ExecuteNonQuery(fmt::format("DELETE FROM {} WHERE character = @character", table), Who(p));
+template <typename Slot>
+void DeleteFor(const SideTable<Slot>& table, const Player& p) {
+    LocalDatabase::ExecuteNonQuery(fmt::format("DELETE FROM {} WHERE character = @character", table.name), Who(p));
 }
 
 bool MonsterSummonable(int32_t key) {
@@ -63,248 +100,150 @@ bool MonsterSummonable(int32_t key) {
     return it != dict.end() && it->second.enableSummon;
 }
 
+const SideTable<EquipmentSlot> kEquipments{"character_equipments",
+                                           {{"Index", &EquipmentSlot::Index},
+                                            {"level", &EquipmentSlot::Level},
+                                            {"amount", &EquipmentSlot::Amount},
+                                            {"cardSlot1", &EquipmentSlot::CardSlot1},
+                                            {"cardSlot2", &EquipmentSlot::CardSlot2}}};
+const SideTable<CostumeSlot> kCostumes{
+    "character_costumes",
+    {{"Index", &CostumeSlot::Index}, {"level", &CostumeSlot::Level}, {"amount", &CostumeSlot::Amount}}};
+const SideTable<ArmorSlot> kArmors{"character_armor",
+                                   {{"Index", &ArmorSlot::Index},
+                                    {"level", &ArmorSlot::Level},
+                                    {"amount", &ArmorSlot::Amount},
+                                    {"cardSlot1", &ArmorSlot::CardSlot1},
+                                    {"cardSlot2", &ArmorSlot::CardSlot2}}};
+const SideTable<SummonSlot> kSummons{"character_summons",
+                                     {{"Index", &SummonSlot::intKey},
+                                      {"amount", &SummonSlot::amount},
+                                      {"level", &SummonSlot::level},
+                                      {"exp", &SummonSlot::exp},
+                                      {"itemAmount", &SummonSlot::itemAmount},
+                                      {"advance", &SummonSlot::advance}}};
+const SideTable<AttachSummonSlot> kAttachSummons{
+    "character_attach_summons", {{"SlotIndex", &AttachSummonSlot::SlotIndex}, {"Value", &AttachSummonSlot::Value}}};
+const SideTable<PackageSlot> kPackages{
+    "character_packages",
+    {{"Index", &PackageSlot::Index}, {"IptTotalDay", &PackageSlot::IptTotalDay}, {"State", &PackageSlot::State}}};
+const SideTable<DungeonSlot> kDungeons{"character_dungeons",
+                                       {{"Index", &DungeonSlot::Index},
+                                        {"DayNo", &DungeonSlot::DayNo},
+                                        {"PlayCount", &DungeonSlot::PlayCount},
+                                        {"Score", &DungeonSlot::Score}}};
+const SideTable<SeasonPassSlot> kSeasonPass{"character_season_pass",
+                                            {{"IntKey", &SeasonPassSlot::IntKey},
+                                             {"FreePassCount", &SeasonPassSlot::FreePassCount},
+                                             {"BMPassCount", &SeasonPassSlot::BMPassCount},
+                                             {"State", &SeasonPassSlot::State},
+                                             {"DayNo", &SeasonPassSlot::DayNo},
+                                             {"Progress", &SeasonPassSlot::Progress}}};
+const SideTable<QuestSlot> kQuests{"character_quests",
+                                   {{"QuestIntKey", &QuestSlot::QuestIntKey},
+                                    {"Index", &QuestSlot::Index},
+                                    {"Progress", &QuestSlot::Progress},
+                                    {"Completed", &QuestSlot::Completed}}};
+const SideTable<ContentResourceSlot> kContentResources{
+    "character_content_resource", {{"Index", &ContentResourceSlot::Index}, {"Amount", &ContentResourceSlot::Amount}}};
+const SideTable<ProgressMissionSlot> kProgressMissions{
+    "character_progress_mission",
+    {{"IntKey", &ProgressMissionSlot::IntKey}, {"Progress", &ProgressMissionSlot::Progress}}};
+const SideTable<CompletedMissionSlot> kCompletedMissions{
+    "character_completed_mission",
+    {{"Chapter", &CompletedMissionSlot::Chapter}, {"BitValue", &CompletedMissionSlot::BitValue}}};
+
 }  // namespace
 
 void LocalDatabase::LoadEquipments(Player& p) {
     p.equipments.clear();
-    ForRows(
-        "SELECT `Index`, `level`, `amount`, `cardSlot1`, `cardSlot2` FROM character_equipments WHERE "
-        "`character`=@character",
-        p, [&](const SqlRow& r) {
-            int32_t index = Int32(r, 0);
-            if (!ScriptableWeapon::Instance().GetWeaponInfo(index)) return;
-            EquipmentSlot s;
-            s.Index = index, s.Level = Int32(r, 1), s.Amount = Int32(r, 2);
-            s.CardSlot1 = Int32(r, 3), s.CardSlot2 = Int32(r, 4);
-            p.equipments.push_back(s);
-        });
+    LoadRows(kEquipments, p, p.equipments,
+             [](const EquipmentSlot& s) { return ScriptableWeapon::Instance().GetWeaponInfo(s.Index) != nullptr; });
 }
 
 void LocalDatabase::LoadCostumes(Player& p) {
     p.costumes.clear();
-    ForRows("SELECT `Index`, `level`, `amount` FROM character_costumes WHERE `character`=@character", p,
-            [&](const SqlRow& r) {
-                int32_t index = Int32(r, 0);
-                if (!ScriptableCostume::Instance().GetCostumeInfo(index)) return;
-                CostumeSlot s;
-                s.Index = index, s.Level = Int32(r, 1), s.Amount = Int32(r, 2);
-                p.costumes.push_back(s);
-            });
+    LoadRows(kCostumes, p, p.costumes,
+             [](const CostumeSlot& s) { return ScriptableCostume::Instance().GetCostumeInfo(s.Index) != nullptr; });
 }
 
 void LocalDatabase::LoadArmors(Player& p) {
     p.armors.clear();
-    ForRows(
-        "SELECT `Index`, `level`, `amount`, `cardSlot1`, `cardSlot2` FROM character_armor WHERE "
-        "`character`=@character",
-        p, [&](const SqlRow& r) {
-            int32_t index = Int32(r, 0);
-            if (!ScriptableArmor::Instance().GetArmorInfo(index)) return;
-            ArmorSlot s;
-            s.Index = index, s.Level = Int32(r, 1), s.Amount = Int32(r, 2);
-            s.CardSlot1 = Int32(r, 3), s.CardSlot2 = Int32(r, 4);
-            p.armors.push_back(s);
-        });
+    LoadRows(kArmors, p, p.armors,
+             [](const ArmorSlot& s) { return ScriptableArmor::Instance().GetArmorInfo(s.Index) != nullptr; });
 }
 
 void LocalDatabase::LoadSummons(Player& p) {
     p.summons.clear();
-    ForRows(
-        "SELECT `Index`, `amount`, `level`, `exp`, `itemAmount`, `advance` FROM character_summons WHERE "
-        "`character`=@character",
-        p, [&](const SqlRow& r) {
-            int32_t index = Int32(r, 0);
-            if (!MonsterSummonable(index)) return;
-            SummonSlot s;
-            s.intKey = index, s.amount = Int32(r, 1), s.level = Int32(r, 2), s.exp = Int64(r, 3);
-            s.itemAmount = Int32(r, 4), s.advance = Int32(r, 5);
-            p.summons.push_back(s);
-        });
+    LoadRows(kSummons, p, p.summons, [](const SummonSlot& s) { return MonsterSummonable(s.intKey); });
 }
 
 void LocalDatabase::LoadAttachSummons(Player& p) {
     p.attachSummons.clear();
-    ForRows("SELECT `SlotIndex`, `Value` FROM character_attach_summons WHERE `character`=@character", p,
-            [&](const SqlRow& r) {
-                AttachSummonSlot s;
-                s.SlotIndex = Int32(r, 0);
-                s.Value = Int32(r, 1);
-                if (!MonsterSummonable(s.Value)) return;
-                p.attachSummons.push_back(s);
-            });
+    LoadRows(kAttachSummons, p, p.attachSummons, [](const AttachSummonSlot& s) { return MonsterSummonable(s.Value); });
 }
 
 void LocalDatabase::LoadPackages(Player& p) {
     p.packages.clear();
-    ForRows("SELECT `Index`, `IptTotalDay`, `State` FROM character_packages WHERE `character`=@character", p,
-            [&](const SqlRow& r) {
-                int32_t index = Int32(r, 0);
-                if (!ScriptableShop::Instance().dict.count(index)) return;
-                p.packages.push_back({index, Int32(r, 1), Int32(r, 2)});
-            });
+    LoadRows(kPackages, p, p.packages,
+             [](const PackageSlot& s) { return ScriptableShop::Instance().dict.count(s.Index) > 0; });
 }
 
 void LocalDatabase::LoadDungeons(Player& p) {
     p.dungeons.clear();
-    ForRows("SELECT `Index`, `DayNo`, `PlayCount`, `Score` FROM character_dungeons WHERE `character`=@character", p,
-            [&](const SqlRow& r) {
-                p.dungeons.push_back({Int32(r, 0), Int32(r, 1), Int32(r, 2), Int32(r, 3)});
-            });
+    LoadRows(kDungeons, p, p.dungeons);
 }
 
 void LocalDatabase::LoadSeasonPass(Player& p) {
     p.seasonPassList.clear();
-    ForRows(
-        "SELECT `IntKey`, `FreePassCount`, `BMPassCount`, `State`, `DayNo`, `Progress` FROM "
-        "character_season_pass WHERE `character`=@character",
-        p, [&](const SqlRow& r) {
-            int32_t key = Int32(r, 0);
-            if (!ScriptableShop::Instance().FindShopInfo(key)) return;
-            p.seasonPassList.push_back({key, Int32(r, 1), Int32(r, 2), Int32(r, 3), Int32(r, 4), Int32(r, 5)});
-        });
+    LoadRows(kSeasonPass, p, p.seasonPassList,
+             [](const SeasonPassSlot& s) { return ScriptableShop::Instance().FindShopInfo(s.IntKey) != nullptr; });
 }
 
 void LocalDatabase::LoadQuests(Player& p) {
     p.quests.clear();
-    ForRows(
-        "SELECT `QuestIntKey`, `Index`, `Progress`, `Completed` FROM character_quests WHERE "
-        "`character`=@character",
-        p, [&](const SqlRow& r) {
-            int32_t key = Int32(r, 0);
-            int32_t index = Int32(r, 1);
-            if (!ScriptableQuestBase::Defines(key)) return;
-            p.quests.push_back({key, index, Int32(r, 2), Int32(r, 3)});
-        });
+    LoadRows(kQuests, p, p.quests, [](const QuestSlot& s) { return ScriptableQuestBase::Defines(s.QuestIntKey); });
 }
 
-void LocalDatabase::LoadContentResources(Player& p) {
-    ForRows("SELECT `Index`, `Amount` FROM character_content_resource WHERE `character`=@character", p,
-            [&](const SqlRow& r) {
-                p.ContentResources.push_back({Int32(r, 0), Int64(r, 1)});
-            });
-}
+void LocalDatabase::LoadContentResources(Player& p) { LoadRows(kContentResources, p, p.ContentResources); }
 
-void LocalDatabase::LoadProgressMissions(Player& p) {
-    ForRows("SELECT `IntKey`, `Progress` FROM character_progress_mission WHERE `character`=@character", p,
-            [&](const SqlRow& r) {
-                ProgressMissionSlot s;
-                s.IntKey = Int32(r, 0);
-                s.Progress = Int32(r, 1);
-                p.progressMissions.push_back(s);
-            });
-}
+void LocalDatabase::LoadProgressMissions(Player& p) { LoadRows(kProgressMissions, p, p.progressMissions); }
 
-void LocalDatabase::LoadCompletedMissions(Player& p) {
-    ForRows("SELECT `Chapter`, `BitValue` FROM character_completed_mission WHERE `character`=@character", p,
-            [&](const SqlRow& r) {
-                p.completedMissions.push_back({Int32(r, 0), Int32(r, 1)});
-            });
-}
+void LocalDatabase::LoadCompletedMissions(Player& p) { LoadRows(kCompletedMissions, p, p.completedMissions); }
 
-void LocalDatabase::SaveEquipments(const Player& p) {
-    UpsertAll(
-        "INSERT OR REPLACE INTO character_equipments VALUES (@character, @Index, @level, @amount, @cardSlot1, "
-        "@cardSlot2)",
-        p, p.equipments, [](SqliteStatement& st, const EquipmentSlot& s) {
-            B(st, "@Index", s.Index), B(st, "@level", s.Level), B(st, "@amount", s.Amount);
-            B(st, "@cardSlot1", s.CardSlot1), B(st, "@cardSlot2", s.CardSlot2);
-        });
-}
+void LocalDatabase::SaveEquipments(const Player& p) { UpsertAll(kEquipments, p, p.equipments); }
 
-void LocalDatabase::SaveCostumes(const Player& p) {
-    UpsertAll("INSERT OR REPLACE INTO character_costumes VALUES (@character, @Index, @level, @amount)", p, p.costumes,
-              [](SqliteStatement& st, const CostumeSlot& s) {
-                  B(st, "@Index", s.Index), B(st, "@level", s.Level), B(st, "@amount", s.Amount);
-              });
-}
+void LocalDatabase::SaveCostumes(const Player& p) { UpsertAll(kCostumes, p, p.costumes); }
 
-void LocalDatabase::SaveArmors(const Player& p) {
-    UpsertAll(
-        "INSERT OR REPLACE INTO character_armor VALUES (@character, @Index, @level, @amount, @cardSlot1, "
-        "@cardSlot2)",
-        p, p.armors, [](SqliteStatement& st, const ArmorSlot& s) {
-            B(st, "@Index", s.Index), B(st, "@level", s.Level), B(st, "@amount", s.Amount);
-            B(st, "@cardSlot1", s.CardSlot1), B(st, "@cardSlot2", s.CardSlot2);
-        });
-}
+void LocalDatabase::SaveArmors(const Player& p) { UpsertAll(kArmors, p, p.armors); }
 
-void LocalDatabase::SaveSummons(const Player& p) {
-    UpsertAll(
-        "INSERT OR REPLACE INTO character_summons VALUES (@character, @Index, @amount, @level, @exp, "
-        "@itemAmount, @advance)",
-        p, p.summons, [](SqliteStatement& st, const SummonSlot& s) {
-            B(st, "@Index", s.intKey), B(st, "@amount", s.amount), B(st, "@level", s.level);
-            B(st, "@exp", s.exp), B(st, "@itemAmount", s.itemAmount), B(st, "@advance", s.advance);
-        });
-}
+void LocalDatabase::SaveSummons(const Player& p) { UpsertAll(kSummons, p, p.summons); }
 
-void LocalDatabase::SaveAttachSummons(const Player& p) {
-    UpsertAll("INSERT OR REPLACE INTO character_attach_summons VALUES (@character, @SlotIndex, @Value)", p,
-              p.attachSummons, [](SqliteStatement& st, const AttachSummonSlot& s) {
-                  B(st, "@SlotIndex", s.SlotIndex), B(st, "@Value", s.Value);
-              });
-}
+void LocalDatabase::SaveAttachSummons(const Player& p) { UpsertAll(kAttachSummons, p, p.attachSummons); }
 
-void LocalDatabase::SavePackages(const Player& p) {
-    UpsertAll("INSERT OR REPLACE INTO character_packages VALUES (@character, @Index, @IptTotalDay, @State)", p,
-              p.packages, [](SqliteStatement& st, const PackageSlot& s) {
-                  B(st, "@Index", s.Index), B(st, "@IptTotalDay", s.IptTotalDay), B(st, "@State", s.State);
-              });
-}
+void LocalDatabase::SavePackages(const Player& p) { UpsertAll(kPackages, p, p.packages); }
 
-void LocalDatabase::SaveDungeons(const Player& p) {
-    UpsertAll("INSERT OR REPLACE INTO character_dungeons VALUES (@character, @Index, @DayNo, @PlayCount, @Score)", p,
-              p.dungeons, [](SqliteStatement& st, const DungeonSlot& s) {
-                  B(st, "@Index", s.Index), B(st, "@DayNo", s.DayNo), B(st, "@PlayCount", s.PlayCount);
-                  B(st, "@Score", s.Score);
-              });
-}
+void LocalDatabase::SaveDungeons(const Player& p) { UpsertAll(kDungeons, p, p.dungeons); }
 
-void LocalDatabase::SaveSeasonPass(const Player& p) {
-    UpsertAll(
-        "INSERT OR REPLACE INTO character_season_pass VALUES (@character, @IntKey, @FreePassCount, "
-        "@BMPassCount, @State, @DayNo, @Progress)",
-        p, p.seasonPassList, [](SqliteStatement& st, const SeasonPassSlot& s) {
-            B(st, "@IntKey", s.IntKey), B(st, "@FreePassCount", s.FreePassCount);
-            B(st, "@BMPassCount", s.BMPassCount), B(st, "@State", s.State), B(st, "@DayNo", s.DayNo);
-            B(st, "@Progress", s.Progress);
-        });
-}
+void LocalDatabase::SaveSeasonPass(const Player& p) { UpsertAll(kSeasonPass, p, p.seasonPassList); }
 
-void LocalDatabase::SaveQuests(const Player& p) {
-    UpsertAll(
-        "INSERT OR REPLACE INTO character_quests VALUES (@character, @QuestIntKey, @Index, @Progress, "
-        "@Completed)",
-        p, p.quests, [](SqliteStatement& st, const QuestSlot& s) {
-            B(st, "@QuestIntKey", s.QuestIntKey), B(st, "@Index", s.Index), B(st, "@Progress", s.Progress);
-            B(st, "@Completed", s.Completed);
-        });
-}
+void LocalDatabase::SaveQuests(const Player& p) { UpsertAll(kQuests, p, p.quests); }
 
 // The three lists the player removes entries from are rewritten whole, so a removed entry loses its row. An
 // empty list still clears the table: otherwise the last spent resource would come back on the next load.
 void LocalDatabase::SaveContentResources(const Player& p) {
-    DeleteFor("character_content_resource", p);
-    UpsertAll("INSERT OR REPLACE INTO character_content_resource VALUES (@character, @Index, @Amount )", p,
-              p.ContentResources, [](SqliteStatement& st, const ContentResourceSlot& s) {
-                  B(st, "@Index", s.Index), B(st, "@Amount", s.Amount);
-              });
+    DeleteFor(kContentResources, p);
+    UpsertAll(kContentResources, p, p.ContentResources);
 }
 
 void LocalDatabase::SaveProgressMissions(const Player& p) {
-    DeleteFor("character_progress_mission", p);
-    UpsertAll("INSERT OR REPLACE INTO character_progress_mission VALUES (@character, @IntKey, @Progress )", p,
-              p.progressMissions, [](SqliteStatement& st, const ProgressMissionSlot& s) {
-                  B(st, "@IntKey", s.IntKey), B(st, "@Progress", s.Progress);
-              });
+    DeleteFor(kProgressMissions, p);
+    UpsertAll(kProgressMissions, p, p.progressMissions);
 }
 
 void LocalDatabase::SaveCompletedMissions(const Player& p) {
-    DeleteFor("character_completed_mission", p);
-    UpsertAll("INSERT OR REPLACE INTO character_completed_mission VALUES (@character, @Chapter, @BitValue )", p,
-              p.completedMissions, [](SqliteStatement& st, const CompletedMissionSlot& s) {
-                  B(st, "@Chapter", s.Chapter), B(st, "@BitValue", s.BitValue);
-              });
+    DeleteFor(kCompletedMissions, p);
+    UpsertAll(kCompletedMissions, p, p.completedMissions);
 }
 
 }  // namespace game
