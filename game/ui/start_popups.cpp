@@ -1,7 +1,9 @@
 #include "game/ui/start_popups.hpp"
 
 #include "engine/core/game_object.hpp"
+#include "game/missions/ui/ui_mission_success_popup.hpp"
 #include "game/shop/ui/back_end_save_reward.hpp"
+#include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/shop/ui/ui_daily_reward.hpp"
 #include "game/shop/ui/ui_offline_reward_popup.hpp"
 #include "game/startup/ui/certify_login_ui.hpp"
@@ -13,6 +15,9 @@ bool StartPopups::ShowsOrWaits(Kind kind) {
     GameUIManager* ui = GameUIManager::Instance();
     if (!ui) return false;
     switch (kind) {
+        case Kind::notices:
+            return (ui->commonRewardPopup && ui->commonRewardPopup->isShowing) ||
+                   (ui->missionSuccessPopup && ui->missionSuccessPopup->IsShow());
         case Kind::offlineReward:
             return ui->offlineRewardPopup && ui->offlineRewardPopup->IsShow();
         case Kind::dailyReward:
@@ -34,8 +39,6 @@ bool StartPopups::EarlierPending(Kind kind) {
     return false;
 }
 
-bool StartPopups::AnyPending() {
-    return EarlierPending(Kind::saveReward) || ShowsOrWaits(Kind::saveReward);
-}
+bool StartPopups::AnyPending() { return EarlierPending(Kind::saveReward) || ShowsOrWaits(Kind::saveReward); }
 
 }  // namespace game

@@ -2,12 +2,13 @@
 
 namespace game {
 
-// The popups that come as play starts show one at a time, in the order they come: the offline reward, the daily
-// reward, the account-save warning, then the server save reward. One that comes while an earlier one shows, or
-// waits for its own turn, waits behind it and shows once that one is closed.
+// The popups that come as play starts, or together with a level-up, show one at a time, in the order they come: the
+// notices of a hand-in or a level-up (the mission banner and the reward notice, which show side by side and close by
+// themselves), the offline reward, the daily reward, the account-save warning, then the server save reward. One that
+// comes while an earlier one shows, or waits for its own turn, waits behind it and shows once that one is closed.
 class StartPopups {
 public:
-    enum class Kind { offlineReward, dailyReward, accountSaveWarning, saveReward };
+    enum class Kind { notices, offlineReward, dailyReward, accountSaveWarning, saveReward };
 
     // Whether the popup of the kind shows now, or waits for its turn.
     static bool ShowsOrWaits(Kind kind);

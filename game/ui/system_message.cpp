@@ -39,6 +39,70 @@ void UISystemMessage::CreateMessagePopup(const std::string& text, engine::Color 
     ShowMessagePopup();
 }
 
+namespace {
+
+// Where the messages start, in the UI root, with nothing open: just below the middle.
+constexpr engine::Vector2 kFieldStart{0.0f, -60.0f};
+// The least room a message takes to show and rise a little, UI units.
+constexpr float kLeastBand = 110.0f;
+
+// The world box of a rect transform.
+engine::Rect WorldBox(const engine::ui::RectTransform& rect) {
+    const auto c = rect.GetWorldCorners();
+    return engine::Rect(c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
+}
+
+// With a window open over the middle of the screen, the band of the UI root above or below the window's frame that
+// has the more room, as local y from..to of the root; false when nothing is open or neither band holds a message.
+bool BandBesideOpenWindow(const engine::Transform& area, float& from, float& to) {
+    engine::Transform* root = area.parent();
+    const auto* rootRect = root ? root->gameObject()->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!rootRect) return false;
+    const engine::Rect screen = WorldBox(*rootRect);
+    if (screen.height <= 0) return false;
+    // The window is the topmost layer under the messages with a picture over the middle of the screen (the play
+    // controls leave the middle to the field); a fanfare that takes no taps counts as one.
+    const engine::Vector2 middle(screen.center().x, screen.center().y);
+    engine::Transform* layer = nullptr;
+    for (int i = area.GetSiblingIndex() - 1; i >= 0 && !layer; --i) {
+        engine::Transform* candidate = root->GetChild(i);
+        if (!candidate->gameObject()->activeInHierarchy()) continue;
+        for (auto* image : candidate->gameObject()->GetComponentsInChildren<engine::ui::Image>(false))
+            if (image->isActiveAndEnabled() && image->color.a >= 0.3f &&
+                WorldBox(*image->rectTransform()).Contains(middle)) {
+                layer = candidate;
+                break;
+            }
+    }
+    if (!layer) return false;
+    // The window's frame: the largest picture of it that does not fill the screen (the dimming behind it does).
+    engine::Rect frame;
+    float frameArea = 0;
+    for (auto* image : layer->gameObject()->GetComponentsInChildren<engine::ui::Image>(false)) {
+        if (!image->isActiveAndEnabled() || image->color.a < 0.5f) continue;
+        const engine::Rect box = WorldBox(*image->rectTransform());
+        const float a = box.width * box.height;
+        if (a >= 0.9f * screen.width * screen.height || a <= frameArea) continue;
+        frame = box;
+        frameArea = a;
+    }
+    if (frameArea <= 0) return false;
+    const float units = rootRect->rect().height / screen.height;
+    const float above = (screen.yMax() - frame.yMax()) * units, below = (frame.yMin() - screen.yMin()) * units;
+    const float half = rootRect->rect().height * 0.5f;
+    if (std::max(above, below) < kLeastBand) return false;
+    if (above >= below) {
+        from = half - above;
+        to = half;
+    } else {
+        from = -half;
+        to = -half + below;
+    }
+    return true;
+}
+
+}  // namespace
+
 void UISystemMessage::ShowMessagePopup() {
     if (!canShowNext_ || messageQueue_.empty()) return;
     SystemMessagePopup* popup = nullptr;
@@ -60,6 +124,25 @@ void UISystemMessage::ShowMessagePopup() {
     }
     const MessageInfo& next = messageQueue_.front();
     popup->ShowMessage(next.message, next.color);
+    // Over an open window a message rises beside its frame, in the band with the more room, keeping off what the
+    // window shows; over the field it rises from just below the middle.
+    float from = 0, to = 0;
+    float share = 1;
+    auto* area = GetComponent<engine::ui::RectTransform>();
+    if (area && BandBesideOpenWindow(*transform(), from, to)) {
+        const float rise = to - from - kLeastBand * 0.5f;
+        share = std::min(1.0f, rise / systemMessagePopup->DESTROY_POS);
+        area->SetAnchoredPosition({0.0f, from + kLeastBand * 0.25f});
+    } else if (area && activePopups_.empty()) {
+        area->SetAnchoredPosition(kFieldStart);
+    }
+    // The rise, its fade and its speed shortened alike, so that a message shows as long in a narrow band.
+    const SystemMessagePopup& rest = *systemMessagePopup;
+    popup->FADE_START_POS = rest.FADE_START_POS * share;
+    popup->DESTROY_POS = rest.DESTROY_POS * share;
+    popup->SLOW_MOVE_SPEED = rest.SLOW_MOVE_SPEED * share;
+    popup->FAST_MOVE_SPEED = rest.FAST_MOVE_SPEED * share;
+    popup->SIZE_UP_MOVE_SPEED = rest.SIZE_UP_MOVE_SPEED * share;
     if (UIChatting* chat = UIChatting::instance().get()) chat->SetUISystemMessage(next.message);
     messageQueue_.erase(messageQueue_.begin());
     activePopups_.emplace_back(popup);
@@ -82,7 +165,7 @@ UISystemMessage* UISystemMessage::Create(engine::Transform* parent) {
     engine::GameObject* area = engine::ui::Controls::CreateUIObject("UISystemMessage", parent);
     // Messages rise from just below the middle: clear of the reward notice under them and, by the time they fade,
     // of the mission banner at the top.
-    engine::ui::Controls::Place(area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, -60.0f});
+    engine::ui::Controls::Place(area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, kFieldStart);
     auto* messages = area->AddComponent<UISystemMessage>();
     messages->systemMessagePopup = SystemMessagePopup::BuildTemplate(area->transform());
     return messages;
@@ -96,8 +179,8 @@ void UISystemMessage::VisitFields(engine::FieldVisitor& v) {
 namespace {
 
 // The dark band behind a message's text, as wide as the text and nearly opaque, so that a message reads over any
-// field or window it rises across.
-constexpr float kBackingAlpha = 0.85f;
+// field, bar or window it rises across, and what lies under it does not read through.
+constexpr float kBackingAlpha = 0.9f;
 // The widest a message's line runs before it wraps: clear of the item and auto buttons at the right.
 constexpr float kMaxTextWidth = 300.0f;
 
@@ -245,7 +328,8 @@ void SystemMessagePopup::SetScale(float s) { transform()->SetLocalScale({s, s, 1
 
 void SystemMessagePopup::SetTextAlpha(float a) {
     if (text) text->color.a = a;
-    if (engine::ui::Image* back = Backing(*this)) back->color.a = a * kBackingAlpha;
+    // The band stays dark until the words are nearly gone, so that what it rises over never reads through them.
+    if (engine::ui::Image* back = Backing(*this)) back->color.a = std::min(1.0f, a / 0.3f) * kBackingAlpha;
 }
 
 void SystemMessagePopup::VisitFields(engine::FieldVisitor& v) {

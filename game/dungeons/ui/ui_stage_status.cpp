@@ -39,7 +39,8 @@ std::string UIStageStatus::mapName() const { return txt_StageName ? txt_StageNam
 UIStageStatus* UIStageStatus::Create(engine::Transform* parent) {
     engine::GameObject* root = dungeon_ui::Area(parent, "UIStageStatus", {0.5f, 1}, {320, 44}, {0, -150});
     auto* bar = root->AddComponent<UIStageStatus>();
-    engine::ui::Image* back = Controls::CreateImage(root->transform(), "panel", Color(0, 0, 0, 0.45f));
+    // Nearly opaque: names of the field pass beneath the bar and must not read through the map's name.
+    engine::ui::Image* back = Controls::CreateImage(root->transform(), "panel", Color(0, 0, 0, 0.88f));
     Controls::Place(back->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     back->raycastTarget = false;
     bar->panel = back->gameObject();

@@ -9,10 +9,12 @@
 #include "engine/core/transform.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/controls.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/dungeons/number_text.hpp"
 #include "game/ui/sprite_animation.hpp"
 #include "game/ui/tween/property_tweens.hpp"
@@ -99,7 +101,26 @@ void ItemPickupAlarm::PickupItem(PickupKind kind, int32_t key, const std::string
 void ItemPickupAlarm::Update() {
     if (pendingPickups.empty()) return;
     if (std::find(slotInUse.begin(), slotInUse.end(), false) == slotInUse.end()) return;
+    // Under an open window the list would not be read: what is picked up meanwhile waits until it closes.
+    if (Covered()) return;
     ShowNextPickup();
+}
+
+bool ItemPickupAlarm::Covered() const {
+    engine::ui::UISystem* ui = engine::ui::UISystem::Of(gameObject()->scene());
+    const engine::ui::RectTransform* rect = trans_alarm ? trans_alarm.get() : GetComponent<engine::ui::RectTransform>();
+    if (!ui || !rect) return false;
+    engine::GameObject* top = ui->eventSystem().RaycastTop(engine::ui::EventSystem::ScreenCenterOf(*rect));
+    if (!top || top->transform()->IsChildOf(transform())) return false;
+    // What the tap finds covers the list when it is drawn later, at the level where the two branches part.
+    for (const engine::Transform* mine = transform(); mine->parent(); mine = mine->parent()) {
+        const engine::Transform* parent = mine->parent();
+        if (!top->transform()->IsChildOf(parent)) continue;
+        for (const engine::Transform* theirs = top->transform(); theirs; theirs = theirs->parent())
+            if (theirs->parent() == parent) return theirs->GetSiblingIndex() > mine->GetSiblingIndex();
+        return false;
+    }
+    return false;
 }
 
 void ItemPickupAlarm::ShowNextPickup() {

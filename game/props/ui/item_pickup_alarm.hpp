@@ -75,6 +75,8 @@ public:
     void SetBottomUIPosition(bool bottomPanelOpen);
     void Update() override;
     void ShowNextPickup();
+    // Whether something drawn later (an open window) lies over the list's place.
+    bool Covered() const;
     // The rows on screen, lowest first.
     std::vector<ItemPickupAlarmSlot*> ShownSlots() const;
 

@@ -169,8 +169,9 @@ void UICommonRewardPopup::Update() {
 
 UICommonRewardPopup* UICommonRewardPopup::Create(engine::Transform* parent) {
     engine::GameObject* root = Controls::CreateUIObject("UICommonRewardPopup", parent);
-    // Low on the screen, clear of the mission banner at the top and of the system messages rising from the middle.
-    Controls::Place(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {620, 230}, {0, -200});
+    // Low on the screen, clear of the mission banner at the top, of the system messages rising from the middle and of
+    // the buttons at the foot of the windows it tells about (the daily reward's among them).
+    Controls::Place(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {620, 230}, {0, -470});
     auto* popup = root->AddComponent<UICommonRewardPopup>();
     engine::GameObject* panel = shop_ui::Fill(root->transform(), "panel", {0.05f, 0.06f, 0.09f, 0.88f});
     // The popup takes no taps; what lies under it stays usable.

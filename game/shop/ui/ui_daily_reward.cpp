@@ -49,18 +49,19 @@ void UIDailyReward::TryOpen() {
     if (record && record->DayNo == GameUtil::GetDayOfYear()) return;
     GameUIManager* ui = GameUIManager::Instance();
     if (!ui || !ui->dailyReward) return;
-    if (StartPopups::EarlierPending(StartPopups::Kind::dailyReward)) {
-        ui->dailyReward->waitingTurn = true;
-        return;
-    }
-    ui->dailyReward->waitingTurn = false;
-    ui->dailyReward->Open();
+    // It opens on the next frame at the earliest: what comes in the same step (the level-up that brought it, its
+    // notice, the offline reward) is in place by then and goes first.
+    ui->dailyReward->waitingTurn = true;
 }
 
 void UIDailyReward::Update() {
     if (!waitingTurn || StartPopups::EarlierPending(StartPopups::Kind::dailyReward)) return;
     waitingTurn = false;
-    TryOpen();
+    // Claimed meanwhile (on another screen, or a day's turn came while it waited): nothing to offer.
+    Player* player = Player::localPlayer.get();
+    const DungeonSlot* record = player ? player->GetDungeonSlot(Player::dailyRewardIndex) : nullptr;
+    if (!player || (record && record->DayNo == GameUtil::GetDayOfYear())) return;
+    Open();
 }
 
 void UIDailyReward::Open() {

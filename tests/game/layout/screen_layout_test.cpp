@@ -53,6 +53,7 @@
 #include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
 #include "game/dungeons/ui/ui_field_dungeon_popup.hpp"
 #include "game/dungeons/ui/ui_race_pvp_popups.hpp"
+#include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
 #include "game/missions/ui/ui_left_mission.hpp"
 #include "game/missions/ui/ui_mission_success_popup.hpp"
@@ -78,6 +79,8 @@
 #include "game/social/ui/ui_ranking_popup.hpp"
 #include "game/social/ui/ui_server_guild.hpp"
 #include "game/social/ui/ui_user_info_popup.hpp"
+#include "game/stage/client_map_event.hpp"
+#include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/startup/server_table_util.hpp"
 #include "game/startup/ui/certify_login_ui.hpp"
@@ -91,6 +94,7 @@
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
 #include "game/ui/ui_left_window.hpp"
+#include "game/ui/ui_player_controller.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "protocol/operations.hpp"
 #include "protocol/typed_value.hpp"
@@ -312,6 +316,8 @@ struct Screen {
     std::vector<double> moments = {1.5};
     // A question that must be answered first: while it shows, nothing else of the screen takes a tap.
     bool modal = false;
+    // The tamer stands where the play screen must show it: it and its name lie clear of the controls.
+    bool tamerInView = false;
 };
 
 class ScreenLayout : public startup_test::PlayScreenFlowTest {
@@ -450,6 +456,92 @@ protected:
         return out;
     }
 
+    // The notices that tell the player what was just done: the system messages, the reward notice, the pick-up
+    // notices and the mission banner.
+    static std::vector<engine::Transform*> NoticeRoots() {
+        std::vector<engine::Transform*> roots;
+        GameUIManager* ui = GameUIManager::Instance();
+        const engine::Component* notices[] = {UISystemMessage::Instance(), ui ? ui->commonRewardPopup.get() : nullptr,
+                                              ui ? ui->itemPickupAlarm.get() : nullptr,
+                                              ui ? ui->missionSuccessPopup.get() : nullptr};
+        for (const engine::Component* n : notices)
+            if (n) roots.push_back(n->transform());
+        return roots;
+    }
+
+    // A notice reads whole, over whatever is open, and keeps off what the open window shows and offers: no picture
+    // of another part of the screen is drawn over its words, and its own pictures lie over no text and no button of
+    // the window.
+    static std::vector<std::string> NoticeProblems(const std::vector<Drawn>& drawn, engine::GameObject* window) {
+        std::vector<std::string> out;
+        const std::vector<engine::Transform*> roots = NoticeRoots();
+        auto inNotice = [&](const Drawn& d) {
+            for (engine::Transform* root : roots)
+                if (d.graphic->transform()->IsChildOf(root)) return true;
+            return false;
+        };
+        auto overlap = [](const Box& a, const Box& b) {
+            const Box both = Intersect(a, b);
+            return both.width() > 2.0f && both.height() > 2.0f;
+        };
+        for (const Drawn& d : drawn) {
+            if (!d.text || d.alpha < 0.3f || d.text->visibleText().empty() || !inNotice(d)) continue;
+            for (const Drawn& over : drawn) {
+                if (over.order <= d.order || !over.image || over.alpha < 0.3f || inNotice(over) ||
+                    !overlap(over.box, d.box))
+                    continue;
+                out.push_back("a notice drawn under " + PathOf(over.graphic->transform()) + ": " +
+                              PathOf(d.text->transform()) + " \"" + d.text->visibleText() + "\"");
+                break;
+            }
+        }
+        if (!window) return out;
+        for (const Drawn& n : drawn) {
+            if (n.alpha < 0.3f || !inNotice(n)) continue;
+            for (const Drawn& w : drawn) {
+                if (w.order >= n.order || w.alpha < 0.3f || !w.graphic->transform()->IsChildOf(window->transform()) ||
+                    !overlap(n.box, w.box))
+                    continue;
+                const auto* control = w.image ? w.graphic->GetComponent<engine::ui::Selectable>() : nullptr;
+                const bool shows = w.text && !w.text->visibleText().empty();
+                if (!shows && !(control && control->IsInteractable())) continue;
+                out.push_back("the notice " + PathOf(n.graphic->transform()) + " covers " +
+                              PathOf(w.graphic->transform()) +
+                              (shows ? " \"" + w.text->visibleText() + "\"" : std::string(" (a button)")) +
+                              " of the open window");
+            }
+        }
+        return out;
+    }
+
+    // Where the tamer's foot and name lie under a control of the screen (the notices, which pass, aside).
+    static std::vector<std::string> TamerProblems(const std::vector<Drawn>& drawn) {
+        std::vector<std::string> out;
+        Player* tamer = Player::localPlayer.get();
+        const engine::Camera* camera = engine::Camera::main();
+        if (!tamer || !camera) return out;
+        std::vector<std::pair<std::string, Box>> shown;
+        const engine::Vector3 foot = camera->WorldToScreenPoint(tamer->transform()->position());
+        shown.push_back({"the tamer", {foot.x - 8, foot.y, foot.x + 8, foot.y + 16}});
+        if (tamer->nameOverlay && tamer->nameOverlay->isActiveAndEnabled())
+            shown.push_back({"the tamer's name", WorldToScreen(*camera, tamer->nameOverlay->WorldRect())});
+        const Box screen{0, 0, static_cast<float>(kPhoneWidth), static_cast<float>(kPhoneHeight)};
+        const std::vector<engine::Transform*> notices = NoticeRoots();
+        for (const auto& [what, box] : shown) {
+            if (!Contains(screen, box)) out.push_back(what + " is cut by the screen's edge");
+            for (const Drawn& d : drawn) {
+                if (d.alpha < 0.3f) continue;
+                bool notice = false;
+                for (engine::Transform* n : notices) notice = notice || d.graphic->transform()->IsChildOf(n);
+                const Box both = Intersect(d.box, box);
+                if (notice || both.width() <= 2.0f || both.height() <= 2.0f) continue;
+                out.push_back(what + " lies under " + PathOf(d.graphic->transform()));
+                break;
+            }
+        }
+        return out;
+    }
+
     // Every control of the screen that a tap still reaches beside the open question.
     static std::vector<std::string> ModalProblems(engine::GameObject* window) {
         std::vector<std::string> out;
@@ -507,6 +599,14 @@ protected:
             for (size_t j = i + 1; j < texts.size(); ++j) {
                 const Box both = Intersect(texts[i]->box, texts[j]->box);
                 if (both.width() <= 2.0f || both.height() <= 2.0f) continue;
+                // A nearly opaque picture drawn over the lower one and under the upper one hides the shared part.
+                const int lower = std::min(texts[i]->order, texts[j]->order);
+                const int upper = std::max(texts[i]->order, texts[j]->order);
+                bool parted = false;
+                for (const Drawn& d : drawn)
+                    parted = parted || (d.order > lower && d.order < upper && d.image && d.alpha >= 0.85f &&
+                                        Contains(d.box, both));
+                if (parted) continue;
                 out.push_back("text over text: " + PathOf(texts[i]->text->transform()) + " \"" +
                               texts[i]->text->visibleText() + "\" and " + PathOf(texts[j]->text->transform()) + " \"" +
                               texts[j]->text->visibleText() + "\"");
@@ -553,6 +653,7 @@ protected:
         }
         for (std::string& p : WorldProblems()) out.push_back(std::move(p));
         for (std::string& p : WorldUnderScreenProblems(drawn)) out.push_back(std::move(p));
+        for (std::string& p : NoticeProblems(drawn, window)) out.push_back(std::move(p));
         // A switched session is checked for its words: where they lie is checked in each language's own run.
         if (Rules().onlyWords) out.clear();
         for (std::string& p : TextRuleProblems(texts)) out.push_back(std::move(p));
@@ -596,6 +697,8 @@ protected:
                 }
                 std::ostringstream all;
                 for (const std::string& p : Problems(window)) all << "\n  " << p;
+                if (s.tamerInView && !Rules().onlyWords)
+                    for (const std::string& p : TamerProblems(DrawnNow())) all << "\n  " << p;
                 if (s.modal)
                     for (const std::string& p : ModalProblems(window)) all << "\n  " << p;
                 EXPECT_TRUE(all.str().empty()) << s.name << " at " << moment << " s:" << all.str();
@@ -786,6 +889,22 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                            UILeftMission* tracker = UI().leftWindow ? UI().leftWindow->leftMission.get() : nullptr;
                            if (!tracker || !tracker->IsShow() || tracker->content->childCount() == 0) return false;
                            return PutANameUnder(*player, tracker->content->GetChild(0)->gameObject());
+                       },
+                       nullptr,
+                       {0.1}});
+    screens.push_back({"an NPC's name under the map-name bar",
+                       [player] {
+                           if (!UI().stageStatus || !UI().stageStatus->txt_StageName) return false;
+                           return PutANameUnder(*player, UI().stageStatus->txt_StageName->gameObject());
+                       },
+                       nullptr,
+                       {0.1}});
+    screens.push_back({"an NPC's name under the items button",
+                       [player] {
+                           UIPlayerController* controls = UI().playerController.get();
+                           if (!controls || controls->slots.empty() || !controls->slots.front().btn_itemSlotSetting)
+                               return false;
+                           return PutANameUnder(*player, controls->slots.front().btn_itemSlotSetting->gameObject());
                        },
                        nullptr,
                        {0.1}});
@@ -1090,9 +1209,9 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                                GameUtil::GetLocalizedText("UIConst_Common_1"), engine::Color::white());
                            return true;
                        },
-                       nullptr,
-                       // While it shows whole; fading near the top it still crosses the options' first buttons.
-                       {0.4, 0.9}});
+                       [] { return Of(UI().optionPopup.get()); },
+                       // As it grows, while it shows whole, and as it fades.
+                       {0.1, 0.4, 0.9, 1.4}});
     screens.push_back({"pick-up notices over the shop",
                        [gold] {
                            UI().shopPopup->Open();
@@ -1101,7 +1220,70 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                                                                 10 + i);
                            return true;
                        },
-                       nullptr});
+                       [] { return Of(UI().shopPopup.get()); },
+                       {0.3, 1.5}});
+    screens.push_back({"a message of the shop over the shop",
+                       [] {
+                           UI().shopPopup->Open();
+                           UISystemMessage::Instance()->CreateMessagePopup(
+                               GameUtil::GetLocalizedText("UIConst_Common_1"), engine::Color::white());
+                           return true;
+                       },
+                       [] { return Of(UI().shopPopup.get()); },
+                       {0.1, 0.4, 0.9, 1.4}});
+    screens.push_back({"the damage race telling its level requirement",
+                       [player] {
+                           UI().damageRaceDungeonPopup->Open();
+                           // Below the race's level, as a new tamer stands.
+                           const int32_t level = player->level;
+                           player->level = 1;
+                           UI().damageRaceDungeonPopup->OnClickEnter();
+                           player->level = level;
+                           return UI().damageRaceDungeonPopup->isShow;
+                       },
+                       [] { return Of(UI().damageRaceDungeonPopup.get()); },
+                       {0.1, 0.4, 0.9, 1.4}});
+    screens.push_back({"the daily reward just claimed",
+                       [] {
+                           UI().dailyReward->Open();
+                           return Tap(ButtonIn(UI().dailyReward->panel.get(), "btn_receive"));
+                       },
+                       [] { return Of(UI().dailyReward.get()); },
+                       {0.1, 0.4, 0.9, 1.4}});
+    screens.push_back({"the mailbox with a post just received",
+                       [] {
+                           UIPost* post = UIPost::instance().get();
+                           if (!post) return false;
+                           post->OpenPanel();
+                           for (auto* slot : post->content->gameObject()->GetComponentsInChildren<UIPostSlot>(false))
+                               if (slot->RecvButton) return Tap(slot->RecvButton->gameObject());
+                           return false;
+                       },
+                       [] { return Of(UIPost::instance().get()); },
+                       {0.1, 0.4, 0.9, 1.4}});
+    // At the field's edges the camera stops at the map's border: the tamer walked there still shows clear.
+    struct Edge {
+        const char* name;
+        float fx, fy;  // where in the map, as shares of its bounds
+    };
+    for (const Edge& edge : {Edge{"north", 0.5f, 1.0f}, Edge{"west", 0.0f, 0.5f}, Edge{"north-west", 0.0f, 1.0f},
+                             Edge{"north-east", 1.0f, 1.0f}, Edge{"south", 0.5f, 0.0f}}) {
+        screens.push_back({std::string("the tamer at the field's ") + edge.name + " edge",
+                           [player, edge] {
+                               const MapInfo* map = MapCustomColliderController::Instance().currentFieldMapInfo;
+                               if (!map || !map->mapEvent) return false;
+                               const engine::Rect b = map->mapEvent->mapBounds;
+                               // Half a unit inside, where the ground still takes a step.
+                               player->WarpPosition(engine::Vector2(
+                                   std::clamp(b.xMin() + edge.fx * b.width, b.xMin() + 0.5f, b.xMax() - 0.5f),
+                                   std::clamp(b.yMin() + edge.fy * b.height, b.yMin() + 0.5f, b.yMax() - 0.5f)));
+                               return true;
+                           },
+                           nullptr,
+                           {2.5},
+                           false,
+                           true});
+    }
     CheckScreens(screens);
 }
 

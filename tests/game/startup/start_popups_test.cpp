@@ -9,10 +9,13 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/core/player/player.hpp"
 #include "game/guide/ui/ui_guide_manager.hpp"
+#include "game/missions/ui/ui_mission_success_popup.hpp"
+#include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/shop/ui/ui_daily_reward.hpp"
 #include "game/shop/ui/ui_offline_reward_popup.hpp"
 #include "game/startup/ui/certify_login_ui.hpp"
 #include "game/startup/ui/ui_game_exit_popup.hpp"
+#include "game/ui/system_message.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"
 
 namespace {
@@ -64,8 +67,8 @@ TEST_F(StartPopupsTest, AReturningPlayerMeetsThemOneAtATimeInTheirOrderAndTheGui
     EXPECT_EQ(ShownNow(), "offline ");
     EXPECT_FALSE(guide.isFirstCheckDone) << "the guide waits for the start popups";
     ASSERT_TRUE(Tap(ButtonNamed(UI().offlineRewardPopup->panel, "btn_close")));
-    // Then the daily reward.
-    ASSERT_TRUE(StepUntil([] { return ShownNow() != ""; }, 1));
+    // Then the daily reward, once the notice of what the time away gave has gone.
+    ASSERT_TRUE(StepUntil([] { return ShownNow() != ""; }, 4));
     EXPECT_EQ(ShownNow(), "daily ");
     ASSERT_TRUE(Tap(ButtonNamed(UI().dailyReward->panel, "btn_close")));
     // Then the account-save warning.
@@ -90,6 +93,56 @@ TEST_F(StartPopupsTest, AReturningPlayerMeetsThemOneAtATimeInTheirOrderAndTheGui
     EXPECT_TRUE(StepUntil([&] { return guide.isFirstCheckDone; }, 1));
     StepUntil([] { return false; }, 2);
     EXPECT_EQ(ShownNow(), "");
+}
+
+// A hand-in that lifts the tamer to the daily reward's level brings the mission banner, the level-up notice and the
+// daily reward at once: the notices show first, the daily reward once they are gone, and the message of what the
+// daily reward gave keeps off the daily reward's window.
+TEST_F(StartPopupsTest, TheDailyRewardALevelUpBringsWaitsForTheLevelUpNoticeAndItsOwnMessageKeepsOffItsWindow) {
+    StartService();
+    Player* tamer = EnterPlay("Ten1");
+    ASSERT_TRUE(tamer);
+    StepUntil([] { return false; }, 2);
+    ASSERT_EQ(ShownNow(), "") << "a new tamer meets no start popup";
+    tamer->level = UIDailyReward::RewardMinLevel - 1;
+    tamer->experience = 0;
+    UI().missionSuccessPopup->Open("mission");
+    tamer->GainExperience(tamer->GetNeedExperience(), tamer->level, false);
+    ASSERT_EQ(tamer->level, UIDailyReward::RewardMinLevel);
+    const UICommonRewardPopup& notice = *UI().commonRewardPopup;
+    ASSERT_TRUE(notice.isShowing) << "the level-up notice shows";
+    // While a notice shows, the daily reward waits; it comes once they are gone.
+    bool together = false;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            const bool notices = notice.isShowing || UI().missionSuccessPopup->IsShow();
+            together = together || (notices && UI().dailyReward->IsShow());
+            return !notices && UI().dailyReward->IsShow();
+        },
+        8))
+        << "the daily reward never came";
+    EXPECT_FALSE(together) << "the daily reward opened over the notices";
+
+    ASSERT_TRUE(Tap(ButtonNamed(UI().dailyReward->panel, "btn_receive")));
+    UISystemMessage* messages = UISystemMessage::Instance();
+    ASSERT_TRUE(messages);
+    // From its first moment to its fade the message that tells what the day gave keeps off the window's frame.
+    engine::GameObject* frame =
+        ButtonNamed(UI().dailyReward->panel, "btn_receive")->transform()->parent()->gameObject();
+    const engine::Rect window = ScreenRect(engine::Ref<engine::GameObject>(frame));
+    bool told = false;
+    for (int look = 0; look < 8; ++look) {
+        StepUntil([] { return false; }, 0.25);
+        for (const auto& popup : messages->activePopups()) {
+            if (!popup || !popup->gameObject()->activeInHierarchy()) continue;
+            told = true;
+            engine::Transform* back = popup->transform()->Find("backing");
+            ASSERT_TRUE(back);
+            EXPECT_FALSE(ScreenRect(engine::Ref<engine::GameObject>(back->gameObject())).Overlaps(window))
+                << "the message \"" << popup->text->text() << "\" covers the daily reward at " << look;
+        }
+    }
+    EXPECT_TRUE(told) << "no message told what the day gave";
 }
 
 }  // namespace
