@@ -12,6 +12,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/particle_emitter.hpp"
+#include "engine/render/text_renderer.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/game_screens.hpp"
 #include "game/stage/client_map_event.hpp"
@@ -126,10 +127,16 @@ void CameraMMO2D::FitViewport() {
 }
 
 void CameraMMO2D::FollowTarget(const engine::Transform& target) {
+    const Vector2 at(target.position());
+    FollowTarget(target, engine::Rect(at.x, at.y, 0, 0));
+}
+
+void CameraMMO2D::FollowTarget(const engine::Transform& target, const engine::Rect& shown) {
     const engine::Vector3 current = transform()->position();
     const Vector2 desired = Vector2(target.position()) + cameraOffset;
     const float t = engine::Mathf::Clamp01(engine::Time::deltaTime() * damp);
     Vector2 p = Vector2::Lerp(Vector2(current), desired, t);
+    const Vector2 free = p;
     const float hx = halfExtents.x;
     const float hy = halfExtents.y;
     if (StageManager::Instance().IsStageMode()) {
@@ -150,7 +157,52 @@ void CameraMMO2D::FollowTarget(const engine::Transform& target) {
         // A map too low for the view keeps the offset below its centre; the x rule has none.
         p.y = Bound(p.y, hy, b.yMin(), b.yMax(), b.center().y + cameraOffset.y);
     }
+    p = GiveWayToCovered(p, free - p, shown);
     transform()->SetPosition({p.x, p.y, current.z});
+}
+
+Vector2 CameraMMO2D::GiveWayToCovered(Vector2 p, Vector2 held, const engine::Rect& shown) const {
+    // Away from the edges the followed one stands in the middle, clear of everything.
+    if (!coveredParts || (std::fabs(held.x) < 1e-4f && std::fabs(held.y) < 1e-4f)) return p;
+    const float w = 2.0f * halfExtents.x, h = 2.0f * halfExtents.y;
+    // Past the view's own edges nothing shows either.
+    std::vector<engine::Rect> parts = {{0, 1, 1, 1}, {0, -1, 1, 1}, {-1, 0, 1, 1}, {1, 0, 1, 1}};
+    for (const engine::Rect& part : coveredParts()) parts.push_back(part);
+    // A move that clears one part may bring another over: a few passes settle it.
+    for (int pass = 0, moved = 1; pass < 4 && moved; ++pass) {
+        moved = 0;
+        for (const engine::Rect& part : parts) {
+            const float x0 = p.x - halfExtents.x + part.xMin() * w, x1 = p.x - halfExtents.x + part.xMax() * w;
+            const float y0 = p.y - halfExtents.y + part.yMin() * h, y1 = p.y - halfExtents.y + part.yMax() * h;
+            if (shown.xMax() <= x0 || shown.xMin() >= x1 || shown.yMax() <= y0 || shown.yMin() >= y1) continue;
+            // The view moves only the way the map's edge held it back, and no further than that: the followed one then
+            // shows just below, beside or above the part, as it would away from the edge.
+            // As far as the room allows this frame: the view catches up over the next ones as it follows.
+            float best = 0;
+            bool alongY = false;
+            auto consider = [&](float move, float room, bool y) {
+                if (move == 0 || room == 0 || (move > 0) != (room > 0)) return;
+                if (best == 0 || std::fabs(move) < std::fabs(best)) {
+                    best = std::fabs(move) > std::fabs(room) ? room : move;
+                    alongY = y;
+                }
+            };
+            consider(shown.yMax() - y0, held.y, true);
+            consider(shown.yMin() - y1, held.y, true);
+            consider(shown.xMax() - x0, held.x, false);
+            consider(shown.xMin() - x1, held.x, false);
+            if (best == 0) continue;
+            moved = 1;
+            if (alongY) {
+                p.y += best;
+                held.y -= best;
+            } else {
+                p.x += best;
+                held.x -= best;
+            }
+        }
+    }
+    return p;
 }
 
 void CameraMMO2D::Start() {
@@ -207,7 +259,16 @@ void CameraMMO2D::LateUpdate() {
         screenCheckTimer = 0.0f;
         if (GetScreenSize() != lastScreenSize) FitViewport();
     }
-    FollowTarget(*target);
+    // The tamer shows as its sprite's foot and its name above it.
+    const Vector2 at(target->position());
+    engine::Rect shown(at.x - 0.5f, at.y, 1.0f, 1.0f);
+    if (target == player->transform() && player->nameOverlay && player->nameOverlay->isActiveAndEnabled()) {
+        const engine::Rect name = player->nameOverlay->WorldRect();
+        const float x0 = std::min(shown.xMin(), name.xMin()), y0 = std::min(shown.yMin(), name.yMin());
+        shown =
+            engine::Rect(x0, y0, std::max(shown.xMax(), name.xMax()) - x0, std::max(shown.yMax(), name.yMax()) - y0);
+    }
+    FollowTarget(*target, shown);
 }
 
 void CameraMMO2D::VisitFields(engine::FieldVisitor& v) {

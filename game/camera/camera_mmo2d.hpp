@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -27,6 +28,9 @@ public:
 
     // Added to the followed position; other parts of the game write it.
     engine::Vector2 cameraOffset;
+    // The parts of the view the play screen's controls cover (the top bars, the mission tracker, the minimap), as
+    // shares of the view from its bottom-left corner; none without a play screen.
+    std::function<std::vector<engine::Rect>()> coveredParts;
     float damp = 5.0f;
     engine::Vector2 halfExtents = DefaultHalfExtents;
     engine::Vector2 lastScreenSize;
@@ -45,6 +49,9 @@ public:
     void SetCameraOffset(engine::Vector2 offset) { cameraOffset = offset; }
     void FitViewport();
     void FollowTarget(const engine::Transform& target);
+    // As above, where the followed one shows as `shown` (its sprite and name, world units): held at a map's edge, the
+    // view gives way past the edge as far as it takes to keep that clear of the covered parts.
+    void FollowTarget(const engine::Transform& target, const engine::Rect& shown);
 
     // The weather effects, made once as children of the camera; the weather already chosen for the map under the
     // player (the field a restored game starts in is entered before the camera exists) plays at once.
@@ -54,6 +61,11 @@ public:
     void Start() override;
     void LateUpdate() override;
     void VisitFields(engine::FieldVisitor& v) override;
+
+private:
+    // The view at p moved the way `held` says the edge held it back, as far as it takes for `shown` to clear the
+    // covered parts, and never further than `held`.
+    engine::Vector2 GiveWayToCovered(engine::Vector2 p, engine::Vector2 held, const engine::Rect& shown) const;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/startup/ui/play_screen.hpp"
 
+#include <vector>
+
 #include "engine/core/game_object.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
@@ -13,6 +15,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/camera/camera_mmo2d.hpp"
 #include "game/camera/ui/screen_layout.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
 #include "game/chat/ui/chat_screen.hpp"
@@ -29,6 +32,7 @@
 #include "game/missions/ui/ui_auto_move_alarm.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
+#include "game/panel/ui/bottom/ui_bottom_menu_tab.hpp"
 #include "game/panel/ui/character_panel.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
 #include "game/shop/ui/shop_ui.hpp"
@@ -40,6 +44,7 @@
 #include "game/stage/ui/play_world.hpp"
 #include "game/stage/world_maps.hpp"
 #include "game/startup/character_creation.hpp"
+#include "game/startup/ui/top_menu_ui.hpp"
 #include "game/startup/ui/ui_game_exit_popup.hpp"
 #include "game/startup/ui/ui_review_popup.hpp"
 #include "game/startup/ui/ui_season_reset_popup.hpp"
@@ -70,6 +75,39 @@ Transform* LayerOf(Transform* uiRoot, const Component* component) {
 }
 
 }  // namespace
+
+// The parts of the view that the bars, the tracker, the chat strip and the play controls over the field cover: each
+// of their pictures and texts that shows, as shares of the UI root the view fills.
+std::vector<Rect> CoveredParts(const GameUIManager& manager) {
+    std::vector<Rect> out;
+    const engine::ui::RectTransform* root = manager.UIRootTransform();
+    if (!root) return out;
+    const auto view = root->GetWorldCorners();
+    const float w = view[2].x - view[0].x, h = view[2].y - view[0].y;
+    if (w <= 0 || h <= 0) return out;
+    const UIChatting* chat = UIChatting::instance().get();
+    // The play controls (the top menu, the skill bar, the buttons) lie under one layer.
+    const Transform* controls = manager.topMenu ? manager.topMenu->transform()->parent() : nullptr;
+    const Transform* parts[] = {
+        controls,
+        manager.leftWindow ? manager.leftWindow->transform() : nullptr,
+        manager.stageStatus ? manager.stageStatus->transform() : nullptr,
+        manager.minimapController ? manager.minimapController->transform() : nullptr,
+        manager.bottom && manager.bottom->menuTab ? manager.bottom->menuTab->transform() : nullptr,
+        chat && chat->simpleChatting ? chat->simpleChatting->transform() : nullptr};
+    for (const Transform* part : parts) {
+        if (!part || !part->gameObject()->activeInHierarchy()) continue;
+        for (const auto* g : part->gameObject()->GetComponentsInChildren<engine::ui::Graphic>(false)) {
+            if (!g->isActiveAndEnabled() || g->color.a < 0.3f) continue;
+            const auto c = g->rectTransform()->GetWorldCorners();
+            const Rect share((c[0].x - view[0].x) / w, (c[0].y - view[0].y) / h, (c[2].x - c[0].x) / w,
+                             (c[2].y - c[0].y) / h);
+            // Whole-screen layers hold the controls; they cover nothing themselves.
+            if (share.width * share.height < 0.5f) out.push_back(share);
+        }
+    }
+    return out;
+}
 
 void StackPlayScreen(GameUIManager& manager) {
     if (!manager.UIRootTransform()) return;
@@ -165,6 +203,11 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
     AttachGuideUi(*manager, uiRoot->transform());
     manager->alarmPopup = UIAlarmPopup::Create(uiRoot->transform());
     UISystemMessage::Create(uiRoot->transform());
+    // At a field's edge the camera keeps the tamer and its name clear of the bars and the tracker over the field.
+    if (auto* follow = mainCamera ? mainCamera->GetComponent<CameraMMO2D>() : nullptr)
+        follow->coveredParts = [manager = engine::Ref<GameUIManager>(manager)] {
+            return manager ? CoveredParts(*manager) : std::vector<Rect>{};
+        };
     return true;
 }
 

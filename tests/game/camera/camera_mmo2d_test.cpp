@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/app/application.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/headless_render_backend.hpp"
@@ -151,6 +153,43 @@ TEST_F(CameraMMO2DTest, AFieldMapBoundsTheViewOrPinsItToTheCentre) {
     game::MapInfo bare;
     maps.currentFieldMapInfo = &bare;
     EXPECT_EQ(FollowTo({-500, -500}), Vector2(-500, -508));
+}
+
+// The play screen's bars and tracker cover parts of the view: held at a map's edge, the view gives way past the edge
+// only as far as it takes for the tamer and its name to show clear of them, and only the way the edge held it.
+TEST_F(CameraMMO2DTest, AtAMapsEdgeTheViewGivesWaySoTheTamerAndItsNameShowClearOfTheCoveredParts) {
+    auto& maps = game::MapCustomColliderController::Instance();
+    game::StageManager::Instance().currentStageType = game::StageType::field;
+    auto* event = world->Create("FieldMap")->AddComponent<game::ClientMapEvent>();
+    event->mapBounds = {0, 0, 100, 100};
+    game::MapInfo info;
+    info.mapEvent = event;
+    maps.currentFieldMapInfo = &info;
+    follow->halfExtents = {11.25f, 20};
+    // A band over the top sixth of the view and a tracker on the left, from 30% to 65% of its height.
+    follow->coveredParts = [] { return std::vector<engine::Rect>{{0, 0.85f, 1, 0.15f}, {0, 0.3f, 0.4f, 0.35f}}; };
+    struct Case {
+        const char* what;
+        Vector2 target;
+        Vector2 expected;
+    };
+    const Case cases[] = {
+        {"inside: nothing covers it", {50, 50}, {50, 50}},
+        // The tamer's name reaches 3 units above its foot: the band's foot comes to the name's top.
+        {"at the north edge", {50, 99.5f}, {50, 88.5f}},
+        {"at the west edge, under the tracker", {0.5f, 50}, {2.25f, 50}},
+        {"at the south edge: nothing covers it there", {50, 0.5f}, {50, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::GameObject* t = world->Create("target");
+        t->transform()->SetPosition({c.target.x, c.target.y, 0});
+        world->Step();
+        follow->FollowTarget(*t->transform(), engine::Rect(c.target.x - 0.5f, c.target.y, 1, 3));
+        EXPECT_NEAR(At().x, c.expected.x, 1e-3f);
+        EXPECT_NEAR(At().y, c.expected.y, 1e-3f);
+    }
+    maps.currentFieldMapInfo = nullptr;
 }
 
 // The open world of the town (chunk 45), the wilds north of it (54, 55, 56) and nothing east or west of the town:
