@@ -178,11 +178,13 @@ Vector2 CameraMMO2D::GiveWayToCovered(Vector2 p, Vector2 held, const engine::Rec
             // The view moves only the way the map's edge held it back, and no further than that: the followed one then
             // shows just below, beside or above the part, as it would away from the edge.
             // As far as the room allows this frame: the view catches up over the next ones as it follows.
-            float best = 0;
+            // The way that needs the shorter move is taken, however little room it has this frame.
+            float best = 0, need = 0;
             bool alongY = false;
             auto consider = [&](float move, float room, bool y) {
                 if (move == 0 || room == 0 || (move > 0) != (room > 0)) return;
-                if (best == 0 || std::fabs(move) < std::fabs(best)) {
+                if (need == 0 || std::fabs(move) < std::fabs(need)) {
+                    need = move;
                     best = std::fabs(move) > std::fabs(room) ? room : move;
                     alongY = y;
                 }
@@ -259,7 +261,8 @@ void CameraMMO2D::LateUpdate() {
         screenCheckTimer = 0.0f;
         if (GetScreenSize() != lastScreenSize) FitViewport();
     }
-    // The tamer shows as its sprite's foot and its name above it.
+    // The tamer shows as its sprite's foot and its name above it, with a little room around them. Its summons may
+    // stand past the edge: the view does not follow them out of the map.
     const Vector2 at(target->position());
     engine::Rect shown(at.x - 0.5f, at.y, 1.0f, 1.0f);
     if (target == player->transform() && player->nameOverlay && player->nameOverlay->isActiveAndEnabled()) {
@@ -268,6 +271,8 @@ void CameraMMO2D::LateUpdate() {
         shown =
             engine::Rect(x0, y0, std::max(shown.xMax(), name.xMax()) - x0, std::max(shown.yMax(), name.yMax()) - y0);
     }
+    constexpr float room = 0.3f;
+    shown = engine::Rect(shown.x - room, shown.y - room, shown.width + 2 * room, shown.height + 2 * room);
     FollowTarget(*target, shown);
 }
 

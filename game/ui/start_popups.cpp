@@ -3,7 +3,6 @@
 #include "engine/core/game_object.hpp"
 #include "game/missions/ui/ui_mission_success_popup.hpp"
 #include "game/shop/ui/back_end_save_reward.hpp"
-#include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/shop/ui/ui_daily_reward.hpp"
 #include "game/shop/ui/ui_offline_reward_popup.hpp"
 #include "game/startup/ui/certify_login_ui.hpp"
@@ -15,9 +14,8 @@ bool StartPopups::ShowsOrWaits(Kind kind) {
     GameUIManager* ui = GameUIManager::Instance();
     if (!ui) return false;
     switch (kind) {
-        case Kind::notices:
-            return (ui->commonRewardPopup && ui->commonRewardPopup->isShowing) ||
-                   (ui->missionSuccessPopup && ui->missionSuccessPopup->IsShow());
+        case Kind::missionBanner:
+            return ui->missionSuccessPopup && ui->missionSuccessPopup->IsShow();
         case Kind::offlineReward:
             return ui->offlineRewardPopup && ui->offlineRewardPopup->IsShow();
         case Kind::dailyReward:

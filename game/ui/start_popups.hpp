@@ -2,13 +2,13 @@
 
 namespace game {
 
-// The popups that come as play starts, or together with a level-up, show one at a time, in the order they come: the
-// notices of a hand-in or a level-up (the mission banner and the reward notice, which show side by side and close by
-// themselves), the offline reward, the daily reward, the account-save warning, then the server save reward. One that
+// The popups that come as play starts, or together with a hand-in and its level-up, show one at a time, in the order
+// they come: the mission banner of a hand-in (it closes by itself; the reward notice beside it sits low, clear of the
+// windows), the offline reward, the daily reward, the account-save warning, then the server save reward. One that
 // comes while an earlier one shows, or waits for its own turn, waits behind it and shows once that one is closed.
 class StartPopups {
 public:
-    enum class Kind { notices, offlineReward, dailyReward, accountSaveWarning, saveReward };
+    enum class Kind { missionBanner, offlineReward, dailyReward, accountSaveWarning, saveReward };
 
     // Whether the popup of the kind shows now, or waits for its turn.
     static bool ShowsOrWaits(Kind kind);

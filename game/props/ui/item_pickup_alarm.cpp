@@ -109,18 +109,26 @@ void ItemPickupAlarm::Update() {
 bool ItemPickupAlarm::Covered() const {
     engine::ui::UISystem* ui = engine::ui::UISystem::Of(gameObject()->scene());
     const engine::ui::RectTransform* rect = trans_alarm ? trans_alarm.get() : GetComponent<engine::ui::RectTransform>();
-    if (!ui || !rect) return false;
-    engine::GameObject* top = ui->eventSystem().RaycastTop(engine::ui::EventSystem::ScreenCenterOf(*rect));
-    if (!top || top->transform()->IsChildOf(transform())) return false;
-    // What the tap finds covers the list when it is drawn later, at the level where the two branches part.
-    for (const engine::Transform* mine = transform(); mine->parent(); mine = mine->parent()) {
-        const engine::Transform* parent = mine->parent();
-        if (!top->transform()->IsChildOf(parent)) continue;
-        for (const engine::Transform* theirs = top->transform(); theirs; theirs = theirs->parent())
-            if (theirs->parent() == parent) return theirs->GetSiblingIndex() > mine->GetSiblingIndex();
+    const engine::Transform* root = transform()->parent();
+    const auto* rootRect = root ? root->gameObject()->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!ui || !rect || !rootRect) return false;
+    // Whether what a tap at the point finds is drawn later than the list, at the level where the two branches part.
+    auto later = [this](const engine::GameObject* top) {
+        if (!top || top->transform()->IsChildOf(transform())) return false;
+        for (const engine::Transform* mine = transform(); mine->parent(); mine = mine->parent()) {
+            const engine::Transform* parent = mine->parent();
+            if (!top->transform()->IsChildOf(parent)) continue;
+            for (const engine::Transform* theirs = top->transform(); theirs; theirs = theirs->parent())
+                if (theirs->parent() == parent) return theirs->GetSiblingIndex() > mine->GetSiblingIndex();
+            return false;
+        }
         return false;
-    }
-    return false;
+    };
+    // A window lies over the list's place and over the middle of the screen, which the play controls leave to the
+    // field (the minimap beside the list does not count).
+    const engine::ui::EventSystem& events = ui->eventSystem();
+    return later(events.RaycastTop(engine::ui::EventSystem::ScreenCenterOf(*rect))) &&
+           later(events.RaycastTop(engine::ui::EventSystem::ScreenCenterOf(*rootRect)));
 }
 
 void ItemPickupAlarm::ShowNextPickup() {

@@ -178,6 +178,8 @@ TEST_F(CameraMMO2DTest, AtAMapsEdgeTheViewGivesWaySoTheTamerAndItsNameShowClearO
         // The tamer's name reaches 3 units above its foot: the band's foot comes to the name's top.
         {"at the north edge", {50, 99.5f}, {50, 88.5f}},
         {"at the west edge, under the tracker", {0.5f, 50}, {2.25f, 50}},
+        // Held a hair at the top too: the long way up is not taken for the short one aside.
+        {"at the west edge, near the north", {0.5f, 80.01f}, {2.25f, 80}},
         {"at the south edge: nothing covers it there", {50, 0.5f}, {50, 20}},
     };
     for (const Case& c : cases) {

@@ -96,9 +96,9 @@ TEST_F(StartPopupsTest, AReturningPlayerMeetsThemOneAtATimeInTheirOrderAndTheGui
 }
 
 // A hand-in that lifts the tamer to the daily reward's level brings the mission banner, the level-up notice and the
-// daily reward at once: the notices show first, the daily reward once they are gone, and the message of what the
-// daily reward gave keeps off the daily reward's window.
-TEST_F(StartPopupsTest, TheDailyRewardALevelUpBringsWaitsForTheLevelUpNoticeAndItsOwnMessageKeepsOffItsWindow) {
+// daily reward at once: the banner shows first, the daily reward once it is gone, and neither the level-up notice nor
+// the message of what the daily reward gave covers the daily reward's window.
+TEST_F(StartPopupsTest, TheDailyRewardALevelUpBringsWaitsForTheMissionBannerAndNoNoticeCoversIt) {
     StartService();
     Player* tamer = EnterPlay("Ten1");
     ASSERT_TRUE(tamer);
@@ -111,24 +111,31 @@ TEST_F(StartPopupsTest, TheDailyRewardALevelUpBringsWaitsForTheLevelUpNoticeAndI
     ASSERT_EQ(tamer->level, UIDailyReward::RewardMinLevel);
     const UICommonRewardPopup& notice = *UI().commonRewardPopup;
     ASSERT_TRUE(notice.isShowing) << "the level-up notice shows";
-    // While a notice shows, the daily reward waits; it comes once they are gone.
-    bool together = false;
+    engine::GameObject* frame =
+        ButtonNamed(UI().dailyReward->panel, "btn_receive")->transform()->parent()->gameObject();
+    // While the banner shows, the daily reward waits; it comes once the banner is gone, and the level-up notice that
+    // may still show sits clear of its window.
+    bool together = false, covered = false;
     ASSERT_TRUE(StepUntil(
         [&] {
-            const bool notices = notice.isShowing || UI().missionSuccessPopup->IsShow();
-            together = together || (notices && UI().dailyReward->IsShow());
-            return !notices && UI().dailyReward->IsShow();
+            const bool banner = UI().missionSuccessPopup->IsShow();
+            const bool daily = UI().dailyReward->IsShow();
+            together = together || (banner && daily);
+            covered =
+                covered || (daily && notice.isShowing &&
+                            ScreenRect(notice.panel).Overlaps(ScreenRect(engine::Ref<engine::GameObject>(frame))));
+            return !banner && daily;
         },
         8))
         << "the daily reward never came";
-    EXPECT_FALSE(together) << "the daily reward opened over the notices";
+    EXPECT_FALSE(together) << "the daily reward opened over the mission banner";
+    EXPECT_FALSE(covered) << "the level-up notice covers the daily reward";
+    StepUntil([&] { return !notice.isShowing; }, 3);
 
     ASSERT_TRUE(Tap(ButtonNamed(UI().dailyReward->panel, "btn_receive")));
     UISystemMessage* messages = UISystemMessage::Instance();
     ASSERT_TRUE(messages);
     // From its first moment to its fade the message that tells what the day gave keeps off the window's frame.
-    engine::GameObject* frame =
-        ButtonNamed(UI().dailyReward->panel, "btn_receive")->transform()->parent()->gameObject();
     const engine::Rect window = ScreenRect(engine::Ref<engine::GameObject>(frame));
     bool told = false;
     for (int look = 0; look < 8; ++look) {
