@@ -5,10 +5,10 @@
 #include "engine/core/clock.hpp"
 #include "engine/log/log.hpp"
 #include "game/backend/back_end_server_manager.hpp"
-#include "game/backend/server_date.hpp"
+#include "game/backend/character_select_settings.hpp"
 #include "game/core/player/player.hpp"
-#include "game/missions/util/game_util.hpp"
-#include "game/startup/character_select_settings.hpp"
+#include "game/data/game_util.hpp"
+#include "game/data/server_date.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "protocol/typed_value.hpp"
 

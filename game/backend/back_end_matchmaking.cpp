@@ -4,7 +4,7 @@
 #include "engine/core/random.hpp"
 #include "engine/log/log.hpp"
 #include "game/backend/back_end_server_manager.hpp"
-#include "game/startup/server_table_util.hpp"
+#include "game/backend/server_table_util.hpp"
 
 namespace game {
 

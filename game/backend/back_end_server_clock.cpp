@@ -3,7 +3,7 @@
 #include "engine/core/clock.hpp"
 #include "engine/log/log.hpp"
 #include "game/backend/back_end_server_manager.hpp"
-#include "game/backend/server_date.hpp"
+#include "game/data/server_date.hpp"
 #include "platform/backend/backend_client.hpp"
 
 namespace game {

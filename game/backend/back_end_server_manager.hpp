@@ -14,10 +14,10 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
-#include "game/backend/character_records.hpp"
 #include "game/backend/ranking_records.hpp"
 #include "game/backend/server_event_cache.hpp"
 #include "game/core/screens/back_end_server_screen.hpp"
+#include "game/data/character_records.hpp"
 #include "platform/backend/backend_client.hpp"
 
 namespace platform {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/backend/back_end_player_status.hpp"
-#include "game/backend/character_records.hpp"
+#include "game/data/character_records.hpp"
 #include "game/social/guild_records.hpp"
 
 namespace game {

@@ -4,17 +4,14 @@
 
 #include "engine/core/clock.hpp"
 #include "engine/core/time.hpp"
-#include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "engine/text/utf.hpp"
 #include "game/backend/back_end_server_manager.hpp"
-#include "game/camera/camera_off_state.hpp"
 #include "game/chat/chat_services.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_control_state.hpp"
 #include "game/core/screens/start_screens.hpp"
-#include "game/missions/util/game_util.hpp"
-#include "game/stage/stage_manager.hpp"
+#include "game/data/game_util.hpp"
 #include "platform/backend/backend_client.hpp"
 
 namespace game {
@@ -233,7 +230,7 @@ void SyncServerManager::UnSubScriptNowChannel() {
     serverStatus.channel.reset();
     serverStatus.state = SyncServerState::ChannelUnSubscriptRequest;
     lastRequestTime = Now();
-    if (StageManager::IsInstance()) StageManager::Instance().ClearChatPlayer();
+    ClearStageChatPlayers();
 }
 
 bool SyncServerManager::IsChanged(const std::optional<rt::ChattSyncInfo>& last, const rt::ChattSyncInfo& next) {
@@ -280,40 +277,6 @@ void SyncServerManager::PublishCheck() {
         chatClient->PublishMessage(serverStatus.channel->channelName, state->ToWireText());
 }
 
-std::optional<rt::ChattSyncInfo> SyncServerManager::GetPlayerChattJsonInfo() const {
-    Player* p = Player::localPlayer.get();
-    if (!p) return std::nullopt;
-    rt::ChattSyncInfo s;
-    s.CostumeIndex = p->AttachCostumeIndex;
-    s.CostumeLevel = p->GetCostumeLevel(p->AttachCostumeIndex);
-    const StageManager& stage = StageManager::Instance();
-    const bool fighting =
-        PlayerControlState::IsSkillAuto || CameraOffState::CameraOff || PlayerControlState::AttackFlag;
-    if (!stage.EnableUseChatPlayer())
-        s.BattleType = 4;
-    else if (p->isWarpPosition)
-        s.BattleType = 2;
-    else if (fighting)
-        s.BattleType = PlayerControlState::Chat_UserMoveFlag ? 3 : 1;
-    else
-        s.BattleType = 0;
-    const engine::Vector3 at = p->transform()->position();
-    s.PositionX = std::nearbyint(at.x);
-    s.PositionY = std::nearbyint(at.y);
-    s.AdvanceArea = p->Advance;
-    s.LocationArea = stage.stageIndex;
-    for (int32_t slot = 0; slot < 2; ++slot) {
-        const AttachSummonSlot* attach = p->GetAttachSummonSlot_SlotIndex(slot);
-        const int32_t intKey = attach && attach->Value > 0 ? attach->Value : -1;
-        (slot == 0 ? s.MonsterSlot1_IntKey : s.MonsterSlot2_IntKey) = intKey;
-        (slot == 0 ? s.MonsterSlot1_Level : s.MonsterSlot2_Level) = intKey > 0 ? p->GetSummonLevel(intKey) : 1;
-    }
-    s.Damage = p->Damage();
-    s.Level = p->level;
-    s.Speed = p->MoveSpeed_NonBuff();
-    return s;
-}
-
 int32_t SyncServerManager::GetStringLength(const std::string& text) {
     return static_cast<int32_t>(engine::Utf16Length(text) * 2);
 }
@@ -338,7 +301,7 @@ void SyncServerManager::OnPublicMessage(const platform::PresenceMessageInfo& inf
 
 void SyncServerManager::ApplyChatPlayerState(const std::string& userName, const rt::ChattSyncInfo& state) {
     heardUsers[userName] = GameUtil::GetElapsedSeconds();
-    if (!syncOff && StageManager::IsInstance()) StageManager::Instance().AddChatPlayer(userName, state);
+    if (!syncOff) ShowStageChatPlayer(userName, state);
 }
 
 void SyncServerManager::RemoveSilentUsers() {

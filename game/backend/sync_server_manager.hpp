@@ -125,6 +125,9 @@ private:
     void ServerStatusCheck();
     void RemoveSilentUsers();
     void ApplyChatPlayerState(const std::string& userName, const protocol::realtime::ChattSyncInfo& state);
+    // Defined with the stage (game/stage/stage_sync_players.cpp), which shows the players heard on the channel.
+    void ClearStageChatPlayers();
+    void ShowStageChatPlayer(const std::string& userName, const protocol::realtime::ChattSyncInfo& state);
     double SyncTime() const;
 };
 

@@ -1,7 +1,5 @@
 #include "game/data/content_descriptors.hpp"
 
-#include "game/monsters/monster_descriptors.hpp"
-
 namespace game {
 
 const RecordDescriptor<ScriptableItemAndAmount>& ItemAndAmountDescriptor() {
@@ -306,7 +304,7 @@ const RecordDescriptor<ScriptableCharacterSprites::SpriteInfo>& SpriteInfoDescri
     return d;
 }
 
-std::vector<RecordDoc> AllRecordDocs() {
+std::vector<RecordDoc> DataRecordDocs() {
     std::vector<RecordDoc> docs = {DocOf(ScriptableContentItemDescriptor()),
                                    DocOf(ScriptableContentItemEtcDescriptor()),
                                    DocOf(ScriptableContentItemCardBoxDescriptor()),
@@ -325,11 +323,10 @@ std::vector<RecordDoc> AllRecordDocs() {
                                    DocOf(SkillTableInfoDescriptor()),
                                    DocOf(SpriteInfoDescriptor()),
                                    DocOf(DialogueInfoDescriptor())};
-    for (RecordDoc& doc : MonsterRecordDocs()) docs.push_back(std::move(doc));
     return docs;
 }
 
-std::vector<TableFileDoc> AllTableFileDocs() {
+std::vector<TableFileDoc> DataTableFileDocs() {
     std::vector<TableFileDoc> files = {
         {"tables/ScriptableContents.json",
          "the content table's own fields",
@@ -376,7 +373,6 @@ std::vector<TableFileDoc> AllTableFileDocs() {
          {"DialogueInfo"},
          {"intKey is unique across both lists", "every selectIndexes key names a dialogue"}},
     };
-    for (TableFileDoc& doc : MonsterTableFileDocs()) files.push_back(std::move(doc));
     return files;
 }
 

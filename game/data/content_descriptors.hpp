@@ -64,8 +64,9 @@ struct TableFileDoc {
     std::vector<std::string> tableRules;
 };
 
-std::vector<RecordDoc> AllRecordDocs();
-std::vector<TableFileDoc> AllTableFileDocs();
+// The record kinds and files of the data tables themselves; each subsystem above lists its own beside them.
+std::vector<RecordDoc> DataRecordDocs();
+std::vector<TableFileDoc> DataTableFileDocs();
 
 template <typename Row>
 RecordDoc DocOf(const RecordDescriptor<Row>& d) {

@@ -3,9 +3,9 @@
 
 #include "engine/core/math.hpp"
 #include "engine/text/format.hpp"
+#include "game/data/game_util.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
-#include "game/missions/util/game_util.hpp"
 
 namespace game {
 namespace {

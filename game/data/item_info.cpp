@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "engine/text/format.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/data/scriptable_contents.hpp"
 
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 
 namespace game {
 

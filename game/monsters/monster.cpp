@@ -16,7 +16,7 @@
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/resource_cache.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"

@@ -5,7 +5,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "game/core/entity/entity.hpp"
-#include "game/stage/stage_type.hpp"
+#include "game/data/stage_type.hpp"
 
 namespace engine {
 class GameObject;

@@ -5,7 +5,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "game/core/player/player_feedback.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"

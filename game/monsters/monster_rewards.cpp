@@ -5,11 +5,11 @@
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
+#include "game/data/item_drop_data.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/props/item_drop_data.hpp"
 #include "game/stage/stage_manager.hpp"
 
 namespace game {

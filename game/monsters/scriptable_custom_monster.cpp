@@ -7,8 +7,7 @@
 #include "engine/log/log.hpp"
 #include "engine/text/format.hpp"
 #include "game/data/content_problems.hpp"
-#include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 
 namespace game {
@@ -104,8 +103,8 @@ const CustomMonsterInfo* ScriptableCustomMonster::GetCustomMonsterInfo(int32_t k
     } else if (key >= startSummonDungeonCustomMonsterIntKey) {
         const int32_t stage = key - startSummonDungeonCustomMonsterIntKey;
         made.intKey = key;
-        made.monsterIntKey = ScriptableDungeonSummon::GetFloorMonsterKey(stage);
-        made.level = ScriptableDungeonSummon::GetFloorLevel(stage);
+        made.monsterIntKey = GetSummonDungeonMonsterKey(stage);
+        made.level = GetSummonDungeonLevel(stage);
         made.grade = 5;
         made.editHealthRate = 0.5f;
         made.isRedMob = true;

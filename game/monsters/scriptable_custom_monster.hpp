@@ -84,6 +84,10 @@ public:
     static int32_t GetFieldDungeonLevel(int32_t floor) { return floor * 2 + 120; }
     static int32_t GetFieldDungeonMonsterKey(int32_t floor) { return floor % 100 + 1; }
     static int32_t GetFieldDungeonCustomMonsterKey(int32_t floor) { return floor + 10000; }
+    // The summon dungeon's stage monsters: the level and the template monster of a stage (four templates apart).
+    static constexpr int32_t summonDungeonMonsterGap = 4;
+    static int32_t GetSummonDungeonLevel(int32_t stage) { return 10 * stage + 10; }
+    static int32_t GetSummonDungeonMonsterKey(int32_t stage) { return summonDungeonMonsterGap * stage + 1; }
     static bool CanEnterFieldDungeon(int32_t floor, int32_t playerLevel) {
         return playerLevel + fieldDungeonPlusLevel >= GetFieldDungeonLevel(floor);
     }

@@ -5,8 +5,8 @@
 #include "engine/text/format.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/content_problems.hpp"
+#include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
-#include "game/missions/util/game_util.hpp"
 
 namespace game {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "engine/core/ref.hpp"
 #include "game/core/entity/entity_types.hpp"
-#include "game/core/player/level_based_stat_info.hpp"
 #include "game/data/item_info.hpp"
+#include "game/data/level_based_stat_info.hpp"
 #include "game/data/skill_table_info.hpp"
 #include "game/data/sprite_ref.hpp"
 #include "game/data/stat_values.hpp"

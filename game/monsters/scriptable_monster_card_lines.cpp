@@ -1,6 +1,6 @@
 #include "engine/text/format.hpp"
+#include "game/data/game_util.hpp"
 #include "game/data/text_utility.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 

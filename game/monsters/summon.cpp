@@ -13,7 +13,7 @@
 #include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/game_screens.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/targeting/auto_select_target.hpp"

@@ -8,7 +8,7 @@
 #include "engine/log/log.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/monsters/summon.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "engine/log/log.hpp"
 #include "game/core/player/player.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 
 namespace game {

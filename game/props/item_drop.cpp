@@ -16,7 +16,7 @@
 #include "game/core/tween/tween_position.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/equip_info.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/props/item_pickup.hpp"

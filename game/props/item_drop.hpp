@@ -6,7 +6,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
-#include "game/props/item_drop_data.hpp"
+#include "game/data/item_drop_data.hpp"
 
 namespace engine {
 class SpriteRenderer;

@@ -7,7 +7,7 @@
 #include "engine/physics/collider_2d.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/game_screens.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/town/speech_bubble_controller.hpp"
 

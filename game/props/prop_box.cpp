@@ -8,7 +8,7 @@
 #include "game/core/animation/sprite_animation.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/content_info.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/props/prop_hits.hpp"
 #include "game/props/scriptable_prop.hpp"
 #include "game/stage/scriptable_stage.hpp"

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "game/camera/shake_camera.hpp"
+#include "game/core/animation/shake_camera.hpp"
 #include "game/core/animation/sprite_animation.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/content_info.hpp"
+#include "game/data/item_drop_data.hpp"
 #include "game/data/item_info.hpp"
-#include "game/props/item_drop_data.hpp"
 #include "game/stage/world_switches.hpp"
 
 namespace game {

@@ -13,7 +13,7 @@
 #include "engine/tween/tweens.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/content_info.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/props/prop_hits.hpp"
 #include "game/stage/spawners/uce_area_prop_spawner.hpp"
 #include "game/stage/term_message.hpp"

@@ -7,8 +7,8 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/content_info.hpp"
+#include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/props/prop_item.hpp"
 #include "game/stage/term_message.hpp"
 

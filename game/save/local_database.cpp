@@ -10,9 +10,9 @@
 #include "engine/app/data_folder.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/log/log.hpp"
-#include "game/missions/tables/scriptable_quest.hpp"
+#include "game/backend/server_table_util.hpp"
+#include "game/data/scriptable_quest.hpp"
 #include "game/save/save_file_check.hpp"
-#include "game/startup/server_table_util.hpp"
 
 namespace game {
 

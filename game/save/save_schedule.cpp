@@ -9,11 +9,11 @@
 #include "engine/core/game_object.hpp"
 #include "engine/log/log.hpp"
 #include "game/backend/back_end_server_manager.hpp"
+#include "game/backend/server_table_util.hpp"
 #include "game/core/player/player.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/save/local_database.hpp"
 #include "game/save/save_character_db.hpp"
-#include "game/startup/server_table_util.hpp"
 
 namespace game {
 

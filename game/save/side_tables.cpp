@@ -7,7 +7,7 @@
 #include "game/core/player/player.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
-#include "game/missions/tables/scriptable_quest.hpp"
+#include "game/data/scriptable_quest.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/save/local_database.hpp"
 #include "game/save/slot_field.hpp"

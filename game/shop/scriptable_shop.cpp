@@ -5,10 +5,10 @@
 #include "engine/text/format.hpp"
 #include "game/data/content_descriptors.hpp"
 #include "game/data/content_problems.hpp"
+#include "game/data/game_util.hpp"
 #include "game/data/json_field.hpp"
 #include "game/data/record_descriptor.hpp"
 #include "game/data/table_reading.hpp"
-#include "game/missions/util/game_util.hpp"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/backend/character_records.hpp"
+#include "game/data/character_records.hpp"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/social/guild_records.hpp"
 
-#include "game/backend/server_date.hpp"
+#include "game/data/server_date.hpp"
 #include "protocol/typed_value.hpp"
 
 namespace game {

@@ -10,7 +10,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/lighting.hpp"
 #include "game/core/player/player.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/props/prop.hpp"
 #include "game/props/prop_looks.hpp"
 #include "game/props/prop_sign.hpp"

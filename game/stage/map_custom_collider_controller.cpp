@@ -15,6 +15,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/sound/sound_controller.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/stage/world_switches.hpp"

@@ -9,7 +9,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/physics/bounds.hpp"
-#include "game/camera/sound_controller.hpp"
+#include "game/data/sound_types.hpp"
 #include "game/stage/color_fade.hpp"
 
 namespace engine {

@@ -10,7 +10,7 @@
 #include "game/data/item_info.hpp"
 #include "game/data/portal_info.hpp"
 #include "game/data/sprite_ref.hpp"
-#include "game/stage/stage_type.hpp"
+#include "game/data/stage_type.hpp"
 
 namespace game {
 

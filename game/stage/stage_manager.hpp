@@ -15,9 +15,9 @@
 #include "engine/core/ref.hpp"
 #include "game/backend/ranking_records.hpp"
 #include "game/data/portal_info.hpp"
+#include "game/data/stage_type.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/stage/chat_player_info.hpp"
-#include "game/stage/stage_type.hpp"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/player/other_player.hpp"
 #include "game/core/resource_cache.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/stage_manager.hpp"

@@ -1,7 +1,7 @@
 #include "game/stage/term_message.hpp"
 
 #include "game/core/screens/system_messages.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 
 namespace game {
 

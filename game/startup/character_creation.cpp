@@ -4,13 +4,13 @@
 #include "engine/core/instantiate.hpp"
 #include "engine/log/log.hpp"
 #include "engine/text/format.hpp"
-#include "game/backend/character_records.hpp"
+#include "game/data/character_records.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/scriptable_costume.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/save/local_database.hpp"
-#include "game/startup/server_table_util.hpp"
+#include "game/backend/server_table_util.hpp"
 
 namespace game {
 

@@ -8,9 +8,9 @@
 #include "game/core/player/player.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/scriptable_contents.hpp"
-#include "game/shop/rewards/save_reward_ledger.hpp"
+#include "game/save/save_reward_ledger.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/startup/server_table_util.hpp"
+#include "game/backend/server_table_util.hpp"
 
 namespace game {
 

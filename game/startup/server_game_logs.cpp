@@ -1,7 +1,7 @@
 #include "engine/core/clock.hpp"
 #include "engine/log/log.hpp"
 #include "game/backend/back_end_server_manager.hpp"
-#include "game/startup/server_table_util.hpp"
+#include "game/backend/server_table_util.hpp"
 #include "platform/backend/backend_client.hpp"
 
 namespace game {

@@ -3,8 +3,8 @@
 #include "engine/log/log.hpp"
 #include "game/backend/answer_fields.hpp"
 #include "game/backend/back_end_server_manager.hpp"
+#include "game/backend/server_table_util.hpp"
 #include "game/core/player/player.hpp"
-#include "game/startup/server_table_util.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "protocol/typed_value.hpp"
 

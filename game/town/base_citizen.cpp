@@ -13,7 +13,7 @@
 #include "game/core/entity/entity_system.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/resource_cache.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/social/game_utils.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/town/speech_bubble_controller.hpp"

@@ -11,8 +11,8 @@
 #include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/screens/game_screens.hpp"
+#include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/town/scriptable_npc.hpp"
 
 namespace game {

@@ -10,7 +10,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "game/core/entity/entity.hpp"
-#include "game/missions/model/dialogue_request.hpp"
+#include "game/data/dialogue_request.hpp"
 #include "game/town/npc_info.hpp"
 #include "game/town/npc_shop_item.hpp"
 

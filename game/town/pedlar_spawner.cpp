@@ -5,7 +5,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
 #include "game/core/player/player.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/world_switches.hpp"
 #include "game/town/pedlar.hpp"

@@ -8,10 +8,10 @@
 #include "engine/log/log.hpp"
 #include "game/data/content_descriptors.hpp"
 #include "game/data/content_problems.hpp"
+#include "game/data/game_util.hpp"
 #include "game/data/record_descriptor.hpp"
 #include "game/data/scriptable_character_sprites.hpp"
 #include "game/data/table_reading.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/town/town_components.hpp"
 

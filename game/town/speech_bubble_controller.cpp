@@ -16,7 +16,7 @@
 #include "engine/tween/tweens.hpp"
 #include "game/chat/scriptable_emoji.hpp"
 #include "game/core/player/player.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/summon.hpp"
 

@@ -9,7 +9,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/ui/button_click_event.hpp"
 
 namespace game {

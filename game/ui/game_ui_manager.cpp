@@ -10,7 +10,7 @@
 #include "game/chat/ui/ui_chatting.hpp"
 #include "game/chat/ui/ui_detail_chatting.hpp"
 #include "game/core/resource_cache.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/panel/ui/party/ui_party_popup.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
 #include "game/shop/ui/back_end_save_reward.hpp"

@@ -4,10 +4,10 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
-#include "game/camera/sound_controller.hpp"
 #include "game/camera/ui/screen_layout.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
 #include "game/core/screens/game_screens.hpp"
+#include "game/core/sound/sound_controller.hpp"
 #include "game/crafting/ui/ui_card_box_detail_popup.hpp"
 #include "game/crafting/ui/ui_craft_popup.hpp"
 #include "game/crafting/ui/ui_item_setting_popup.hpp"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/startup/server_table_util.hpp"
+#include "game/backend/server_table_util.hpp"
 
 namespace test_support {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/assets/resources.hpp"
-#include "game/data/content_check.hpp"
+#include "game/startup/content_check.hpp"
 
 // Writes the content data reference, or checks every content table.
 //   tamer-contentref [--out FILE]   writes the reference (default: stdout)

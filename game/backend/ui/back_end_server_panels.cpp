@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/ui/text.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/startup/ui/startup_panels.hpp"
 #include "game/startup/ui/ui_local_damage_popup.hpp"
 

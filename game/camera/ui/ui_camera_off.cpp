@@ -16,7 +16,7 @@
 #include "engine/ui/text.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/player/player.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/save/local_database.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/ui/in_game_start_ui.hpp"

@@ -7,7 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/ui/ui_events.hpp"
-#include "game/camera/camera_off_state.hpp"
+#include "game/core/options/camera_off_state.hpp"
 
 namespace engine {
 class GameObject;

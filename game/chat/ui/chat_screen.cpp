@@ -12,7 +12,7 @@
 #include "game/chat/ui/ui_chatting.hpp"
 #include "game/chat/ui/ui_chatting_simple.hpp"
 #include "game/chat/ui/ui_detail_chatting.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/party/ui_party_popup.hpp"
 #include "game/startup/ui/ui_server_info.hpp"

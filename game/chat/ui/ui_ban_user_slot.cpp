@@ -9,7 +9,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/chat/ui/ui_chatting.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/ui/system_message.hpp"
 #include "platform/realtime/realtime_chat_client.hpp"

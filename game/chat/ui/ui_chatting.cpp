@@ -10,7 +10,7 @@
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/ui/ui_server_info.hpp"
 #include "platform/backend/main_thread_queue.hpp"

@@ -17,7 +17,7 @@
 #include "engine/ui/text.hpp"
 #include "game/chat/ui/ui_chatting.hpp"
 #include "game/chat/ui/ui_detail_chatting_slot.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/game_ui_manager.hpp"
 

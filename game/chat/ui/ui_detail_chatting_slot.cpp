@@ -16,8 +16,8 @@
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/chat/ui/ui_chatting.hpp"
 #include "game/data/costume_info.hpp"
+#include "game/data/game_util.hpp"
 #include "game/data/scriptable_costume.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/social/ui/ui_user_info_popup.hpp"
 
 namespace game {

@@ -22,7 +22,7 @@
 #include "game/core/resource_cache.hpp"
 #include "game/core/screens/game_screens.hpp"
 #include "game/data/costume_info.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/monsters/summon.hpp"

@@ -6,11 +6,10 @@
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
-#include "game/camera/camera_mmo2d.hpp"
-#include "game/camera/camera_off_state.hpp"
 #include "game/core/entity/entity.hpp"
+#include "game/core/options/camera_off_state.hpp"
 #include "game/core/options/option_settings.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/skills/effects/buff_skill_effect.hpp"
 #include "game/skills/effects/one_time_target_skill_effect.hpp"
 #include "game/skills/effects/skill_effect_animation.hpp"
@@ -133,19 +132,6 @@ void Entity::SpawnOneTimeEffect(const OneTimeTargetSkillEffect& tmpl, bool fullS
     }
     if (target) effect->target = target->cachedTransform();
     effect->InitializePosition();
-}
-
-void Entity::AttachFullScreenEffect(OneTimeTargetSkillEffect& effect, engine::Vector2 direction) {
-    if (OptionSettings::ShowFullSkillEffect == 0 || !IsLocalPlayer()) return;
-    CameraMMO2D* camera = CameraMMO2D::Instance();
-    // Without a full-screen layer the effect stays unplaced and goes in its first frame.
-    if (!camera || !camera->fullScreenEffectParent) return;
-    effect.isFullScreen = true;
-    effect.transform()->SetParent(camera->fullScreenEffectParent.get(), false);
-    auto* settle = effect.GetComponent<ChangeCameraFullScreenSkill>();
-    if (!settle) settle = effect.gameObject()->AddComponent<ChangeCameraFullScreenSkill>();
-    effect.transform()->SetLocalEulerAngles(direction == engine::Vector2::left() ? kUnturned : kHalfTurn);
-    settle->OnInitialized();
 }
 
 void Entity::RpcDotRangeSkillNontargetEffect(int32_t skillKey, engine::Vector2 position, engine::Vector2 direction) {

@@ -10,21 +10,21 @@
 
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
-#include "game/camera/camera_off_state.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/observer/observer_messages.hpp"
+#include "game/core/options/camera_off_state.hpp"
 #include "game/core/player/player_records.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/equip_info.hpp"
 #include "game/data/item_type.hpp"
+#include "game/data/mission_info.hpp"
+#include "game/data/scriptable_quest.hpp"
+#include "game/data/stage_type.hpp"
 #include "game/data/stat_values.hpp"
-#include "game/missions/model/mission_info.hpp"
-#include "game/missions/tables/scriptable_quest.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/summon.hpp"
 #include "game/monsters/summon_slot.hpp"
 #include "game/shop/scriptable_shop.hpp"
-#include "game/stage/stage_type.hpp"
 #include "game/town/npc_shop_item.hpp"
 
 namespace engine {
@@ -343,8 +343,10 @@ public:
     // The owned summons' definitions, highest summon level first, then by the monsters' inventory order.
     std::vector<const MonsterInfo*> GetHasSummonMonsterList_OrderByInvenSort() const;
 
-    // Mission progress (player_missions.cpp).
+    // Mission progress (game/missions/player/player_missions.cpp).
     ProgressMissionSlot* GetMainMissionSlot();
+    const BaseMissionItemInfo* ResumeMainMission(ProgressMissionSlot& main);
+    void DropUnknownSubMissions();
     ProgressMissionSlot* GetProgressMissionSlot(int32_t missionItemKey);
     const ProgressMissionSlot* GetProgressMissionSlot(int32_t missionItemKey) const;
     // The first slot whose item definition exists and has the key.
@@ -363,7 +365,7 @@ public:
     static const std::vector<int32_t>& GetMainMissionItemIndexes();
     bool CheckEnabledMainMission();
 
-    // Mission guidance (player_guidance.cpp).
+    // Mission guidance (game/missions/player/player_guidance.cpp).
     bool MissionAutoMove(int32_t missionItemKey);
     bool AutoMove(engine::Vector3 target, bool compassOnly);
     void SetMissionPointSupporter(engine::Vector3 target);
@@ -373,7 +375,8 @@ public:
 
     // Operations of the other player roles that this character calls; each acts as its role says once built.
     void GoToHome();
-    // The standing quests (player_quests.cpp): a kind without a table, or without a slot, changes nothing.
+    // The standing quests (game/missions/player/player_quests.cpp): a kind without a table, or without a slot,
+    // changes nothing.
     static const ScriptableQuestBase* GetQuestData(QuestKind kind);
     QuestSlot* GetQuestSlot(int32_t questKey);
     const QuestSlot* GetQuestSlot(int32_t questKey) const;

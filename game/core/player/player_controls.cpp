@@ -8,7 +8,7 @@
 #include "game/core/player/player_control_state.hpp"
 #include "game/core/player/player_feedback.hpp"
 #include "game/core/screens/game_screens.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/social/game_utils.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/spawners/special_monster_spawner.hpp"

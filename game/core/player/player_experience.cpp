@@ -13,7 +13,7 @@
 #include "game/core/screens/game_screens.hpp"
 #include "game/core/screens/reward_screens.hpp"
 #include "game/core/screens/system_messages.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/social/post_level_rewards.hpp"
 
 namespace game {

@@ -4,7 +4,7 @@
 
 #include "engine/text/format.hpp"
 #include "game/core/screens/system_messages.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/skills/definitions/buff.hpp"
 #include "game/social/game_utils.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"

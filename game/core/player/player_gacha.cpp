@@ -4,6 +4,7 @@
 #include "engine/log/log.hpp"
 #include "engine/text/format.hpp"
 #include "game/backend/back_end_server_manager.hpp"
+#include "game/backend/server_table_util.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
@@ -11,7 +12,6 @@
 #include "game/core/screens/game_screens.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/shop/gacha/scriptable_gacha_prob.hpp"
-#include "game/startup/server_table_util.hpp"
 
 namespace game {
 

@@ -11,8 +11,8 @@
 #include "game/data/content_info.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/data/equip_info.hpp"
+#include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/save/local_database.hpp"
 

@@ -6,15 +6,15 @@
 #include "engine/core/method_registry.hpp"
 #include "engine/core/random.hpp"
 #include "engine/text/format.hpp"
+#include "game/backend/server_table_util.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/save/local_database.hpp"
-#include "game/shop/purchase_ledger.hpp"
+#include "game/save/purchase_ledger.hpp"
 #include "game/shop/scriptable_shop.hpp"
-#include "game/startup/server_table_util.hpp"
 #include "platform/store/purchase_store.hpp"
 
 namespace game {

@@ -8,7 +8,7 @@
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
 #include "game/core/screens/reward_screens.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/shop/rewards/scriptable_rewards.hpp"
 #include "game/shop/scriptable_shop.hpp"
 

@@ -3,8 +3,7 @@
 #include "game/core/player/player.hpp"
 #include "game/core/screens/game_screens.hpp"
 #include "game/core/screens/reward_screens.hpp"
-#include "game/missions/tables/scriptable_mission_item.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
@@ -54,16 +53,8 @@ void Player::OnStartLocalPlayer() {
     StageManager& stage = StageManager::Instance();
     stage.Initialize();
 
-    ScriptableMissionItem& items = ScriptableMissionItem::Instance();
     if (ProgressMissionSlot* main = GetMainMissionSlot()) {
-        const BaseMissionItemInfo* item = items.Find(main->IntKey);
-        if (!item) {
-            const MainMissionInfo* last = MainMissionInfo::GetLastMainMission();
-            if (last && !last->missionIntKeys.empty()) {
-                MissionAccept(last->missionIntKeys.front(), main);
-                item = items.Find(last->missionIntKeys.front());
-            }
-        }
+        const BaseMissionItemInfo* item = ResumeMainMission(*main);
         if (item && item->missionIntKey >= 5) {
             const engine::Vector3 here = transform()->position();
             if (MapCustomColliderController::Instance().IsStageMap(here))
@@ -77,10 +68,7 @@ void Player::OnStartLocalPlayer() {
         EnterCreateField(*this);
     }
 
-    for (size_t i = progressMissions.size(); i-- > 1;) {
-        if (i < progressMissions.size() && !items.Find(progressMissions[i].IntKey))
-            progressMissions.erase(progressMissions.begin() + static_cast<long>(i));
-    }
+    DropUnknownSubMissions();
     _successLocalPlayerInitialize = true;
 }
 

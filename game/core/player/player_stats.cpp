@@ -9,7 +9,6 @@
 #include "game/data/costume_info.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
-#include "game/missions/tables/scriptable_mission_relic.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/stage/stage_manager.hpp"
 
@@ -237,11 +236,6 @@ void Player::ResetCachedCostumeStat() {
         if (const CostumeInfo* info = table.GetCostumeInfo(owned.Index))
             Accumulate(cachedCostumeStat, ScriptableCostume::GetHasStat(info->grade, owned.Level));
     }
-}
-
-void Player::ResetCachedMissionRelicStat() {
-    cachedMissionRelicStat.Clear();
-    cachedMissionRelicStat = ScriptableMissionRelic::Instance().GetTotalRelicStat(*this, missionRelicCount);
 }
 
 StatValues Player::SumEquipmentStat() const {

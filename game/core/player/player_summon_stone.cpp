@@ -3,9 +3,9 @@
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/system_messages.hpp"
+#include "game/data/game_util.hpp"
+#include "game/data/mission_item_kinds.hpp"
 #include "game/data/scriptable_contents.hpp"
-#include "game/missions/model/mission_item_kinds.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/stage/stage_manager.hpp"
 

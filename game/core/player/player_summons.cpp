@@ -13,11 +13,11 @@
 #include "game/core/screens/game_screens.hpp"
 #include "game/core/screens/monster_get_announcer.hpp"
 #include "game/core/screens/system_messages.hpp"
+#include "game/data/game_util.hpp"
+#include "game/data/item_drop_data.hpp"
 #include "game/data/scriptable_contents.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/props/item_drop_data.hpp"
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
 

@@ -8,7 +8,7 @@
 #include "engine/ui/text.hpp"
 #include "game/crafting/ui/crafting_layout.hpp"
 #include "game/crafting/ui/ui_card_box_detail_popup.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/ui/widget_kit.hpp"
 

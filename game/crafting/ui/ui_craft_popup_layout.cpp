@@ -9,7 +9,7 @@
 #include "engine/ui/text.hpp"
 #include "game/crafting/ui/crafting_layout.hpp"
 #include "game/crafting/ui/ui_craft_popup.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 
 // How the crafting popup, its list entries and material rows are laid out on the portrait screen.

@@ -8,7 +8,7 @@
 #include "engine/ui/text.hpp"
 #include "game/crafting/ui/crafting_layout.hpp"
 #include "game/crafting/ui/ui_mix_monster_popup.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/panel/ui/popups/ui_summon_info_slot.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/startup/ui/ui_sprite_pivot_setter.hpp"

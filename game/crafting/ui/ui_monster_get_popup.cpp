@@ -8,7 +8,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
-#include "game/camera/sound_controller.hpp"
+#include "game/core/sound/sound_controller.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/equip/mission_relic_info.hpp"

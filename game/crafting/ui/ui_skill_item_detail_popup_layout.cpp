@@ -9,7 +9,7 @@
 #include "game/crafting/ui/crafting_layout.hpp"
 #include "game/crafting/ui/ui_craft_popup.hpp"
 #include "game/crafting/ui/ui_skill_item_detail_popup.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/ui/text_controls.hpp"
 

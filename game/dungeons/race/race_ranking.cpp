@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "engine/text/utf.hpp"
+#include "game/data/game_util.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
-#include "game/missions/util/game_util.hpp"
 
 namespace game {
 

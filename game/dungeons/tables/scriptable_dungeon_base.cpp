@@ -4,11 +4,11 @@
 #include <set>
 
 #include "engine/log/log.hpp"
+#include "game/data/game_util.hpp"
 #include "game/data/record_descriptor.hpp"
 #include "game/data/table_reading.hpp"
 #include "game/dungeons/tables/dungeon_descriptors.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
-#include "game/missions/util/game_util.hpp"
 
 namespace game {
 namespace {

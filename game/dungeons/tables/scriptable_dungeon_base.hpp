@@ -9,7 +9,7 @@
 
 #include "game/data/content_problems.hpp"
 #include "game/data/sprite_ref.hpp"
-#include "game/stage/stage_type.hpp"
+#include "game/data/stage_type.hpp"
 
 namespace game {
 

@@ -8,6 +8,7 @@
 #include "engine/core/math.hpp"
 #include "game/data/item_info.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_base.hpp"
+#include "game/monsters/scriptable_custom_monster.hpp"
 
 namespace game {
 
@@ -24,7 +25,7 @@ struct DungeonShopInfo {
 class ScriptableDungeonSummon : public ScriptableDungeonBase {
 public:
     static constexpr const char* DataName = "Dungeons/dungeon_summon";
-    static constexpr int32_t monsterGap = 4;
+    static constexpr int32_t monsterGap = ScriptableCustomMonster::summonDungeonMonsterGap;
     static constexpr int32_t maxFloor = 24;
     static constexpr int32_t gemBaseValue = 50;
     static constexpr int32_t gemFloorValue = 5;
@@ -39,8 +40,10 @@ public:
     static const ScriptableDungeonSummon* Instance();
     static const std::vector<DungeonShopInfo>& dungeonShopInfos();
 
-    static int32_t GetFloorLevel(int32_t floor) { return 10 * floor + 10; }
-    static int32_t GetFloorMonsterKey(int32_t floor) { return monsterGap * floor + 1; }
+    static int32_t GetFloorLevel(int32_t floor) { return ScriptableCustomMonster::GetSummonDungeonLevel(floor); }
+    static int32_t GetFloorMonsterKey(int32_t floor) {
+        return ScriptableCustomMonster::GetSummonDungeonMonsterKey(floor);
+    }
     static const MonsterInfo* GetFloorMonsterInfo(int32_t floor);
     static const CustomMonsterInfo* GetFloorCustomMonster(int32_t floor);
     static std::string GetFloorTitle(int32_t floor);

@@ -5,8 +5,8 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/data/content_item_assets.hpp"
+#include "game/data/game_util.hpp"
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/ui/widget_kit.hpp"
 

@@ -8,11 +8,11 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/text.hpp"
+#include "game/data/game_util.hpp"
 #include "game/data/item_info.hpp"
 #include "game/dungeons/number_text.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_base.hpp"
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/widget_kit.hpp"
 

@@ -17,9 +17,9 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/backend/back_end_server_manager.hpp"
-#include "game/camera/sound_controller.hpp"
+#include "game/core/sound/sound_controller.hpp"
+#include "game/data/game_util.hpp"
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/tween/property_tweens.hpp"
 

@@ -17,9 +17,9 @@
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/player/player.hpp"
+#include "game/data/game_util.hpp"
 #include "game/dungeons/number_text.hpp"
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/ui/tween/property_tweens.hpp"
 

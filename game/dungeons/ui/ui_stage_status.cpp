@@ -13,9 +13,9 @@
 #include "engine/ui/text.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/player/player.hpp"
+#include "game/data/game_util.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/ui/tween/property_tweens.hpp"
 

@@ -7,7 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "game/core/observer/observer_messages.hpp"
-#include "game/stage/stage_type.hpp"
+#include "game/data/stage_type.hpp"
 
 namespace engine {
 class GameObject;

@@ -1,9 +1,9 @@
-#include "game/missions/model/mission_info.hpp"
+#include "game/data/mission_info.hpp"
 
 #include "engine/text/format.hpp"
 #include "game/core/player/player.hpp"
+#include "game/data/game_util.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/town/scriptable_npc.hpp"
 
 namespace game {

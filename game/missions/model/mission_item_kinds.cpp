@@ -1,4 +1,4 @@
-#include "game/missions/model/mission_item_kinds.hpp"
+#include "game/data/mission_item_kinds.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -9,12 +9,12 @@
 #include "engine/text/format.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/game_screens.hpp"
+#include "game/data/game_util.hpp"
+#include "game/data/item_drop_data.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/props/item_drop_data.hpp"
 #include "game/props/scriptable_prop.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/town/npc.hpp"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "game/data/json_field.hpp"
+#include "game/data/mission_item_kinds.hpp"
 #include "game/data/record_descriptor.hpp"
-#include "game/missions/model/mission_item_kinds.hpp"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/missions/tables/scriptable_quest.hpp"
+#include "game/data/scriptable_quest.hpp"
 
 namespace game {
 

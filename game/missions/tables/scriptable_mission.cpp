@@ -5,12 +5,12 @@
 #include "engine/text/format.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/content_problems.hpp"
+#include "game/data/game_util.hpp"
 #include "game/data/scriptable_dialogue.hpp"
 #include "game/data/table_reading.hpp"
 #include "game/missions/tables/mission_descriptors.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/missions/tables/scriptable_mission_relic.hpp"
-#include "game/missions/util/game_util.hpp"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/data/mission_info.hpp"
 #include "game/data/sprite_ref.hpp"
-#include "game/missions/model/mission_info.hpp"
 
 namespace game {
 

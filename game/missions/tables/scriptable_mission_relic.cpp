@@ -5,10 +5,10 @@
 #include "engine/log/log.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/content_problems.hpp"
+#include "game/data/game_util.hpp"
 #include "game/data/json_field.hpp"
 #include "game/data/table_reading.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
-#include "game/missions/util/game_util.hpp"
 
 namespace game {
 

@@ -1,14 +1,14 @@
-#include "game/missions/tables/scriptable_quest.hpp"
+#include "game/data/scriptable_quest.hpp"
 
 #include <set>
 
 #include "engine/text/format.hpp"
 #include "game/data/content_problems.hpp"
+#include "game/data/game_util.hpp"
 #include "game/data/json_field.hpp"
 #include "game/data/record_descriptor.hpp"
 #include "game/data/table_reading.hpp"
 #include "game/missions/tables/quest_table_check.hpp"
-#include "game/missions/util/game_util.hpp"
 
 namespace game {
 

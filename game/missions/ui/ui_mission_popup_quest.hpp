@@ -7,7 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/ref.hpp"
-#include "game/missions/tables/scriptable_quest.hpp"
+#include "game/data/scriptable_quest.hpp"
 
 namespace engine {
 class Transform;

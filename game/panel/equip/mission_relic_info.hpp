@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/text/format.hpp"
+#include "game/data/game_util.hpp"
 #include "game/data/sprite_ref.hpp"
 #include "game/data/stat_values.hpp"
-#include "game/missions/util/game_util.hpp"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/shop/rewards/scriptable_rewards.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"

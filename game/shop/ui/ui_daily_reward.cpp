@@ -13,7 +13,7 @@
 #include "engine/ui/text.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/player/player.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
 #include "game/ui/game_ui_manager.hpp"

@@ -17,9 +17,9 @@
 #include "engine/ui/text.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/observer/observer_messages.hpp"
+#include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/dungeons/number_text.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/button_click_event.hpp"
 

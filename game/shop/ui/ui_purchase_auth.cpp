@@ -6,7 +6,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/text.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/shop/scriptable_shop.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
 

@@ -1,6 +1,6 @@
 #include "game/skills/definitions/buff.hpp"
 
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 
 namespace game {
 namespace {

@@ -1,6 +1,4 @@
-#include "game/core/options/option_settings.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
-#include "engine/assets/content_root.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -11,13 +9,15 @@
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
+#include "engine/assets/content_root.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "engine/physics/collider_2d.hpp"
-#include "game/camera/sound_controller.hpp"
 #include "game/core/entity/entity.hpp"
+#include "game/core/options/option_settings.hpp"
 #include "game/core/player/player.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/core/sound/sound_controller.hpp"
+#include "game/data/game_util.hpp"
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/effects/move_homming_skill_particle.hpp"
 #include "game/skills/effects/skill_components.hpp"

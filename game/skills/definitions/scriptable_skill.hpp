@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
-#include "game/core/player/level_based_stat_info.hpp"
+#include "game/data/level_based_stat_info.hpp"
 #include "game/data/scriptable_character_sprites.hpp"
 
 namespace game {

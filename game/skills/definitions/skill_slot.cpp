@@ -1,7 +1,7 @@
 #include "game/skills/definitions/skill_slot.hpp"
 
 #include "game/core/entity/entity.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/skills/definitions/buff.hpp"
 
 namespace game {

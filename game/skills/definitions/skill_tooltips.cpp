@@ -9,8 +9,8 @@
 
 #include "engine/core/math.hpp"
 #include "engine/text/format.hpp"
+#include "game/data/game_util.hpp"
 #include "game/data/text_utility.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/definitions/damage_skill.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"

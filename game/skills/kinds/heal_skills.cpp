@@ -2,7 +2,7 @@
 
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/summon.hpp"
 #include "game/skills/kinds/area_query.hpp"

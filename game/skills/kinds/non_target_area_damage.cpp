@@ -5,7 +5,7 @@
 #include "engine/log/log.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "game/core/entity/entity.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/summon.hpp"
 #include "game/skills/effects/one_time_target_skill_effect.hpp"

@@ -1,11 +1,11 @@
-#include "game/core/options/option_settings.hpp"
 #include "game/skills/kinds/range_damage_skill.hpp"
 
 #include <limits>
 
 #include "engine/core/random.hpp"
 #include "game/core/entity/entity.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/core/options/option_settings.hpp"
+#include "game/data/game_util.hpp"
 #include "game/skills/effects/one_time_target_skill_effect.hpp"
 #include "game/skills/effects/skill_components.hpp"
 #include "game/skills/kinds/area_query.hpp"

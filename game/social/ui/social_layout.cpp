@@ -7,7 +7,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/ui/widget_kit.hpp"
 
 namespace game::social_ui {

@@ -13,8 +13,8 @@
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/text.hpp"
 #include "game/backend/back_end_server_manager.hpp"
+#include "game/data/game_util.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_base.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/social/ui/social_layout.hpp"
 

@@ -8,7 +8,7 @@
 #include "engine/ui/text.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/player/player.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/social/ui/social_layout.hpp"
 #include "game/ui/system_message.hpp"
 #include "protocol/typed_value.hpp"

@@ -9,7 +9,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/ui/recycling_list.hpp"
-#include "game/backend/character_records.hpp"
+#include "game/data/character_records.hpp"
 
 namespace engine {
 class GameObject;

@@ -15,7 +15,7 @@
 #include "engine/ui/text.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/player/player.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/social/game_utils.hpp"
 #include "game/social/ui/guild_slots.hpp"

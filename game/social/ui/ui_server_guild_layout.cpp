@@ -7,7 +7,7 @@
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/social/ui/guild_slots.hpp"
 #include "game/social/ui/social_layout.hpp"
 #include "game/social/ui/ui_server_guild.hpp"

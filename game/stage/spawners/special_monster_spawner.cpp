@@ -11,12 +11,12 @@
 #include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/system_messages.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
+#include "game/data/stage_type.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
-#include "game/stage/stage_type.hpp"
 #include "game/stage/world_switches.hpp"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/props/prop_item.hpp"
 #include "game/props/prop_looks.hpp"
 #include "game/props/scriptable_prop.hpp"

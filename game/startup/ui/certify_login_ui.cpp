@@ -8,7 +8,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/startup/ui/startup_panels.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/start_popups.hpp"

@@ -9,7 +9,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/ref.hpp"
-#include "game/startup/character_select_settings.hpp"
+#include "game/backend/character_select_settings.hpp"
 
 namespace engine {
 class Transform;

@@ -9,7 +9,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/backend/ui/back_end_server_panels.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/save/local_database.hpp"
 #include "game/startup/ui/certify_login_ui.hpp"
 #include "game/startup/ui/in_game_start_ui.hpp"

@@ -15,7 +15,7 @@
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/shop/ui/ui_season_pass.hpp"
 #include "game/social/ui/ui_event_popup.hpp"
 #include "game/social/ui/ui_post.hpp"

@@ -16,7 +16,7 @@
 #include "engine/ui/text.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
 #include "game/core/player/player.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/social/ui/ui_post.hpp"
 #include "game/social/ui/ui_ranking_popup.hpp"
 #include "game/social/ui/ui_user_info_popup.hpp"

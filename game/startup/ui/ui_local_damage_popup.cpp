@@ -8,7 +8,7 @@
 #include "engine/text/rich_text.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/startup/ui/startup_panels.hpp"
 
 namespace game {

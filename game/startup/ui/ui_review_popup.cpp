@@ -11,7 +11,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/ui/button_click_event.hpp"

@@ -10,7 +10,7 @@
 #include "engine/ui/text.hpp"
 #include "game/backend/sync_server_manager.hpp"
 #include "game/chat/ui/ui_chatting.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/ui/system_message.hpp"
 
 namespace game {

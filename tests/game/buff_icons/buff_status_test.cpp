@@ -10,7 +10,7 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/ui/ui_buff_status.hpp"
 #include "game/ui/tween/property_tweens.hpp"

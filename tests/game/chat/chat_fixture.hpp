@@ -18,7 +18,7 @@
 #include "game/chat/ui/ui_chatting_simple.hpp"
 #include "game/chat/ui/ui_detail_chatting.hpp"
 #include "game/core/player/player.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/startup/ui/ui_server_info.hpp"
 #include "game/ui/system_message.hpp"
 #include "platform/backend/main_thread_queue.hpp"

@@ -9,7 +9,7 @@
 #include "game/chat/ui/ui_detail_chatting.hpp"
 #include "game/core/animation/sprite_fields.hpp"
 #include "game/core/player/other_player.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/panel/ui/party/ui_party_popup.hpp"
 #include "platform/realtime/realtime_chat_client.hpp"
 #include "tests/game/stage/stage_fixture.hpp"

@@ -4,7 +4,7 @@
 #include "engine/ui/text.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
 #include "game/core/observer/observer_messages.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
 namespace {

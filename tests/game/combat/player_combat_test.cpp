@@ -4,7 +4,7 @@
 #include "engine/input/scripted_input_device.hpp"
 #include "engine/text/format.hpp"
 #include "game/core/observer/observer_messages.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/skills/kinds/buff_skills.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "tests/game/combat/combat_fixture.hpp"

@@ -8,7 +8,7 @@
 #include "engine/ui/text.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
 #include "game/core/animation/animation_controller.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/props/prop.hpp"
 #include "game/skills/targeting/target_marker.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"

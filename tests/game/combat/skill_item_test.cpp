@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/text/format.hpp"
 #include "engine/assets/content_root.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "engine/text/format.hpp"
+#include "game/data/game_util.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
 namespace {

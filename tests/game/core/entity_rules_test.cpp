@@ -11,7 +11,7 @@
 #include "game/core/observer/observer_messages.hpp"
 #include "game/core/options/option_settings.hpp"
 #include "game/data/costume_info.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/summon.hpp"
 #include "game/skills/definitions/buff.hpp"

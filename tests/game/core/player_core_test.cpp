@@ -12,7 +12,7 @@
 #include "engine/render/text_renderer.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
 #include "game/core/observer/observer_messages.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/props/scriptable_prop.hpp"
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/definitions/damage_skill.hpp"

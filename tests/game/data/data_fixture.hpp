@@ -9,14 +9,14 @@
 #include <random>
 #include <string>
 
-#include "engine/assets/resources.hpp"
 #include "engine/assets/content_root.hpp"
+#include "engine/assets/resources.hpp"
 #include "engine/text/localization.hpp"
+#include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_dialogue.hpp"
 #include "game/data/scriptable_equip.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/shop/scriptable_shop.hpp"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/data/game_util.hpp"
 #include "game/data/scriptable_dialogue.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "tests/game/missions/mission_fixture.hpp"
 
 namespace {

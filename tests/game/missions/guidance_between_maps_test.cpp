@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "game/data/game_util.hpp"
 #include "game/missions/model/move_mission_point.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/props/prop_portal.hpp"
 #include "tests/game/stage/stage_fixture.hpp"
 

@@ -13,7 +13,7 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "game/missions/model/mission_item_kinds.hpp"
+#include "game/data/mission_item_kinds.hpp"
 #include "game/missions/model/move_mission_point.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/observer/observer_messages.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "tests/game/missions/mission_fixture.hpp"
 #include "tests/game/startup/portrait_fit.hpp"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/data/game_util.hpp"
 #include "game/missions/ui/ui_auto_move_alarm.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "tests/game/missions/mission_fixture.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "engine/render/sprite_renderer.hpp"
 #include "game/chat/scriptable_emoji.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "tests/game/missions/mission_fixture.hpp"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "engine/text/format.hpp"
 #include "game/core/player/player.hpp"
+#include "game/data/game_util.hpp"
+#include "game/data/scriptable_quest.hpp"
 #include "game/missions/tables/quest_table_check.hpp"
-#include "game/missions/tables/scriptable_quest.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "tests/game/missions/mission_fixture.hpp"
 
 namespace {

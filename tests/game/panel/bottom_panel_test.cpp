@@ -1,5 +1,5 @@
 #include "engine/ui/text.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "tests/game/panel/panel_fixture.hpp"
 
 namespace {

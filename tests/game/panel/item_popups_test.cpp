@@ -2,10 +2,10 @@
 
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "game/data/mission_item_kinds.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/dungeons/number_text.hpp"
-#include "game/missions/model/mission_item_kinds.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/popups/ui_card_detail_popup.hpp"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "game/core/player/level_based_stat_info.hpp"
+#include "game/data/game_util.hpp"
+#include "game/data/level_based_stat_info.hpp"
 #include "game/data/stat_values.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 
 using namespace game;

@@ -8,7 +8,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "tests/support/headless_world.hpp"
 
 using namespace game;

@@ -8,8 +8,8 @@
 #include "engine/core/transform.hpp"
 #include "engine/text/format.hpp"
 #include "engine/ui/text.hpp"
+#include "game/data/game_util.hpp"
 #include "game/data/item_info.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "tests/support/headless_world.hpp"
 

@@ -7,14 +7,14 @@
 
 #include "engine/core/clock.hpp"
 #include "game/backend/back_end_server_manager.hpp"
+#include "game/backend/server_table_util.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/core/screens/reward_screens.hpp"
 #include "game/data/content_problems.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/shop/rewards/scriptable_rewards.hpp"
 #include "game/shop/scriptable_shop.hpp"
 #include "game/startup/save_reward.hpp"
-#include "game/startup/server_table_util.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/text.hpp"
 #include "game/backend/back_end_server_manager.hpp"
-#include "game/shop/purchase_ledger.hpp"
+#include "game/save/purchase_ledger.hpp"
 #include "game/shop/scriptable_shop.hpp"
 #include "game/shop/ui/shop_ui.hpp"
 #include "game/shop/ui/ui_shop_popup.hpp"

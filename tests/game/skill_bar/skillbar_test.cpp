@@ -14,7 +14,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/skills/ui/ui_skill_slot_parent.hpp"
 #include "game/skills/ui/ui_skillbar.hpp"
 #include "tests/game/combat/combat_fixture.hpp"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/resources.hpp"
 #include "engine/assets/content_root.hpp"
+#include "engine/assets/resources.hpp"
 #include "engine/text/format.hpp"
 #include "game/core/player/player.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/skills/definitions/skill_slot.hpp"
 #include "game/skills/effects/dot_fixed_range_skill_effect.hpp"
 #include "game/skills/effects/dot_range_skill_effect.hpp"

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/text/format.hpp"
 #include "engine/assets/content_root.hpp"
+#include "engine/text/format.hpp"
 #include "engine/text/localization.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/skills/kinds/buff_skills.hpp"
 #include "game/skills/kinds/heal_skills.hpp"
 #include "game/skills/kinds/non_target_area_damage.hpp"

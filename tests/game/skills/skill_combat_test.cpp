@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/definitions/skill_slot.hpp"
 #include "game/skills/kinds/target_damage_skill.hpp"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/application.hpp"
@@ -12,7 +12,7 @@
 #include "engine/ui/text.hpp"
 #include "game/chat/chat_services.hpp"
 #include "game/chat/ui/ui_chatting.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/save/local_database.hpp"
 #include "game/social/ui/ui_event_popup.hpp"
 #include "game/social/ui/ui_notice_system.hpp"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/game_object.hpp"
 #include "engine/assets/content_root.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/text/format.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/monsters/spirit.hpp"
 #include "game/skills/kinds/spawn_spirit_skill.hpp"

@@ -1,7 +1,7 @@
 #include "engine/assets/resources.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/map/map_world.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "tests/game/dungeons/dungeon_fixture.hpp"
 
 namespace {

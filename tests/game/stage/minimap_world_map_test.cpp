@@ -6,7 +6,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/player/other_player.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/stage/game_object_pool.hpp"
 #include "game/stage/spawners/special_monster_spawner.hpp"

@@ -4,7 +4,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/input/scripted_input_device.hpp"
 #include "game/core/player/player.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/startup/ui/certify_login_ui.hpp"
 #include "game/startup/ui/ui_game_exit_popup.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"

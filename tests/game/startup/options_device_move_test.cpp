@@ -2,7 +2,7 @@
 
 #include "engine/app/application.hpp"
 #include "engine/ui/text.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/save/local_database.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/ui/alarm_popup.hpp"

@@ -7,8 +7,8 @@
 
 #include "engine/app/application.hpp"
 #include "engine/text/localization.hpp"
+#include "game/data/game_util.hpp"
 #include "game/missions/model/move_mission_point.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "tests/game/startup/drawn_controls.hpp"
 #include "tests/game/startup/main_road_fixture.hpp"
 

@@ -7,7 +7,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/particle_emitter.hpp"
 #include "game/camera/camera_mmo2d.hpp"
-#include "game/camera/shake_camera.hpp"
+#include "game/core/animation/shake_camera.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "tests/game/startup/main_road_fixture.hpp"

@@ -7,7 +7,7 @@
 #include "engine/app/player_prefs.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/ui/text.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/startup/ui/ui_review_popup.hpp"
 #include "game/ui/system_message.hpp"

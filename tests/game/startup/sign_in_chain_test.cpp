@@ -6,7 +6,7 @@
 #include "engine/app/application.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/startup/ui/certify_login_ui.hpp"
 #include "tests/game/startup/screen_box.hpp"
 #include "tests/game/startup/startup_fixture.hpp"

@@ -8,7 +8,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/core/observer/observer_messages.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/town/speech_bubble_controller.hpp"
 #include "tests/game/town/town_fixture.hpp"

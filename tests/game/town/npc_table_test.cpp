@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/data/content_problems.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/town/npc_shop_item.hpp"
 #include "game/town/pedlar.hpp"
 #include "tests/game/town/town_fixture.hpp"

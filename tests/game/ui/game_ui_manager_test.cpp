@@ -10,7 +10,7 @@
 #include "game/backend/ranking_records.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
 #include "game/core/screens/game_screens.hpp"
-#include "game/missions/model/dialogue_request.hpp"
+#include "game/data/dialogue_request.hpp"
 #include "game/panel/ui/party/ui_party_popup.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
 #include "game/shop/ui/back_end_save_reward.hpp"

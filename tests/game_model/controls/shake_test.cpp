@@ -7,7 +7,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/headless_render_backend.hpp"
 #include "engine/render/render_system.hpp"
-#include "game/camera/shake_camera.hpp"
+#include "game/core/animation/shake_camera.hpp"
 #include "tests/support/headless_world.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "game/core/player/level_based_stat_info.hpp"
+#include "game/data/level_based_stat_info.hpp"
 
 namespace {
 

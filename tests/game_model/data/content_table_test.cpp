@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/log.hpp"
-#include "game/data/content_check.hpp"
 #include "game/data/scriptable_contents.hpp"
+#include "game/startup/content_check.hpp"
 #include "tests/game/data/data_fixture.hpp"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/assets/content_root.hpp"
 #include "engine/assets/resources.hpp"
 #include "engine/log/log.hpp"
-#include "game/data/content_check.hpp"
+#include "game/startup/content_check.hpp"
 #include "tests/game/data/data_fixture.hpp"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/text/format.hpp"
+#include "game/data/game_util.hpp"
 #include "game/dungeons/tables/dungeon_descriptors.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
-#include "game/missions/util/game_util.hpp"
 
 using namespace game;
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "game/data/content_check.hpp"
+#include "game/startup/content_check.hpp"
 #include "tests/game/data/data_fixture.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/backend/character_records.hpp"
+#include "game/data/character_records.hpp"
 #include "game/core/player/player.hpp"
 #include "tests/support/headless_world.hpp"
 

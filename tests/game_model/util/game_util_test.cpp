@@ -1,4 +1,4 @@
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -13,7 +13,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
-#include "game/missions/model/dialogue_request.hpp"
+#include "game/data/dialogue_request.hpp"
 
 namespace engine {
 class GameObject;

@@ -6,8 +6,8 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
+#include "game/data/stage_type.hpp"
 #include "game/panel/ui/bottom/ui_bottom_base.hpp"
-#include "game/stage/stage_type.hpp"
 
 namespace engine {
 class GameObject;

@@ -7,8 +7,8 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "game/core/observer/observer_messages.hpp"
+#include "game/data/stage_type.hpp"
 #include "game/panel/ui/bottom/ui_bottom_base.hpp"
-#include "game/stage/stage_type.hpp"
 #include "game/ui/tab_info.hpp"
 
 namespace engine {

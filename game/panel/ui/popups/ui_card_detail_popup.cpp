@@ -9,7 +9,7 @@
 #include "game/core/player/player.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/equip_info.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/popups/ui_equip_popup.hpp"
 #include "game/ui/alarm_popup.hpp"

@@ -11,10 +11,10 @@
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/content_info.hpp"
+#include "game/data/game_util.hpp"
+#include "game/data/mission_item_kinds.hpp"
 #include "game/dungeons/number_text.hpp"
-#include "game/missions/model/mission_item_kinds.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/ui/game_ui_manager.hpp"
 

@@ -6,7 +6,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/panel/ui/popups/ui_content_item_detail_popup.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 

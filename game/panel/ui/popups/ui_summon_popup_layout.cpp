@@ -9,7 +9,7 @@
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 #include "game/panel/ui/popups/ui_summon_info_slot.hpp"
 #include "game/panel/ui/popups/ui_summon_popup.hpp"
 #include "game/panel/ui/popups/ui_summon_popup_parts.hpp"

@@ -1,4 +1,4 @@
-#include "game/core/player/level_based_stat_info.hpp"
+#include "game/data/level_based_stat_info.hpp"
 
 #include <limits>
 

@@ -3,7 +3,7 @@
 #include "engine/log/log.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/quest_event_lock.hpp"
-#include "game/missions/tables/scriptable_quest.hpp"
+#include "game/data/scriptable_quest.hpp"
 #include "game/stage/term_message.hpp"
 
 // The player's three standing quests: the achievement ladder and the kill and gacha loop quests.

@@ -1,4 +1,4 @@
-#include "game/data/content_check.hpp"
+#include "game/startup/content_check.hpp"
 
 #include <fstream>
 #include <map>
@@ -13,6 +13,7 @@
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_dialogue.hpp"
 #include "game/data/scriptable_equip.hpp"
+#include "game/data/scriptable_quest.hpp"
 #include "game/data/sprite_uses.hpp"
 #include "game/data/table_reading.hpp"
 #include "game/dungeons/tables/dungeon_content_check.hpp"
@@ -20,7 +21,7 @@
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/missions/tables/scriptable_mission_relic.hpp"
-#include "game/missions/tables/scriptable_quest.hpp"
+#include "game/monsters/monster_descriptors.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/shop/gacha/scriptable_gacha_prob.hpp"
@@ -90,6 +91,19 @@ void NoteTemplateSprites(const std::string& file, const nlohmann::json& j, const
         if (hash != std::string::npos && hash > 0 && text.find_first_of(" \t\n") == std::string::npos)
             out.Add({file, "", path, text});
     }
+}
+
+// Every record kind and content file: the data tables', then the monsters'.
+std::vector<RecordDoc> AllRecordDocs() {
+    std::vector<RecordDoc> docs = DataRecordDocs();
+    for (RecordDoc& doc : MonsterRecordDocs()) docs.push_back(std::move(doc));
+    return docs;
+}
+
+std::vector<TableFileDoc> AllTableFileDocs() {
+    std::vector<TableFileDoc> files = DataTableFileDocs();
+    for (TableFileDoc& doc : MonsterTableFileDocs()) files.push_back(std::move(doc));
+    return files;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/camera/sound_controller.hpp"
+#include "game/core/sound/sound_controller.hpp"
 
 #include <algorithm>
 #include <fstream>
@@ -17,7 +17,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "game/core/options/option_settings.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 
 namespace game {
 

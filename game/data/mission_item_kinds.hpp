@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/missions/model/mission_info.hpp"
+#include "game/data/mission_info.hpp"
 
 namespace game {
 

@@ -1,3 +1,5 @@
+// The NPC's talk: the dialogues that start and end missions, with the jobs and rewards offered beside them.
+
 #include <algorithm>
 #include <limits>
 
@@ -12,13 +14,13 @@
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_control_state.hpp"
 #include "game/core/screens/game_screens.hpp"
+#include "game/data/dialogue_request.hpp"
+#include "game/data/game_util.hpp"
+#include "game/data/mission_item_kinds.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_dialogue.hpp"
-#include "game/missions/model/dialogue_request.hpp"
-#include "game/missions/model/mission_item_kinds.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/props/prop.hpp"
 #include "game/stage/stage_manager.hpp"

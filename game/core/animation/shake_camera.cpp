@@ -1,4 +1,4 @@
-#include "game/camera/shake_camera.hpp"
+#include "game/core/animation/shake_camera.hpp"
 
 #include <cmath>
 

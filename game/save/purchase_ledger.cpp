@@ -1,4 +1,4 @@
-#include "game/shop/purchase_ledger.hpp"
+#include "game/save/purchase_ledger.hpp"
 
 #include "engine/core/game_object.hpp"
 #include "engine/log/log.hpp"

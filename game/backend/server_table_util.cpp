@@ -1,12 +1,12 @@
-#include "game/startup/server_table_util.hpp"
+#include "game/backend/server_table_util.hpp"
 
 #include "engine/core/clock.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/log/log.hpp"
 #include "game/backend/back_end_player_status.hpp"
 #include "game/backend/back_end_server_manager.hpp"
-#include "game/backend/server_date.hpp"
 #include "game/core/player/player.hpp"
+#include "game/data/server_date.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "protocol/typed_value.hpp"
 

@@ -1,4 +1,4 @@
-#include "game/startup/character_select_settings.hpp"
+#include "game/backend/character_select_settings.hpp"
 
 #include "engine/app/player_prefs.hpp"
 

@@ -9,12 +9,12 @@
 #include "game/core/screens/game_screens.hpp"
 #include "game/core/screens/monster_get_announcer.hpp"
 #include "game/core/screens/system_messages.hpp"
+#include "game/data/dialogue_request.hpp"
+#include "game/data/game_util.hpp"
 #include "game/data/scriptable_dialogue.hpp"
-#include "game/missions/model/dialogue_request.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/missions/tables/scriptable_mission_relic.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/stage/term_message.hpp"
 
 // The player's mission progress: accepting, advancing, completing and cancelling mission items, the main line and
@@ -309,6 +309,36 @@ bool Player::CheckEnabledMainMission() {
     if (!item) return false;
     const auto* guide = dynamic_cast<const GuideMissionItemInfo*>(item);
     return !(guide && guide->guideType == GuideMissionItemInfo::LastMission);
+}
+
+// The relics the player holds add their stats to the equipment.
+void Player::ResetCachedMissionRelicStat() {
+    cachedMissionRelicStat.Clear();
+    cachedMissionRelicStat = ScriptableMissionRelic::Instance().GetTotalRelicStat(*this, missionRelicCount);
+}
+
+// The main mission slot's item at start-up; when the table no longer has it, the last main mission's first item is
+// accepted in its place.
+const BaseMissionItemInfo* Player::ResumeMainMission(ProgressMissionSlot& main) {
+    ScriptableMissionItem& items = ScriptableMissionItem::Instance();
+    const BaseMissionItemInfo* item = items.Find(main.IntKey);
+    if (!item) {
+        const MainMissionInfo* last = MainMissionInfo::GetLastMainMission();
+        if (last && !last->missionIntKeys.empty()) {
+            MissionAccept(last->missionIntKeys.front(), &main);
+            item = items.Find(last->missionIntKeys.front());
+        }
+    }
+    return item;
+}
+
+// Sub missions whose items the table no longer has are dropped (the main slot stays).
+void Player::DropUnknownSubMissions() {
+    ScriptableMissionItem& items = ScriptableMissionItem::Instance();
+    for (size_t i = progressMissions.size(); i-- > 1;) {
+        if (i < progressMissions.size() && !items.Find(progressMissions[i].IntKey))
+            progressMissions.erase(progressMissions.begin() + static_cast<long>(i));
+    }
 }
 
 }  // namespace game

@@ -17,7 +17,10 @@ class Entity;
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 // The game's static helpers: localised texts, the game clock and calendar, experience curves, rich-text and name
-// checks, geometry, random offsets, bit masks and item lookup. Clocks are the engine's (tests inject them).
+// checks, geometry, random offsets, bit masks and item lookup. Clocks are the engine's (tests inject them). The
+// helpers that need what stands above the data are defined there: SetLanguage with the observer hub
+// (game/core/observer/language_switch.cpp), GetDistance with the entities (game/core/entity/game_util_entity.cpp),
+// GetItemInfo with the item tables (game/shop/item_lookup.cpp).
 class GameUtil {
 public:
     // Text of the term in the current language, else "M_" + term.

@@ -1,3 +1,5 @@
+// A gate opens at a main-story mission and talks through the talk-prop missions, so its rules stand here.
+
 #include "game/props/prop_gate.hpp"
 
 #include <memory>
@@ -5,10 +7,10 @@
 #include "engine/core/fields.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/game_screens.hpp"
-#include "game/missions/model/dialogue_request.hpp"
-#include "game/missions/model/mission_item_kinds.hpp"
+#include "game/data/dialogue_request.hpp"
+#include "game/data/game_util.hpp"
+#include "game/data/mission_item_kinds.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
-#include "game/missions/util/game_util.hpp"
 #include "game/props/scriptable_prop.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/stage/term_message.hpp"

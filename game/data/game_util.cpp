@@ -1,4 +1,4 @@
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 
 #include <bit>
 #include <chrono>
@@ -9,14 +9,6 @@
 #include "engine/input/input.hpp"
 #include "engine/text/localization.hpp"
 #include "engine/text/utf.hpp"
-#include "game/core/observer/observer_manager.hpp"
-#include "game/core/observer/observer_messages.hpp"
-#include "game/data/scriptable_contents.hpp"
-#include "game/data/scriptable_costume.hpp"
-#include "game/data/scriptable_equip.hpp"
-#include "game/monsters/scriptable_custom_monster.hpp"
-#include "game/monsters/scriptable_monster.hpp"
-#include "game/shop/scriptable_shop.hpp"
 
 namespace game {
 namespace {
@@ -49,13 +41,6 @@ uint32_t BitOf(int32_t bit) { return 1u << (static_cast<uint32_t>(bit) & 31u); }
 std::string GameUtil::GetLocalizedText(std::string_view term) { return engine::Localization::GetText(term); }
 
 std::string GameUtil::GetLanguageCode() { return engine::Localization::CurrentLanguageCode(); }
-
-void GameUtil::SetLanguage(std::string_view languageName) {
-    const std::string before = engine::Localization::CurrentLanguageCode();
-    engine::Localization::SetLanguage(languageName, true);
-    if (engine::Localization::CurrentLanguageCode() != before && !ObserverManager::IsInstanceNull())
-        ObserverManager::Instance().Notify(LanguageChangedMessage(before));
-}
 
 double GameUtil::GetElapsedSeconds() { return engine::Clock::GameTime(); }
 
@@ -228,29 +213,6 @@ int32_t GameUtil::SetBit(int32_t mask, int32_t bit) {
     return static_cast<int32_t>(static_cast<uint32_t>(mask) | BitOf(bit));
 }
 int32_t GameUtil::CountBits(int32_t mask) { return std::popcount(static_cast<uint32_t>(mask)); }
-
-ItemInfoPtr GameUtil::GetItemInfo(ItemType kind, int32_t index) {
-    switch (kind) {
-        case ItemType::content:
-            return ScriptableContents::GetContentInfoShared(index);
-        case ItemType::weapon:
-            return ScriptableWeapon::Instance().GetWeaponInfoShared(index);
-        case ItemType::armor:
-            return ScriptableArmor::Instance().GetArmorInfoShared(index);
-        case ItemType::costume:
-            return ScriptableCostume::Instance().GetCostumeInfoShared(index);
-        case ItemType::monster:
-            return ScriptableMonster::Instance().GetMonsterItemInfo(index);
-        case ItemType::shop:
-            return ScriptableShop::Instance().GetShopInfoShared(index);
-        case ItemType::monsterCard:
-            return ScriptableMonster::Instance().GetMonsterCardItemInfo(index);
-        case ItemType::monsterPortal:
-            return ScriptableCustomMonster::Instance().GetMonsterPortalItemInfo(index);
-        default:
-            return nullptr;
-    }
-}
 
 void GameUtil::SetPointerOverUIProvider(std::function<bool()> provider) { State().pointerOverUI = std::move(provider); }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/backend/back_end_player_status.hpp"
-#include "game/backend/character_records.hpp"
+#include "game/data/character_records.hpp"
 #include "game/social/account_character_index.hpp"
 
 namespace platform {

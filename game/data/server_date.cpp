@@ -1,4 +1,4 @@
-#include "game/backend/server_date.hpp"
+#include "game/data/server_date.hpp"
 
 #include <sodium.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/transform.hpp"
 #include "game/core/entity/entity.hpp"
-#include "game/missions/util/game_util.hpp"
+#include "game/data/game_util.hpp"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/shop/rewards/save_reward_ledger.hpp"
+#include "game/save/save_reward_ledger.hpp"
 
 #include <variant>
 
