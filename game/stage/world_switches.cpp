@@ -1,7 +1,6 @@
 #include "game/stage/world_switches.hpp"
 
 #include "game/backend/back_end_server_manager.hpp"
-#include "game/camera/camera_mmo2d.hpp"
 #include "game/core/options/option_settings.hpp"
 
 namespace game {
@@ -26,9 +25,5 @@ std::chrono::system_clock::time_point ServerUtcNow() { return BackEndServerManag
 bool SkillEffectsShown() { return OptionSettings::ShowSkillEffect == 1; }
 
 bool LightingShown() { return OptionSettings::ShowLight; }
-
-void PlayWeatherEffects(int32_t weatherType) {
-    if (CameraMMO2D* camera = CameraMMO2D::Instance()) camera->PlayWeather(weatherType);
-}
 
 }  // namespace game
