@@ -3,11 +3,13 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/support/test_source_dir.hpp"
 
@@ -64,6 +66,37 @@ TEST(GameTexts, EveryTermTheCodeNamesHasKoreanAndEnglishText) {
             const auto it = texts["terms"].find(term);
             EXPECT_TRUE(it != texts["terms"].end() && it->is_string() && !it->get<std::string>().empty())
                 << language << " has no text for " << term;
+        }
+    }
+}
+
+// A content item's name is what the player tells it by in the bag, the crafting list and the drop notices: two
+// items named alike but for a trailing number ("Material 3", "Material 7") are stand-ins, not names.
+TEST(GameTexts, EveryContentItemHasANameOfItsOwnInKoreanAndEnglish) {
+    const fs::path source = tamer_test::TestSourceDir().parent_path();
+    std::vector<std::string> items;
+    for (const auto& entry : fs::directory_iterator(source / "content" / "tables" / "ContentItems")) {
+        const nlohmann::json records = nlohmann::json::parse(ReadFile(entry.path()), nullptr, false);
+        ASSERT_TRUE(records.is_array()) << entry.path();
+        for (const auto& record : records) items.push_back(record.value("name", std::string()));
+    }
+    ASSERT_GT(items.size(), 20u);
+    for (const char* language : {"ko", "en"}) {
+        const auto file = source / "content" / "localization" / (std::string(language) + ".json");
+        const nlohmann::json texts = nlohmann::json::parse(ReadFile(file), nullptr, false);
+        ASSERT_TRUE(texts.is_object() && texts.contains("terms")) << file;
+        std::map<std::string, std::string> byStem;
+        for (const std::string& item : items) {
+            const auto it = texts["terms"].find("Item_Name_" + item);
+            ASSERT_TRUE(it != texts["terms"].end() && it->is_string()) << language << " names no " << item;
+            std::string stem = it->get<std::string>();
+            while (!stem.empty() && (std::isdigit(static_cast<unsigned char>(stem.back())) || stem.back() == ' '))
+                stem.pop_back();
+            // Roman numerals and the like tell tiers of one thing apart; only a bare number stands in for a name.
+            if (stem.size() == it->get<std::string>().size()) continue;
+            const auto [seen, fresh] = byStem.emplace(stem, item);
+            EXPECT_TRUE(fresh) << language << ": " << item << " and " << seen->second << " are both \"" << stem
+                               << "\" with a number";
         }
     }
 }
