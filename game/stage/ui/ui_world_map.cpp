@@ -67,6 +67,54 @@ void UIWorldMap::Open() {
         if (hasLastAutoMove) trans_lastAutoMove->SetAnchoredPosition(lastAutoMovePos);
     }
     if (SpecialMonsterSpawner* spawner = SpecialMonsterSpawner::Instance()) spawner->RefreshLastClickMoveTime();
+    RefreshPlaceNames();
+}
+
+std::string UIWorldMap::PlaceNameAt(engine::Vector2 worldPos) {
+    const MapCustomColliderController& maps = MapCustomColliderController::Instance();
+    for (const auto* list : {&maps.MapInfos, &maps.FieldMapInfos})
+        for (const MapInfo& info : *list)
+            if (info.mapEvent && info.mapEvent->mapBounds.Contains(worldPos)) return info.mapEvent->GetMapName();
+    return {};
+}
+
+void UIWorldMap::RefreshPlaceNames() {
+    // Written at each opening, so they are in the language of the moment.
+    if (placeNames) {
+        const engine::Vector2 origin = MapCustomColliderController::GetLightChunkPosition(0);
+        const float perUnit = cellSize / 50.0f;
+        int shown = 0;
+        for (const MapInfo& info : MapCustomColliderController::Instance().MapInfos) {
+            if (!info.mapEvent) continue;
+            const engine::Rect& b = info.mapEvent->mapBounds;
+            const engine::Vector2 centre(b.x + b.width * 0.5f, b.y + b.height * 0.5f);
+            engine::Vector2 cell;
+            if (!TryGetAnchoredPosition(centre, cell)) continue;
+            engine::ui::Text* label = nullptr;
+            if (shown < placeNames->childCount()) {
+                label = placeNames->GetChild(shown)->gameObject()->GetComponent<engine::ui::Text>();
+            } else {
+                label = Controls::CreateText(placeNames.get(), "txt_placeName", "", 18, Color::white());
+                label->raycastTarget = false;
+                // A name keeps within its own place, so the names of neighbouring places never run together.
+                label->resizeTextForBestFit = true;
+                label->resizeTextMinSize = 10;
+                label->resizeTextMaxSize = 18;
+            }
+            if (!label) continue;
+            label->SetText(info.mapEvent->GetMapName());
+            Controls::Place(label->gameObject(), {0, 0}, {0, 0}, {0.5f, 0.5f},
+                            {b.width * perUnit - 4, b.height * perUnit - 4}, (centre - origin) * perUnit);
+            label->gameObject()->SetActive(true);
+            ++shown;
+        }
+        for (int i = shown; i < placeNames->childCount(); ++i) placeNames->GetChild(i)->gameObject()->SetActive(false);
+    }
+    if (!txt_currentPlace) return;
+    const Player* player = Player::localPlayer.get();
+    const std::string here = player ? PlaceNameAt(engine::Vector2(player->transform()->position())) : std::string();
+    txt_currentPlace->SetText(here.empty() ? std::string()
+                                           : engine::Format(GameUtil::GetLocalizedText("UIConst_WorldMap_Here"), here));
 }
 
 void UIWorldMap::Close() {
@@ -181,9 +229,10 @@ UIWorldMap* UIWorldMap::Create(engine::Transform* parent) {
     Controls::Place(dim->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     map->panel = dim->gameObject();
     engine::Transform* p = dim->transform();
-    Label(p, "txt_title", GameUtil::GetLocalizedText("UIConst_WorldMap_01"), 34, {400, 50}, {0, 390});
+    Label(p, "txt_title", GameUtil::GetLocalizedText("UIConst_WorldMap_01"), 34, {400, 50}, {0, 400});
+    map->txt_currentPlace = Label(p, "txt_currentPlace", "", 24, {600, 32}, {0, -258});
     engine::ui::Image* frame = Controls::CreateImage(p, "frame", Color(0.1f, 0.1f, 0.12f, 1));
-    Controls::Place(frame->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {616, 616}, {0, 60});
+    Controls::Place(frame->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {616, 616}, {0, 70});
     engine::GameObject* picture = Controls::CreateUIObject("picture", frame->transform());
     Controls::Place(picture, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {20 * cellSize, 20 * cellSize});
     for (int32_t cell = 0; cell < 400; ++cell) {
@@ -197,6 +246,9 @@ UIWorldMap* UIWorldMap::Create(engine::Transform* parent) {
     map->Edit_RefreshPixelColors();
     map->trans_lastAutoMove = Marker(picture->transform(), "trans_lastAutoMove", Color(0.2f, 0.5f, 1, 1));
     map->trans_specialMonster = Marker(picture->transform(), "trans_specialMonster", Color(1, 0.15f, 0.15f, 1));
+    engine::GameObject* names = Controls::CreateUIObject("placeNames", picture->transform());
+    Controls::Place(names, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    map->placeNames = names->transform();
     map->trans_playerPos = Marker(picture->transform(), "trans_playerPos", Color(1, 0.85f, 0, 1));
     auto* pulse = map->trans_specialMonster->gameObject()->AddComponent<TweenScale>();
     pulse->from = {1, 1, 1};
@@ -207,7 +259,7 @@ UIWorldMap* UIWorldMap::Create(engine::Transform* parent) {
     map->specialMonsterTween = pulse;
 
     engine::GameObject* has = Controls::CreateUIObject("obj_hasSpecialMonster", p);
-    Controls::Place(has, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {616, 110}, {0, -320});
+    Controls::Place(has, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {616, 110}, {0, -335});
     has->AddComponent<engine::ui::Image>()->color = Color(0.16f, 0.1f, 0.1f, 0.95f);
     map->txt_specialMonsterName = Label(has->transform(), "txt_specialMonsterName", "", 26, {380, 40}, {-100, 20});
     map->txt_specialMonsterLevel = Label(has->transform(), "txt_specialMonsterLevel", "", 24, {380, 36}, {-100, -24});
@@ -218,13 +270,13 @@ UIWorldMap* UIWorldMap::Create(engine::Transform* parent) {
     where->gameObject()->AddComponent<ButtonClickEvent>()->button = where;
     map->obj_hasSpecialMonster = has;
     engine::GameObject* empty = Controls::CreateUIObject("obj_emptySpecialMonster", p);
-    Controls::Place(empty, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {616, 110}, {0, -320});
+    Controls::Place(empty, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {616, 110}, {0, -335});
     empty->AddComponent<engine::ui::Image>()->color = Color(0.12f, 0.12f, 0.14f, 0.95f);
     Label(empty->transform(), "txt_empty", GameUtil::GetLocalizedText("UIConst_WorldMap_03"), 24, {580, 40}, {0, 0});
     map->obj_emptySpecialMonster = empty;
     engine::ui::Button* close =
         Controls::CreateButton(p, "btn_close", GameUtil::GetLocalizedText("UIConst_Button_Close"));
-    Controls::Place(close->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {220, 70}, {0, -440});
+    Controls::Place(close->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {220, 70}, {0, -455});
     close->onClick.AddPersistentListener(map, "Close");
     close->gameObject()->AddComponent<ButtonClickEvent>()->button = close;
     map->Close();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -10,7 +11,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+}  // namespace engine
 namespace engine::ui {
 class Image;
 class RectTransform;
@@ -38,6 +40,10 @@ public:
     engine::Ref<engine::ui::Text> txt_specialMonsterName;
     engine::Ref<engine::ui::Text> txt_specialMonsterLevel;
     engine::Ref<TweenScale> specialMonsterTween;
+    // The names of the open world's places on the picture, and the line that names where the tamer is: a field
+    // lies off the picture, so there the line is all that tells it.
+    engine::Ref<engine::Transform> placeNames;
+    engine::Ref<engine::ui::Text> txt_currentPlace;
     std::vector<engine::Ref<engine::ui::Image>> edit_pixels;
     std::vector<int32_t> edit_PixelData;
     bool isOpen = false;
@@ -52,6 +58,9 @@ public:
     void OnClickSpecialMonsterPoint();
     void EndSpecialMonsterPoint();
     void Edit_RefreshPixelColors();
+    void RefreshPlaceNames();
+    // The name of the map the position lies on, open world or field; empty on none.
+    static std::string PlaceNameAt(engine::Vector2 worldPos);
 
     void Update() override;
     void VisitFields(engine::FieldVisitor& v) override;

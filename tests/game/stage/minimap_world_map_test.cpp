@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,9 @@
 #include "game/core/player/other_player.hpp"
 #include "game/data/game_util.hpp"
 #include "game/monsters/monster.hpp"
+#include "game/stage/client_map_event.hpp"
 #include "game/stage/game_object_pool.hpp"
+#include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/spawners/special_monster_spawner.hpp"
 #include "game/stage/ui/ui_minimap_controller.hpp"
 #include "game/stage/ui/ui_world_map.hpp"
@@ -167,6 +170,44 @@ TEST_F(MinimapWorldMapTest, TheWorldMapShowsThePlayerTheLastAutoMoveAndTheSpecia
     EXPECT_EQ(worldMap->trans_specialMonster->anchoredPosition(), point);
     worldMap->Close();
     EXPECT_FALSE(worldMap->panel->activeSelf());
+}
+
+// A person reads the map by its places: each place of the open world is named where it lies, and the line over the
+// map names where the tamer is, also in a field that lies off the picture.
+TEST_F(MinimapWorldMapTest, TheWorldMapNamesItsPlacesAndWhereTheTamerIs) {
+    const MapCustomColliderController& maps = MapCustomColliderController::Instance();
+    ASSERT_FALSE(maps.FieldMapInfos.empty());
+    minimap->OnClickMinimap();
+    world->Step();
+    std::vector<std::string> names;
+    for (int i = 0; i < worldMap->placeNames->childCount(); ++i) {
+        engine::GameObject* label = worldMap->placeNames->GetChild(i)->gameObject();
+        if (label->activeSelf()) names.push_back(label->GetComponent<engine::ui::Text>()->text());
+    }
+    for (const MapInfo& info : maps.MapInfos) {
+        if (!info.mapEvent) continue;
+        const engine::Rect& b = info.mapEvent->mapBounds;
+        engine::Vector2 cell;
+        if (!UIWorldMap::TryGetAnchoredPosition({b.x + b.width / 2, b.y + b.height / 2}, cell)) continue;
+        EXPECT_NE(std::find(names.begin(), names.end(), info.mapEvent->GetMapName()), names.end())
+            << info.mapEvent->GetMapName() << " is not on the map";
+    }
+    EXPECT_FALSE(names.empty());
+    const std::string town = UIWorldMap::PlaceNameAt(PlayerAt());
+    ASSERT_FALSE(town.empty());
+    EXPECT_NE(worldMap->txt_currentPlace->text().find(town), std::string::npos) << worldMap->txt_currentPlace->text();
+    worldMap->Close();
+
+    const MapInfo& field = maps.FieldMapInfos.front();
+    ASSERT_TRUE(field.mapEvent);
+    const engine::Rect& b = field.mapEvent->mapBounds;
+    Teleport({b.x + b.width / 2, b.y + b.height / 2});
+    world->Step();
+    minimap->OnClickMinimap();
+    world->Step();
+    EXPECT_FALSE(worldMap->trans_playerPos->gameObject()->activeSelf()) << "the field lies off the picture";
+    EXPECT_NE(worldMap->txt_currentPlace->text().find(field.mapEvent->GetMapName()), std::string::npos)
+        << worldMap->txt_currentPlace->text();
 }
 
 TEST_F(MinimapWorldMapTest, TheSpecialMonsterComesOnTheHourOnlyForAPlayerWhoPlays) {
