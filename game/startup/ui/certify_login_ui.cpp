@@ -29,6 +29,14 @@ std::function<void()> Call(T* self, void (T::*method)()) {
     };
 }
 
+// The title spans 180 to 320 units above the middle; the terms panel's top stays under it.
+constexpr float kTermsPanelY = -110;
+
+void Place(engine::GameObject* panel, float y) {
+    if (auto* rect = panel ? panel->GetComponent<engine::ui::RectTransform>() : nullptr)
+        rect->SetAnchoredPosition({0, y});
+}
+
 }  // namespace
 
 UIAccountAuth* UIAccountAuth::Create(engine::Transform* parent, bool visible) {
@@ -37,6 +45,8 @@ UIAccountAuth* UIAccountAuth::Create(engine::Transform* parent, bool visible) {
     // Narrower than the start screen on an upright phone, and opaque so the start screen does not show through
     // the terms.
     self->mainPanel = ui::Panel(root->transform(), "mainPanel", {700, 560}, {0.10f, 0.12f, 0.16f, 1.0f}, visible);
+    // Below the start screen's title, which stays whole above the terms.
+    Place(self->mainPanel, kTermsPanelY);
     engine::Transform* main = self->mainPanel->transform();
     self->txt_terms = ui::Label(main, "txt_terms", "", 20, {0, 75}, {660, 360});
     self->txt_terms->alignment = engine::ui::TextAnchor::UpperLeft;
@@ -52,6 +62,7 @@ UIAccountAuth* UIAccountAuth::Create(engine::Transform* parent, bool visible) {
     self->AgreeCheckIcon->SetActive(false);
     ui::Button(main, "CloseButton", "UIConst_Button_Close", {150, -220}, Call(self, &UIAccountAuth::CloseButton));
     self->contentPanel = ui::Panel(root->transform(), "contentPanel", {700, 560});
+    Place(self->contentPanel, kTermsPanelY);
     self->SetPage(0);
     return self;
 }

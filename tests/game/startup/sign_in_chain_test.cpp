@@ -248,6 +248,19 @@ TEST_F(SignInChainTest, EveryTermsPageShowsItsWholeTextUnderItsTitle) {
     }
 }
 
+TEST_F(SignInChainTest, TheTermsLieUnderTheStartScreensTitleNotOverIt) {
+    StartService();
+    StartGame();
+    ASSERT_TRUE(StepUntil([] { return Start() && Shown(Start()->NickNamePanel); }));
+    game::UIAccountAuth* terms = Start()->AccountAuth.get();
+    ASSERT_TRUE(Shown(terms->mainPanel));
+    engine::Transform* title = Start()->Panel->transform()->Find("Title");
+    ASSERT_TRUE(title);
+    world->Step();
+    for (engine::GameObject* panel : {terms->mainPanel.get(), terms->contentPanel.get()})
+        EXPECT_FALSE(Overlap(BoxOf(title->gameObject()), BoxOf(panel))) << panel->name << " covers the title";
+}
+
 TEST_F(SignInChainTest, TheTermsCloseOnlyOnceAgreedAndTurnTheirPages) {
     StartService();
     StartGame();
