@@ -15,6 +15,8 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/text.hpp"
+#include "game/core/observer/observer_manager.hpp"
+#include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/game_util.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
@@ -91,6 +93,31 @@ EntryFrame BuildEntryFrame(engine::GameObject* root, engine::Object* popup, cons
     out.row->SetActive(false);
     out.enterCount = Label(out.frame, "txt_enterCount", 24, {0.5f, 0}, {560, 40}, {0, 130});
     return out;
+}
+
+// The reward rows are written in the language of the moment: a switch of language writes them again.
+template <typename Popup>
+class RewardRowsLanguage : public engine::Component {
+public:
+    engine::Ref<Popup> popup;
+
+    void Awake() override {
+        ObserverManager::Instance().AddObserver<LanguageChangedMessage>({this, &RewardRowsLanguage::OnLanguageChanged});
+    }
+    void OnDestroy() override {
+        ObserverManager::Instance().RemoveObserver<LanguageChangedMessage>(
+            {this, &RewardRowsLanguage::OnLanguageChanged});
+    }
+    void OnLanguageChanged(const LanguageChangedMessage&) {
+        if (!popup || !popup->isInitialized) return;
+        popup->isInitialized = false;
+        popup->Initialize();
+    }
+};
+
+template <typename Popup>
+void RebuildRowsOnLanguageChange(Popup* popup) {
+    popup->gameObject()->template AddComponent<RewardRowsLanguage<Popup>>()->popup = popup;
 }
 
 }  // namespace
@@ -173,6 +200,7 @@ UIDamageRaceDungeonPopup* UIDamageRaceDungeonPopup::Create(engine::Transform* pa
     RegisterMethods();
     engine::GameObject* root = Area(parent, "UIDamageRaceDungeonPopup", {0.5f, 0.5f}, {720, 1280}, {0, 0});
     auto* popup = root->AddComponent<UIDamageRaceDungeonPopup>();
+    RebuildRowsOnLanguageChange(popup);
     const ScriptableDungeonDamageRace* table = ScriptableDungeonDamageRace::Instance();
     engine::GameObject* panel = nullptr;
     EntryFrame f = BuildEntryFrame(root, popup, table ? table->GetName() : std::string(), panel);
@@ -278,6 +306,7 @@ UIPvpDungeonPopup* UIPvpDungeonPopup::Create(engine::Transform* parent) {
     RegisterMethods();
     engine::GameObject* root = Area(parent, "UIPvpDungeonPopup", {0.5f, 0.5f}, {720, 1280}, {0, 0});
     auto* popup = root->AddComponent<UIPvpDungeonPopup>();
+    RebuildRowsOnLanguageChange(popup);
     const ScriptableDungeonPvp* table = ScriptableDungeonPvp::Instance();
     engine::GameObject* panel = nullptr;
     EntryFrame f = BuildEntryFrame(root, popup, table ? table->GetName() : std::string(), panel);
