@@ -78,6 +78,12 @@ UIMissionPopup_rewardSlot* UIMissionPopup_rewardSlot::CreateTemplate(engine::Tra
     Controls::Place(slot->txt_name->gameObject(), {0, 1}, {1, 1}, {0, 1}, {-66, 30}, {62, -2});
     slot->txt_amount =
         PanelLayout::Label(root->transform(), "txt_amount", "", 16, TextAnchor::MiddleLeft, PanelLayout::SubText);
+    // A reward's words ("Suited to your level") shrink to the entry rather than lose their end.
+    for (engine::ui::Text* text : {slot->txt_name.get(), slot->txt_amount.get()}) {
+        text->resizeTextForBestFit = true;
+        text->resizeTextMinSize = 10;
+        text->resizeTextMaxSize = text->fontSize;
+    }
     Controls::Place(slot->txt_amount->gameObject(), {0, 0}, {1, 0}, {0, 0}, {-66, 28}, {62, 2});
     root->gameObject()->SetActive(false);
     return slot;

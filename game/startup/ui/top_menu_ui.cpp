@@ -246,6 +246,13 @@ engine::ui::Button* MenuButton(engine::Transform* parent, const char* name, cons
     engine::ui::Button* b =
         ButtonClickEvent::CreateButton(parent, name, GameUtil::GetLocalizedText(term), menu, method, {}, 18);
     Controls::Place(b->gameObject(), {0, 1}, {0, 1}, {0, 1}, {100, 56});
+    // The label keeps off the button's edges and shrinks to fit where a language's word is long ("Power save").
+    if (auto* label = b->GetComponentInChildren<engine::ui::Text>(true)) {
+        Controls::Place(label->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-10, -6});
+        label->resizeTextForBestFit = true;
+        label->resizeTextMinSize = 12;
+        label->resizeTextMaxSize = label->fontSize;
+    }
     return b;
 }
 

@@ -47,6 +47,7 @@
 #include "game/crafting/ui/ui_item_setting_popup.hpp"
 #include "game/crafting/ui/ui_mix_monster_popup.hpp"
 #include "game/crafting/ui/ui_monster_get_popup.hpp"
+#include "game/data/content_info.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_equip.hpp"
@@ -57,7 +58,9 @@
 #include "game/dungeons/ui/ui_race_pvp_popups.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
+#include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/ui/ui_left_mission.hpp"
+#include "game/missions/ui/ui_mission_popup.hpp"
 #include "game/missions/ui/ui_mission_success_popup.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/monsters/summon.hpp"
@@ -69,13 +72,16 @@
 #include "game/panel/ui/popups/ui_equip_popup.hpp"
 #include "game/panel/ui/popups/ui_summon_popup.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
+#include "game/shop/scriptable_shop.hpp"
 #include "game/shop/ui/back_end_save_reward.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/shop/ui/ui_daily_reward.hpp"
+#include "game/shop/ui/ui_npc_shop.hpp"
 #include "game/shop/ui/ui_offline_reward_popup.hpp"
 #include "game/shop/ui/ui_restore_package_popup.hpp"
 #include "game/shop/ui/ui_season_pass.hpp"
 #include "game/shop/ui/ui_shop_popup.hpp"
+#include "game/shop/ui/ui_shop_tabs.hpp"
 #include "game/social/ui/ui_post.hpp"
 #include "game/social/ui/ui_ranking_popup.hpp"
 #include "game/social/ui/ui_server_guild.hpp"
@@ -83,6 +89,7 @@
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/stage/ui/ui_world_map.hpp"
 #include "game/startup/ui/certify_login_ui.hpp"
 #include "game/startup/ui/language_setting.hpp"
 #include "game/startup/ui/top_menu_ui.hpp"
@@ -218,6 +225,27 @@ public:
     }
 };
 
+// An icon drawn untinted from a sprite that is nearly all white where it is opaque, as a bubble's body: it reads as
+// a blank square, not as a picture of anything.
+bool BlankWhite(const engine::ui::Image& image) {
+    const engine::Sprite* sprite = image.sprite();
+    const engine::Color c = image.color;
+    if (!sprite || !sprite->texture || image.type != engine::ui::Image::Type::Simple) return false;
+    if (c.r < 0.9f || c.g < 0.9f || c.b < 0.9f || sprite->rect.width < 12 || sprite->rect.height < 12) return false;
+    const engine::Image& pixels = sprite->texture->image();
+    int opaque = 0, white = 0;
+    for (int y = static_cast<int>(sprite->rect.y); y < static_cast<int>(sprite->rect.yMax()); ++y) {
+        for (int x = static_cast<int>(sprite->rect.x); x < static_cast<int>(sprite->rect.xMax()); ++x) {
+            if (x < 0 || y < 0 || x >= pixels.width || y >= pixels.height) continue;
+            const uint8_t* p = &pixels.pixels[(static_cast<size_t>(y) * pixels.width + x) * 4];
+            if (p[3] < 128) continue;
+            ++opaque;
+            if (p[0] >= 230 && p[1] >= 230 && p[2] >= 230) ++white;
+        }
+    }
+    return opaque > 0 && white >= opaque * 4 / 5;
+}
+
 // The names, bubbles and other texts drawn in the world, as the main camera shows them on the screen.
 struct WorldLabel {
     std::string what;
@@ -326,6 +354,13 @@ protected:
         engine::Screen::SetSize(engine::Screen::kHeadlessWidth, engine::Screen::kHeadlessHeight);
     }
 
+    static UINpcShop_BuyPopup* EtcBuyPopup() {
+        GameUIManager* ui = GameUIManager::Instance();
+        if (!ui || !ui->shopPopup || ui->shopPopup->contents.size() < 3) return nullptr;
+        auto* etc = dynamic_cast<UIShopPopup_etc*>(ui->shopPopup->contents[2].get());
+        return etc ? etc->rubyPopup.get() : nullptr;
+    }
+
     static engine::ui::UISystem* System() { return engine::ui::UISystem::Of(&engine::SceneManager::GetActiveScene()); }
 
     void Settle(double seconds = 1.5) {
@@ -352,6 +387,8 @@ protected:
             guild->GuildInfoClose();
             guild->GuildPanelClose();
         }
+        // The shop's question of how many to buy is a popup of its own, over the shop.
+        if (UINpcShop_BuyPopup* buy = EtcBuyPopup()) buy->Close();
         if (GameUIManager* ui = GameUIManager::Instance(); ui && ui->accountSaveWarningPopup) {
             ui->accountSaveWarningPopup->OnClickClosePanel();
             ui->accountSaveWarningPopup->OnClickAgree();
@@ -590,6 +627,16 @@ protected:
                 if (t->text->horizontalOverflow == engine::ui::HorizontalWrapMode::Wrap &&
                     t->unclipped.width() > r.width * t->text->transform()->lossyScale().x + 1.0f)
                     out.push_back("cut (wider than its box): " + name);
+                // A button's words run from edge to edge of it: they read as spilling over ("Power save").
+                if (engine::Transform* parent = t->text->transform()->parent()) {
+                    auto* button = parent->gameObject()->GetComponent<engine::ui::Selectable>();
+                    auto* rect = parent->gameObject()->GetComponent<engine::ui::RectTransform>();
+                    if (button && rect) {
+                        const Box edges = ScreenBox(*parent, rect->rect());
+                        if (t->unclipped.width() > edges.width() - 4.0f)
+                            out.push_back("a button's words touch its edges: " + name);
+                    }
+                }
                 // Wholly off the screen is parked out of sight (the talk button waits so); partly off is cut.
                 if (!Contains(screen, t->unclipped) && !Intersect(screen, t->unclipped).empty())
                     out.push_back("cut (off the screen): " + name);
@@ -615,6 +662,10 @@ protected:
         for (const Drawn& d : drawn) {
             if (d.image && d.image->sprite() && d.image->sprite()->isPlaceholder && !hidden(d))
                 out.push_back("picture whose sprite is missing: " + PathOf(d.image->transform()) + " (" +
+                              d.image->sprite()->reference + ")");
+            if (d.image && d.image->sprite() && d.alpha >= 0.5f && !hidden(d) && BlankWhite(*d.image) &&
+                d.box.width() >= 12 && d.box.height() >= 12)
+                out.push_back("picture that shows as a blank white square: " + PathOf(d.image->transform()) + " (" +
                               d.image->sprite()->reference + ")");
             if (!d.image || d.image->sprite() || d.alpha < 0.5f || hidden(d)) continue;
             const engine::Color c = d.image->color;
@@ -836,6 +887,11 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
         ObserverManager::Instance().Notify(LocalSystemChatMessage(GameUtil::GetLocalizedText("UIConst_ChatTip_02"), [] {
             return GameUtil::GetLocalizedText("UIConst_ChatTip_02");
         }));
+        // The race's and PvP's reward rows, built when their windows first open.
+        UI().damageRaceDungeonPopup->Open();
+        UI().damageRaceDungeonPopup->Close();
+        UI().pvpDungeonPopup->Open();
+        UI().pvpDungeonPopup->Close();
         Settle(1);
         ASSERT_TRUE(SwitchLanguageFromTheOptions(switchTo));
         ASSERT_EQ(engine::Localization::CurrentLanguageCode(), engine::Localization::LanguageCodeOf(switchTo));
@@ -940,6 +996,49 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                            return true;
                        },
                        [] { return Of(UI().shopPopup.get()); }});
+    screens.push_back({"the shop asking how many of five summon stones to buy",
+                       [player] {
+                           player->AddGem(100, false, false);
+                           UI().shopPopup->Open();
+                           UI().shopPopup->OnClickTab(2);
+                           auto* etc = dynamic_cast<UIShopPopup_etc*>(UI().shopPopup->contents[2].get());
+                           if (!etc) return false;
+                           for (size_t i = 0; i < etc->items.size(); ++i) {
+                               const auto* info =
+                                   ScriptableShop::Instance().Find<ShopEtcInfo>(etc->items[i]->infoIntKey);
+                               if (!info || info->itemInfo.amount != 5 ||
+                                   !dynamic_cast<const StoneContentItem*>(info->itemInfo.itemInfo().get()))
+                                   continue;
+                               etc->OnClickSlot(static_cast<int32_t>(i));
+                               return etc->rubyPopup && etc->rubyPopup->panel && etc->rubyPopup->panel->activeSelf();
+                           }
+                           return false;
+                       },
+                       [] { return EtcBuyPopup() ? EtcBuyPopup()->panel.get() : nullptr; }});
+    screens.push_back({"the mission window with a sub mission taken",
+                       [player] {
+                           const auto& subs = ScriptableMission::Instance().subInfos;
+                           if (subs.empty() || subs.front().missionIntKeys.empty()) return false;
+                           if (!player->GetProgressMissionSlot(subs.front().missionIntKeys.front()) &&
+                               !player->MissionAccept(subs.front().missionIntKeys.front(), nullptr))
+                               return false;
+                           UI().missionPopup->Open(static_cast<int>(player->progressMissions.size()) - 1);
+                           return true;
+                       },
+                       [] { return UI().missionPopup->panel.get(); }});
+    screens.push_back({"the mission window, the missions waiting to be taken",
+                       [] {
+                           UI().missionPopup->Open(0);
+                           UI().missionPopup->OnClickTab(static_cast<int>(UIMissionPopup::MissionTab::waitMission));
+                           return true;
+                       },
+                       [] { return UI().missionPopup->panel.get(); }});
+    screens.push_back({"the world map with its places named",
+                       [] {
+                           UI().worldMap->Open();
+                           return true;
+                       },
+                       [] { return UI().worldMap->panel.get(); }});
     screens.push_back({"the summon dungeon",
                        [] {
                            UI().summonDungeonPopup->Open(0);

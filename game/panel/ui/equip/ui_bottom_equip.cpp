@@ -127,6 +127,11 @@ UIBottomEquip* UIBottomEquip::Create(engine::Transform* parent) {
     page->obj_allMix = mix->gameObject();
     engine::ui::Image* disabled = Controls::CreateImage(root->transform(), "obj_disableAllMix", PanelLayout::Dim);
     Controls::Place(disabled->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {260, 60}, {0, 12});
+    // The same button greyed out, so a list that mixes nothing shows it is not for this list rather than a bare bar.
+    engine::ui::Text* disabledLabel = PanelLayout::Label(disabled->transform(), "txt_allMix",
+                                                         GameUtil::GetLocalizedText("UIConst_BottomEquip_AllMix"), 22,
+                                                         engine::ui::TextAnchor::MiddleCenter, PanelLayout::SubText);
+    Controls::Place(disabledLabel->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     disabled->gameObject()->SetActive(false);
     page->obj_disableAllMix = disabled->gameObject();
     root->SetActive(false);
