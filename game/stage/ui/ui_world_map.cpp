@@ -230,7 +230,7 @@ UIWorldMap* UIWorldMap::Create(engine::Transform* parent) {
     map->panel = dim->gameObject();
     engine::Transform* p = dim->transform();
     Label(p, "txt_title", GameUtil::GetLocalizedText("UIConst_WorldMap_01"), 34, {400, 50}, {0, 400});
-    map->txt_currentPlace = Label(p, "txt_currentPlace", "", 24, {600, 32}, {0, -258});
+    map->txt_currentPlace = Label(p, "txt_currentPlace", "", 22, {600, 32}, {0, -254});
     engine::ui::Image* frame = Controls::CreateImage(p, "frame", Color(0.1f, 0.1f, 0.12f, 1));
     Controls::Place(frame->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {616, 616}, {0, 70});
     engine::GameObject* picture = Controls::CreateUIObject("picture", frame->transform());
@@ -259,7 +259,7 @@ UIWorldMap* UIWorldMap::Create(engine::Transform* parent) {
     map->specialMonsterTween = pulse;
 
     engine::GameObject* has = Controls::CreateUIObject("obj_hasSpecialMonster", p);
-    Controls::Place(has, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {616, 110}, {0, -335});
+    Controls::Place(has, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {616, 110}, {0, -325});
     has->AddComponent<engine::ui::Image>()->color = Color(0.16f, 0.1f, 0.1f, 0.95f);
     map->txt_specialMonsterName = Label(has->transform(), "txt_specialMonsterName", "", 26, {380, 40}, {-100, 20});
     map->txt_specialMonsterLevel = Label(has->transform(), "txt_specialMonsterLevel", "", 24, {380, 36}, {-100, -24});
@@ -270,13 +270,13 @@ UIWorldMap* UIWorldMap::Create(engine::Transform* parent) {
     where->gameObject()->AddComponent<ButtonClickEvent>()->button = where;
     map->obj_hasSpecialMonster = has;
     engine::GameObject* empty = Controls::CreateUIObject("obj_emptySpecialMonster", p);
-    Controls::Place(empty, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {616, 110}, {0, -335});
+    Controls::Place(empty, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {616, 110}, {0, -325});
     empty->AddComponent<engine::ui::Image>()->color = Color(0.12f, 0.12f, 0.14f, 0.95f);
     Label(empty->transform(), "txt_empty", GameUtil::GetLocalizedText("UIConst_WorldMap_03"), 24, {580, 40}, {0, 0});
     map->obj_emptySpecialMonster = empty;
     engine::ui::Button* close =
         Controls::CreateButton(p, "btn_close", GameUtil::GetLocalizedText("UIConst_Button_Close"));
-    Controls::Place(close->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {220, 70}, {0, -455});
+    Controls::Place(close->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {220, 70}, {0, -440});
     close->onClick.AddPersistentListener(map, "Close");
     close->gameObject()->AddComponent<ButtonClickEvent>()->button = close;
     map->Close();

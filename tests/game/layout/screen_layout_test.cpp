@@ -996,49 +996,6 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                            return true;
                        },
                        [] { return Of(UI().shopPopup.get()); }});
-    screens.push_back({"the shop asking how many of five summon stones to buy",
-                       [player] {
-                           player->AddGem(100, false, false);
-                           UI().shopPopup->Open();
-                           UI().shopPopup->OnClickTab(2);
-                           auto* etc = dynamic_cast<UIShopPopup_etc*>(UI().shopPopup->contents[2].get());
-                           if (!etc) return false;
-                           for (size_t i = 0; i < etc->items.size(); ++i) {
-                               const auto* info =
-                                   ScriptableShop::Instance().Find<ShopEtcInfo>(etc->items[i]->infoIntKey);
-                               if (!info || info->itemInfo.amount != 5 ||
-                                   !dynamic_cast<const StoneContentItem*>(info->itemInfo.itemInfo().get()))
-                                   continue;
-                               etc->OnClickSlot(static_cast<int32_t>(i));
-                               return etc->rubyPopup && etc->rubyPopup->panel && etc->rubyPopup->panel->activeSelf();
-                           }
-                           return false;
-                       },
-                       [] { return EtcBuyPopup() ? EtcBuyPopup()->panel.get() : nullptr; }});
-    screens.push_back({"the mission window with a sub mission taken",
-                       [player] {
-                           const auto& subs = ScriptableMission::Instance().subInfos;
-                           if (subs.empty() || subs.front().missionIntKeys.empty()) return false;
-                           if (!player->GetProgressMissionSlot(subs.front().missionIntKeys.front()) &&
-                               !player->MissionAccept(subs.front().missionIntKeys.front(), nullptr))
-                               return false;
-                           UI().missionPopup->Open(static_cast<int>(player->progressMissions.size()) - 1);
-                           return true;
-                       },
-                       [] { return UI().missionPopup->panel.get(); }});
-    screens.push_back({"the mission window, the missions waiting to be taken",
-                       [] {
-                           UI().missionPopup->Open(0);
-                           UI().missionPopup->OnClickTab(static_cast<int>(UIMissionPopup::MissionTab::waitMission));
-                           return true;
-                       },
-                       [] { return UI().missionPopup->panel.get(); }});
-    screens.push_back({"the world map with its places named",
-                       [] {
-                           UI().worldMap->Open();
-                           return true;
-                       },
-                       [] { return UI().worldMap->panel.get(); }});
     screens.push_back({"the summon dungeon",
                        [] {
                            UI().summonDungeonPopup->Open(0);
@@ -1383,6 +1340,53 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                            false,
                            true});
     }
+    screens.push_back({"the shop asking how many of five summon stones to buy",
+                       [player] {
+                           player->AddGem(100, false, false);
+                           UI().shopPopup->Open();
+                           UI().shopPopup->OnClickTab(2);
+                           auto* etc = dynamic_cast<UIShopPopup_etc*>(UI().shopPopup->contents[2].get());
+                           if (!etc) return false;
+                           for (size_t i = 0; i < etc->items.size(); ++i) {
+                               const auto* info =
+                                   ScriptableShop::Instance().Find<ShopEtcInfo>(etc->items[i]->infoIntKey);
+                               if (!info || info->itemInfo.amount != 5 ||
+                                   !dynamic_cast<const StoneContentItem*>(info->itemInfo.itemInfo().get()))
+                                   continue;
+                               etc->OnClickSlot(static_cast<int32_t>(i));
+                               return etc->rubyPopup && etc->rubyPopup->panel && etc->rubyPopup->panel->activeSelf();
+                           }
+                           return false;
+                       },
+                       [] { return EtcBuyPopup() ? EtcBuyPopup()->panel.get() : nullptr; }});
+    screens.push_back({"the world map with its places named",
+                       [] {
+                           UI().worldMap->Open();
+                           return true;
+                       },
+                       [] { return UI().worldMap->panel.get(); }});
+    // Last, as the sub mission taken stays in the tracker.
+    screens.push_back({"the mission window with a sub mission taken",
+                       [player] {
+                           const auto& subs = ScriptableMission::Instance().subInfos;
+                           if (subs.empty() || subs.front().missionIntKeys.empty()) return false;
+                           // Taken earlier in the session: its acceptance notice is long gone.
+                           if (!player->GetProgressMissionSlot(subs.front().missionIntKeys.front())) {
+                               ProgressMissionSlot taken;
+                               taken.IntKey = subs.front().missionIntKeys.front();
+                               player->progressMissions.push_back(taken);
+                           }
+                           UI().missionPopup->Open(static_cast<int>(player->progressMissions.size()) - 1);
+                           return true;
+                       },
+                       [] { return UI().missionPopup->panel.get(); }});
+    screens.push_back({"the mission window, the missions waiting to be taken",
+                       [] {
+                           UI().missionPopup->Open(0);
+                           UI().missionPopup->OnClickTab(static_cast<int>(UIMissionPopup::MissionTab::waitMission));
+                           return true;
+                       },
+                       [] { return UI().missionPopup->panel.get(); }});
     CheckScreens(screens);
 }
 
