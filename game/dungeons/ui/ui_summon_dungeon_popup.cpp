@@ -24,6 +24,7 @@
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/stage/scriptable_stage.hpp"
 #include "game/stage/term_message.hpp"
+#include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 #include "game/ui/widget_kit.hpp"
 
 namespace game {
@@ -164,6 +165,8 @@ void UISummonDungeonPopupDetail::SetPreview(const MonsterInfo& monster) {
     if (!img_preview) return;
     img_preview->transform()->SetLocalEulerAngles({0, monster.flipX ? 0.0f : 180.0f, 0});
     img_preview->SetSprite(previewSprites.empty() ? nullptr : previewSprites[0]);
+    // Fitted to the first frame only: the later frames keep its fit.
+    if (previewPivotSetter) previewPivotSetter->ResetSpritePivot();
 }
 
 void UISummonDungeonPopupDetail::Update() {
@@ -205,6 +208,7 @@ void UISummonDungeonPopupDetail::VisitFields(engine::FieldVisitor& v) {
     v.Field("rewardContent", rewardContent);
     v.Field("txt_summonName", txt_summonName);
     v.Field("img_preview", img_preview);
+    v.Field("previewPivotSetter", previewPivotSetter);
     v.Field("obj_disableEnterButton", obj_disableEnterButton);
     v.Field("slider_enterAmount", slider_enterAmount);
     v.Field("txt_enterAmount", txt_enterAmount);
@@ -312,6 +316,9 @@ UISummonDungeonPopup* UISummonDungeonPopup::Create(engine::Transform* parent) {
     engine::ui::Image* preview = Icon(d, "img_preview", {0.5f, 1}, {220, 220}, {0, -60});
     preview->preserveAspect = true;
     detailPage->img_preview = preview;
+    // Character frames are 32 texels: a frame of that size fills the picture.
+    detailPage->previewPivotSetter = preview->gameObject()->AddComponent<UISpritePivotSetter>();
+    detailPage->previewPivotSetter->defaultSize = 32;
     engine::GameObject* rewards = Area(d, "rewardContent", {0.5f, 1}, {600, 3 * 80}, {0, -300});
     auto* rewardGrid = rewards->AddComponent<engine::ui::GridLayoutGroup>();
     rewardGrid->cellSize = {600, 72};

@@ -24,6 +24,7 @@ namespace game {
 
 struct MonsterInfo;
 class UIDungeonShopPopup;
+class UISpritePivotSetter;
 
 // One floor of the summon dungeon's list: the floor monster's portrait, the floor title and the coloured level.
 class UISummonDungeonPopupSelectSlot : public engine::Component {
@@ -71,6 +72,7 @@ public:
     engine::Ref<engine::Transform> rewardContent;
     engine::Ref<engine::ui::Text> txt_summonName;
     engine::Ref<engine::ui::Image> img_preview;
+    engine::Ref<UISpritePivotSetter> previewPivotSetter;
     engine::Ref<engine::GameObject> obj_disableEnterButton;
     engine::Ref<engine::ui::Slider> slider_enterAmount;
     engine::Ref<engine::ui::Text> txt_enterAmount;

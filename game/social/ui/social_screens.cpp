@@ -17,6 +17,7 @@
 #include "game/social/ui/ui_ranking_popup.hpp"
 #include "game/social/ui/ui_server_guild.hpp"
 #include "game/social/ui/ui_user_info_popup.hpp"
+#include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 
 namespace game {
 
@@ -138,6 +139,9 @@ UIUserInfoPopup* UIUserInfoPopup::Create(engine::Transform* parent) {
         ui::TopLeftImage(p, "previewFrame", Color(0.08f, 0.09f, 0.12f, 1), {24, 80}, {220, 220});
     popup->img_costumeIcon =
         ui::TopLeftImage(preview->transform(), "img_costumeIcon", Color::white(), {30, 30}, {160, 160});
+    // Character frames are 32 texels: a frame of that size fills the picture.
+    popup->previewPivotSetter = popup->img_costumeIcon->gameObject()->AddComponent<UISpritePivotSetter>();
+    popup->previewPivotSetter->defaultSize = 32;
     auto equipSlot = [&](const char* name, float x) {
         UIUserInfoAttachSlot s;
         s.Icon = ui::TopLeftImage(p, name, Color::white(), {x, 90}, {96, 96});

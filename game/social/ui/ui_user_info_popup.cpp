@@ -26,6 +26,7 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/social/ui/ui_ranking_popup.hpp"
+#include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 #include "game/ui/system_message.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "platform/realtime/realtime_chat_client.hpp"
@@ -171,6 +172,7 @@ void UIUserInfoPopup::ShowUserInfo(bool me) {
     if (img_costumeIcon) {
         const auto* frames = PreviewFrames(costumeInfo);
         img_costumeIcon->SetSprite(frames ? SpriteOf(frames->front()) : nullptr);
+        if (previewPivotSetter) previewPivotSetter->ResetSpritePivot();
     }
     ShowEquip(slotWeapon, ScriptableWeapon::Instance().GetWeaponInfo(status->equipWeaponIndex));
     ShowEquip(slotArmor, ScriptableArmor::Instance().GetArmorInfo(status->equipArmorIndex));

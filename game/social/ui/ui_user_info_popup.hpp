@@ -23,6 +23,7 @@ class Text;
 namespace game {
 
 class CostumeInfo;
+class UISpritePivotSetter;
 struct BackEndPlayerStatus;
 
 // An icon with its grade text.
@@ -57,6 +58,7 @@ public:
 
     engine::Ref<engine::GameObject> Panel;
     engine::Ref<engine::ui::Image> img_costumeIcon;
+    engine::Ref<UISpritePivotSetter> previewPivotSetter;
     std::vector<UIUserInfoAttachSlot> slotSummons;
     UIUserInfoAttachSlot slotWeapon;
     UIUserInfoAttachSlot slotArmor;

@@ -13,6 +13,7 @@
 #include "game/panel/ui/party/ui_party_popup.hpp"
 #include "platform/realtime/realtime_chat_client.hpp"
 #include "tests/game/stage/stage_fixture.hpp"
+#include "tests/game/startup/portrait_fit.hpp"
 #include "tests/support/backend_service_fixture.hpp"
 
 using namespace game;
@@ -225,6 +226,11 @@ TEST_F(OtherPlayers, ThePartyPopupListsNearPlayersAndOpensAWhisperOnTheirTab) {
     ASSERT_TRUE(popup->panel->activeSelf());
     ASSERT_EQ(popup->nearPlayerList.size(), 2u);
     EXPECT_EQ(popup->nearPlayerList[0]->GetName(), "carl") << "nearest first";
+    ASSERT_EQ(popup->nearPlayerContent->childCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        auto* row = popup->nearPlayerContent->GetChild(i)->gameObject()->GetComponent<UIPartyPopupSlot>();
+        EXPECT_TRUE(portrait_test::FitsItsSprite(row->pivotSetter.get(), row->img_preview.get())) << "row " << i;
+    }
     popup->OnClickSortLevel();
     EXPECT_EQ(popup->nearPlayerList[0]->GetName(), "carl") << "lowest level first";
     EXPECT_EQ(popup->nearPlayerList[1]->GetName(), "bob");

@@ -45,6 +45,7 @@ protected:
                                                  list->slots[position]->img_preview.get()));
         Click(list->slots[position]->btn_detailButton->gameObject());
         ASSERT_TRUE(popup->IsShow());
+        EXPECT_TRUE(portrait_test::FitsItsSprite(popup->previewPivotSetter.get(), popup->img_enchantIcon.get()));
     }
 
     game::Player* player = nullptr;
@@ -68,6 +69,17 @@ TEST_F(CostumeTest, WearingACostumeChangesTheCharactersSpriteSet) {
     EXPECT_TRUE(popup->obj_attaching->activeSelf());
     EXPECT_TRUE(CostumeList()->slots[1]->obj_select->activeSelf());
     EXPECT_FALSE(CostumeList()->slots[0]->obj_select->activeSelf());
+}
+
+TEST_F(CostumeTest, ThePopupsArrowsRefitThePreviewToEachCostumeWithoutDriftingIt) {
+    ASSERT_GE(costumes.size(), 3u);
+    OpenCostumeCell(0);
+    for (int step = 0; step < 2; ++step) {
+        Click(popup->obj_RightArrow.get());
+        EXPECT_TRUE(portrait_test::FitsItsSprite(popup->previewPivotSetter.get(), popup->img_enchantIcon.get()));
+    }
+    Click(popup->obj_LeftArrow.get());
+    EXPECT_TRUE(portrait_test::FitsItsSprite(popup->previewPivotSetter.get(), popup->img_enchantIcon.get()));
 }
 
 TEST_F(CostumeTest, LevellingUpPaysRubiesByTheFormula) {

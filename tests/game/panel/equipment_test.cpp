@@ -10,6 +10,7 @@
 #include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "tests/game/panel/panel_fixture.hpp"
+#include "tests/game/startup/portrait_fit.hpp"
 
 namespace {
 
@@ -139,6 +140,19 @@ TEST_F(EquipmentTest, AnEmptyCardSlotOpensNothing) {
     manager->cardDetailPopup = game::UICardDetailPopup::Create(uiRoot);
     slot->OnClickDetail();
     EXPECT_FALSE(manager->cardDetailPopup->IsShow());
+}
+
+TEST_F(EquipmentTest, AttachedCardsShowTheirMonstersFittedToTheirSprites) {
+    game::EquipmentSlot& weapon = Own(0, 5, 1);
+    weapon.CardSlot1 = 1;
+    weapon.CardSlot2 = 2;
+    OpenPopupOnCell(0);
+    popup->OnClickTab(static_cast<int>(game::EquipPopupTab::card));
+    for (game::UIEquipPopup_cardSlot* slot : {popup->cardSlot1.get(), popup->cardSlot2.get()}) {
+        ASSERT_NE(slot->monsterInfo, nullptr);
+        EXPECT_TRUE(portrait_test::FitsItsSprite(slot->preview_pivotSetter.get(), slot->img_preview.get()))
+            << slot->gameObject()->name;
+    }
 }
 
 TEST_F(EquipmentTest, TheCardChooserGrowsInWholeRowsOfSix) {

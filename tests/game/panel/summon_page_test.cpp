@@ -4,6 +4,7 @@
 #include "game/panel/ui/popups/ui_summon_popup.hpp"
 #include "game/panel/ui/summon/ui_bottom_summon.hpp"
 #include "tests/game/panel/panel_fixture.hpp"
+#include "tests/game/startup/portrait_fit.hpp"
 #include "tests/support/flat_nav_mesh.hpp"
 
 namespace {
@@ -40,6 +41,7 @@ protected:
         ASSERT_NE(entry, nullptr);
         Click(panel_test::FindNamed(entry->transform(), "btn_slot"));
         ASSERT_TRUE(popup->IsShow());
+        EXPECT_TRUE(portrait_test::FitsItsSprite(popup->previewPivotSetter.get(), popup->img_icon.get()));
     }
 
     game::Player* player = nullptr;
@@ -54,6 +56,17 @@ TEST_F(SummonPageTest, TheListShowsOwnedSummonsFirstAndAtLeast35Frames) {
     ASSERT_EQ(Page()->summonList.size(), 2u);
     EXPECT_EQ(Page()->summonList[0]->intKey, 1);
     EXPECT_EQ(Entry(1)->txt_level->text(), "Lv.9");
+}
+
+TEST_F(SummonPageTest, EachMonstersPreviewIsFittedToItsOwnSpriteWithoutDrifting) {
+    Own(1, 5, 0);
+    Own(2, 5, 0);
+    // OpenPopupOn checks the fit each time: the second monster's fit starts from the picture's first place.
+    OpenPopupOn(1);
+    popup->Close();
+    OpenPopupOn(2);
+    popup->Close();
+    OpenPopupOn(1);
 }
 
 TEST_F(SummonPageTest, ALevelUpUseSpendsCopiesAndRaisesTheLevel) {

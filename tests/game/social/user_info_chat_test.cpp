@@ -15,6 +15,7 @@
 #include "platform/backend/main_thread_queue.hpp"
 #include "tests/game/chat/chat_fixture.hpp"
 #include "tests/game/social/social_fixture.hpp"
+#include "tests/game/startup/portrait_fit.hpp"
 
 namespace {
 
@@ -101,6 +102,7 @@ protected:
         Tap(line->rectTrans_desc[1]->gameObject());
         ASSERT_TRUE(Shown(popup->Panel));
         ASSERT_EQ(popup->NameText->text(), "bob");
+        EXPECT_TRUE(portrait_test::FitsItsSprite(popup->previewPivotSetter.get(), popup->img_costumeIcon.get()));
     }
 
     static bool HeardFrom(const OtherClient& c, const std::string& sender, const std::string& text) {
@@ -165,6 +167,7 @@ TEST_F(UserInfoChatTest, OwnProfileOffersNoWhisperBlockOrReportAndRefusesThem) {
     link->CharacterIndateDatas = std::vector<CharacterIndateData>{CharacterIndateData{}};
     popup->OpenPanel("amy", -1, "");
     ASSERT_TRUE(Shown(popup->Panel));
+    EXPECT_TRUE(portrait_test::FitsItsSprite(popup->previewPivotSetter.get(), popup->img_costumeIcon.get()));
     for (const char* name : {"WhisperButton", "BanButton", "ReportButton"}) {
         ASSERT_TRUE(PopupButton(name)) << name;
         EXPECT_FALSE(PopupButton(name)->gameObject()->activeInHierarchy()) << name << " offered against oneself";

@@ -24,6 +24,7 @@
 #include "game/data/scriptable_costume.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/social/ui/ui_user_info_popup.hpp"
+#include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
 
@@ -58,9 +59,11 @@ void UIPartyPopupSlot::SetSlot(const Player& local, const OtherPlayer* other) {
     if (txt_level) txt_level->SetText(engine::Format("Lv.{0}", other->otherPlayerLevel));
     if (txt_name) txt_name->SetText(engine::EscapeRichText(other->GetName()));
     if (const CostumeInfo* costume = ScriptableCostume::Instance().GetCostumeInfo(other->AttachCostumeIndex)) {
-        if (img_preview && costume->spriteData && !costume->spriteData->spriteInfos[0].sprites.empty())
+        if (img_preview && costume->spriteData && !costume->spriteData->spriteInfos[0].sprites.empty()) {
             img_preview->SetSprite(
                 engine::ui::ResolveUiSprite(costume->spriteData->spriteInfos[0].sprites[0].reference));
+            if (pivotSetter) pivotSetter->ResetSpritePivot();
+        }
     }
     if (txt_distance) txt_distance->SetText(engine::Format("{0:F2}", GameUtil::GetDistance(&local, other)) + "M");
     if (obj_disableInvite) obj_disableInvite->SetActive(!local.EnableChatPlayerParty_Level(other->otherPlayerLevel));
@@ -83,6 +86,7 @@ void UIPartyPopupSlot::VisitFields(engine::FieldVisitor& v) {
     v.Field("txt_level", txt_level);
     v.Field("txt_name", txt_name);
     v.Field("img_preview", img_preview);
+    v.Field("pivotSetter", pivotSetter);
     v.Field("txt_distance", txt_distance);
     v.Field("obj_disableInvite", obj_disableInvite);
     v.Field("txt_button", txt_button);
@@ -97,6 +101,9 @@ UIPartyPopupSlot* UIPartyPopupSlot::Create(engine::Transform* parent, const char
     engine::ui::Image* preview = Controls::CreateImage(root->transform(), "img_preview", Color::white());
     Controls::Place(preview->gameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {60, 60}, {6, 0});
     slot->img_preview = preview;
+    // Character frames are 32 texels: a frame of that size fills the picture.
+    slot->pivotSetter = preview->gameObject()->AddComponent<UISpritePivotSetter>();
+    slot->pivotSetter->defaultSize = 32;
     auto* lv = Controls::CreateText(root->transform(), "txt_level", "", 20, Color::FromRGBA32(255, 230, 150),
                                     engine::ui::TextAnchor::MiddleLeft);
     Controls::Place(lv->gameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {90, 30}, {74, 14});

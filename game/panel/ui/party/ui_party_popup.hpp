@@ -21,6 +21,7 @@ namespace game {
 
 class OtherPlayer;
 class Player;
+class UISpritePivotSetter;
 
 enum class PartyTabType : int32_t { nearPlayer = 0, party = 1 };
 enum class PartySortType : int32_t { distance = 0, level = 1 };
@@ -33,6 +34,7 @@ public:
     engine::Ref<engine::ui::Text> txt_level;
     engine::Ref<engine::ui::Text> txt_name;
     engine::Ref<engine::ui::Image> img_preview;
+    engine::Ref<UISpritePivotSetter> pivotSetter;
     engine::Ref<engine::ui::Text> txt_distance;
     engine::Ref<engine::GameObject> obj_disableInvite;
     engine::Ref<engine::ui::Text> txt_button;

@@ -23,6 +23,7 @@
 #include "game/panel/ui/popups/ui_summon_info_slot.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/shop/ui/ui_contents_resource.hpp"
+#include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/press_button.hpp"
 
@@ -96,6 +97,7 @@ void UICostumePopup::ShowCostume(const CostumeInfo& costume, bool owned, int32_t
         const engine::Sprite* first = engine::LoadSprite(sprites->front().reference);
         if (img_enchantIcon) img_enchantIcon->SetSprite(first);
         if (img_subIcon) img_subIcon->SetSprite(first);
+        if (previewPivotSetter) previewPivotSetter->ResetSpritePivot();
     }
     UIUtility::SetOwnedImage(owned, img_enchantIcon.get(), previewBlackWhite);
     RefreshSections(costume, level, owned);

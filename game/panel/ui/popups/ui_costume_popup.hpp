@@ -27,6 +27,7 @@ class LevelUpIconEvent;
 class Player;
 class UIContentsResource;
 class UIPressButton;
+class UISpritePivotSetter;
 struct CostumeSlot;
 
 // The detail popup of one costume: its animated look, skills and stat bonuses when owned, how to obtain it when
@@ -41,6 +42,8 @@ public:
     engine::Ref<engine::GameObject> obj_LeftArrow, obj_RightArrow;
     engine::Ref<engine::ui::Text> txt_enchantName;
     engine::Ref<engine::ui::Image> img_enchantIcon, img_subIcon;
+    // Fits the front view to the shown costume's sprite.
+    engine::Ref<UISpritePivotSetter> previewPivotSetter;
     engine::Ref<engine::GameObject> obj_has, obj_empty;
     engine::Ref<engine::ui::Text> txt_empty;
     std::array<TabInfo_panel, 2> tabInfos;

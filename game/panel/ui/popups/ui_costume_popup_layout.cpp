@@ -16,6 +16,7 @@
 #include "game/panel/ui/popups/ui_summon_info_slot.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/shop/ui/ui_contents_resource.hpp"
+#include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/press_button.hpp"
 
@@ -75,6 +76,9 @@ UICostumePopup* UICostumePopup::Create(engine::Transform* parent) {
     popup->img_enchantIcon = Controls::CreateImage(w, "img_enchantIcon", engine::Color(1, 1, 1, 1));
     Controls::Place(popup->img_enchantIcon->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {180, 180}, {0, -130});
     popup->img_enchantIcon->raycastTarget = false;
+    // Character frames are 32 texels: a frame of that size fills the picture.
+    popup->previewPivotSetter = popup->img_enchantIcon->gameObject()->AddComponent<UISpritePivotSetter>();
+    popup->previewPivotSetter->defaultSize = 32;
     popup->txt_enchantName = PanelLayout::Label(w, "txt_enchantName", "", 26, TextAnchor::MiddleCenter);
     Controls::Place(popup->txt_enchantName->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-40, 40}, {0, -336});
     engine::ui::Button* left = PanelLayout::Button(w, "obj_LeftArrow", "<", popup, "OnClickLeft", 30);

@@ -19,6 +19,7 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
+#include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {
@@ -39,6 +40,7 @@ void UIEquipPopup_cardSlot::RefreshCard(int32_t slotIndex, const MonsterInfo* mo
     if (img_preview && monster->spriteData) {
         const auto& idle = monster->spriteData->spriteInfos[0].sprites;
         img_preview->SetSprite(idle.empty() ? nullptr : engine::LoadSprite(idle.front().reference));
+        if (preview_pivotSetter) preview_pivotSetter->ResetSpritePivot();
     }
 }
 
@@ -78,6 +80,9 @@ UIEquipPopup_cardSlot* UIEquipPopup_cardSlot::Create(engine::Transform* parent, 
     slot->img_preview = Controls::CreateImage(has->transform(), "img_preview", engine::Color(1, 1, 1, 1));
     Controls::Place(slot->img_preview->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {110, 110}, {0, -16});
     slot->img_preview->raycastTarget = false;
+    // Character frames are 32 texels: a frame of that size fills the picture.
+    slot->preview_pivotSetter = slot->img_preview->gameObject()->AddComponent<UISpritePivotSetter>();
+    slot->preview_pivotSetter->defaultSize = 32;
     slot->txt_name = PanelLayout::Label(has->transform(), "txt_name", "", 18, engine::ui::TextAnchor::MiddleCenter);
     Controls::Place(slot->txt_name->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {-8, 28}, {0, 64});
     slot->obj_has = has;

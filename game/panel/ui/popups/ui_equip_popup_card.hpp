@@ -20,6 +20,7 @@ namespace game {
 
 class EquipInfo;
 struct MonsterInfo;
+class UISpritePivotSetter;
 
 // One of the two card slots of the shown equipment: the attached card or the empty look.
 class UIEquipPopup_cardSlot : public engine::Component {
@@ -28,6 +29,7 @@ public:
     engine::Ref<engine::GameObject> obj_empty;
     engine::Ref<engine::ui::Text> txt_name;
     engine::Ref<engine::ui::Image> img_preview;
+    engine::Ref<UISpritePivotSetter> preview_pivotSetter;
     int32_t cardSlotIndex = 0;
     const MonsterInfo* monsterInfo = nullptr;
     const EquipInfo* equipInfo = nullptr;

@@ -20,6 +20,7 @@
 #include "game/panel/ui/popups/ui_summon_info_slot.hpp"
 #include "game/panel/ui/popups/ui_summon_popup_parts.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
+#include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {
@@ -126,6 +127,8 @@ void UISummonPopup::SetPreview(bool owned) {
     if (img_icon) {
         img_icon->transform()->SetLocalEulerAngles({0, monsterInfo->flipX ? 0.0f : 180.0f, 0});
         img_icon->SetSprite(frames ? engine::LoadSprite(frames->front().reference) : nullptr);
+        // Fitted to the first frame only: the later frames keep its fit.
+        if (previewPivotSetter) previewPivotSetter->ResetSpritePivot();
     }
 }
 

@@ -23,6 +23,7 @@ class Text;
 namespace game {
 
 struct MonsterInfo;
+class UISpritePivotSetter;
 class UISummonPopup_Elemental;
 
 // The detail popup of one summon monster: its animated look, elements, level and experience, copies towards a
@@ -32,6 +33,7 @@ class UISummonPopup : public engine::Component {
 public:
     engine::Ref<engine::GameObject> panel;
     engine::Ref<engine::ui::Image> img_icon;
+    engine::Ref<UISpritePivotSetter> previewPivotSetter;
     engine::Ref<engine::ui::Text> txt_skillName;
     engine::Ref<engine::GameObject> originalSummonInfoSlot;
     engine::Ref<engine::Transform> summonInfoContent;

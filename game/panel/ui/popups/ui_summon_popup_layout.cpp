@@ -14,6 +14,7 @@
 #include "game/panel/ui/popups/ui_summon_popup.hpp"
 #include "game/panel/ui/popups/ui_summon_popup_parts.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
+#include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 
 // How the summon popup is laid out on the portrait screen.
 
@@ -65,6 +66,9 @@ UISummonPopup* UISummonPopup::Create(engine::Transform* parent) {
     popup->img_icon = Controls::CreateImage(w, "img_icon", engine::Color(1, 1, 1, 1));
     Controls::Place(popup->img_icon->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {180, 180}, {0, -170});
     popup->img_icon->raycastTarget = false;
+    // Character frames are 32 texels: a frame of that size fills the picture.
+    popup->previewPivotSetter = popup->img_icon->gameObject()->AddComponent<UISpritePivotSetter>();
+    popup->previewPivotSetter->defaultSize = 32;
     engine::ui::Button* prev = PanelLayout::Button(w, "obj_arrowL", "<", popup, "OnClickPrev", 30);
     Controls::Place(prev->gameObject(), {0, 1}, {0, 1}, {0, 1}, {64, 110}, {16, -116});
     popup->obj_arrowL = prev->gameObject();
