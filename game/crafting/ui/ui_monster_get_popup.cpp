@@ -72,6 +72,7 @@ void UIMonsterGetPopup::Open(const MonsterInfo& monster) {
     if (!isEnabled) return;
     Show(obj_monster, true);
     Show(obj_relic, false);
+    if (txt_heading) txt_heading->gameObject()->SetActive(true);
     attackFrames = nullptr;
     if (txt_previewName) txt_previewName->SetText(monster.GetName());
     const ScriptableCharacterSprites::SpriteInfo* attack = nullptr;
@@ -86,6 +87,7 @@ void UIMonsterGetPopup::Open(const MonsterInfo& monster) {
 void UIMonsterGetPopup::Open(const CostumeInfo& costume) {
     Show(obj_monster, true);
     Show(obj_relic, false);
+    if (txt_heading) txt_heading->gameObject()->SetActive(false);
     attackFrames = nullptr;
     if (txt_previewName) txt_previewName->SetText(costume.GetName());
     ShowPreviewOf(costume.spriteData, nullptr, costume.idleTime);
@@ -96,6 +98,7 @@ void UIMonsterGetPopup::Open(const MissionRelicInfo& relic) {
     if (!isEnabled) return;
     Show(obj_monster, false);
     Show(obj_relic, true);
+    if (txt_heading) txt_heading->gameObject()->SetActive(false);
     idleFrames = nullptr;
     attackFrames = nullptr;
     if (img_cardIcon) img_cardIcon->SetSprite(relic.icon ? engine::LoadSprite(relic.icon.reference) : nullptr);

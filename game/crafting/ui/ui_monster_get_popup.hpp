@@ -49,6 +49,8 @@ public:
     engine::Ref<engine::GameObject> obj_contents;
     engine::Ref<engine::GameObject> obj_monster;
     engine::Ref<engine::GameObject> obj_relic;
+    // "A new companion!" over a monster only: a costume or a relic is no companion.
+    engine::Ref<engine::ui::Text> txt_heading;
     engine::Ref<engine::Transform> trans_startLine;
     engine::Ref<engine::ui::Image> img_startLine;
     engine::Ref<engine::GameObject> animation_bg;

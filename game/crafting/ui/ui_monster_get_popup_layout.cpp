@@ -30,7 +30,7 @@ UIMonsterGetPopup* UIMonsterGetPopup::Create(engine::Transform* parent) {
     engine::GameObject* root = PanelLayout::Fill(parent, "UIMonsterGetPopup");
     auto* popup = root->AddComponent<UIMonsterGetPopup>();
     engine::GameObject* panel =
-        PanelLayout::Box(root->transform(), "obj_panel", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 420}, {0, 80});
+        PanelLayout::Box(root->transform(), "obj_panel", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 420}, {0, 105});
     popup->obj_panel = panel;
     engine::Transform* p = panel->transform();
 
@@ -52,6 +52,7 @@ UIMonsterGetPopup* UIMonsterGetPopup::Create(engine::Transform* parent) {
         PanelLayout::Label(c, "txt_heading", GameUtil::GetLocalizedText("UIConst_MonsterGet_Title"), 24,
                            TextAnchor::MiddleCenter, PanelLayout::Accent);
     Controls::Place(heading->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 40}, {0, -16});
+    popup->txt_heading = heading;
 
     engine::GameObject* monster = PanelLayout::Fill(c, "obj_monster");
     popup->obj_monster = monster;

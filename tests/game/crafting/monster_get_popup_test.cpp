@@ -71,6 +71,7 @@ TEST_F(MonsterGetPopupTest, ANewerAnnouncementReplacesTheOneWaitingOrPlaying) {
     world.Step();
     EXPECT_TRUE(Shown(popup->obj_panel));
     EXPECT_EQ(ShownName(), Monster(Slime).GetName());
+    EXPECT_TRUE(popup->txt_heading->gameObject()->activeSelf()) << "a monster is a new companion";
     // A relic shows at once and drops a monster that waits.
     popup->DelayOpen(&Monster(ShadowBat), 1.0f);
     game::MissionRelicInfo relic;
@@ -78,6 +79,7 @@ TEST_F(MonsterGetPopupTest, ANewerAnnouncementReplacesTheOneWaitingOrPlaying) {
     popup->Open(relic);
     EXPECT_TRUE(popup->obj_relic->activeSelf());
     EXPECT_FALSE(popup->obj_monster->activeSelf());
+    EXPECT_FALSE(popup->txt_heading->gameObject()->activeSelf()) << "a relic is no companion";
     EXPECT_FALSE(popup->isWaiting);
     world.StepSeconds(2.7);
     EXPECT_FALSE(popup->IsWaitOrShow());
