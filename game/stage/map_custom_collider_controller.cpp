@@ -17,6 +17,7 @@
 #include "game/core/player/player.hpp"
 #include "game/core/sound/sound_controller.hpp"
 #include "game/stage/client_map_event.hpp"
+#include "game/stage/place_name.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/stage/world_switches.hpp"
 
@@ -215,6 +216,16 @@ int32_t MapCustomColliderController::GetFieldMap(Vector3 position) const {
     for (const MapInfo& info : FieldMapInfos)
         if (info.mapEvent && info.mapEvent->mapBounds.Contains(Vector2(position))) return info.mapEvent->MapIndex;
     return -1;
+}
+
+std::string PlaceNameAt(const MapCustomColliderController& maps, Vector3 position) {
+    if (maps.IsStageMap(position)) {
+        const int32_t m = maps.GetStageMapIndex(position);
+        return m >= 0 ? maps.MapInfos[static_cast<size_t>(m)].mapEvent->GetMapName() : std::string();
+    }
+    for (const MapInfo& info : maps.FieldMapInfos)
+        if (info.mapEvent && info.mapEvent->mapBounds.Contains(Vector2(position))) return info.mapEvent->GetMapName();
+    return {};
 }
 
 MapInfo* MapCustomColliderController::GetFieldMapInfo(int32_t mapIndex) {

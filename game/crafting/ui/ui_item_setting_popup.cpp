@@ -122,6 +122,13 @@ void UIItemSettingPopup::Refresh(const Player& player, int tab) {
             if (txt_foodName) txt_foodName->SetText(GameUtil::GetLocalizedText("UIConst_PlayerController_12"));
         }
     }
+    if (tab == 1 && txt_stoneHint) {
+        const ContentInfo* stone = ScriptableContents::GetContentInfo(UIOption::useStoneIntKey);
+        txt_stoneHint->SetText(
+            stone && UIOption::useStoneIntKey > 0
+                ? engine::Format(GameUtil::GetLocalizedText("UIConst_ItemSetting_StoneChosen"), stone->GetName())
+                : GameUtil::GetLocalizedText("UIConst_ItemSetting_StoneHint"));
+    }
     // The potion header follows the choice on the stone and potion tabs alike.
     if (tab == 1 || tab == 2) {
         SetHpPotionSettingUI(UIOption::autoPotionType);

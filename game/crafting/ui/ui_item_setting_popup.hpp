@@ -60,6 +60,8 @@ public:
     engine::Ref<engine::GameObject> panel;
     std::vector<TabInfo_panel> tabInfo;
     engine::Ref<engine::ui::Text> txt_foodName;
+    // The stone tab's line: what to choose, or the stone chosen.
+    engine::Ref<engine::ui::Text> txt_stoneHint;
     engine::Ref<engine::GameObject> obj_foodDefault;
     engine::Ref<engine::GameObject> obj_foodSelect;
     engine::Ref<engine::ui::Image> img_foodIcon;

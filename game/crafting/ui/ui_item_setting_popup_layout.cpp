@@ -133,6 +133,7 @@ UIItemSettingPopup* UIItemSettingPopup::Create(engine::Transform* parent) {
                                                      GameUtil::GetLocalizedText("UIConst_ItemSetting_StoneHint"), 19,
                                                      TextAnchor::MiddleCenter, PanelLayout::SubText);
     Controls::Place(stoneHint->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-24, 0});
+    popup->txt_stoneHint = stoneHint;
     // Potions: the chosen potion and the health share under which it is drunk by itself.
     engine::Transform* potion = areas[2]->transform();
     engine::ui::Image* potionFrame = Controls::CreateImage(potion, "potionFrame", PanelLayout::Frame);

@@ -17,6 +17,7 @@
 #include "game/dungeons/number_text.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
+#include "game/stage/stage_manager.hpp"
 #include "game/stage/term_message.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/widget_kit.hpp"
@@ -32,6 +33,8 @@ void UIBottomDungeonSlot::Initialize() {
     if (txt_dungeonName) txt_dungeonName->SetText(dungeonInfo->GetName());
     if (txt_dungeonDesc) txt_dungeonDesc->SetText(dungeonInfo->GetDesc());
     RefreshStatus(*player, player->DungeonPlayCount(dungeonInfo->_intKey), dungeonInfo->minLevel);
+    // Every dungeon is entered from the town only: said on the entry before it is pressed.
+    if (obj_townOnly) obj_townOnly->SetActive(!StageManager::IsInstance() || !StageManager::Instance().IsStageMode());
 }
 
 void UIBottomDungeonSlot::RefreshStatus(const Player& player, int32_t played, int32_t neededLevel) {
@@ -117,6 +120,7 @@ void UIBottomDungeonSlot::VisitFields(engine::FieldVisitor& v) {
     v.Field("obj_disableLevelButton", obj_disableLevelButton);
     v.Field("txt_disableLevelButton", txt_disableLevelButton);
     v.Field("txt_rubyPrice", txt_rubyPrice);
+    v.Field("obj_townOnly", obj_townOnly);
 }
 
 void UIBottomDungeon::Open() {
@@ -192,6 +196,14 @@ UIBottomDungeonSlot* BuildEntry(engine::Transform* parent, const ScriptableDunge
     auto levelLook = look("obj_disableLevelButton", "", Color(0.3f, 0.3f, 0.3f, 1));
     slot->obj_disableLevelButton = levelLook.first;
     slot->txt_disableLevelButton = levelLook.second;
+    engine::ui::Text* townOnly = Label(e, "obj_townOnly", 16, {1, 1}, {200, 28}, {-4, -2});
+    townOnly->SetText(GameUtil::GetLocalizedText("UIConst_Dungeon_TownOnly"));
+    townOnly->color = Color(1, 0.75f, 0.4f, 1);
+    townOnly->resizeTextForBestFit = true;
+    townOnly->resizeTextMinSize = 11;
+    townOnly->resizeTextMaxSize = 16;
+    townOnly->gameObject()->SetActive(false);
+    slot->obj_townOnly = townOnly->gameObject();
     return slot;
 }
 

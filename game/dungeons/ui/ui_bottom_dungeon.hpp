@@ -38,6 +38,8 @@ public:
     engine::Ref<engine::GameObject> obj_disableLevelButton;
     engine::Ref<engine::ui::Text> txt_disableLevelButton;
     engine::Ref<engine::ui::Text> txt_rubyPrice;
+    // Shown while the tamer is outside the town, where no dungeon can be entered.
+    engine::Ref<engine::GameObject> obj_townOnly;
 
     void Initialize();
     virtual void RefreshStatus(const Player& player, int32_t played, int32_t neededLevel);

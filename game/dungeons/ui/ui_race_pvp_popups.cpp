@@ -19,12 +19,14 @@
 #include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/game_util.hpp"
+#include "game/data/scriptable_contents.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/social/ui/ui_ranking_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -89,7 +91,11 @@ EntryFrame BuildEntryFrame(engine::GameObject* root, engine::Object* popup, cons
     Controls::Place(back->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     back->raycastTarget = false;
     out.rowRank = Label(out.row->transform(), "txt_rank", 24, {0, 0.5f}, {260, 50}, {20, 0}, true);
-    out.rowReward = Label(out.row->transform(), "txt_reward", 24, {1, 0.5f}, {200, 50}, {-20, 0});
+    out.rowReward = Label(out.row->transform(), "txt_reward", 24, {1, 0.5f}, {150, 50}, {-20, 0});
+    out.rowReward->alignment = engine::ui::TextAnchor::MiddleRight;
+    // The rewards are paid in rubies: their picture before the amount.
+    if (const ContentInfo* ruby = ScriptableContents::GetContentInfo(ScriptableContents::RubyIndex))
+        widgets::ShowSprite(Icon(out.row->transform(), "img_reward", {1, 0.5f}, {40, 40}, {-176, 0}), ruby->image);
     out.row->SetActive(false);
     out.enterCount = Label(out.frame, "txt_enterCount", 24, {0.5f, 0}, {560, 40}, {0, 130});
     return out;

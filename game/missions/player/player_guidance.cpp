@@ -6,6 +6,7 @@
 #include "engine/nav/nav_mesh_world.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "engine/text/format.hpp"
+#include "game/core/player/mission_target.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_control_state.hpp"
 #include "game/core/screens/game_screens.hpp"
@@ -22,42 +23,40 @@
 
 namespace game {
 
+bool TryGetMissionTarget(const Player& player, const ProgressMissionSlot& slot, engine::Vector3& target,
+                         bool& compassOnly) {
+    const BaseMissionItemInfo* item = slot.MissionItemInfo();
+    target = {};
+    compassOnly = false;
+    if (!item) return false;
+    if (slot.Progress >= item->goal)
+        return item->talkCompleted && MapCustomColliderController::Instance().TryGetNpcPosition(item->endNpc, target);
+    switch (item->autoMoveType) {
+        case AutoMoveType::disableMove:
+            return false;
+        case AutoMoveType::positionMove:
+        case AutoMoveType::position_compassOnly:
+            target = {item->autoMoveValue.x, item->autoMoveValue.y, 0};
+            compassOnly = item->autoMoveType == AutoMoveType::position_compassOnly;
+            return true;
+        case AutoMoveType::defaultMove:
+        case AutoMoveType::default_compassOnly:
+            compassOnly = item->autoMoveType == AutoMoveType::default_compassOnly;
+            return item->TryGetAutoMovePosition(player.transform()->position(), target);
+    }
+    return false;
+}
+
 bool Player::MissionAutoMove(int32_t missionItemKey) {
     ProgressMissionSlot* slot = FindProgressMissionSlotByItem(missionItemKey);
     if (!slot) {
         ShowTermMessage("UIConst_MissionPopup_15");
         return false;
     }
-    const BaseMissionItemInfo* item = slot->MissionItemInfo();
     engine::Vector3 target{};
     bool compassOnly = false;
-    if (slot->Progress < item->goal) {
-        bool found = false;
-        switch (item->autoMoveType) {
-            case AutoMoveType::disableMove:
-                break;
-            case AutoMoveType::positionMove:
-            case AutoMoveType::position_compassOnly:
-                target = {item->autoMoveValue.x, item->autoMoveValue.y, 0};
-                found = true;
-                break;
-            case AutoMoveType::defaultMove:
-            case AutoMoveType::default_compassOnly:
-                found = item->TryGetAutoMovePosition(transform()->position(), target);
-                break;
-        }
-        if (!found) {
-            ShowTermMessage("UIConst_MissionPopup_19");
-            return false;
-        }
-        compassOnly = item->autoMoveType == AutoMoveType::default_compassOnly ||
-                      item->autoMoveType == AutoMoveType::position_compassOnly;
-    } else if (!item->talkCompleted ||
-               !MapCustomColliderController::Instance().TryGetNpcPosition(item->endNpc, target)) {
-        ShowTermMessage("UIConst_MissionPopup_19");
-        return false;
-    }
-    if (!MapCustomColliderController::Instance().IsStageMap(target)) {
+    if (!TryGetMissionTarget(*this, *slot, target, compassOnly) ||
+        !MapCustomColliderController::Instance().IsStageMap(target)) {
         ShowTermMessage("UIConst_MissionPopup_19");
         return false;
     }

@@ -6,6 +6,7 @@
 #include "engine/core/fields.hpp"
 #include "engine/core/method_registry.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/text/format.hpp"
 #include "engine/text/utf.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
@@ -14,10 +15,13 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/observer/observer_manager.hpp"
+#include "game/core/player/mission_target.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/game_util.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
+#include "game/stage/map_custom_collider_controller.hpp"
+#include "game/stage/place_name.hpp"
 #include "game/stage/term_message.hpp"
 #include "game/startup/ui/top_menu_ui.hpp"
 #include "game/ui/game_ui_manager.hpp"
@@ -45,6 +49,7 @@ void UILeftMissionSlot::OnClickMove() {
 void UILeftMissionSlot::VisitFields(engine::FieldVisitor& v) {
     Component::VisitFields(v);
     v.Field("txt_missionName", txt_missionName);
+    v.Field("txt_missionInfo", txt_missionInfo);
     v.Field("slider_progress", slider_progress);
     v.Field("obj_complete", obj_complete);
     v.Field("btn_move", btn_move);
@@ -82,6 +87,21 @@ std::string UILeftMission::ShortLine(const std::string& line) {
     return engine::TruncateUtf16(line, NameMaxUnits - 1) + "..";
 }
 
+std::string UILeftMission::InfoLine(const Player& player, int32_t missionIndex) {
+    if (missionIndex < 0 || static_cast<size_t>(missionIndex) >= player.progressMissions.size()) return {};
+    const ProgressMissionSlot& slot = player.progressMissions[static_cast<size_t>(missionIndex)];
+    const BaseMissionItemInfo* item = slot.MissionItemInfo();
+    if (!item) return {};
+    std::string line = engine::Format("{0} / {1}", std::min(slot.Progress, item->goal), item->goal);
+    engine::Vector3 target;
+    bool compassOnly = false;
+    if (TryGetMissionTarget(player, slot, target, compassOnly)) {
+        const std::string place = PlaceNameAt(MapCustomColliderController::Instance(), target);
+        if (!place.empty()) line += " · " + place;
+    }
+    return line;
+}
+
 void UILeftMission::Refresh(Player& player) {
     const bool mainEnabled = player.CheckEnabledMainMission();
     const std::vector<ProgressMissionSlot>& missions = player.progressMissions;
@@ -111,6 +131,7 @@ void UILeftMission::Refresh(Player& player) {
         const bool complete = info.progressRate >= 1;
         const std::string line = item ? (complete ? item->GetReportText() : item->GetDescription()) : "-";
         if (row->txt_missionName) row->txt_missionName->SetText(ShortLine(line));
+        if (row->txt_missionInfo) row->txt_missionInfo->SetText(InfoLine(player, info.missionIndex));
         if (row->slider_progress) row->slider_progress->SetValue(std::min(info.progressRate, 1.0f));
         if (row->obj_complete) row->obj_complete->SetActive(complete);
         row->SetDelegate(
@@ -166,7 +187,7 @@ void UILeftMission::VisitFields(engine::FieldVisitor& v) {
 
 namespace {
 
-constexpr float RowHeight = 62;
+constexpr float RowHeight = 80;
 
 UILeftMissionSlot* CreateRowTemplate(engine::Transform* parent, float width) {
     engine::GameObject* root = Controls::CreateUIObject("UILeftMissionSlot", parent);
@@ -180,6 +201,14 @@ UILeftMissionSlot* CreateRowTemplate(engine::Transform* parent, float width) {
     Controls::Place(name->gameObject(), {0, 1}, {1, 1}, {0, 1}, {-76, 30}, {10, -4});
     name->horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
     row->txt_missionName = name;
+    engine::ui::Text* where = PanelLayout::Label(root->transform(), "txt_missionInfo", "", 16,
+                                                 engine::ui::TextAnchor::MiddleLeft, PanelLayout::SubText);
+    Controls::Place(where->gameObject(), {0, 1}, {1, 1}, {0, 1}, {-76, 22}, {10, -34});
+    // A long place name shrinks to fit beside the move button rather than wrap out of its line.
+    where->resizeTextForBestFit = true;
+    where->resizeTextMinSize = 11;
+    where->resizeTextMaxSize = 16;
+    row->txt_missionInfo = where;
     engine::ui::Slider* bar = PanelLayout::Bar(root->transform(), "slider_progress", PanelLayout::Accent);
     Controls::Place(bar->gameObject(), {0, 0}, {1, 0}, {0, 0}, {-86, 12}, {10, 10});
     // The bar only shows progress: taps on it go to the row's button beneath.

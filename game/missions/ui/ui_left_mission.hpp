@@ -22,11 +22,12 @@ namespace game {
 class ObserverMessage;
 class Player;
 
-// One row of the mission tracker: a short objective line, a progress bar and a completion mark. Its two buttons
-// report the mission's position in the player's progress list.
+// One row of the mission tracker: a short objective line, the count and the place it leads to, a progress bar and a
+// completion mark. Its two buttons report the mission's position in the player's progress list.
 class UILeftMissionSlot : public engine::Component {
 public:
     engine::Ref<engine::ui::Text> txt_missionName;
+    engine::Ref<engine::ui::Text> txt_missionInfo;
     engine::Ref<engine::ui::Slider> slider_progress;
     engine::Ref<engine::GameObject> obj_complete;
     engine::Ref<engine::ui::Button> btn_move;
@@ -69,6 +70,8 @@ public:
     engine::ui::Button* GetFirstMissionButton() const;
     // The objective line as the row shows it: more than ten UTF-16 units are cut to nine and "..".
     static std::string ShortLine(const std::string& line);
+    // The row's second line: the count against the goal, then the name of the map the mission leads to when known.
+    static std::string InfoLine(const Player& player, int32_t missionIndex);
 
     void VisitFields(engine::FieldVisitor& v) override;
 

@@ -16,6 +16,7 @@
 #include "game/data/game_util.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
+#include "game/missions/ui/ui_mission_popup_detail.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
@@ -241,6 +242,14 @@ void UIMissionPopup_waitListSlot::OnClickMove() {
     if (onClickMove) onClickMove(missionIntKey);
 }
 
+void UIMissionPopup_waitListSlot::OnClickSlot() {
+    if (onClickSlot) onClickSlot(missionIntKey);
+}
+
+void UIMissionPopup_waitListSlot::SetSelectSlotObject(bool on) {
+    if (obj_select) obj_select->SetActive(on);
+}
+
 void UIMissionPopup_waitListSlot::VisitFields(engine::FieldVisitor& v) {
     Component::VisitFields(v);
     v.Field("txt_name", txt_name);
@@ -251,6 +260,7 @@ void UIMissionPopup_waitListSlot::VisitFields(engine::FieldVisitor& v) {
     v.Field("moveDisable", moveDisable);
     v.Field("txt_dist", txt_dist);
     v.Field("txt_moveButton", txt_moveButton);
+    v.Field("obj_select", obj_select);
 }
 
 UIMissionPopup_waitListSlot* UIMissionPopup_waitListSlot::CreateTemplate(engine::Transform* parent) {
@@ -258,6 +268,9 @@ UIMissionPopup_waitListSlot* UIMissionPopup_waitListSlot::CreateTemplate(engine:
     Controls::Place(back->gameObject(), {0, 1}, {0, 1}, {0, 1}, {624, 76});
     back->raycastTarget = false;
     auto* slot = back->gameObject()->AddComponent<UIMissionPopup_waitListSlot>();
+    PanelLayout::CellButton(back->gameObject(), slot);
+    slot->obj_select = PanelLayout::SelectMark(back->gameObject());
+    slot->obj_select->SetActive(false);
     engine::Transform* r = back->transform();
     slot->img_chapter_icon = Controls::CreateImage(r, "img_chapter_icon", engine::Color(1, 1, 1, 1));
     Controls::Place(slot->img_chapter_icon->gameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {44, 44}, {10, 0});
@@ -300,6 +313,7 @@ void UIMissionPopup_waitList::Refresh() {
     if (open.empty()) {
         if (obj_hasListReward) obj_hasListReward->SetActive(false);
         if (obj_emptyListReward) obj_emptyListReward->SetActive(true);
+        if (missionPopup_detail) missionPopup_detail->gameObject()->SetActive(false);
         return;
     }
     std::stable_sort(open.begin(), open.end(),
@@ -315,10 +329,31 @@ void UIMissionPopup_waitList::Refresh() {
             row->SetClickMoveMission([self](int32_t key) {
                 if (self) self->OnClickMoveMission(key);
             });
+            row->SetClickSlot([self](int32_t key) {
+                if (self) self->OnSelectSlot(key);
+            });
         }
     }
     if (obj_hasListReward) obj_hasListReward->SetActive(true);
     if (obj_emptyListReward) obj_emptyListReward->SetActive(false);
+    const bool listed = std::any_of(open.begin(), open.begin() + n,
+                                    [this](const SubMissionInfo* m) { return m->intKey == selectMissionIntKey; });
+    OnSelectSlot(listed ? selectMissionIntKey : open.front()->intKey);
+}
+
+void UIMissionPopup_waitList::OnSelectSlot(int32_t missionIntKey) {
+    selectMissionIntKey = missionIntKey;
+    if (listContent)
+        for (int i = 0; i < listContent->childCount(); ++i)
+            if (auto* row = listContent->GetChild(i)->gameObject()->GetComponent<UIMissionPopup_waitListSlot>())
+                row->SetSelectSlotObject(row->gameObject()->activeSelf() && row->missionIntKey == missionIntKey);
+    if (!missionPopup_detail) return;
+    const BaseMissionInfo* mission = ScriptableMission::Instance().Find(missionIntKey);
+    const BaseMissionItemInfo* first = mission && !mission->missionIntKeys.empty()
+                                           ? ScriptableMissionItem::Instance().Find(mission->missionIntKeys[0])
+                                           : nullptr;
+    missionPopup_detail->gameObject()->SetActive(first != nullptr);
+    if (first) missionPopup_detail->RefreshDetail(*first, 0, 0, false);
 }
 
 void UIMissionPopup_waitList::OnClickMoveMission(int32_t missionIntKey) {
@@ -342,15 +377,24 @@ void UIMissionPopup_waitList::VisitFields(engine::FieldVisitor& v) {
     v.Field("obj_emptyListReward", obj_emptyListReward);
     v.Field("originalListSlot", originalListSlot);
     v.Field("listContent", listContent);
+    v.Field("missionPopup_detail", missionPopup_detail);
 }
 
 UIMissionPopup_waitList* UIMissionPopup_waitList::Create(engine::Transform* parent) {
     engine::MethodRegistry::Register<UIMissionPopup_waitListSlot>("OnClickMove",
                                                                   &UIMissionPopup_waitListSlot::OnClickMove);
+    engine::MethodRegistry::Register<UIMissionPopup_waitListSlot>("OnClickSlot",
+                                                                  &UIMissionPopup_waitListSlot::OnClickSlot);
     engine::GameObject* root = PanelLayout::Fill(parent, "UIMissionPopup_waitList");
     auto* list = root->AddComponent<UIMissionPopup_waitList>();
+    // Laid out as the mission tab: the rows above, the detail of the chosen one below.
+    engine::GameObject* listArea = PanelLayout::Box(root->transform(), "listArea", {0, 1}, {1, 1}, {0.5f, 1}, {0, 470});
     list->listContent =
-        RowList(root->transform(), list->obj_hasListReward, list->obj_emptyListReward, "UIConst_MissionPopup_02");
+        RowList(listArea->transform(), list->obj_hasListReward, list->obj_emptyListReward, "UIConst_MissionPopup_02");
+    engine::GameObject* detailArea =
+        PanelLayout::Box(root->transform(), "detailArea", {0, 0}, {1, 1}, {0.5f, 0}, {0, -482});
+    list->missionPopup_detail = UIMissionPopup_detail::Create(detailArea->transform());
+    list->missionPopup_detail->gameObject()->SetActive(false);
     list->originalListSlot = UIMissionPopup_waitListSlot::CreateTemplate(root->transform());
     return list;
 }

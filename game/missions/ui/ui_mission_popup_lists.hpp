@@ -20,6 +20,7 @@ namespace game {
 class BaseMissionItemInfo;
 class Player;
 class SubMissionInfo;
+class UIMissionPopup_detail;
 
 // One row of the progress mission list: chapter, icon, name and counter, with select, cancel and move buttons.
 class UIMissionPopup_listSlot : public engine::Component {
@@ -70,9 +71,11 @@ public:
     static UIMissionPopup_list* Create(engine::Transform* parent);
 };
 
-// One sub mission waiting to be taken: name, level, grade, chapter and the walk to the NPC that offers it.
+// One sub mission waiting to be taken: name, level, grade, chapter and the walk to the NPC that offers it. A tap on
+// the row shows what the mission asks and gives.
 class UIMissionPopup_waitListSlot : public engine::Component {
 public:
+    engine::Ref<engine::GameObject> obj_select;
     engine::Ref<engine::ui::Text> txt_name;
     engine::Ref<engine::ui::Text> txt_level;
     engine::Ref<engine::ui::Text> txt_grade;
@@ -82,17 +85,22 @@ public:
     engine::Ref<engine::ui::Text> txt_dist;
     engine::Ref<engine::ui::Text> txt_moveButton;
     std::function<void(int32_t)> onClickMove;
+    std::function<void(int32_t)> onClickSlot;
     int32_t missionIntKey = 0;
 
     void SetSlot(const SubMissionInfo& mission);
     void OnClickMove();
+    void OnClickSlot();
     void SetClickMoveMission(std::function<void(int32_t)> f) { onClickMove = std::move(f); }
+    void SetClickSlot(std::function<void(int32_t)> f) { onClickSlot = std::move(f); }
+    void SetSelectSlotObject(bool on);
 
     void VisitFields(engine::FieldVisitor& v) override;
     static UIMissionPopup_waitListSlot* CreateTemplate(engine::Transform* parent);
 };
 
-// The sub missions open to the player and not taken yet, lowest level first.
+// The sub missions open to the player and not taken yet, lowest level first, above the detail of the chosen one
+// (the first row until another is tapped).
 class UIMissionPopup_waitList : public engine::Component {
 public:
     static constexpr int MaxListCount = 15;
@@ -101,10 +109,15 @@ public:
     engine::Ref<engine::GameObject> obj_emptyListReward;
     engine::Ref<UIMissionPopup_waitListSlot> originalListSlot;
     engine::Ref<engine::Transform> listContent;
+    engine::Ref<UIMissionPopup_detail> missionPopup_detail;
     std::function<void()> onMoveStarted;
+    // The mission whose detail shows; 0 for none.
+    int32_t selectMissionIntKey = 0;
 
     void Refresh();
     void OnClickMoveMission(int32_t missionIntKey);
+    // Shows the first item of a listed mission in the detail, with nothing done yet, and marks its row.
+    void OnSelectSlot(int32_t missionIntKey);
     void SetDelegate(std::function<void()> f) { onMoveStarted = std::move(f); }
 
     void VisitFields(engine::FieldVisitor& v) override;

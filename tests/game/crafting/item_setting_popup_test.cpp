@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/app/player_prefs.hpp"
+#include "engine/text/format.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
@@ -130,6 +131,19 @@ TEST_F(ItemSettingPopupTest, ChoosingTheChosenPotionAgainClearsItAndTheHeaderFol
     TapTab(2);
     EXPECT_TRUE(Shown(settings->obj_emptyItem));
     EXPECT_FALSE(Shown(settings->obj_hasItem));
+}
+
+TEST_F(ItemSettingPopupTest, TheStoneTabNamesTheChosenStoneAndAsksOnlyWhileNoneIsChosen) {
+    player->AddContentResource(Stone, 2, false, false, false);
+    game::UIOption::SetUseStone(0);
+    OpenFromControls();
+    TapTab(1);
+    EXPECT_EQ(Text(settings->txt_stoneHint), Term("UIConst_ItemSetting_StoneHint"));
+    TapChoose(Stone);
+    ASSERT_EQ(game::UIOption::useStoneIntKey, Stone);
+    EXPECT_EQ(Text(settings->txt_stoneHint), engine::Format(Term("UIConst_ItemSetting_StoneChosen"), Name(Stone)));
+    TapChoose(Stone);
+    EXPECT_EQ(Text(settings->txt_stoneHint), Term("UIConst_ItemSetting_StoneHint")) << "chosen again: cleared";
 }
 
 TEST_F(ItemSettingPopupTest, TheChosenPotionKeepsTheTamerAliveInAFightAndAfterARestart) {

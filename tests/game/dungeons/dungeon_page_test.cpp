@@ -1,5 +1,6 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
+#include "engine/ui/text.hpp"
 #include "game/data/content_item_assets.hpp"
 #include "game/dungeons/ui/other_dungeon_popups.hpp"
 #include "game/dungeons/ui/ui_bottom_dungeon.hpp"
@@ -70,6 +71,22 @@ TEST_F(DungeonPageTest, EntriesShowTodaysEntriesAndTheButtonLook) {
     EXPECT_EQ(State(*trainer), 0) << "no daily limit: the enter look";
     EXPECT_EQ(trainer->txt_playCount->text(), "");
     EXPECT_FLOAT_EQ(trainer->slider_playCount->value(), 1);
+}
+
+TEST_F(DungeonPageTest, OutsideTheTownEveryEntrySaysItIsEnteredFromTheTownBeforeItIsPressed) {
+    const StageType was = stage().currentStageType;
+    for (const StageType where : {StageType::stage, StageType::field}) {
+        stage().currentStageType = where;
+        page->Open();
+        for (auto& entry : page->dungeonSlots) {
+            ASSERT_TRUE(entry && entry->obj_townOnly);
+            EXPECT_EQ(entry->obj_townOnly->activeSelf(), where == StageType::field)
+                << entry->dungeonInfo->GetName() << " in stage type " << static_cast<int>(where);
+        }
+    }
+    stage().currentStageType = was;
+    EXPECT_EQ(page->dungeonSlots.front()->obj_townOnly->GetComponent<engine::ui::Text>()->text(),
+              Text("UIConst_Dungeon_TownOnly"));
 }
 
 TEST_F(DungeonPageTest, ACountedPlayRefreshesTheShownPage) {

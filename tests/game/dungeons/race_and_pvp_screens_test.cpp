@@ -5,13 +5,18 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/render/sprite.hpp"
 #include "engine/text/format.hpp"
 #include "engine/text/rich_text.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/data/scriptable_contents.hpp"
 #include "game/dungeons/number_text.hpp"
 #include "game/dungeons/race/race_ranking.hpp"
+#include "game/stage/ui/ui_minimap_controller.hpp"
 #include "game/ui/tween/property_tweens.hpp"
 #include "tests/game/dungeons/dungeon_fixture.hpp"
 
@@ -322,6 +327,43 @@ TEST_F(RaceAndPvpScreensTest, ThePvpCountdownNeverGoesBelowZero) {
                                  std::chrono::duration<double>(c.left));
         bar->Update();
         EXPECT_EQ(bar->txt_time->text(), c.shown) << c.left;
+    }
+}
+
+// The corners of a control on the screen: lower left, then upper right.
+std::pair<engine::Vector2, engine::Vector2> ScreenBox(engine::GameObject* go) {
+    const auto corners = go->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    return {engine::Vector2(corners[0]), engine::Vector2(corners[2])};
+}
+
+TEST_F(RaceAndPvpScreensTest, TheDuelBarLiesClearOfTheMinimapSoTheOpponentsSideShowsWhole) {
+    UIMinimapController* minimap = UIMinimapController::Create(canvas->transform());
+    UIStageStatus_pvp* bar = pvpBar();
+    ASSERT_TRUE(minimap && bar);
+    bar->gameObject()->SetActive(true);
+    uiSystem->ForceUpdateCanvases();
+    const auto map = ScreenBox(minimap->gameObject());
+    const auto duel = ScreenBox(bar->gameObject());
+    const bool apart = duel.second.x <= map.first.x || map.second.x <= duel.first.x || duel.second.y <= map.first.y ||
+                       map.second.y <= duel.first.y;
+    EXPECT_TRUE(apart) << "the duel bar spans (" << duel.first.x << ", " << duel.first.y << ") to (" << duel.second.x
+                       << ", " << duel.second.y << "), the minimap (" << map.first.x << ", " << map.first.y << ") to ("
+                       << map.second.x << ", " << map.second.y << ")";
+}
+
+TEST_F(RaceAndPvpScreensTest, EveryRankRewardRowShowsTheRubyItPays) {
+    const ContentInfo* ruby = ScriptableContents::GetContentInfo(ScriptableContents::RubyIndex);
+    ASSERT_TRUE(ruby && ruby->image);
+    pvpPopup()->Open();
+    racePopup()->Open();
+    for (engine::Transform* content : {pvpPopup()->content.get(), racePopup()->content.get()}) {
+        ASSERT_GT(content->childCount(), 0);
+        for (int i = 0; i < content->childCount(); ++i) {
+            engine::Transform* icon = content->GetChild(i)->Find("img_reward");
+            ASSERT_TRUE(icon && icon->gameObject()->activeInHierarchy()) << "row " << i;
+            const engine::Sprite* shown = icon->gameObject()->GetComponent<engine::ui::Image>()->sprite();
+            EXPECT_TRUE(shown && shown == engine::LoadSprite(ruby->image.reference)) << "row " << i;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "game/missions/model/move_mission_point.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
+#include "game/missions/ui/ui_left_mission.hpp"
 #include "game/props/prop_portal.hpp"
 #include "tests/game/stage/stage_fixture.hpp"
 
@@ -42,6 +43,9 @@ protected:
         return player->MissionAutoMove(itemKey);
     }
     std::string LastMessage() { return messages().empty() ? std::string() : messages().back(); }
+    // The slime jelly: gathered from the meadow's slimes, reported to the guide in the meadow.
+    static constexpr int32_t jelly = 5;
+    static int32_t JellyGoal() { return ScriptableMissionItem::Instance().Find(jelly)->goal; }
 };
 
 TEST_F(GuidanceBetweenMaps, TheLampWalkIsGuidedOnlyOnceTheTamerHasCrossedIntoTheTown) {
@@ -73,8 +77,7 @@ TEST_F(GuidanceBetweenMaps, TheLampWalkIsGuidedOnlyOnceTheTamerHasCrossedIntoThe
 }
 
 TEST_F(GuidanceBetweenMaps, ATargetInTheOtherMapIsRefusedWithItsReasonAndOneInTheTownIsWalkedTo) {
-    const int32_t jelly = 5;
-    const int32_t jellyGoal = ScriptableMissionItem::Instance().Find(jelly)->goal;
+    const int32_t jellyGoal = JellyGoal();
     struct Case {
         const char* what;
         int32_t item;
@@ -101,6 +104,32 @@ TEST_F(GuidanceBetweenMaps, ATargetInTheOtherMapIsRefusedWithItsReasonAndOneInTh
     ASSERT_TRUE(MapCustomColliderController::Instance().TryGetNpcPosition(3, merchant));
     world->StepSeconds(20);
     EXPECT_LT(engine::Vector2::Distance(PlayerAt(), engine::Vector2(merchant)), 2.5f);
+}
+
+TEST_F(GuidanceBetweenMaps, TheTrackerLineCountsTheGoalAndNamesTheMapTheMissionLeadsTo) {
+    const std::string meadow = GameUtil::GetLocalizedText("Map_FieldName_1");
+    const std::string town = GameUtil::GetLocalizedText("MapName_45");
+    const int32_t jellyGoal = JellyGoal();
+    struct Case {
+        const char* what;
+        int32_t item;
+        int32_t progress;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"the guide's request: the guide stands in the meadow", 3, 0, "0 / 1 · " + meadow},
+        {"slime jelly half gathered: the slimes live in the meadow", jelly, 1,
+         "1 / " + std::to_string(jellyGoal) + " · " + meadow},
+        {"slime jelly gathered: the report is to the guide in the meadow", jelly, jellyGoal + 2,
+         std::to_string(jellyGoal) + " / " + std::to_string(jellyGoal) + " · " + meadow},
+        {"the merchant's request: the merchant keeps his shop in the town", 7, 0, "0 / 1 · " + town},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnMainItem(c.item, c.progress);
+        EXPECT_EQ(UILeftMission::InfoLine(*player, 0), c.line);
+    }
+    EXPECT_EQ(UILeftMission::InfoLine(*player, 1), "") << "no slot there";
 }
 
 }  // namespace

@@ -69,6 +69,19 @@ TEST_F(LeftMissionTracker, TheMissionTabListsTheMainMissionFirstThenSubMissionsM
                                         {Line(202, false), 0, false, 2}}));
 }
 
+TEST_F(LeftMissionTracker, EachRowCountsItsGoalOnItsOwnLineSoRowsOfOneObjectiveReadApart) {
+    ASSERT_TRUE(TapTab(LeftWindowTab::Quest));
+    ASSERT_TRUE(player->MissionAccept(201, nullptr));
+    player->progressMissions[1].Progress = 2;
+    ASSERT_TRUE(player->MissionAccept(202, nullptr));
+    Tracker().Refresh();
+    std::vector<std::string> lines;
+    engine::Transform* content = Tracker().content.get();
+    for (int i = 0; i < content->childCount(); ++i)
+        lines.push_back(content->GetChild(i)->gameObject()->GetComponent<UILeftMissionSlot>()->txt_missionInfo->text());
+    EXPECT_EQ(lines, (std::vector<std::string>{"0 / 1", "2 / 4", "0 / 1"})) << "main, the kill at half, the letter";
+}
+
 TEST_F(LeftMissionTracker, TheTrackerFollowsTheMainMissionAsItAdvancesAndRestsWhileHidden) {
     ASSERT_TRUE(TapTab(LeftWindowTab::Quest));
     // The elder's talk completes the first main mission; the next one shows at once after its opening guide.

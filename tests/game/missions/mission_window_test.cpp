@@ -164,6 +164,37 @@ TEST_F(MissionWindow, TheWaitingListShowsOpenSubMissionsByLevelWithTheirStartNpc
     EXPECT_TRUE(window->IsShow());
 }
 
+TEST_F(MissionWindow, ATapOnAWaitingMissionShowsWhatItsFirstStepAsksAndGives) {
+    player->level = 2;
+    window->Open(0);
+    ASSERT_TRUE(TapTab(1));
+    UIMissionPopup_waitList& wait = *window->missionPopup_waitList;
+    auto rows = Rows<UIMissionPopup_waitListSlot>(wait.listContent.get());
+    ASSERT_EQ(rows.size(), 2u);
+    UIMissionPopup_detail& detail = *wait.missionPopup_detail;
+    auto firstStep = [](int32_t missionKey) {
+        return ScriptableMissionItem::Instance().Find(
+            ScriptableMission::Instance().Find(missionKey)->missionIntKeys[0]);
+    };
+    ASSERT_TRUE(detail.gameObject()->activeInHierarchy()) << "the tab opens on the first row's detail";
+    EXPECT_EQ(detail.txt_detailMissionName->text(), firstStep(101)->GetName());
+    EXPECT_TRUE(rows[0]->obj_select->activeSelf());
+
+    // The row of the mission still above the player's level opens its detail too, with nothing done yet.
+    ASSERT_TRUE(Tap(Named(rows[1], "btn_slot")));
+    EXPECT_EQ(detail.txt_detailMissionName->text(), firstStep(103)->GetName());
+    EXPECT_EQ(detail.txt_detailMissionDesc->text(), firstStep(103)->GetGoalText());
+    EXPECT_FLOAT_EQ(detail.trans_missionProgress->localScale().x, 0.0f);
+    EXPECT_TRUE(rows[1]->obj_select->activeSelf());
+    EXPECT_FALSE(rows[0]->obj_select->activeSelf());
+    EXPECT_TRUE(window->IsShow()) << "a tap on the row is not the move button";
+
+    // Coming back to the tab keeps the chosen mission.
+    ASSERT_TRUE(TapTab(0));
+    ASSERT_TRUE(TapTab(1));
+    EXPECT_EQ(detail.txt_detailMissionName->text(), firstStep(103)->GetName());
+}
+
 TEST_F(MissionWindow, TheQuestTabShowsTheLoopQuestsAndClaimsTheAchievementReward) {
     window->Open(0);
     ASSERT_TRUE(TapTab(2));

@@ -1,7 +1,9 @@
 #include <string>
 
+#include "engine/text/format.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "game/data/game_util.hpp"
 #include "game/data/mission_item_kinds.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_equip.hpp"
@@ -196,6 +198,19 @@ TEST_F(ItemPopupTest, DivisionShowsTheBoxOfTheCardsGradeBand) {
         const int32_t box = grade <= 2 ? 9 : grade <= 5 ? 10 : 11;
         EXPECT_EQ(game::ScriptableMonster::GetCardBoxByGrade(monster)->intKey, box) << grade;
     }
+}
+
+TEST_F(ItemPopupTest, TheCardDetailSaysHowManyOfTheCardThePlayerHolds) {
+    player = StartPlaying();
+    const game::MonsterInfo* monster = game::ScriptableMonster::Instance().FindMonsterInfo(2);
+    const auto owned = [](int32_t n) {
+        return engine::Format(game::GameUtil::GetLocalizedText("UIConst_CardDetail_Owned"), n);
+    };
+    card->Open(monster, true);
+    EXPECT_EQ(card->txt_amount->text(), owned(0));
+    OwnMonster(2, 3);
+    card->Open(monster, true);
+    EXPECT_EQ(card->txt_amount->text(), owned(3));
 }
 
 TEST_F(ItemPopupTest, TheBoxASplitCardBecomesBuysCardsOfThatCardsGrade) {

@@ -1,5 +1,6 @@
 #include "engine/ui/text.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
+#include "game/data/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/popups/ui_summon_popup.hpp"
 #include "game/panel/ui/summon/ui_bottom_summon.hpp"
@@ -116,6 +117,10 @@ TEST_F(SummonPageTest, WithBothSlotsTakenThePlayerPicksTheSlotToReplace) {
     Click(popup->btn_attachButton->gameObject());
     EXPECT_TRUE(Page()->isAttachMode);
     EXPECT_TRUE(Page()->obj_cancelAttachSlot->activeSelf());
+    engine::Transform* hint = Page()->obj_cancelAttachSlot->transform()->Find("txt_attachHint");
+    ASSERT_TRUE(hint && hint->gameObject()->activeInHierarchy()) << "the page says to tap a slot";
+    EXPECT_EQ(hint->gameObject()->GetComponent<engine::ui::Text>()->text(),
+              game::GameUtil::GetLocalizedText("UIConst_BottomSummon_PickSlot"));
     Click(Page()->attachSlots[1]->gameObject());
     EXPECT_EQ(player->GetAttachSummonSlot_SlotIndex(1)->Value, 3);
     EXPECT_FALSE(Page()->isAttachMode);

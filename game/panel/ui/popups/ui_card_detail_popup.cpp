@@ -10,6 +10,7 @@
 #include "game/data/content_info.hpp"
 #include "game/data/equip_info.hpp"
 #include "game/data/game_util.hpp"
+#include "game/dungeons/number_text.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/popups/ui_equip_popup.hpp"
 #include "game/ui/alarm_popup.hpp"
@@ -74,6 +75,12 @@ void UICardDetailPopup::Refresh(const MonsterInfo* monster, CardDetailMode openM
     }
     if (img_icon) img_icon->SetSprite(engine::LoadSprite(monster->portait.reference));
     if (txt_name) txt_name->SetText(monster->GetCardName());
+    if (txt_amount) {
+        const Player* player = Player::localPlayer.get();
+        const int32_t held = player ? player->GetMonsterCardAmount(monster->intKey) : 0;
+        txt_amount->SetText(engine::Format(GameUtil::GetLocalizedText("UIConst_CardDetail_Owned"),
+                                           NumberText::Format(static_cast<double>(held))));
+    }
     UIEquipPopup_enchantStatSlot::ShowLines(ScriptableMonster::GetCardEquipStatLines(*monster, isWeaponTab),
                                             originalEnchantSlot.get(), trans_attach.get());
     UIEquipPopup_enchantStatSlot::ShowLines(ScriptableMonster::GetCardOwnStatLines(monster->grade, isWeaponTab),
@@ -138,6 +145,7 @@ void UICardDetailPopup::VisitFields(engine::FieldVisitor& v) {
     v.Field("panel", panel);
     v.Field("img_icon", img_icon);
     v.Field("txt_name", txt_name);
+    v.Field("txt_amount", txt_amount);
     v.Field("tab_weapon_on", tab_weapon_on);
     v.Field("tab_weapon_off", tab_weapon_off);
     v.Field("tab_armor_on", tab_armor_on);

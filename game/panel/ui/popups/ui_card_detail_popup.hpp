@@ -30,6 +30,8 @@ public:
     engine::Ref<engine::GameObject> panel;
     engine::Ref<engine::ui::Image> img_icon;
     engine::Ref<engine::ui::Text> txt_name;
+    // How many of the card the player holds.
+    engine::Ref<engine::ui::Text> txt_amount;
     engine::Ref<engine::GameObject> tab_weapon_on, tab_weapon_off, tab_armor_on, tab_armor_off;
     engine::Ref<engine::GameObject> originalEnchantSlot;
     engine::Ref<engine::Transform> trans_attach;

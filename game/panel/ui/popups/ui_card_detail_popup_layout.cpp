@@ -66,6 +66,9 @@ UICardDetailPopup* UICardDetailPopup::Create(engine::Transform* parent) {
     engine::ui::Button* drop =
         PanelLayout::Button(w, "btn_dropInfo", T("UIConst_CardDetail_DropInfo"), popup, "OpenDropInfo", 18);
     Controls::Place(drop->gameObject(), {1, 1}, {1, 1}, {1, 1}, {130, 44}, {-24, -208});
+    // Above the drop-info button, clear of the left window's tabs that lie beside the popup's left edge.
+    popup->txt_amount = PanelLayout::Label(w, "txt_amount", "", 20, TextAnchor::MiddleRight, PanelLayout::SubText);
+    Controls::Place(popup->txt_amount->gameObject(), {1, 1}, {1, 1}, {1, 1}, {170, 40}, {-24, -160});
 
     // The two tabs choose which equipment the bonus is shown for.
     std::vector<engine::Ref<engine::GameObject>> on, off;

@@ -94,12 +94,19 @@ UISummonPopup* UISummonPopup::Create(engine::Transform* parent) {
                                TextAnchor::MiddleRight, PanelLayout::Accent);
     popup->expSlider = PanelLayout::Bar(h, "expSlider", PanelLayout::Accent);
     Controls::Place(popup->expSlider->gameObject(), {0, 1}, {1, 1}, {0, 1}, {-100, 12}, {96, -64});
-    popup->txt_ExpPercentValue = At(h, "txt_ExpPercentValue", 18, {0, 1}, {1, 1}, {0, 1}, {0, 28}, {0, -96});
+    popup->txt_ExpPercentValue = At(h, "txt_ExpPercentValue", 18, {0, 1}, {0.55f, 1}, {0, 1}, {0, 28}, {0, -96});
+    // The copies held against the copies the next level takes, under their caption.
+    At(h, "txt_ExpSliderTitle", 16, {0.55f, 1}, {1, 1}, {0, 1}, {-96, 28}, {0, -96}, TextAnchor::MiddleRight,
+       PanelLayout::SubText)
+        ->SetText(T("UIConst_SummonPopup_Copies"));
     popup->txt_ExpSlider =
-        At(h, "txt_ExpSlider", 18, {0, 1}, {1, 1}, {1, 1}, {0, 28}, {0, -96}, TextAnchor::MiddleRight);
+        At(h, "txt_ExpSlider", 18, {1, 1}, {1, 1}, {1, 1}, {88, 28}, {0, -96}, TextAnchor::MiddleRight);
     popup->expAmountSlider = PanelLayout::Bar(h, "expAmountSlider", engine::Color(0.4f, 0.8f, 1, 1));
     Controls::Place(popup->expAmountSlider->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 12}, {0, -128});
-    popup->txt_health = At(h, "txt_health", 20, {0, 1}, {0.5f, 1}, {0, 1}, {0, 30}, {0, -150});
+    At(h, "txt_healthTitle", 18, {0, 1}, {0, 1}, {0, 1}, {150, 30}, {0, -150}, TextAnchor::MiddleLeft,
+       PanelLayout::SubText)
+        ->SetText(T("StatName_healthMax"));
+    popup->txt_health = At(h, "txt_health", 20, {0, 1}, {0.6f, 1}, {0, 1}, {-156, 30}, {156, -150});
     popup->txt_levelUnlock =
         At(h, "txt_levelUnlock", 18, {0, 1}, {1, 1}, {0.5f, 1}, {0, 28}, {0, -180}, TextAnchor::MiddleLeft);
     engine::ui::Image* list = Controls::CreateImage(h, "skills", PanelLayout::Row);

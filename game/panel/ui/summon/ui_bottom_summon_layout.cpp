@@ -59,7 +59,13 @@ UIBottomSummon* UIBottomSummon::Create(engine::Transform* parent) {
     engine::ui::Button* cancel =
         PanelLayout::Button(r, "obj_cancelAttachSlot", GameUtil::GetLocalizedText("UIConst_BottomSummon_CancelAttach"),
                             page, "CancelAttachSlot", 20);
-    Controls::Place(cancel->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {240, 44}, {0, -134});
+    Controls::Place(cancel->gameObject(), {1, 1}, {1, 1}, {1, 1}, {200, 44}, {-8, -134});
+    // While a slot is to be picked, the line beside the cancel control says what to do.
+    engine::ui::Text* pick = PanelLayout::Label(cancel->transform(), "txt_attachHint",
+                                                GameUtil::GetLocalizedText("UIConst_BottomSummon_PickSlot"), 20,
+                                                TextAnchor::MiddleRight, PanelLayout::Accent);
+    Controls::Place(pick->gameObject(), {0, 0.5f}, {0, 0.5f}, {1, 0.5f}, {440, 44}, {-12, 0});
+    pick->raycastTarget = false;
     cancel->gameObject()->SetActive(false);
     page->obj_cancelAttachSlot = cancel->gameObject();
 
