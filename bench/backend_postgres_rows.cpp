@@ -165,6 +165,10 @@ struct ServiceWriters {
         // An I/O thread for each writer, as the SQLite rows benchmark has: each waits for its own commits, with
         // no hand-over to a waiting thread and back.
         settings.ioThreads = kWriters;
+        // The rounds write more rows for one account than a player keeps keys for: unbounded here, so that what
+        // the rounds measure is the cost of counting them, never a refusal.
+        settings.keptAnswersPerAccount = int64_t{1} << 40;
+        settings.keptAnswerBytesPerAccount = int64_t{1} << 50;
         service = std::make_unique<server::Service>(settings);
         service->AddDefaultModules();
         service->Start();
