@@ -1380,13 +1380,31 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                            return true;
                        },
                        [] { return UI().missionPopup->panel.get(); }});
-    screens.push_back({"the mission window, the missions waiting to be taken",
-                       [] {
-                           UI().missionPopup->Open(0);
-                           UI().missionPopup->OnClickTab(static_cast<int>(UIMissionPopup::MissionTab::waitMission));
-                           return true;
-                       },
-                       [] { return UI().missionPopup->panel.get(); }});
+    // The window's other tabs; the waiting missions also as a tamer grown to their levels, whose rows tell the
+    // distance to each mission's first NPC.
+    struct MissionTabScreen {
+        const char* name;
+        UIMissionPopup::MissionTab tab;
+        bool grown;
+    };
+    for (const MissionTabScreen& each :
+         {MissionTabScreen{"the missions waiting to be taken", UIMissionPopup::MissionTab::waitMission, false},
+          MissionTabScreen{"the waiting missions at the tamer's level, with their distances",
+                           UIMissionPopup::MissionTab::waitMission, true},
+          MissionTabScreen{"the quests", UIMissionPopup::MissionTab::quest, false}}) {
+        screens.push_back({std::string("the mission window, ") + each.name,
+                           [player, each] {
+                               const int32_t level = player->level;
+                               for (const SubMissionInfo& sub : ScriptableMission::Instance().subInfos)
+                                   if (each.grown && ScriptableMission::Instance().CanAccept(*player, sub, false))
+                                       player->level = std::max(player->level, sub.minLevel);
+                               UI().missionPopup->Open(0);
+                               UI().missionPopup->OnClickTab(static_cast<int>(each.tab));
+                               player->level = level;
+                               return true;
+                           },
+                           [] { return UI().missionPopup->panel.get(); }});
+    }
     CheckScreens(screens);
 }
 

@@ -75,8 +75,11 @@ std::vector<std::string> NumberProblems(const std::vector<ShownText>& texts, con
     // A number as a token of its own: digits with separators, maybe a letter unit right after.
     static const std::regex number(R"((^|[^0-9A-Za-z.,:/#+-])([0-9][0-9.,]*[0-9]|[0-9])([A-Z]{0,2})(?![A-Za-z0-9:]))");
     static const std::regex unitShape(R"([0-9]{1,3}\.[0-9]{3})");
+    // A distance label: whole metres and "M", the label's only words ("44M"), as the mission walk shows it.
+    static const std::regex distance(R"(\s*(0|[1-9][0-9]*)M\s*)");
     for (const ShownText& t : texts) {
         const std::string words = Words(t.text);
+        if (std::regex_match(words, distance)) continue;
         for (auto it = std::sregex_iterator(words.begin(), words.end(), number); it != std::sregex_iterator(); ++it) {
             const std::string digits = (*it)[2];
             const std::string unit = (*it)[3];

@@ -34,7 +34,7 @@ std::vector<std::string> RawTermProblems(const std::vector<ShownText>& texts);
 // A Korean particle still written with both its forms, as "을(를)".
 std::vector<std::string> ParticleProblems(const std::vector<ShownText>& texts);
 // A letter-unit amount not in its one shape ("4,350A"), the amount written otherwise than the game's formatter
-// writes it ("2400" for "2.400A").
+// writes it ("2400" for "2.400A"). A label that is a distance alone, whole metres ("44M"), is no amount.
 std::vector<std::string> NumberProblems(const std::vector<ShownText>& texts, const TextRules& rules);
 
 }  // namespace layout_rules

@@ -51,14 +51,19 @@ TEST_F(TextRulesTest, AmountsOutOfTheFormattersShapeAreFound) {
     rules.amount = 2400;
     rules.amountText = "2.400A";
     const std::vector<ShownText> texts = {
-        {"shop", "4,350A"},  {"stat", "2.400A"}, {"reward", "Gold x 2400"}, {"grouped", "2,400"},
-        {"time", "08 : 30"}, {"other", "1200"},  {"ratio", "25/10"},        {"unit", "12.345B"},
+        {"shop", "4,350A"}, {"stat", "2.400A"}, {"reward", "Gold x 2400"}, {"grouped", "2,400"}, {"time", "08 : 30"},
+        {"other", "1200"},  {"ratio", "25/10"}, {"unit", "12.345B"},       {"distance", "593M"}, {"distance", "0M"},
     };
     const auto problems = layout_rules::NumberProblems(texts, rules);
     ASSERT_EQ(problems.size(), 3u);
     EXPECT_NE(problems[0].find("4,350A"), std::string::npos);
     EXPECT_NE(problems[1].find("Gold x 2400"), std::string::npos);
     EXPECT_NE(problems[2].find("2,400"), std::string::npos);
+
+    // A distance is whole metres and stands alone: a letter unit anywhere else is still an amount out of shape.
+    EXPECT_EQ(
+        layout_rules::NumberProblems({{"a", "6.5M"}, {"b", "1,200M"}, {"c", "Gold x 6M"}, {"d", "06M"}}, {}).size(),
+        4u);
 }
 
 }  // namespace
