@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "engine/core/fields.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/data/game_util.hpp"
 
 namespace game {
 
@@ -27,6 +29,21 @@ void CustomUIText::SetText(std::string value) {
 void CustomUIText::VisitFields(engine::FieldVisitor& v) {
     Text::VisitFields(v);
     v.Field("m_DisableWordWrap", m_DisableWordWrap);
+}
+
+engine::ui::Text* TermLabel::Write(engine::GameObject* labelObject, const std::string& term) {
+    auto* label = labelObject ? labelObject->GetComponent<engine::ui::Text>() : nullptr;
+    if (!label) return nullptr;
+    auto* tag = labelObject->GetComponent<TermLabel>();
+    if (!tag) tag = labelObject->AddComponent<TermLabel>();
+    tag->term = term;
+    label->SetText(GameUtil::GetLocalizedText(term));
+    return label;
+}
+
+void TermLabel::VisitFields(engine::FieldVisitor& v) {
+    Component::VisitFields(v);
+    v.Field("term", term);
 }
 
 float UITextScale::ScreenHeight() const {

@@ -39,6 +39,16 @@ private:
     float ScreenHeight() const;
 };
 
+// The term a label's words were written from. Where two terms share their words in one language (a tab "물약"
+// and an item "물약"), a language switch rewrites the label by this term rather than by its words.
+class TermLabel : public engine::Component {
+public:
+    std::string term;
+    // Writes the term's text into the label on the object and tags it; the label it wrote, or null.
+    static engine::ui::Text* Write(engine::GameObject* labelObject, const std::string& term);
+    void VisitFields(engine::FieldVisitor& v) override;
+};
+
 // A list row holding one text.
 class UITextSlot : public engine::Component {
 public:

@@ -11,6 +11,7 @@
 #include "game/crafting/ui/ui_craft_popup.hpp"
 #include "game/data/game_util.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
+#include "game/ui/text_controls.hpp"
 
 // How the crafting popup, its list entries and material rows are laid out on the portrait screen.
 
@@ -25,9 +26,10 @@ constexpr engine::Vector2 WindowSize{690, 1060};
 constexpr engine::Vector2 ListCell{146, 150};
 constexpr float ListWidth = 320;
 
-engine::ui::Text* CostRow(engine::Transform* parent, const char* name, const std::string& caption, float y) {
+engine::ui::Text* CostRow(engine::Transform* parent, const char* name, const char* captionTerm, float y) {
     engine::ui::Text* label =
-        PanelLayout::Label(parent, "caption", caption, 18, TextAnchor::MiddleLeft, PanelLayout::SubText);
+        PanelLayout::Label(parent, "caption", "", 18, TextAnchor::MiddleLeft, PanelLayout::SubText);
+    TermLabel::Write(label->gameObject(), captionTerm);
     Controls::Place(label->gameObject(), {0, 1}, {0, 1}, {0, 1}, {90, 28}, {12, y});
     engine::ui::Text* value = PanelLayout::Label(parent, name, "-", 18, TextAnchor::MiddleRight);
     Controls::Place(value->gameObject(), {0, 1}, {1, 1}, {0, 1}, {-116, 28}, {104, y});
@@ -83,16 +85,17 @@ UICraftPopup* UICraftPopup::Create(engine::Transform* parent) {
         parent, root, WindowSize, GameUtil::GetLocalizedText("UIConst_CraftPopup_Title"), popup, "Close");
     popup->panel = window.panel;
     engine::Transform* w = window.frame;
+    // Its words are shared with other terms ("제작" is also the craft button's): a language switch goes by the term.
+    if (engine::Transform* title = w->Find("txt_title"))
+        TermLabel::Write(title->gameObject(), "UIConst_CraftPopup_Title");
 
     // The tabs: resources, potions, summon stones.
     engine::GameObject* tabs = PanelLayout::Box(w, "tabs", {0, 1}, {1, 1}, {0.5f, 1}, {-24, 56}, {0, -70});
     std::vector<engine::Ref<engine::GameObject>> on;
     std::vector<engine::Ref<engine::GameObject>> off;
-    PanelLayout::TabRow(
-        tabs->transform(), popup, "OnClickListTab",
-        {GameUtil::GetLocalizedText("UIConst_CraftPopup_Tab_0"), GameUtil::GetLocalizedText("UIConst_CraftPopup_Tab_1"),
-         GameUtil::GetLocalizedText("UIConst_CraftPopup_Tab_2")},
-        56, on, off);
+    PanelLayout::TabRow(tabs->transform(), popup, "OnClickListTab",
+                        {"UIConst_CraftPopup_Tab_0", "UIConst_CraftPopup_Tab_1", "UIConst_CraftPopup_Tab_2"}, 56, on,
+                        off);
     for (size_t i = 0; i < on.size(); ++i) popup->tabInfos.push_back({on[i], off[i]});
 
     // Left: the list of the tab's craftable records.
@@ -154,12 +157,9 @@ UICraftPopup* UICraftPopup::Create(engine::Transform* parent) {
 
     // The costs of the chosen number of crafts.
     engine::GameObject* costs = PanelLayout::Box(r, "costs", {0, 1}, {1, 1}, {0.5f, 1}, {-20, 100}, {0, -446});
-    popup->txt_selectGold =
-        CostRow(costs->transform(), "txt_selectGold", GameUtil::GetLocalizedText("UIConst_CraftPopup_Gold"), 0);
-    popup->txt_selectRuby =
-        CostRow(costs->transform(), "txt_selectRuby", GameUtil::GetLocalizedText("UIConst_CraftPopup_Ruby"), -32);
-    popup->txt_selectGem =
-        CostRow(costs->transform(), "txt_selectGem", GameUtil::GetLocalizedText("UIConst_CraftPopup_Gem"), -64);
+    popup->txt_selectGold = CostRow(costs->transform(), "txt_selectGold", "UIConst_CraftPopup_Gold", 0);
+    popup->txt_selectRuby = CostRow(costs->transform(), "txt_selectRuby", "UIConst_CraftPopup_Ruby", -32);
+    popup->txt_selectGem = CostRow(costs->transform(), "txt_selectGem", "UIConst_CraftPopup_Gem", -64);
 
     // The number of crafts and the craft button.
     popup->pressAmountMinusButton =
@@ -171,6 +171,8 @@ UICraftPopup* UICraftPopup::Create(engine::Transform* parent) {
     engine::ui::Button* craft = PanelLayout::Button(
         r, "btn_craft", GameUtil::GetLocalizedText("UIConst_CraftPopup_Craft"), popup, "OnClickCraft", 24);
     Controls::Place(craft->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {290, 72}, {0, 60});
+    if (engine::Transform* words = craft->transform()->Find("Text"))
+        TermLabel::Write(words->gameObject(), "UIConst_CraftPopup_Craft");
     popup->obj_disableButton = crafting_layout::DisableCover(r, "obj_disableButton", {0.5f, 0}, {290, 72}, {0, 60});
     popup->SetEmptySelect(GameUtil::GetLocalizedText("UIConst_CraftPopup_09"));
     return popup;

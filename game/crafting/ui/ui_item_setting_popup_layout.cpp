@@ -92,10 +92,8 @@ UIItemSettingPopup* UIItemSettingPopup::Create(engine::Transform* parent) {
     std::vector<engine::Ref<engine::GameObject>> on;
     std::vector<engine::Ref<engine::GameObject>> off;
     PanelLayout::TabRow(tabs->transform(), popup, "OnClickTab",
-                        {GameUtil::GetLocalizedText("UIConst_ItemSetting_Tab_0"),
-                         GameUtil::GetLocalizedText("UIConst_ItemSetting_Tab_1"),
-                         GameUtil::GetLocalizedText("UIConst_ItemSetting_Tab_2")},
-                        56, on, off);
+                        {"UIConst_ItemSetting_Tab_0", "UIConst_ItemSetting_Tab_1", "UIConst_ItemSetting_Tab_2"}, 56, on,
+                        off);
     popup->btn_summonStoneTab = tabs->transform()->GetChild(1)->gameObject()->GetComponent<engine::ui::Button>();
 
     // Each tab's own header.

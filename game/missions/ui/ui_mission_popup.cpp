@@ -121,10 +121,8 @@ UIMissionPopup* UIMissionPopup::Create(engine::Transform* parent) {
     engine::GameObject* tabs = PanelLayout::Box(w, "tabs", {0, 1}, {1, 1}, {0.5f, 1}, {-32, 56}, {0, -72});
     std::vector<engine::Ref<engine::GameObject>> on, off;
     PanelLayout::TabRow(tabs->transform(), popup, "OnClickTab",
-                        {GameUtil::GetLocalizedText("UIConst_MissionPopup_Tab0"),
-                         GameUtil::GetLocalizedText("UIConst_MissionPopup_Tab1"),
-                         GameUtil::GetLocalizedText("UIConst_MissionPopup_Tab2")},
-                        56, on, off);
+                        {"UIConst_MissionPopup_Tab0", "UIConst_MissionPopup_Tab1", "UIConst_MissionPopup_Tab2"}, 56, on,
+                        off);
     for (int i = 0; i < static_cast<int>(TabCount); ++i) {
         tabs->transform()->GetChild(i)->gameObject()->name = "tab_" + std::to_string(i);
         popup->tabInfos[static_cast<size_t>(i)].obj_on = on[static_cast<size_t>(i)];

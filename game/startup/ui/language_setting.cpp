@@ -16,6 +16,7 @@
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/text_controls.hpp"
 
 namespace game {
 
@@ -68,16 +69,25 @@ int LanguageSetting::RelabelScreens(engine::Scene& scene, const std::string& fro
     if (to == fromLanguage) return 0;
     const auto* from = engine::Localization::TermsOf(fromLanguage);
     if (!from) return 0;
-    // The term behind each shown text; a text two terms share goes to the first of them.
+    // The term behind each shown text not tagged with its own; a text two terms share goes to the first of them.
     std::unordered_map<std::string, const std::string*> termOf;
     for (const auto& [term, text] : *from)
         if (!text.empty()) termOf.emplace(text, &term);
     int changed = 0;
     for (engine::GameObject* root : scene.GetRootGameObjects()) {
         for (engine::ui::Text* label : root->GetComponentsInChildren<engine::ui::Text>(true)) {
-            auto it = termOf.find(label->text());
-            if (it == termOf.end()) continue;
-            const std::string* text = engine::Localization::FindText(*it->second);
+            // A label tagged with its term, still showing that term's words, is rewritten by it.
+            const std::string* term = nullptr;
+            if (const auto* tag = label->gameObject()->GetComponent<TermLabel>()) {
+                auto written = from->find(tag->term);
+                if (written != from->end() && written->second == label->text()) term = &tag->term;
+            }
+            if (!term) {
+                auto it = termOf.find(label->text());
+                if (it == termOf.end()) continue;
+                term = it->second;
+            }
+            const std::string* text = engine::Localization::FindText(*term);
             if (!text || *text == label->text()) continue;
             label->SetText(*text);
             ++changed;

@@ -180,3 +180,64 @@ TEST_F(OptionsSupportTest, TheLanguagePanelSwitchesTheOpenScreensAndTheChoiceSur
 }
 
 }  // namespace
+
+namespace {
+
+// The words of a window's tab buttons, in their order.
+std::vector<std::string> TabWords(engine::Component* window) {
+    std::vector<std::string> words;
+    for (engine::ui::Text* text : window->gameObject()->GetComponentsInChildren<engine::ui::Text>(true))
+        if (text->transform()->parent() && text->transform()->parent()->gameObject()->name == "btn_subTab")
+            words.push_back(text->text());
+    return words;
+}
+
+std::vector<std::string> TextsNamed(engine::Component* window, const std::string& name) {
+    std::vector<std::string> words;
+    for (engine::ui::Text* text : window->gameObject()->GetComponentsInChildren<engine::ui::Text>(true))
+        if (text->gameObject()->name == name) words.push_back(text->text());
+    return words;
+}
+
+std::vector<std::string> TextsOf(const char* language, const std::vector<std::string>& terms) {
+    std::vector<std::string> texts;
+    for (const std::string& term : terms) texts.push_back(engine::Localization::TermsOf(language)->at(term));
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(OptionsSupportTest, CraftingTabsAndLabelsWhoseWordsOtherTermsShareReadTheirOwnTermsAfterEachSwitch) {
+    StartService();
+    ASSERT_TRUE(EnterPlay("Options3"));
+    GameUIManager& ui = *GameUIManager::Instance();
+    // "물약" and "소환석" are also an item's name, which reads "Potion" and "Summon Stone" in English.
+    const std::vector<std::string> craft = {"UIConst_CraftPopup_Tab_0", "UIConst_CraftPopup_Tab_1",
+                                            "UIConst_CraftPopup_Tab_2"};
+    const std::vector<std::string> items = {"UIConst_ItemSetting_Tab_0", "UIConst_ItemSetting_Tab_1",
+                                            "UIConst_ItemSetting_Tab_2"};
+    ASSERT_EQ(TabWords(ui.craftPopup.get()), TextsOf("ko", craft));
+    ASSERT_EQ(TabWords(ui.itemSettingPopup.get()), TextsOf("ko", items));
+    for (const char* language : {"English", "Korean", "English"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(OpenOptions());
+        ASSERT_TRUE(Tap(ButtonIn(Options().gameObject(), "btn_language")));
+        ASSERT_TRUE(
+            Tap(ButtonIn(Options().languageSetting->gameObject(), (std::string("btn_language_") + language).c_str())));
+        ASSERT_TRUE(Tap(ButtonIn(Alarm().gameObject(), "btn_confirm")));
+        const std::string code = engine::Localization::LanguageCodeOf(language);
+        ASSERT_EQ(engine::Localization::CurrentLanguageCode(), code);
+        ui.craftPopup->Open();
+        world->Step();
+        EXPECT_EQ(TabWords(ui.craftPopup.get()), TextsOf(code.c_str(), craft));
+        EXPECT_EQ(TabWords(ui.itemSettingPopup.get()), TextsOf(code.c_str(), items));
+        // So do the crafting's title ("제작" is also the craft button's) and its ruby cost ("루비" an item's name).
+        EXPECT_EQ(TextsNamed(ui.craftPopup.get(), "txt_title"), TextsOf(code.c_str(), {"UIConst_CraftPopup_Title"}));
+        EXPECT_EQ(
+            TextsNamed(ui.craftPopup.get(), "caption"),
+            TextsOf(code.c_str(), {"UIConst_CraftPopup_Gold", "UIConst_CraftPopup_Ruby", "UIConst_CraftPopup_Gem"}));
+        ui.craftPopup->Close();
+        Options().Close();
+        world->Step();
+    }
+}

@@ -107,11 +107,8 @@ UIBottomEquip* UIBottomEquip::Create(engine::Transform* parent) {
     engine::GameObject* root = PanelLayout::Fill(parent, "UIBottomEquip");
     auto* page = root->AddComponent<UIBottomEquip>();
     PanelLayout::TabRow(root->transform(), page, "OnClickTab",
-                        {GameUtil::GetLocalizedText("UIConst_BottomEquip_TabWeapon"),
-                         GameUtil::GetLocalizedText("UIConst_BottomEquip_TabArmor"),
-                         GameUtil::GetLocalizedText("UIConst_BottomEquip_TabRelic"),
-                         GameUtil::GetLocalizedText("UIConst_BottomEquip_TabPet"),
-                         GameUtil::GetLocalizedText("UIConst_BottomEquip_TabEtc")},
+                        {"UIConst_BottomEquip_TabWeapon", "UIConst_BottomEquip_TabArmor",
+                         "UIConst_BottomEquip_TabRelic", "UIConst_BottomEquip_TabPet", "UIConst_BottomEquip_TabEtc"},
                         56, page->tabOns, page->tabOffs, 8);
     engine::GameObject* body =
         PanelLayout::Box(root->transform(), "lists", {0, 0}, {1, 1}, {0.5f, 0}, {0, -150}, {0, 80});

@@ -74,7 +74,7 @@ UICardDetailPopup* UICardDetailPopup::Create(engine::Transform* parent) {
     std::vector<engine::Ref<engine::GameObject>> on, off;
     engine::GameObject* tabs = PanelLayout::Box(w, "tabs", {0, 1}, {1, 1}, {0.5f, 1}, {-40, 56}, {0, -268});
     PanelLayout::TabRow(tabs->transform(), popup, "OnClickTab",
-                        {T("UIConst_BottomEquip_TabWeapon"), T("UIConst_BottomEquip_TabArmor")}, 52, on, off);
+                        {"UIConst_BottomEquip_TabWeapon", "UIConst_BottomEquip_TabArmor"}, 52, on, off);
     popup->tab_weapon_on = on[0];
     popup->tab_weapon_off = off[0];
     popup->tab_armor_on = on[1];

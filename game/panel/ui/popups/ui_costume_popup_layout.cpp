@@ -93,7 +93,7 @@ UICostumePopup* UICostumePopup::Create(engine::Transform* parent) {
     popup->obj_has = has;
     std::vector<engine::Ref<engine::GameObject>> on, off;
     PanelLayout::TabRow(has->transform(), popup, "OnClickTab",
-                        {T("UIConst_CostumePopup_TabSkill"), T("UIConst_CostumePopup_TabStat")}, 50, on, off);
+                        {"UIConst_CostumePopup_TabSkill", "UIConst_CostumePopup_TabStat"}, 50, on, off);
     engine::ui::Image* skillPanel = Controls::CreateImage(has->transform(), "skillPanel", PanelLayout::Row);
     Controls::Place(skillPanel->gameObject(), {0, 0}, {1, 1}, {0.5f, 1}, {0, -60}, {0, -58});
     engine::ui::Image* statPanel = Controls::CreateImage(has->transform(), "statPanel", PanelLayout::Row);

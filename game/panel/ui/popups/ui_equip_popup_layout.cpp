@@ -94,10 +94,9 @@ UIEquipPopup* UIEquipPopup::Create(engine::Transform* parent) {
     Controls::Place(popup->contentsResource->gameObject(), {0, 1}, {0, 1}, {0, 1}, {240, 44}, {16, -68});
 
     std::vector<engine::Ref<engine::GameObject>> on, off;
-    PanelLayout::TabRow(
-        w, popup, "OnClickTab",
-        {T("UIConst_EquipPopup_TabEnchant"), T("UIConst_EquipPopup_TabMix"), T("UIConst_EquipPopup_TabCard")}, 52, on,
-        off, 124);
+    PanelLayout::TabRow(w, popup, "OnClickTab",
+                        {"UIConst_EquipPopup_TabEnchant", "UIConst_EquipPopup_TabMix", "UIConst_EquipPopup_TabCard"},
+                        52, on, off, 124);
     popup->enchantTabOn = on[0];
     popup->mixTabOn = on[1];
     popup->cardTabOn = on[2];

@@ -84,7 +84,7 @@ UIBottomStat* UIBottomStat::Create(engine::Transform* parent) {
     engine::GameObject* root = PanelLayout::Fill(parent, "UIBottomStat");
     auto* page = root->AddComponent<UIBottomStat>();
     engine::Transform* r = root->transform();
-    PanelLayout::TabRow(r, page, "OnClickTab", {T("UIConst_Bottom_TabStat"), T("UIConst_Bottom_TabCostume")}, 52,
+    PanelLayout::TabRow(r, page, "OnClickTab", {"UIConst_Bottom_TabStat", "UIConst_Bottom_TabCostume"}, 52,
                         page->tabOns, page->tabOffs, 8);
     page->btn_costumeTab = r->GetChild(1)->gameObject()->GetComponent<engine::ui::Button>();
 

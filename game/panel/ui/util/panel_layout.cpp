@@ -12,6 +12,7 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/ui/button_click_event.hpp"
+#include "game/ui/text_controls.hpp"
 #include "game/ui/widget_kit.hpp"
 
 namespace game {
@@ -77,13 +78,13 @@ engine::ui::Slider* PanelLayout::Bar(engine::Transform* parent, const char* name
 }
 
 void PanelLayout::TabRow(engine::Transform* parent, engine::Object* target, const char* method,
-                         const std::vector<std::string>& labels, float height,
+                         const std::vector<std::string>& terms, float height,
                          std::vector<engine::Ref<engine::GameObject>>& on,
                          std::vector<engine::Ref<engine::GameObject>>& off, float top) {
-    const int n = static_cast<int>(labels.size());
+    const int n = static_cast<int>(terms.size());
     for (int i = 0; i < n; ++i) {
         const engine::MethodArgument index = engine::MethodArgument::Int(i);
-        engine::ui::Button* b = Button(parent, "btn_subTab", labels[i], target, method, 20, &index);
+        engine::ui::Button* b = Button(parent, "btn_subTab", "", target, method, 20, &index);
         Controls::Place(b->gameObject(), {static_cast<float>(i) / n, 1}, {static_cast<float>(i + 1) / n, 1}, {0.5f, 1},
                         {-6, height}, {0, -top});
         engine::ui::Image* dim = Controls::CreateImage(b->transform(), "tabOff", Dim);
@@ -93,7 +94,10 @@ void PanelLayout::TabRow(engine::Transform* parent, engine::Object* target, cons
         Controls::Place(lit->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 4});
         lit->raycastTarget = false;
         lit->gameObject()->SetActive(false);
-        if (engine::Transform* label = b->transform()->Find("Text")) label->SetAsLastSibling();
+        if (engine::Transform* label = b->transform()->Find("Text")) {
+            TermLabel::Write(label->gameObject(), terms[i]);
+            label->SetAsLastSibling();
+        }
         on.emplace_back(lit->gameObject());
         off.emplace_back(dim->gameObject());
     }

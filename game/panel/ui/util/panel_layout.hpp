@@ -55,10 +55,10 @@ struct PanelLayout {
                                        float inset = 8, float spacing = 8);
     // A horizontal bar (a slider the player cannot move) running 0 to 1.
     static engine::ui::Slider* Bar(engine::Transform* parent, const char* name, engine::Color fill);
-    // A row of sub-tab buttons along the top of `parent`: each has a lit look (`on`) and an unlit one (`off`),
-    // and its click calls `method` on `target` with the button's index.
+    // A row of sub-tab buttons along the top of `parent`, labelled with the texts of `terms`: each has a lit look
+    // (`on`) and an unlit one (`off`), and its click calls `method` on `target` with the button's index.
     static void TabRow(engine::Transform* parent, engine::Object* target, const char* method,
-                       const std::vector<std::string>& labels, float height,
+                       const std::vector<std::string>& terms, float height,
                        std::vector<engine::Ref<engine::GameObject>>& on,
                        std::vector<engine::Ref<engine::GameObject>>& off, float top = 0);
     // A titled box of stat rows across `parent`, `top` below its top edge; answers the parent of the rows.
