@@ -191,10 +191,24 @@ void RaiseBar(HealthPointProgressBar& bar, float rise) {
     bar.raisedBy = rise;
 }
 
+// The mark shown over an NPC's head (its mission's mark or its job's icon); null when none shows.
+engine::SpriteRenderer* ShownMark(Entity& e) {
+    auto* npc = dynamic_cast<Npc*>(&e);
+    if (!npc) return nullptr;
+    for (engine::GameObject* go : {npc->obj_emoji.get(), npc->obj_jobIcon.get()}) {
+        if (!go || !go->activeInHierarchy()) continue;
+        auto* sprite = go->GetComponent<engine::SpriteRenderer>();
+        engine::Rect r;
+        if (SpriteRect(sprite, r)) return sprite;
+    }
+    return nullptr;
+}
+
 struct Label {
     Entity* owner = nullptr;
-    engine::TextRenderer* name = nullptr;   // null: no shown name
-    HealthPointProgressBar* bar = nullptr;  // null: no shown health bar
+    engine::TextRenderer* name = nullptr;    // null: no shown name
+    HealthPointProgressBar* bar = nullptr;   // null: no shown health bar
+    engine::SpriteRenderer* mark = nullptr;  // null: no mark over the head
     int rank = 0;
     int order = 0;
     float rise = 0;
@@ -215,11 +229,10 @@ void NameLabelLayout::Arrange(const std::vector<Entity*>& actors, double dt) {
             bar = nullptr;
         }
         if (!name && !bar && !e->speechBubbleController) continue;
-        labels.push_back({e, name, bar, RankOf(*e), e->GetInstanceID(), 0});
+        labels.push_back({e, name, bar, ShownMark(*e), RankOf(*e), e->GetInstanceID(), 0});
     }
-    std::sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) {
-        return std::tie(a.rank, a.order) < std::tie(b.rank, b.order);
-    });
+    std::sort(labels.begin(), labels.end(),
+              [](const Label& a, const Label& b) { return std::tie(a.rank, a.order) < std::tie(b.rank, b.order); });
 
     PlacedLabels placed(labels.size() * 2);
     // Each actor's name and health bar rise together, the bar staying under the name.
@@ -241,10 +254,25 @@ void NameLabelLayout::Arrange(const std::vector<Entity*>& actors, double dt) {
             any = true;
         }
         if (!any) continue;
+        // A mark over the head stands just above the name, and rises with it.
+        const float nameTop = rest.yMax();
+        engine::Rect mark;
+        if (label.mark && SpriteRect(label.mark, mark)) {
+            mark.y = nameTop + Gap;
+            rest = Union(rest, mark);
+        } else {
+            label.mark = nullptr;
+        }
         const float needed = ClearHeight(rest, placed) - rest.y;
         label.rise = NextRise(rest, needed, current, placed, dt);
         if (label.name) label.name->displayOffset.y = label.rise;
         if (label.bar) RaiseBar(*label.bar, label.rise);
+        if (label.mark) {
+            engine::Rect now;
+            SpriteRect(label.mark, now);
+            engine::Transform* t = label.mark->transform();
+            t->SetPosition(t->position() + engine::Vector3(0, mark.y + label.rise - now.y, 0));
+        }
         rest.y += label.rise;
         placed.Add(rest);
     }

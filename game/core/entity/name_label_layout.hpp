@@ -8,9 +8,9 @@ class Entity;
 
 // Keeps the names over actors, and their speech bubbles, from drawing over one another. Every name stays at its
 // actor's name anchor until another name or bubble already placed there takes the room; then it rises just above
-// that one, and its actor's bubble rises with it. The local player's name is placed first, then NPCs', other
-// players', summons' and the rest, nearer the bottom of the screen first within each kind. A name that no longer
-// needs the room it rose to settles back down over a few frames.
+// that one, and its actor's bubble rises with it. The mark over an NPC's head stands just above its name. The local
+// player's name is placed first, then NPCs', other players', summons' and the rest, nearer the bottom of the screen
+// first within each kind. A name that no longer needs the room it rose to settles back down over a few frames.
 class NameLabelLayout {
 public:
     // Space left between two labels, world units.

@@ -16,6 +16,22 @@ namespace game {
 using engine::Color;
 using engine::ui::Controls;
 
+namespace {
+
+// A fade of the group's alpha from whole to nothing, waiting to be played.
+TweenCanvasGroupAlpha* FadeOut(engine::GameObject& on, engine::ui::CanvasGroup& group, float delay, float duration) {
+    auto* fade = on.AddComponent<TweenCanvasGroupAlpha>();
+    fade->cachedCanvasGroup = &group;
+    fade->from = 1;
+    fade->to = 0;
+    fade->delay = delay;
+    fade->duration = duration;
+    fade->SetEnabled(false);
+    return fade;
+}
+
+}  // namespace
+
 void UIMissionSuccessPopup::Open(const std::string& missionName) {
     if (!isEnabledPopup) return;
     if (panel) panel->SetActive(true);
@@ -74,12 +90,18 @@ UIMissionSuccessPopup* UIMissionSuccessPopup::Create(engine::Transform* parent) 
     band->raycastTarget = false;
     popup->obj_popup = band->gameObject();
 
+    // The words fade out first, while the band still hides the tracker beneath: the two never read through.
+    engine::GameObject* words = Controls::CreateUIObject("words", band->transform());
+    Controls::Place(words, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    auto* wordsGroup = words->AddComponent<engine::ui::CanvasGroup>();
+    wordsGroup->interactable = false;
+    wordsGroup->blocksRaycasts = false;
     engine::ui::Text* caption =
-        Controls::CreateText(band->transform(), "txt_caption", GameUtil::GetLocalizedText("UIConst_MissionSuccess"), 26,
-                             Color::FromRGBA32(0xFF, 0xBB, 0x00));
+        Controls::CreateText(words->transform(), "txt_caption", GameUtil::GetLocalizedText("UIConst_MissionSuccess"),
+                             26, Color::FromRGBA32(0xFF, 0xBB, 0x00));
     Controls::Place(caption->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 44}, {0, -14});
     caption->alignment = engine::ui::TextAnchor::MiddleCenter;
-    engine::ui::Text* name = Controls::CreateText(band->transform(), "txt_missionName", "", 34, Color::white());
+    engine::ui::Text* name = Controls::CreateText(words->transform(), "txt_missionName", "", 34, Color::white());
     Controls::Place(name->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -60}, {0, -16});
     name->alignment = engine::ui::TextAnchor::MiddleCenter;
     popup->txt_missionName = name;
@@ -90,21 +112,16 @@ UIMissionSuccessPopup* UIMissionSuccessPopup::Create(engine::Transform* parent) 
     line->raycastTarget = false;
     popup->obj_line = line->gameObject();
 
-    // The line sweeps open, then the banner stays a moment and fades out.
+    // The line sweeps open, then the banner stays a moment: its words fade out, then its band.
     auto* sweep = line->gameObject()->AddComponent<TweenScale>();
     sweep->from = {0, 1, 1};
     sweep->to = {1, 1, 1};
     sweep->duration = 0.5f;
     sweep->onFinished = [popup] { popup->OnCompleteLineTween(); };
     sweep->SetEnabled(false);
-    auto* fade = panel->AddComponent<TweenCanvasGroupAlpha>();
-    fade->cachedCanvasGroup = group;
-    fade->from = 1;
-    fade->to = 0;
-    fade->delay = 2.0f;
-    fade->duration = 0.5f;
+    FadeOut(*words, *wordsGroup, 2.0f, 0.25f);
+    TweenCanvasGroupAlpha* fade = FadeOut(*panel, *group, 2.25f, 0.25f);
     fade->onFinished = [popup] { popup->OnCompleteEndTween(); };
-    fade->SetEnabled(false);
     popup->tweenController = panel->AddComponent<TweensController>();
 
     panel->SetActive(false);

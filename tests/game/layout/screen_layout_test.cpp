@@ -251,7 +251,7 @@ struct WorldLabel {
     std::string what;
     Box box;
     float namePixels = 0;  // an actor's name or a bubble's words: the height of the letters on the screen
-    bool bubble = false;   // a speech bubble's body: no text may lie on it but its own
+    bool bubble = false;   // a speech bubble's body or a mark over a head: no text may lie on it but its own
     const engine::Component* owner = nullptr;  // the bubble of a bubble's body and text
 };
 
@@ -259,6 +259,15 @@ Box WorldToScreen(const engine::Camera& camera, const engine::Rect& r) {
     const engine::Vector3 a = camera.WorldToScreenPoint({r.xMin(), r.yMin(), 0});
     const engine::Vector3 b = camera.WorldToScreenPoint({r.xMax(), r.yMax(), 0});
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// The world box a sprite is drawn in, unturned.
+engine::Rect SpriteBox(const engine::SpriteRenderer& sprite) {
+    const engine::Vector3 p = sprite.transform()->position();
+    const engine::Vector3 scale = sprite.transform()->lossyScale();
+    const engine::Vector2 size = sprite.DrawnSize();
+    const float w = size.x * std::fabs(scale.x), h = size.y * std::fabs(scale.y);
+    return engine::Rect(p.x - sprite.sprite->pivot.x * w, p.y - sprite.sprite->pivot.y * h, w, h);
 }
 
 std::vector<WorldLabel> WorldLabelsNow() {
@@ -288,12 +297,18 @@ std::vector<WorldLabel> WorldLabelsNow() {
             if (!bubble->panel || !bubble->panel->activeInHierarchy() || !body || !body->isActiveAndEnabled() ||
                 !body->sprite)
                 continue;
-            const engine::Vector3 p = body->transform()->position();
-            const engine::Vector3 scale = body->transform()->lossyScale();
-            const engine::Vector2 size = body->DrawnSize();
-            const float w = size.x * std::fabs(scale.x), h = size.y * std::fabs(scale.y);
-            const engine::Rect r(p.x - body->sprite->pivot.x * w, p.y - body->sprite->pivot.y * h, w, h);
-            out.push_back({PathOf(body->transform()) + " (bubble)", WorldToScreen(*camera, r), 0, true, bubble});
+            out.push_back(
+                {PathOf(body->transform()) + " (bubble)", WorldToScreen(*camera, SpriteBox(*body)), 0, true, bubble});
+        }
+        // The mark over an NPC's head: a picture no name may lie on either.
+        for (Npc* npc : root->GetComponentsInChildren<Npc>(false)) {
+            for (engine::GameObject* mark : {npc->obj_emoji.get(), npc->obj_jobIcon.get()}) {
+                auto* sprite =
+                    mark && mark->activeInHierarchy() ? mark->GetComponent<engine::SpriteRenderer>() : nullptr;
+                if (!sprite || !sprite->isActiveAndEnabled() || !sprite->sprite) continue;
+                out.push_back({PathOf(mark->transform()) + " (mark)", WorldToScreen(*camera, SpriteBox(*sprite)), 0,
+                               true, sprite});
+            }
         }
     }
     return out;
@@ -1103,7 +1118,9 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                            UI().missionSuccessPopup->Open(GameUtil::GetLocalizedText("UIConst_Dungeon_13"));
                            return true;
                        },
-                       nullptr});
+                       nullptr,
+                       // Whole, and as it fades out over the tracker.
+                       {1.5, 2.05, 2.15, 2.25, 2.35, 2.45}});
     // A mission handed in: its banner, its reward and the next mission's acceptance message come together.
     screens.push_back({"a mission handed in and the next accepted",
                        [gold] {
