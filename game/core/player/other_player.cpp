@@ -47,6 +47,10 @@ void OtherPlayer::InitializeChatPlayer(const ChatPlayerInfo& info, StageType typ
     ResetReviveChatPlayerTime();
     CacheStatAllRefresh();
     movePoint = info.position;
+    // Shown, with its summons, only once admitted as near: one created far off would otherwise stand drawn where it
+    // appeared, neither walking nor with its summons, until the local player came within reach.
+    SetShown(false);
+    RefreshPlayerInside();
 }
 
 void OtherPlayer::InitializeOtherPlayer(const std::string& name, const BackEndPlayerStatus& status, StageType type,

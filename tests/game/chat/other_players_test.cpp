@@ -1,8 +1,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/text/format.hpp"
 #include "game/backend/sync_server_manager.hpp"
+#include "game/camera/ui/ui_camera_off.hpp"
 #include "game/chat/chat_services.hpp"
 #include "game/chat/ui/chat_screen.hpp"
 #include "game/chat/ui/ui_chatting.hpp"
@@ -10,6 +12,7 @@
 #include "game/core/animation/sprite_fields.hpp"
 #include "game/core/player/other_player.hpp"
 #include "game/data/game_util.hpp"
+#include "game/monsters/summon.hpp"
 #include "game/panel/ui/party/ui_party_popup.hpp"
 #include "platform/realtime/realtime_chat_client.hpp"
 #include "tests/game/stage/stage_fixture.hpp"
@@ -388,6 +391,52 @@ TEST_F(OtherPlayers, ThePublishedCostumeLevelIsTheWornCostumesLevelAndOneWhenNot
         ASSERT_TRUE(state);
         EXPECT_EQ(state->CostumeLevel, c.level) << "costume " << c.worn;
     }
+}
+
+TEST_F(OtherPlayers, APlayerAppearingFarOffIsDrawnOnlyOnceNearAndThenWithItsSummons) {
+    // The idle screen's tick is what brings summons out.
+    world->Create("CameraOff")->AddComponent<UICameraOff>();
+    StageManager& stage = StageManager::Instance();
+    auto withSummons = [&](float x, float y) {
+        rt::ChattSyncInfo s = State(x, y);
+        s.MonsterSlot1_IntKey = 1;
+        s.MonsterSlot1_Level = 3;
+        s.MonsterSlot2_IntKey = 4;
+        s.MonsterSlot2_Level = 2;
+        return s;
+    };
+    auto drawn = [](OtherPlayer& p) {
+        int on = 0;
+        for (auto* r : p.gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true)) on += r->enabled();
+        return on > 0;
+    };
+    auto summonsOut = [](OtherPlayer& p) { return p.GetSpawnSummonIntKey(0) == 1 && p.GetSpawnSummonIntKey(1) == 4; };
+
+    stage.AddChatPlayer("bob", withSummons(-195, 200));
+    engine::Ref<OtherPlayer> bob(Shown("bob"));
+    ASSERT_TRUE(bob);
+    EXPECT_TRUE(drawn(*bob)) << "a player appearing near is drawn at once";
+    world->StepSeconds(0.5);
+    EXPECT_TRUE(summonsOut(*bob));
+
+    // 28 from the local player: in the chunks around it, but beyond reach.
+    stage.AddChatPlayer("carl", withSummons(-200, 228));
+    world->Step();
+    engine::Ref<OtherPlayer> carl(Shown("carl"));
+    ASSERT_TRUE(carl);
+    world->StepSeconds(2.5);
+    EXPECT_FALSE(carl->isPlayerInside);
+    EXPECT_FALSE(drawn(*carl)) << "a player beyond reach stands nowhere on screen";
+    EXPECT_FALSE(carl->collider->enabled());
+    EXPECT_FALSE(summonsOut(*carl));
+
+    stage.AddChatPlayer("carl", withSummons(-200, 212));
+    world->StepSeconds(3);
+    ASSERT_TRUE(carl);
+    EXPECT_TRUE(carl->isPlayerInside);
+    EXPECT_TRUE(drawn(*carl));
+    EXPECT_TRUE(carl->collider->enabled());
+    EXPECT_TRUE(summonsOut(*carl)) << "once near it walks with both its summons";
 }
 
 TEST(SyncLink, ChannelChoiceIntervalsAndChanges) {
