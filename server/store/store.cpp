@@ -345,9 +345,9 @@ void Store::Submit(std::function<void(db::Connection&)> work) {
     std::unique_lock lock(jobsMutex_);
     if (stopping_) throw db::Error(db::Error::Kind::Busy, "The store is closed");
     jobs_.push_back(&job);
-    if (gathering_) arrived_.notify_one();
     // The first writer to arrive while nobody commits leads: it commits every write queued at that moment in one
-    // transaction, then hands the lead to the first writer that queued meanwhile. The others wait their turn.
+    // transaction, then what queued meanwhile, until the queue is empty or leadFor has passed; then it hands the
+    // lead to the first writer still queued. The others wait for their commit.
     if (!leaderActive_) {
         leaderActive_ = true;
         busy_.store(true, std::memory_order_relaxed);
@@ -355,23 +355,29 @@ void Store::Submit(std::function<void(db::Connection&)> work) {
     }
     job.wake.wait(lock, [&job] { return job.finished || job.lead; });
     if (!job.finished) {
-        std::vector<Job*> batch;
-        TakeQueued(batch);
-        lock.unlock();
-        CommitBatch(batch);
-        lock.lock();
-        // The next leader first: the writer is idle until it runs.
-        if (jobs_.empty()) {
-            leaderActive_ = false;
-            busy_.store(false, std::memory_order_relaxed);
-            idle_.notify_all();
-        } else {
+        // The leader goes on committing what queued meanwhile for a while: a writer woken to lead would leave the
+        // write connection idle until it runs, which on a busy machine takes longer than a commit.
+        const auto leadUntil = std::chrono::steady_clock::now() + options_.leadFor;
+        for (;;) {
+            std::vector<Job*> batch;
+            TakeQueued(batch);
+            lock.unlock();
+            CommitBatch(batch);
+            lock.lock();
+            for (Job* j : batch) {
+                j->finished = true;
+                if (j != &job) j->wake.notify_one();
+            }
+            if (jobs_.empty()) {
+                leaderActive_ = false;
+                busy_.store(false, std::memory_order_relaxed);
+                idle_.notify_all();
+                break;
+            }
+            if (!stopping_ && std::chrono::steady_clock::now() < leadUntil) continue;
             jobs_.front()->lead = true;
             jobs_.front()->wake.notify_one();
-        }
-        for (Job* j : batch) {
-            j->finished = true;
-            if (j != &job) j->wake.notify_one();
+            break;
         }
     }
     lock.unlock();
@@ -420,8 +426,6 @@ void Store::CommitBatch(std::vector<Job*>& batch) {
     try {
         writer_->BeginWrite();
         std::size_t next = 0;
-        bool gathering = false;
-        std::chrono::steady_clock::time_point gatherUntil;
         if (batch.size() == 1) {
             // A write alone in its batch needs no savepoint: when it throws, the transaction is rolled back.
             Job* job = batch.front();
@@ -441,21 +445,11 @@ void Store::CommitBatch(std::vector<Job*>& batch) {
                     writer_->Cached("RELEASE job")->Run();
                 }
             }
-            std::unique_lock lock(jobsMutex_);
-            if (TakeQueued(batch)) continue;
-            // A batch smaller than the last one waits a moment for the writers the last one had: their next
-            // writes are on their way, and a commit of them all costs little more than a commit of one.
-            if (batch.size() >= lastBatch_ || options_.gatherWait.count() <= 0) break;
-            if (!gathering) {
-                gathering = true;
-                gatherUntil = std::chrono::steady_clock::now() + options_.gatherWait;
-            }
-            gathering_ = true;
-            arrived_.wait_until(lock, gatherUntil, [this] { return !jobs_.empty() || stopping_; });
-            gathering_ = false;
+            // No wait for writes still on their way: a timed wait leaves the connection idle for longer than it
+            // asks on a busy machine, and the writes that come meanwhile make the next commit.
+            std::lock_guard lock(jobsMutex_);
             if (!TakeQueued(batch)) break;
         }
-        lastBatch_ = batch.size();
         writer_->Cached(rolledBack ? "ROLLBACK" : "COMMIT")->Run();
     } catch (...) {
         batchError = std::current_exception();

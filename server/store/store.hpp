@@ -37,8 +37,9 @@ public:
         // the system's cache, so a small one serves them as well; the writer keeps SQLite's default.
         int readerCacheKb = 512;
         int maxBatch = 256;
-        // How long a commit smaller than the one before waits at most for more writes to join it.
-        std::chrono::microseconds gatherWait{100};
+        // How long a leader goes on committing the writes that queued while it committed, before it hands the lead
+        // to one of them and returns to its own caller.
+        std::chrono::microseconds leadFor{1000};
         // WAL size (pages) after which the checkpoint thread copies it back.
         int checkpointPages = 1000;
         // Rest between two checkpoints: commits meanwhile only mark one due, so a busy writer neither wakes the
@@ -209,11 +210,6 @@ private:
 
     std::mutex jobsMutex_;
     std::condition_variable idle_;
-    // The leader waits on arrived_ for more writes while gathering_ (both under jobsMutex_); lastBatch_ is the
-    // size of the last batch (the leaders' own).
-    std::condition_variable arrived_;
-    bool gathering_ = false;
-    std::size_t lastBatch_ = 0;
     std::deque<Job*> jobs_;
     bool leaderActive_ = false;
     // leaderActive_ as others may read it without the lock.

@@ -108,6 +108,76 @@ TEST(StoreWrites, WritesQueuedWhileABatchRunsJoinItsCommitAndAFailingOneIsUndone
     EXPECT_EQ(rows, (std::vector<int64_t>{1, 2, 4}));
 }
 
+// One write a batch, so that each write after the first is a commit of its own: the first writer leads them all
+// (while leadFor lasts) or hands the lead on after its own. Either way each write returns only once it is committed
+// (its row is seen at once from a read connection), a failing one is undone alone, and none is lost or merged.
+TEST(StoreWrites, ALeaderGoesOnCommittingWhatQueuedAndEachWriterReturnsOnceItsWriteIsCommitted) {
+    for (const auto leadFor : {std::chrono::microseconds(0), std::chrono::microseconds(10'000'000)}) {
+        SCOPED_TRACE(leadFor.count());
+        TempDb temp;
+        server::Store::Options options;
+        options.maxBatch = 1;
+        options.leadFor = leadFor;
+        server::Store store(temp.path, options);
+        store.Migrate("CREATE TABLE t(v INTEGER UNIQUE)");
+        const uint64_t commitsBefore = store.Commits();
+        constexpr int kOthers = 6;
+        std::atomic<int> queued{0};
+        std::thread::id leader;
+        std::thread first([&] {
+            leader = std::this_thread::get_id();
+            store.Write([&](server::db::Connection& db) {
+                db.Cached("INSERT INTO t(v) VALUES(0)")->Run();
+                while (queued < kOthers) std::this_thread::yield();
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            });
+        });
+        while (leader == std::thread::id()) std::this_thread::yield();
+        std::atomic<int> ranOnLeader{0};
+        std::atomic<int> seenAtReturn{0};
+        std::atomic<int> failures{0};
+        std::vector<std::thread> others;
+        for (int v = 1; v <= kOthers; ++v) {
+            others.emplace_back([&, v] {
+                ++queued;
+                try {
+                    store.Write([&, v](server::db::Connection& db) {
+                        if (std::this_thread::get_id() == leader) ++ranOnLeader;
+                        db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, int64_t{v}).Run();
+                        if (v == 3) throw std::runtime_error("fail");
+                    });
+                } catch (const std::runtime_error&) {
+                    ++failures;
+                    return;
+                }
+                const bool seen = store.Read([v](server::db::Connection& db) {
+                    auto q = db.Cached("SELECT COUNT(*) FROM t WHERE v = ?");
+                    q->Bind(1, int64_t{v});
+                    return q->Step() && q->Int64(0) == 1;
+                });
+                if (seen) ++seenAtReturn;
+            });
+        }
+        first.join();
+        for (auto& t : others) t.join();
+        EXPECT_EQ(failures, 1);
+        EXPECT_EQ(seenAtReturn, kOthers - 1);
+        EXPECT_EQ(store.Commits() - commitsBefore, static_cast<uint64_t>(kOthers));
+        if (leadFor.count() > 0) {
+            EXPECT_EQ(ranOnLeader, kOthers);
+        } else {
+            EXPECT_EQ(ranOnLeader, 0);
+        }
+        auto rows = store.Read([](server::db::Connection& db) {
+            std::vector<int64_t> values;
+            auto q = db.Cached("SELECT v FROM t ORDER BY v");
+            while (q->Step()) values.push_back(q->Int64(0));
+            return values;
+        });
+        EXPECT_EQ(rows, (std::vector<int64_t>{0, 1, 2, 4, 5, 6}));
+    }
+}
+
 TEST(StoreWrites, AFailingWriteAloneInItsBatchLeavesNothingBehind) {
     test_support::TestDatabase temp;
     server::Store store(temp.location());
