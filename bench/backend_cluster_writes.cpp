@@ -3,17 +3,21 @@
 // the same number of signed-in clients insert rows as fast as each is answered, in rounds that take turns between
 // the two clusters. The ratio is three instances / one. Every part runs on cores of its own (scripts/cluster with
 // TAMER_PIN=1), one instance on the cores the first of three has, and the writers on the cores left; the pinning
-// is printed.
+// is printed, and so is the CPU each part spent per write and the cores it kept busy, so that a part which holds
+// the others back shows (its cores all busy).
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <sched.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -56,13 +60,86 @@ bool PinWriters(const std::filesystem::path& pinning, int instances) {
     return ::sched_setaffinity(0, sizeof(set), &set) == 0;
 }
 
+// CPU seconds a process has used (its threads that live and its children that ended and were waited for).
+double ProcessSeconds(int pid) {
+    std::ifstream in(fmt::format("/proc/{}/stat", pid));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    // utime, stime, cutime and cstime are fields 14 to 17; the text after the name starts at field 3.
+    for (int i = 3; i <= 17 && fields >> field; ++i) {
+        if (i >= 14) ticks += std::stod(field);
+    }
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// The processes whose parent is `parent` (PostgreSQL's connections under its postmaster).
+std::vector<int> ChildrenOf(int parent) {
+    std::vector<int> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(entry.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto close = text.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(text.substr(close + 2));
+        std::string state;
+        int ppid = 0;
+        if (fields >> state >> ppid && ppid == parent) children.push_back(std::stoi(name));
+    }
+    return children;
+}
+
+int PidIn(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    int pid = 0;
+    in >> pid;
+    return pid;
+}
+
+// The CPU seconds used so far by each part of a cluster: its instances, PostgreSQL, Redis, the balancer, and the
+// writers (this process).
+std::map<std::string, double> PartSeconds(const std::filesystem::path& state) {
+    std::map<std::string, double> spent;
+    std::ifstream servers(state / "servers");
+    int instance = 0;
+    int port = 0;
+    int pid = 0;
+    while (servers >> instance >> port >> pid) spent["instances"] += ProcessSeconds(pid);
+    auto dataOf = [&](const char* part) {
+        std::ifstream in(state / part / "data");
+        std::string data;
+        std::getline(in, data);
+        return std::filesystem::path(data);
+    };
+    if (const int postmaster = PidIn(dataOf("postgres") / "cluster" / "postmaster.pid")) {
+        spent["postgres"] = ProcessSeconds(postmaster);
+        for (int child : ChildrenOf(postmaster)) spent["postgres"] += ProcessSeconds(child);
+    }
+    if (const int redis = PidIn(dataOf("redis") / "redis.pid")) spent["redis"] = ProcessSeconds(redis);
+    if (const int balancer = PidIn(state / "haproxy.pid")) spent["balancer"] = ProcessSeconds(balancer);
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    spent["writers"] = static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    return spent;
+}
+
 // A cluster of `instances` instances and a signed-in client per writer on its balancer.
 struct Cluster {
     std::unique_ptr<bench::ThrowawayServer> servers;
     std::vector<std::unique_ptr<platform::BackendClient>> clients;
     std::string error;
+    int instances;
+    // CPU seconds each part spent in the rounds, the rounds' seconds and their writes.
+    std::map<std::string, double> spent;
+    double seconds = 0;
+    int64_t writes = 0;
 
-    explicit Cluster(int instances) {
+    explicit Cluster(int count) : instances(count) {
         ::setenv("TAMER_INSTANCES", std::to_string(instances).c_str(), 1);
         ::setenv("TAMER_SERVER", TAMER_BUILD_DIR "/bin/tamer-server", 1);
         ::setenv("TAMER_PIN", "1", 1);
@@ -101,6 +178,7 @@ struct Cluster {
     double Round() {
         std::atomic<int64_t> done{0};
         std::atomic<bool> failed{false};
+        std::map<std::string, double> before = PartSeconds(servers->state());
         const auto start = Steady::now();
         const auto end = start + kRound;
         std::vector<std::thread> threads;
@@ -118,7 +196,22 @@ struct Cluster {
         }
         for (auto& t : threads) t.join();
         if (failed || done == 0) return -1;
-        return std::chrono::duration<double>(Steady::now() - start).count() / static_cast<double>(done.load());
+        const double took = std::chrono::duration<double>(Steady::now() - start).count();
+        for (const auto& [part, after] : PartSeconds(servers->state())) spent[part] += after - before[part];
+        seconds += took;
+        writes += done.load();
+        return took / static_cast<double>(done.load());
+    }
+
+    // Each part's CPU per write and the cores it kept busy over the rounds.
+    void PrintSpent() const {
+        std::string shown;
+        for (const auto& [part, cpu] : spent) {
+            shown += fmt::format(" {} {:.0f} us ({:.2f} cores)", part, cpu / static_cast<double>(writes) * 1e6,
+                                 cpu / seconds);
+        }
+        fmt::print(stderr, "CPU per write, {} instance(s), {:.0f} writes/s:{}\n", instances,
+                   static_cast<double>(writes) / seconds, shown);
     }
 };
 
@@ -140,6 +233,8 @@ void BM_ClusterWrites(benchmark::State& state) {
         }
         state.SetIterationTime(std::chrono::duration<double>(kRound).count() * 2);
     }
+    one.PrintSpent();
+    three.PrintSpent();
     state.counters["three_writes_per_s"] = 1.0 / turns.SecondMedian();
     state.counters["one_writes_per_s"] = 1.0 / turns.FirstMedian();
     state.counters["ratio"] = turns.Ratio();
