@@ -123,16 +123,16 @@ TEST(StoreWrites, ALeaderGoesOnCommittingWhatQueuedAndEachWriterReturnsOnceItsWr
         const uint64_t commitsBefore = store.Commits();
         constexpr int kOthers = 6;
         std::atomic<int> queued{0};
-        std::thread::id leader;
+        std::atomic<std::thread::id> leader{};
         std::thread first([&] {
-            leader = std::this_thread::get_id();
             store.Write([&](server::db::Connection& db) {
+                leader = std::this_thread::get_id();
                 db.Cached("INSERT INTO t(v) VALUES(0)")->Run();
                 while (queued < kOthers) std::this_thread::yield();
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             });
         });
-        while (leader == std::thread::id()) std::this_thread::yield();
+        while (leader.load() == std::thread::id()) std::this_thread::yield();
         std::atomic<int> ranOnLeader{0};
         std::atomic<int> seenAtReturn{0};
         std::atomic<int> failures{0};
@@ -142,7 +142,7 @@ TEST(StoreWrites, ALeaderGoesOnCommittingWhatQueuedAndEachWriterReturnsOnceItsWr
                 ++queued;
                 try {
                     store.Write([&, v](server::db::Connection& db) {
-                        if (std::this_thread::get_id() == leader) ++ranOnLeader;
+                        if (std::this_thread::get_id() == leader.load()) ++ranOnLeader;
                         db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, int64_t{v}).Run();
                         if (v == 3) throw std::runtime_error("fail");
                     });
