@@ -113,7 +113,7 @@ class BareRows {
 public:
     static constexpr int kCheckpointPages = 1000;
     static constexpr std::chrono::milliseconds kCheckpointPause{10};
-    static constexpr int kStartOverAfter = 4;
+    static constexpr int kStartOverAfter = 16;
 
     BareRows() : path_(BenchDir() / "bare.db") {
         std::filesystem::remove(path_);

@@ -221,9 +221,10 @@ private:
     mutable std::mutex statsMutex_;
     // The log's size after the last commit (written by the writer, read by the checkpoint thread), and the pages
     // the commits added. The log is started over once it is kStartOverAfter times the size that calls for a
-    // checkpoint.
+    // checkpoint: commits wait for that copy's syncs (tens of milliseconds on a busy disk), so it comes seldom, at
+    // the price of a log file of that size (64 MB with the default pages).
     std::atomic<int> logPages_{0};
-    static constexpr int kStartOverAfter = 4;
+    static constexpr int kStartOverAfter = 16;
     std::atomic<uint64_t> logPagesWritten_{0};
     std::atomic<uint64_t> logStarts_{0};
 
