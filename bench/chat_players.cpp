@@ -17,9 +17,9 @@
 #include "game/chat/ui/ui_chatting.hpp"
 #include "game/core/animation/sprite_fields.hpp"
 #include "game/core/observer/observer_manager.hpp"
-#include "game/core/player/other_player.hpp"
 #include "game/core/player/player.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
+#include "game/stage/other_player.hpp"
 #include "game/stage/stage_manager.hpp"
 
 namespace {

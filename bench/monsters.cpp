@@ -14,6 +14,7 @@
 #include "engine/physics/collider_2d.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/entity/name_label_layout.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/player/player.hpp"
 #include "game/monsters/monster.hpp"
@@ -22,7 +23,6 @@
 #include "game/monsters/summon.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/skills/kinds/spawn_spirit_skill.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/stage_manager.hpp"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "engine/core/scene.hpp"
 #include "engine/log/log.hpp"
 #include "game/core/player/player.hpp"
-#include "game/save/local_database.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "platform/backend/main_thread_queue.hpp"
 #include "platform/gameservices/platform_identity.hpp"
@@ -105,7 +104,7 @@ void BackEndServerManager::Update() {
     if (isBackendInitialized && client) client->Poll();
     if (gameServices) gameServices->Poll();
     // The saved-game store answers through its own poll, on a later frame than the request.
-    if (LocalDatabase::savedGames) LocalDatabase::savedGames->Poll();
+    if (pollSavedGames) pollSavedGames();
     platform::MainThreadQueue::Instance().RunAll();
 }
 

@@ -60,6 +60,9 @@ public:
     platform::BackendClient* client = nullptr;
     platform::BackendClientOptions clientOptions;
     platform::PlatformIdentity* gameServices = nullptr;
+    // The save's saved-game store answers through its own poll, which the save installs here to run on this
+    // frame (the save stands above the service's link).
+    static inline void (*pollSavedGames)() = nullptr;
     // The game's files found damaged before the sign-in (settings, the service's files), to be told the player.
     std::vector<engine::DamagedFile> localDamage;
     // Those and the game-services profile's, each handed out once.

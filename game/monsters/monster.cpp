@@ -14,16 +14,16 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
+#include "game/core/map/stage_link.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/resource_cache.hpp"
 #include "game/data/game_util.hpp"
+#include "game/monsters/monster_respawner.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/skills/targeting/aggro_area.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
-#include "game/stage/spawners/uce_area_mob_spawner.hpp"
-#include "game/stage/stage_manager.hpp"
 
 namespace game {
 
@@ -172,7 +172,7 @@ void Monster::PlaySummonStoneEffect() {
 
 void Monster::OnDeath() {
     Entity::OnDeath();
-    StageManager::Instance().OnDeath(this);
+    StageLink::Current().OnDeath(this);
     respawnTimeEnd = GameUtil::GetElapsedSeconds() + engine::Random::Range(respawnTime * 0.5f, respawnTime);
     if (CharacterLoopEffect) CharacterLoopEffect->SetActive(false);
 }
@@ -182,7 +182,8 @@ bool Monster::EventRespawnTimeElapsed() const {
 }
 
 bool Monster::Revive() {
-    if (!parentSpawner || !parentSpawner->SpawnMonster(this)) {
+    auto* respawner = dynamic_cast<MonsterRespawner*>(parentSpawner.get());
+    if (!respawner || !respawner->SpawnMonster(this)) {
         respawnTimeEnd += 0.5;
         return false;
     }

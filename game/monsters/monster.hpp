@@ -15,7 +15,6 @@ namespace game {
 
 class AggroArea;
 class Player;
-class UCE_Area_MobSpawner;
 struct CustomMonsterInfo;
 struct MonsterInfo;
 
@@ -41,7 +40,8 @@ public:
     bool useFollowDistance = true;
     float scaleRate = 1.0f;
     engine::Ref<engine::GameObject> CharacterLoopEffect;
-    engine::Ref<UCE_Area_MobSpawner> parentSpawner;
+    // The spawner that placed the monster; it answers `MonsterRespawner`.
+    engine::Ref<engine::Component> parentSpawner;
     float moveSpeedRate = 1.0f;
     const MonsterInfo* monsterInfo = nullptr;
     const CustomMonsterInfo* customMonsterInfo = nullptr;

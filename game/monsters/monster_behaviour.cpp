@@ -4,12 +4,12 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
+#include "game/core/map/stage_link.hpp"
 #include "game/core/player/player_feedback.hpp"
 #include "game/data/game_util.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
-#include "game/stage/stage_manager.hpp"
 
 namespace game {
 
@@ -22,7 +22,7 @@ bool Monster::CheckDied(bool stopAgent) {
     if (!EventDied()) return false;
     if (dungeonType == DungeonType::Damage_Race) {
         // The race boss never falls: the stage refills it with the health of the floor the race has reached.
-        StageManager::Instance().ReviveRaidMonster(this);
+        StageLink::Current().ReviveRaidMonster(this);
         return false;
     }
     if (stopAgent) StopAgent();

@@ -2,6 +2,7 @@
 
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
+#include "game/core/map/stage_link.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
@@ -10,7 +11,6 @@
 #include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/stage/stage_manager.hpp"
 
 namespace game {
 namespace {
@@ -75,7 +75,7 @@ void Monster::DropCustomItems(Player& killer) {
 }
 
 void Monster::DropSummonAndCard(Player& killer) {
-    if (!monsterInfo->enableSummon || !StageManager::Instance().dropSummonStoneField) return;
+    if (!monsterInfo->enableSummon || !StageLink::Current().DropSummonStoneField()) return;
     const engine::Vector2 at(transform()->position());
     if (Roll(ScriptableMonster::dropSummonStone)) {
         killer.AddSummonItem(*monsterInfo, 1, true, 0, true);
@@ -98,7 +98,7 @@ void Monster::DropSummonAndCard(Player& killer) {
 }
 
 void Monster::DropMonsterPortal(Player& killer) {
-    if (!StageManager::Instance().IsStageMode() || customMonsterInfo->grade > 0) return;
+    if (!StageLink::Current().IsStageMode() || customMonsterInfo->grade > 0) return;
     if (killer.GetMonsterPortalAmount(customMonsterInfo->intKey) > 0) return;
     if (!Roll(ScriptableMonster::dropMonsterPortal)) return;
     killer.AddMonsterPortal(customMonsterInfo->intKey, 1, true);

@@ -7,13 +7,13 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/monsters/spirit.hpp"
 #include "game/monsters/summon.hpp"
 #include "game/skills/display/health_point_progress_bar.hpp"
 #include "game/skills/targeting/aggro_area.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
 
 namespace game {
 namespace {

@@ -12,12 +12,12 @@
 #include "engine/log/log.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/player/player_feedback.hpp"
 #include "game/data/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/skills/display/health_point_progress_bar.hpp"
 #include "game/skills/targeting/auto_select_target.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
 
 namespace game {
 

@@ -9,6 +9,8 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
+#include "game/core/map/stage_link.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
@@ -17,8 +19,6 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/targeting/auto_select_target.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
-#include "game/stage/stage_manager.hpp"
 
 namespace game {
 
@@ -41,7 +41,7 @@ void Summon::InitializeSummon(Player* owner, const MonsterInfo& info, int32_t su
     MarkPlayerInside();
     InitializeFromMonster(info, position);
     SetSummonLevel(summonLevel);
-    if (StageManager::Instance().IsAutoModeStage()) SetBattleMode(BattleModeType::AllSkill, true);
+    if (StageLink::Current().IsAutoModeStage()) SetBattleMode(BattleModeType::AllSkill, true);
     if (IsLocalPlayer()) {
         const double max = HealthMax();
         ObserverManager::Instance().Notify(SummonHealthMessage(GetIntKey(), max, max));
@@ -170,7 +170,7 @@ void Summon::RefreshNameOverlayColor() {
     if (!nameOverlay) return;
     if (IsLocalPlayer())
         nameOverlay->color = engine::Color::FromRGBA32(255, 187, 0, 255);
-    else if (StageManager::Instance().IsPvpMode())
+    else if (StageLink::Current().IsPvpMode())
         nameOverlay->color = engine::Color(1, 0, 0, 1);
     else if (IsLocalPlayerParty())
         nameOverlay->color = engine::Color::FromRGBA32(13, 183, 222, 255);
@@ -202,7 +202,7 @@ void Summon::WarpPosition(engine::Vector2 position) { Entity::WarpPosition(posit
 
 void Summon::OnDeath() {
     Entity::OnDeath();
-    StageManager::Instance().OnDeath(this);
+    StageLink::Current().OnDeath(this);
     if (!ownerPlayer) return;
     if (IsLocalPlayer() && monsterInfo) ObserverManager::Instance().Notify(SummonHealthMessage(GetIntKey(), 0, 0));
     ownerPlayer->DespawnSummon(this, true);

@@ -6,11 +6,11 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
 #include "game/data/game_util.hpp"
 #include "game/monsters/summon.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
 
 namespace game {
 

@@ -11,6 +11,7 @@
 #include "engine/render/sprite.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/text/format.hpp"
+#include "game/core/objects/game_object_pool.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/game_screens.hpp"
 #include "game/core/tween/tween_position.hpp"
@@ -20,7 +21,6 @@
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/props/item_pickup.hpp"
-#include "game/stage/game_object_pool.hpp"
 
 namespace game {
 

@@ -1,14 +1,12 @@
 #include "game/props/prop.hpp"
 
-#include <limits>
-
 #include "engine/core/fields.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
+#include "game/core/map/stage_link.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/game_screens.hpp"
 #include "game/data/game_util.hpp"
-#include "game/stage/map_custom_collider_controller.hpp"
 #include "game/town/speech_bubble_controller.hpp"
 
 namespace game {
@@ -57,18 +55,7 @@ void Prop::HideBubble(bool icon) {
 }
 
 void Prop::ShowNearestNpcReaction() {
-    const engine::Vector2 here(transform()->position());
-    float best = std::numeric_limits<float>::max();
-    Entity* answer = nullptr;
-    for (const MapNpcInfos& record : MapCustomColliderController::Instance().mapNpcInfos) {
-        for (const MapNpcInfo& place : record.infos) {
-            const float d = engine::Vector2::Distance(here, engine::Vector2(place.position));
-            if (d < best) {
-                best = d;
-                answer = record.GetSpawnedNpc(place.npcIntKey);
-            }
-        }
-    }
+    Entity* answer = StageLink::Current().NearestPlacedNpc(engine::Vector2(transform()->position()));
     if (answer) answer->ShowSpeechBubble(GetNpcReactionText(), true, 1.0f);
 }
 

@@ -6,14 +6,14 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "game/core/animation/sprite_animation.hpp"
+#include "game/core/map/stage_link.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/term_message.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/game_util.hpp"
+#include "game/dungeons/tables/scriptable_stage.hpp"
 #include "game/props/prop_hits.hpp"
 #include "game/props/scriptable_prop.hpp"
-#include "game/stage/scriptable_stage.hpp"
-#include "game/stage/term_message.hpp"
-#include "game/stage/world_switches.hpp"
 
 namespace game {
 
@@ -81,7 +81,7 @@ void PropBox::OnClickAttack() {
         return;
     }
     ShakePropHit();
-    if (PropItemRewardsOff()) {
+    if (StageLink::Current().PropItemRewardsOff()) {
         ShowTermMessage("ServerEvent_LockMessage_01");
         return;
     }

@@ -2,11 +2,11 @@
 
 #include "engine/core/component_registry.hpp"
 #include "engine/render/render_components.hpp"
+#include "game/core/objects/destroy_timer.hpp"
 #include "game/core/tween/tween_position.hpp"
 #include "game/props/item_drop.hpp"
 #include "game/props/prop_gate.hpp"
 #include "game/props/prop_portal.hpp"
-#include "game/stage/destroy_timer.hpp"
 
 namespace game {
 

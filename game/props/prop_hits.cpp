@@ -4,11 +4,11 @@
 
 #include "game/core/animation/shake_camera.hpp"
 #include "game/core/animation/sprite_animation.hpp"
+#include "game/core/options/option_settings.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/item_drop_data.hpp"
 #include "game/data/item_info.hpp"
-#include "game/stage/world_switches.hpp"
 
 namespace game {
 
@@ -19,7 +19,7 @@ int32_t PropHitDamage(const Player& player, ScriptableContents::CollectToolType 
 }
 
 void ShakePropHit() {
-    if (!SkillEffectsShown()) return;
+    if (OptionSettings::ShowSkillEffect != 1) return;
     if (ShakeCamera* shake = ShakeCamera::Instance()) shake->SetShakeCamera(1.0f);
 }
 

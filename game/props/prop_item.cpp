@@ -11,13 +11,13 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/tween/render_tweens.hpp"
 #include "engine/tween/tweens.hpp"
+#include "game/core/map/stage_link.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/term_message.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/game_util.hpp"
 #include "game/props/prop_hits.hpp"
-#include "game/stage/spawners/uce_area_prop_spawner.hpp"
-#include "game/stage/term_message.hpp"
-#include "game/stage/world_switches.hpp"
+#include "game/props/prop_item_respawner.hpp"
 #include "game/town/speech_bubble_controller.hpp"
 
 namespace game {
@@ -36,7 +36,7 @@ void PropItem::ShowParts(bool shown) {
     if (collider2D) collider2D->SetEnabled(shown);
 }
 
-void PropItem::Initialize(const ScriptablePropItem& def, UCE_Area_PropSpawner* owner, float delay) {
+void PropItem::Initialize(const ScriptablePropItem& def, engine::Component* owner, float delay) {
     SpriteRef picture;
     if (def.images.size() == 1)
         picture = def.images.front();
@@ -87,7 +87,7 @@ void PropItem::OnClickAttack() {
     ExitPlayerContact();
     ShakePropHit();
     if (!definition->itemInfos.empty()) {
-        if (PropItemRewardsOff()) {
+        if (StageLink::Current().PropItemRewardsOff()) {
             ShowTermMessage("ServerEvent_LockMessage_01");
         } else {
             for (const auto& entry : definition->itemInfos) RollDrop(*player, entry);
@@ -124,7 +124,8 @@ void PropItem::Update() {
     }
     if (isDepleted && GameUtil::GetElapsedSeconds() >= respawnAt) {
         // A refused placing is asked again half a second later.
-        if (!spawner || !spawner->SpawnPropItem(this)) respawnAt += UCE_Area_PropSpawner::RetryDelay;
+        auto* respawner = dynamic_cast<PropItemRespawner*>(spawner.get());
+        if (!respawner || !respawner->SpawnPropItem(this)) respawnAt += PropItemRespawner::RetryDelay;
     }
 }
 

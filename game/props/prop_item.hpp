@@ -15,7 +15,6 @@ class SpriteRenderer;
 namespace game {
 
 class Player;
-class UCE_Area_PropSpawner;
 
 // A gatherable herb or ore vein: struck until its hit points run out, it yields content items by chance, vanishes
 // and is placed again by its spawner after a delay.
@@ -29,7 +28,8 @@ public:
     engine::Ref<engine::SpriteRenderer> sp_shadow;
     engine::Ref<engine::GameObject> obj_hitProp;
     engine::Ref<engine::Collider2D> collider2D;
-    engine::Ref<UCE_Area_PropSpawner> spawner;
+    // The spawner that placed the item; it answers `PropItemRespawner`.
+    engine::Ref<engine::Component> spawner;
     int32_t hitsLeft = 1;
     float hitFlashTimer = 0;
     bool isHitFlash = false;
@@ -38,7 +38,7 @@ public:
     double respawnAt = 0;
     const ScriptablePropItem* definition = nullptr;
 
-    void Initialize(const ScriptablePropItem& definition, UCE_Area_PropSpawner* spawner, float respawnDelay);
+    void Initialize(const ScriptablePropItem& definition, engine::Component* spawner, float respawnDelay);
     bool IsUseAttack() const override { return true; }
     void ActiveCollision(bool active) override;
     void OnClickAttack() override;

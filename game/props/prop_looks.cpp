@@ -12,7 +12,6 @@
 #include "game/core/animation/sprite_animation.hpp"
 #include "game/props/prop_box.hpp"
 #include "game/props/prop_item.hpp"
-#include "game/props/prop_pedlar_box.hpp"
 #include "game/props/prop_sign.hpp"
 #include "game/props/prop_skill_item.hpp"
 #include "game/town/speech_bubble_controller.hpp"
@@ -20,11 +19,8 @@
 
 namespace game {
 
-namespace {
-
-// The root starts inactive so that its components wake once every field is set.
-engine::GameObject* Root(engine::Scene& scene, engine::Transform* parent, engine::Vector2 at, const char* name,
-                         float triggerRadius) {
+engine::GameObject* PropLookRoot(engine::Scene& scene, engine::Transform* parent, engine::Vector2 at, const char* name,
+                                 float triggerRadius) {
     engine::GameObject* go = scene.CreateGameObject(name, parent);
     go->SetActive(false);
     go->transform()->SetPosition({at.x, at.y, 0});
@@ -34,8 +30,8 @@ engine::GameObject* Root(engine::Scene& scene, engine::Transform* parent, engine
     return go;
 }
 
-engine::SpriteRenderer* Picture(engine::Scene& scene, engine::GameObject* owner, const char* name,
-                                const std::string& sprite, int order) {
+engine::SpriteRenderer* PropLookPicture(engine::Scene& scene, engine::GameObject* owner, const char* name,
+                                        const std::string& sprite, int order) {
     engine::GameObject* go = scene.CreateGameObject(name, owner->transform());
     auto* r = go->AddComponent<engine::SpriteRenderer>();
     if (!sprite.empty()) r->SetSprite(sprite);
@@ -44,7 +40,7 @@ engine::SpriteRenderer* Picture(engine::Scene& scene, engine::GameObject* owner,
     return r;
 }
 
-void AddBubble(Prop& prop, float height) {
+void AddPropBubble(Prop& prop, float height) {
     RegisterTownComponents();
     const auto* tmpl = engine::Resources::Load<engine::GameObjectTemplate>(std::string("templates/") +
                                                                            SpeechBubbleController::TemplatePath);
@@ -54,15 +50,15 @@ void AddBubble(Prop& prop, float height) {
     prop.speechBubble = bubble->GetComponent<SpeechBubbleController>();
 }
 
-std::vector<SpriteRef> Frames(std::initializer_list<const char*> names) {
+std::vector<SpriteRef> PropFrames(std::initializer_list<const char*> names) {
     std::vector<SpriteRef> out;
     for (const char* n : names) out.push_back({std::string("sprites/props#") + n});
     return out;
 }
 
 // Row 0 the struck wobble, row 1 the opening or breaking; one renderer draws both.
-SpriteAnimationList* Animations(engine::GameObject* go, engine::SpriteRenderer* renderer, std::vector<SpriteRef> hit,
-                                std::vector<SpriteRef> open) {
+SpriteAnimationList* PropLookAnimations(engine::GameObject* go, engine::SpriteRenderer* renderer,
+                                        std::vector<SpriteRef> hit, std::vector<SpriteRef> open) {
     auto* list = go->AddComponent<SpriteAnimationList>();
     list->rendererComponent = renderer;
     SpriteAnimationInfo wobble;
@@ -77,75 +73,56 @@ SpriteAnimationList* Animations(engine::GameObject* go, engine::SpriteRenderer* 
     return list;
 }
 
-}  // namespace
-
 engine::GameObject* BuildPropBoxObject(engine::Scene& scene, engine::Transform* parent, engine::Vector2 at,
                                        int propIntKey) {
-    engine::GameObject* go = Root(scene, parent, at, "PropBox", 1.2f);
-    engine::SpriteRenderer* look = Picture(scene, go, "Render", "sprites/props#box_closed", 0);
-    auto* box = go->AddComponent<PropBox>();
-    box->PropIntKey = propIntKey;
-    box->ani_boxOpen =
-        Animations(go, look, Frames({"box_hit", "box_closed"}), Frames({"box_closed", "box_half", "box_open"}));
-    box->obj_enableBox = scene.CreateGameObject("Closed", go->transform());
-    box->obj_disableBox = scene.CreateGameObject("Opened", go->transform());
-    AddBubble(*box, 1.4f);
-    go->SetActive(true);
-    return go;
-}
-
-engine::GameObject* BuildPropPedlarBoxObject(engine::Scene& scene, engine::Transform* parent, engine::Vector2 at) {
-    engine::GameObject* go = Root(scene, parent, at, "PropPedlarBox", 1.2f);
-    engine::SpriteRenderer* look = Picture(scene, go, "Render", "sprites/props#crate_closed", 0);
-    auto* box = go->AddComponent<PropPedlarBox>();
-    box->ani_boxOpen =
-        Animations(go, look, Frames({"crate_open", "crate_closed"}), Frames({"crate_closed", "crate_open"}));
-    box->obj_enableBox = scene.CreateGameObject("Closed", go->transform());
-    box->obj_disableBox = scene.CreateGameObject("Opened", go->transform());
-    AddBubble(*box, 1.4f);
-    go->SetActive(true);
-    return go;
+    const BoxLikePropLook look{"PropBox",
+                               "sprites/props#box_closed",
+                               PropFrames({"box_hit", "box_closed"}),
+                               PropFrames({"box_closed", "box_half", "box_open"}),
+                               "Closed",
+                               "Opened",
+                               1.4f};
+    return BuildBoxLikePropObject<PropBox>(scene, parent, at, look, [&](PropBox& box) { box.PropIntKey = propIntKey; });
 }
 
 engine::GameObject* BuildPropSignObject(engine::Scene& scene, engine::Transform* parent, engine::Vector2 at,
                                         const std::string& messageKey) {
-    engine::GameObject* go = Root(scene, parent, at, "PropSign", 1.2f);
-    engine::SpriteRenderer* look = Picture(scene, go, "Render", "sprites/props#sign", 0);
-    auto* sign = go->AddComponent<PropSign>();
-    sign->messageKey = messageKey;
-    sign->ani_boxOpen = Animations(go, look, Frames({"sign_hit", "sign"}), Frames({"sign", "sign_hit", "sign_broken"}));
-    sign->obj_enableBox = scene.CreateGameObject("Whole", go->transform());
-    sign->obj_disableBox = scene.CreateGameObject("Broken", go->transform());
-    AddBubble(*sign, 1.6f);
-    go->SetActive(true);
-    return go;
+    const BoxLikePropLook look{"PropSign",
+                               "sprites/props#sign",
+                               PropFrames({"sign_hit", "sign"}),
+                               PropFrames({"sign", "sign_hit", "sign_broken"}),
+                               "Whole",
+                               "Broken",
+                               1.6f};
+    return BuildBoxLikePropObject<PropSign>(scene, parent, at, look,
+                                            [&](PropSign& sign) { sign.messageKey = messageKey; });
 }
 
 engine::GameObject* BuildPropItemObject(engine::Scene& scene, engine::Transform* parent, engine::Vector2 at) {
-    engine::GameObject* go = Root(scene, parent, at, "PropItem", 1.0f);
+    engine::GameObject* go = PropLookRoot(scene, parent, at, "PropItem", 1.0f);
     auto* item = go->AddComponent<PropItem>();
-    item->sp_shadow = Picture(scene, go, "Shadow", "sprites/common#shadow", -1);
-    item->sp_prop = Picture(scene, go, "Render", "", 0);
+    item->sp_shadow = PropLookPicture(scene, go, "Shadow", "sprites/common#shadow", -1);
+    item->sp_prop = PropLookPicture(scene, go, "Render", "", 0);
     engine::GameObject* flash = scene.CreateGameObject("Hit", go->transform());
     flash->transform()->SetLocalScale({1.1f, 1.1f, 1});
     item->obj_hitProp = flash;
-    item->sp_hitProp = Picture(scene, flash, "HitRender", "", 1);
+    item->sp_hitProp = PropLookPicture(scene, flash, "HitRender", "", 1);
     item->sp_hitProp->color = {1, 0.7f, 0.7f, 1};
     item->collider2D = go->GetComponent<engine::CircleCollider2D>();
-    AddBubble(*item, 1.4f);
+    AddPropBubble(*item, 1.4f);
     go->SetActive(true);
     return go;
 }
 
 engine::GameObject* BuildPropSkillItemObject(engine::Scene& scene, engine::Transform* parent, engine::Vector2 at) {
-    engine::GameObject* go = Root(scene, parent, at, "PropSkillItem", 1.2f);
-    Picture(scene, go, "Stand", "sprites/props#food_stand", 0);
+    engine::GameObject* go = PropLookRoot(scene, parent, at, "PropSkillItem", 1.2f);
+    PropLookPicture(scene, go, "Stand", "sprites/props#food_stand", 0);
     auto* stand = go->AddComponent<PropSkillItem>();
     engine::GameObject* icon = scene.CreateGameObject("Icon", go->transform());
     icon->transform()->SetLocalPosition({0, 0.9f, 0});
     stand->obj_icon = icon;
-    stand->sp_icon = Picture(scene, icon, "IconRender", "", 2);
-    AddBubble(*stand, 1.8f);
+    stand->sp_icon = PropLookPicture(scene, icon, "IconRender", "", 2);
+    AddPropBubble(*stand, 1.8f);
     go->SetActive(true);
     return go;
 }

@@ -2,16 +2,16 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/physics/collider_2d.hpp"
+#include "game/core/map/stage_link.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/player/player.hpp"
-#include "game/stage/scriptable_stage.hpp"
-#include "game/stage/stage_manager.hpp"
-#include "game/stage/term_message.hpp"
+#include "game/core/screens/term_message.hpp"
+#include "game/dungeons/tables/scriptable_stage.hpp"
 
 namespace game {
 
 void PropPortal::OnClickTalk() {
-    if (portalInfo) StageManager::Instance().UseDefaultPortal(*portalInfo);
+    if (portalInfo) StageLink::Current().UseDefaultPortal(*portalInfo);
 }
 
 void PropPortal::ActiveCollision(bool active) {
@@ -20,7 +20,7 @@ void PropPortal::ActiveCollision(bool active) {
     Player* player = Player::localPlayer.get();
     if (!player) return;
     if (player->level >= 2)
-        StageManager::Instance().UseDefaultPortal(*portalInfo);
+        StageLink::Current().UseDefaultPortal(*portalInfo);
     else
         ShowTermMessage("UIConst_MissionPopup_18");
 }

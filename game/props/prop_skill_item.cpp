@@ -6,11 +6,11 @@
 #include "engine/core/time.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/term_message.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/props/prop_item.hpp"
-#include "game/stage/term_message.hpp"
 
 namespace game {
 

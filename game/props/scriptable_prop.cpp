@@ -3,11 +3,11 @@
 #include <map>
 
 #include "engine/log/log.hpp"
+#include "game/core/map/stage_link.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/content_problems.hpp"
 #include "game/data/record_descriptor.hpp"
 #include "game/data/table_reading.hpp"
-#include "game/stage/map_custom_collider_controller.hpp"
 
 namespace game {
 
@@ -208,8 +208,7 @@ engine::Vector2 ScriptablePropGate::GetRespawnPosition(int32_t respawnKey) const
         if (const GateInfo* g = GetGateInfo(respawnKey)) return g->position;
     } else {
         engine::Vector3 p;
-        if (MapCustomColliderController::Instance().TryGetNpcPosition(respawnKey - startNpcRespawnIndex, p))
-            return {p.x, p.y};
+        if (StageLink::Current().TryGetNpcPosition(respawnKey - startNpcRespawnIndex, p)) return {p.x, p.y};
     }
     return engine::Vector2(Player::g_DefaultPosition);
 }

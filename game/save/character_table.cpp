@@ -9,10 +9,10 @@
 #include "engine/core/instantiate.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/player/player.hpp"
 #include "game/save/local_database.hpp"
 #include "game/save/save_character_db.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
 
 namespace game {
 

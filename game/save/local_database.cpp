@@ -10,6 +10,7 @@
 #include "engine/app/data_folder.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/log/log.hpp"
+#include "game/backend/back_end_server_manager.hpp"
 #include "game/backend/server_table_util.hpp"
 #include "game/data/scriptable_quest.hpp"
 #include "game/save/save_file_check.hpp"
@@ -24,6 +25,16 @@ bool LocalDatabase::firstSavePending = true;
 LocalDatabase::LocalTime LocalDatabase::lastServerSaveTime{};
 LocalDatabase::LocalTime LocalDatabase::lastOverallLogTime{};
 platform::SavedGames* LocalDatabase::savedGames = nullptr;
+
+namespace {
+// The store answers through its own poll, which the service's frame runs.
+[[maybe_unused]] const bool savedGamesPolled = (
+    BackEndServerManager::pollSavedGames =
+        [] {
+            if (LocalDatabase::savedGames) LocalDatabase::savedGames->Poll();
+        },
+    true);
+}  // namespace
 std::string LocalDatabase::signedInUserId;
 std::vector<engine::DamagedFile> LocalDatabase::openDamage;
 int LocalDatabase::serverSaveStepCount = 0;

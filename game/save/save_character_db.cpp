@@ -8,9 +8,9 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/instantiate.hpp"
 #include "engine/core/transform.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/player/player.hpp"
 #include "game/save/slot_field.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
 
 namespace game {
 

@@ -6,12 +6,14 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/log/log.hpp"
+#include "game/core/map/stage_link.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_control_state.hpp"
 #include "game/core/screens/game_screens.hpp"
+#include "game/dungeons/tables/scriptable_stage.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
-#include "game/stage/scriptable_stage.hpp"
+#include "game/stage/stage_link_answer.hpp"
 
 namespace game {
 
@@ -24,6 +26,8 @@ std::unique_ptr<StageManager>& Detached() {
     static std::unique_ptr<StageManager> detached;
     return detached;
 }
+// The actors below the stage ask it through the link from the start of the program.
+[[maybe_unused]] const bool linked = (StageLink::Install(&StageLinkAnswer()), true);
 }  // namespace
 
 StageManager& StageManager::Instance() {

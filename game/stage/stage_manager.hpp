@@ -14,6 +14,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "game/backend/ranking_records.hpp"
+#include "game/core/map/stage_link.hpp"
 #include "game/data/portal_info.hpp"
 #include "game/data/stage_type.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
@@ -105,11 +106,11 @@ public:
     bool IsStageMode() const { return currentStageType == StageType::stage; }
     bool IsFieldMode() const { return currentStageType == StageType::field; }
     bool IsDefaultMode() const { return IsDefaultMode(currentStageType); }
-    static bool IsDefaultMode(StageType t) { return t == StageType::stage || t == StageType::field; }
+    static bool IsDefaultMode(StageType t) { return StageLink::IsDefaultMode(t); }
     bool IsPvpMode() const { return currentStageType == StageType::pvp; }
     bool IsDamageRaceMode() const { return currentStageType == StageType::damage_race; }
     bool IsAutoModeStage() const { return IsAutoModeStage(currentStageType); }
-    static bool IsAutoModeStage(StageType t) { return !IsDefaultMode(t); }
+    static bool IsAutoModeStage(StageType t) { return StageLink::IsAutoModeStage(t); }
     bool EnableUseChatPlayer() const { return currentStageType == StageType::stage || useChatPlayerField; }
 
     void Initialize() {}

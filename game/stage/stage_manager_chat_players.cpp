@@ -1,6 +1,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "engine/assets/game_object_template.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/instantiate.hpp"
 #include "engine/core/random.hpp"
@@ -10,11 +11,10 @@
 #include "engine/log/log.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "game/backend/back_end_server_manager.hpp"
-#include "game/core/player/other_player.hpp"
-#include "game/core/resource_cache.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/data/game_util.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/stage/other_player.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "protocol/realtime_presence.hpp"
 
@@ -136,7 +136,7 @@ void StageManager::TrySpawnChatPlayer(const ChatPlayerInfo& record) {
 }
 
 OtherPlayer* StageManager::AddChatOtherPlayerEntity(const ChatPlayerInfo& record) {
-    const auto* tmpl = ResourceCache::Instance().Load<engine::GameObjectTemplate>(otherPlayerPath);
+    const auto* tmpl = LoadOtherPlayerTemplate();
     if (!tmpl) {
         engine::Log::Error("The other player's template {} could not be loaded", otherPlayerPath);
         return nullptr;

@@ -9,18 +9,17 @@
 #include "engine/log/log.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "game/backend/back_end_player_status.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/observer/observer_manager.hpp"
-#include "game/core/player/other_player.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/resource_cache.hpp"
 #include "game/core/screens/dungeon_status_display.hpp"
 #include "game/core/screens/game_screens.hpp"
+#include "game/core/screens/term_message.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
+#include "game/dungeons/tables/scriptable_stage.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
-#include "game/stage/scriptable_stage.hpp"
+#include "game/stage/other_player.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/stage/term_message.hpp"
 
 namespace game {
 
@@ -129,7 +128,7 @@ bool StageManager::StartPvp(const std::string& nickname, const std::string* oppo
 
 OtherPlayer* StageManager::CreatePvpOpponent(const std::string& nickname, const std::string& statusText) {
     const std::optional<BackEndPlayerStatus> status = BackEndPlayerStatus::FromJsonText(statusText);
-    const auto* tmpl = ResourceCache::Instance().Load<engine::GameObjectTemplate>(otherPlayerPath);
+    const auto* tmpl = LoadOtherPlayerTemplate();
     if (!status || !tmpl) {
         engine::Log::Error("The PvP opponent {} could not be created from {}", nickname, otherPlayerPath);
         return nullptr;

@@ -5,24 +5,12 @@
 
 namespace game {
 
-bool PropItemRewardsOff() {
-    BackEndServerManager* server = BackEndServerManager::instance();
-    return server && server->GetEventPropItemOff();
-}
-
 bool SpecialMonsterEventOff() {
     BackEndServerManager* server = BackEndServerManager::instance();
     return server && server->GetEventSpecialMonsterOff();
 }
 
-bool PedlarEventOff() {
-    BackEndServerManager* server = BackEndServerManager::instance();
-    return server && server->GetEventPedlarOff();
-}
-
 std::chrono::system_clock::time_point ServerUtcNow() { return BackEndServerManager::ServerUtcTime(); }
-
-bool SkillEffectsShown() { return OptionSettings::ShowSkillEffect == 1; }
 
 bool LightingShown() { return OptionSettings::ShowLight; }
 

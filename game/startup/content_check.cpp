@@ -17,6 +17,7 @@
 #include "game/data/sprite_uses.hpp"
 #include "game/data/table_reading.hpp"
 #include "game/dungeons/tables/dungeon_content_check.hpp"
+#include "game/dungeons/tables/scriptable_stage.hpp"
 #include "game/missions/tables/quest_table_check.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
@@ -26,7 +27,6 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/shop/gacha/scriptable_gacha_prob.hpp"
 #include "game/shop/rewards/scriptable_rewards.hpp"
-#include "game/stage/scriptable_stage.hpp"
 #include "game/town/scriptable_npc.hpp"
 
 namespace game {

@@ -7,9 +7,9 @@
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
 #include "game/core/animation/animation_controller.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
+#include "game/core/map/stage_link.hpp"
 #include "game/data/game_util.hpp"
-#include "game/stage/map_custom_collider_controller.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/town/citizen_spawner.hpp"
 #include "game/town/scriptable_npc.hpp"
 
@@ -69,7 +69,7 @@ void Citizen::WalkingStep() {
 
 bool Citizen::WalkToRoutePoint() {
     const engine::Vector2 here(transform()->position());
-    const std::vector<engine::Vector3> routes = MapCustomColliderController::Instance().GetRouteInfos(here);
+    const std::vector<engine::Vector3> routes = StageLink::Current().GetRouteInfos(here);
     if (routes.empty()) return false;
     const engine::Vector2 velocity = agent ? agent->velocity() : engine::Vector2{};
     const float heading = std::fmod(std::atan2(velocity.y, velocity.x) * kRadToDeg + 360.0f, 360.0f);

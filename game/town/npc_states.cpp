@@ -4,8 +4,8 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/data/game_util.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/town/npc.hpp"
 
 namespace game {

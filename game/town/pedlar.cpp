@@ -13,6 +13,7 @@
 #include "engine/render/sprite.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
+#include "game/core/map/stage_link.hpp"
 #include "game/core/screens/game_screens.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/content_problems.hpp"
@@ -20,12 +21,10 @@
 #include "game/data/scriptable_character_sprites.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/table_reading.hpp"
-#include "game/props/prop_looks.hpp"
-#include "game/props/prop_pedlar_box.hpp"
-#include "game/stage/map_custom_collider_controller.hpp"
 #include "game/town/base_citizen.hpp"
 #include "game/town/pedlar_citizen.hpp"
 #include "game/town/pedlar_spawner.hpp"
+#include "game/town/prop_pedlar_box.hpp"
 #include "game/town/scriptable_pedlar.hpp"
 #include "game/town/town_components.hpp"
 
@@ -70,7 +69,7 @@ void Pedlar::InitializePedlar(int32_t index, engine::Vector2 point) {
 void Pedlar::SpawnFollowers() {
     if (followers) return;
     followers.emplace(childCitizenInfos.size());
-    engine::Transform* parent = MapCustomColliderController::Instance().trans_routeParent.get();
+    engine::Transform* parent = StageLink::Current().RouteParent();
     for (size_t i = 0; i < childCitizenInfos.size(); ++i) {
         const BaseCitizen* original = childCitizenInfos[i].citizen.get();
         if (!original) continue;
@@ -90,7 +89,7 @@ void Pedlar::SpawnPropBox() {
     if (direction == engine::Vector2{}) direction = engine::Vector2::right();
     const engine::Vector2 candidate = homePosition + direction * 1.0f;
     const engine::Vector3 at = GameUtil::SnapToHalfGrid({candidate.x, candidate.y, 0});
-    engine::Transform* parent = MapCustomColliderController::Instance().trans_routeParent.get();
+    engine::Transform* parent = StageLink::Current().RouteParent();
     engine::GameObject* copy = original_propPedlarBox
                                    ? engine::Instantiate(original_propPedlarBox.get(), at, parent)
                                    : BuildPropPedlarBoxObject(*gameObject()->scene(), parent, {at.x, at.y});

@@ -5,7 +5,7 @@
 #include "engine/core/time.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/entity/entity.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 
 namespace game {
 

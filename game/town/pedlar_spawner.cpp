@@ -4,10 +4,9 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
+#include "game/core/map/stage_link.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/game_util.hpp"
-#include "game/stage/map_custom_collider_controller.hpp"
-#include "game/stage/world_switches.hpp"
 #include "game/town/pedlar.hpp"
 #include "game/town/scriptable_pedlar.hpp"
 
@@ -29,7 +28,7 @@ void PedlarSpawner::Update() {
         spawnTimes.emplace(table->pedlarPrefabs.size());
         for (size_t i = 0; i < spawnTimes->size(); ++i) ScheduleSpawn(static_cast<int32_t>(i), now);
     }
-    if (isEventOff != PedlarEventOff()) RefreshEventState();
+    if (isEventOff != StageLink::Current().PedlarEventOff()) RefreshEventState();
     const double now = GameUtil::GetElapsedSeconds();
     for (size_t i = 0; i < spawnTimes->size(); ++i)
         if (now > (*spawnTimes)[i]) TrySpawn(*player, static_cast<int32_t>(i), now);
@@ -58,7 +57,7 @@ void PedlarSpawner::TrySpawn(const Player& player, int32_t index, double now) {
     const float r = engine::Random::value();
     if (kind && r < 0.5f - 0.05f * static_cast<float>(grade)) {
         const engine::Vector2 at(player.transform()->position());
-        std::vector<engine::Vector3> candidates = MapCustomColliderController::Instance().GetRouteInfos(at);
+        std::vector<engine::Vector3> candidates = StageLink::Current().GetRouteInfos(at);
         while (!candidates.empty()) {
             const int k = engine::Random::Range(0, static_cast<int>(candidates.size()));
             const engine::Vector2 c(candidates[static_cast<size_t>(k)].x, candidates[static_cast<size_t>(k)].y);
@@ -80,7 +79,7 @@ bool PedlarSpawner::HasPedlarAt(engine::Vector2 point) const {
 
 void PedlarSpawner::SpawnPedlar(int32_t index, engine::Vector2 point) {
     const engine::GameObjectTemplate* tmpl = ScriptablePedlar::Instance()->pedlarPrefabs[static_cast<size_t>(index)];
-    engine::Transform* parent = MapCustomColliderController::Instance().trans_routeParent.get();
+    engine::Transform* parent = StageLink::Current().RouteParent();
     engine::GameObject* copy = engine::Instantiate(*tmpl, {point.x, point.y, 0}, parent);
     Pedlar* pedlar = copy ? copy->GetComponent<Pedlar>() : nullptr;
     if (!pedlar) return;
@@ -102,7 +101,7 @@ void PedlarSpawner::DestroyPedlar(int32_t index) {
 }
 
 void PedlarSpawner::RefreshEventState() {
-    const bool off = PedlarEventOff();
+    const bool off = StageLink::Current().PedlarEventOff();
     isEventOff = off;
     if (!off) {
         if (spawnTimes) {

@@ -3,7 +3,6 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
-#include "game/core/player/other_player.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/game_util.hpp"
@@ -12,6 +11,7 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/monsters/summon.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/stage/other_player.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/ui/ui_option.hpp"
 

@@ -10,12 +10,11 @@
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/animation/sprite_animation.hpp"
 #include "game/core/entity/entity.hpp"
-#include "game/core/player/other_player.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/player/player.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/display/health_point_progress_bar.hpp"
 #include "game/skills/targeting/auto_select_target.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
 
 namespace game {
 namespace {
@@ -50,7 +49,6 @@ void RegisterCoreComponents() {
     // The tamer's template carries its health bar.
     engine::ComponentRegistry::RegisterOnce<HealthPointProgressBar>("HealthPointProgressBar");
     engine::ComponentRegistry::Register<Player>("Player");
-    engine::ComponentRegistry::Register<OtherPlayer>("OtherPlayer");
 }
 
 void SpriteAnimationInfo::VisitFields(engine::FieldVisitor& v) {

@@ -16,6 +16,8 @@
 #include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/entity/entity_system.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
+#include "game/core/map/stage_link.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/core/options/option_settings.hpp"
 #include "game/core/player/player.hpp"
@@ -29,8 +31,6 @@
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/display/health_point_progress_bar.hpp"
 #include "game/skills/kinds/spawn_spirit_skill.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
-#include "game/stage/stage_manager.hpp"
 #include "game/town/speech_bubble_controller.hpp"
 #include "game/town/town_components.hpp"
 
@@ -187,14 +187,14 @@ void Entity::UpdateSpeechBubble() {
 void Entity::Recover() {
     const double recovery = HealthRecovery();
     if (recovery <= 0 || Health <= 0 || _state == EntityState::DEAD) return;
-    const bool pvp = StageManager::Instance().IsPvpMode();
+    const bool pvp = StageLink::Current().IsPvpMode();
     Health += pvp ? std::floor(recovery * 0.05) : recovery;
     Health = std::min(Health, HealthMax());
     if (this == LocalPlayer() || pvp) PublishHealthChanged(this);
 }
 
 void Entity::OnDeath() {
-    ClearBuffs(!StageManager::Instance().IsAutoModeStage());
+    ClearBuffs(!StageLink::Current().IsAutoModeStage());
     if (agent) {
         agent->ResetPath();
         agent->SetVelocity({});
@@ -368,7 +368,7 @@ int32_t Entity::SkillLayerPlayer() { return LayerBit("Player"); }
 int32_t Entity::SkillLayerMonster() { return LayerBit("Monster"); }
 
 int32_t Entity::SkillLayer(const Entity* caster, bool inverse) {
-    const bool monsterSide = dynamic_cast<const Monster*>(caster) != nullptr || StageManager::Instance().IsPvpMode();
+    const bool monsterSide = dynamic_cast<const Monster*>(caster) != nullptr || StageLink::Current().IsPvpMode();
     if (!monsterSide) return inverse ? SkillLayerPlayer() : SkillLayerMonster();
     return inverse ? SkillLayerMonster() : SkillLayerPlayer();
 }
@@ -529,11 +529,11 @@ void Entity::PublishHealthChanged(Entity* actor) {
     if (!actor) return;
     if (actor == LocalPlayer())
         ObserverManager::Instance().Notify(PlayerHealthMessage(actor->Health, actor->HealthMax()));
-    StageManager& stage = StageManager::Instance();
+    StageLink& stage = StageLink::Current();
     if (stage.IsPvpMode()) {
         ObserverManager::Instance().Notify(PvpHealthMessage(actor->IsLocalPlayerTeam()));
     } else if (dynamic_cast<Monster*>(actor) &&
-               (stage.currentStageType == StageType::summon || stage.currentStageType == StageType::trainer)) {
+               (stage.CurrentStageType() == StageType::summon || stage.CurrentStageType() == StageType::trainer)) {
         stage.RefreshDungeonMonsterHealth();
     }
     if (auto* summon = dynamic_cast<Summon*>(actor); summon && summon->IsLocalPlayer())

@@ -7,6 +7,8 @@
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "game/core/entity/entity.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
+#include "game/core/map/stage_link.hpp"
 #include "game/core/options/camera_off_state.hpp"
 #include "game/core/options/option_settings.hpp"
 #include "game/core/player/player.hpp"
@@ -19,8 +21,6 @@
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/kinds/buff_skills.hpp"
 #include "game/skills/kinds/spawn_spirit_skill.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
-#include "game/stage/stage_manager.hpp"
 
 namespace game {
 namespace {
@@ -263,7 +263,7 @@ double Entity::DealDamageAt(Entity* target, Entity* attacker, int32_t skillKey, 
             hitCount *= 1 + extra;
         }
     }
-    StageManager& stage = StageManager::Instance();
+    StageLink& stage = StageLink::Current();
     amount = std::min(amount, MAX_DAMAGE);
     if (stage.IsPvpMode()) amount = std::trunc(amount);
     if (attacker)
@@ -325,7 +325,7 @@ void Entity::AddHpAt(Entity* target, int32_t skillKey, double rate, int32_t hitC
     if (!target || !(rate > 0) || target->Health <= 0) return;
     hitCount = std::max(1, hitCount);
     double heal = target->HealthMax() * rate;
-    if (StageManager::Instance().IsPvpMode()) heal = std::trunc(heal);
+    if (StageLink::Current().IsPvpMode()) heal = std::trunc(heal);
     if (heal > 0) target->Health = std::min(target->Health + heal, target->HealthMax());
     if (OptionSettings::ShowSkillEffect == 1 && (IsLocalPlayer() || target->IsLocalPlayer())) {
         if (target->damageEffectController)

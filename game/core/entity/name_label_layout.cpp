@@ -12,10 +12,10 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/core/entity/entity.hpp"
-#include "game/core/player/other_player.hpp"
 #include "game/core/player/player.hpp"
 #include "game/monsters/summon.hpp"
 #include "game/skills/display/health_point_progress_bar.hpp"
+#include "game/stage/other_player.hpp"
 #include "game/town/npc.hpp"
 #include "game/town/speech_bubble_controller.hpp"
 

@@ -6,6 +6,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
@@ -23,7 +24,6 @@
 #include "game/skills/effects/dot_fixed_range_skill_effect.hpp"
 #include "game/skills/targeting/auto_select_target.hpp"
 #include "game/skills/targeting/target_marker.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/stage_manager.hpp"
 
 namespace game {

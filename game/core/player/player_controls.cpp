@@ -3,14 +3,14 @@
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
+#include "game/core/game_utils.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/options/option_settings.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_control_state.hpp"
 #include "game/core/player/player_feedback.hpp"
 #include "game/core/screens/game_screens.hpp"
 #include "game/data/game_util.hpp"
-#include "game/social/game_utils.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/spawners/special_monster_spawner.hpp"
 
 // The local player's input: tap and joystick movement, the skill keys, the skill queued until the player is in

@@ -12,14 +12,14 @@
 #include "game/core/screens/game_screens.hpp"
 #include "game/core/screens/start_screens.hpp"
 #include "game/core/screens/system_messages.hpp"
+#include "game/core/screens/term_message.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/dungeons/dungeon_result_line.hpp"
 #include "game/dungeons/race/race_ranking.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
-#include "game/stage/scriptable_stage.hpp"
+#include "game/dungeons/tables/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/stage/term_message.hpp"
 
 // The player's dungeon records, the daily entry rule with its paid entries, and what starting and ending each
 // dungeon kind checks, records and pays.

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/text/format.hpp"
+#include "game/core/game_utils.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/screens/system_messages.hpp"
 #include "game/data/game_util.hpp"
 #include "game/skills/definitions/buff.hpp"
-#include "game/social/game_utils.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
 
 // What the player's combat and control steps share: the game clock and the one-line system messages they show.
 namespace game::player_detail {

@@ -6,11 +6,11 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/text/rich_text.hpp"
 #include "game/chat/scriptable_emoji.hpp"
-#include "game/core/player/other_player.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
 #include "game/core/screens/game_screens.hpp"
 #include "game/data/game_util.hpp"
+#include "game/stage/other_player.hpp"
 #include "game/stage/stage_manager.hpp"
 
 namespace game {

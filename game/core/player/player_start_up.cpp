@@ -4,8 +4,8 @@
 #include "game/core/screens/game_screens.hpp"
 #include "game/core/screens/reward_screens.hpp"
 #include "game/data/game_util.hpp"
+#include "game/dungeons/tables/scriptable_stage.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
-#include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
 
 namespace game {

@@ -16,9 +16,9 @@
 #include "game/data/game_util.hpp"
 #include "game/data/item_drop_data.hpp"
 #include "game/data/scriptable_contents.hpp"
+#include "game/dungeons/tables/scriptable_stage.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
 
 namespace game {

@@ -13,10 +13,10 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/term_message.hpp"
 #include "game/data/game_util.hpp"
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
-#include "game/stage/term_message.hpp"
 #include "game/ui/widget_kit.hpp"
 
 namespace game {

@@ -13,14 +13,14 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/term_message.hpp"
 #include "game/data/game_util.hpp"
+#include "game/dungeons/tables/scriptable_stage.hpp"
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
-#include "game/stage/scriptable_stage.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/stage/term_message.hpp"
 #include "game/ui/widget_kit.hpp"
 
 namespace game {

@@ -14,12 +14,12 @@
 #include "engine/ui/text.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/observer/observer_manager.hpp"
-#include "game/core/player/other_player.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
 #include "game/dungeons/ui/ui_race_status.hpp"
+#include "game/stage/other_player.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/ui/widget_kit.hpp"
 

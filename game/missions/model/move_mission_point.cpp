@@ -8,11 +8,11 @@
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "game/core/objects/game_object_pool.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/mission_item_kinds.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
-#include "game/stage/game_object_pool.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 
 namespace game {

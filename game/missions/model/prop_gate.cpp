@@ -7,13 +7,13 @@
 #include "engine/core/fields.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/game_screens.hpp"
+#include "game/core/screens/term_message.hpp"
 #include "game/data/dialogue_request.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/mission_item_kinds.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/props/scriptable_prop.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/stage/term_message.hpp"
 
 namespace game {
 

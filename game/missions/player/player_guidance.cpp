@@ -6,17 +6,17 @@
 #include "engine/nav/nav_mesh_world.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "engine/text/format.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/player/mission_target.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_control_state.hpp"
 #include "game/core/screens/game_screens.hpp"
+#include "game/core/screens/term_message.hpp"
 #include "game/core/tween/tween_controller.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/mission_item_kinds.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/stage/term_message.hpp"
 
 // Leading the player to a mission target: the automatic walk, the pointer above the head when there is no walk,
 // and the markers of the move points.

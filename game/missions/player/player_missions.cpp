@@ -9,13 +9,13 @@
 #include "game/core/screens/game_screens.hpp"
 #include "game/core/screens/monster_get_announcer.hpp"
 #include "game/core/screens/system_messages.hpp"
+#include "game/core/screens/term_message.hpp"
 #include "game/data/dialogue_request.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_dialogue.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/missions/tables/scriptable_mission_relic.hpp"
-#include "game/stage/term_message.hpp"
 
 // The player's mission progress: accepting, advancing, completing and cancelling mission items, the main line and
 // the finished sub missions.

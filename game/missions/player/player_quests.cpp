@@ -3,8 +3,8 @@
 #include "engine/log/log.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/quest_event_lock.hpp"
+#include "game/core/screens/term_message.hpp"
 #include "game/data/scriptable_quest.hpp"
-#include "game/stage/term_message.hpp"
 
 // The player's three standing quests: the achievement ladder and the kill and gacha loop quests.
 

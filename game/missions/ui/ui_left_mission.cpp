@@ -17,12 +17,12 @@
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/player/mission_target.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/term_message.hpp"
 #include "game/data/game_util.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/place_name.hpp"
-#include "game/stage/term_message.hpp"
 #include "game/startup/ui/top_menu_ui.hpp"
 #include "game/ui/game_ui_manager.hpp"
 

@@ -12,11 +12,11 @@
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/game_util.hpp"
+#include "game/dungeons/tables/scriptable_stage.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
-#include "game/stage/scriptable_stage.hpp"
 #include "game/town/scriptable_npc.hpp"
 
 namespace game {

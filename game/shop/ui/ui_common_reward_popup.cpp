@@ -13,9 +13,9 @@
 #include "game/data/game_util.hpp"
 #include "game/data/item_info.hpp"
 #include "game/data/scriptable_contents.hpp"
+#include "game/dungeons/tables/scriptable_stage.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
 #include "game/social/ui/ui_post.hpp"
-#include "game/stage/scriptable_stage.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/widget_kit.hpp"
 

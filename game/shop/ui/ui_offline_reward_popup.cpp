@@ -11,10 +11,10 @@
 #include "engine/ui/text.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
+#include "game/dungeons/tables/scriptable_stage.hpp"
 #include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
-#include "game/stage/scriptable_stage.hpp"
 
 namespace game {
 

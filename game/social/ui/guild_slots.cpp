@@ -9,9 +9,9 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/backend/back_end_server_manager.hpp"
+#include "game/core/game_utils.hpp"
 #include "game/data/game_util.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
-#include "game/social/game_utils.hpp"
 #include "game/social/ui/ui_server_guild.hpp"
 #include "game/social/ui/ui_user_info_popup.hpp"
 

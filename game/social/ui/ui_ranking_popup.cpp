@@ -11,8 +11,8 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "game/backend/back_end_server_manager.hpp"
+#include "game/core/game_utils.hpp"
 #include "game/data/game_util.hpp"
-#include "game/social/game_utils.hpp"
 #include "game/social/ui/ui_user_info_popup.hpp"
 #include "game/ui/system_message.hpp"
 

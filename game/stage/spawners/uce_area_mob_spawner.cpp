@@ -6,12 +6,12 @@
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/monsters/monster.hpp"
-#include "game/monsters/summon.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/monsters/summon.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "game/stage/scriptable_stage.hpp"
+#include "game/dungeons/tables/scriptable_stage.hpp"
+#include "game/monsters/monster_respawner.hpp"
 #include "game/stage/spawners/uce_area_spawner.hpp"
 
 namespace engine {
@@ -15,7 +16,7 @@ struct CustomMonsterInfo;
 // Keeps a group of monsters alive in a circle of a field: the field's list says which monsters and how likely,
 // the spawner's group how many, how fast they return and how wide they spread. A dead monster comes back through
 // its spawner as a freshly drawn variant at a freshly drawn point.
-class UCE_Area_MobSpawner : public UCE_Area_Spawner {
+class UCE_Area_MobSpawner : public UCE_Area_Spawner, public MonsterRespawner {
 public:
     static constexpr float RespawnTimeFactor = 2.5f;
     static constexpr float RetryDelay = 0.5f;
@@ -38,7 +39,7 @@ public:
     void Initialize(int32_t mapIndex) override;
     void ChangeSpawnerInfo(const std::vector<StageMonsterInfo>& monsterInfos, int32_t totalProb, int32_t mapIndex,
                            bool noRespawn_, bool useBossTemplate_);
-    bool SpawnMonster(Monster* monster);
+    bool SpawnMonster(Monster* monster) override;
     const CustomMonsterInfo* GetRandomSpawnMonsterInfo();
     bool CanSpawnMonsterInfo(const StageMonsterInfo& info) const;
     void RefreshMonsterSpawnInfo();

@@ -4,11 +4,11 @@
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/data/game_util.hpp"
 #include "game/props/prop_item.hpp"
 #include "game/props/prop_looks.hpp"
 #include "game/props/scriptable_prop.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
 
 namespace game {
 

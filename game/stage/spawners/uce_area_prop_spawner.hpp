@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/props/prop_item_respawner.hpp"
 #include "game/stage/spawners/uce_area_spawner.hpp"
 
 namespace game {
@@ -39,10 +40,8 @@ struct StagePropItemGroupInfo {
 
 // Scatters gatherable item props over a 10 by 10 square whose lower-left corner is the spawner's position. The
 // map switches it on and off (no collider); a gathered prop comes back through it as a freshly drawn kind.
-class UCE_Area_PropSpawner : public UCE_Area_Spawner {
+class UCE_Area_PropSpawner : public UCE_Area_Spawner, public PropItemRespawner {
 public:
-    static constexpr float RetryDelay = 0.5f;
-
     MapPropType mapPropType = MapPropType::none;
     StagePropItemGroupInfo propItemGroupInfo;
     std::vector<float> spawnTimers;
@@ -51,7 +50,7 @@ public:
     void OnEnter();
     void OnExit();
     void StartSpawning() override;
-    bool SpawnPropItem(PropItem* item);
+    bool SpawnPropItem(PropItem* item) override;
     const StagePropItemInfo* GetRandomSpawnPropItemInfo() const;
     void SetMapPropType(MapPropType type);
     engine::GameObject* SpawnObject_PropItem(engine::Vector2 position) override;

@@ -3,10 +3,10 @@
 #include "engine/input/input.hpp"
 #include "engine/input/scripted_input_device.hpp"
 #include "engine/text/format.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/data/game_util.hpp"
 #include "game/skills/kinds/buff_skills.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 #include "tests/game/missions/mission_test_tables.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
-#include "game/stage/game_object_pool.hpp"
+#include "game/core/objects/game_object_pool.hpp"
 #include "tests/game/combat_display/combat_display_fixture.hpp"
 
 namespace {

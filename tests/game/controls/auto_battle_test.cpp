@@ -4,9 +4,9 @@
 
 #include "engine/assets/content_root.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/player/player.hpp"
 #include "game/skills/definitions/skill_slot.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/ui/game_ui_manager.hpp"

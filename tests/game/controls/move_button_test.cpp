@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "engine/ui/image.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/ui/move_button_script.hpp"
 #include "tests/game/controls/controls_fixture.hpp"
 

@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/definitions/damage_skill.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/skills/definitions/skill_slot.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "engine/assets/game_object_template.hpp"
 #include "engine/core/instantiate.hpp"
 #include "engine/text/format.hpp"
+#include "game/dungeons/tables/scriptable_stage.hpp"
 #include "game/dungeons/ui/ui_field_dungeon_popup.hpp"
 #include "game/missions/ui/dialogue/ui_dialogue.hpp"
-#include "game/stage/scriptable_stage.hpp"
 #include "game/town/npc.hpp"
 #include "tests/game/dungeons/dungeon_fixture.hpp"
 

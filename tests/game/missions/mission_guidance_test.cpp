@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/data/game_util.hpp"
 #include "game/missions/ui/ui_auto_move_alarm.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "tests/game/missions/mission_fixture.hpp"
 
 namespace {

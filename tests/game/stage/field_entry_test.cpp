@@ -4,9 +4,9 @@
 #include "game/core/sound/sound_controller.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/game_util.hpp"
+#include "game/dungeons/tables/scriptable_stage.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/props/prop_portal.hpp"
-#include "game/stage/scriptable_stage.hpp"
 #include "tests/game/missions/mission_test_tables.hpp"
 #include "tests/game/stage/stage_fixture.hpp"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/data/content_problems.hpp"
+#include "game/dungeons/tables/scriptable_stage.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
-#include "game/stage/scriptable_stage.hpp"
 #include "game/stage/spawners/uce_area_mob_spawner.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 #include "tests/support/flat_nav_mesh.hpp"

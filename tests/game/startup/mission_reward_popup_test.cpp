@@ -15,10 +15,10 @@
 #include "game/core/player/player.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
+#include "game/dungeons/tables/scriptable_stage.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/social/ui/ui_post.hpp"
-#include "game/stage/scriptable_stage.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"
 

@@ -1,13 +1,13 @@
 #include <algorithm>
 #include <chrono>
 
-#include "game/props/prop_pedlar_box.hpp"
 #include "game/props/prop_portal.hpp"
 #include "game/shop/ui/ui_npc_shop.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/town/base_citizen.hpp"
 #include "game/town/pedlar.hpp"
 #include "game/town/pedlar_spawner.hpp"
+#include "game/town/prop_pedlar_box.hpp"
 #include "tests/game/startup/main_road_fixture.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/stage/term_message.hpp"
+#include "game/core/screens/term_message.hpp"
 
 #include "game/core/screens/system_messages.hpp"
 #include "game/data/game_util.hpp"

@@ -1,11 +1,11 @@
-#include "game/social/game_utils.hpp"
+#include "game/core/game_utils.hpp"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/events.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "tests/support/flat_nav_mesh.hpp"
 #include "tests/support/headless_world.hpp"
 

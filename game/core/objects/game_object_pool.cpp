@@ -1,4 +1,4 @@
-#include "game/stage/game_object_pool.hpp"
+#include "game/core/objects/game_object_pool.hpp"
 
 #include <algorithm>
 

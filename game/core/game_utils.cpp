@@ -1,9 +1,9 @@
-#include "game/social/game_utils.hpp"
+#include "game/core/game_utils.hpp"
 
 #include "engine/core/events.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/nav/nav_mesh_world.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 
 namespace game {
 

@@ -1,14 +1,15 @@
-#include "game/props/prop_pedlar_box.hpp"
+#include "game/town/prop_pedlar_box.hpp"
 
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
 #include "game/core/animation/sprite_animation.hpp"
+#include "game/core/map/stage_link.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/screens/term_message.hpp"
 #include "game/props/prop_hits.hpp"
-#include "game/stage/term_message.hpp"
-#include "game/stage/world_switches.hpp"
+#include "game/props/prop_looks.hpp"
 #include "game/town/pedlar.hpp"
 
 namespace game {
@@ -66,7 +67,7 @@ void PropPedlarBox::OnClickAttack() {
         return;
     }
     ShakePropHit();
-    if (PropItemRewardsOff()) {
+    if (StageLink::Current().PropItemRewardsOff()) {
         ShowTermMessage("ServerEvent_LockMessage_01");
         return;
     }
@@ -82,6 +83,17 @@ void PropPedlarBox::VisitFields(engine::FieldVisitor& v) {
     v.Field("obj_enableBox", obj_enableBox);
     v.Field("obj_disableBox", obj_disableBox);
     v.Field("maxHealth", maxHealth);
+}
+
+engine::GameObject* BuildPropPedlarBoxObject(engine::Scene& scene, engine::Transform* parent, engine::Vector2 at) {
+    const BoxLikePropLook look{"PropPedlarBox",
+                               "sprites/props#crate_closed",
+                               PropFrames({"crate_open", "crate_closed"}),
+                               PropFrames({"crate_closed", "crate_open"}),
+                               "Closed",
+                               "Opened",
+                               1.4f};
+    return BuildBoxLikePropObject<PropPedlarBox>(scene, parent, at, look);
 }
 
 }  // namespace game

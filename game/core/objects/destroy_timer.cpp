@@ -1,4 +1,4 @@
-#include "game/stage/destroy_timer.hpp"
+#include "game/core/objects/destroy_timer.hpp"
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"

@@ -1,4 +1,4 @@
-#include "game/stage/scriptable_stage.hpp"
+#include "game/dungeons/tables/scriptable_stage.hpp"
 
 #include <algorithm>
 #include <unordered_set>

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 
+#include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "game/props/prop.hpp"
 
 namespace engine {
 class GameObject;
-}
+class Scene;
+class Transform;
+}  // namespace engine
 
 namespace game {
 
@@ -40,5 +43,8 @@ private:
     void SetEnableBox(bool openable);
     void RefreshOpenable();
 };
+
+// A pedlar's box in the world, built as the other props are; unbound until its pedlar claims it.
+engine::GameObject* BuildPropPedlarBoxObject(engine::Scene& scene, engine::Transform* parent, engine::Vector2 at);
 
 }  // namespace game

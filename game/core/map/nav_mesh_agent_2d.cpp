@@ -1,4 +1,4 @@
-#include "game/stage/nav_mesh_agent_2d.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 
 #include <algorithm>
 

@@ -11,7 +11,8 @@
 
 namespace engine {
 class GameObject;
-}
+class GameObjectTemplate;
+}  // namespace engine
 
 namespace game {
 
@@ -99,5 +100,8 @@ private:
     void SetShown(bool shown);
     bool kickedOnDestroy_ = false;
 };
+
+// The template of the other players' characters, with their component registered for it; null when it is missing.
+const engine::GameObjectTemplate* LoadOtherPlayerTemplate();
 
 }  // namespace game

@@ -1,5 +1,7 @@
-#include "game/core/player/other_player.hpp"
+#include "game/stage/other_player.hpp"
 
+#include "engine/assets/game_object_template.hpp"
+#include "engine/core/component_registry.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
@@ -10,13 +12,14 @@
 #include "engine/text/utf.hpp"
 #include "game/backend/back_end_player_status.hpp"
 #include "game/backend/back_end_server_manager.hpp"
+#include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/player/player_feedback.hpp"
+#include "game/core/resource_cache.hpp"
 #include "game/core/screens/game_screens.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/stage/nav_mesh_agent_2d.hpp"
 #include "game/stage/stage_manager.hpp"
 
 namespace game {
@@ -337,6 +340,11 @@ double OtherPlayer::Damage() const {
 
 double OtherPlayer::HealthMax_OnlyHealth() const {
     return StageManager::Instance().IsPvpMode() ? otherPlayerHealthMax * 10 : otherPlayerHealthMax;
+}
+
+const engine::GameObjectTemplate* LoadOtherPlayerTemplate() {
+    engine::ComponentRegistry::RegisterOnce<OtherPlayer>("OtherPlayer");
+    return ResourceCache::Instance().Load<engine::GameObjectTemplate>(StageManager::otherPlayerPath);
 }
 
 }  // namespace game
