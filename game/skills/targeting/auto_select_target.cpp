@@ -6,11 +6,8 @@
 #include "engine/physics/collider_2d.hpp"
 #include "engine/physics/physics_world_2d.hpp"
 #include "game/core/entity/entity.hpp"
+#include "game/core/map/stage_link.hpp"
 #include "game/core/player/player.hpp"
-#include "game/monsters/monster.hpp"
-#include "game/monsters/summon.hpp"
-#include "game/stage/stage_manager.hpp"
-#include "game/stage/stage_manager.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/summon.hpp"
 
@@ -28,13 +25,13 @@ void AutoSelectTarget::OnLateUpdate() {
     if (searchTimer > SEARCH_INTERVAL) {
         searchTimer = 0;
         if (ownerEntity && ownerEntity->state() != EntityState::CASTING)
-            RefreshTarget(nullptr, StageManager::Instance().IsPvpMode());
+            RefreshTarget(nullptr, StageLink::Current().IsPvpMode());
     }
 }
 
 void AutoSelectTarget::SetDeadAutoTarget(Entity* dead) {
     searchTimer = 0;
-    RefreshTarget(dead, StageManager::Instance().IsPvpMode());
+    RefreshTarget(dead, StageLink::Current().IsPvpMode());
 }
 
 void AutoSelectTarget::RefreshTarget(const Entity* excluded, bool pvp) {
@@ -44,7 +41,7 @@ void AutoSelectTarget::RefreshTarget(const Entity* excluded, bool pvp) {
     // A summon that has fallen behind its owner keeps what it has until it is back within reach.
     if (auto* summon = dynamic_cast<Summon*>(owner); summon && summon->EventOwnerTooFarToFollow()) return;
     if (owner->battleModeType == BattleModeType::None) return;
-    float radius = StageManager::Instance().IsAutoModeStage() ? AUTO_TARGET_RANGE : TARGET_RANGE;
+    float radius = StageLink::Current().IsAutoModeStage() ? AUTO_TARGET_RANGE : TARGET_RANGE;
     Entity* found = FindNearestTarget(excluded, pvp, radius);
     if (found) {
         if (owner->target() != found) owner->CmdSetTarget(found);
