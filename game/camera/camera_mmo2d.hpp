@@ -25,6 +25,8 @@ public:
     static constexpr float stageCameraBoundMaxY = 750.0f;
     static constexpr engine::Vector2 DefaultHalfExtents{11.25f, 20.0f};
     static constexpr float PortraitAspect = 0.5625f;
+    // The offset while a bottom view covers the lower half: the followed one stands this far above the middle.
+    static constexpr engine::Vector2 CoveredViewOffset{0.0f, -8.0f};
 
     // Added to the followed position; other parts of the game write it.
     engine::Vector2 cameraOffset;

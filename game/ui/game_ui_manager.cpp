@@ -143,7 +143,7 @@ void GameUIManager::RefreshCameraOffset() {
     UIChatting* chat = UIChatting::instance().get();
     const bool covered = (bottom && bottom->isShow) || (chat && chat->detailChatting && chat->detailChatting->isOpen());
     if (CameraMMO2D* camera = CameraMMO2D::Instance())
-        camera->cameraOffset = covered ? engine::Vector2(0.0f, 1.0f) * -8.0f : engine::Vector2(0.0f, 0.0f);
+        camera->cameraOffset = covered ? CameraMMO2D::CoveredViewOffset : engine::Vector2(0.0f, 0.0f);
 }
 
 void GameUIManager::PlayButtonSound() {

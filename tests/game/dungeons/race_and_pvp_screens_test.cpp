@@ -13,6 +13,7 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/camera/camera_mmo2d.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/dungeons/number_text.hpp"
 #include "game/dungeons/race/race_ranking.hpp"
@@ -349,6 +350,23 @@ TEST_F(RaceAndPvpScreensTest, TheDuelBarLiesClearOfTheMinimapSoTheOpponentsSideS
     EXPECT_TRUE(apart) << "the duel bar spans (" << duel.first.x << ", " << duel.first.y << ") to (" << duel.second.x
                        << ", " << duel.second.y << "), the minimap (" << map.first.x << ", " << map.first.y << ") to ("
                        << map.second.x << ", " << map.second.y << ")";
+}
+
+TEST_F(RaceAndPvpScreensTest, TheDuelBarLiesClearOfTheFightTheViewDrawsAboveTheBottomView) {
+    UIStageStatus_pvp* bar = pvpBar();
+    ASSERT_TRUE(bar);
+    bar->gameObject()->SetActive(true);
+    uiSystem->ForceUpdateCanvases();
+    const auto screen = ScreenBox(canvas->gameObject());
+    const auto duel = ScreenBox(bar->gameObject());
+    // In the duel the view follows the player with the bottom view's offset: the duellists, their summons and their
+    // names stand within about three units above and below that point.
+    const engine::Vector2 half = CameraMMO2D::DefaultHalfExtents;
+    const float perUnit = (screen.second.y - screen.first.y) / (2 * half.y);
+    const float fight = (screen.first.y + screen.second.y) / 2 - CameraMMO2D::CoveredViewOffset.y * perUnit;
+    const float low = fight - 3 * perUnit, high = fight + 3 * perUnit;
+    EXPECT_TRUE(duel.second.y <= low || duel.first.y >= high)
+        << "the duel bar spans " << duel.first.y << " to " << duel.second.y << ", the fight " << low << " to " << high;
 }
 
 TEST_F(RaceAndPvpScreensTest, EveryRankRewardRowShowsTheRubyItPays) {
