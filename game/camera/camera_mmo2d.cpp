@@ -91,6 +91,14 @@ Vector2 KeepOnChunks(Vector2 p, Vector2 followed, float hx, float hy) {
     return p;
 }
 
+// The stage's weather plays on the camera, which follows the player over it.
+[[maybe_unused]] const bool weatherInstalled = (
+    MapCustomColliderController::playWeatherEffects =
+        [](int32_t weatherType) {
+            if (CameraMMO2D* camera = CameraMMO2D::Instance()) camera->PlayWeather(weatherType);
+        },
+    true);
+
 }  // namespace
 
 CameraMMO2D* CameraMMO2D::Instance() {

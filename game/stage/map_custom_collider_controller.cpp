@@ -147,7 +147,7 @@ void MapCustomColliderController::UpdateLightingFade() {
 
 void MapCustomColliderController::RefreshWeahter(int32_t weatherType) {
     currentWeatherType = weatherType;
-    PlayWeatherEffects(weatherType);
+    if (playWeatherEffects) playWeatherEffects(weatherType);
 }
 void MapCustomColliderController::OnDestroy() {
     if (Current().get() == this) Current() = nullptr;

@@ -283,6 +283,9 @@ public:
     void UpdateLightingFade();
     // Plays the follow camera's effect of the weather type and stops the others.
     void RefreshWeahter(int32_t weatherType);
+    // How the weather reaches the follow camera, which stands above the stage and installs it; none while the
+    // program has no follow camera.
+    static inline void (*playWeatherEffects)(int32_t weatherType) = nullptr;
     // The map chunk under the position when a map lies there; -1 otherwise.
     int32_t GetStageMapIndex(engine::Vector3 position) const;
 

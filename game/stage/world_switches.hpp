@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 
 namespace game {
 
@@ -10,7 +9,5 @@ namespace game {
 bool SpecialMonsterEventOff();
 std::chrono::system_clock::time_point ServerUtcNow();
 bool LightingShown();
-// Plays the follow camera's effect of the weather type and stops the others.
-void PlayWeatherEffects(int32_t weatherType);
 
 }  // namespace game
