@@ -34,6 +34,7 @@ void TilemapRenderer::SetLayer(const TiledMap* map, const TiledLayer* layer) {
     layer_ = layer;
     tilesets_.clear();
     ownTextures_.clear();
+    tileColors_.clear();
     if (!map_) return;
     frame_ = MapWorldFrame::Of(*map_);
     RegisterRenderLoaders();
@@ -71,6 +72,43 @@ const TilemapRenderer::TilesetTexture* TilemapRenderer::Find(TileGid gid, int& l
         }
     }
     return nullptr;
+}
+
+bool TilemapRenderer::TileColor(int column, int row, Color& out) const {
+    if (!layer_ || layer_->kind != TiledLayerType::Tile) return false;
+    const TileGid gid = layer_->TileAt(column, row);
+    if (gid.empty()) return false;
+    if (auto it = tileColors_.find(gid.id()); it != tileColors_.end()) {
+        out = it->second;
+        return out.a > 0.0f;
+    }
+    int local = 0;
+    const TilesetTexture* ts = Find(gid, local);
+    Color mean(0, 0, 0, 0);
+    if (ts && ts->texture && ts->tileset->columns > 0) {
+        const TiledTileset& set = *ts->tileset;
+        const Image& image = ts->texture->image();
+        const int x0 = set.margin + (local % set.columns) * (set.tilewidth + set.spacing);
+        const int y0 = set.margin + (local / set.columns) * (set.tileheight + set.spacing);
+        double r = 0, g = 0, b = 0;
+        int opaque = 0;
+        for (int y = y0; y < y0 + set.tileheight; ++y) {
+            for (int x = x0; x < x0 + set.tilewidth; ++x) {
+                const uint32_t p = image.GetPixel(x, y);
+                if ((p & 0xFF) < 128) continue;
+                r += (p >> 24) & 0xFF;
+                g += (p >> 16) & 0xFF;
+                b += (p >> 8) & 0xFF;
+                ++opaque;
+            }
+        }
+        if (opaque > 0)
+            mean = Color(static_cast<float>(r / opaque / 255.0), static_cast<float>(g / opaque / 255.0),
+                         static_cast<float>(b / opaque / 255.0), static_cast<float>(layer_->opacity));
+    }
+    tileColors_.emplace(gid.id(), mean);
+    out = mean;
+    return out.a > 0.0f;
 }
 
 bool TilemapRenderer::GetBounds(Rect& bounds) const {

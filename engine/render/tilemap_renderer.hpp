@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/map/map_world.hpp"
@@ -29,6 +30,9 @@ public:
 
     bool GetBounds(Rect& bounds) const override;
     void Draw(RenderContext& context) override;
+    // The mean colour of the opaque texels of the layer's tile at (column, row), with the layer's opacity as its
+    // alpha; false for an empty cell or a tile whose image is missing. A small overview of the map is drawn so.
+    bool TileColor(int column, int row, Color& out) const;
 
 private:
     struct TilesetTexture {
@@ -40,8 +44,9 @@ private:
     const TiledMap* map_ = nullptr;
     const TiledLayer* layer_ = nullptr;
     MapWorldFrame frame_;
-    std::vector<TilesetTexture> tilesets_;                 // by ascending firstgid
-    std::vector<std::unique_ptr<Texture2D>> ownTextures_;  // images outside the content folder
+    std::vector<TilesetTexture> tilesets_;                    // by ascending firstgid
+    std::vector<std::unique_ptr<Texture2D>> ownTextures_;     // images outside the content folder
+    mutable std::unordered_map<uint32_t, Color> tileColors_;  // by tile id, once read
 };
 
 // A child object with a TilemapRenderer for every visible tile layer of the map (group layers included, in file

@@ -21,6 +21,7 @@
 #include "game/monsters/summon.hpp"
 #include "game/stage/other_player.hpp"
 #include "game/stage/stage_manager.hpp"
+#include "game/stage/ui/ui_minimap_picture.hpp"
 #include "game/stage/ui/ui_world_map.hpp"
 #include "game/town/npc.hpp"
 #include "game/ui/game_ui_manager.hpp"
@@ -189,6 +190,8 @@ UIMinimapController* UIMinimapController::Create(engine::Transform* parent) {
     engine::ui::Image* ground = Controls::CreateImage(frame->transform(), "ground", Color(0.24f, 0.42f, 0.2f, 0.9f));
     Controls::Place(ground->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-8, -8});
     ground->raycastTarget = false;
+    // Under the dots, the map around the player.
+    UIMinimapPicture::Create(ground->transform(), minimap);
     engine::GameObject* points = Controls::CreateUIObject("pointParent", frame->transform());
     Controls::Place(points, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
     minimap->pointParent = points->transform();
