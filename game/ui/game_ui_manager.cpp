@@ -14,17 +14,6 @@
 #include "game/data/game_util.hpp"
 #include "game/panel/ui/party/ui_party_popup.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
-#include "game/shop/ui/back_end_save_reward.hpp"
-#include "game/shop/ui/ui_common_reward_popup.hpp"
-#include "game/shop/ui/ui_daily_reward.hpp"
-#include "game/shop/ui/ui_gacha_result_popup.hpp"
-#include "game/shop/ui/ui_npc_shop.hpp"
-#include "game/shop/ui/ui_offline_reward_popup.hpp"
-#include "game/shop/ui/ui_package_detail.hpp"
-#include "game/shop/ui/ui_purchase_auth.hpp"
-#include "game/shop/ui/ui_restore_package_popup.hpp"
-#include "game/shop/ui/ui_season_pass.hpp"
-#include "game/shop/ui/ui_shop_popup.hpp"
 #include "game/skills/ui/display/combat_display_components.hpp"
 #include "game/skills/ui/display/ui_damage_text_controller.hpp"
 #include "game/social/ui/ui_event_popup.hpp"
@@ -70,14 +59,8 @@ void GameUIManager::InitializePopups() {
     if (bottom) bottom->Initialize();
     if (equipPopup) equipPopup->Initialize();
     if (costumePopup) costumePopup->Initialize();
-    if (shopPopup) shopPopup->Initialize();
-    if (mixMonsterPopup) mixMonsterPopup->Initalize();
-    if (craftPopup) craftPopup->Initialize();
-    if (npcShop) npcShop->Initialize();
     if (leftWindow) leftWindow->Initialize();
-    if (cardBoxDetailPopup) cardBoxDetailPopup->Initialize();
     if (missionPopup) missionPopup->Initialize();
-    if (seasonPass) seasonPass->Initalize();
     if (summonDungeonPopup) summonDungeonPopup->Initialize();
 }
 
@@ -87,46 +70,36 @@ void GameUIManager::InitializeObservers() {
     if (equipPopup) equipPopup->InitializeObserver();
     if (costumePopup) costumePopup->InitializeObserver();
     if (summonPopup) summonPopup->InitializeObserver();
-    if (shopPopup) shopPopup->InitializeObserver();
-    if (gachaResultPopup) gachaResultPopup->InitializeObserver();
-    if (seasonPass) seasonPass->InitializeObserver();
     if (leftWindow) leftWindow->InitializeObserver();
     if (missionPopup) missionPopup->InitializeObserver();
     if (guideManager) guideManager->InitializeObserver();
     if (topMenu) topMenu->InitializeObserver();
 }
 
+ScreenSet& GameUIManager::FindScreenSet(std::type_index kind, std::unique_ptr<ScreenSet> (*make)()) {
+    for (auto& [k, set] : screenSets_)
+        if (k == kind) return *set;
+    return *screenSets_.emplace_back(kind, make()).second;
+}
+
 void GameUIManager::CloseAllUI() {
+    for (auto& entry : screenSets_) entry.second->CloseAll();
     if (equipPopup) equipPopup->Close();
     if (costumePopup) costumePopup->Close();
     if (summonPopup) summonPopup->Close();
     if (alarmPopup) alarmPopup->OnClickClose();
-    if (shopPopup) shopPopup->Close();
-    if (gachaResultPopup) gachaResultPopup->Close();
     if (optionPopup) optionPopup->Close();
     if (damageRaceDungeonPopup) damageRaceDungeonPopup->Close();
     if (summonDungeonPopup) summonDungeonPopup->Close();
     if (dungeonResultPopup) dungeonResultPopup->Close();
-    if (restorePackagePopup) restorePackagePopup->Close();
     if (pvpDungeonPopup) pvpDungeonPopup->Close();
-    if (packageDetail) packageDetail->Close();
-    if (seasonPass) seasonPass->ClosePanel();
-    if (offlineRewardPopup) offlineRewardPopup->Close();
     if (dialogue) dialogue->ExitButtonClose();
-    if (mixMonsterPopup) mixMonsterPopup->Close();
-    if (craftPopup) craftPopup->Close();
-    if (npcShop) npcShop->Close();
     if (bottom) bottom->Close();
     if (cardDetailPopup) cardDetailPopup->Close();
     if (contentItemDetailPopup) contentItemDetailPopup->Close();
-    if (cardBoxDetailPopup) cardBoxDetailPopup->Close();
     if (missionRelicDetailPopup) missionRelicDetailPopup->Close();
-    if (skillItemDetailPopup) skillItemDetailPopup->Close();
-    if (itemSettingPopup) itemSettingPopup->Close();
     // A review question on screen counts as answered no; one that is not showing stays to be asked.
     if (reviewPopup && reviewPopup->IsOpen()) reviewPopup->OnNoButton();
-    if (backEndSaveReward) backEndSaveReward->GetRewardButton();
-    if (dailyReward) dailyReward->OnClickClose();
     if (missionPopup) missionPopup->Close();
     if (dialogueDetailMissionPopup) dialogueDetailMissionPopup->Close();
     if (equipRelicListPopup) equipRelicListPopup->Close();
@@ -202,8 +175,6 @@ void GameUIManager::VisitFields(engine::FieldVisitor& v) {
     v.Field("moveMapEffect", moveMapEffect);
     v.Field("sleepEffect", sleepEffect);
     v.Field("alarmPopup", alarmPopup);
-    v.Field("shopPopup", shopPopup);
-    v.Field("gachaResultPopup", gachaResultPopup);
     v.Field("optionPopup", optionPopup);
     v.Field("damageRaceDungeonPopup", damageRaceDungeonPopup);
     v.Field("waveDungeonPopup", waveDungeonPopup);
@@ -212,45 +183,30 @@ void GameUIManager::VisitFields(engine::FieldVisitor& v) {
     v.Field("coopTowerDungeonPopup", coopTowerDungeonPopup);
     v.Field("dungeonResultPopup", dungeonResultPopup);
     v.Field("dungeonMatchingPopup", dungeonMatchingPopup);
-    v.Field("restorePackagePopup", restorePackagePopup);
     v.Field("pvpDungeonPopup", pvpDungeonPopup);
     v.Field("guildDungeonPopup", guildDungeonPopup);
     v.Field("advanceDungeonPopup", advanceDungeonPopup);
     v.Field("topMenu", topMenu);
-    v.Field("packageDetail", packageDetail);
-    v.Field("seasonPass", seasonPass);
-    v.Field("offlineRewardPopup", offlineRewardPopup);
-    v.Field("mixMonsterPopup", mixMonsterPopup);
     v.Field("pvpMatchingPopup", pvpMatchingPopup);
     v.Field("playerController", playerController);
-    v.Field("itemSettingPopup", itemSettingPopup);
     v.Field("leftWindow", leftWindow);
     v.Field("partyPopup", partyPopup);
     v.Field("dialogue", dialogue);
     v.Field("minimapController", minimapController);
-    v.Field("craftPopup", craftPopup);
-    v.Field("commonRewardPopup", commonRewardPopup);
-    v.Field("npcShop", npcShop);
     v.Field("cardDetailPopup", cardDetailPopup);
     v.Field("contentItemDetailPopup", contentItemDetailPopup);
-    v.Field("cardBoxDetailPopup", cardBoxDetailPopup);
     v.Field("missionRelicDetailPopup", missionRelicDetailPopup);
-    v.Field("skillItemDetailPopup", skillItemDetailPopup);
     v.Field("guideDialogue", guideDialogue);
     v.Field("guideMessage", guideMessage);
     v.Field("reviewPopup", reviewPopup);
     v.Field("accountSaveWarningPopup", accountSaveWarningPopup);
-    v.Field("backEndSaveReward", backEndSaveReward);
-    v.Field("dailyReward", dailyReward);
     v.Field("missionPopup", missionPopup);
     v.Field("dialogueDetailMissionPopup", dialogueDetailMissionPopup);
     v.Field("guideManager", guideManager);
     v.Field("equipRelicListPopup", equipRelicListPopup);
     v.Field("skillPopup", skillPopup);
-    v.Field("purchaseAuth", purchaseAuth);
     v.Field("fieldDungeonPopup", fieldDungeonPopup);
     v.Field("subMissionPopup", subMissionPopup);
-    v.Field("monsterGetPopup", monsterGetPopup);
     v.Field("missionSuccessPopup", missionSuccessPopup);
     v.Field("autoMoveAlarm", autoMoveAlarm);
     v.Field("worldMap", worldMap);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -46,6 +49,7 @@
 #include "game/startup/ui/top_menu_ui.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/startup/ui/ui_review_popup.hpp"
+#include "game/ui/screen_set.hpp"
 #include "game/ui/ui_left_window.hpp"
 #include "game/ui/ui_player_controller.hpp"
 
@@ -66,17 +70,6 @@ class MoveMapEffect;
 class UIAlarmPopup;
 class UIPartyPopup;
 class UIDamageTextController;
-class UICommonRewardPopup;
-class UIGachaResultPopup;
-class UINpcShop;
-class UIPurchaseAuth;
-class UIShopPopup;
-class UIShopPopup_packageDetail;
-class UISeasonPass;
-class UIRestorePackagePopup;
-class UIOfflineRewardPopup;
-class UIDailyReward;
-class BackEndSaveReward;
 
 // The single owner of the in-game UI: holds every window, popup and panel of the game screen, initialises and
 // subscribes them once, closes them all on request, keeps the keyboard lock and checks the network. A reference
@@ -109,8 +102,6 @@ public:
     engine::Ref<MoveMapEffect> moveMapEffect;
     engine::Ref<SleepEffect> sleepEffect;
     engine::Ref<UIAlarmPopup> alarmPopup;
-    engine::Ref<UIShopPopup> shopPopup;
-    engine::Ref<UIGachaResultPopup> gachaResultPopup;
     engine::Ref<UIOption> optionPopup;
     engine::Ref<UIDamageRaceDungeonPopup> damageRaceDungeonPopup;
     engine::Ref<UIWaveDungeonPopup> waveDungeonPopup;
@@ -119,45 +110,30 @@ public:
     engine::Ref<UICoopTowerDungeonPopup> coopTowerDungeonPopup;
     engine::Ref<UIDungeonResultPopup> dungeonResultPopup;
     engine::Ref<UIDungeonMatchingPopup> dungeonMatchingPopup;
-    engine::Ref<UIRestorePackagePopup> restorePackagePopup;
     engine::Ref<UIPvpDungeonPopup> pvpDungeonPopup;
     engine::Ref<UIGuildDungeonPopup> guildDungeonPopup;
     engine::Ref<UIAdvanceDungeonPopup> advanceDungeonPopup;
     engine::Ref<TopMenuUI> topMenu;
-    engine::Ref<UIShopPopup_packageDetail> packageDetail;
-    engine::Ref<UISeasonPass> seasonPass;
-    engine::Ref<UIOfflineRewardPopup> offlineRewardPopup;
-    engine::Ref<UIMixMonsterPopup> mixMonsterPopup;
     engine::Ref<UIPvpMatchingPopup> pvpMatchingPopup;
     engine::Ref<UIPlayerController> playerController;
-    engine::Ref<UIItemSettingPopup> itemSettingPopup;
     engine::Ref<UILeftWindow> leftWindow;
     engine::Ref<UIPartyPopup> partyPopup;
     engine::Ref<UIDialogue> dialogue;
     engine::Ref<UIMinimapController> minimapController;
-    engine::Ref<UICraftPopup> craftPopup;
-    engine::Ref<UICommonRewardPopup> commonRewardPopup;
-    engine::Ref<UINpcShop> npcShop;
     engine::Ref<UICardDetailPopup> cardDetailPopup;
     engine::Ref<UIContentItemDetailPopup> contentItemDetailPopup;
-    engine::Ref<UICardBoxDetailPopup> cardBoxDetailPopup;
     engine::Ref<UIMissionRelicDetailPopup> missionRelicDetailPopup;
-    engine::Ref<UISkillItemDetailPopup> skillItemDetailPopup;
     engine::Ref<UIGuideDialogue> guideDialogue;
     engine::Ref<UIGuideMessage> guideMessage;
     engine::Ref<UIReviewPopup> reviewPopup;
     engine::Ref<UIAccountSaveWarningPopup> accountSaveWarningPopup;
-    engine::Ref<BackEndSaveReward> backEndSaveReward;
-    engine::Ref<UIDailyReward> dailyReward;
     engine::Ref<UIMissionPopup> missionPopup;
     engine::Ref<DialogueDetailMissionPopup> dialogueDetailMissionPopup;
     engine::Ref<UIGuideManager> guideManager;
     engine::Ref<UIEquipRelicListPopup> equipRelicListPopup;
     engine::Ref<UISkillPopup> skillPopup;
-    engine::Ref<UIPurchaseAuth> purchaseAuth;
     engine::Ref<UIFieldDungeonPopup> fieldDungeonPopup;
     engine::Ref<UISubMissionPopup> subMissionPopup;
-    engine::Ref<UIMonsterGetPopup> monsterGetPopup;
     engine::Ref<UIMissionSuccessPopup> missionSuccessPopup;
     engine::Ref<UIAutoMoveAlarm> autoMoveAlarm;
     engine::Ref<UIWorldMap> worldMap;
@@ -168,7 +144,11 @@ public:
     bool isLockKeyboard() const { return lockKeyboard_; }
     void SetLockKeyboard(bool lock) { lockKeyboard_ = lock; }
 
+    // Shuts every window: each subsystem's screens in the order their sets were made, then the manager's own.
     void CloseAllUI();
+
+    // The subsystems' screen sets (screen_set.hpp): the one of that kind, made by `make` when first asked for.
+    ScreenSet& FindScreenSet(std::type_index kind, std::unique_ptr<ScreenSet> (*make)());
     // Moves the follow camera down while the bottom panel or the detailed chat window covers the lower screen.
     void RefreshCameraOffset();
     void PlayButtonSound();
@@ -257,6 +237,7 @@ private:
     engine::Ref<engine::ui::RectTransform> uirootTransform;
     bool lockKeyboard_ = false;
     engine::Ref<const engine::GameObject> damageTextTemplate;
+    std::vector<std::pair<std::type_index, std::unique_ptr<ScreenSet>>> screenSets_;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/panel/ui/party/ui_party_popup.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/shop/ui/ui_npc_shop.hpp"
 #include "game/shop/ui/ui_shop_popup.hpp"
@@ -132,22 +133,25 @@ void GameUIManager::OpenFieldDungeon() {
 }
 
 void GameUIManager::AddRewardInfo(const ItemInfo* item, int32_t amount) {
-    if (commonRewardPopup) commonRewardPopup->AddCommonRewardInfo(item, amount);
+    if (UICommonRewardPopup* rewards = ShopScreens::Of(*this).commonRewardPopup)
+        rewards->AddCommonRewardInfo(item, amount);
 }
 
 void GameUIManager::AddRewardInfo(const SpriteRef& icon, const std::string& amountText) {
-    if (commonRewardPopup)
-        commonRewardPopup->AddCommonRewardInfo(std::make_shared<UICommonRewardPopup::CommonRewardInfo>(
+    if (UICommonRewardPopup* rewards = ShopScreens::Of(*this).commonRewardPopup)
+        rewards->AddCommonRewardInfo(std::make_shared<UICommonRewardPopup::CommonRewardInfo>(
             UICommonRewardPopup::CommonRewardInfo{icon, amountText}));
 }
 
 void GameUIManager::AddLevelUpInfo(int32_t level, int32_t levelCount) {
-    if (commonRewardPopup) commonRewardPopup->AddLevelUpInfo(level, levelCount);
+    if (UICommonRewardPopup* rewards = ShopScreens::Of(*this).commonRewardPopup)
+        rewards->AddLevelUpInfo(level, levelCount);
 }
 
 void GameUIManager::OpenGachaResult(const std::vector<Player::GachaResult>& results, EquipType type, int32_t gachaLevel,
                                     int32_t gachaExp) {
-    if (shopPopup) shopPopup->OpenGachaResult(results, type, gachaLevel, gachaExp);
+    if (UIShopPopup* shop = ShopScreens::Of(*this).shopPopup)
+        shop->OpenGachaResult(results, type, gachaLevel, gachaExp);
 }
 
 void GameUIManager::PickupItem(PickupKind kind, int32_t key, const std::string& name,
@@ -190,11 +194,11 @@ void GameUIManager::ShowAutoMoveAlarm(engine::Vector2 target) {
 void GameUIManager::OpenNpcShop(const std::vector<int32_t>& jobValues) { UINpcShop::OpenForNpc(jobValues); }
 
 void GameUIManager::OpenPedlarShop(Pedlar* pedlar) {
-    if (npcShop) npcShop->Open(pedlar);
+    if (UINpcShop* shop = ShopScreens::Of(*this).npcShop) shop->Open(pedlar);
 }
 
 void GameUIManager::DespawnPedlarShop(Pedlar* pedlar) {
-    if (npcShop) npcShop->DespawnPedlarShop(pedlar);
+    if (UINpcShop* shop = ShopScreens::Of(*this).npcShop) shop->DespawnPedlarShop(pedlar);
 }
 
 void GameUIManager::RefreshParty() { UIPartyPopup::TryRefreshInstance(); }

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.hpp"
 #include "game/missions/ui/ui_mission_success_popup.hpp"
 #include "game/shop/ui/back_end_save_reward.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_daily_reward.hpp"
 #include "game/shop/ui/ui_offline_reward_popup.hpp"
 #include "game/startup/ui/certify_login_ui.hpp"
@@ -17,16 +18,18 @@ bool StartPopups::ShowsOrWaits(Kind kind) {
         case Kind::missionBanner:
             return ui->missionSuccessPopup && ui->missionSuccessPopup->IsShow();
         case Kind::offlineReward:
-            return ui->offlineRewardPopup && ui->offlineRewardPopup->IsShow();
+            return ShopScreens::Get().offlineRewardPopup && ShopScreens::Get().offlineRewardPopup->IsShow();
         case Kind::dailyReward:
-            return ui->dailyReward && (ui->dailyReward->IsShow() || ui->dailyReward->waitingTurn);
+            return ShopScreens::Get().dailyReward &&
+                   (ShopScreens::Get().dailyReward->IsShow() || ShopScreens::Get().dailyReward->waitingTurn);
         case Kind::accountSaveWarning: {
             const UIAccountSaveWarningPopup* warning = ui->accountSaveWarningPopup.get();
             return warning && (warning->waitingTurn || (warning->Panel && warning->Panel->activeInHierarchy()) ||
                                (warning->ClosePanel && warning->ClosePanel->activeInHierarchy()));
         }
         case Kind::saveReward:
-            return ui->backEndSaveReward && (ui->backEndSaveReward->IsShow() || ui->backEndSaveReward->waitingTurn);
+            return ShopScreens::Get().backEndSaveReward && (ShopScreens::Get().backEndSaveReward->IsShow() ||
+                                                            ShopScreens::Get().backEndSaveReward->waitingTurn);
     }
     return false;
 }

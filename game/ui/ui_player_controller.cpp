@@ -12,12 +12,13 @@
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/sound/sound_controller.hpp"
+#include "game/crafting/ui/crafting_screens.hpp"
+#include "game/crafting/ui/ui_item_setting_popup.hpp"
 #include "game/data/game_util.hpp"
 #include "game/props/prop.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/town/npc.hpp"
 #include "game/ui/button_click_event.hpp"
-#include "game/ui/game_ui_manager.hpp"
 #include "game/ui/tween/property_tweens.hpp"
 
 namespace game {
@@ -98,8 +99,7 @@ void UIPlayerController::OnClickAttack() {
 }
 
 void UIPlayerController::OnClickItemSetting() {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->itemSettingPopup) ui->itemSettingPopup->Open();
+    if (auto* itemSettingPopup = CraftingScreens::Get().itemSettingPopup.get()) itemSettingPopup->Open();
 }
 
 void UIPlayerController::EnterNpcCollider(Npc* npc) {

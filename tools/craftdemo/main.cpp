@@ -7,7 +7,13 @@
 
 #include "engine/core/scene.hpp"
 #include "game/core/player/player.hpp"
+#include "game/crafting/ui/crafting_screens.hpp"
 #include "game/crafting/ui/crafting_ui.hpp"
+#include "game/crafting/ui/ui_card_box_detail_popup.hpp"
+#include "game/crafting/ui/ui_craft_popup.hpp"
+#include "game/crafting/ui/ui_item_setting_popup.hpp"
+#include "game/crafting/ui/ui_mix_monster_popup.hpp"
+#include "game/crafting/ui/ui_skill_item_detail_popup.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/monsters/scriptable_monster.hpp"
@@ -63,31 +69,33 @@ int main(int argc, char** argv) {
         ++frame;
         if (frame == 3) {
             if (view == "craft" || view == "potions") {
-                manager->craftPopup->Open();
-                if (view == "potions") manager->craftPopup->OnClickListTab(1);
-                manager->craftPopup->OnClickListSlot(game::ItemType::content, view == "potions" ? 12 : 16);
-                manager->craftPopup->OnClickAmount_Right();
-                manager->craftPopup->ResetPressStep();
+                game::CraftingScreens::Get().craftPopup->Open();
+                if (view == "potions") game::CraftingScreens::Get().craftPopup->OnClickListTab(1);
+                game::CraftingScreens::Get().craftPopup->OnClickListSlot(game::ItemType::content,
+                                                                         view == "potions" ? 12 : 16);
+                game::CraftingScreens::Get().craftPopup->OnClickAmount_Right();
+                game::CraftingScreens::Get().craftPopup->ResetPressStep();
             } else if (view == "mix" || view == "mixresult") {
                 bottom->OnClickTab(game::BottomTabType::skill);
                 if (auto* page = dynamic_cast<game::UIBottomSummon*>(bottom->contents[2].get())) page->OnClickMix();
-                manager->mixMonsterPopup->SelectSummonSlot(6);
-                manager->mixMonsterPopup->SelectSummonSlot(6);
-                if (view == "mixresult") manager->mixMonsterPopup->OnClickMix();
+                game::CraftingScreens::Get().mixMonsterPopup->SelectSummonSlot(6);
+                game::CraftingScreens::Get().mixMonsterPopup->SelectSummonSlot(6);
+                if (view == "mixresult") game::CraftingScreens::Get().mixMonsterPopup->OnClickMix();
             } else if (view == "cardbox" || view == "cardboxdetail") {
                 bottom->OnClickTab(game::BottomTabType::equip);
                 const auto* box =
                     dynamic_cast<const game::CardBoxContentItem*>(game::ScriptableContents::GetContentInfo(9));
-                manager->cardBoxDetailPopup->Open(box);
-                if (view == "cardboxdetail") manager->cardBoxDetailPopup->OnClickUse(*monsters.FindMonsterInfo(6));
+                game::CraftingScreens::Get().cardBoxDetailPopup->Open(box);
+                if (view == "cardboxdetail")
+                    game::CraftingScreens::Get().cardBoxDetailPopup->OnClickUse(*monsters.FindMonsterInfo(6));
             } else if (view == "monsterget") {
                 tamer->AddSummonItem(*monsters.FindMonsterInfo(9), 1, false, 0, false);
             } else if (view == "skillitem") {
                 if (const auto* food = dynamic_cast<const game::SkillItemContentData*>(
                         game::ScriptableContents::Instance().GetContentData(1)))
-                    manager->skillItemDetailPopup->Open(*food);
+                    game::CraftingScreens::Get().skillItemDetailPopup->Open(*food);
             } else if (view == "itemsetting") {
-                manager->itemSettingPopup->Open();
+                game::CraftingScreens::Get().itemSettingPopup->Open();
             }
         }
     });

@@ -8,6 +8,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 #include "game/core/player/player.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/shop_ui.hpp"
 #include "game/shop/ui/ui_gacha_result_popup.hpp"
 #include "game/shop/ui/ui_npc_shop.hpp"
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     game::AttachShopUi(*manager, root->transform());
     game::UISystemMessage::Create(root->transform());
 
-    game::UIShopPopup* shop = manager->shopPopup.get();
+    game::UIShopPopup* shop = game::ShopScreens::Get().shopPopup.get();
     if (view == "npc") {
         game::UINpcShop::OpenForNpc({0});
     } else {

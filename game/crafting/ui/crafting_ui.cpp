@@ -1,5 +1,6 @@
 #include "game/crafting/ui/crafting_ui.hpp"
 
+#include "game/crafting/ui/crafting_screens.hpp"
 #include "game/crafting/ui/ui_card_box_detail_popup.hpp"
 #include "game/crafting/ui/ui_craft_popup.hpp"
 #include "game/crafting/ui/ui_item_setting_popup.hpp"
@@ -11,19 +12,20 @@
 namespace game {
 
 void AttachCraftingUi(GameUIManager& manager, engine::Transform* uiRoot) {
-    manager.craftPopup = UICraftPopup::Create(uiRoot);
-    manager.craftPopup->Initialize();
-    manager.mixMonsterPopup = UIMixMonsterPopup::Create(uiRoot);
-    manager.mixMonsterPopup->Initalize();
-    manager.cardBoxDetailPopup = UICardBoxDetailPopup::Create(uiRoot);
-    manager.cardBoxDetailPopup->Initialize();
-    manager.itemSettingPopup = UIItemSettingPopup::Create(uiRoot);
-    manager.skillItemDetailPopup = UISkillItemDetailPopup::Create(uiRoot);
+    CraftingScreens& crafting = CraftingScreens::Of(manager);
+    crafting.craftPopup = UICraftPopup::Create(uiRoot);
+    crafting.craftPopup->Initialize();
+    crafting.mixMonsterPopup = UIMixMonsterPopup::Create(uiRoot);
+    crafting.mixMonsterPopup->Initalize();
+    crafting.cardBoxDetailPopup = UICardBoxDetailPopup::Create(uiRoot);
+    crafting.cardBoxDetailPopup->Initialize();
+    crafting.itemSettingPopup = UIItemSettingPopup::Create(uiRoot);
+    crafting.skillItemDetailPopup = UISkillItemDetailPopup::Create(uiRoot);
     // The item and card views these popups open draw over them.
     if (manager.contentItemDetailPopup) manager.contentItemDetailPopup->transform()->SetAsLastSibling();
     if (manager.cardDetailPopup) manager.cardDetailPopup->transform()->SetAsLastSibling();
     // The fanfare of a new monster plays over every window.
-    manager.monsterGetPopup = UIMonsterGetPopup::Create(uiRoot);
+    crafting.monsterGetPopup = UIMonsterGetPopup::Create(uiRoot);
 }
 
 }  // namespace game

@@ -8,7 +8,7 @@ namespace game {
 
 class GameUIManager;
 
-// Builds the crafting, mixing and collection popups over the play screen, hands them to the UI manager and
+// Builds the crafting, mixing and collection popups over the play screen, registers them in `CraftingScreens` and
 // initialises them.
 void AttachCraftingUi(GameUIManager& manager, engine::Transform* uiRoot);
 

@@ -10,6 +10,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
+#include "game/crafting/ui/crafting_screens.hpp"
 #include "game/crafting/ui/ui_skill_item_detail_popup.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/game_util.hpp"
@@ -228,7 +229,8 @@ void UIItemSettingPopup::OnClickDetail(const ItemInfo& item) {
     GameUIManager* ui = GameUIManager::Instance();
     if (!player || !ui) return;
     if (const auto* food = dynamic_cast<const SkillItemContentData*>(&item)) {
-        if (ui->skillItemDetailPopup) ui->skillItemDetailPopup->Open(*food);
+        if (auto* skillItemDetailPopup = CraftingScreens::Get().skillItemDetailPopup.get())
+            skillItemDetailPopup->Open(*food);
     } else if (ui->contentItemDetailPopup) {
         ui->contentItemDetailPopup->Open(&item, player->GetContentResourceAmount(item.intKey));
     }
@@ -237,8 +239,7 @@ void UIItemSettingPopup::OnClickDetail(const ItemInfo& item) {
 void UIItemSettingPopup::OnClickSelectFoodDetail() {
     if (UIOption::useFoodIntKey < 1) return;
     const SkillItemContentData* food = FindFood(UIOption::useFoodIntKey);
-    GameUIManager* ui = GameUIManager::Instance();
-    if (food && ui && ui->skillItemDetailPopup) ui->skillItemDetailPopup->Open(*food);
+    if (food && CraftingScreens::Get().skillItemDetailPopup) CraftingScreens::Get().skillItemDetailPopup->Open(*food);
 }
 
 UIItemSettingPopup_itemSlot* UIItemSettingPopup::FirstRow() const {

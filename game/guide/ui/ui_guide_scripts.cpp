@@ -7,7 +7,9 @@
 #include "engine/ui/button.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/player/player.hpp"
+#include "game/crafting/ui/crafting_screens.hpp"
 #include "game/crafting/ui/ui_item_setting_popup.hpp"
+#include "game/crafting/ui/ui_monster_get_popup.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/mission_item_kinds.hpp"
 #include "game/guide/ui/select_controller_tutorial.hpp"
@@ -89,10 +91,7 @@ void ForwardSummonSlot(UIGuideManager& guide, UIBottomSkillListSlot* slot, const
         messageKey);
 }
 
-UIItemSettingPopup* ItemSettingPopup() {
-    GameUIManager* ui = UI();
-    return ui ? ui->itemSettingPopup.get() : nullptr;
-}
+UIItemSettingPopup* ItemSettingPopup() { return CraftingScreens::Get().itemSettingPopup.get(); }
 
 // Points at a control of the item setting popup that is there only in some situations (a tab, the first listed
 // item); without it the step is passed over.
@@ -333,7 +332,8 @@ void UIGuideManager::Update_AttachSummonGuide(Player& player) {
             LockGuide();
             stepWaitTime = 2.6f;
             stepTimer = 0.0f;
-            if (!ui || !ui->monsterGetPopup || !ui->monsterGetPopup->IsWaitOrShow()) return NextStep();
+            if (!CraftingScreens::Get().monsterGetPopup || !CraftingScreens::Get().monsterGetPopup->IsWaitOrShow())
+                return NextStep();
         }
         stepTimer += engine::Time::deltaTime();
         if (stepTimer >= stepWaitTime) NextStep();

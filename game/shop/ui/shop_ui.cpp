@@ -10,6 +10,7 @@
 #include "game/panel/ui/popups/ui_content_item_detail_popup.hpp"
 #include "game/shop/scriptable_shop.hpp"
 #include "game/shop/ui/back_end_save_reward.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_bottom_shop.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/shop/ui/ui_daily_reward.hpp"
@@ -53,26 +54,27 @@ void AttachShopUi(GameUIManager& manager, engine::Transform* uiRoot) {
         store = std::make_unique<platform::PurchaseStore>(StoreProducts(), engine::DataFolder::Path() / "store.json");
         platform::PurchaseStore::SetInstance(store.get());
     }
-    manager.shopPopup = UIShopPopup::Create(uiRoot);
+    ShopScreens& shop = ShopScreens::Of(manager);
+    shop.shopPopup = UIShopPopup::Create(uiRoot);
     // The season pass opens the package detail and the purchase confirmation, which draw over it.
-    manager.seasonPass = UISeasonPass::Create(uiRoot);
-    manager.packageDetail = UIShopPopup_packageDetail::Create(uiRoot);
-    manager.gachaResultPopup = UIGachaResultPopup::Create(uiRoot);
-    manager.npcShop = UINpcShop::Create(uiRoot);
-    manager.purchaseAuth = UIPurchaseAuth::Create(uiRoot);
-    manager.restorePackagePopup = UIRestorePackagePopup::Create(uiRoot);
-    manager.dailyReward = UIDailyReward::Create(uiRoot);
-    manager.offlineRewardPopup = UIOfflineRewardPopup::Create(uiRoot);
-    manager.backEndSaveReward = BackEndSaveReward::Create(uiRoot);
-    manager.commonRewardPopup = UICommonRewardPopup::Create(uiRoot);
+    shop.seasonPass = UISeasonPass::Create(uiRoot);
+    shop.packageDetail = UIShopPopup_packageDetail::Create(uiRoot);
+    shop.gachaResultPopup = UIGachaResultPopup::Create(uiRoot);
+    shop.npcShop = UINpcShop::Create(uiRoot);
+    shop.purchaseAuth = UIPurchaseAuth::Create(uiRoot);
+    shop.restorePackagePopup = UIRestorePackagePopup::Create(uiRoot);
+    shop.dailyReward = UIDailyReward::Create(uiRoot);
+    shop.offlineRewardPopup = UIOfflineRewardPopup::Create(uiRoot);
+    shop.backEndSaveReward = BackEndSaveReward::Create(uiRoot);
+    shop.commonRewardPopup = UICommonRewardPopup::Create(uiRoot);
     // The package detail opens the popup of a content it lists, which must draw over it.
     if (manager.contentItemDetailPopup) manager.contentItemDetailPopup->transform()->SetAsLastSibling();
-    manager.shopPopup->Initialize();
-    manager.npcShop->Initialize();
-    manager.shopPopup->InitializeObserver();
-    manager.gachaResultPopup->InitializeObserver();
-    manager.seasonPass->Initalize();
-    manager.seasonPass->InitializeObserver();
+    shop.shopPopup->Initialize();
+    shop.npcShop->Initialize();
+    shop.shopPopup->InitializeObserver();
+    shop.gachaResultPopup->InitializeObserver();
+    shop.seasonPass->Initalize();
+    shop.seasonPass->InitializeObserver();
     // What the local player's start-up asked of the reward screens shows now that they are there; they answer
     // while the game's screens are up.
     RewardScreens::Install(&UIRewardScreens::Shared(), &manager);

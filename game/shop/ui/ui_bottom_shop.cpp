@@ -2,19 +2,19 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/ui/controls.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_shop_popup.hpp"
-#include "game/ui/game_ui_manager.hpp"
 
 namespace game {
 
 void UIBottomShop::Open() {
     UIBottomBase::Open();
-    if (GameUIManager* ui = GameUIManager::Instance(); ui && ui->shopPopup) ui->shopPopup->Open();
+    if (auto* shopPopup = ShopScreens::Get().shopPopup.get()) shopPopup->Open();
 }
 
 void UIBottomShop::Close() {
     UIBottomBase::Close();
-    if (GameUIManager* ui = GameUIManager::Instance(); ui && ui->shopPopup) ui->shopPopup->Close();
+    if (auto* shopPopup = ShopScreens::Get().shopPopup.get()) shopPopup->Close();
 }
 
 UIBottomShop* UIBottomShop::Create(engine::Transform* parent) {

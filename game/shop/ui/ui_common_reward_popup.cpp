@@ -14,9 +14,9 @@
 #include "game/data/item_info.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/dungeons/tables/scriptable_stage.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
 #include "game/social/ui/ui_post.hpp"
-#include "game/ui/game_ui_manager.hpp"
 #include "game/ui/widget_kit.hpp"
 
 namespace game {
@@ -62,10 +62,7 @@ void UICommonRewardPopup_Slot::Update() {
     isShown = true;
 }
 
-UICommonRewardPopup* UICommonRewardPopup::Get() {
-    GameUIManager* ui = GameUIManager::Instance();
-    return ui ? ui->commonRewardPopup.get() : nullptr;
-}
+UICommonRewardPopup* UICommonRewardPopup::Get() { return ShopScreens::Get().commonRewardPopup.get(); }
 
 void UICommonRewardPopup::AddCommonRewardInfo(std::shared_ptr<CommonRewardInfo> info) {
     if (!info) return;

@@ -15,8 +15,8 @@
 #include "game/core/player/player.hpp"
 #include "game/data/game_util.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
-#include "game/ui/game_ui_manager.hpp"
 #include "game/ui/start_popups.hpp"
 #include "game/ui/system_message.hpp"
 #include "game/ui/widget_kit.hpp"
@@ -47,11 +47,10 @@ void UIDailyReward::TryOpen() {
     if (!player || player->level < RewardMinLevel) return;
     const DungeonSlot* record = player->GetDungeonSlot(Player::dailyRewardIndex);
     if (record && record->DayNo == GameUtil::GetDayOfYear()) return;
-    GameUIManager* ui = GameUIManager::Instance();
-    if (!ui || !ui->dailyReward) return;
+    if (!ShopScreens::Get().dailyReward) return;
     // It opens on the next frame at the earliest: what comes in the same step (the level-up that brought it, its
     // notice, the offline reward) is in place by then and goes first.
-    ui->dailyReward->waitingTurn = true;
+    ShopScreens::Get().dailyReward->waitingTurn = true;
 }
 
 void UIDailyReward::Update() {

@@ -15,11 +15,11 @@
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/dungeons/number_text.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
 #include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/town/npc.hpp"
 #include "game/town/pedlar.hpp"
-#include "game/ui/game_ui_manager.hpp"
 #include "game/ui/press_button.hpp"
 #include "game/ui/system_message.hpp"
 #include "game/ui/widget_kit.hpp"
@@ -225,8 +225,7 @@ void UINpcShop::DespawnPedlarShop(Pedlar* going) {
 }
 
 void UINpcShop::OpenForNpc(const std::vector<int32_t>& jobValues) {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->npcShop) ui->npcShop->Open(jobValues.empty() ? 0 : jobValues.front());
+    if (auto* npcShop = ShopScreens::Get().npcShop.get()) npcShop->Open(jobValues.empty() ? 0 : jobValues.front());
 }
 
 void UINpcShop::OnClickTab(int32_t tab) {

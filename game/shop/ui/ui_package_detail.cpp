@@ -15,6 +15,7 @@
 #include "game/data/costume_info.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
 #include "game/shop/ui/ui_purchase_auth.hpp"
 #include "game/ui/game_ui_manager.hpp"
@@ -123,11 +124,10 @@ void UIShopPopup_packageDetail::Open(const ShopPackageInfo* package) {
 }
 
 void UIShopPopup_packageDetail::OnClickBuy() {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (UIPurchaseAuth::IsPurchaseAuth() || !ui || !ui->purchaseAuth)
+    if (UIPurchaseAuth::IsPurchaseAuth() || !ShopScreens::Get().purchaseAuth)
         BuyPackage(packageInfo);
     else
-        ui->purchaseAuth->Open(packageInfo, [](const ShopPackageInfo* p) { BuyPackage(p); });
+        ShopScreens::Get().purchaseAuth->Open(packageInfo, [](const ShopPackageInfo* p) { BuyPackage(p); });
     Close();
 }
 

@@ -17,9 +17,9 @@
 #include "game/core/player/player.hpp"
 #include "game/data/game_util.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
 #include "game/shop/ui/ui_package_detail.hpp"
-#include "game/ui/game_ui_manager.hpp"
 #include "game/ui/widget_kit.hpp"
 
 namespace game {
@@ -84,8 +84,7 @@ void UISeasonPassSlot::OnClickGet() {
 }
 
 void UISeasonPassSlot::OnClickBuyPass() {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->packageDetail) ui->packageDetail->Open(seasonPassInfo);
+    if (auto* packageDetail = ShopScreens::Get().packageDetail.get()) packageDetail->Open(seasonPassInfo);
 }
 
 void UISeasonPass::Initalize() {

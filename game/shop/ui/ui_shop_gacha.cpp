@@ -13,10 +13,10 @@
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/shop/gacha/scriptable_gacha_prob.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
 #include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/shop/ui/ui_gacha_result_popup.hpp"
-#include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
 #include "game/ui/widget_kit.hpp"
 
@@ -285,11 +285,11 @@ void UIShopPopup_gacha::OnClickSlot(const ShopGachaInfo* product) {
 
 void UIShopPopup_gacha::OpenGachaResult(const std::vector<Player::GachaResult>& results, EquipType type,
                                         int32_t gachaLevel, int32_t gachaExp) {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (!ui || !ui->gachaResultPopup) return;
+    if (!ShopScreens::Get().gachaResultPopup) return;
     for (const GachaItemInfo& group : gachaItemInfos)
         if (group.gachaType == type)
-            ui->gachaResultPopup->Open(results, group, type, gachaLevel, gachaExp, [this] { return IsShow(); });
+            ShopScreens::Get().gachaResultPopup->Open(results, group, type, gachaLevel, gachaExp,
+                                                      [this] { return IsShow(); });
 }
 
 UIShopPopup_gacha* CreateGachaTab(engine::Transform* parent, engine::Transform* popupRoot) {

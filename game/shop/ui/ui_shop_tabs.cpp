@@ -19,11 +19,11 @@
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
 #include "game/shop/ui/ui_npc_shop.hpp"
 #include "game/shop/ui/ui_package_detail.hpp"
 #include "game/shop/ui/ui_purchase_auth.hpp"
-#include "game/ui/game_ui_manager.hpp"
 #include "game/ui/widget_kit.hpp"
 
 namespace game {
@@ -88,12 +88,11 @@ void UIShopPopup_gem::Open() {
 
 void UIShopPopup_gem::OnClickSlot(const ShopGemInfo* info) {
     if (!info) return;
-    GameUIManager* ui = GameUIManager::Instance();
-    if (UIPurchaseAuth::IsPurchaseAuth() || !ui || !ui->purchaseAuth) {
+    if (UIPurchaseAuth::IsPurchaseAuth() || !ShopScreens::Get().purchaseAuth) {
         BuyGemProduct(info);
         return;
     }
-    ui->purchaseAuth->Open(info, [this](const ShopGemInfo* gem) { BuyGemProduct(gem); });
+    ShopScreens::Get().purchaseAuth->Open(info, [this](const ShopGemInfo* gem) { BuyGemProduct(gem); });
 }
 
 void UIShopPopup_gem::BuyGemProduct(const ShopGemInfo* info) {
@@ -273,7 +272,7 @@ void UIShopPopup_package::RefreshPackageShowList(const PackageShowListMessage&) 
 }
 
 void UIShopPopup_package::OnClickSlot(const ShopPackageInfo* package) {
-    if (GameUIManager* ui = GameUIManager::Instance(); ui && ui->packageDetail) ui->packageDetail->Open(package);
+    if (auto* packageDetail = ShopScreens::Get().packageDetail.get()) packageDetail->Open(package);
 }
 
 UIShopPopup_package* CreatePackageTab(engine::Transform* parent) {

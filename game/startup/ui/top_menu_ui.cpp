@@ -15,7 +15,10 @@
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
+#include "game/crafting/ui/crafting_screens.hpp"
+#include "game/crafting/ui/ui_craft_popup.hpp"
 #include "game/data/game_util.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_season_pass.hpp"
 #include "game/social/ui/ui_event_popup.hpp"
 #include "game/social/ui/ui_post.hpp"
@@ -193,13 +196,11 @@ void TopMenuUI::OnClickServer() {
 }
 
 void TopMenuUI::OnClickCraft() {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->craftPopup) ui->craftPopup->Open();
+    if (auto* craftPopup = CraftingScreens::Get().craftPopup.get()) craftPopup->Open();
 }
 
 void TopMenuUI::OnClickOpenSeasonPass() {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->seasonPass) ui->seasonPass->OpenPanel();
+    if (auto* seasonPass = ShopScreens::Get().seasonPass.get()) seasonPass->OpenPanel();
 }
 
 void TopMenuUI::Awake() {

@@ -19,6 +19,7 @@
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/sound/sound_controller.hpp"
 #include "game/data/game_util.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_daily_reward.hpp"
 #include "game/shop/ui/ui_restore_package_popup.hpp"
 #include "game/startup/ui/in_game_start_ui.hpp"
@@ -285,8 +286,7 @@ void UIOption::OnClickOpenCafe() {
 }
 
 void UIOption::OpenDailyRewrard() {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->dailyReward) ui->dailyReward->Open();
+    if (auto* dailyReward = ShopScreens::Get().dailyReward.get()) dailyReward->Open();
 }
 
 void UIOption::OnClickRestorePackage() {
@@ -296,8 +296,7 @@ void UIOption::OnClickRestorePackage() {
             m->CreateMessagePopup(GameUtil::GetLocalizedText("UIConst_Option_35"));
         return;
     }
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->restorePackagePopup) ui->restorePackagePopup->Open();
+    if (auto* restorePackagePopup = ShopScreens::Get().restorePackagePopup.get()) restorePackagePopup->Open();
     Close();
 }
 

@@ -9,6 +9,7 @@
 #include "game/data/scriptable_contents.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/summon.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
@@ -51,7 +52,7 @@ protected:
         world->Create("SystemMessage")->AddComponent<game::UISystemMessage>();
         // The reward popup that grants shown to the player reach.
         engine::GameObject* ui = world->Create("GameUIManager");
-        ui->AddComponent<game::GameUIManager>()->commonRewardPopup = rewardPopup =
+        game::ShopScreens::Of(*ui->AddComponent<game::GameUIManager>()).commonRewardPopup = rewardPopup =
             game::UICommonRewardPopup::Create(ui->transform());
         // Ground for the agents that walk.
         tamer_test::AddFlatNavMesh(world->scene(), {-40, -40, 80, 80});

@@ -3,6 +3,7 @@
 
 #include "engine/text/format.hpp"
 #include "engine/ui/text.hpp"
+#include "game/crafting/ui/crafting_screens.hpp"
 #include "game/crafting/ui/ui_card_box_detail_popup.hpp"
 #include "game/data/content_info.hpp"
 #include "game/monsters/scriptable_monster.hpp"
@@ -26,7 +27,7 @@ class CardBoxPopupTest : public crafting_test::CraftingTest {
 protected:
     CardBoxPopupTest() {
         player = StartPlaying();
-        boxes = manager->cardBoxDetailPopup.get();
+        boxes = game::CraftingScreens::Get().cardBoxDetailPopup.get();
         page = boxes->detailPopup.get();
     }
     void Own(int32_t key) { player->summons.emplace_back(*game::ScriptableMonster::Instance().FindMonsterInfo(key)); }

@@ -3,6 +3,7 @@
 
 #include "engine/core/random.hpp"
 #include "engine/ui/button.hpp"
+#include "game/crafting/ui/crafting_screens.hpp"
 #include "game/crafting/ui/ui_craft_popup.hpp"
 #include "game/data/content_info.hpp"
 #include "game/startup/ui/top_menu_ui.hpp"
@@ -19,7 +20,7 @@ class CraftPopupTest : public crafting_test::CraftingTest {
 protected:
     CraftPopupTest() {
         player = StartPlaying();
-        craft = manager->craftPopup.get();
+        craft = game::CraftingScreens::Get().craftPopup.get();
     }
     engine::GameObject* Named(const char* name) { return panel_test::FindNamed(craft->panel->transform(), name); }
     void OpenFromTopMenu() {
@@ -73,7 +74,7 @@ TEST_F(CraftPopupTest, TheTopMenuOpensAnEmptySelection) {
 TEST_F(CraftPopupTest, CraftingNSpendsNTimesTheCostAndAddsWhatNCraftsMake) {
     player->gold = 1000;
     player->AddContentResource(Herb, 9, false, false, false);
-    manager->craftPopup->Open();
+    game::CraftingScreens::Get().craftPopup->Open();
     TapTab(1);
     Choose(SmallPotion);
     EXPECT_EQ(Text(craft->txt_prob), Term("UIConst_CraftPopup_02") + "100.00%");
@@ -93,7 +94,7 @@ TEST_F(CraftPopupTest, CraftingNSpendsNTimesTheCostAndAddsWhatNCraftsMake) {
 TEST_F(CraftPopupTest, ThePlusButtonStopsAtWhatTheHoldingsPayFor) {
     player->gold = 120;
     player->AddContentResource(Herb, 100, false, false, false);
-    manager->craftPopup->Open();
+    game::CraftingScreens::Get().craftPopup->Open();
     TapTab(1);
     Choose(SmallPotion);
     Plus(5);
@@ -110,7 +111,7 @@ TEST_F(CraftPopupTest, ThePlusButtonStopsAtWhatTheHoldingsPayFor) {
 TEST_F(CraftPopupTest, ACraftShortOfItsSourcesIsRefusedWithItsMessageAndSpendsNothing) {
     player->gold = 1000;
     player->AddContentResource(Herb, 9, false, false, false);
-    manager->craftPopup->Open();
+    game::CraftingScreens::Get().craftPopup->Open();
     TapTab(1);
     Choose(SmallPotion);
     Plus(2);
@@ -127,7 +128,7 @@ TEST_F(CraftPopupTest, ACraftShortOfItsSourcesIsRefusedWithItsMessageAndSpendsNo
 TEST_F(CraftPopupTest, HoldingPlusSpeedsUpInStepsOfElevenTicks) {
     player->gold = 50 * 500;
     player->AddContentResource(Herb, 1000, false, false, false);
-    manager->craftPopup->Open();
+    game::CraftingScreens::Get().craftPopup->Open();
     TapTab(1);
     Choose(SmallPotion);
     auto* plus = craft->pressAmountPlusButton->gameObject();
@@ -173,7 +174,7 @@ TEST_F(CraftPopupTest, LargeBalancesNeitherWrapTheNeedNorTheMaximum) {
     EXPECT_FALSE(player->HasRecipeItems(goldOnly, 3000));
     // The popup's need text of many crafts is written in full.
     player->gold = 1e12;
-    manager->craftPopup->Open();
+    game::CraftingScreens::Get().craftPopup->Open();
     TapTab(1);
     Choose(SmallPotion);
     craft->craftAmount = 60'000'000;

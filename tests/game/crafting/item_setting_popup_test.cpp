@@ -7,6 +7,7 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
+#include "game/crafting/ui/crafting_screens.hpp"
 #include "game/crafting/ui/ui_craft_popup.hpp"
 #include "game/crafting/ui/ui_item_setting_popup.hpp"
 #include "game/crafting/ui/ui_skill_item_detail_popup.hpp"
@@ -32,7 +33,7 @@ protected:
         game::UIPlayerController::ResetForTests();
         manager->playerController = game::UIPlayerController::Create(uiRoot);
         player = StartPlaying();
-        settings = manager->itemSettingPopup.get();
+        settings = game::CraftingScreens::Get().itemSettingPopup.get();
     }
     ~ItemSettingPopupTest() override { game::UIPlayerController::ResetForTests(); }
     void OpenFromControls() {
@@ -100,7 +101,7 @@ TEST_F(ItemSettingPopupTest, FoodsThePlayerCanMakeComeFirstWithTheirCounts) {
     EXPECT_EQ(Text(settings->txt_foodName), foods[1]->GetName());
     EXPECT_EQ(Text(Rows()[1]->txt_attach), Term("UIConst_PlayerController_09"));
     Click(Rows()[1]->btn_detailButton->gameObject());
-    EXPECT_TRUE(manager->skillItemDetailPopup->IsShow());
+    EXPECT_TRUE(game::CraftingScreens::Get().skillItemDetailPopup->IsShow());
 }
 
 TEST_F(ItemSettingPopupTest, ChoosingTheChosenPotionAgainClearsItAndTheHeaderFollowsOnThePotionTab) {
@@ -193,7 +194,7 @@ TEST_F(ItemSettingPopupTest, TheChosenPotionKeepsTheTamerAliveInAFightAndAfterAR
 }
 
 TEST_F(ItemSettingPopupTest, TheSkillItemDetailShowsItsIngredientsCountAndLines) {
-    game::UISkillItemDetailPopup* detail = manager->skillItemDetailPopup.get();
+    game::UISkillItemDetailPopup* detail = game::CraftingScreens::Get().skillItemDetailPopup.get();
     const auto* soup =
         dynamic_cast<const game::SkillItemContentData*>(game::ScriptableContents::Instance().GetContentData(HerbSoup));
     ASSERT_NE(soup, nullptr);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/ui/text.hpp"
+#include "game/crafting/ui/crafting_screens.hpp"
 #include "game/crafting/ui/ui_mix_monster_popup.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/summon/ui_bottom_summon.hpp"
@@ -23,7 +24,7 @@ protected:
     MixPopupTest() {
         tamer_test::AddFlatNavMesh(world.scene(), {-50, -50, 100, 100});
         player = StartPlaying();
-        mix = manager->mixMonsterPopup.get();
+        mix = game::CraftingScreens::Get().mixMonsterPopup.get();
     }
     void Own(int32_t key, int32_t spareCopies) {
         game::SummonSlot slot(*game::ScriptableMonster::Instance().FindMonsterInfo(key));

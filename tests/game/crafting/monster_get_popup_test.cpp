@@ -2,6 +2,7 @@
 
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "game/crafting/ui/crafting_screens.hpp"
 #include "game/crafting/ui/ui_monster_get_popup.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/equip/mission_relic_info.hpp"
@@ -19,7 +20,7 @@ class MonsterGetPopupTest : public crafting_test::CraftingTest {
 protected:
     MonsterGetPopupTest() {
         player = StartPlaying();
-        popup = manager->monsterGetPopup.get();
+        popup = game::CraftingScreens::Get().monsterGetPopup.get();
         world.SetFrameDelta(0.05);
     }
     const game::MonsterInfo& Monster(int32_t key) { return *game::ScriptableMonster::Instance().FindMonsterInfo(key); }

@@ -7,6 +7,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/crafting/ui/crafting_screens.hpp"
 #include "game/crafting/ui/ui_item_setting_popup.hpp"
 #include "game/crafting/ui/ui_skill_item_detail_popup.hpp"
 #include "game/guide/ui/select_controller_tutorial.hpp"
@@ -20,6 +21,7 @@
 #include "game/panel/ui/stat/ui_bottom_stat.hpp"
 #include "game/panel/ui/summon/ui_bottom_summon.hpp"
 #include "game/props/prop_portal.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_shop_popup.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
@@ -177,7 +179,7 @@ protected:
         return engine::Rect(corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y);
     }
     static engine::ui::UISystem* System() { return engine::ui::UISystem::Of(&engine::SceneManager::GetActiveScene()); }
-    static game::UIItemSettingPopup& Settings() { return *GameUIManager::Instance()->itemSettingPopup; }
+    static game::UIItemSettingPopup& Settings() { return *game::CraftingScreens::Get().itemSettingPopup; }
     static engine::GameObject* SettingButton() {
         game::UIPlayerController& controller = *GameUIManager::Instance()->playerController;
         for (game::UISlotInfo& slot : controller.slots)
@@ -250,7 +252,6 @@ TEST_F(ItemSettingGuideTest, TheFoodGuideOpensTheItemSettingsAndTheFirstFoodsDet
     game::Player* tamer = EnterPlay("Food1");
     ASSERT_TRUE(tamer);
     game::UIOption::useFoodIntKey = 0;
-    GameUIManager* ui = GameUIManager::Instance();
     Guide().SetUIControllerType(static_cast<int32_t>(game::GuideType::AttachFood), false);
 
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_07_01"));
@@ -262,7 +263,8 @@ TEST_F(ItemSettingGuideTest, TheFoodGuideOpensTheItemSettingsAndTheFirstFoodsDet
     ASSERT_TRUE(StepUntil([] { return PointedCopy() != nullptr; }, 2));
     EXPECT_EQ(MessageShown(), game::GameUtil::GetLocalizedText("UIGuidQuest_07_05"));
     ASSERT_TRUE(TapPointed(detail->gameObject()));
-    EXPECT_TRUE(ui->skillItemDetailPopup->IsShow()) << "the copied detail button shows the food's details";
+    EXPECT_TRUE(game::CraftingScreens::Get().skillItemDetailPopup->IsShow())
+        << "the copied detail button shows the food's details";
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_07_08"));
     // Its end hands the current item in; the road's next guide may take its turn.
     EXPECT_TRUE(StepUntil(
@@ -418,7 +420,7 @@ TEST_F(MainLineGuideTest, BeforeTheEmberShardsTheFoodGuideShowsTheFirstFood) {
     engine::ui::Button* detail = Settings().GetFoodFirstItemDetailButton();
     ASSERT_TRUE(detail);
     ASSERT_TRUE(TapPointed(detail->gameObject()));
-    EXPECT_TRUE(GameUIManager::Instance()->skillItemDetailPopup->IsShow());
+    EXPECT_TRUE(game::CraftingScreens::Get().skillItemDetailPopup->IsShow());
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_07_08"));
     ASSERT_TRUE(NextItemIs(*tamer, 8)) << "on to the ember shards";
 }
@@ -449,13 +451,13 @@ TEST_F(MainLineGuideTest, OnTheWayToTheMerchantThePortalTheShopAndTheCostumeGuid
     ASSERT_TRUE(GuideOf(game::GuideType::Shop));
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_08_01"));
     ASSERT_TRUE(TapPointed(BottomTabButton(4)));
-    EXPECT_TRUE(GameUIManager::Instance()->shopPopup->IsShow()) << "the copied tab opens the shop";
+    EXPECT_TRUE(game::ShopScreens::Get().shopPopup->IsShow()) << "the copied tab opens the shop";
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_08_04"));
 
     ASSERT_TRUE(NextItemIs(*tamer, 23));
     ASSERT_TRUE(GuideOf(game::GuideType::CostumeLevelUp));
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_06_01"));
-    EXPECT_FALSE(GameUIManager::Instance()->shopPopup->IsShow()) << "the costume guide starts with every window shut";
+    EXPECT_FALSE(game::ShopScreens::Get().shopPopup->IsShow()) << "the costume guide starts with every window shut";
     ASSERT_TRUE(TapPointed(BottomTabButton(0)));
     auto* stat = dynamic_cast<game::UIBottomStat*>(GameUIManager::Instance()->bottom->contents[0].get());
     ASSERT_TRUE(stat);

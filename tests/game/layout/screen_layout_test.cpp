@@ -44,6 +44,7 @@
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
+#include "game/crafting/ui/crafting_screens.hpp"
 #include "game/crafting/ui/ui_craft_popup.hpp"
 #include "game/crafting/ui/ui_item_setting_popup.hpp"
 #include "game/crafting/ui/ui_mix_monster_popup.hpp"
@@ -75,6 +76,7 @@
 #include "game/props/ui/item_pickup_alarm.hpp"
 #include "game/shop/scriptable_shop.hpp"
 #include "game/shop/ui/back_end_save_reward.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/shop/ui/ui_daily_reward.hpp"
 #include "game/shop/ui/ui_npc_shop.hpp"
@@ -370,9 +372,8 @@ protected:
     }
 
     static UINpcShop_BuyPopup* EtcBuyPopup() {
-        GameUIManager* ui = GameUIManager::Instance();
-        if (!ui || !ui->shopPopup || ui->shopPopup->contents.size() < 3) return nullptr;
-        auto* etc = dynamic_cast<UIShopPopup_etc*>(ui->shopPopup->contents[2].get());
+        if (!ShopScreens::Get().shopPopup || ShopScreens::Get().shopPopup->contents.size() < 3) return nullptr;
+        auto* etc = dynamic_cast<UIShopPopup_etc*>(ShopScreens::Get().shopPopup->contents[2].get());
         return etc ? etc->rubyPopup.get() : nullptr;
     }
 
@@ -513,7 +514,7 @@ protected:
     static std::vector<engine::Transform*> NoticeRoots() {
         std::vector<engine::Transform*> roots;
         GameUIManager* ui = GameUIManager::Instance();
-        const engine::Component* notices[] = {UISystemMessage::Instance(), ui ? ui->commonRewardPopup.get() : nullptr,
+        const engine::Component* notices[] = {UISystemMessage::Instance(), ShopScreens::Get().commonRewardPopup.get(),
                                               ui ? ui->itemPickupAlarm.get() : nullptr,
                                               ui ? ui->missionSuccessPopup.get() : nullptr};
         for (const engine::Component* n : notices)
@@ -1007,10 +1008,10 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        [] { return Of(UI().optionPopup.get()); }});
     screens.push_back({"the shop",
                        [] {
-                           UI().shopPopup->Open();
+                           ShopScreens::Get().shopPopup->Open();
                            return true;
                        },
-                       [] { return Of(UI().shopPopup.get()); }});
+                       [] { return Of(ShopScreens::Get().shopPopup.get()); }});
     screens.push_back({"the summon dungeon",
                        [] {
                            UI().summonDungeonPopup->Open(0);
@@ -1037,22 +1038,22 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        [] { return Of(UI().pvpDungeonPopup.get()); }});
     screens.push_back({"the crafting",
                        [] {
-                           UI().craftPopup->Open();
+                           CraftingScreens::Get().craftPopup->Open();
                            return true;
                        },
-                       [] { return Of(UI().craftPopup.get()); }});
+                       [] { return Of(CraftingScreens::Get().craftPopup.get()); }});
     screens.push_back({"the monster mixing",
                        [] {
-                           UI().mixMonsterPopup->Open();
+                           CraftingScreens::Get().mixMonsterPopup->Open();
                            return true;
                        },
-                       [] { return Of(UI().mixMonsterPopup.get()); }});
+                       [] { return Of(CraftingScreens::Get().mixMonsterPopup.get()); }});
     screens.push_back({"the item settings",
                        [] {
-                           UI().itemSettingPopup->Open();
+                           CraftingScreens::Get().itemSettingPopup->Open();
                            return true;
                        },
-                       [] { return Of(UI().itemSettingPopup.get()); }});
+                       [] { return Of(CraftingScreens::Get().itemSettingPopup.get()); }});
     screens.push_back({"the weapon popup",
                        [] {
                            UI().equipPopup->Open(EquipType::weapon, 0);
@@ -1093,23 +1094,23 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        [] {
                            const auto& list = ScriptableMonster::Instance().enableSummonMonsterInfos;
                            if (list.empty()) return false;
-                           UI().monsterGetPopup->Open(*list.front());
+                           CraftingScreens::Get().monsterGetPopup->Open(*list.front());
                            return true;
                        },
                        // An announcement that needs no input, as the reward notices below: not a window.
                        nullptr});
     screens.push_back({"the reward popup",
                        [gold, gem] {
-                           UI().commonRewardPopup->AddCommonRewardInfo(gold, 120);
-                           UI().commonRewardPopup->AddCommonRewardInfo(gem, 40);
-                           UI().commonRewardPopup->ShowRewardInfos();
+                           ShopScreens::Get().commonRewardPopup->AddCommonRewardInfo(gold, 120);
+                           ShopScreens::Get().commonRewardPopup->AddCommonRewardInfo(gem, 40);
+                           ShopScreens::Get().commonRewardPopup->ShowRewardInfos();
                            return true;
                        },
                        nullptr});
     screens.push_back({"the level-up popup",
                        [player] {
-                           UI().commonRewardPopup->AddLevelUpInfo(player->level + 1, 1);
-                           UI().commonRewardPopup->ShowRewardInfos();
+                           ShopScreens::Get().commonRewardPopup->AddLevelUpInfo(player->level + 1, 1);
+                           ShopScreens::Get().commonRewardPopup->ShowRewardInfos();
                            return true;
                        },
                        nullptr});
@@ -1125,8 +1126,8 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
     screens.push_back({"a mission handed in and the next accepted",
                        [gold] {
                            UI().missionSuccessPopup->Open(GameUtil::GetLocalizedText("UIConst_Dungeon_13"));
-                           UI().commonRewardPopup->AddCommonRewardInfo(gold, 50);
-                           UI().commonRewardPopup->ShowRewardInfos();
+                           ShopScreens::Get().commonRewardPopup->AddCommonRewardInfo(gold, 50);
+                           ShopScreens::Get().commonRewardPopup->ShowRewardInfos();
                            UISystemMessage::Instance()->CreateMessagePopup(
                                engine::Format(GameUtil::GetLocalizedText("UIConst_AcceptMission"),
                                               GameUtil::GetLocalizedText("UIConst_Dungeon_13")),
@@ -1239,42 +1240,42 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        [] { return Of(UIChatting::instance()->detailChatting.get()); }});
     screens.push_back({"the daily reward",
                        [] {
-                           UI().dailyReward->Open();
+                           ShopScreens::Get().dailyReward->Open();
                            return true;
                        },
-                       [] { return Of(UI().dailyReward.get()); }});
+                       [] { return Of(ShopScreens::Get().dailyReward.get()); }});
     screens.push_back({"the season pass, level pass",
                        [] {
-                           UI().seasonPass->OpenPanel();
-                           UI().seasonPass->TabButtonStagePass();
+                           ShopScreens::Get().seasonPass->OpenPanel();
+                           ShopScreens::Get().seasonPass->TabButtonStagePass();
                            return true;
                        },
-                       [] { return Of(UI().seasonPass.get()); }});
+                       [] { return Of(ShopScreens::Get().seasonPass.get()); }});
     screens.push_back({"the season pass, daily pass",
                        [] {
-                           UI().seasonPass->OpenPanel();
-                           UI().seasonPass->TabButtonDailyPass();
+                           ShopScreens::Get().seasonPass->OpenPanel();
+                           ShopScreens::Get().seasonPass->TabButtonDailyPass();
                            return true;
                        },
-                       [] { return Of(UI().seasonPass.get()); }});
+                       [] { return Of(ShopScreens::Get().seasonPass.get()); }});
     screens.push_back({"the offline reward",
                        [] {
-                           UI().offlineRewardPopup->Open(480, 72000, 48);
+                           ShopScreens::Get().offlineRewardPopup->Open(480, 72000, 48);
                            return true;
                        },
-                       [] { return Of(UI().offlineRewardPopup.get()); }});
+                       [] { return Of(ShopScreens::Get().offlineRewardPopup.get()); }});
     screens.push_back({"the save reward",
                        [] {
-                           UI().backEndSaveReward->RewardPanelOpen();
+                           ShopScreens::Get().backEndSaveReward->RewardPanelOpen();
                            return true;
                        },
-                       [] { return Of(UI().backEndSaveReward.get()); }});
+                       [] { return Of(ShopScreens::Get().backEndSaveReward.get()); }});
     screens.push_back({"the package restore",
                        [] {
-                           UI().restorePackagePopup->Open();
+                           ShopScreens::Get().restorePackagePopup->Open();
                            return true;
                        },
-                       [] { return Of(UI().restorePackagePopup.get()); }});
+                       [] { return Of(ShopScreens::Get().restorePackagePopup.get()); }});
     screens.push_back({"system messages over a window",
                        [] {
                            UI().optionPopup->Open();
@@ -1287,22 +1288,22 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        {0.1, 0.4, 0.9, 1.4}});
     screens.push_back({"pick-up notices over the shop",
                        [gold] {
-                           UI().shopPopup->Open();
+                           ShopScreens::Get().shopPopup->Open();
                            for (int i = 0; i < 3; ++i)
                                UI().itemPickupAlarm->PickupItem(PickupKind::Contents, gold->intKey, gold->GetName(), {},
                                                                 10 + i);
                            return true;
                        },
-                       [] { return Of(UI().shopPopup.get()); },
+                       [] { return Of(ShopScreens::Get().shopPopup.get()); },
                        {0.3, 1.5}});
     screens.push_back({"a message of the shop over the shop",
                        [] {
-                           UI().shopPopup->Open();
+                           ShopScreens::Get().shopPopup->Open();
                            UISystemMessage::Instance()->CreateMessagePopup(
                                GameUtil::GetLocalizedText("UIConst_Common_1"), engine::Color::white());
                            return true;
                        },
-                       [] { return Of(UI().shopPopup.get()); },
+                       [] { return Of(ShopScreens::Get().shopPopup.get()); },
                        {0.1, 0.4, 0.9, 1.4}});
     screens.push_back({"the damage race telling its level requirement",
                        [player] {
@@ -1318,10 +1319,10 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        {0.1, 0.4, 0.9, 1.4}});
     screens.push_back({"the daily reward just claimed",
                        [] {
-                           UI().dailyReward->Open();
-                           return Tap(ButtonIn(UI().dailyReward->panel.get(), "btn_receive"));
+                           ShopScreens::Get().dailyReward->Open();
+                           return Tap(ButtonIn(ShopScreens::Get().dailyReward->panel.get(), "btn_receive"));
                        },
-                       [] { return Of(UI().dailyReward.get()); },
+                       [] { return Of(ShopScreens::Get().dailyReward.get()); },
                        {0.1, 0.4, 0.9, 1.4}});
     screens.push_back({"the mailbox with a post just received",
                        [] {
@@ -1360,9 +1361,9 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
     screens.push_back({"the shop asking how many of five summon stones to buy",
                        [player] {
                            player->AddGem(100, false, false);
-                           UI().shopPopup->Open();
-                           UI().shopPopup->OnClickTab(2);
-                           auto* etc = dynamic_cast<UIShopPopup_etc*>(UI().shopPopup->contents[2].get());
+                           ShopScreens::Get().shopPopup->Open();
+                           ShopScreens::Get().shopPopup->OnClickTab(2);
+                           auto* etc = dynamic_cast<UIShopPopup_etc*>(ShopScreens::Get().shopPopup->contents[2].get());
                            if (!etc) return false;
                            for (size_t i = 0; i < etc->items.size(); ++i) {
                                const auto* info =

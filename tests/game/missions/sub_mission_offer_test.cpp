@@ -2,6 +2,7 @@
 
 #include "engine/text/format.hpp"
 #include "engine/ui/text.hpp"
+#include "game/crafting/ui/crafting_screens.hpp"
 #include "game/crafting/ui/ui_monster_get_popup.hpp"
 #include "game/data/game_util.hpp"
 #include "game/missions/tables/scriptable_mission_relic.hpp"
@@ -23,7 +24,7 @@ protected:
         left = UILeftWindow::Create(canvas);
         manager->leftWindow = left;
         left->InitializeObserver();
-        manager->monsterGetPopup = UIMonsterGetPopup::Create(canvas);
+        CraftingScreens::Get().monsterGetPopup = UIMonsterGetPopup::Create(canvas);
         player->progressMissions.clear();
         SkipGuideItems();
         Tap(left->btn_tabs[1]->gameObject());
@@ -115,7 +116,7 @@ TEST_F(SubMissionOffer, TheFifthCompletionOfAChapterPlaysItsFirstRelicsFanfareAn
     const BaseMissionItemInfo* sweep = ScriptableMissionItem::Instance().Find(205);
     ASSERT_TRUE(player->MissionExcute(205, sweep->goal, false));
     EXPECT_TRUE(player->IsCompletedMission(0, 4));
-    UIMonsterGetPopup& fanfare = *manager->monsterGetPopup;
+    UIMonsterGetPopup& fanfare = *CraftingScreens::Get().monsterGetPopup;
     ASSERT_TRUE(fanfare.IsWaitOrShow()) << "the relic earned gets its fanfare";
     EXPECT_TRUE(fanfare.obj_relic->activeSelf());
     EXPECT_FALSE(fanfare.obj_monster->activeSelf());

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/ui/text.hpp"
+#include "game/crafting/ui/crafting_screens.hpp"
 #include "game/crafting/ui/ui_card_box_detail_popup.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/data/scriptable_equip.hpp"
@@ -25,8 +26,8 @@ protected:
 
     EtcListTest() {
         manager->alarmPopup = game::UIAlarmPopup::Create(uiRoot);
-        manager->cardBoxDetailPopup = game::UICardBoxDetailPopup::Create(uiRoot);
-        manager->cardBoxDetailPopup->Initialize();
+        game::CraftingScreens::Get().cardBoxDetailPopup = game::UICardBoxDetailPopup::Create(uiRoot);
+        game::CraftingScreens::Get().cardBoxDetailPopup->Initialize();
         game::UISystemMessage::Create(uiRoot);
         player = StartPlaying();
     }
@@ -163,9 +164,9 @@ TEST_F(EtcListTest, ACardBoxOpensTheCardBoxPopupNotTheDetailPopup) {
     player->ContentResources.push_back({9, 2});
     OpenList();
     TapCell(Find(ItemType::content, 9));
-    ASSERT_TRUE(manager->cardBoxDetailPopup->IsShow());
-    ASSERT_NE(manager->cardBoxDetailPopup->currentItem, nullptr);
-    EXPECT_EQ(manager->cardBoxDetailPopup->currentItem->intKey, 9);
+    ASSERT_TRUE(game::CraftingScreens::Get().cardBoxDetailPopup->IsShow());
+    ASSERT_NE(game::CraftingScreens::Get().cardBoxDetailPopup->currentItem, nullptr);
+    EXPECT_EQ(game::CraftingScreens::Get().cardBoxDetailPopup->currentItem->intKey, 9);
     EXPECT_FALSE(manager->contentItemDetailPopup->IsShow());
 }
 

@@ -18,6 +18,7 @@
 #include "game/save/purchase_ledger.hpp"
 #include "game/shop/rewards/scriptable_rewards.hpp"
 #include "game/shop/ui/back_end_save_reward.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/shop_ui.hpp"
 #include "game/shop/ui/ui_daily_reward.hpp"
 #include "game/shop/ui/ui_offline_reward_popup.hpp"
@@ -45,8 +46,7 @@ protected:
     RewardFlowTest() {
         EnterWithStore("Rewarded");
         // The play screen's own save reward would race the one under test.
-        if (GameUIManager* play = GameUIManager::Instance(); play && play->backEndSaveReward)
-            play->backEndSaveReward->gameObject()->SetActive(false);
+        if (ShopScreens::Get().backEndSaveReward) ShopScreens::Get().backEndSaveReward->gameObject()->SetActive(false);
         engine::GameObject* root = ScreenRoot("RewardCanvas");
         // In the play screen's order: the menu and the options under the shop's and rewards' screens, the
         // confirmation over them.
@@ -111,7 +111,7 @@ TEST_F(RewardFlowTest, TheDailyRewardFromTheOptionsPaysOnceADayAndMarksTheDays) 
     ASSERT_GE(days.size(), 2u);
     OpenAccountOptions();
     ASSERT_TRUE(TapIn(manager->optionPopup.get(), "panel/frame/accountContent/btn_dailyReward"));
-    UIDailyReward* daily = manager->dailyReward.get();
+    UIDailyReward* daily = ShopScreens::Get().dailyReward.get();
     ASSERT_TRUE(daily->IsShow());
     ASSERT_EQ(daily->content->childCount(), static_cast<int>(days.size()));
     auto cell = [&](int i) { return daily->content->GetChild(i)->gameObject()->GetComponent<UIDailyReward_Slot>(); };
@@ -149,7 +149,7 @@ TEST_F(RewardFlowTest, TheSeasonPassFromTheTopMenuPaysItsFreeStepAndAfterThePurc
     ASSERT_TRUE(TapIn(manager->topMenu.get(), "panel/btn_menu"));
     world->StepSeconds(0.5);
     ASSERT_TRUE(TapIn(manager->topMenu.get(), "panel/obj_openSlots/btn_seasonPass"));
-    UISeasonPass* pass = manager->seasonPass.get();
+    UISeasonPass* pass = ShopScreens::Get().seasonPass.get();
     ASSERT_TRUE(pass->isShow);
     // It opens on the level pass.
     EXPECT_TRUE(On(Find(pass, "panel/frame/tabOn_0")));
@@ -180,10 +180,10 @@ TEST_F(RewardFlowTest, TheSeasonPassFromTheTopMenuPaysItsFreeStepAndAfterThePurc
     // The premium row is bought through the package detail and the store.
     ASSERT_TRUE(Tap(bm0->btn_buyPass.get()));
     world->Step();
-    ASSERT_TRUE(manager->packageDetail->IsShow());
-    ASSERT_TRUE(TapIn(manager->packageDetail.get(), "panel/frame/btn_buy"));
-    if (manager->purchaseAuth->IsShow()) {
-        ASSERT_TRUE(TapIn(manager->purchaseAuth.get(), "panel/frame/btn_confirm"));
+    ASSERT_TRUE(ShopScreens::Get().packageDetail->IsShow());
+    ASSERT_TRUE(TapIn(ShopScreens::Get().packageDetail.get(), "panel/frame/btn_buy"));
+    if (ShopScreens::Get().purchaseAuth->IsShow()) {
+        ASSERT_TRUE(TapIn(ShopScreens::Get().purchaseAuth.get(), "panel/frame/btn_confirm"));
     }
     world->Step(4);
     EXPECT_EQ(player->GetSeasonPassSlot(SeasonPassType::Level)->State, 1);
@@ -207,7 +207,7 @@ TEST_F(RewardFlowTest, TheOfflineRewardShowsTheTimeAwayAndWhatItGave) {
     player->LastUptMin = GameUtil::GetMinutesSince2021() - 125;
     const int64_t stones = player->enchantStone;
     player->TryGetOfflineReward();
-    UIOfflineRewardPopup* popup = manager->offlineRewardPopup.get();
+    UIOfflineRewardPopup* popup = ShopScreens::Get().offlineRewardPopup.get();
     ASSERT_TRUE(popup->IsShow());
     EXPECT_EQ(popup->txt_offlineTime->text(),
               engine::Format(GameUtil::GetLocalizedText("UIConst_OfflineReward_02"), "02 : 05"));
@@ -302,7 +302,7 @@ TEST_F(RewardFlowTest, TheRestorePopupRestoresWhatTheStoreHoldsOnceAndWaitsTenMi
     player->packages = {{package->intKey, 0, 0}};
     OpenAccountOptions();
     ASSERT_TRUE(TapIn(manager->optionPopup.get(), "panel/frame/accountContent/btn_restorePackage"));
-    UIRestorePackagePopup* popup = manager->restorePackagePopup.get();
+    UIRestorePackagePopup* popup = ShopScreens::Get().restorePackagePopup.get();
     ASSERT_TRUE(popup->IsShow());
     EXPECT_FALSE(manager->optionPopup->IsOpen());
     ASSERT_EQ(popup->content->childCount(), 1);
@@ -348,7 +348,7 @@ TEST_F(RewardFlowTest, TheRestorePopupRestoresWhatTheStoreHoldsOnceAndWaitsTenMi
 TEST_F(RewardFlowTest, TheSaveRewardPaysOnceAfterItsBackupAndStandsWhenTheBackupIsRefused) {
     player->level = 15;
     const double gold = player->gold;
-    BackEndSaveReward* reward = manager->backEndSaveReward.get();
+    BackEndSaveReward* reward = ShopScreens::Get().backEndSaveReward.get();
     world->StepSeconds(21);
     ASSERT_TRUE(reward->IsShow());
     EXPECT_DOUBLE_EQ(player->gold, gold + 5000);
@@ -372,29 +372,29 @@ TEST_F(RewardFlowTest, ASaveRewardKilledBeforeItsBackupIsPaidExactlyOnce) {
     ASSERT_TRUE(LocalDatabase::RunInTransaction([&] { LocalDatabase::SaveCharacter(*player); }));
     const double gold = player->gold;
     ServerTableUtil::lastAccountSaveTime = engine::Clock::UtcNow();
-    Player* again = KilledAfter([&] { manager->backEndSaveReward->RewardPanelOpen(); });
+    Player* again = KilledAfter([&] { ShopScreens::Get().backEndSaveReward->RewardPanelOpen(); });
     ASSERT_NE(again, nullptr);
     EXPECT_DOUBLE_EQ(again->gold, gold + 5000);
     engine::Object::Destroy(again->gameObject());
     // As read at sign-in: the server's record never moved on.
     ServerTableUtil::saveStateTime = {};
     world->StepSeconds(21);
-    EXPECT_FALSE(manager->backEndSaveReward->IsShow());
+    EXPECT_FALSE(ShopScreens::Get().backEndSaveReward->IsShow());
     EXPECT_DOUBLE_EQ(player->gold, gold);
     Wait(std::chrono::hours(24));
     world->StepSeconds(21);
-    EXPECT_TRUE(manager->backEndSaveReward->IsShow());
+    EXPECT_TRUE(ShopScreens::Get().backEndSaveReward->IsShow());
 }
 
 TEST_F(RewardFlowTest, TheSaveRewardWaitsForLevelFifteenAndTheField) {
     player->level = 14;
     const double gold = player->gold;
     world->StepSeconds(21);
-    EXPECT_FALSE(manager->backEndSaveReward->IsShow());
+    EXPECT_FALSE(ShopScreens::Get().backEndSaveReward->IsShow());
     EXPECT_DOUBLE_EQ(player->gold, gold);
     player->level = 15;
     world->StepSeconds(21);
-    EXPECT_TRUE(manager->backEndSaveReward->IsShow());
+    EXPECT_TRUE(ShopScreens::Get().backEndSaveReward->IsShow());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/panel/ui/popups/ui_content_item_detail_popup.hpp"
 #include "game/save/purchase_ledger.hpp"
 #include "game/shop/gacha/scriptable_gacha_prob.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/shop_ui.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/shop/ui/ui_contents_resource.hpp"
@@ -55,18 +56,18 @@ protected:
     }
 
     void OpenShopTab(int tab) {
-        manager->shopPopup->Open();
-        ASSERT_TRUE(Tap(Find(manager->shopPopup.get(), "panel/tab_" + std::to_string(tab))));
+        ShopScreens::Get().shopPopup->Open();
+        ASSERT_TRUE(Tap(Find(ShopScreens::Get().shopPopup.get(), "panel/tab_" + std::to_string(tab))));
         world->Step();
     }
     // Buys the first gem product through the gem tab and the confirmation.
     void TapFirstGemProduct() {
         OpenShopTab(1);
-        auto* gem = dynamic_cast<UIShopPopup_gem*>(manager->shopPopup->contents[1].get());
+        auto* gem = dynamic_cast<UIShopPopup_gem*>(ShopScreens::Get().shopPopup->contents[1].get());
         ASSERT_TRUE(gem && gem->IsShow());
         ASSERT_TRUE(Tap(Find(gem->items[0].get(), "btn_buy")));
-        if (manager->purchaseAuth->IsShow()) {
-            ASSERT_TRUE(Tap(Find(manager->purchaseAuth.get(), "panel/frame/btn_confirm")));
+        if (ShopScreens::Get().purchaseAuth->IsShow()) {
+            ASSERT_TRUE(Tap(Find(ShopScreens::Get().purchaseAuth.get(), "panel/frame/btn_confirm")));
         }
     }
     int PurchaseRows() { return static_cast<int>(MyRows("account_purchase").size()); }
@@ -99,8 +100,8 @@ TEST_F(ShopFlowTest, AGemPurchaseIsGrantedOnceAlsoWhenTheStoreReportsItTwice) {
     EXPECT_EQ(player->gem(), before + 2 * first->gemAmount);
     EXPECT_EQ(player->TotalPayValue, 2 * first->shopPrice);
     // The reward popup listed the gems.
-    ASSERT_FALSE(manager->commonRewardPopup->rewardInfos.empty());
-    EXPECT_EQ(manager->commonRewardPopup->rewardInfos.back()->amountText, std::to_string(first->gemAmount));
+    ASSERT_FALSE(ShopScreens::Get().commonRewardPopup->rewardInfos.empty());
+    EXPECT_EQ(ShopScreens::Get().commonRewardPopup->rewardInfos.back()->amountText, std::to_string(first->gemAmount));
 }
 
 TEST_F(ShopFlowTest, AFailedOrCancelledPurchaseGrantsNothingAndSaysSo) {
@@ -140,7 +141,7 @@ TEST_F(ShopFlowTest, APurchaseCompletedBeforeAKillIsGrantedOnceOnRestart) {
     const int64_t before = player->gem();
     RestartStore();
     ASSERT_EQ(store->Pending().size(), 1u);
-    manager->shopPopup->Update();  // the new run asks for what is pending
+    ShopScreens::Get().shopPopup->Update();  // the new run asks for what is pending
     world->Step(2);
     EXPECT_EQ(player->gem(), before + first->gemAmount);
     EXPECT_TRUE(store->Pending().empty());
@@ -160,7 +161,7 @@ TEST_F(ShopFlowTest, AnOrderSavedButNotAcknowledgedIsNotGrantedAgain) {
     PurchaseLedger::ResetForTests();  // what the ledger knows now comes from the save only
     const int64_t granted = player->gem();
     RestartStore();
-    manager->shopPopup->Update();
+    ShopScreens::Get().shopPopup->Update();
     world->Step(2);
     EXPECT_EQ(player->gem(), granted);
     EXPECT_TRUE(store->Pending().empty());
@@ -249,7 +250,7 @@ TEST_F(ShopFlowTest, APurchaseWhoseOrderCannotBeSavedGrantsNothingAndIsHandedOve
     for (int start = 0; start < 2; ++start) {
         PurchaseLedger::ResetForTests();
         RestartStore();
-        manager->shopPopup->Update();
+        ShopScreens::Get().shopPopup->Update();
         world->Step(3);
         EXPECT_EQ(player->gem(), before + first->gemAmount);
         EXPECT_EQ(player->TotalPayValue, first->shopPrice);
@@ -306,7 +307,7 @@ TEST_F(ShopFlowTest, ATenDrawSpendsItsPriceOnceAndAddsWhatTheResultPopupLists) {
     std::map<int32_t, int32_t> held;
     for (const auto& s : player->equipments) held[s.Index] = s.Amount;
     OpenShopTab(0);
-    auto* gacha = dynamic_cast<UIShopPopup_gacha*>(manager->shopPopup->contents[0].get());
+    auto* gacha = dynamic_cast<UIShopPopup_gacha*>(ShopScreens::Get().shopPopup->contents[0].get());
     ASSERT_NE(gacha, nullptr);
     UIShopPopup_gachaItem* slot = nullptr;
     for (auto& item : gacha->items)
@@ -333,7 +334,7 @@ TEST_F(ShopFlowTest, ATenDrawSpendsItsPriceOnceAndAddsWhatTheResultPopupLists) {
     Tap(Find(detail, "panel/frame/probTablePanel/btn_closeTable"));
     ASSERT_TRUE(Tap(Find(detail, "panel/frame/btn_buy")));
     EXPECT_EQ(player->gem(), 50);
-    UIGachaResultPopup* result = manager->gachaResultPopup.get();
+    UIGachaResultPopup* result = ShopScreens::Get().gachaResultPopup.get();
     ASSERT_TRUE(result->isShow);
     // The level and its bar keep clear of the gem counter above them.
     const auto box = [](const engine::Component* c) { return startup_test::BoxOf(c->gameObject()); };
@@ -366,7 +367,7 @@ TEST_F(ShopFlowTest, ATenDrawSpendsItsPriceOnceAndAddsWhatTheResultPopupLists) {
 
 TEST_F(ShopFlowTest, BuyingAtTheNpcShopSpendsGoldAndAddsTheItem) {
     UINpcShop::OpenForNpc({0});
-    UINpcShop* shop = manager->npcShop.get();
+    UINpcShop* shop = ShopScreens::Get().npcShop.get();
     ASSERT_TRUE(shop->IsShow());
     std::vector<NpcShopItem> goods = shop->GetCurrentItemList();
     ASSERT_FALSE(goods.empty());
@@ -387,7 +388,7 @@ TEST_F(ShopFlowTest, BuyingAtTheNpcShopSpendsGoldAndAddsTheItem) {
 
 TEST_F(ShopFlowTest, TheBuyAmountIsWhatTheBalancePaysForWithinTheStockWhateverThePriceOrBalance) {
     UINpcShop::OpenForNpc({0});
-    UINpcShop* shop = manager->npcShop.get();
+    UINpcShop* shop = ShopScreens::Get().npcShop.get();
     const std::vector<NpcShopItem> goods = shop->GetCurrentItemList();
     ASSERT_FALSE(goods.empty());
     UINpcShop_BuyPopup* popup = shop->buyPopup.get();
@@ -427,12 +428,12 @@ TEST_F(ShopFlowTest, ADrawWithoutItsRecordSaysSoAndSpendsNothing) {
     player->OnClickGacha(nullptr);
     EXPECT_TRUE(HasMessage(GameUtil::GetLocalizedText("UIConst_PurchaseFailed_10")));
     EXPECT_EQ(player->gem(), 5000);
-    EXPECT_FALSE(manager->gachaResultPopup->isShow);
+    EXPECT_FALSE(ShopScreens::Get().gachaResultPopup->isShow);
 }
 
 TEST_F(ShopFlowTest, ThePackageListEventRefreshesTheOpenPackageTab) {
     OpenShopTab(3);
-    auto* tab = dynamic_cast<UIShopPopup_package*>(manager->shopPopup->contents[3].get());
+    auto* tab = dynamic_cast<UIShopPopup_package*>(ShopScreens::Get().shopPopup->contents[3].get());
     ASSERT_TRUE(tab && tab->IsShow());
     auto shown = [&] {
         if (!tab->obj_hasItem->activeSelf()) return 0;
@@ -459,20 +460,20 @@ TEST_F(ShopFlowTest, TheBottomPanelsShopTabOpensTheShopAndLeavingItClosesIt) {
     ASSERT_NE(bottom, nullptr);
     bottom->OnClickTab(BottomTabType::shop);
     world->Step();
-    EXPECT_TRUE(manager->shopPopup->IsShow());
-    EXPECT_TRUE(manager->shopPopup->panel->activeSelf());
+    EXPECT_TRUE(ShopScreens::Get().shopPopup->IsShow());
+    EXPECT_TRUE(ShopScreens::Get().shopPopup->panel->activeSelf());
     bottom->OnClickTab(BottomTabType::stat);
-    EXPECT_FALSE(manager->shopPopup->IsShow());
+    EXPECT_FALSE(ShopScreens::Get().shopPopup->IsShow());
     bottom->OnClickTab(BottomTabType::shop);
-    EXPECT_TRUE(manager->shopPopup->IsShow());
+    EXPECT_TRUE(ShopScreens::Get().shopPopup->IsShow());
     // The shop's own close button closes the panel, and with it the shop.
-    ASSERT_TRUE(Tap(Find(manager->shopPopup.get(), "panel/btn_close")));
+    ASSERT_TRUE(Tap(Find(ShopScreens::Get().shopPopup.get(), "panel/btn_close")));
     EXPECT_FALSE(bottom->IsShow());
-    EXPECT_FALSE(manager->shopPopup->IsShow());
+    EXPECT_FALSE(ShopScreens::Get().shopPopup->IsShow());
 }
 
 TEST_F(ShopFlowTest, ThePackageDetailListsEachPackageOnTheSameRowsAndItsIconsOpenWhatTheyShow) {
-    UIShopPopup_packageDetail* detail = manager->packageDetail.get();
+    UIShopPopup_packageDetail* detail = ShopScreens::Get().packageDetail.get();
     ASSERT_NE(detail, nullptr);
     const ScriptableShop& shop = ScriptableShop::Instance();
     // The rows that show an entry, in entry order.
@@ -538,7 +539,7 @@ TEST_F(ShopFlowTest, ThePackageDetailListsEachPackageOnTheSameRowsAndItsIconsOpe
     world->Step();
     ASSERT_TRUE(Tap(Find(detail, "panel/frame/btn_buy")));
     EXPECT_FALSE(detail->IsShow());
-    EXPECT_TRUE(manager->purchaseAuth->IsShow() || UIPurchaseAuth::IsPurchaseAuth());
+    EXPECT_TRUE(ShopScreens::Get().purchaseAuth->IsShow() || UIPurchaseAuth::IsPurchaseAuth());
 }
 
 }  // namespace

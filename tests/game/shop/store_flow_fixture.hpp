@@ -14,6 +14,7 @@
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/save/purchase_ledger.hpp"
 #include "game/shop/scriptable_shop.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/shop_ui.hpp"
 #include "game/shop/ui/ui_shop_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
@@ -69,9 +70,9 @@ protected:
         platform::PurchaseStore::SetInstance(nullptr);
         store = std::make_unique<platform::PurchaseStore>(Products(), storeFile);
         platform::PurchaseStore::SetInstance(store.get());
-        if (manager && manager->shopPopup) {
-            manager->shopPopup->OnDisable();
-            manager->shopPopup->OnEnable();
+        if (game::ShopScreens::Get().shopPopup) {
+            game::ShopScreens::Get().shopPopup->OnDisable();
+            game::ShopScreens::Get().shopPopup->OnEnable();
         }
     }
 

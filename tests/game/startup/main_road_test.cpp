@@ -23,6 +23,7 @@
 #include "game/props/prop_portal.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
 #include "game/shop/scriptable_shop.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_daily_reward.hpp"
 #include "game/shop/ui/ui_gacha_result_popup.hpp"
 #include "game/shop/ui/ui_purchase_auth.hpp"
@@ -265,7 +266,7 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     // The missions so far brought level 10, which offers the day's reward once the hand-in's banner is gone: the
     // tamer claims it and closes the popup.
     ASSERT_EQ(tamer->level, 10);
-    UIDailyReward* daily = ui->dailyReward.get();
+    UIDailyReward* daily = ShopScreens::Get().dailyReward.get();
     ASSERT_TRUE(daily);
     ASSERT_TRUE(StepUntil([&] { return daily->IsShow(); }, 4));
     const double goldBeforeReward = tamer->gold;
@@ -337,9 +338,9 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
 
     // Gems bought in the shop through the store, then one weapon draw of the gacha.
     ASSERT_TRUE(TapTab(BottomTabType::shop));
-    ASSERT_TRUE(ui->shopPopup && ui->shopPopup->IsShow());
-    ASSERT_TRUE(TapAndStep(Named(ui->shopPopup.get(), "tab_1")));
-    auto* gems = dynamic_cast<UIShopPopup_gem*>(ui->shopPopup->contents[1].get());
+    ASSERT_TRUE(ShopScreens::Get().shopPopup && ShopScreens::Get().shopPopup->IsShow());
+    ASSERT_TRUE(TapAndStep(Named(ShopScreens::Get().shopPopup.get(), "tab_1")));
+    auto* gems = dynamic_cast<UIShopPopup_gem*>(ShopScreens::Get().shopPopup->contents[1].get());
     ASSERT_TRUE(gems && gems->IsShow());
     const ShopGemInfo* pack = nullptr;
     size_t packAt = 0;
@@ -351,15 +352,15 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     ASSERT_TRUE(pack && packAt < gems->items.size()) << "a pack that pays for a draw and a guild";
     const int64_t gemsBefore = tamer->gem();
     ASSERT_TRUE(TapAndStep(Named(gems->items[packAt].get(), "btn_buy")));
-    if (ui->purchaseAuth->IsShow()) {
-        ASSERT_TRUE(TapAndStep(Named(ui->purchaseAuth.get(), "btn_confirm")));
+    if (ShopScreens::Get().purchaseAuth->IsShow()) {
+        ASSERT_TRUE(TapAndStep(Named(ShopScreens::Get().purchaseAuth.get(), "btn_confirm")));
     }
     ASSERT_TRUE(StepUntil([&] { return tamer->gem() == gemsBefore + pack->gemAmount; }, 2))
         << "gems " << tamer->gem() << ", expected " << gemsBefore + pack->gemAmount;
     EXPECT_EQ(tamer->TotalPayValue, pack->shopPrice);
 
-    ASSERT_TRUE(TapAndStep(Named(ui->shopPopup.get(), "tab_0")));
-    auto* gacha = dynamic_cast<UIShopPopup_gacha*>(ui->shopPopup->contents[0].get());
+    ASSERT_TRUE(TapAndStep(Named(ShopScreens::Get().shopPopup.get(), "tab_0")));
+    auto* gacha = dynamic_cast<UIShopPopup_gacha*>(ShopScreens::Get().shopPopup->contents[0].get());
     ASSERT_NE(gacha, nullptr);
     const auto* single = ScriptableShop::Instance().Find<ShopGachaInfo>(201);
     ASSERT_TRUE(single && single->gachaType == EquipType::weapon && single->gachaAmount == 1);
@@ -372,7 +373,7 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     const int64_t gemsBeforeDraw = tamer->gem();
     ASSERT_TRUE(TapAndStep(Named(gacha->gachaDetail.get(), "btn_buy")));
     EXPECT_EQ(tamer->gem(), gemsBeforeDraw - single->shopPrice);
-    UIGachaResultPopup* result = ui->gachaResultPopup.get();
+    UIGachaResultPopup* result = ShopScreens::Get().gachaResultPopup.get();
     ASSERT_TRUE(result->isShow);
     // A single draw shows its one result at once; more wait for the skip.
     if (engine::GameObject* skip = Named(result, "obj_SkipButton"); skip && skip->activeInHierarchy()) {
@@ -382,8 +383,8 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     const int32_t drawn = result->resultItems[0]->itemIntKey;
     ASSERT_NE(tamer->GetEquipmentSlot(drawn), nullptr) << "the drawn weapon is owned";
     ASSERT_TRUE(TapAndStep(Named(result, "btn_close")));
-    ASSERT_TRUE(TapAndStep(Named(ui->shopPopup.get(), "btn_close")));
-    EXPECT_FALSE(ui->shopPopup->IsShow());
+    ASSERT_TRUE(TapAndStep(Named(ShopScreens::Get().shopPopup.get(), "btn_close")));
+    EXPECT_FALSE(ShopScreens::Get().shopPopup->IsShow());
 
     // The points the levels gave, spent on attack on the stat tab by holding its button.
     ASSERT_TRUE(TapTab(BottomTabType::stat));

@@ -17,6 +17,7 @@
 #include "game/data/scriptable_contents.hpp"
 #include "game/dungeons/tables/scriptable_stage.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/social/ui/ui_post.hpp"
 #include "game/ui/game_ui_manager.hpp"
@@ -33,7 +34,7 @@ struct Row {
 
 class MissionRewardPopup : public startup_test::PlayScreenFlowTest {
 protected:
-    static UICommonRewardPopup& Popup() { return *GameUIManager::Instance()->commonRewardPopup; }
+    static UICommonRewardPopup& Popup() { return *ShopScreens::Get().commonRewardPopup; }
     // The rows the popup shows now.
     static std::vector<Row> Shown() {
         std::vector<Row> out;
@@ -71,7 +72,7 @@ TEST_F(MissionRewardPopup, EveryMissionRewardListsExactlyWhatTheHoldingsAndTheMa
     StartService();
     Player* tamer = EnterPlay("Rewards1");
     ASSERT_TRUE(tamer);
-    ASSERT_TRUE(StepUntil([] { return GameUIManager::Instance() && GameUIManager::Instance()->commonRewardPopup; }));
+    ASSERT_TRUE(StepUntil([] { return GameUIManager::Instance() && ShopScreens::Get().commonRewardPopup; }));
     WaitUntilClosed();
     const ScriptableStage& stage = ScriptableStage::Instance();
     const ContentInfo* gem = ScriptableContents::GetContentInfo(ScriptableContents::GemIndex);

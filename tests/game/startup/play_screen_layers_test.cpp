@@ -27,6 +27,7 @@
 #include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/bottom/ui_bottom_menu_tab.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_shop_popup.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/ui/certify_login_ui.hpp"
@@ -79,7 +80,7 @@ TEST_F(PlayScreenLayers, WindowsDrawOverThePlayControlsAndPopupsOverTheWindows) 
                               {"chat strip", UIChatting::instance()->simpleChatting.get()},
                               {"left window", ui->leftWindow.get()}};
     const Layer windows[] = {{"bottom panel", ui->bottom.get()},
-                             {"shop", ui->shopPopup.get()},
+                             {"shop", ShopScreens::Get().shopPopup.get()},
                              {"dialogue", ui->dialogue.get()},
                              {"summon dungeon", ui->summonDungeonPopup.get()},
                              {"options", ui->optionPopup.get()}};

@@ -10,6 +10,7 @@
 #include "game/core/player/player.hpp"
 #include "game/guide/ui/ui_guide_manager.hpp"
 #include "game/missions/ui/ui_mission_success_popup.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/shop/ui/ui_daily_reward.hpp"
 #include "game/shop/ui/ui_offline_reward_popup.hpp"
@@ -34,8 +35,8 @@ protected:
     // The start popups that show now, in their order.
     static std::string ShownNow() {
         std::string s;
-        if (UI().offlineRewardPopup->IsShow()) s += "offline ";
-        if (UI().dailyReward->IsShow()) s += "daily ";
+        if (ShopScreens::Get().offlineRewardPopup->IsShow()) s += "offline ";
+        if (ShopScreens::Get().dailyReward->IsShow()) s += "daily ";
         if (Shown(Warning()->Panel)) s += "warning ";
         if (Shown(Warning()->ClosePanel)) s += "leave ";
         return s;
@@ -66,11 +67,11 @@ TEST_F(StartPopupsTest, AReturningPlayerMeetsThemOneAtATimeInTheirOrderAndTheGui
     // The offline reward first, alone.
     EXPECT_EQ(ShownNow(), "offline ");
     EXPECT_FALSE(guide.isFirstCheckDone) << "the guide waits for the start popups";
-    ASSERT_TRUE(Tap(ButtonNamed(UI().offlineRewardPopup->panel, "btn_close")));
+    ASSERT_TRUE(Tap(ButtonNamed(ShopScreens::Get().offlineRewardPopup->panel, "btn_close")));
     // Then the daily reward, once the notice of what the time away gave has gone.
     ASSERT_TRUE(StepUntil([] { return ShownNow() != ""; }, 4));
     EXPECT_EQ(ShownNow(), "daily ");
-    ASSERT_TRUE(Tap(ButtonNamed(UI().dailyReward->panel, "btn_close")));
+    ASSERT_TRUE(Tap(ButtonNamed(ShopScreens::Get().dailyReward->panel, "btn_close")));
     // Then the account-save warning.
     ASSERT_TRUE(StepUntil([] { return ShownNow() != ""; }, 1));
     EXPECT_EQ(ShownNow(), "warning ");
@@ -109,17 +110,17 @@ TEST_F(StartPopupsTest, TheDailyRewardALevelUpBringsWaitsForTheMissionBannerAndN
     UI().missionSuccessPopup->Open("mission");
     tamer->GainExperience(tamer->GetNeedExperience(), tamer->level, false);
     ASSERT_EQ(tamer->level, UIDailyReward::RewardMinLevel);
-    const UICommonRewardPopup& notice = *UI().commonRewardPopup;
+    const UICommonRewardPopup& notice = *ShopScreens::Get().commonRewardPopup;
     ASSERT_TRUE(notice.isShowing) << "the level-up notice shows";
     engine::GameObject* frame =
-        ButtonNamed(UI().dailyReward->panel, "btn_receive")->transform()->parent()->gameObject();
+        ButtonNamed(ShopScreens::Get().dailyReward->panel, "btn_receive")->transform()->parent()->gameObject();
     // While the banner shows, the daily reward waits; it comes once the banner is gone, and the level-up notice that
     // may still show sits clear of its window.
     bool together = false, covered = false;
     ASSERT_TRUE(StepUntil(
         [&] {
             const bool banner = UI().missionSuccessPopup->IsShow();
-            const bool daily = UI().dailyReward->IsShow();
+            const bool daily = ShopScreens::Get().dailyReward->IsShow();
             together = together || (banner && daily);
             covered =
                 covered || (daily && notice.isShowing &&
@@ -132,7 +133,7 @@ TEST_F(StartPopupsTest, TheDailyRewardALevelUpBringsWaitsForTheMissionBannerAndN
     EXPECT_FALSE(covered) << "the level-up notice covers the daily reward";
     StepUntil([&] { return !notice.isShowing; }, 3);
 
-    ASSERT_TRUE(Tap(ButtonNamed(UI().dailyReward->panel, "btn_receive")));
+    ASSERT_TRUE(Tap(ButtonNamed(ShopScreens::Get().dailyReward->panel, "btn_receive")));
     UISystemMessage* messages = UISystemMessage::Instance();
     ASSERT_TRUE(messages);
     // From its first moment to its fade the message that tells what the day gave keeps off the window's frame.

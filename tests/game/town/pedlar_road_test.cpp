@@ -2,6 +2,7 @@
 #include <chrono>
 
 #include "game/props/prop_portal.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_npc_shop.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/town/base_citizen.hpp"
@@ -24,7 +25,7 @@ protected:
             if (pedlar) return pedlar.get();
         return nullptr;
     }
-    static UINpcShop& Shop() { return *GameUIManager::Instance()->npcShop; }
+    static UINpcShop& Shop() { return *ShopScreens::Get().npcShop; }
 };
 
 TEST_F(PedlarRoadTest, APedlarComesToTheTownWithItsFollowersAndBoxAndSellsThroughItsShop) {

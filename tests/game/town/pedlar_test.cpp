@@ -12,6 +12,7 @@
 #include "game/data/content_info.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_npc_shop.hpp"
 #include "game/town/pedlar_citizen.hpp"
 #include "game/town/pedlar_spawner.hpp"
@@ -31,7 +32,7 @@ protected:
         ScriptablePedlar::ResetForTests();
         BackEndServerManager::EventCache.pedlarOff = 0;
         shop = UINpcShop::Create(manager->transform());
-        manager->npcShop = shop;
+        ShopScreens::Get().npcShop = shop;
         shop->Initialize();
         // The play world places the one spawner of the scene.
         spawner = PedlarSpawner::Instance.get();

@@ -10,10 +10,18 @@
 #include "game/backend/ranking_records.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
 #include "game/core/screens/game_screens.hpp"
+#include "game/crafting/ui/crafting_screens.hpp"
+#include "game/crafting/ui/ui_card_box_detail_popup.hpp"
+#include "game/crafting/ui/ui_craft_popup.hpp"
+#include "game/crafting/ui/ui_item_setting_popup.hpp"
+#include "game/crafting/ui/ui_mix_monster_popup.hpp"
+#include "game/crafting/ui/ui_monster_get_popup.hpp"
+#include "game/crafting/ui/ui_skill_item_detail_popup.hpp"
 #include "game/data/dialogue_request.hpp"
 #include "game/panel/ui/party/ui_party_popup.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
 #include "game/shop/ui/back_end_save_reward.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/shop/ui/ui_daily_reward.hpp"
 #include "game/shop/ui/ui_gacha_result_popup.hpp"
@@ -79,8 +87,8 @@ protected:
         m->bottom = Add<UIBottom>("bottom");
         m->moveMapEffect = Add<MoveMapEffect>("moveMapEffect");
         m->sleepEffect = Add<SleepEffect>("sleepEffect");
-        m->shopPopup = Add<UIShopPopup>("shopPopup");
-        m->gachaResultPopup = Add<UIGachaResultPopup>("gachaResultPopup");
+        ShopScreens::Of(*m).shopPopup = Add<UIShopPopup>("shopPopup");
+        ShopScreens::Of(*m).gachaResultPopup = Add<UIGachaResultPopup>("gachaResultPopup");
         m->optionPopup = Add<UIOption>("optionPopup");
         m->damageRaceDungeonPopup = Add<UIDamageRaceDungeonPopup>("damageRaceDungeonPopup");
         m->waveDungeonPopup = Add<UIWaveDungeonPopup>("waveDungeonPopup");
@@ -89,45 +97,45 @@ protected:
         m->coopTowerDungeonPopup = Add<UICoopTowerDungeonPopup>("coopTowerDungeonPopup");
         m->dungeonResultPopup = Add<UIDungeonResultPopup>("dungeonResultPopup");
         m->dungeonMatchingPopup = Add<UIDungeonMatchingPopup>("dungeonMatchingPopup");
-        m->restorePackagePopup = Add<UIRestorePackagePopup>("restorePackagePopup");
+        ShopScreens::Of(*m).restorePackagePopup = Add<UIRestorePackagePopup>("restorePackagePopup");
         m->pvpDungeonPopup = Add<UIPvpDungeonPopup>("pvpDungeonPopup");
         m->guildDungeonPopup = Add<UIGuildDungeonPopup>("guildDungeonPopup");
         m->advanceDungeonPopup = Add<UIAdvanceDungeonPopup>("advanceDungeonPopup");
         m->topMenu = Add<TopMenuUI>("topMenu");
-        m->packageDetail = Add<UIShopPopup_packageDetail>("packageDetail");
-        m->seasonPass = Add<UISeasonPass>("seasonPass");
-        m->offlineRewardPopup = Add<UIOfflineRewardPopup>("offlineRewardPopup");
-        m->mixMonsterPopup = Add<UIMixMonsterPopup>("mixMonsterPopup");
+        ShopScreens::Of(*m).packageDetail = Add<UIShopPopup_packageDetail>("packageDetail");
+        ShopScreens::Of(*m).seasonPass = Add<UISeasonPass>("seasonPass");
+        ShopScreens::Of(*m).offlineRewardPopup = Add<UIOfflineRewardPopup>("offlineRewardPopup");
+        CraftingScreens::Of(*m).mixMonsterPopup = Add<UIMixMonsterPopup>("mixMonsterPopup");
         m->pvpMatchingPopup = Add<UIPvpMatchingPopup>("pvpMatchingPopup");
         m->playerController = Add<UIPlayerController>("playerController");
-        m->itemSettingPopup = Add<UIItemSettingPopup>("itemSettingPopup");
+        CraftingScreens::Of(*m).itemSettingPopup = Add<UIItemSettingPopup>("itemSettingPopup");
         m->leftWindow = Add<UILeftWindow>("leftWindow");
         m->partyPopup = Add<PartyPopupProbe>("partyPopup");
         m->dialogue = Add<UIDialogue>("dialogue");
         m->minimapController = Add<UIMinimapController>("minimapController");
-        m->craftPopup = Add<UICraftPopup>("craftPopup");
-        m->commonRewardPopup = Add<UICommonRewardPopup>("commonRewardPopup");
-        m->npcShop = Add<UINpcShop>("npcShop");
+        CraftingScreens::Of(*m).craftPopup = Add<UICraftPopup>("craftPopup");
+        ShopScreens::Of(*m).commonRewardPopup = Add<UICommonRewardPopup>("commonRewardPopup");
+        ShopScreens::Of(*m).npcShop = Add<UINpcShop>("npcShop");
         m->cardDetailPopup = Add<UICardDetailPopup>("cardDetailPopup");
         m->contentItemDetailPopup = Add<UIContentItemDetailPopup>("contentItemDetailPopup");
-        m->cardBoxDetailPopup = Add<UICardBoxDetailPopup>("cardBoxDetailPopup");
+        CraftingScreens::Of(*m).cardBoxDetailPopup = Add<UICardBoxDetailPopup>("cardBoxDetailPopup");
         m->missionRelicDetailPopup = Add<UIMissionRelicDetailPopup>("missionRelicDetailPopup");
-        m->skillItemDetailPopup = Add<UISkillItemDetailPopup>("skillItemDetailPopup");
+        CraftingScreens::Of(*m).skillItemDetailPopup = Add<UISkillItemDetailPopup>("skillItemDetailPopup");
         m->guideDialogue = Add<UIGuideDialogue>("guideDialogue");
         m->guideMessage = Add<UIGuideMessage>("guideMessage");
         m->reviewPopup = Add<UIReviewPopup>("reviewPopup");
         m->accountSaveWarningPopup = Add<UIAccountSaveWarningPopup>("accountSaveWarningPopup");
-        m->backEndSaveReward = Add<BackEndSaveReward>("backEndSaveReward");
-        m->dailyReward = Add<UIDailyReward>("dailyReward");
+        ShopScreens::Of(*m).backEndSaveReward = Add<BackEndSaveReward>("backEndSaveReward");
+        ShopScreens::Of(*m).dailyReward = Add<UIDailyReward>("dailyReward");
         m->missionPopup = Add<UIMissionPopup>("missionPopup");
         m->dialogueDetailMissionPopup = Add<DialogueDetailMissionPopup>("dialogueDetailMissionPopup");
         m->guideManager = Add<UIGuideManager>("guideManager");
         m->equipRelicListPopup = Add<UIEquipRelicListPopup>("equipRelicListPopup");
         m->skillPopup = Add<UISkillPopup>("skillPopup");
-        m->purchaseAuth = Add<UIPurchaseAuth>("purchaseAuth");
+        ShopScreens::Of(*m).purchaseAuth = Add<UIPurchaseAuth>("purchaseAuth");
         m->fieldDungeonPopup = Add<UIFieldDungeonPopup>("fieldDungeonPopup");
         m->subMissionPopup = Add<UISubMissionPopup>("subMissionPopup");
-        m->monsterGetPopup = Add<UIMonsterGetPopup>("monsterGetPopup");
+        CraftingScreens::Of(*m).monsterGetPopup = Add<UIMonsterGetPopup>("monsterGetPopup");
         m->missionSuccessPopup = Add<UIMissionSuccessPopup>("missionSuccessPopup");
         m->autoMoveAlarm = Add<UIAutoMoveAlarm>("autoMoveAlarm");
         m->worldMap = Add<UIWorldMap>("worldMap");
@@ -222,6 +230,28 @@ TEST_F(GameUIManagerTest, TheModelsRequestsReachTheScreensAndPassWithoutThem) {
     EXPECT_EQ(screens->LastDialogueLine(), "");
     screens->OpenDialogue(DialogueRequest{}, true);
     EXPECT_FALSE(ended);
+}
+
+TEST_F(GameUIManagerTest, ASubsystemsScreensLiveWithTheManagerThatKeepsThem) {
+    // With no play screen up, a set reads empty and forgets what is put in it.
+    ShopScreens::Get().npcShop = Add<UINpcShop>("npcShop");
+    EXPECT_FALSE(ShopScreens::Get().npcShop);
+    auto* first = Add<GameUIManager>("GameUIManager");
+    auto* shop = Add<UINpcShop>("npcShop");
+    ShopScreens::Get().npcShop = shop;
+    EXPECT_EQ(ShopScreens::Of(*first).npcShop.get(), shop);
+    // A new play screen starts with none of the old one's screens, though they still live.
+    auto* second = Add<GameUIManager>("GameUIManager");
+    EXPECT_EQ(GameUIManager::Instance(), second);
+    EXPECT_FALSE(ShopScreens::Get().npcShop);
+    EXPECT_EQ(ShopScreens::Of(*first).npcShop.get(), shop);
+    // Shutting every window reaches the subsystems' screens.
+    UICraftPopup* craft = UICraftPopup::Create(root());
+    CraftingScreens::Get().craftPopup = craft;
+    craft->Open();
+    ASSERT_TRUE(craft->IsShow());
+    second->CloseAllUI();
+    EXPECT_FALSE(craft->IsShow());
 }
 
 TEST_F(GameUIManagerTest, KeyboardLockIsAFlagWithoutCounting) {

@@ -12,6 +12,8 @@
 #include "engine/ui/text.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/player/player.hpp"
+#include "game/crafting/ui/crafting_screens.hpp"
+#include "game/crafting/ui/ui_card_box_detail_popup.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/mission_item_kinds.hpp"
@@ -333,7 +335,7 @@ void UIBottomEquip_etc::OnClickEntry(ItemType kind, int32_t key) {
     const ItemInfoPtr item = GameUtil::GetItemInfo(kind, key);
     if (!item) return;
     if (const auto* box = dynamic_cast<const CardBoxContentItem*>(item.get())) {
-        if (ui->cardBoxDetailPopup) ui->cardBoxDetailPopup->Open(box);
+        if (auto* cardBoxDetailPopup = CraftingScreens::Get().cardBoxDetailPopup.get()) cardBoxDetailPopup->Open(box);
         return;
     }
     const int64_t held = item->intKey == ScriptableContents::EnchantStoneIndex

@@ -13,6 +13,8 @@
 #include "game/camera/ui/black_white_image.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/player/player.hpp"
+#include "game/crafting/ui/crafting_screens.hpp"
+#include "game/crafting/ui/ui_mix_monster_popup.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/popups/ui_summon_popup.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
@@ -105,8 +107,7 @@ void UIBottomSummon::Open() {
 
 void UIBottomSummon::Close() {
     UIBottomBase::Close();
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->mixMonsterPopup) ui->mixMonsterPopup->OnClose(false);
+    if (auto* mixMonsterPopup = CraftingScreens::Get().mixMonsterPopup.get()) mixMonsterPopup->OnClose(false);
     isMixState = false;
 }
 
@@ -162,8 +163,8 @@ void UIBottomSummon::OnClickSlot(int32_t monsterKey) {
     if (!ui) return;
     if (!isMixState) {
         if (ui->summonPopup) ui->summonPopup->Open(monsterKey, summonList);
-    } else if (ui->mixMonsterPopup && ui->mixMonsterPopup->IsShow()) {
-        ui->mixMonsterPopup->SelectSummonSlot(monsterKey);
+    } else if (CraftingScreens::Get().mixMonsterPopup && CraftingScreens::Get().mixMonsterPopup->IsShow()) {
+        CraftingScreens::Get().mixMonsterPopup->SelectSummonSlot(monsterKey);
     } else {
         CloseMonsterMix();
     }
@@ -185,14 +186,12 @@ void UIBottomSummon::OnClickAttachSlot(int index) {
 
 void UIBottomSummon::OnClickMix() {
     SetMonsterMixState(true, true);
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->mixMonsterPopup) ui->mixMonsterPopup->Open();
+    if (auto* mixMonsterPopup = CraftingScreens::Get().mixMonsterPopup.get()) mixMonsterPopup->Open();
 }
 
 void UIBottomSummon::CloseMonsterMix() {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->mixMonsterPopup)
-        ui->mixMonsterPopup->Close();
+    if (CraftingScreens::Get().mixMonsterPopup)
+        CraftingScreens::Get().mixMonsterPopup->Close();
     else
         SetMonsterMixState(false, true);
 }
