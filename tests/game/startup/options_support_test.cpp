@@ -12,6 +12,9 @@
 #include "game/chat/ui/ui_chatting.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/observer/observer_messages.hpp"
+#include "game/crafting/ui/crafting_screens.hpp"
+#include "game/crafting/ui/ui_craft_popup.hpp"
+#include "game/crafting/ui/ui_item_setting_popup.hpp"
 #include "game/data/game_util.hpp"
 #include "game/guide/ui/select_controller_tutorial.hpp"
 #include "game/social/ui/ui_notice_system.hpp"
@@ -210,7 +213,7 @@ std::vector<std::string> TextsOf(const char* language, const std::vector<std::st
 TEST_F(OptionsSupportTest, CraftingTabsAndLabelsWhoseWordsOtherTermsShareReadTheirOwnTermsAfterEachSwitch) {
     StartService();
     ASSERT_TRUE(EnterPlay("Options3"));
-    GameUIManager& ui = *GameUIManager::Instance();
+    game::CraftingScreens& ui = game::CraftingScreens::Get();
     // "물약" and "소환석" are also an item's name, which reads "Potion" and "Summon Stone" in English.
     const std::vector<std::string> craft = {"UIConst_CraftPopup_Tab_0", "UIConst_CraftPopup_Tab_1",
                                             "UIConst_CraftPopup_Tab_2"};
