@@ -46,6 +46,8 @@ constexpr engine::Vector2 kFieldStart{0.0f, -60.0f};
 // The least room a message takes to show and rise a little, UI units.
 constexpr float kLeastBand = 110.0f;
 
+engine::ui::Image* Backing(const SystemMessagePopup& popup);
+
 // The world box of a rect transform.
 engine::Rect WorldBox(const engine::ui::RectTransform& rect) {
     const auto c = rect.GetWorldCorners();
@@ -124,31 +126,51 @@ void UISystemMessage::ShowMessagePopup() {
     }
     const MessageInfo& next = messageQueue_.front();
     popup->ShowMessage(next.message, next.color);
-    // Over an open window a message rises beside its frame, in the band with the more room, keeping off what the
-    // window shows; over the field it rises from just below the middle.
-    float from = 0, to = 0;
-    float share = 1;
-    auto* area = GetComponent<engine::ui::RectTransform>();
-    if (area && BandBesideOpenWindow(*transform(), from, to)) {
-        const float rise = to - from - kLeastBand * 0.5f;
-        share = std::min(1.0f, rise / systemMessagePopup->DESTROY_POS);
-        area->SetAnchoredPosition({0.0f, from + kLeastBand * 0.25f});
-    } else if (area && activePopups_.empty()) {
+    besideWindow_ = PlaceBesideOpenWindow(*popup);
+    if (auto* area = GetComponent<engine::ui::RectTransform>(); area && !besideWindow_ && activePopups_.empty())
         area->SetAnchoredPosition(kFieldStart);
-    }
-    // The rise, its fade and its speed shortened alike, so that a message shows as long in a narrow band.
-    const SystemMessagePopup& rest = *systemMessagePopup;
-    popup->FADE_START_POS = rest.FADE_START_POS * share;
-    popup->DESTROY_POS = rest.DESTROY_POS * share;
-    popup->SLOW_MOVE_SPEED = rest.SLOW_MOVE_SPEED * share;
-    popup->FAST_MOVE_SPEED = rest.FAST_MOVE_SPEED * share;
-    popup->SIZE_UP_MOVE_SPEED = rest.SIZE_UP_MOVE_SPEED * share;
     if (UIChatting* chat = UIChatting::instance().get()) chat->SetUISystemMessage(next.message);
     messageQueue_.erase(messageQueue_.begin());
     activePopups_.emplace_back(popup);
     canShowNext_ = false;
     for (size_t i = 0; i + 1 < activePopups_.size(); ++i)
         if (activePopups_[i]) activePopups_[i]->SetFastMove();
+}
+
+bool UISystemMessage::PlaceBesideOpenWindow(SystemMessagePopup& popup) {
+    if (!systemMessagePopup) return false;
+    // Over an open window a message rises beside its frame, in the band with the more room, keeping off what the
+    // window shows; over the field it rises from just below the middle.
+    float from = 0, to = 0;
+    float share = 1;
+    auto* area = GetComponent<engine::ui::RectTransform>();
+    const bool beside = area && BandBesideOpenWindow(*transform(), from, to);
+    if (beside) {
+        // A message of two lines starts as far from the frame as its own half height, so that it clears it too.
+        const engine::ui::Image* back = Backing(popup);
+        const float lift =
+            std::max(kLeastBand * 0.25f, back ? back->rectTransform()->rect().height * 0.5f + 4.0f : 0.0f);
+        const float rise = to - from - 2.0f * lift;
+        share = std::clamp(rise / systemMessagePopup->DESTROY_POS, 0.0f, 1.0f);
+        area->SetAnchoredPosition({0.0f, from + lift});
+    }
+    // The rise, its fade and its speed shortened alike, so that a message shows as long in a narrow band.
+    const SystemMessagePopup& rest = *systemMessagePopup;
+    popup.FADE_START_POS = rest.FADE_START_POS * share;
+    popup.DESTROY_POS = rest.DESTROY_POS * share;
+    popup.SLOW_MOVE_SPEED = rest.SLOW_MOVE_SPEED * share;
+    popup.FAST_MOVE_SPEED = rest.FAST_MOVE_SPEED * share;
+    popup.SIZE_UP_MOVE_SPEED = rest.SIZE_UP_MOVE_SPEED * share;
+    return beside;
+}
+
+void UISystemMessage::LateUpdate() {
+    // A window that opens with a message's own word (a duel's result after "lost") takes the message beside its
+    // frame while it is still growing, rather than leaving it over the window's content.
+    if (besideWindow_ || activePopups_.empty()) return;
+    SystemMessagePopup* newest = activePopups_.back().get();
+    if (!newest || newest->isSizeUpEnd) return;
+    besideWindow_ = PlaceBesideOpenWindow(*newest);
 }
 
 void UISystemMessage::EndPopupMessageSizeUpAnimation() {

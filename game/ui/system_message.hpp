@@ -44,6 +44,9 @@ public:
     void EndPopupMessageSizeUpAnimation();
     void DestoryPopupMessage();
     void ShowMessagePopup();
+    // Places the area beside an open window's frame and fits the message's rise to that band; false (the rise
+    // whole) when no window is open.
+    bool PlaceBesideOpenWindow(SystemMessagePopup& popup);
 
     const std::vector<MessageInfo>& messageQueue() const { return messageQueue_; }
     const std::vector<engine::Ref<SystemMessagePopup>>& activePopups() const { return activePopups_; }
@@ -54,12 +57,15 @@ public:
     static UISystemMessage* Create(engine::Transform* parent);
 
     void Awake() override;
+    void LateUpdate() override;
     void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     std::vector<MessageInfo> messageQueue_;
     std::vector<engine::Ref<SystemMessagePopup>> activePopups_;
     bool canShowNext_ = false;
+    // The newest message rises beside an open window's frame.
+    bool besideWindow_ = false;
     int popupCount_ = 0;
     std::vector<engine::Ref<SystemMessagePopup>> popups_;
 };

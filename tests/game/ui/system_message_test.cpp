@@ -7,6 +7,8 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
@@ -156,3 +158,28 @@ TEST_F(SystemMessageTest, FastMoveBurstIsNotLengthened) {
 }
 
 }  // namespace
+
+TEST_F(SystemMessageTest, AWindowOpeningWithItsMessageTakesTheMessageBesideItsFrame) {
+    auto box = [](engine::Transform* t) {
+        const auto c = t->gameObject()->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+        return engine::Rect(c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
+    };
+    // The word of a result comes first, its window in the same step, under the messages.
+    messages->CreateMessagePopup("대전에서 패배했습니다.");
+    engine::GameObject* window = Make("ResultPopup");
+    window->transform()->SetAsFirstSibling();
+    engine::ui::Image* frame =
+        engine::ui::Controls::CreateImage(window->transform(), "frame", engine::Color(0.2f, 0.2f, 0.3f, 1));
+    engine::ui::Controls::Place(frame->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {500, 400});
+    SystemMessagePopup* popup = messages->activePopups().back().get();
+    for (int frameStep = 0; frameStep < 8; ++frameStep) {
+        world.Step();
+        ui->ForceUpdateCanvases();
+        if (!popup->gameObject()->activeSelf()) break;
+        const engine::Rect shown = box(popup->transform()->Find("backing"));
+        const engine::Rect window = box(frame->transform());
+        EXPECT_TRUE(shown.yMin() >= window.yMax() || shown.yMax() <= window.yMin())
+            << "frame " << frameStep << ": the message spans " << shown.yMin() << " to " << shown.yMax()
+            << ", the window " << window.yMin() << " to " << window.yMax();
+    }
+}
