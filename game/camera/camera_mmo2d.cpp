@@ -15,6 +15,7 @@
 #include "engine/render/text_renderer.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/game_screens.hpp"
+#include "game/monsters/summon.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/stage_manager.hpp"

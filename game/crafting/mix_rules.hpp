@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/monsters/summon_slot.hpp"
+#include "game/core/player/summon_slot.hpp"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/monsters/summon_slot.hpp"
+#include "game/core/player/summon_slot.hpp"
 
 #include <climits>
 #include <set>

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "game/core/player/player_records.hpp"
+#include "game/core/player/summon_slot.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/summon.hpp"
-#include "game/monsters/summon_slot.hpp"
 
 namespace game {
 

@@ -7,6 +7,7 @@
 #include "game/data/game_util.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/dungeons/tables/scriptable_stage.hpp"
+#include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/props/prop_portal.hpp"

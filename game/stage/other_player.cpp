@@ -20,6 +20,7 @@
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/monsters/summon.hpp"
 #include "game/stage/stage_manager.hpp"
 
 namespace game {

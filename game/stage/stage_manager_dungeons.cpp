@@ -17,6 +17,8 @@
 #include "game/core/screens/term_message.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/dungeons/tables/scriptable_stage.hpp"
+#include "game/monsters/monster.hpp"
+#include "game/monsters/summon.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/other_player.hpp"
 #include "game/stage/stage_manager.hpp"

@@ -23,6 +23,7 @@
 #include "game/data/content_info.hpp"
 #include "game/data/item_drop_data.hpp"
 #include "game/data/scriptable_contents.hpp"
+#include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/props/prop_portal.hpp"

@@ -14,6 +14,7 @@
 #include "game/core/observer/observer_messages.hpp"
 #include "game/core/options/camera_off_state.hpp"
 #include "game/core/player/player_records.hpp"
+#include "game/core/player/summon_slot.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/equip_info.hpp"
 #include "game/data/item_type.hpp"
@@ -21,11 +22,6 @@
 #include "game/data/scriptable_quest.hpp"
 #include "game/data/stage_type.hpp"
 #include "game/data/stat_values.hpp"
-#include "game/monsters/monster.hpp"
-#include "game/monsters/summon.hpp"
-#include "game/monsters/summon_slot.hpp"
-#include "game/shop/scriptable_shop.hpp"
-#include "game/town/npc_shop_item.hpp"
 
 namespace engine {
 class GameObject;
@@ -55,6 +51,15 @@ class StoneContentItem;
 struct MonsterInfo;
 struct RecipeContentInfo;
 class CardBoxContentItem;
+class Monster;
+class Summon;
+class ShopGemInfo;
+class ShopPackageInfo;
+class ShopSeasonPassInfo;
+class ShopGachaInfo;
+struct NpcShopItem;
+enum class ShopCashProductID : int32_t;
+enum class SeasonPassType : int32_t;
 
 enum class MonsterItemSlotType : int32_t { skillItem = 0, potion = 1, stone = 2 };
 
@@ -256,10 +261,13 @@ public:
     // The local player's side and party; other players' characters answer for themselves.
     bool IsLocalPlayerTeam() const override { return true; }
     bool IsLocalPlayerParty() const override { return true; }
+    // The local player goes by its account's nickname (game/backend/player/player_account.cpp).
     const std::string& GetName() const override;
 
+    // Saving (game/save/player/player_save.cpp).
     void PlayerLocalSave(SaveTiming delay);
     void PlayerServerSave();
+
     engine::Color GetPlayerLightColor() const;
     void SetPlayerLightColor(engine::Color color);
     void OnStartLocalPlayer();
@@ -318,14 +326,16 @@ public:
     virtual void InitializeFromCostume(const CostumeInfo& costume);
     void ChangeSkills(const CostumeInfo& costume, int32_t level);
 
-    // Wearing equipment and the cards in its slots (player_equipment.cpp). A piece not owned is not worn.
+    // Wearing equipment and the cards in its slots (game/monsters/player/player_equipment.cpp). A piece not owned is
+    // not worn.
     int32_t GetCostumeLevel(int32_t key);
     void AttachEquipment(const EquipInfo* item, EquipType type, bool refresh);
     void AttachArmor(const EquipInfo* item, EquipType type, bool refresh);
     void AttachCostume(const CostumeInfo& costume, bool refresh);
     void AttachWeaponMonsterCard(int32_t cardSlot, const EquipInfo& weapon, const MonsterInfo* monster);
     void AttachArmorMonsterCard(int32_t cardSlot, const EquipInfo& armor, const MonsterInfo* monster);
-    // Crafting, mixing and upgrades (player_upgrades.cpp). Refusals show their message and change nothing.
+    // Crafting, mixing and upgrades (game/crafting/player/player_upgrades.cpp). Refusals show their message and change
+    // nothing.
     static constexpr int32_t equipMaxLevel = 200;
     static constexpr int32_t costumeMaxLevel = 100;
     static constexpr int64_t resetEnchantPrice = 100;
@@ -414,7 +424,7 @@ public:
     void CmdKeepAliveReset() { KeepAliveCount = 100; }
     void CmdServerNameChange(const std::string& name) { serverName = name; }
 
-    // Experience, levels and stat points (player_experience.cpp).
+    // Experience, levels and stat points (game/backend/player/player_experience.cpp).
     static constexpr int64_t maxExp = 99999999999;
     static constexpr int32_t totalMaxLevel = 250;
     int32_t maxLevel() const;
@@ -486,7 +496,7 @@ public:
     // Accepts the three quests once per start of the game.
     void TryInitQuestAccept();
 
-    // Holdings: currencies, content resources and equipment records (player_inventory.cpp).
+    // Holdings: currencies, content resources and equipment records (game/save/player/player_inventory.cpp).
     static constexpr int64_t contentResourceMaxAmount = 9999;
     void AddItem(const ItemInfo* item, int32_t amount, bool paidGem, bool showReward);
     void AddItemByType(ItemType type, int32_t key, int32_t amount, bool paidGem, bool showReward);
@@ -511,7 +521,7 @@ public:
     int32_t GetMaxCraftRecipeAmount(const RecipeContentInfo& recipe) const;
     void PayRecipeCost(const RecipeContentInfo& recipe);
 
-    // Purchases for money and the daily package offer (player_purchases.cpp).
+    // Purchases for money and the daily package offer (game/save/player/player_purchases.cpp).
     static constexpr int32_t packageShowCount = 6;
     static constexpr int32_t packageDailyShowLimit = 8;
     static constexpr float packageRefreshSeconds = 1200.0f;
@@ -535,8 +545,9 @@ public:
     bool IsBMSeasonPass(int32_t index) const;
     void SeasonPassBuy(int32_t index);
 
-    // The season pass, the daily reward and the offline reward (player_rewards.cpp, the offline reward in
-    // player.cpp). None of them saves by itself, except the offline reward, which is saved with its minute stamp.
+    // The season pass, the daily reward and the offline reward (game/shop/player/player_rewards.cpp, the offline
+    // reward in game/save/player/player_save.cpp). None of them saves by itself, except the offline reward, which
+    // is saved with its minute stamp.
     SeasonPassSlot* GetSeasonPassSlot(SeasonPassType type);
     void AddSeasonPassSlot(SeasonPassType type);
     void GetSeasonPassReward(const ShopSeasonPassInfo* pass, bool isBMPass);
@@ -545,7 +556,7 @@ public:
     bool ReceiveDailyReward();
     void TryGetOfflineReward();
 
-    // Gacha draws (player_gacha.cpp).
+    // Gacha draws (game/shop/player/player_gacha.cpp).
     static constexpr int32_t maxGachaExp = 2000000000;
     struct GachaResult {
         std::shared_ptr<const EquipInfo> equip;
@@ -557,7 +568,7 @@ public:
     void AddGachaExp(int32_t amount);
     void OnLateUpdate_GachaLog();
 
-    // Trade with NPC shops (player_trade.cpp).
+    // Trade with NPC shops (game/shop/player/player_trade.cpp).
     bool BuyNPCShopItem(const NpcShopItem& line, int32_t count);
     bool SellNPCShopItem(const NpcShopItem& line, int32_t count);
     std::vector<NpcShopItem> GetSellItemList() const;

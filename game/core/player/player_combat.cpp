@@ -36,7 +36,6 @@ const ScriptableSkill* SkillOfItem(const SkillItemContentData& data) {
     return data.skillData ? data.skillData : ScriptableSkill::Find(data.skillDataIntKey);
 }
 
-using player_detail::BuffSkillName;
 using player_detail::Now;
 using player_detail::ShowText;
 using player_detail::ShowTextWith;
@@ -155,7 +154,7 @@ bool Player::TryUseSkill(int32_t skillIndex, bool ignoreState, bool showMessage)
         if (slot.IsReady()) {
             int32_t held = FindSleepBuffIndex();
             if (held < 0) held = FindStunBuffIndex();
-            if (held >= 0) ShowTextWith("UIConst_PlayerController_26", BuffSkillName(buffs[static_cast<size_t>(held)]));
+            if (held >= 0) ShowTextWith("UIConst_PlayerController_26", buffs[static_cast<size_t>(held)].SkillName());
         } else {
             ShowText("UIConst_PlayerController_30");
         }

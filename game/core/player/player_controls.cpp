@@ -11,6 +11,7 @@
 #include "game/core/player/player_feedback.hpp"
 #include "game/core/screens/game_screens.hpp"
 #include "game/data/game_util.hpp"
+#include "game/monsters/monster.hpp"
 #include "game/stage/spawners/special_monster_spawner.hpp"
 
 // The local player's input: tap and joystick movement, the skill keys, the skill queued until the player is in
@@ -19,7 +20,6 @@
 namespace game {
 namespace {
 
-using player_detail::BuffSkillName;
 using player_detail::Now;
 using player_detail::ShowTextWith;
 
@@ -58,7 +58,7 @@ bool Player::CanMoveByInput(bool stunned) {
         if (now > nextBindEscapeTime) {
             int32_t held = FindSleepBuffIndex();
             if (held < 0) held = FindStunBuffIndex();
-            if (held >= 0) ShowTextWith("UIConst_PlayerController_27", BuffSkillName(buffs[static_cast<size_t>(held)]));
+            if (held >= 0) ShowTextWith("UIConst_PlayerController_27", buffs[static_cast<size_t>(held)].SkillName());
             nextBindEscapeTime = now + refusedMovementMessageInterval;
         }
         return false;
@@ -66,7 +66,7 @@ bool Player::CanMoveByInput(bool stunned) {
     const int32_t bind = GetBuffIndexByIntKey(BindSkillIntKey);
     if (bind < 0) return true;
     if (now > nextBindEscapeTime) {
-        ShowTextWith("UIConst_PlayerController_27", BuffSkillName(buffs[static_cast<size_t>(bind)]));
+        ShowTextWith("UIConst_PlayerController_27", buffs[static_cast<size_t>(bind)].SkillName());
         nextBindEscapeTime = now + refusedMovementMessageInterval;
     }
     return false;

@@ -7,7 +7,6 @@
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/screens/system_messages.hpp"
 #include "game/data/game_util.hpp"
-#include "game/skills/definitions/buff.hpp"
 
 // What the player's combat and control steps share: the game clock and the one-line system messages they show.
 namespace game::player_detail {
@@ -19,8 +18,5 @@ inline void ShowText(const char* term) { ShowSystemMessage(GameUtil::GetLocalize
 inline void ShowTextWith(const char* term, const std::string& arg) {
     ShowSystemMessage(engine::Format(GameUtil::GetLocalizedText(term), arg));
 }
-
-// The buff's skill name as the player reads it.
-inline std::string BuffSkillName(const Buff& buff) { return buff.data ? buff.data->LocalizedName() : buff.name; }
 
 }  // namespace game::player_detail

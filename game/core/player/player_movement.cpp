@@ -18,6 +18,7 @@
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/dungeons/tables/scriptable_stage.hpp"
+#include "game/monsters/summon.hpp"
 #include "game/props/item_drop.hpp"
 #include "game/props/prop_box.hpp"
 #include "game/props/prop_components.hpp"

@@ -6,6 +6,7 @@
 #include "game/data/game_util.hpp"
 #include "game/data/mission_item_kinds.hpp"
 #include "game/data/scriptable_contents.hpp"
+#include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/stage/stage_manager.hpp"
 

@@ -19,6 +19,7 @@
 #include "game/dungeons/tables/scriptable_stage.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/monsters/summon.hpp"
 #include "game/stage/stage_manager.hpp"
 
 namespace game {

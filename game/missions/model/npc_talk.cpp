@@ -23,6 +23,7 @@
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/monsters/summon.hpp"
 #include "game/props/prop.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/town/npc.hpp"

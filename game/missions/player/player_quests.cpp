@@ -1,14 +1,24 @@
 #include <algorithm>
 
 #include "engine/log/log.hpp"
+#include "game/backend/back_end_server_manager.hpp"
 #include "game/core/player/player.hpp"
-#include "game/core/player/quest_event_lock.hpp"
 #include "game/core/screens/term_message.hpp"
 #include "game/data/scriptable_quest.hpp"
 
 // The player's three standing quests: the achievement ladder and the kill and gacha loop quests.
 
 namespace game {
+
+namespace {
+
+// The operators' switch that holds quest rewards back; off without the server link.
+bool IsQuestEventLock() {
+    const BackEndServerManager* link = BackEndServerManager::instance();
+    return link && link->GetEventQuestLock();
+}
+
+}  // namespace
 
 const ScriptableQuestBase* Player::GetQuestData(QuestKind kind) {
     switch (kind) {

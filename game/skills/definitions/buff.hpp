@@ -58,6 +58,8 @@ public:
     float criticalProb() const;
     float moveSpeedPercent() const;
     float cooldownPercent() const;
+    // The buff's skill name as the player reads it.
+    std::string SkillName() const { return data ? data->LocalizedName() : name; }
     float addElementRate() const;
     int32_t addSummonStone() const;
     bool isSleepBuff() const { return data && data->isSleepBuff; }

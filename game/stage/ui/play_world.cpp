@@ -9,6 +9,7 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/dungeons/ui/dungeon_ui_wiring.hpp"
+#include "game/monsters/monster.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/spawners/special_monster_spawner.hpp"

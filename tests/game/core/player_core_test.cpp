@@ -14,6 +14,7 @@
 #include "game/core/observer/observer_messages.hpp"
 #include "game/data/game_util.hpp"
 #include "game/props/scriptable_prop.hpp"
+#include "game/shop/scriptable_shop.hpp"
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/definitions/damage_skill.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"

@@ -19,6 +19,7 @@
 #include "game/shop/gacha/scriptable_gacha_prob.hpp"
 #include "game/shop/scriptable_shop.hpp"
 #include "game/startup/content_check.hpp"
+#include "game/town/npc_shop_item.hpp"
 #include "platform/store/purchase_store.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 

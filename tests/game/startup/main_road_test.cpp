@@ -14,6 +14,7 @@
 #include "game/missions/ui/ui_mission_popup.hpp"
 #include "game/missions/ui/ui_mission_popup_detail.hpp"
 #include "game/missions/ui/ui_mission_popup_quest.hpp"
+#include "game/monsters/summon.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip_default.hpp"
 #include "game/panel/ui/popups/ui_equip_popup.hpp"

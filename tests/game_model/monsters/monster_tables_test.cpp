@@ -2,9 +2,9 @@
 
 #include <set>
 
+#include "game/core/player/summon_slot.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/monsters/summon_slot.hpp"
 #include "tests/game/data/data_fixture.hpp"
 
 namespace {

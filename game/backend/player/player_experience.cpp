@@ -14,6 +14,8 @@
 #include "game/core/screens/reward_screens.hpp"
 #include "game/core/screens/system_messages.hpp"
 #include "game/data/game_util.hpp"
+#include "game/monsters/monster.hpp"
+#include "game/monsters/summon.hpp"
 #include "game/social/post_level_rewards.hpp"
 
 namespace game {

@@ -12,6 +12,7 @@
 #include "game/core/screens/game_screens.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/shop/gacha/scriptable_gacha_prob.hpp"
+#include "game/shop/scriptable_shop.hpp"
 
 namespace game {
 

@@ -7,6 +7,7 @@
 #include "game/data/content_item_assets.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/shop/scriptable_shop.hpp"
+#include "game/town/npc_shop_item.hpp"
 
 namespace game {
 

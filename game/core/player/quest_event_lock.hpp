@@ -1,8 +1,0 @@
-#pragma once
-
-namespace game {
-
-// The operators' switch that holds quest rewards back; off without the server link.
-bool IsQuestEventLock();
-
-}  // namespace game
