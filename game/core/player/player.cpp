@@ -16,8 +16,6 @@
 #include "game/core/options/camera_off_state.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/data/game_util.hpp"
-#include "game/skills/display/damage_effect_controller.hpp"
-#include "game/skills/targeting/auto_select_target.hpp"
 
 namespace game {
 
@@ -25,25 +23,6 @@ engine::Ref<Player> Player::localPlayer;
 std::vector<int32_t> Player::cachedMainMissionItemIndexes;
 
 Player::Player() = default;
-
-void Player::Initalize() {
-    if (isInit) return;
-    Entity::Initalize();
-    if (!damageEffectController) {
-        engine::GameObject* holder = scene()->CreateGameObject("DamageController", transform());
-        engine::Vector3 at = damageEffectControllerPos
-                                 ? damageEffectControllerPos->position() + engine::Vector3(0, 0.4f)
-                                 : transform()->position();
-        holder->transform()->SetPosition(at);
-        damageEffectController = holder->AddComponent<DamageEffectController>();
-    }
-    damageEffectController->Initialize(this);
-    if (!autoSelectTarget) {
-        autoSelectTarget = gameObject()->AddComponent<AutoSelectTarget>();
-        autoSelectTarget->Initialize(this);
-    }
-    battleModeType = BattleModeType::AllSkill;
-}
 
 void Player::Start() {
     Entity::Start();
@@ -58,7 +37,7 @@ void Player::OnDestroy() {
 void Player::FrameLateUpdate() {
     Entity::FrameLateUpdate();
     if (!IsPlayerInsideRange()) return;
-    if (autoSelectTarget) autoSelectTarget->OnLateUpdate();
+    LateUpdateAutoSelectTarget();
     const float dt = engine::Time::deltaTime();
     if (isLocalPlayer()) {
         playerInsideCheckDelta += dt;

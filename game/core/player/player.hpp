@@ -270,10 +270,12 @@ public:
 
     engine::Color GetPlayerLightColor() const;
     void SetPlayerLightColor(engine::Color color);
+    // The local player's start in the world (game/stage/player/player_start_up.cpp).
     void OnStartLocalPlayer();
     void UpdateMissionPointBubble();
 
-    // Stats: stat points, level, the equipment sums, buffs and the stage mode.
+    // Stats: stat points, level, the equipment sums, buffs and the stage mode
+    // (game/monsters/player/player_stats.cpp).
     static int32_t EffectiveStatLevel(int32_t level) { return level + level / 100; }
     static double GetStatAttack(int32_t level);
     static double GetStatHealthMax(int32_t level);
@@ -403,7 +405,7 @@ public:
     int64_t GetNeedExperience() const;
     void ClearSummons() { ClearSummon(); }
 
-    // Party and nearby players (player_party.cpp).
+    // Party and nearby players (game/stage/player/player_party.cpp).
     static constexpr size_t maxPartyMembers = 6;
     static constexpr int32_t partyLevelGap = 10;
     static constexpr float partyMemberDistance = 25.0f;
@@ -440,7 +442,8 @@ public:
     SummonSlot* FindSummonSlot(int32_t intKey);
     const SummonSlot* FindSummonSlot(int32_t intKey) const;
 
-    // The owned monsters, the two attach slots and the summons out in the world (player_summons.cpp).
+    // The owned monsters, the two attach slots and the summons out in the world
+    // (game/monsters/player/player_summons.cpp; the summon stone in player_summon_stone.cpp beside it).
     int32_t FindSummonSlotIndex(int32_t intKey) const;
     int32_t GetSummonLevel(int32_t intKey) const;
     bool AddSummonItem(const MonsterInfo& info, int32_t count, bool notify, float popupDelay, bool& isNew,
@@ -482,7 +485,7 @@ public:
     void DivisionMonsterCard(const MonsterInfo* monster);
     // Trades count x (grade + 1) boxes for count cards of an owned monster whose grade lies in the box's band.
     bool UseCardBox(const CardBoxContentItem& box, const MonsterInfo& monster, int32_t count);
-    // Enters the portal's field and spends the portal when it did.
+    // Enters the portal's field and spends the portal when it did (game/stage/player/player_movement.cpp).
     void UseContentItem_MonsterPortal(int32_t customMonsterKey);
     static double GetLevelRewardGold() { return levelUpReward; }
     static double GetLevelRewardGold(int32_t) { return levelUpReward; }
@@ -573,7 +576,8 @@ public:
     bool SellNPCShopItem(const NpcShopItem& line, int32_t count);
     std::vector<NpcShopItem> GetSellItemList() const;
 
-    // Skill use and combat (player_combat.cpp).
+    // Skill use and combat (game/monsters/player/player_combat.cpp; the input steps in
+    // game/stage/player/player_controls.cpp).
     bool EventDied() override { return Health <= 0; }
     void OnDeath() override;
     bool Revive() override;
@@ -612,7 +616,7 @@ public:
     void SetPropAttackAnimation() { propAttackTimer = 0.5f; }
     bool CanPropAttack() const { return propAttackTimer <= 0; }
 
-    // Movement, fields and warps (player_movement.cpp).
+    // Movement, fields and warps (game/stage/player/player_movement.cpp).
     // The player's side of every map change: target, cast and state dropped, dungeon entries and exits reset
     // buffs, cooldowns and health, then the warp and the screen mode of the new stage.
     void EnterMap(StageType from, StageType to, engine::Vector3 position);
@@ -639,7 +643,7 @@ public:
     void SpawnItemDrop(std::unique_ptr<ItemDropData> dropData, engine::Vector2 position);
     bool hasChunkIndexes = false;
 
-    // Dungeon records, entries and results (player_dungeons.cpp).
+    // Dungeon records, entries and results (game/stage/player/player_dungeons.cpp).
     DungeonSlot* GetDungeonSlot(int32_t index);
     const DungeonSlot* GetDungeonSlot(int32_t index) const;
     int32_t DungeonPlayCount(int32_t index) const;
@@ -672,6 +676,8 @@ private:
     static void ShowLevelUpEffect(Entity& actor);
     void ReportKills();
     void ApplyCardSkillQueue();
+    // The target picker's step after the frame (game/monsters/player/player_combat.cpp).
+    void LateUpdateAutoSelectTarget();
     // Uses the skill when its target is within reach, else sends the agent to within 0.8 of the cast range; false
     // while it has to approach.
     bool UseSkillOrApproach(int32_t skillIndex);

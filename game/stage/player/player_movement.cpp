@@ -18,6 +18,7 @@
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/dungeons/tables/scriptable_stage.hpp"
+#include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/summon.hpp"
 #include "game/props/item_drop.hpp"
 #include "game/props/prop_box.hpp"
@@ -153,6 +154,32 @@ void Player::UseContentItem_Warp(int32_t contentIndex) {
     if (!StageManager::Instance().UseDefaultPortal(warp->portalInfo)) return;
     AddContentResource(contentIndex, -1, true, false, false);
     ShowSystemMessage(engine::Format(GameUtil::GetLocalizedText("UIConst_PlayerController_28"), warp->GetName()));
+}
+
+void Player::UseContentItem_MonsterPortal(int32_t customMonsterKey) {
+    if (!StageManager::Instance().IsStageMode()) {
+        ShowTermMessage("UIConst_PlayerController_31");
+        return;
+    }
+    const ContentResourceSlot* held = nullptr;
+    for (const ContentResourceSlot& slot : monsterPortalResources)
+        if (slot.Index == customMonsterKey) {
+            held = &slot;
+            break;
+        }
+    if (!held || held->Amount < 1) {
+        ShowTermMessage("UIConst_PlayerController_07");
+        return;
+    }
+    const CustomMonsterInfo* monster = ScriptableCustomMonster::Instance().GetCustomMonsterInfo(customMonsterKey);
+    if (!monster) return;
+    // A portal that did not take the player anywhere is kept; the refusal has shown its own message.
+    if (!StageManager::Instance().EnterDefaultField(ScriptableStage::startMonsterPortalIntKey + customMonsterKey, false,
+                                                    true))
+        return;
+    AddMonsterPortal(customMonsterKey, -1, false);
+    ShowSystemMessage(
+        engine::Format(GameUtil::GetLocalizedText("UIConst_PlayerController_28"), monster->GetPortalName()));
 }
 
 bool Player::TryGetNearGate(float range, engine::Vector2& position) const {

@@ -1,6 +1,7 @@
 #include "engine/core/random.hpp"
 #include "engine/text/format.hpp"
 #include "game/core/animation/animation_controller.hpp"
+#include "game/core/map/stage_link.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/system_messages.hpp"
 #include "game/data/game_util.hpp"
@@ -8,7 +9,6 @@
 #include "game/data/scriptable_contents.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/stage/stage_manager.hpp"
 
 namespace game {
 namespace {
@@ -48,7 +48,7 @@ void Player::UseSummonStoneSkill() {
         ShowSystemMessage(GameUtil::GetLocalizedText("UIConst_PlayerController_29"));
         return;
     }
-    if (!StageManager::Instance().dropSummonStoneField) {
+    if (!StageLink::Current().DropSummonStoneField()) {
         ShowSummonStoneResultMessage(SummonStoneResultType::disableField);
         return;
     }

@@ -4,6 +4,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/transform.hpp"
 #include "game/core/animation/animation_controller.hpp"
+#include "game/core/map/stage_link.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/costume_info.hpp"
@@ -11,7 +12,6 @@
 #include "game/data/scriptable_equip.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/monsters/summon.hpp"
-#include "game/stage/stage_manager.hpp"
 
 namespace game {
 namespace {
@@ -53,7 +53,7 @@ double Player::GetStatHealthRecovery(int32_t level) {
 
 double Player::Attack() const {
     // In a damage race every point the level grants counts as spent on attack.
-    const int32_t statLevel = StageManager::Instance().IsDamageRaceMode() ? level * levelToStatPoint : StatLevel_Attack;
+    const int32_t statLevel = StageLink::Current().IsDamageRaceMode() ? level * levelToStatPoint : StatLevel_Attack;
     return cachedAllEquipment.attack + GetStatAttack(statLevel);
 }
 
@@ -82,7 +82,7 @@ double Player::HealthMaxPercent() const {
 }
 
 double Player::HealthMax() {
-    const StageManager& stage = StageManager::Instance();
+    const StageLink& stage = StageLink::Current();
     double max;
     if (stage.IsDamageRaceMode()) {
         max = (cachedAllEquipment.healthMax + statHealthMaxBase + cachedPlayerLevelStat.healthMax) * HealthMaxPercent();
@@ -95,7 +95,7 @@ double Player::HealthMax() {
 }
 
 double Player::HealthMax_OnlyHealth() const {
-    const StageManager& stage = StageManager::Instance();
+    const StageLink& stage = StageLink::Current();
     if (stage.IsDamageRaceMode())
         return cachedAllEquipment.healthMax + statHealthMaxBase + cachedPlayerLevelStat.healthMax;
     double max = cachedAllEquipment.healthMax + GetStatHealthMax() + cachedPlayerLevelStat.healthMax;
@@ -112,7 +112,7 @@ double Player::HealthRecoveryPercent() const {
 }
 
 double Player::HealthRecovery() const {
-    const double r = StageManager::Instance().IsDamageRaceMode() ? 1.0 : GetStatHealthRecovery();
+    const double r = StageLink::Current().IsDamageRaceMode() ? 1.0 : GetStatHealthRecovery();
     return (cachedAllEquipment.healthRecovery + r + cachedPlayerLevelStat.healthRecovery) * HealthRecoveryPercent();
 }
 

@@ -4,9 +4,11 @@
 #include "engine/assets/game_object_template.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
+#include "game/core/map/stage_link.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
@@ -24,7 +26,6 @@
 #include "game/skills/effects/dot_fixed_range_skill_effect.hpp"
 #include "game/skills/targeting/auto_select_target.hpp"
 #include "game/skills/targeting/target_marker.hpp"
-#include "game/stage/stage_manager.hpp"
 
 namespace game {
 namespace {
@@ -41,6 +42,29 @@ using player_detail::ShowText;
 using player_detail::ShowTextWith;
 
 }  // namespace
+
+void Player::Initalize() {
+    if (isInit) return;
+    Entity::Initalize();
+    if (!damageEffectController) {
+        engine::GameObject* holder = scene()->CreateGameObject("DamageController", transform());
+        engine::Vector3 at = damageEffectControllerPos
+                                 ? damageEffectControllerPos->position() + engine::Vector3(0, 0.4f)
+                                 : transform()->position();
+        holder->transform()->SetPosition(at);
+        damageEffectController = holder->AddComponent<DamageEffectController>();
+    }
+    damageEffectController->Initialize(this);
+    if (!autoSelectTarget) {
+        autoSelectTarget = gameObject()->AddComponent<AutoSelectTarget>();
+        autoSelectTarget->Initialize(this);
+    }
+    battleModeType = BattleModeType::AllSkill;
+}
+
+void Player::LateUpdateAutoSelectTarget() {
+    if (autoSelectTarget) autoSelectTarget->OnLateUpdate();
+}
 
 EntityState Player::UpdateState() {
     return UpdateStateWith(&Player::UpdateIdleState, &Player::UpdateMovingState, &Player::UpdateCastingState,
@@ -142,7 +166,7 @@ EntityState Player::UpdateCastingState() {
 }
 
 EntityState Player::UpdateDeadState() {
-    if (!StageManager::Instance().IsDefaultMode()) return EntityState::DEAD;
+    if (!StageLink::Current().IsDefaultMode()) return EntityState::DEAD;
     Revive();
     return EntityState::IDLE;
 }
@@ -322,7 +346,7 @@ void Player::OnDamageDealtToMonster(Monster& monster, double) {
     monster.OnDeathReward(this);
     Player* local = localPlayer.get();
     if (Health > 0 && local && (local == this || IsLocalPlayerParty())) local->AddExperience(monster);
-    if (local == this && StageManager::Instance().IsDefaultMode()) {
+    if (local == this && StageLink::Current().IsDefaultMode()) {
         ObserverManager::Instance().Notify(KillMonsterCountMessage());
         for (size_t i = 0; i < progressMissions.size(); ++i) {
             const BaseMissionItemInfo* mission = progressMissions[i].MissionItemInfo();
@@ -364,7 +388,7 @@ void Player::SetBattleMode(BattleModeType mode, bool force) {
 
 void Player::OnDeath() {
     Entity::OnDeath();
-    StageManager& stage = StageManager::Instance();
+    StageLink& stage = StageLink::Current();
     stage.OnDeath(this);
     if (!stage.IsDefaultMode()) return;
     CmdClearTarget();

@@ -7,6 +7,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "engine/text/format.hpp"
+#include "game/core/map/stage_link.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/options/option_settings.hpp"
 #include "game/core/player/player.hpp"
@@ -16,11 +17,9 @@
 #include "game/data/game_util.hpp"
 #include "game/data/item_drop_data.hpp"
 #include "game/data/scriptable_contents.hpp"
-#include "game/dungeons/tables/scriptable_stage.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/monsters/summon.hpp"
-#include "game/stage/stage_manager.hpp"
 
 namespace game {
 namespace {
@@ -189,7 +188,7 @@ void Player::DespawnSummon(int32_t slotIndex, bool startCooldown) {
     summon->DestroyObject();
     if (!startCooldown) return;
     if (AttachSummonSlot* r = GetAttachSummonSlot_SlotIndex(slotIndex))
-        r->CooldownEnd = GameUtil::GetElapsedSeconds() + (StageManager::Instance().IsAutoModeStage() ? 1000.0 : 10.0);
+        r->CooldownEnd = GameUtil::GetElapsedSeconds() + (StageLink::Current().IsAutoModeStage() ? 1000.0 : 10.0);
 }
 
 void Player::DespawnSummon(Summon* summon, bool startCooldown) {
@@ -346,32 +345,6 @@ int64_t Player::GetMonsterPortalAmount(int32_t customMonsterKey) const {
     for (const ContentResourceSlot& slot : monsterPortalResources)
         if (slot.Index == customMonsterKey && slot.Amount > 0) return slot.Amount;
     return 0;
-}
-
-void Player::UseContentItem_MonsterPortal(int32_t customMonsterKey) {
-    if (!StageManager::Instance().IsStageMode()) {
-        ShowTerm("UIConst_PlayerController_31");
-        return;
-    }
-    const ContentResourceSlot* held = nullptr;
-    for (const ContentResourceSlot& slot : monsterPortalResources)
-        if (slot.Index == customMonsterKey) {
-            held = &slot;
-            break;
-        }
-    if (!held || held->Amount < 1) {
-        ShowTerm("UIConst_PlayerController_07");
-        return;
-    }
-    const CustomMonsterInfo* monster = ScriptableCustomMonster::Instance().GetCustomMonsterInfo(customMonsterKey);
-    if (!monster) return;
-    // A portal that did not take the player anywhere is kept; the refusal has shown its own message.
-    if (!StageManager::Instance().EnterDefaultField(ScriptableStage::startMonsterPortalIntKey + customMonsterKey, false,
-                                                    true))
-        return;
-    AddMonsterPortal(customMonsterKey, -1, false);
-    ShowSystemMessage(
-        engine::Format(GameUtil::GetLocalizedText("UIConst_PlayerController_28"), monster->GetPortalName()));
 }
 
 }  // namespace game
