@@ -54,41 +54,56 @@ engine::Rect WorldBox(const engine::ui::RectTransform& rect) {
     return engine::Rect(c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
 }
 
-// With a window open over the middle of the screen, the band of the UI root above or below the window's frame that
-// has the more room, as local y from..to of the root; false when nothing is open or neither band holds a message.
-bool BandBesideOpenWindow(const engine::Transform& area, float& from, float& to) {
+// The window open over the middle of the screen under the messages, and its frame; false when none is.
+bool OpenWindowFrame(const engine::Transform& area, const engine::Rect& screen, engine::Transform*& layer,
+                     engine::Rect& frame) {
+    engine::Transform* root = area.parent();
+    // The window is the topmost layer under the messages with a picture over the middle of the screen (the play
+    // controls leave the middle to the field); a fanfare that takes no taps counts as one, also while it grows.
+    const engine::Vector2 middle(screen.center().x, screen.center().y);
+    for (int i = area.GetSiblingIndex() - 1; i >= 0; --i) {
+        engine::Transform* candidate = root->GetChild(i);
+        if (!candidate->gameObject()->activeInHierarchy()) continue;
+        if (const auto* coming = candidate->gameObject()->GetComponent<UIFrameToCome>();
+            coming && coming->frame && coming->comes && coming->comes()) {
+            layer = candidate;
+            frame = WorldBox(*coming->frame);
+            return true;
+        }
+        bool over = false;
+        for (auto* image : candidate->gameObject()->GetComponentsInChildren<engine::ui::Image>(false))
+            if (image->isActiveAndEnabled() && image->color.a >= 0.3f &&
+                WorldBox(*image->rectTransform()).Contains(middle)) {
+                over = true;
+                break;
+            }
+        if (!over) continue;
+        // The window's frame: the largest picture of it that does not fill the screen (the dimming behind it does).
+        float frameArea = 0;
+        for (auto* image : candidate->gameObject()->GetComponentsInChildren<engine::ui::Image>(false)) {
+            if (!image->isActiveAndEnabled() || image->color.a < 0.5f) continue;
+            const engine::Rect box = WorldBox(*image->rectTransform());
+            const float a = box.width * box.height;
+            if (a >= 0.9f * screen.width * screen.height || a <= frameArea) continue;
+            frame = box;
+            frameArea = a;
+        }
+        layer = candidate;
+        return frameArea > 0;
+    }
+    return false;
+}
+
+// With a window open over the middle of the screen, the window and the band of the UI root above or below its frame
+// that has the more room, as local y from..to of the root; false when nothing is open or neither band holds a
+// message.
+bool BandBesideOpenWindow(const engine::Transform& area, engine::Transform*& layer, float& from, float& to) {
     engine::Transform* root = area.parent();
     const auto* rootRect = root ? root->gameObject()->GetComponent<engine::ui::RectTransform>() : nullptr;
     if (!rootRect) return false;
     const engine::Rect screen = WorldBox(*rootRect);
-    if (screen.height <= 0) return false;
-    // The window is the topmost layer under the messages with a picture over the middle of the screen (the play
-    // controls leave the middle to the field); a fanfare that takes no taps counts as one.
-    const engine::Vector2 middle(screen.center().x, screen.center().y);
-    engine::Transform* layer = nullptr;
-    for (int i = area.GetSiblingIndex() - 1; i >= 0 && !layer; --i) {
-        engine::Transform* candidate = root->GetChild(i);
-        if (!candidate->gameObject()->activeInHierarchy()) continue;
-        for (auto* image : candidate->gameObject()->GetComponentsInChildren<engine::ui::Image>(false))
-            if (image->isActiveAndEnabled() && image->color.a >= 0.3f &&
-                WorldBox(*image->rectTransform()).Contains(middle)) {
-                layer = candidate;
-                break;
-            }
-    }
-    if (!layer) return false;
-    // The window's frame: the largest picture of it that does not fill the screen (the dimming behind it does).
     engine::Rect frame;
-    float frameArea = 0;
-    for (auto* image : layer->gameObject()->GetComponentsInChildren<engine::ui::Image>(false)) {
-        if (!image->isActiveAndEnabled() || image->color.a < 0.5f) continue;
-        const engine::Rect box = WorldBox(*image->rectTransform());
-        const float a = box.width * box.height;
-        if (a >= 0.9f * screen.width * screen.height || a <= frameArea) continue;
-        frame = box;
-        frameArea = a;
-    }
-    if (frameArea <= 0) return false;
+    if (screen.height <= 0 || !OpenWindowFrame(area, screen, layer, frame)) return false;
     const float units = rootRect->rect().height / screen.height;
     const float above = (screen.yMax() - frame.yMax()) * units, below = (frame.yMin() - screen.yMin()) * units;
     const float half = rootRect->rect().height * 0.5f;
@@ -126,51 +141,51 @@ void UISystemMessage::ShowMessagePopup() {
     }
     const MessageInfo& next = messageQueue_.front();
     popup->ShowMessage(next.message, next.color);
-    besideWindow_ = PlaceBesideOpenWindow(*popup);
-    if (auto* area = GetComponent<engine::ui::RectTransform>(); area && !besideWindow_ && activePopups_.empty())
+    // Over an open window a message rises beside its frame, in the band with the more room, keeping off what the
+    // window shows; over the field it rises from just below the middle.
+    float from = 0, to = 0;
+    engine::Transform* layer = nullptr;
+    auto* area = GetComponent<engine::ui::RectTransform>();
+    popup->FitRise(*systemMessagePopup, 1);
+    activePopups_.emplace_back(popup);
+    if (area && BandBesideOpenWindow(*transform(), layer, from, to)) {
+        RiseBeside(layer, from, to);
+    } else if (area && activePopups_.size() == 1) {
         area->SetAnchoredPosition(kFieldStart);
+        besideLayer_ = nullptr;
+    }
     if (UIChatting* chat = UIChatting::instance().get()) chat->SetUISystemMessage(next.message);
     messageQueue_.erase(messageQueue_.begin());
-    activePopups_.emplace_back(popup);
     canShowNext_ = false;
     for (size_t i = 0; i + 1 < activePopups_.size(); ++i)
         if (activePopups_[i]) activePopups_[i]->SetFastMove();
 }
 
-bool UISystemMessage::PlaceBesideOpenWindow(SystemMessagePopup& popup) {
-    if (!systemMessagePopup) return false;
-    // Over an open window a message rises beside its frame, in the band with the more room, keeping off what the
-    // window shows; over the field it rises from just below the middle.
-    float from = 0, to = 0;
-    float share = 1;
+void UISystemMessage::RiseBeside(engine::Transform* layer, float from, float to) {
     auto* area = GetComponent<engine::ui::RectTransform>();
-    const bool beside = area && BandBesideOpenWindow(*transform(), from, to);
-    if (beside) {
-        // A message of two lines starts as far from the frame as its own half height, so that it clears it too.
-        const engine::ui::Image* back = Backing(popup);
-        const float lift =
-            std::max(kLeastBand * 0.25f, back ? back->rectTransform()->rect().height * 0.5f + 4.0f : 0.0f);
-        const float rise = to - from - 2.0f * lift;
-        share = std::clamp(rise / systemMessagePopup->DESTROY_POS, 0.0f, 1.0f);
-        area->SetAnchoredPosition({0.0f, from + lift});
-    }
+    if (!area || !systemMessagePopup) return;
+    // A message of two lines starts as far from the frame as its own half height, so that it clears it too.
+    const SystemMessagePopup* newest = activePopups_.empty() ? nullptr : activePopups_.back().get();
+    const engine::ui::Image* back = newest ? Backing(*newest) : nullptr;
+    const float lift = std::max(kLeastBand * 0.25f, back ? back->rectTransform()->rect().height * 0.5f + 4.0f : 0.0f);
     // The rise, its fade and its speed shortened alike, so that a message shows as long in a narrow band.
-    const SystemMessagePopup& rest = *systemMessagePopup;
-    popup.FADE_START_POS = rest.FADE_START_POS * share;
-    popup.DESTROY_POS = rest.DESTROY_POS * share;
-    popup.SLOW_MOVE_SPEED = rest.SLOW_MOVE_SPEED * share;
-    popup.FAST_MOVE_SPEED = rest.FAST_MOVE_SPEED * share;
-    popup.SIZE_UP_MOVE_SPEED = rest.SIZE_UP_MOVE_SPEED * share;
-    return beside;
+    const float rise = to - from - 2.0f * lift;
+    const float share = std::clamp(rise / systemMessagePopup->DESTROY_POS, 0.0f, 1.0f);
+    area->SetAnchoredPosition({0.0f, from + lift});
+    for (const engine::Ref<SystemMessagePopup>& p : activePopups_)
+        if (p) p->FitRise(*systemMessagePopup, share);
+    besideLayer_ = layer;
 }
 
 void UISystemMessage::LateUpdate() {
-    // A window that opens with a message's own word (a duel's result after "lost") takes the message beside its
-    // frame while it is still growing, rather than leaving it over the window's content.
-    if (besideWindow_ || activePopups_.empty()) return;
-    SystemMessagePopup* newest = activePopups_.back().get();
-    if (!newest || newest->isSizeUpEnd) return;
-    besideWindow_ = PlaceBesideOpenWindow(*newest);
+    if (activePopups_.empty()) return;
+    float from = 0, to = 0;
+    engine::Transform* layer = nullptr;
+    if (!BandBesideOpenWindow(*transform(), layer, from, to)) {
+        besideLayer_ = nullptr;
+        return;
+    }
+    if (layer != besideLayer_.get()) RiseBeside(layer, from, to);
 }
 
 void UISystemMessage::EndPopupMessageSizeUpAnimation() {
@@ -258,6 +273,16 @@ void SystemMessagePopup::ShowMessage(const std::string& message, engine::Color c
     isDestroyed = false;
     SetScale(SIZE_UP_START_SIZE);
     SetPositionY(0.0f);
+}
+
+void SystemMessagePopup::FitRise(const SystemMessagePopup& rest, float share) {
+    const float was = DESTROY_POS > 0 && rest.DESTROY_POS > 0 ? DESTROY_POS / rest.DESTROY_POS : 1.0f;
+    FADE_START_POS = rest.FADE_START_POS * share;
+    DESTROY_POS = rest.DESTROY_POS * share;
+    SLOW_MOVE_SPEED = rest.SLOW_MOVE_SPEED * share;
+    FAST_MOVE_SPEED = rest.FAST_MOVE_SPEED * share;
+    SIZE_UP_MOVE_SPEED = rest.SIZE_UP_MOVE_SPEED * share;
+    if (was > 0 && was != share) SetPositionY(GetPositionY() * share / was);
 }
 
 void SystemMessagePopup::Refresh() {

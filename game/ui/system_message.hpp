@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,23 @@ class GameObject;
 class Transform;
 }  // namespace engine
 namespace engine::ui {
+class RectTransform;
 class Text;
-}
+}  // namespace engine::ui
 
 namespace game {
 
 class SystemMessagePopup;
+
+// Beside a layer of the UI root that grows into its place over the middle of the screen (the new-monster fanfare
+// opens with a thin line and widens its band later): the frame it takes once grown, so that a message shown while it
+// waits or grows rises clear of it from the start.
+class UIFrameToCome : public engine::Component {
+public:
+    engine::Ref<engine::ui::RectTransform> frame;
+    // Whether the layer waits to show or shows.
+    std::function<bool()> comes;
+};
 
 struct MessageInfo {
     std::string message;
@@ -44,9 +56,6 @@ public:
     void EndPopupMessageSizeUpAnimation();
     void DestoryPopupMessage();
     void ShowMessagePopup();
-    // Places the area beside an open window's frame and fits the message's rise to that band; false (the rise
-    // whole) when no window is open.
-    bool PlaceBesideOpenWindow(SystemMessagePopup& popup);
 
     const std::vector<MessageInfo>& messageQueue() const { return messageQueue_; }
     const std::vector<engine::Ref<SystemMessagePopup>>& activePopups() const { return activePopups_; }
@@ -57,15 +66,21 @@ public:
     static UISystemMessage* Create(engine::Transform* parent);
 
     void Awake() override;
+    // A window that opens over messages rising over the field (a duel's result after its word, the daily reward in
+    // its turn) sends them on beside its frame, also while they grow.
     void LateUpdate() override;
     void VisitFields(engine::FieldVisitor& v) override;
 
 private:
+    // Moves the message area to the start of the band from..to beside a window and fits the rise of the messages
+    // shown to it.
+    void RiseBeside(engine::Transform* layer, float from, float to);
+
     std::vector<MessageInfo> messageQueue_;
+    // The window the messages rise beside; none over the field.
+    engine::Ref<engine::Transform> besideLayer_;
     std::vector<engine::Ref<SystemMessagePopup>> activePopups_;
     bool canShowNext_ = false;
-    // The newest message rises beside an open window's frame.
-    bool besideWindow_ = false;
     int popupCount_ = 0;
     std::vector<engine::Ref<SystemMessagePopup>> popups_;
 };
@@ -85,6 +100,9 @@ public:
 
     void ShowMessage(const std::string& message, engine::Color color);
     void SetFastMove() { isFastMove = true; }
+    // Shortens the rise, its fade and its speeds to the share of the template's, where the message has risen so far
+    // kept at the same share of its rise.
+    void FitRise(const SystemMessagePopup& rest, float share);
     void Refresh();
 
     float GetPositionY() const;

@@ -2,6 +2,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/crafting/ui/crafting_layout.hpp"
@@ -9,6 +10,7 @@
 #include "game/data/game_util.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/startup/ui/ui_sprite_pivot_setter.hpp"
+#include "game/ui/system_message.hpp"
 
 // How the monster get fanfare lies across the middle of the portrait screen. It takes no taps.
 
@@ -32,6 +34,10 @@ UIMonsterGetPopup* UIMonsterGetPopup::Create(engine::Transform* parent) {
     engine::GameObject* panel =
         PanelLayout::Box(root->transform(), "obj_panel", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 420}, {0, 105});
     popup->obj_panel = panel;
+    // Messages shown as the fanfare waits or opens (a tamed monster's success comes with it) rise clear of it.
+    auto* frame = root->AddComponent<UIFrameToCome>();
+    frame->frame = panel->GetComponent<engine::ui::RectTransform>();
+    frame->comes = [popup] { return popup->IsWaitOrShow(); };
     engine::Transform* p = panel->transform();
 
     // The opening line: a thin bright bar across the screen that grows to its height, then darkens.

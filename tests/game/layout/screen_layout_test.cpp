@@ -548,13 +548,20 @@ protected:
                 break;
             }
         }
-        if (!window) return out;
+        // The new-monster fanfare takes no taps, but is watched as it plays: a notice lies on no part of it.
+        const CraftingScreens& crafting = CraftingScreens::Get();
+        engine::GameObject* fanfare = crafting.monsterGetPopup ? crafting.monsterGetPopup->obj_panel.get() : nullptr;
+        if (fanfare && !fanfare->activeInHierarchy()) fanfare = nullptr;
         for (const Drawn& n : drawn) {
             if (n.alpha < 0.3f || !inNotice(n)) continue;
             for (const Drawn& w : drawn) {
-                if (w.order >= n.order || w.alpha < 0.3f || !w.graphic->transform()->IsChildOf(window->transform()) ||
-                    !overlap(n.box, w.box))
+                if (w.order >= n.order || w.alpha < 0.3f || !overlap(n.box, w.box)) continue;
+                if (fanfare && w.graphic->transform()->IsChildOf(fanfare->transform())) {
+                    out.push_back("the notice " + PathOf(n.graphic->transform()) + " covers " +
+                                  PathOf(w.graphic->transform()) + " of the fanfare");
                     continue;
+                }
+                if (!window || !w.graphic->transform()->IsChildOf(window->transform())) continue;
                 const auto* control = w.image ? w.graphic->GetComponent<engine::ui::Selectable>() : nullptr;
                 const bool shows = w.text && !w.text->visibleText().empty();
                 if (!shows && !(control && control->IsInteractable())) continue;
@@ -1423,6 +1430,32 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                            },
                            [] { return UI().missionPopup->panel.get(); }});
     }
+    // A tamed monster: the success is told as its fanfare opens, in the same frame.
+    screens.push_back(
+        {"the summon stone's success told as the monster get fanfare opens",
+         [] {
+             const auto& list = ScriptableMonster::Instance().enableSummonMonsterInfos;
+             if (list.empty()) return false;
+             CraftingScreens::Get().monsterGetPopup->Open(*list.front());
+             UISystemMessage::Instance()->CreateMessagePopup(
+                 engine::Format(GameUtil::GetLocalizedText("SummonStone_System_Success"), list.front()->GetName()),
+                 engine::Color::white());
+             return true;
+         },
+         nullptr,
+         // From when its opening line has flashed.
+         {0.4, 0.7, 1.0, 1.3, 1.6, 1.9}});
+    // The daily reward comes in its turn while the messages of what came before still rise.
+    screens.push_back({"the daily reward opening over rising messages",
+                       [this] {
+                           UISystemMessage::Instance()->CreateMessagePopup(
+                               GameUtil::GetLocalizedText("UIConst_Common_1"), engine::Color::white());
+                           Settle(0.3);
+                           ShopScreens::Get().dailyReward->Open();
+                           return true;
+                       },
+                       [] { return Of(ShopScreens::Get().dailyReward.get()); },
+                       {0.1, 0.4, 0.9, 1.4}});
     CheckScreens(screens);
 }
 
