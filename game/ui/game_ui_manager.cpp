@@ -60,8 +60,6 @@ void GameUIManager::InitializePopups() {
     if (equipPopup) equipPopup->Initialize();
     if (costumePopup) costumePopup->Initialize();
     if (leftWindow) leftWindow->Initialize();
-    if (missionPopup) missionPopup->Initialize();
-    if (summonDungeonPopup) summonDungeonPopup->Initialize();
 }
 
 void GameUIManager::InitializeObservers() {
@@ -71,8 +69,6 @@ void GameUIManager::InitializeObservers() {
     if (costumePopup) costumePopup->InitializeObserver();
     if (summonPopup) summonPopup->InitializeObserver();
     if (leftWindow) leftWindow->InitializeObserver();
-    if (missionPopup) missionPopup->InitializeObserver();
-    if (guideManager) guideManager->InitializeObserver();
     if (topMenu) topMenu->InitializeObserver();
 }
 
@@ -89,24 +85,15 @@ void GameUIManager::CloseAllUI() {
     if (summonPopup) summonPopup->Close();
     if (alarmPopup) alarmPopup->OnClickClose();
     if (optionPopup) optionPopup->Close();
-    if (damageRaceDungeonPopup) damageRaceDungeonPopup->Close();
-    if (summonDungeonPopup) summonDungeonPopup->Close();
-    if (dungeonResultPopup) dungeonResultPopup->Close();
-    if (pvpDungeonPopup) pvpDungeonPopup->Close();
-    if (dialogue) dialogue->ExitButtonClose();
     if (bottom) bottom->Close();
     if (cardDetailPopup) cardDetailPopup->Close();
     if (contentItemDetailPopup) contentItemDetailPopup->Close();
     if (missionRelicDetailPopup) missionRelicDetailPopup->Close();
     // A review question on screen counts as answered no; one that is not showing stays to be asked.
     if (reviewPopup && reviewPopup->IsOpen()) reviewPopup->OnNoButton();
-    if (missionPopup) missionPopup->Close();
-    if (dialogueDetailMissionPopup) dialogueDetailMissionPopup->Close();
     if (equipRelicListPopup) equipRelicListPopup->Close();
     if (skillPopup) skillPopup->OnClickClose();
     if (partyPopup) partyPopup->Close();
-    if (fieldDungeonPopup) fieldDungeonPopup->Close();
-    if (subMissionPopup) subMissionPopup->Close();
     if (worldMap) worldMap->Close();
     if (UIServerInfo* info = UIServerInfo::instance().get()) info->ClosePanel();
     if (UIEventPopup* events = UIEventPopup::instance().get()) events->ClosePanel();
@@ -169,46 +156,23 @@ void GameUIManager::VisitFields(engine::FieldVisitor& v) {
     v.Field("equipPopup", equipPopup);
     v.Field("costumePopup", costumePopup);
     v.Field("summonPopup", summonPopup);
-    v.Field("stageStatus", stageStatus);
-    v.Field("stageStatus_boss", stageStatus_boss);
     v.Field("bottom", bottom);
     v.Field("moveMapEffect", moveMapEffect);
     v.Field("sleepEffect", sleepEffect);
     v.Field("alarmPopup", alarmPopup);
     v.Field("optionPopup", optionPopup);
-    v.Field("damageRaceDungeonPopup", damageRaceDungeonPopup);
-    v.Field("waveDungeonPopup", waveDungeonPopup);
-    v.Field("summonDungeonPopup", summonDungeonPopup);
-    v.Field("towerDungeonPopup", towerDungeonPopup);
-    v.Field("coopTowerDungeonPopup", coopTowerDungeonPopup);
-    v.Field("dungeonResultPopup", dungeonResultPopup);
-    v.Field("dungeonMatchingPopup", dungeonMatchingPopup);
-    v.Field("pvpDungeonPopup", pvpDungeonPopup);
-    v.Field("guildDungeonPopup", guildDungeonPopup);
-    v.Field("advanceDungeonPopup", advanceDungeonPopup);
     v.Field("topMenu", topMenu);
-    v.Field("pvpMatchingPopup", pvpMatchingPopup);
     v.Field("playerController", playerController);
     v.Field("leftWindow", leftWindow);
     v.Field("partyPopup", partyPopup);
-    v.Field("dialogue", dialogue);
     v.Field("minimapController", minimapController);
     v.Field("cardDetailPopup", cardDetailPopup);
     v.Field("contentItemDetailPopup", contentItemDetailPopup);
     v.Field("missionRelicDetailPopup", missionRelicDetailPopup);
-    v.Field("guideDialogue", guideDialogue);
-    v.Field("guideMessage", guideMessage);
     v.Field("reviewPopup", reviewPopup);
     v.Field("accountSaveWarningPopup", accountSaveWarningPopup);
-    v.Field("missionPopup", missionPopup);
-    v.Field("dialogueDetailMissionPopup", dialogueDetailMissionPopup);
-    v.Field("guideManager", guideManager);
     v.Field("equipRelicListPopup", equipRelicListPopup);
     v.Field("skillPopup", skillPopup);
-    v.Field("fieldDungeonPopup", fieldDungeonPopup);
-    v.Field("subMissionPopup", subMissionPopup);
-    v.Field("missionSuccessPopup", missionSuccessPopup);
-    v.Field("autoMoveAlarm", autoMoveAlarm);
     v.Field("worldMap", worldMap);
 }
 

@@ -95,47 +95,23 @@ public:
     engine::Ref<UIEquipPopup> equipPopup;
     engine::Ref<UICostumePopup> costumePopup;
     engine::Ref<UISummonPopup> summonPopup;
-    engine::Ref<UIStageStatus> stageStatus;
-    // The boss bar of the summon and trainer dungeons, shown over the locked bottom view.
-    engine::Ref<UIStageStatus_boss> stageStatus_boss;
     engine::Ref<UIBottom> bottom;
     engine::Ref<MoveMapEffect> moveMapEffect;
     engine::Ref<SleepEffect> sleepEffect;
     engine::Ref<UIAlarmPopup> alarmPopup;
     engine::Ref<UIOption> optionPopup;
-    engine::Ref<UIDamageRaceDungeonPopup> damageRaceDungeonPopup;
-    engine::Ref<UIWaveDungeonPopup> waveDungeonPopup;
-    engine::Ref<UISummonDungeonPopup> summonDungeonPopup;
-    engine::Ref<UITowerDungeonPopup> towerDungeonPopup;
-    engine::Ref<UICoopTowerDungeonPopup> coopTowerDungeonPopup;
-    engine::Ref<UIDungeonResultPopup> dungeonResultPopup;
-    engine::Ref<UIDungeonMatchingPopup> dungeonMatchingPopup;
-    engine::Ref<UIPvpDungeonPopup> pvpDungeonPopup;
-    engine::Ref<UIGuildDungeonPopup> guildDungeonPopup;
-    engine::Ref<UIAdvanceDungeonPopup> advanceDungeonPopup;
     engine::Ref<TopMenuUI> topMenu;
-    engine::Ref<UIPvpMatchingPopup> pvpMatchingPopup;
     engine::Ref<UIPlayerController> playerController;
     engine::Ref<UILeftWindow> leftWindow;
     engine::Ref<UIPartyPopup> partyPopup;
-    engine::Ref<UIDialogue> dialogue;
     engine::Ref<UIMinimapController> minimapController;
     engine::Ref<UICardDetailPopup> cardDetailPopup;
     engine::Ref<UIContentItemDetailPopup> contentItemDetailPopup;
     engine::Ref<UIMissionRelicDetailPopup> missionRelicDetailPopup;
-    engine::Ref<UIGuideDialogue> guideDialogue;
-    engine::Ref<UIGuideMessage> guideMessage;
     engine::Ref<UIReviewPopup> reviewPopup;
     engine::Ref<UIAccountSaveWarningPopup> accountSaveWarningPopup;
-    engine::Ref<UIMissionPopup> missionPopup;
-    engine::Ref<DialogueDetailMissionPopup> dialogueDetailMissionPopup;
-    engine::Ref<UIGuideManager> guideManager;
     engine::Ref<UIEquipRelicListPopup> equipRelicListPopup;
     engine::Ref<UISkillPopup> skillPopup;
-    engine::Ref<UIFieldDungeonPopup> fieldDungeonPopup;
-    engine::Ref<UISubMissionPopup> subMissionPopup;
-    engine::Ref<UIMissionSuccessPopup> missionSuccessPopup;
-    engine::Ref<UIAutoMoveAlarm> autoMoveAlarm;
     engine::Ref<UIWorldMap> worldMap;
 
     const engine::Sprite* equipDropIconSprite = nullptr;
@@ -204,7 +180,7 @@ public:
     void OpenPedlarShop(Pedlar* pedlar) override;
     void DespawnPedlarShop(Pedlar* pedlar) override;
     void RefreshParty() override;
-    bool HasDialogue() const override { return static_cast<bool>(dialogue); }
+    bool HasDialogue() const override;
     void OpenNpcDialogue(const std::string& title, DialogueRequest request, std::vector<const engine::Sprite*> portrait,
                          float idleTime, bool canClose, bool typing) override;
     void OpenPropDialogue(const std::string& title, DialogueRequest request, bool canClose) override;

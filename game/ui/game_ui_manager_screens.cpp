@@ -1,6 +1,19 @@
 #include <utility>
 
 #include "engine/ui/rect_transform.hpp"
+#include "game/dungeons/ui/dungeon_screens.hpp"
+#include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
+#include "game/dungeons/ui/ui_field_dungeon_popup.hpp"
+#include "game/dungeons/ui/ui_matching_popups.hpp"
+#include "game/dungeons/ui/ui_stage_status.hpp"
+#include "game/guide/ui/guide_screens.hpp"
+#include "game/guide/ui/ui_guide_manager.hpp"
+#include "game/missions/ui/dialogue/ui_dialogue.hpp"
+#include "game/missions/ui/mission_screens.hpp"
+#include "game/missions/ui/ui_auto_move_alarm.hpp"
+#include "game/missions/ui/ui_dialogue_detail_mission_popup.hpp"
+#include "game/missions/ui/ui_mission_success_popup.hpp"
+#include "game/missions/ui/ui_sub_mission_popup.hpp"
 #include "game/panel/ui/party/ui_party_popup.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
 #include "game/shop/ui/shop_screens.hpp"
@@ -80,9 +93,10 @@ void GameUIManager::ShowStageScreens(bool autoMode, StageType stage) {
     // The top menu closed for a dungeon comes back with the open world; nothing else closes its panel.
     SetTopMenuOpen(!autoMode);
     if (leftWindow) autoMode ? leftWindow->Close() : leftWindow->Open();
-    if (stageStatus) autoMode ? stageStatus->Close() : stageStatus->Open();
+    if (DungeonScreens::Of(*this).stageStatus)
+        autoMode ? DungeonScreens::Of(*this).stageStatus->Close() : DungeonScreens::Of(*this).stageStatus->Open();
     // The boss bar goes with the locked bottom view; a dungeon's start shows it again.
-    if (stageStatus_boss) stageStatus_boss->Close();
+    if (auto* stageStatus_boss = DungeonScreens::Of(*this).stageStatus_boss.get()) stageStatus_boss->Close();
 }
 
 void GameUIManager::SetTopMenuOpen(bool open) {
@@ -94,7 +108,7 @@ void GameUIManager::SetTopMenuOpen(bool open) {
 }
 
 void GameUIManager::SetMapName(const std::string& name) {
-    if (stageStatus) stageStatus->SetMapName(name);
+    if (auto* stageStatus = DungeonScreens::Of(*this).stageStatus.get()) stageStatus->SetMapName(name);
 }
 
 void GameUIManager::PlayWarpEffect() {
@@ -106,30 +120,32 @@ void GameUIManager::OpenSleepEffect() {
 }
 
 void GameUIManager::StartBossStage(DungeonType kind, std::chrono::system_clock::time_point end, int32_t floor) {
-    if (stageStatus_boss) stageStatus_boss->StartDungeonStage(kind, end, floor);
+    if (auto* stageStatus_boss = DungeonScreens::Of(*this).stageStatus_boss.get())
+        stageStatus_boss->StartDungeonStage(kind, end, floor);
 }
 
 void GameUIManager::OpenDungeonResult(const ScriptableDungeonBase& dungeon, const std::vector<DungeonResultLine>* lines,
                                       const std::string& text) {
-    if (dungeonResultPopup) dungeonResultPopup->Open(dungeon, lines, text);
+    if (auto* dungeonResultPopup = DungeonScreens::Of(*this).dungeonResultPopup.get())
+        dungeonResultPopup->Open(dungeon, lines, text);
 }
 
 bool GameUIManager::OpenDungeonMatching(const std::vector<RaceOpponentInfo>* users,
                                         std::function<void(const std::vector<RaceOpponentInfo>*)> onEnd) {
-    if (!dungeonMatchingPopup) return false;
-    dungeonMatchingPopup->Open(users, std::move(onEnd));
+    if (!DungeonScreens::Of(*this).dungeonMatchingPopup) return false;
+    DungeonScreens::Of(*this).dungeonMatchingPopup->Open(users, std::move(onEnd));
     return true;
 }
 
 bool GameUIManager::OpenPvpMatching(const PvpOpponentInfo& opponent, int32_t myRank,
                                     std::function<void(const PvpOpponentInfo&)> onEnd) {
-    if (!pvpMatchingPopup) return false;
-    pvpMatchingPopup->Open(opponent, myRank, std::move(onEnd));
+    if (!DungeonScreens::Of(*this).pvpMatchingPopup) return false;
+    DungeonScreens::Of(*this).pvpMatchingPopup->Open(opponent, myRank, std::move(onEnd));
     return true;
 }
 
 void GameUIManager::OpenFieldDungeon() {
-    if (fieldDungeonPopup) fieldDungeonPopup->Open();
+    if (auto* fieldDungeonPopup = DungeonScreens::Of(*this).fieldDungeonPopup.get()) fieldDungeonPopup->Open();
 }
 
 void GameUIManager::AddRewardInfo(const ItemInfo* item, int32_t amount) {
@@ -164,19 +180,22 @@ void GameUIManager::PlayGetGoldSound() {
 }
 
 void GameUIManager::OpenMissionSuccess(const std::string& missionName) {
-    if (missionSuccessPopup) missionSuccessPopup->Open(missionName);
+    if (auto* missionSuccessPopup = MissionScreens::Of(*this).missionSuccessPopup.get())
+        missionSuccessPopup->Open(missionName);
 }
 
 void GameUIManager::OpenDialogueDetailMission(int32_t missionItemKey, int32_t rewardIndex) {
-    if (dialogueDetailMissionPopup) dialogueDetailMissionPopup->Open(missionItemKey, rewardIndex);
+    if (auto* dialogueDetailMissionPopup = MissionScreens::Of(*this).dialogueDetailMissionPopup.get())
+        dialogueDetailMissionPopup->Open(missionItemKey, rewardIndex);
 }
 
 void GameUIManager::OpenSubMission(int32_t missionKey, Npc* npc) {
-    if (subMissionPopup) subMissionPopup->Open(missionKey, npc);
+    if (auto* subMissionPopup = MissionScreens::Of(*this).subMissionPopup.get()) subMissionPopup->Open(missionKey, npc);
 }
 
 void GameUIManager::CompleteNpcTalkGuide(int32_t guideType, int32_t eventIndex) {
-    if (guideManager) guideManager->CompleteNpcTalkGuide(guideType, eventIndex);
+    if (auto* guideManager = GuideScreens::Of(*this).guideManager.get())
+        guideManager->CompleteNpcTalkGuide(guideType, eventIndex);
 }
 
 void GameUIManager::SetPostAlarm(bool on) {
@@ -188,7 +207,7 @@ void GameUIManager::SetAutoMovePos(engine::Vector2 target) {
 }
 
 void GameUIManager::ShowAutoMoveAlarm(engine::Vector2 target) {
-    if (autoMoveAlarm) autoMoveAlarm->Show(target);
+    if (auto* autoMoveAlarm = MissionScreens::Of(*this).autoMoveAlarm.get()) autoMoveAlarm->Show(target);
 }
 
 void GameUIManager::OpenNpcShop(const std::vector<int32_t>& jobValues) { UINpcShop::OpenForNpc(jobValues); }
@@ -206,18 +225,23 @@ void GameUIManager::RefreshParty() { UIPartyPopup::TryRefreshInstance(); }
 void GameUIManager::OpenNpcDialogue(const std::string& title, DialogueRequest request,
                                     std::vector<const engine::Sprite*> portrait, float idleTime, bool canClose,
                                     bool typing) {
-    if (dialogue) dialogue->OpenNpc(title, std::move(request), std::move(portrait), idleTime, canClose, typing);
+    if (auto* dialogue = MissionScreens::Get().dialogue.get())
+        dialogue->OpenNpc(title, std::move(request), std::move(portrait), idleTime, canClose, typing);
 }
 
 void GameUIManager::OpenPropDialogue(const std::string& title, DialogueRequest request, bool canClose) {
-    if (dialogue) dialogue->OpenProp(title, std::move(request), canClose);
+    if (auto* dialogue = MissionScreens::Get().dialogue.get()) dialogue->OpenProp(title, std::move(request), canClose);
 }
 
 void GameUIManager::OpenDialogue(DialogueRequest request, bool canClose) {
-    if (dialogue) dialogue->OpenEmpty(std::move(request), canClose);
+    if (auto* dialogue = MissionScreens::Get().dialogue.get()) dialogue->OpenEmpty(std::move(request), canClose);
 }
 
-std::string GameUIManager::LastDialogueLine() const { return dialogue ? dialogue->lastStringKey : std::string(); }
+bool GameUIManager::HasDialogue() const { return static_cast<bool>(MissionScreens::Get().dialogue); }
+
+std::string GameUIManager::LastDialogueLine() const {
+    return MissionScreens::Get().dialogue ? MissionScreens::Get().dialogue->lastStringKey : std::string();
+}
 
 void GameUIManager::FitUIRoot(float stripAspect) {
     engine::ui::RectTransform* root = UIRootTransform();

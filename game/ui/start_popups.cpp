@@ -1,6 +1,7 @@
 #include "game/ui/start_popups.hpp"
 
 #include "engine/core/game_object.hpp"
+#include "game/missions/ui/mission_screens.hpp"
 #include "game/missions/ui/ui_mission_success_popup.hpp"
 #include "game/shop/ui/back_end_save_reward.hpp"
 #include "game/shop/ui/shop_screens.hpp"
@@ -16,7 +17,7 @@ bool StartPopups::ShowsOrWaits(Kind kind) {
     if (!ui) return false;
     switch (kind) {
         case Kind::missionBanner:
-            return ui->missionSuccessPopup && ui->missionSuccessPopup->IsShow();
+            return MissionScreens::Get().missionSuccessPopup && MissionScreens::Get().missionSuccessPopup->IsShow();
         case Kind::offlineReward:
             return ShopScreens::Get().offlineRewardPopup && ShopScreens::Get().offlineRewardPopup->IsShow();
         case Kind::dailyReward:

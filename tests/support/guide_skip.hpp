@@ -4,23 +4,26 @@
 // guide dialogue until no guide runs; the tests and benchmarks that only need play do the same.
 
 #include "engine/core/game_object.hpp"
+#include "game/guide/ui/guide_screens.hpp"
 #include "game/guide/ui/ui_guide_dialogue.hpp"
 #include "game/guide/ui/ui_guide_manager.hpp"
-#include "game/ui/game_ui_manager.hpp"
 
 namespace test_support {
 
 // A guide is running, or the first check for one has not been made yet.
 inline bool GuideRunning() {
-    game::GameUIManager* ui = game::GameUIManager::Instance();
-    return ui && ui->guideManager && (ui->guideManager->isGuideActive || !ui->guideManager->isFirstCheckDone);
+    return game::GuideScreens::Get().guideManager && (game::GuideScreens::Get().guideManager->isGuideActive ||
+                                                      !game::GuideScreens::Get().guideManager->isFirstCheckDone);
 }
 
 // The skip button of the open guide dialogue, while it shows.
 inline engine::GameObject* GuideSkipButton() {
-    game::GameUIManager* ui = game::GameUIManager::Instance();
-    if (!ui || !ui->guideDialogue || !ui->guideDialogue->IsOpen() || !ui->guideDialogue->obj_skip) return nullptr;
-    return ui->guideDialogue->obj_skip->activeInHierarchy() ? ui->guideDialogue->obj_skip.get() : nullptr;
+    if (!game::GuideScreens::Get().guideDialogue || !game::GuideScreens::Get().guideDialogue->IsOpen() ||
+        !game::GuideScreens::Get().guideDialogue->obj_skip)
+        return nullptr;
+    return game::GuideScreens::Get().guideDialogue->obj_skip->activeInHierarchy()
+               ? game::GuideScreens::Get().guideDialogue->obj_skip.get()
+               : nullptr;
 }
 
 // `until(done, seconds)` plays until done() holds (false when the time runs out), `tap(button)` taps a button as a

@@ -14,10 +14,14 @@
 #include "game/core/player/player.hpp"
 #include "game/core/screens/dungeon_status_display.hpp"
 #include "game/dungeons/race/race_ranking.hpp"
+#include "game/dungeons/ui/dungeon_screens.hpp"
 #include "game/dungeons/ui/dungeon_ui_wiring.hpp"
 #include "game/dungeons/ui/ui_field_dungeon_popup.hpp"
+#include "game/dungeons/ui/ui_matching_popups.hpp"
 #include "game/dungeons/ui/ui_pvp_status.hpp"
+#include "game/dungeons/ui/ui_race_pvp_popups.hpp"
 #include "game/dungeons/ui/ui_race_status.hpp"
+#include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/stage/other_player.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
@@ -75,24 +79,24 @@ int main(int argc, char** argv) {
     auto* bars = dynamic_cast<game::UIDungeonStatusBars*>(game::DungeonStatusDisplay::Installed());
     const auto now = engine::Clock::UtcNow();
     if (view == "race") {
-        manager->damageRaceDungeonPopup->Open();
+        game::DungeonScreens::Get().damageRaceDungeonPopup->Open();
     } else if (view == "pvp") {
-        manager->pvpDungeonPopup->Open();
+        game::DungeonScreens::Get().pvpDungeonPopup->Open();
     } else if (view == "matching") {
-        manager->dungeonMatchingPopup->Open(&racers, {});
+        game::DungeonScreens::Get().dungeonMatchingPopup->Open(&racers, {});
     } else if (view == "versus") {
         game::PvpOpponentInfo rival;
         rival.nickName = "Rival";
         rival.rank = 4;
-        manager->pvpMatchingPopup->popupCloseTime = 1000;
-        manager->pvpMatchingPopup->Open(rival, 3, {});
+        game::DungeonScreens::Get().pvpMatchingPopup->popupCloseTime = 1000;
+        game::DungeonScreens::Get().pvpMatchingPopup->Open(rival, 3, {});
     } else if (view == "racestatus" && bars) {
         // In a dungeon the bars take the map-name bar's place.
-        manager->stageStatus->Close();
+        game::DungeonScreens::Get().stageStatus->Close();
         bars->OpenDamageRace(now + std::chrono::seconds(40), &racers);
         bars->SetDamageRaceFloor(3);
     } else if (view == "pvpstatus" && bars) {
-        manager->stageStatus->Close();
+        game::DungeonScreens::Get().stageStatus->Close();
         engine::GameObject* rivalObject = scene.CreateGameObject("Rival");
         rivalObject->SetActive(false);
         auto* rival = rivalObject->AddComponent<game::OtherPlayer>();
@@ -101,7 +105,7 @@ int main(int argc, char** argv) {
         player->AttachCostumeIndex = 1;
         bars->OpenPvp(rival, now + std::chrono::seconds(18));
     } else {
-        game::UIFieldDungeonPopup* popup = manager->fieldDungeonPopup.get();
+        game::UIFieldDungeonPopup* popup = game::DungeonScreens::Get().fieldDungeonPopup.get();
         popup->Open();
         if (view == "floors") popup->OpenChapter(1);
     }

@@ -17,7 +17,10 @@
 #include "game/data/scriptable_contents.hpp"
 #include "game/dungeons/number_text.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
+#include "game/dungeons/ui/dungeon_screens.hpp"
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
+#include "game/dungeons/ui/ui_race_pvp_popups.hpp"
+#include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/widget_kit.hpp"
@@ -88,16 +91,17 @@ void UIBottomDungeonSlot::OnClickSlot() {
     if (!ui) return;
     switch (dungeonInfo->dungeonType) {
         case DungeonType::Damage_Race:
-            if (ui->damageRaceDungeonPopup) ui->damageRaceDungeonPopup->Open();
+            if (auto* damageRaceDungeonPopup = DungeonScreens::Get().damageRaceDungeonPopup.get())
+                damageRaceDungeonPopup->Open();
             break;
         case DungeonType::Summon:
-            if (ui->summonDungeonPopup) {
+            if (DungeonScreens::Get().summonDungeonPopup) {
                 const DungeonSlot* slot = player->GetDungeonSlot(Player::summonDungeonIndex);
-                ui->summonDungeonPopup->Open(slot ? slot->Score : 0);
+                DungeonScreens::Get().summonDungeonPopup->Open(slot ? slot->Score : 0);
             }
             break;
         case DungeonType::PVP:
-            if (ui->pvpDungeonPopup) ui->pvpDungeonPopup->Open();
+            if (auto* pvpDungeonPopup = DungeonScreens::Get().pvpDungeonPopup.get()) pvpDungeonPopup->Open();
             break;
         case DungeonType::Trainer:
             // The trainer of the tamer's grade is fought at once; the entry step says why it cannot be.

@@ -1,5 +1,6 @@
 #include "game/guide/ui/guide_ui.hpp"
 
+#include "game/guide/ui/guide_screens.hpp"
 #include "game/guide/ui/ui_guide_dialogue.hpp"
 #include "game/guide/ui/ui_guide_manager.hpp"
 #include "game/guide/ui/ui_guide_message.hpp"
@@ -8,10 +9,11 @@
 namespace game {
 
 void AttachGuideUi(GameUIManager& manager, engine::Transform* uiRoot) {
-    manager.guideDialogue = UIGuideDialogue::Create(uiRoot);
-    manager.guideManager = UIGuideManager::Create(uiRoot);
-    manager.guideMessage = manager.guideManager->guideMessage;
-    manager.guideManager->InitializeObserver();
+    GuideScreens& guide = GuideScreens::Of(manager);
+    guide.guideDialogue = UIGuideDialogue::Create(uiRoot);
+    guide.guideManager = UIGuideManager::Create(uiRoot);
+    guide.guideMessage = guide.guideManager->guideMessage;
+    guide.guideManager->InitializeObserver();
 }
 
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "game/core/tween/tween_controller.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/mission_item_kinds.hpp"
+#include "game/guide/ui/guide_screens.hpp"
 #include "game/guide/ui/select_controller_tutorial.hpp"
 #include "game/guide/ui/ui_guide_dialogue.hpp"
 #include "game/guide/ui/ui_guide_message.hpp"
@@ -144,8 +145,7 @@ void UIGuideManager::ClearGuideAllUI() {
 
 void UIGuideManager::EndGuide(bool executeMission) {
     ClearGuideAllUI();
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->guideDialogue) ui->guideDialogue->ClosePanel();
+    if (auto* guideDialogue = GuideScreens::Get().guideDialogue.get()) guideDialogue->ClosePanel();
     isGuideActive = false;
     if (!executeMission) return;
     Player* player = Player::localPlayer.get();
@@ -191,14 +191,13 @@ void UIGuideManager::ShowGuideDialogueKeys(const std::string& npcNameKey, const 
 
 void UIGuideManager::ShowGuideDialogue(const std::string& npcNameKey, std::vector<std::string> pages,
                                        bool forceBottom) {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (!ui || !ui->guideDialogue) {
+    if (!GuideScreens::Get().guideDialogue) {
         engine::Log::Warning("The guide has no dialogue to speak in; the step goes on");
         NextStep();
         return;
     }
     engine::Ref<UIGuideManager> self(this);
-    ui->guideDialogue->ShowDialogue(
+    GuideScreens::Get().guideDialogue->ShowDialogue(
         Player::localPlayer.get(), npcNameKey, std::move(pages),
         [self](Player*) {
             if (self) self->NextStep();

@@ -16,6 +16,7 @@
 #include "game/guide/ui/ui_guide_manager.hpp"
 #include "game/guide/ui/ui_guide_message.hpp"
 #include "game/missions/ui/dialogue/ui_dialogue.hpp"
+#include "game/missions/ui/mission_screens.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/bottom/ui_bottom_menu_tab.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip_costume.hpp"
@@ -211,7 +212,7 @@ void UIGuideManager::OnReachTalkPoint() {
 }
 
 void UIGuideManager::OnClickGuideTalkButton() {
-    if (GameUIManager* ui = UI(); ui && ui->dialogue) ui->dialogue->SetActiveCancelButton(false);
+    if (MissionScreens::Get().dialogue) MissionScreens::Get().dialogue->SetActiveCancelButton(false);
     NextStep();
 }
 
@@ -299,7 +300,8 @@ void UIGuideManager::Update_NPCTalk(Player& player) {
             isStepStarted = false;
             return;
         case 6: {
-            UIDialogueSlot* choice = ui && ui->dialogue ? ui->dialogue->GetDialogueSlot(0) : nullptr;
+            UIDialogueSlot* choice =
+                MissionScreens::Get().dialogue ? MissionScreens::Get().dialogue->GetDialogueSlot(0) : nullptr;
             if (!choice || !Once()) return;
             if (controller) controller->ClearCachedCollisions();
             LockGuide();

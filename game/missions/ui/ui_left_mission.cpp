@@ -19,6 +19,8 @@
 #include "game/core/player/player.hpp"
 #include "game/core/screens/term_message.hpp"
 #include "game/data/game_util.hpp"
+#include "game/missions/ui/mission_screens.hpp"
+#include "game/missions/ui/ui_mission_popup.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
@@ -161,8 +163,7 @@ void UILeftMission::RefreshObserver(const ObserverMessage&) {
 }
 
 void UILeftMission::OnClickSlot(int32_t missionIndex) {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->missionPopup) ui->missionPopup->Open(missionIndex);
+    if (auto* missionPopup = MissionScreens::Get().missionPopup.get()) missionPopup->Open(missionIndex);
 }
 
 void UILeftMission::OnClickMove(int32_t missionIndex) {

@@ -9,6 +9,7 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/dungeons/ui/dungeon_ui_wiring.hpp"
+#include "game/missions/ui/missions_ui.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
 #include "game/stage/client_map_event.hpp"
@@ -32,12 +33,7 @@ void AttachStageUi(GameUIManager& manager, engine::Transform* uiRoot) {
     engine::GameObject* host = manager.gameObject();
     if (!manager.playerController) manager.playerController = host->AddComponent<UIPlayerController>();
     manager.moveMapEffect = host->AddComponent<MoveMapEffect>();
-    manager.dialogue = UIDialogue::Create(uiRoot);
-    // Over the dialogue window that opens them.
-    manager.dialogueDetailMissionPopup = DialogueDetailMissionPopup::Create(uiRoot);
-    manager.subMissionPopup = UISubMissionPopup::Create(uiRoot);
-    manager.missionSuccessPopup = UIMissionSuccessPopup::Create(uiRoot);
-    manager.autoMoveAlarm = UIAutoMoveAlarm::Create(uiRoot);
+    AttachMissionsFieldUi(manager, uiRoot);
     AttachDungeonUi(manager, uiRoot);
     manager.itemPickupAlarm = ItemPickupAlarm::Create(uiRoot);
     manager.minimapController = UIMinimapController::Create(uiRoot);

@@ -24,11 +24,14 @@
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/player/player.hpp"
 #include "game/crafting/ui/crafting_ui.hpp"
+#include "game/dungeons/ui/dungeon_screens.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
+#include "game/guide/ui/guide_screens.hpp"
 #include "game/guide/ui/guide_ui.hpp"
 #include "game/guide/ui/ui_guide_dialogue.hpp"
 #include "game/guide/ui/ui_guide_manager.hpp"
 #include "game/missions/model/move_mission_point.hpp"
+#include "game/missions/ui/mission_screens.hpp"
 #include "game/missions/ui/missions_ui.hpp"
 #include "game/missions/ui/ui_auto_move_alarm.hpp"
 #include "game/monsters/scriptable_monster.hpp"
@@ -78,7 +81,7 @@ Transform* LayerOf(Transform* uiRoot, const Component* component) {
 
 // The parts of the view that the bars, the tracker, the chat strip and the play controls over the field cover: each
 // of their pictures and texts that shows, as shares of the UI root the view fills.
-std::vector<Rect> CoveredParts(const GameUIManager& manager) {
+std::vector<Rect> CoveredParts(GameUIManager& manager) {
     std::vector<Rect> out;
     const engine::ui::RectTransform* root = manager.UIRootTransform();
     if (!root) return out;
@@ -91,7 +94,7 @@ std::vector<Rect> CoveredParts(const GameUIManager& manager) {
     const Transform* parts[] = {
         controls,
         manager.leftWindow ? manager.leftWindow->transform() : nullptr,
-        manager.stageStatus ? manager.stageStatus->transform() : nullptr,
+        DungeonScreens::Of(manager).stageStatus ? DungeonScreens::Of(manager).stageStatus->transform() : nullptr,
         manager.minimapController ? manager.minimapController->transform() : nullptr,
         manager.bottom && manager.bottom->menuTab ? manager.bottom->menuTab->transform() : nullptr,
         chat && chat->simpleChatting ? chat->simpleChatting->transform() : nullptr};
@@ -116,8 +119,10 @@ void StackPlayScreen(GameUIManager& manager) {
     if (!controls) return;
     // The bars and notices over the field (the pick-up notices and the minimap among them) lie just under the play
     // controls (the unfolded top menu covers the map-name bar), and so under every window.
-    const Component* bars[] = {manager.stageStatus.get(), manager.stageStatus_boss.get(), manager.autoMoveAlarm.get(),
-                               manager.itemPickupAlarm.get(), manager.minimapController.get()};
+    const Component* bars[] = {DungeonScreens::Of(manager).stageStatus.get(),
+                               DungeonScreens::Of(manager).stageStatus_boss.get(),
+                               MissionScreens::Of(manager).autoMoveAlarm.get(), manager.itemPickupAlarm.get(),
+                               manager.minimapController.get()};
     for (const Component* bar : bars) {
         Transform* layer = LayerOf(uiRoot, bar);
         if (layer && layer->GetSiblingIndex() > controls->GetSiblingIndex())
@@ -132,10 +137,14 @@ void StackPlayScreen(GameUIManager& manager) {
         if (layer && layer->GetSiblingIndex() > next) layer->SetSiblingIndex(next++);
     // Over the windows: the guide with its lock and the controls it points at, its dialogue, the idle screen, then the
     // exit popup, the confirmation popup and the system messages on top.
-    const Component* top[] = {
-        manager.guideManager.get(), manager.guideDialogue.get(),          manager.sleepEffect.get(),
-        manager.cameraOff.get(),    UISeasonResetPopup::instance().get(), UIGameExitPopup::Instance().get(),
-        manager.alarmPopup.get(),   UISystemMessage::Instance()};
+    const Component* top[] = {GuideScreens::Of(manager).guideManager.get(),
+                              GuideScreens::Of(manager).guideDialogue.get(),
+                              manager.sleepEffect.get(),
+                              manager.cameraOff.get(),
+                              UISeasonResetPopup::instance().get(),
+                              UIGameExitPopup::Instance().get(),
+                              manager.alarmPopup.get(),
+                              UISystemMessage::Instance()};
     for (const Component* popup : top)
         if (Transform* layer = LayerOf(uiRoot, popup)) layer->SetAsLastSibling();
 }

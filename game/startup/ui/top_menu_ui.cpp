@@ -18,6 +18,8 @@
 #include "game/crafting/ui/crafting_screens.hpp"
 #include "game/crafting/ui/ui_craft_popup.hpp"
 #include "game/data/game_util.hpp"
+#include "game/missions/ui/mission_screens.hpp"
+#include "game/missions/ui/ui_mission_popup.hpp"
 #include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_season_pass.hpp"
 #include "game/social/ui/ui_event_popup.hpp"
@@ -44,10 +46,7 @@ void Message(const char* term) {
     if (UISystemMessage* m = UISystemMessage::Instance()) m->CreateMessagePopup(GameUtil::GetLocalizedText(term));
 }
 
-bool MissionPopupOpen() {
-    GameUIManager* ui = GameUIManager::Instance();
-    return ui && ui->missionPopup && ui->missionPopup->IsShow();
-}
+bool MissionPopupOpen() { return MissionScreens::Get().missionPopup && MissionScreens::Get().missionPopup->IsShow(); }
 
 }  // namespace
 
@@ -145,8 +144,7 @@ void TopMenuUI::OnClickOpenOption() {
 
 void TopMenuUI::OnButtonQuest() {
     if (IsMenuLocked()) return;
-    GameUIManager* ui = GameUIManager::Instance();
-    if (Player::localPlayer && ui && ui->missionPopup) ui->missionPopup->Open(0);
+    if (Player::localPlayer && MissionScreens::Get().missionPopup) MissionScreens::Get().missionPopup->Open(0);
 }
 
 void TopMenuUI::OpenPost() {

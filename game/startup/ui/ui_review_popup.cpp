@@ -12,10 +12,11 @@
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/game_util.hpp"
+#include "game/guide/ui/guide_screens.hpp"
+#include "game/guide/ui/ui_guide_manager.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/ui/button_click_event.hpp"
-#include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
 
 namespace game {
@@ -73,8 +74,7 @@ void UIReviewPopup::CheckReview() {
     if (engine::PlayerPrefs::GetInt(ReviewInsertKey, 0) == 1) return;
     reviewStep = 0;
     SetReviewText();
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->guideManager && ui->guideManager->IsGuideDeactivePopup()) return;
+    if (GuideScreens::Get().guideManager && GuideScreens::Get().guideManager->IsGuideDeactivePopup()) return;
     if (Panel) Panel->SetActive(true);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/data/game_util.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
+#include "game/dungeons/ui/dungeon_screens.hpp"
 #include "game/dungeons/ui/dungeon_ui_wiring.hpp"
 #include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
 #include "game/dungeons/ui/ui_dungeon_shop_popup.hpp"
@@ -54,9 +55,9 @@ protected:
     engine::ui::Canvas* canvas = nullptr;
 
     game::StageManager& stage() { return game::StageManager::Instance(); }
-    game::UIDungeonResultPopup* result() { return manager->dungeonResultPopup.get(); }
-    game::UIStageStatus_boss* boss() { return manager->stageStatus_boss.get(); }
-    game::UISummonDungeonPopup* summon() { return manager->summonDungeonPopup.get(); }
+    game::UIDungeonResultPopup* result() { return game::DungeonScreens::Get().dungeonResultPopup.get(); }
+    game::UIStageStatus_boss* boss() { return game::DungeonScreens::Get().stageStatus_boss.get(); }
+    game::UISummonDungeonPopup* summon() { return game::DungeonScreens::Get().summonDungeonPopup.get(); }
     static game::UIDungeonStatusBars* bars() {
         return dynamic_cast<game::UIDungeonStatusBars*>(game::DungeonStatusDisplay::Installed());
     }

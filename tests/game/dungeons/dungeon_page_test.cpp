@@ -2,8 +2,10 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/data/content_item_assets.hpp"
+#include "game/dungeons/ui/dungeon_screens.hpp"
 #include "game/dungeons/ui/other_dungeon_popups.hpp"
 #include "game/dungeons/ui/ui_bottom_dungeon.hpp"
+#include "game/dungeons/ui/ui_race_pvp_popups.hpp"
 #include "tests/game/dungeons/dungeon_fixture.hpp"
 
 using namespace game;
@@ -114,11 +116,11 @@ TEST_F(DungeonPageTest, TappingAnEntryOpensItsPopup) {
     EXPECT_EQ(messages().back(), Text("UIConst_Dungeon_7"));
     StageManager::Instance().currentStageType = was;
     EXPECT_FALSE(summon()->IsOpen());
-    EXPECT_FALSE(manager->damageRaceDungeonPopup->IsShow());
+    EXPECT_FALSE(DungeonScreens::Get().damageRaceDungeonPopup->IsShow());
     Entry(Player::damageRaceDungeonIndex)->OnClickSlot();
-    EXPECT_TRUE(manager->damageRaceDungeonPopup->IsShow());
+    EXPECT_TRUE(DungeonScreens::Get().damageRaceDungeonPopup->IsShow());
     EXPECT_EQ(stage().currentStageType, StageType::stage) << "the popup opens; no race starts yet";
-    manager->damageRaceDungeonPopup->Close();
+    DungeonScreens::Get().damageRaceDungeonPopup->Close();
     page->OnClickTab(5);
     EXPECT_EQ(messages().back(), Text("UIConst_Dungeon_7"));
     EXPECT_TRUE(page->tabInfos[0].tabPanel->activeSelf());

@@ -2,8 +2,10 @@
 #include "engine/core/instantiate.hpp"
 #include "engine/text/format.hpp"
 #include "game/dungeons/tables/scriptable_stage.hpp"
+#include "game/dungeons/ui/dungeon_screens.hpp"
 #include "game/dungeons/ui/ui_field_dungeon_popup.hpp"
 #include "game/missions/ui/dialogue/ui_dialogue.hpp"
+#include "game/missions/ui/mission_screens.hpp"
 #include "game/town/npc.hpp"
 #include "tests/game/dungeons/dungeon_fixture.hpp"
 
@@ -17,7 +19,7 @@ class FieldDungeonTest : public dungeon_test::DungeonTest {
 protected:
     ~FieldDungeonTest() override { ScriptableStage::ResetForTests(); }
 
-    UIFieldDungeonPopup* popup() { return manager->fieldDungeonPopup.get(); }
+    UIFieldDungeonPopup* popup() { return DungeonScreens::Get().fieldDungeonPopup.get(); }
     UIFieldDungeonPopupChapterSlot* Chapter(int i) {
         return popup()->chapterContent->GetChild(i)->gameObject()->GetComponent<UIFieldDungeonPopupChapterSlot>();
     }
@@ -146,11 +148,11 @@ TEST_F(FieldDungeonTest, TheFerrymansSailingChoiceOpensThePopup) {
     auto* ferryman = go->GetComponent<Npc>();
     ferryman->Initalize();
     ferryman->InitNpcInfo(*info, {-199, 200});
-    manager->dialogue = UIDialogue::Create(canvas->transform());
+    MissionScreens::Get().dialogue = UIDialogue::Create(canvas->transform());
     player->level = 110;
 
     ferryman->OnClickTalk();
-    UIDialogue& dialogue = *manager->dialogue;
+    UIDialogue& dialogue = *MissionScreens::Get().dialogue;
     ASSERT_TRUE(dialogue.isOpen);
     for (int i = 0; i < 12 && dialogue.isOpen && dialogue.slots.empty(); ++i) Tap(dialogue.obj_skipButton.get());
     ASSERT_EQ(dialogue.slots.size(), 2u) << "sail or leave";

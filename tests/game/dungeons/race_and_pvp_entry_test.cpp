@@ -15,7 +15,10 @@
 #include "game/core/animation/sprite_fields.hpp"
 #include "game/dungeons/number_text.hpp"
 #include "game/dungeons/race/race_ranking.hpp"
+#include "game/dungeons/ui/dungeon_screens.hpp"
 #include "game/dungeons/ui/ui_bottom_dungeon.hpp"
+#include "game/dungeons/ui/ui_matching_popups.hpp"
+#include "game/dungeons/ui/ui_race_pvp_popups.hpp"
 #include "game/stage/other_player.hpp"
 #include "game/startup/ui/ui_season_reset_popup.hpp"
 #include "platform/backend/backend_client.hpp"
@@ -127,8 +130,8 @@ protected:
                 Tap(s->transform()->Find("btn_slot")->gameObject());
     }
     engine::Component* EntryPopup(int32_t key) {
-        if (key == Player::pvpDungeonIndex) return manager->pvpDungeonPopup.get();
-        return manager->damageRaceDungeonPopup.get();
+        if (key == Player::pvpDungeonIndex) return DungeonScreens::Get().pvpDungeonPopup.get();
+        return DungeonScreens::Get().damageRaceDungeonPopup.get();
     }
     // Taps the entry on the dungeon page, then the popup's enter button, and waits out the matching screen.
     void EnterThrough(int32_t key) {
@@ -139,14 +142,15 @@ protected:
         FinishMatching();
     }
     void FinishMatching() {
-        for (int i = 0; i < 300 && (manager->dungeonMatchingPopup->IsShow() || manager->pvpMatchingPopup->IsShow());
+        for (int i = 0; i < 300 && (DungeonScreens::Get().dungeonMatchingPopup->IsShow() ||
+                                    DungeonScreens::Get().pvpMatchingPopup->IsShow());
              ++i)
             world->StepSeconds(0.05);
     }
     // Races and matches start as soon as the entry is accepted: the screen shown while matching is left out.
     void WithoutMatchingScreens() {
-        manager->dungeonMatchingPopup = engine::Ref<UIDungeonMatchingPopup>();
-        manager->pvpMatchingPopup = engine::Ref<UIPvpMatchingPopup>();
+        DungeonScreens::Get().dungeonMatchingPopup = engine::Ref<UIDungeonMatchingPopup>();
+        DungeonScreens::Get().pvpMatchingPopup = engine::Ref<UIPvpMatchingPopup>();
     }
     // The season notice while it is shown, else empty.
     std::string SeasonNotice() const {
@@ -325,7 +329,7 @@ TEST_F(RaceAndPvpEntryTest, APvpMatchFightsAnotherPlayersCharacterAndPaysTheOutc
     ASSERT_NE(opponent, nullptr);
     EXPECT_TRUE(opponent->playerName == "P1" || opponent->playerName == "P2" || opponent->playerName == "P3");
     EXPECT_TRUE(pvpBar()->IsOpen());
-    EXPECT_EQ(manager->pvpMatchingPopup->txt_playerNames[0]->text(),
+    EXPECT_EQ(DungeonScreens::Get().pvpMatchingPopup->txt_playerNames[0]->text(),
               "<color=#FFBB00>" + engine::Format(Text("UIConst_PvpMatching_01"), 1) + "</color>. Me")
         << "the highest score of four";
 
@@ -400,7 +404,7 @@ TEST_F(RaceAndPvpEntryTest, TheRaceParticipantCountComesFromTheRanking) {
 }
 
 TEST_F(RaceAndPvpEntryTest, TheParticipantCountIsFetchedOnceEveryTwoMinutesEvenWhenItFails) {
-    UIDamageRaceDungeonPopup* popup = manager->damageRaceDungeonPopup.get();
+    UIDamageRaceDungeonPopup* popup = DungeonScreens::Get().damageRaceDungeonPopup.get();
     TapEntry(Player::damageRaceDungeonIndex);
     engine::GameObject* button = popup->transform()->Find("panel/frame/btn_rank")->gameObject();
     Tap(button);

@@ -17,6 +17,9 @@
 #include "game/data/scriptable_contents.hpp"
 #include "game/dungeons/number_text.hpp"
 #include "game/dungeons/race/race_ranking.hpp"
+#include "game/dungeons/ui/dungeon_screens.hpp"
+#include "game/dungeons/ui/ui_matching_popups.hpp"
+#include "game/dungeons/ui/ui_race_pvp_popups.hpp"
 #include "game/stage/ui/ui_minimap_controller.hpp"
 #include "game/ui/tween/property_tweens.hpp"
 #include "tests/game/dungeons/dungeon_fixture.hpp"
@@ -28,10 +31,10 @@ namespace {
 class RaceAndPvpScreensTest : public dungeon_test::DungeonTest {
 protected:
     RaceAndPvpScreensTest() { player->level = 30; }
-    UIDamageRaceDungeonPopup* racePopup() { return manager->damageRaceDungeonPopup.get(); }
-    UIPvpDungeonPopup* pvpPopup() { return manager->pvpDungeonPopup.get(); }
-    UIDungeonMatchingPopup* matching() { return manager->dungeonMatchingPopup.get(); }
-    UIPvpMatchingPopup* versus() { return manager->pvpMatchingPopup.get(); }
+    UIDamageRaceDungeonPopup* racePopup() { return DungeonScreens::Get().damageRaceDungeonPopup.get(); }
+    UIPvpDungeonPopup* pvpPopup() { return DungeonScreens::Get().pvpDungeonPopup.get(); }
+    UIDungeonMatchingPopup* matching() { return DungeonScreens::Get().dungeonMatchingPopup.get(); }
+    UIPvpMatchingPopup* versus() { return DungeonScreens::Get().pvpMatchingPopup.get(); }
     static std::string RowText(engine::Transform* content, int i, const char* part) {
         return content->GetChild(i)->Find(part)->gameObject()->GetComponent<engine::ui::Text>()->text();
     }

@@ -1,5 +1,7 @@
 #include "engine/text/format.hpp"
 #include "engine/ui/slider.hpp"
+#include "game/dungeons/ui/dungeon_screens.hpp"
+#include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/startup/ui/top_menu_ui.hpp"
 #include "tests/game/dungeons/dungeon_fixture.hpp"
 
@@ -85,7 +87,7 @@ TEST_F(SummonDungeonTest, LeavingEarlyOrDyingEndsOnceAndGoesHome) {
     EXPECT_EQ(ResultText(), ScriptableDungeonSummon::GetResultText(0, false));
     EXPECT_EQ(ResultLines(), -1) << "the empty panel";
     EXPECT_EQ(SummonSlot(), nullptr) << "a lost floor counts no play";
-    EXPECT_TRUE(manager->stageStatus->IsOpen());
+    EXPECT_TRUE(DungeonScreens::Get().stageStatus->IsOpen());
     EXPECT_FALSE(boss()->IsOpen());
     result()->Close();
 

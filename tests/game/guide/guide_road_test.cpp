@@ -10,6 +10,7 @@
 #include "game/crafting/ui/crafting_screens.hpp"
 #include "game/crafting/ui/ui_item_setting_popup.hpp"
 #include "game/crafting/ui/ui_skill_item_detail_popup.hpp"
+#include "game/guide/ui/guide_screens.hpp"
 #include "game/guide/ui/select_controller_tutorial.hpp"
 #include "game/guide/ui/ui_guide_dialogue.hpp"
 #include "game/guide/ui/ui_guide_manager.hpp"
@@ -43,8 +44,8 @@ class GuideRoadTest : public road_test::MainRoadTest {
 protected:
     GuideRoadTest() { skipGuide = false; }
 
-    static UIGuideManager& Guide() { return *GameUIManager::Instance()->guideManager; }
-    static game::UIGuideDialogue& Speech() { return *GameUIManager::Instance()->guideDialogue; }
+    static UIGuideManager& Guide() { return *game::GuideScreens::Get().guideManager; }
+    static game::UIGuideDialogue& Speech() { return *game::GuideScreens::Get().guideDialogue; }
 
     // Reads every page of the open guide dialogue: a tap shows the page whole, the next turns it.
     bool ReadTheDialogue(const char* lastPageTerm) {

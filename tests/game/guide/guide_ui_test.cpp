@@ -13,7 +13,6 @@
 #include "game/guide/ui/ui_guide_manager.hpp"
 #include "game/guide/ui/ui_guide_message.hpp"
 #include "game/startup/ui/ui_option.hpp"
-#include "game/ui/game_ui_manager.hpp"
 #include "tests/game/ui/uifw_fixture.hpp"
 
 namespace {

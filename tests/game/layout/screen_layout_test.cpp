@@ -55,12 +55,14 @@
 #include "game/data/scriptable_equip.hpp"
 #include "game/dungeons/number_text.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
+#include "game/dungeons/ui/dungeon_screens.hpp"
 #include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
 #include "game/dungeons/ui/ui_field_dungeon_popup.hpp"
 #include "game/dungeons/ui/ui_race_pvp_popups.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
+#include "game/missions/ui/mission_screens.hpp"
 #include "game/missions/ui/ui_left_mission.hpp"
 #include "game/missions/ui/ui_mission_popup.hpp"
 #include "game/missions/ui/ui_mission_success_popup.hpp"
@@ -516,7 +518,7 @@ protected:
         GameUIManager* ui = GameUIManager::Instance();
         const engine::Component* notices[] = {UISystemMessage::Instance(), ShopScreens::Get().commonRewardPopup.get(),
                                               ui ? ui->itemPickupAlarm.get() : nullptr,
-                                              ui ? ui->missionSuccessPopup.get() : nullptr};
+                                              MissionScreens::Get().missionSuccessPopup.get()};
         for (const engine::Component* n : notices)
             if (n) roots.push_back(n->transform());
         return roots;
@@ -788,7 +790,8 @@ protected:
         engine::Screen::SetSize(kPhoneWidth, kPhoneHeight);
         if (!StepUntil([] {
                 GameUIManager* ui = GameUIManager::Instance();
-                return ui && ui->bottom && ui->bottom->menuTab && ui->summonDungeonPopup && UIChatting::instance();
+                return ui && ui->bottom && ui->bottom->menuTab && DungeonScreens::Get().summonDungeonPopup &&
+                       UIChatting::instance();
             }))
             return nullptr;
         Settle(2);
@@ -911,10 +914,10 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
             return GameUtil::GetLocalizedText("UIConst_ChatTip_02");
         }));
         // The race's and PvP's reward rows, built when their windows first open.
-        UI().damageRaceDungeonPopup->Open();
-        UI().damageRaceDungeonPopup->Close();
-        UI().pvpDungeonPopup->Open();
-        UI().pvpDungeonPopup->Close();
+        DungeonScreens::Get().damageRaceDungeonPopup->Open();
+        DungeonScreens::Get().damageRaceDungeonPopup->Close();
+        DungeonScreens::Get().pvpDungeonPopup->Open();
+        DungeonScreens::Get().pvpDungeonPopup->Close();
         Settle(1);
         ASSERT_TRUE(SwitchLanguageFromTheOptions(switchTo));
         ASSERT_EQ(engine::Localization::CurrentLanguageCode(), engine::Localization::LanguageCodeOf(switchTo));
@@ -973,8 +976,10 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        {0.1}});
     screens.push_back({"an NPC's name under the map-name bar",
                        [player] {
-                           if (!UI().stageStatus || !UI().stageStatus->txt_StageName) return false;
-                           return PutANameUnder(*player, UI().stageStatus->txt_StageName->gameObject());
+                           if (!DungeonScreens::Get().stageStatus || !DungeonScreens::Get().stageStatus->txt_StageName)
+                               return false;
+                           return PutANameUnder(*player,
+                                                DungeonScreens::Get().stageStatus->txt_StageName->gameObject());
                        },
                        nullptr,
                        {0.1}});
@@ -1021,28 +1026,28 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        [] { return Of(ShopScreens::Get().shopPopup.get()); }});
     screens.push_back({"the summon dungeon",
                        [] {
-                           UI().summonDungeonPopup->Open(0);
+                           DungeonScreens::Get().summonDungeonPopup->Open(0);
                            return true;
                        },
-                       [] { return Of(UI().summonDungeonPopup.get()); }});
+                       [] { return Of(DungeonScreens::Get().summonDungeonPopup.get()); }});
     screens.push_back({"the field dungeons",
                        [] {
-                           UI().fieldDungeonPopup->Open();
+                           DungeonScreens::Get().fieldDungeonPopup->Open();
                            return true;
                        },
-                       [] { return Of(UI().fieldDungeonPopup.get()); }});
+                       [] { return Of(DungeonScreens::Get().fieldDungeonPopup.get()); }});
     screens.push_back({"the damage race",
                        [] {
-                           UI().damageRaceDungeonPopup->Open();
+                           DungeonScreens::Get().damageRaceDungeonPopup->Open();
                            return true;
                        },
-                       [] { return Of(UI().damageRaceDungeonPopup.get()); }});
+                       [] { return Of(DungeonScreens::Get().damageRaceDungeonPopup.get()); }});
     screens.push_back({"the PvP entry",
                        [] {
-                           UI().pvpDungeonPopup->Open();
+                           DungeonScreens::Get().pvpDungeonPopup->Open();
                            return true;
                        },
-                       [] { return Of(UI().pvpDungeonPopup.get()); }});
+                       [] { return Of(DungeonScreens::Get().pvpDungeonPopup.get()); }});
     screens.push_back({"the crafting",
                        [] {
                            CraftingScreens::Get().craftPopup->Open();
@@ -1123,7 +1128,8 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        nullptr});
     screens.push_back({"the mission success banner",
                        [] {
-                           UI().missionSuccessPopup->Open(GameUtil::GetLocalizedText("UIConst_Dungeon_13"));
+                           MissionScreens::Get().missionSuccessPopup->Open(
+                               GameUtil::GetLocalizedText("UIConst_Dungeon_13"));
                            return true;
                        },
                        nullptr,
@@ -1132,7 +1138,8 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
     // A mission handed in: its banner, its reward and the next mission's acceptance message come together.
     screens.push_back({"a mission handed in and the next accepted",
                        [gold] {
-                           UI().missionSuccessPopup->Open(GameUtil::GetLocalizedText("UIConst_Dungeon_13"));
+                           MissionScreens::Get().missionSuccessPopup->Open(
+                               GameUtil::GetLocalizedText("UIConst_Dungeon_13"));
                            ShopScreens::Get().commonRewardPopup->AddCommonRewardInfo(gold, 50);
                            ShopScreens::Get().commonRewardPopup->ShowRewardInfos();
                            UISystemMessage::Instance()->CreateMessagePopup(
@@ -1147,11 +1154,11 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        [] {
                            const ScriptableDungeonSummon* table = ScriptableDungeonSummon::Instance();
                            if (!table) return false;
-                           UI().dungeonResultPopup->Open(*table, nullptr,
-                                                         ScriptableDungeonSummon::GetResultText(0, false));
+                           DungeonScreens::Get().dungeonResultPopup->Open(
+                               *table, nullptr, ScriptableDungeonSummon::GetResultText(0, false));
                            return true;
                        },
-                       [] { return UI().dungeonResultPopup->panel.get(); }});
+                       [] { return DungeonScreens::Get().dungeonResultPopup->panel.get(); }});
     for (const int32_t tab : {0, 1}) {
         screens.push_back({tab == 0 ? "the party popup, players nearby" : "the party popup, the party",
                            [tab] {
@@ -1314,15 +1321,15 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        {0.1, 0.4, 0.9, 1.4}});
     screens.push_back({"the damage race telling its level requirement",
                        [player] {
-                           UI().damageRaceDungeonPopup->Open();
+                           DungeonScreens::Get().damageRaceDungeonPopup->Open();
                            // Below the race's level, as a new tamer stands.
                            const int32_t level = player->level;
                            player->level = 1;
-                           UI().damageRaceDungeonPopup->OnClickEnter();
+                           DungeonScreens::Get().damageRaceDungeonPopup->OnClickEnter();
                            player->level = level;
-                           return UI().damageRaceDungeonPopup->isShow;
+                           return DungeonScreens::Get().damageRaceDungeonPopup->isShow;
                        },
-                       [] { return Of(UI().damageRaceDungeonPopup.get()); },
+                       [] { return Of(DungeonScreens::Get().damageRaceDungeonPopup.get()); },
                        {0.1, 0.4, 0.9, 1.4}});
     screens.push_back({"the daily reward just claimed",
                        [] {
@@ -1401,10 +1408,11 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                                taken.IntKey = subs.front().missionIntKeys.front();
                                player->progressMissions.push_back(taken);
                            }
-                           UI().missionPopup->Open(static_cast<int>(player->progressMissions.size()) - 1);
+                           MissionScreens::Get().missionPopup->Open(static_cast<int>(player->progressMissions.size()) -
+                                                                    1);
                            return true;
                        },
-                       [] { return UI().missionPopup->panel.get(); }});
+                       [] { return MissionScreens::Get().missionPopup->panel.get(); }});
     // The window's other tabs; the waiting missions also as a tamer grown to their levels, whose rows tell the
     // distance to each mission's first NPC.
     struct MissionTabScreen {
@@ -1423,12 +1431,12 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                                for (const SubMissionInfo& sub : ScriptableMission::Instance().subInfos)
                                    if (each.grown && ScriptableMission::Instance().CanAccept(*player, sub, false))
                                        player->level = std::max(player->level, sub.minLevel);
-                               UI().missionPopup->Open(0);
-                               UI().missionPopup->OnClickTab(static_cast<int>(each.tab));
+                               MissionScreens::Get().missionPopup->Open(0);
+                               MissionScreens::Get().missionPopup->OnClickTab(static_cast<int>(each.tab));
                                player->level = level;
                                return true;
                            },
-                           [] { return UI().missionPopup->panel.get(); }});
+                           [] { return MissionScreens::Get().missionPopup->panel.get(); }});
     }
     // A tamed monster: the success is told as its fanfare opens, in the same frame.
     screens.push_back(

@@ -18,8 +18,11 @@
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/missions/ui/dialogue/ui_dialogue.hpp"
+#include "game/missions/ui/mission_screens.hpp"
 #include "game/missions/ui/ui_auto_move_alarm.hpp"
+#include "game/missions/ui/ui_dialogue_detail_mission_popup.hpp"
 #include "game/missions/ui/ui_mission_success_popup.hpp"
+#include "game/missions/ui/ui_sub_mission_popup.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
@@ -45,11 +48,12 @@ protected:
         engine::GameObject* host = world->Create("GameUIManager");
         manager = host->AddComponent<game::GameUIManager>();
         manager->playerController = host->AddComponent<game::UIPlayerController>();
-        manager->dialogue = game::UIDialogue::Create(canvas->transform());
-        manager->missionSuccessPopup = game::UIMissionSuccessPopup::Create(canvas->transform());
-        manager->autoMoveAlarm = game::UIAutoMoveAlarm::Create(canvas->transform());
-        manager->dialogueDetailMissionPopup = game::DialogueDetailMissionPopup::Create(canvas->transform());
-        manager->subMissionPopup = game::UISubMissionPopup::Create(canvas->transform());
+        game::MissionScreens::Get().dialogue = game::UIDialogue::Create(canvas->transform());
+        game::MissionScreens::Get().missionSuccessPopup = game::UIMissionSuccessPopup::Create(canvas->transform());
+        game::MissionScreens::Get().autoMoveAlarm = game::UIAutoMoveAlarm::Create(canvas->transform());
+        game::MissionScreens::Get().dialogueDetailMissionPopup =
+            game::DialogueDetailMissionPopup::Create(canvas->transform());
+        game::MissionScreens::Get().subMissionPopup = game::UISubMissionPopup::Create(canvas->transform());
         manager->worldMap = host->AddComponent<game::UIWorldMap>();
         player = MakeSettledPlayer();
         SkipGuideItems();
@@ -70,8 +74,8 @@ protected:
     }
 
     static game::StageManager& StageManager() { return game::StageManager::Instance(); }
-    game::UIDialogue& Dialogue() { return *manager->dialogue; }
-    game::UIMissionSuccessPopup& Banner() { return *manager->missionSuccessPopup; }
+    game::UIDialogue& Dialogue() { return *game::MissionScreens::Get().dialogue; }
+    game::UIMissionSuccessPopup& Banner() { return *game::MissionScreens::Get().missionSuccessPopup; }
 
     game::Npc* SpawnNpc(int32_t key, engine::Vector2 at) {
         const game::NpcInfo* info = game::ScriptableNpc::Instance().FindNpcInfo(key);

@@ -2,6 +2,8 @@
 
 #include "game/core/observer/observer_messages.hpp"
 #include "game/data/game_util.hpp"
+#include "game/missions/ui/mission_screens.hpp"
+#include "game/missions/ui/ui_sub_mission_popup.hpp"
 #include "tests/game/missions/mission_fixture.hpp"
 #include "tests/game/startup/portrait_fit.hpp"
 
@@ -140,10 +142,10 @@ TEST_F(MissionFlow, CancellingASubMissionDropsItsItemAndTheOfferComesBack) {
         << "the second offer waits for the first";
     ASSERT_TRUE(Choose(0));
     for (int i = 0; i < 4 && Dialogue().isOpen; ++i) Tap(Dialogue().obj_skipButton.get());
-    ASSERT_TRUE(manager->subMissionPopup->IsShow()) << "the offer waits for an answer";
-    EXPECT_TRUE(portrait_test::FitsItsSprite(manager->subMissionPopup->pivotSetter.get(),
-                                             manager->subMissionPopup->img_preview.get()));
-    ASSERT_TRUE(Tap(manager->subMissionPopup->transform()->Find("panel/window/btn_accept")->gameObject()));
+    ASSERT_TRUE(MissionScreens::Get().subMissionPopup->IsShow()) << "the offer waits for an answer";
+    EXPECT_TRUE(portrait_test::FitsItsSprite(MissionScreens::Get().subMissionPopup->pivotSetter.get(),
+                                             MissionScreens::Get().subMissionPopup->img_preview.get()));
+    ASSERT_TRUE(Tap(MissionScreens::Get().subMissionPopup->transform()->Find("panel/window/btn_accept")->gameObject()));
     ASSERT_NE(player->GetProgressMissionSlot(201), nullptr);
     EXPECT_EQ(guide->missionMark, Npc::NpcMarkState::none);
     Kill(MakeMonster(1));

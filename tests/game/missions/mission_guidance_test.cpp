@@ -2,6 +2,7 @@
 
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/data/game_util.hpp"
+#include "game/missions/ui/mission_screens.hpp"
 #include "game/missions/ui/ui_auto_move_alarm.hpp"
 #include "tests/game/missions/mission_fixture.hpp"
 
@@ -54,23 +55,24 @@ TEST_F(MissionGuidance, AKillTargetIsReachedAtItsNearestSpawnOfTwoAtTheSameDista
     ASSERT_TRUE(UIWorldMap::TryGetAnchoredPosition({-6, 4}, mark));
     EXPECT_TRUE(manager->worldMap->hasLastAutoMove);
     EXPECT_EQ(manager->worldMap->lastAutoMovePos, mark) << "(-6, 4) and (6, -4) are as near; the first wins";
-    EXPECT_TRUE(manager->autoMoveAlarm->panel->activeSelf());
-    EXPECT_EQ(manager->autoMoveAlarm->txt_distance->text(), "7M");
+    EXPECT_TRUE(MissionScreens::Get().autoMoveAlarm->panel->activeSelf());
+    EXPECT_EQ(MissionScreens::Get().autoMoveAlarm->txt_distance->text(), "7M");
     WalkFor(6);
     EXPECT_LT(engine::Vector2::Distance(At(), {-6, 4}), 2.5f) << "the walk ends within the random offset";
 }
 
 TEST_F(MissionGuidance, TheDistanceNoticeOfAWalkGoesAwayOnItsOwnAfterAFewSeconds) {
     ASSERT_TRUE(player->MissionAutoMove(1));
-    ASSERT_TRUE(manager->autoMoveAlarm->panel->activeSelf());
+    ASSERT_TRUE(MissionScreens::Get().autoMoveAlarm->panel->activeSelf());
     WalkFor(UIAutoMoveAlarm::ShownSeconds - 0.5);
-    EXPECT_TRUE(manager->autoMoveAlarm->panel->activeSelf()) << "it stays while it is read";
+    EXPECT_TRUE(MissionScreens::Get().autoMoveAlarm->panel->activeSelf()) << "it stays while it is read";
     WalkFor(1);
-    EXPECT_FALSE(manager->autoMoveAlarm->panel->activeSelf()) << "the tamer has long arrived; the notice is gone";
+    EXPECT_FALSE(MissionScreens::Get().autoMoveAlarm->panel->activeSelf())
+        << "the tamer has long arrived; the notice is gone";
     // A new walk brings it back for as long again.
     WalkFor(2);
     ASSERT_TRUE(player->MissionAutoMove(2));
-    EXPECT_TRUE(manager->autoMoveAlarm->panel->activeSelf());
+    EXPECT_TRUE(MissionScreens::Get().autoMoveAlarm->panel->activeSelf());
 }
 
 TEST_F(MissionGuidance, ATalkTargetIsWalkedToAtItsNpcsSpawnPoint) {

@@ -5,6 +5,7 @@
 #include "engine/ui/text.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
+#include "game/missions/ui/mission_screens.hpp"
 #include "game/missions/ui/ui_left_mission.hpp"
 #include "game/missions/ui/ui_mission_popup.hpp"
 #include "game/missions/ui/ui_mission_popup_detail.hpp"
@@ -24,7 +25,7 @@ protected:
     MissionWindow() {
         engine::Transform* canvas = engine::GameObject::Find("Canvas")->transform();
         window = UIMissionPopup::Create(canvas);
-        manager->missionPopup = window;
+        MissionScreens::Get().missionPopup = window;
         window->Initialize();
         window->InitializeObserver();
         manager->alarmPopup = UIAlarmPopup::Create(canvas);

@@ -6,6 +6,7 @@
 #include "game/crafting/ui/ui_monster_get_popup.hpp"
 #include "game/data/game_util.hpp"
 #include "game/missions/tables/scriptable_mission_relic.hpp"
+#include "game/missions/ui/mission_screens.hpp"
 #include "game/missions/ui/ui_left_mission.hpp"
 #include "game/missions/ui/ui_sub_mission_popup.hpp"
 #include "game/panel/equip/mission_relic_info.hpp"
@@ -29,7 +30,7 @@ protected:
         SkipGuideItems();
         Tap(left->btn_tabs[1]->gameObject());
     }
-    UISubMissionPopup& Offer() { return *manager->subMissionPopup; }
+    UISubMissionPopup& Offer() { return *MissionScreens::Get().subMissionPopup; }
     engine::GameObject* Button(const char* name) {
         return Offer().transform()->Find(std::string("panel/window/") + name)->gameObject();
     }

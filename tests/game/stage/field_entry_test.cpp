@@ -5,6 +5,7 @@
 #include "game/data/content_info.hpp"
 #include "game/data/game_util.hpp"
 #include "game/dungeons/tables/scriptable_stage.hpp"
+#include "game/dungeons/ui/dungeon_screens.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/props/prop_portal.hpp"
 #include "tests/game/missions/mission_test_tables.hpp"
@@ -229,28 +230,28 @@ TEST_F(FieldEntryTest, ATownPortalLeadsIntoTheFieldAndAButtonPortalBack) {
 }
 
 TEST_F(FieldEntryTest, TheStageBarNamesTheTownThenTheFieldThroughThePortalAndTheTownAgainOnTheWayBack) {
-    manager->stageStatus = UIStageStatus::Create(manager->transform());
+    DungeonScreens::Get().stageStatus = UIStageStatus::Create(manager->transform());
     const std::string town = GameUtil::GetLocalizedText("MapName_45");
     const std::string meadow = GameUtil::GetLocalizedText("Map_FieldName_1");
     ASSERT_NE(town, meadow);
     Teleport({-196, 199});
     world->StepSeconds(0.2);
-    EXPECT_EQ(manager->stageStatus->mapName(), town);
+    EXPECT_EQ(DungeonScreens::Get().stageStatus->mapName(), town);
     // Walking about the town keeps its name.
     Teleport({-190, 195});
     world->StepSeconds(0.2);
-    EXPECT_EQ(manager->stageStatus->mapName(), town);
+    EXPECT_EQ(DungeonScreens::Get().stageStatus->mapName(), town);
 
     Teleport({-151.5f, 200});
     world->StepSeconds(0.2);
     ASSERT_EQ(StageManager::Instance().stageIndex, 1);
-    EXPECT_EQ(manager->stageStatus->mapName(), meadow);
+    EXPECT_EQ(DungeonScreens::Get().stageStatus->mapName(), meadow);
 
     PropPortal* west = Field(1)->mapEvent->fieldPortals[0].get();
     Teleport(engine::Vector2(west->transform()->position()));
     world->StepSeconds(0.2);
     ASSERT_EQ(StageManager::Instance().currentStageType, StageType::stage);
-    EXPECT_EQ(manager->stageStatus->mapName(), town);
+    EXPECT_EQ(DungeonScreens::Get().stageStatus->mapName(), town);
 }
 
 TEST_F(FieldEntryTest, AMissionFieldPortalShowsOnlyWhileItsMissionRuns) {

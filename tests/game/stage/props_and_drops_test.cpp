@@ -11,6 +11,8 @@
 #include "game/data/content_info.hpp"
 #include "game/data/game_util.hpp"
 #include "game/dungeons/number_text.hpp"
+#include "game/missions/ui/dialogue/ui_dialogue.hpp"
+#include "game/missions/ui/mission_screens.hpp"
 #include "game/props/item_drop.hpp"
 #include "game/props/prop_gate.hpp"
 #include "game/props/scriptable_prop.hpp"
@@ -58,7 +60,7 @@ TEST_F(PropsAndDropsTest, AGateSetsTheRespawnPointAndTravelsToAnotherOpenGate) {
     manager->playerController->OnClickTalk();
     EXPECT_EQ(player->respawnKey, 0);
     EXPECT_EQ(messages().back(), GameUtil::GetLocalizedText("PropGate_10"));
-    const auto& options = manager->dialogue->request.entries;
+    const auto& options = MissionScreens::Get().dialogue->request.entries;
     ASSERT_EQ(options.size(), 2u) << "the other open gate, then closing";
     EXPECT_EQ(options[0].dialogueKey, PropGate::gateDialogueKeys[1]);
     EXPECT_EQ(options.back().dialogueKey, PropGate::closeDialogueKey);
@@ -79,7 +81,7 @@ TEST_F(PropsAndDropsTest, AClosedGateSaysSoAndKeepsTheRespawnPoint) {
     Gate(1)->OnClickTalk();
     EXPECT_EQ(player->respawnKey, 0);
     EXPECT_EQ(messages().back(), GameUtil::GetLocalizedText("PropGate_11"));
-    EXPECT_TRUE(manager->dialogue->isOpen) << "the travel list still opens";
+    EXPECT_TRUE(MissionScreens::Get().dialogue->isOpen) << "the travel list still opens";
 }
 
 TEST_F(PropsAndDropsTest, ATalkToThisGateStepIsDoneByTalking) {
@@ -91,7 +93,7 @@ TEST_F(PropsAndDropsTest, ATalkToThisGateStepIsDoneByTalking) {
     Gate(1)->OnClickTalk();
     EXPECT_EQ(player->progressMissions[0].Progress, 1);
     EXPECT_EQ(player->respawnKey, 1);
-    EXPECT_FALSE(manager->dialogue->isOpen);
+    EXPECT_FALSE(MissionScreens::Get().dialogue->isOpen);
 }
 
 TEST_F(PropsAndDropsTest, RespawnKeysTurnIntoPositions) {

@@ -10,6 +10,8 @@
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
+#include "game/missions/ui/dialogue/ui_dialogue.hpp"
+#include "game/missions/ui/mission_screens.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
@@ -49,7 +51,7 @@ protected:
         manager->playerController = game::UIPlayerController::Create(ui->transform());
         manager->playerController->Open();
         manager->moveMapEffect = ui->AddComponent<game::MoveMapEffect>();
-        manager->dialogue = ui->AddComponent<game::UIDialogue>();
+        game::MissionScreens::Get().dialogue = ui->AddComponent<game::UIDialogue>();
         manager->itemPickupAlarm = game::ItemPickupAlarm::Create(ui->transform());
         for (int key : {1, 2, 3, 4, 9, 10, 20000, 20001, 301, 302}) AddMonster(key);
         player = MakeLocalPlayer({-200, 200});

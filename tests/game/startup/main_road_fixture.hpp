@@ -18,6 +18,7 @@
 #include "game/data/game_util.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/missions/ui/dialogue/ui_dialogue.hpp"
+#include "game/missions/ui/mission_screens.hpp"
 #include "game/missions/ui/ui_left_mission.hpp"
 #include "game/missions/ui/ui_mission_success_popup.hpp"
 #include "game/monsters/monster.hpp"
@@ -164,8 +165,8 @@ protected:
     }
 
     // Missions and the dialogue window.
-    static game::UIDialogue& Dialogue() { return *game::GameUIManager::Instance()->dialogue; }
-    static game::UIMissionSuccessPopup& Banner() { return *game::GameUIManager::Instance()->missionSuccessPopup; }
+    static game::UIDialogue& Dialogue() { return *game::MissionScreens::Get().dialogue; }
+    static game::UIMissionSuccessPopup& Banner() { return *game::MissionScreens::Get().missionSuccessPopup; }
     static const game::ProgressMissionSlot& Main(game::Player& p) {
         return p.progressMissions.at(static_cast<size_t>(p.mainMissionSlotIndex));
     }

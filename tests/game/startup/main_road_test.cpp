@@ -8,12 +8,15 @@
 #include "game/chat/ui/ui_detail_chatting.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
+#include "game/dungeons/ui/dungeon_screens.hpp"
 #include "game/dungeons/ui/ui_bottom_dungeon.hpp"
 #include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
 #include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
+#include "game/missions/ui/mission_screens.hpp"
 #include "game/missions/ui/ui_mission_popup.hpp"
 #include "game/missions/ui/ui_mission_popup_detail.hpp"
 #include "game/missions/ui/ui_mission_popup_quest.hpp"
+#include "game/missions/ui/ui_sub_mission_popup.hpp"
 #include "game/monsters/summon.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip_default.hpp"
@@ -122,7 +125,7 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
 
     // The top menu's quest button opens the mission window on the main mission; its quest tab takes up the quests.
     ASSERT_TRUE(OpenMenuAndTap("btn_quest"));
-    UIMissionPopup* missionWindow = ui->missionPopup.get();
+    UIMissionPopup* missionWindow = MissionScreens::Get().missionPopup.get();
     ASSERT_TRUE(missionWindow && missionWindow->IsShow());
     EXPECT_EQ(missionWindow->missionPopup_detail->txt_detailMissionName->text(),
               ScriptableMissionItem::Instance().Find(2)->GetName());
@@ -281,8 +284,9 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     EXPECT_EQ(guide->missionMark, Npc::NpcMarkState::start);
     ASSERT_TRUE(TalkTo(*tamer, *guide));
     ASSERT_TRUE(ChooseFirst());
-    ASSERT_TRUE(StepUntil([&] { return ui->subMissionPopup->IsShow(); }, 1)) << "the offer waits for an answer";
-    ASSERT_TRUE(TapAndStep(Named(ui->subMissionPopup.get(), "btn_accept")));
+    ASSERT_TRUE(StepUntil([&] { return MissionScreens::Get().subMissionPopup->IsShow(); }, 1))
+        << "the offer waits for an answer";
+    ASSERT_TRUE(TapAndStep(Named(MissionScreens::Get().subMissionPopup.get(), "btn_accept")));
     ASSERT_NE(tamer->GetProgressMissionSlot(201), nullptr) << "the patrol is taken";
     EXPECT_EQ(TrackerRows(), 2);
     EXPECT_EQ(TrackerLine(1), Objective(201));
@@ -414,7 +418,7 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
         if (s && s->dungeonInfo && s->dungeonInfo->dungeonType == DungeonType::Summon) summonEntry = s.get();
     ASSERT_NE(summonEntry, nullptr);
     ASSERT_TRUE(TapAndStep(Named(summonEntry, "btn_slot")));
-    UISummonDungeonPopup* summonDungeon = ui->summonDungeonPopup.get();
+    UISummonDungeonPopup* summonDungeon = DungeonScreens::Get().summonDungeonPopup.get();
     ASSERT_TRUE(summonDungeon->IsOpen());
     ASSERT_TRUE(TapAndStep(Named(summonDungeon->dungeonSelect->content->GetChild(0), "btn_slot")));
     ASSERT_TRUE(summonDungeon->dungeonDetail->gameObject()->activeInHierarchy());
@@ -429,7 +433,7 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     ASSERT_TRUE(StepUntil([&] { return !guardian || guardian->Health < guardian->HealthMax(); }, 10))
         << "the tamer does not fight the guardian on its own";
     // The tamer and its monsters fight the guardian on their own until it falls; the result is taken in the town.
-    UIDungeonResultPopup* dungeonResult = ui->dungeonResultPopup.get();
+    UIDungeonResultPopup* dungeonResult = DungeonScreens::Get().dungeonResultPopup.get();
     ASSERT_TRUE(StepUntil([&] { return dungeonResult->IsOpen(); }, StageManager::summonTime + 5))
         << "the guardian was not beaten: " << (guardian ? guardian->Health : 0.0) << " health left";
     EXPECT_EQ(dungeonResult->txt_result->text(), ScriptableDungeonSummon::GetResultText(0, true));

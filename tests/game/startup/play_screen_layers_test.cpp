@@ -19,10 +19,12 @@
 #include "game/chat/ui/ui_chatting.hpp"
 #include "game/chat/ui/ui_chatting_simple.hpp"
 #include "game/core/player/player.hpp"
+#include "game/dungeons/ui/dungeon_screens.hpp"
 #include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
 #include "game/missions/ui/dialogue/ui_dialogue.hpp"
+#include "game/missions/ui/mission_screens.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/bottom/ui_bottom_menu_tab.hpp"
@@ -66,8 +68,8 @@ TEST_F(PlayScreenLayers, WindowsDrawOverThePlayControlsAndPopupsOverTheWindows) 
     StartService();
     ASSERT_TRUE(EnterPlay("Layers1"));
     ASSERT_TRUE(StepUntil([] {
-        GameUIManager* ui = GameUIManager::Instance();
-        return ui && ui->stageStatus && ui->dialogue && ui->summonDungeonPopup && UIChatting::instance();
+        return DungeonScreens::Get().stageStatus && MissionScreens::Get().dialogue &&
+               DungeonScreens::Get().summonDungeonPopup && UIChatting::instance();
     }));
     world->Step(2);
     GameUIManager* ui = GameUIManager::Instance();
@@ -75,14 +77,14 @@ TEST_F(PlayScreenLayers, WindowsDrawOverThePlayControlsAndPopupsOverTheWindows) 
 
     const Layer controls[] = {{"player controller", ui->playerController.get()},
                               {"top menu", ui->topMenu.get()},
-                              {"map-name bar", ui->stageStatus.get()},
-                              {"boss bar", ui->stageStatus_boss.get()},
+                              {"map-name bar", DungeonScreens::Get().stageStatus.get()},
+                              {"boss bar", DungeonScreens::Get().stageStatus_boss.get()},
                               {"chat strip", UIChatting::instance()->simpleChatting.get()},
                               {"left window", ui->leftWindow.get()}};
     const Layer windows[] = {{"bottom panel", ui->bottom.get()},
                              {"shop", ShopScreens::Get().shopPopup.get()},
-                             {"dialogue", ui->dialogue.get()},
-                             {"summon dungeon", ui->summonDungeonPopup.get()},
+                             {"dialogue", MissionScreens::Get().dialogue.get()},
+                             {"summon dungeon", DungeonScreens::Get().summonDungeonPopup.get()},
                              {"options", ui->optionPopup.get()}};
     const Layer popups[] = {{"idle screen", ui->cameraOff.get()},
                             {"season notice", UISeasonResetPopup::instance().get()},
@@ -104,8 +106,8 @@ TEST_F(PlayScreenLayers, WindowsDrawOverThePlayControlsAndPopupsOverTheWindows) 
         }
     }
     // The top menu unfolds over the map-name bar and the boss bar.
-    EXPECT_GT(DrawnAt(uiRoot, ui->topMenu.get()), DrawnAt(uiRoot, ui->stageStatus.get()));
-    EXPECT_GT(DrawnAt(uiRoot, ui->topMenu.get()), DrawnAt(uiRoot, ui->stageStatus_boss.get()));
+    EXPECT_GT(DrawnAt(uiRoot, ui->topMenu.get()), DrawnAt(uiRoot, DungeonScreens::Get().stageStatus.get()));
+    EXPECT_GT(DrawnAt(uiRoot, ui->topMenu.get()), DrawnAt(uiRoot, DungeonScreens::Get().stageStatus_boss.get()));
     // The confirmation popup and the system messages answer the exit popup too.
     EXPECT_LT(DrawnAt(uiRoot, UIGameExitPopup::Instance().get()), DrawnAt(uiRoot, ui->alarmPopup.get()));
     EXPECT_LT(DrawnAt(uiRoot, ui->alarmPopup.get()), DrawnAt(uiRoot, UISystemMessage::Instance()));
@@ -156,7 +158,8 @@ TEST_F(PlayScreenLayers, TheRaisedChatStripLiesAboveTheOpenPanelWhosePagesFitInI
     ASSERT_TRUE(EnterPlay("Layers2"));
     ASSERT_TRUE(StepUntil([] {
         GameUIManager* ui = GameUIManager::Instance();
-        return ui && ui->bottom && ui->bottom->menuTab && UIChatting::instance() && ui->summonDungeonPopup;
+        return ui && ui->bottom && ui->bottom->menuTab && UIChatting::instance() &&
+               DungeonScreens::Get().summonDungeonPopup;
     }));
     world->Step(2);
     GameUIManager* ui = GameUIManager::Instance();
@@ -253,8 +256,8 @@ TEST_F(PlayScreenLayers, BackFromADungeonThePanelReopensOnItsTabWithTheChatStrip
     ASSERT_TRUE(player);
     ASSERT_TRUE(StepUntil([] {
         GameUIManager* ui = GameUIManager::Instance();
-        return ui && ui->bottom && ui->bottom->menuTab && UIChatting::instance() && ui->summonDungeonPopup &&
-               ui->dungeonResultPopup;
+        return ui && ui->bottom && ui->bottom->menuTab && UIChatting::instance() &&
+               DungeonScreens::Get().summonDungeonPopup && DungeonScreens::Get().dungeonResultPopup;
     }));
     world->Step(2);
     GameUIManager* ui = GameUIManager::Instance();
@@ -279,7 +282,7 @@ TEST_F(PlayScreenLayers, BackFromADungeonThePanelReopensOnItsTabWithTheChatStrip
     boss->OnDeath();
     ASSERT_TRUE(StepUntil([&] { return stage.currentStageType == StageType::stage; }));
     world->Step(2);
-    if (ui->dungeonResultPopup->IsOpen()) ui->dungeonResultPopup->Close();
+    if (DungeonScreens::Get().dungeonResultPopup->IsOpen()) DungeonScreens::Get().dungeonResultPopup->Close();
     world->Step(2);
 
     // The panel comes back on the tab chosen last; the chat strip stays readable above it.

@@ -8,7 +8,9 @@
 #include "engine/input/scripted_input_device.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/core/player/player.hpp"
+#include "game/guide/ui/guide_screens.hpp"
 #include "game/guide/ui/ui_guide_manager.hpp"
+#include "game/missions/ui/mission_screens.hpp"
 #include "game/missions/ui/ui_mission_success_popup.hpp"
 #include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
@@ -62,7 +64,7 @@ TEST_F(StartPopupsTest, AReturningPlayerMeetsThemOneAtATimeInTheirOrderAndTheGui
     ASSERT_TRUE(PressStart());
     ASSERT_TRUE(StepUntil([] { return GameUIManager::Instance() && Warning() && Warning()->levelChecked; }));
     StepUntil([] { return false; }, 1);
-    UIGuideManager& guide = *UI().guideManager;
+    UIGuideManager& guide = *GuideScreens::Get().guideManager;
 
     // The offline reward first, alone.
     EXPECT_EQ(ShownNow(), "offline ");
@@ -107,7 +109,7 @@ TEST_F(StartPopupsTest, TheDailyRewardALevelUpBringsWaitsForTheMissionBannerAndN
     ASSERT_EQ(ShownNow(), "") << "a new tamer meets no start popup";
     tamer->level = UIDailyReward::RewardMinLevel - 1;
     tamer->experience = 0;
-    UI().missionSuccessPopup->Open("mission");
+    MissionScreens::Get().missionSuccessPopup->Open("mission");
     tamer->GainExperience(tamer->GetNeedExperience(), tamer->level, false);
     ASSERT_EQ(tamer->level, UIDailyReward::RewardMinLevel);
     const UICommonRewardPopup& notice = *ShopScreens::Get().commonRewardPopup;
@@ -119,7 +121,7 @@ TEST_F(StartPopupsTest, TheDailyRewardALevelUpBringsWaitsForTheMissionBannerAndN
     bool together = false, covered = false;
     ASSERT_TRUE(StepUntil(
         [&] {
-            const bool banner = UI().missionSuccessPopup->IsShow();
+            const bool banner = MissionScreens::Get().missionSuccessPopup->IsShow();
             const bool daily = ShopScreens::Get().dailyReward->IsShow();
             together = together || (banner && daily);
             covered =

@@ -12,6 +12,8 @@
 #include "game/data/content_info.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
+#include "game/missions/ui/dialogue/ui_dialogue.hpp"
+#include "game/missions/ui/mission_screens.hpp"
 #include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_npc_shop.hpp"
 #include "game/town/pedlar_citizen.hpp"
@@ -167,10 +169,10 @@ TEST_F(PedlarTest, SellsItsStockOnlyAndWhatIsBoughtStaysBoughtForItsStay) {
         }
     }
     pedlar->OnClickTalk();
-    ASSERT_EQ(manager->dialogue->request.messages, std::vector<std::string>{"Pedlar_D1_1"});
-    ASSERT_EQ(manager->dialogue->request.entries.size(), 2u);
-    EXPECT_EQ(manager->dialogue->request.entries[1].dialogueKey, Pedlar::byeDialogueKey);
-    manager->dialogue->request.entries[0].onEvent(0);
+    ASSERT_EQ(MissionScreens::Get().dialogue->request.messages, std::vector<std::string>{"Pedlar_D1_1"});
+    ASSERT_EQ(MissionScreens::Get().dialogue->request.entries.size(), 2u);
+    EXPECT_EQ(MissionScreens::Get().dialogue->request.entries[1].dialogueKey, Pedlar::byeDialogueKey);
+    MissionScreens::Get().dialogue->request.entries[0].onEvent(0);
     ASSERT_TRUE(shop->isShow && shop->isPedlarShop);
     shop->OnClickTab(1);
     EXPECT_EQ(messages().back(), GameUtil::GetLocalizedText("UIConst_NPCShop_14"));
@@ -244,9 +246,9 @@ TEST_F(PedlarTest, RobbingTheBoxPaysItsLootOnceAndEndsTheTrade) {
     EXPECT_EQ(player->gold, gold);
     // Robbed, it talks but trades no more.
     pedlar->OnClickTalk();
-    EXPECT_EQ(manager->dialogue->request.messages, std::vector<std::string>{"Pedlar_D2_1"});
-    ASSERT_EQ(manager->dialogue->request.entries.size(), 1u);
-    EXPECT_EQ(manager->dialogue->request.entries[0].dialogueKey, Pedlar::byeDialogueKey);
+    EXPECT_EQ(MissionScreens::Get().dialogue->request.messages, std::vector<std::string>{"Pedlar_D2_1"});
+    ASSERT_EQ(MissionScreens::Get().dialogue->request.entries.size(), 1u);
+    EXPECT_EQ(MissionScreens::Get().dialogue->request.entries[0].dialogueKey, Pedlar::byeDialogueKey);
     pedlar->SetStealBox(false);
     EXPECT_TRUE(pedlar->isBoxStolen) << "the mark stays set";
 }

@@ -18,6 +18,24 @@
 #include "game/crafting/ui/ui_monster_get_popup.hpp"
 #include "game/crafting/ui/ui_skill_item_detail_popup.hpp"
 #include "game/data/dialogue_request.hpp"
+#include "game/dungeons/ui/dungeon_screens.hpp"
+#include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
+#include "game/dungeons/ui/ui_field_dungeon_popup.hpp"
+#include "game/dungeons/ui/ui_matching_popups.hpp"
+#include "game/dungeons/ui/ui_race_pvp_popups.hpp"
+#include "game/dungeons/ui/ui_stage_status.hpp"
+#include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
+#include "game/guide/ui/guide_screens.hpp"
+#include "game/guide/ui/ui_guide_dialogue.hpp"
+#include "game/guide/ui/ui_guide_manager.hpp"
+#include "game/guide/ui/ui_guide_message.hpp"
+#include "game/missions/ui/dialogue/ui_dialogue.hpp"
+#include "game/missions/ui/mission_screens.hpp"
+#include "game/missions/ui/ui_auto_move_alarm.hpp"
+#include "game/missions/ui/ui_dialogue_detail_mission_popup.hpp"
+#include "game/missions/ui/ui_mission_popup.hpp"
+#include "game/missions/ui/ui_mission_success_popup.hpp"
+#include "game/missions/ui/ui_sub_mission_popup.hpp"
 #include "game/panel/ui/party/ui_party_popup.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
 #include "game/shop/ui/back_end_save_reward.hpp"
@@ -83,35 +101,30 @@ protected:
         m->equipPopup = Add<UIEquipPopup>("equipPopup");
         m->costumePopup = Add<UICostumePopup>("costumePopup");
         m->summonPopup = Add<UISummonPopup>("summonPopup");
-        m->stageStatus = Add<UIStageStatus>("stageStatus");
+        DungeonScreens::Of(*m).stageStatus = Add<UIStageStatus>("stageStatus");
         m->bottom = Add<UIBottom>("bottom");
         m->moveMapEffect = Add<MoveMapEffect>("moveMapEffect");
         m->sleepEffect = Add<SleepEffect>("sleepEffect");
         ShopScreens::Of(*m).shopPopup = Add<UIShopPopup>("shopPopup");
         ShopScreens::Of(*m).gachaResultPopup = Add<UIGachaResultPopup>("gachaResultPopup");
         m->optionPopup = Add<UIOption>("optionPopup");
-        m->damageRaceDungeonPopup = Add<UIDamageRaceDungeonPopup>("damageRaceDungeonPopup");
-        m->waveDungeonPopup = Add<UIWaveDungeonPopup>("waveDungeonPopup");
-        m->summonDungeonPopup = Add<UISummonDungeonPopup>("summonDungeonPopup");
-        m->towerDungeonPopup = Add<UITowerDungeonPopup>("towerDungeonPopup");
-        m->coopTowerDungeonPopup = Add<UICoopTowerDungeonPopup>("coopTowerDungeonPopup");
-        m->dungeonResultPopup = Add<UIDungeonResultPopup>("dungeonResultPopup");
-        m->dungeonMatchingPopup = Add<UIDungeonMatchingPopup>("dungeonMatchingPopup");
+        DungeonScreens::Of(*m).damageRaceDungeonPopup = Add<UIDamageRaceDungeonPopup>("damageRaceDungeonPopup");
+        DungeonScreens::Of(*m).summonDungeonPopup = Add<UISummonDungeonPopup>("summonDungeonPopup");
+        DungeonScreens::Of(*m).dungeonResultPopup = Add<UIDungeonResultPopup>("dungeonResultPopup");
+        DungeonScreens::Of(*m).dungeonMatchingPopup = Add<UIDungeonMatchingPopup>("dungeonMatchingPopup");
         ShopScreens::Of(*m).restorePackagePopup = Add<UIRestorePackagePopup>("restorePackagePopup");
-        m->pvpDungeonPopup = Add<UIPvpDungeonPopup>("pvpDungeonPopup");
-        m->guildDungeonPopup = Add<UIGuildDungeonPopup>("guildDungeonPopup");
-        m->advanceDungeonPopup = Add<UIAdvanceDungeonPopup>("advanceDungeonPopup");
+        DungeonScreens::Of(*m).pvpDungeonPopup = Add<UIPvpDungeonPopup>("pvpDungeonPopup");
         m->topMenu = Add<TopMenuUI>("topMenu");
         ShopScreens::Of(*m).packageDetail = Add<UIShopPopup_packageDetail>("packageDetail");
         ShopScreens::Of(*m).seasonPass = Add<UISeasonPass>("seasonPass");
         ShopScreens::Of(*m).offlineRewardPopup = Add<UIOfflineRewardPopup>("offlineRewardPopup");
         CraftingScreens::Of(*m).mixMonsterPopup = Add<UIMixMonsterPopup>("mixMonsterPopup");
-        m->pvpMatchingPopup = Add<UIPvpMatchingPopup>("pvpMatchingPopup");
+        DungeonScreens::Of(*m).pvpMatchingPopup = Add<UIPvpMatchingPopup>("pvpMatchingPopup");
         m->playerController = Add<UIPlayerController>("playerController");
         CraftingScreens::Of(*m).itemSettingPopup = Add<UIItemSettingPopup>("itemSettingPopup");
         m->leftWindow = Add<UILeftWindow>("leftWindow");
         m->partyPopup = Add<PartyPopupProbe>("partyPopup");
-        m->dialogue = Add<UIDialogue>("dialogue");
+        MissionScreens::Of(*m).dialogue = Add<UIDialogue>("dialogue");
         m->minimapController = Add<UIMinimapController>("minimapController");
         CraftingScreens::Of(*m).craftPopup = Add<UICraftPopup>("craftPopup");
         ShopScreens::Of(*m).commonRewardPopup = Add<UICommonRewardPopup>("commonRewardPopup");
@@ -121,23 +134,24 @@ protected:
         CraftingScreens::Of(*m).cardBoxDetailPopup = Add<UICardBoxDetailPopup>("cardBoxDetailPopup");
         m->missionRelicDetailPopup = Add<UIMissionRelicDetailPopup>("missionRelicDetailPopup");
         CraftingScreens::Of(*m).skillItemDetailPopup = Add<UISkillItemDetailPopup>("skillItemDetailPopup");
-        m->guideDialogue = Add<UIGuideDialogue>("guideDialogue");
-        m->guideMessage = Add<UIGuideMessage>("guideMessage");
+        GuideScreens::Of(*m).guideDialogue = Add<UIGuideDialogue>("guideDialogue");
+        GuideScreens::Of(*m).guideMessage = Add<UIGuideMessage>("guideMessage");
         m->reviewPopup = Add<UIReviewPopup>("reviewPopup");
         m->accountSaveWarningPopup = Add<UIAccountSaveWarningPopup>("accountSaveWarningPopup");
         ShopScreens::Of(*m).backEndSaveReward = Add<BackEndSaveReward>("backEndSaveReward");
         ShopScreens::Of(*m).dailyReward = Add<UIDailyReward>("dailyReward");
-        m->missionPopup = Add<UIMissionPopup>("missionPopup");
-        m->dialogueDetailMissionPopup = Add<DialogueDetailMissionPopup>("dialogueDetailMissionPopup");
-        m->guideManager = Add<UIGuideManager>("guideManager");
+        MissionScreens::Of(*m).missionPopup = Add<UIMissionPopup>("missionPopup");
+        MissionScreens::Of(*m).dialogueDetailMissionPopup =
+            Add<DialogueDetailMissionPopup>("dialogueDetailMissionPopup");
+        GuideScreens::Of(*m).guideManager = Add<UIGuideManager>("guideManager");
         m->equipRelicListPopup = Add<UIEquipRelicListPopup>("equipRelicListPopup");
         m->skillPopup = Add<UISkillPopup>("skillPopup");
         ShopScreens::Of(*m).purchaseAuth = Add<UIPurchaseAuth>("purchaseAuth");
-        m->fieldDungeonPopup = Add<UIFieldDungeonPopup>("fieldDungeonPopup");
-        m->subMissionPopup = Add<UISubMissionPopup>("subMissionPopup");
+        DungeonScreens::Of(*m).fieldDungeonPopup = Add<UIFieldDungeonPopup>("fieldDungeonPopup");
+        MissionScreens::Of(*m).subMissionPopup = Add<UISubMissionPopup>("subMissionPopup");
         CraftingScreens::Of(*m).monsterGetPopup = Add<UIMonsterGetPopup>("monsterGetPopup");
-        m->missionSuccessPopup = Add<UIMissionSuccessPopup>("missionSuccessPopup");
-        m->autoMoveAlarm = Add<UIAutoMoveAlarm>("autoMoveAlarm");
+        MissionScreens::Of(*m).missionSuccessPopup = Add<UIMissionSuccessPopup>("missionSuccessPopup");
+        MissionScreens::Of(*m).autoMoveAlarm = Add<UIAutoMoveAlarm>("autoMoveAlarm");
         m->worldMap = Add<UIWorldMap>("worldMap");
         m->alarmPopup = UIAlarmPopup::Create(root());
         UIServerInfo::instance() = Add<ServerInfoProbe>("UIServerInfo");
@@ -161,12 +175,12 @@ TEST_F(GameUIManagerTest, CreationInitialisesThenSubscribesInOrder) {
 TEST_F(GameUIManagerTest, CloseAllRunsEveryStepInOrder) {
     GameUIManager* m = FullManager();
     m->gameObject()->SetActive(true);
-    m->damageRaceDungeonPopup->isShow = true;
-    m->pvpDungeonPopup->isShow = true;
+    DungeonScreens::Of(*m).damageRaceDungeonPopup->isShow = true;
+    DungeonScreens::Of(*m).pvpDungeonPopup->isShow = true;
     Calls().clear();
     m->CloseAllUI();
-    EXPECT_FALSE(m->damageRaceDungeonPopup->IsShow());
-    EXPECT_FALSE(m->pvpDungeonPopup->IsShow());
+    EXPECT_FALSE(DungeonScreens::Of(*m).damageRaceDungeonPopup->IsShow());
+    EXPECT_FALSE(DungeonScreens::Of(*m).pvpDungeonPopup->IsShow());
     // The alarm popup, the bottom panel with its popups, the shop's screens, the dungeon entries, the dialogue window,
     // the review question and the event list are real and are checked by their own tests.
     const std::vector<std::string> expected{
@@ -222,10 +236,10 @@ TEST_F(GameUIManagerTest, TheModelsRequestsReachTheScreensAndPassWithoutThem) {
     const std::vector<RaceOpponentInfo> users;
     EXPECT_TRUE(screens->OpenDungeonMatching(&users, [](const std::vector<RaceOpponentInfo>*) {}));
     // With no popup the caller is told to go on by itself, and the screens stay out of the way.
-    engine::Object::DestroyImmediate(m->dungeonMatchingPopup->gameObject());
+    engine::Object::DestroyImmediate(DungeonScreens::Of(*m).dungeonMatchingPopup->gameObject());
     bool ended = false;
     EXPECT_FALSE(screens->OpenDungeonMatching(&users, [&](const std::vector<RaceOpponentInfo>*) { ended = true; }));
-    engine::Object::DestroyImmediate(m->dialogue->gameObject());
+    engine::Object::DestroyImmediate(MissionScreens::Of(*m).dialogue->gameObject());
     EXPECT_FALSE(screens->HasDialogue());
     EXPECT_EQ(screens->LastDialogueLine(), "");
     screens->OpenDialogue(DialogueRequest{}, true);
