@@ -93,6 +93,7 @@ void Monster::InitStatus(const MonsterInfo& info, const CustomMonsterInfo& custo
 
 void Monster::InitializeFromMonster(const MonsterInfo& info, engine::Vector2 position) {
     Entity::InitializeFromMonster(info, position);
+    if (UIHealthBar) UIHealthBar->SetElementIcon(ScriptableMonster::Instance().GetElementIcon(defenceElement));
     monsterInfo = &info;
     startPosition = position;
     nameLabelSet = false;

@@ -79,6 +79,8 @@ public:
     void GiveDeathRewards(Player& killer);
 
     // Entity operations.
+    EntityKind Kind() const override { return EntityKind::Monster; }
+    bool IsBoss() const override { return isBoss; }
     bool EventDied() override { return Health <= 0; }
     void Initalize() override;
     void FrameLateUpdate() override;

@@ -12,7 +12,6 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/monsters/spirit.hpp"
 #include "game/monsters/summon.hpp"
-#include "game/skills/display/health_point_progress_bar.hpp"
 #include "game/skills/targeting/aggro_area.hpp"
 
 namespace game {

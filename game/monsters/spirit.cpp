@@ -16,7 +16,6 @@
 #include "game/core/player/player_feedback.hpp"
 #include "game/data/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/skills/display/health_point_progress_bar.hpp"
 #include "game/skills/targeting/auto_select_target.hpp"
 
 namespace game {
@@ -46,6 +45,7 @@ void Spirit::InitializeSummon(Entity* ownerEntity, const MonsterInfo& info, int3
 
 void Spirit::InitializeFromMonster(const MonsterInfo& info, engine::Vector2 position) {
     Entity::InitializeFromMonster(info, position);
+    if (UIHealthBar) UIHealthBar->SetElementIcon(ScriptableMonster::Instance().GetElementIcon(defenceElement));
     monsterInfo = &info;
     nameLabelSet = true;
     if (nameOverlay) nameOverlay->text.clear();

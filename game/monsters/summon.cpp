@@ -51,6 +51,7 @@ void Summon::InitializeSummon(Player* owner, const MonsterInfo& info, int32_t su
 
 void Summon::InitializeFromMonster(const MonsterInfo& info, engine::Vector2 position) {
     Entity::InitializeFromMonster(info, position);
+    if (UIHealthBar) UIHealthBar->SetElementIcon(ScriptableMonster::Instance().GetElementIcon(defenceElement));
     monsterInfo = &info;
     moveSpeedRate = info.moveSpeedRate;
     nameLabelSet = true;
@@ -179,6 +180,11 @@ void Summon::RefreshNameOverlayColor() {
 }
 
 bool Summon::IsLocalPlayer() const { return ownerPlayer && ownerPlayer.get() == Player::localPlayer.get(); }
+Player* Summon::OwningPlayer() const { return ownerPlayer.get(); }
+
+void Summon::PublishOwnHealth() {
+    if (IsLocalPlayer()) ObserverManager::Instance().Notify(SummonHealthMessage(GetIntKey(), Health, HealthMax()));
+}
 bool Summon::IsLocalPlayerTeam() const { return ownerPlayer && ownerPlayer->IsLocalPlayerTeam(); }
 bool Summon::IsLocalPlayerParty() const { return ownerPlayer && ownerPlayer->IsLocalPlayerParty(); }
 bool Summon::IsAutoMode() const { return ownerPlayer && ownerPlayer->IsAutoMode(); }

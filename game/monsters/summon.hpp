@@ -69,6 +69,9 @@ public:
     bool IsLocalPlayerParty() const override;
     bool IsLocalPlayerTeam() const override;
     bool IsLocalPlayer() const override;
+    EntityKind Kind() const override { return EntityKind::Summon; }
+    Player* OwningPlayer() const override;
+    bool FallenBehindOwner() const override { return EventOwnerTooFarToFollow(); }
     void InitializeFromMonster(const MonsterInfo& info, engine::Vector2 position) override;
     const std::string& GetName() const override;
     void RelabelName() override;
@@ -87,6 +90,7 @@ public:
 
 protected:
     bool SkipsMinimap() const override { return true; }
+    void PublishOwnHealth() override;
 
 private:
     EntityState UpdateStateIdle();

@@ -3,11 +3,11 @@
 #include "engine/core/fields.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
+#include "game/core/entity/speech_bubble_controller.hpp"
 #include "game/core/map/stage_link.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/game_screens.hpp"
 #include "game/data/game_util.hpp"
-#include "game/town/speech_bubble_controller.hpp"
 
 namespace game {
 

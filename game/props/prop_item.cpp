@@ -11,6 +11,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/tween/render_tweens.hpp"
 #include "engine/tween/tweens.hpp"
+#include "game/core/entity/speech_bubble_controller.hpp"
 #include "game/core/map/stage_link.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/term_message.hpp"
@@ -18,7 +19,6 @@
 #include "game/data/game_util.hpp"
 #include "game/props/prop_hits.hpp"
 #include "game/props/prop_item_respawner.hpp"
-#include "game/town/speech_bubble_controller.hpp"
 
 namespace game {
 

@@ -10,11 +10,11 @@
 #include "engine/physics/collider_2d.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/core/animation/sprite_animation.hpp"
+#include "game/core/entity/speech_bubble_controller.hpp"
 #include "game/props/prop_box.hpp"
 #include "game/props/prop_item.hpp"
 #include "game/props/prop_sign.hpp"
 #include "game/props/prop_skill_item.hpp"
-#include "game/town/speech_bubble_controller.hpp"
 #include "game/town/town_components.hpp"
 
 namespace game {

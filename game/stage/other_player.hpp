@@ -71,6 +71,7 @@ public:
     void RefreshNameOverlayColor();
 
     // Player and entity operations this character answers for itself.
+    EntityKind Kind() const override { return EntityKind::OtherPlayer; }
     void Start() override;
     void RefreshPlayerInside() override;
     void UpdateNameOverlay() override;

@@ -11,12 +11,12 @@
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/entity/entity_system.hpp"
+#include "game/core/entity/speech_bubble_controller.hpp"
 #include "game/core/game_utils.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/resource_cache.hpp"
 #include "game/data/game_util.hpp"
-#include "game/town/speech_bubble_controller.hpp"
 #include "game/town/town_components.hpp"
 
 namespace game {

@@ -85,6 +85,7 @@ public:
     bool nameLabelSet = false;
 
     void VisitFields(engine::FieldVisitor& v) override;
+    EntityKind Kind() const override { return EntityKind::Npc; }
 
     // Sets the NPC up from its definition, with home as the centre of its wandering. Called once per spawn.
     void InitNpcInfo(const NpcInfo& info, engine::Vector2 home);

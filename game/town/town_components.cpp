@@ -12,7 +12,6 @@
 #include "game/town/npc.hpp"
 #include "game/town/pedlar.hpp"
 #include "game/town/pedlar_citizen.hpp"
-#include "game/town/speech_bubble_controller.hpp"
 
 namespace game {
 void RegisterTownComponents() {

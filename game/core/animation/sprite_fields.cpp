@@ -13,7 +13,6 @@
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/player/player.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
-#include "game/skills/display/health_point_progress_bar.hpp"
 #include "game/skills/targeting/auto_select_target.hpp"
 
 namespace game {

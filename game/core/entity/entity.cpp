@@ -16,6 +16,7 @@
 #include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/entity/entity_system.hpp"
+#include "game/core/entity/speech_bubble_controller.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/map/stage_link.hpp"
 #include "game/core/observer/observer_messages.hpp"
@@ -25,14 +26,9 @@
 #include "game/core/screens/game_screens.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/data/game_util.hpp"
-#include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/monsters/summon.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
-#include "game/skills/display/health_point_progress_bar.hpp"
 #include "game/skills/kinds/spawn_spirit_skill.hpp"
-#include "game/town/speech_bubble_controller.hpp"
-#include "game/town/town_components.hpp"
 
 namespace game {
 namespace {
@@ -280,7 +276,6 @@ void Entity::InitializeFromMonster(const MonsterInfo& info, engine::Vector2 posi
     defenceElement = info.defElementType;
     grade = info.grade;
     tier = info.tier;
-    if (UIHealthBar) UIHealthBar->SetElementIcon(static_cast<int32_t>(defenceElement));
     const float s = AnchorScaleRate();
     if (namePosTransform) {
         namePosTransform->SetLocalPosition(engine::Vector3::up() * (info.namePivotY * s));
@@ -368,7 +363,7 @@ int32_t Entity::SkillLayerPlayer() { return LayerBit("Player"); }
 int32_t Entity::SkillLayerMonster() { return LayerBit("Monster"); }
 
 int32_t Entity::SkillLayer(const Entity* caster, bool inverse) {
-    const bool monsterSide = dynamic_cast<const Monster*>(caster) != nullptr || StageLink::Current().IsPvpMode();
+    const bool monsterSide = (caster && caster->Kind() == EntityKind::Monster) || StageLink::Current().IsPvpMode();
     if (!monsterSide) return inverse ? SkillLayerPlayer() : SkillLayerMonster();
     return inverse ? SkillLayerMonster() : SkillLayerPlayer();
 }
@@ -472,7 +467,7 @@ void Entity::InitilizeSpeechBubble() {
     if (!speechBubbleController) {
         engine::Transform* under = animationController ? animationController->transform()->parent() : transform();
         engine::GameObject* bubble = nullptr;
-        RegisterTownComponents();
+        SpeechBubbleController::RegisterComponents();
         if (const engine::GameObjectTemplate* tmpl =
                 ResourceCache::Instance().Load<engine::GameObjectTemplate>(SpeechBubbleController::TemplatePath))
             bubble = engine::Instantiate(*tmpl, under);
@@ -532,12 +527,11 @@ void Entity::PublishHealthChanged(Entity* actor) {
     StageLink& stage = StageLink::Current();
     if (stage.IsPvpMode()) {
         ObserverManager::Instance().Notify(PvpHealthMessage(actor->IsLocalPlayerTeam()));
-    } else if (dynamic_cast<Monster*>(actor) &&
+    } else if (actor->Kind() == EntityKind::Monster &&
                (stage.CurrentStageType() == StageType::summon || stage.CurrentStageType() == StageType::trainer)) {
         stage.RefreshDungeonMonsterHealth();
     }
-    if (auto* summon = dynamic_cast<Summon*>(actor); summon && summon->IsLocalPlayer())
-        ObserverManager::Instance().Notify(SummonHealthMessage(summon->GetIntKey(), actor->Health, actor->HealthMax()));
+    actor->PublishOwnHealth();
 }
 
 float Entity::GetCurrentSkillCastRange() const {

@@ -143,6 +143,12 @@ public:
     virtual bool IsLocalPlayerParty() const { return false; }
     virtual bool IsLocalPlayerTeam() const { return false; }
     virtual bool IsLocalPlayer() const { return false; }
+    virtual EntityKind Kind() const { return EntityKind::Other; }
+    // The player a summon fights for; null for every other actor.
+    virtual Player* OwningPlayer() const { return nullptr; }
+    virtual bool IsBoss() const { return false; }
+    // A summon that has fallen too far behind its owner to look for targets; false for every other actor.
+    virtual bool FallenBehindOwner() const { return false; }
     virtual void WarpPosition(engine::Vector2 position);
     virtual void InitializeFromMonster(const MonsterInfo& info, engine::Vector2 position);
     // The actor's shown name, empty here; the object's own name stays `gameObject()->name`.
@@ -324,6 +330,9 @@ protected:
     // Makes the "DamageController" child that shows this actor's damage numbers on first need, at (0, 0.4) under
     // `damageEffectControllerPos` (under the actor itself without one), and binds it to the actor.
     void AttachDamageEffectController();
+    // After the shared health messages: what an actor of a kind also tells of its own health (a summon of the
+    // local player, its slot's bar).
+    virtual void PublishOwnHealth() {}
     // Actors with summons of their own drop them with their buffs.
     virtual void ClearOwnSummons() {}
     // Whether a spawn buff's skill is cast this tick: self-cast skills always, others when the target is within

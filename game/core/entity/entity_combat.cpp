@@ -14,10 +14,8 @@
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
 #include "game/data/game_util.hpp"
-#include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/monsters/spirit.hpp"
-#include "game/monsters/summon.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/kinds/buff_skills.hpp"
 #include "game/skills/kinds/spawn_spirit_skill.hpp"
@@ -287,8 +285,8 @@ double Entity::DealDamageAt(Entity* target, Entity* attacker, int32_t skillKey, 
     bool spared = false;
     if (stage.IsDefaultMode()) {
         auto* player = dynamic_cast<Player*>(target);
-        auto* summon = dynamic_cast<Summon*>(target);
-        spared = (player && !player->isLocalPlayer()) || (summon && !summon->IsLocalPlayer());
+        spared =
+            (player && !player->isLocalPlayer()) || (target->Kind() == EntityKind::Summon && !target->IsLocalPlayer());
     }
     if (!spared) target->Health -= removed;
 
@@ -311,7 +309,7 @@ void Entity::ShowDamage(Entity* target, Entity* attacker, int32_t skillKey, doub
         target->damageEffectController->AddDamageEffectInfo(attacker, hitCount, skillKey, amount, type, lookDirection,
                                                             angle);
     target->OnHit(attacker);
-    if (Health <= 0 && (dynamic_cast<Player*>(target) || dynamic_cast<Summon*>(target)))
+    if (Health <= 0 && (dynamic_cast<Player*>(target) || target->Kind() == EntityKind::Summon))
         target->SetDeadAutoTargetEntity(this);
 }
 

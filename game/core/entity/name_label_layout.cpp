@@ -12,12 +12,9 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/core/entity/entity.hpp"
+#include "game/core/entity/health_point_progress_bar.hpp"
+#include "game/core/entity/speech_bubble_controller.hpp"
 #include "game/core/player/player.hpp"
-#include "game/monsters/summon.hpp"
-#include "game/skills/display/health_point_progress_bar.hpp"
-#include "game/stage/other_player.hpp"
-#include "game/town/npc.hpp"
-#include "game/town/speech_bubble_controller.hpp"
 
 namespace game {
 namespace {
@@ -25,9 +22,9 @@ namespace {
 // Whose name is placed first: the local player's, then NPCs', other players', summons', the rest.
 int RankOf(const Entity& e) {
     if (&e == Player::localPlayer.get()) return 0;
-    if (dynamic_cast<const Npc*>(&e)) return 1;
-    if (dynamic_cast<const OtherPlayer*>(&e)) return 2;
-    if (dynamic_cast<const Summon*>(&e)) return 3;
+    if (e.Kind() == EntityKind::Npc) return 1;
+    if (e.Kind() == EntityKind::OtherPlayer) return 2;
+    if (e.Kind() == EntityKind::Summon) return 3;
     return 4;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/physics/collider_2d.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/chat/scriptable_emoji.hpp"
+#include "game/core/entity/speech_bubble_controller.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_control_state.hpp"
@@ -28,7 +29,6 @@
 #include "game/stage/stage_manager.hpp"
 #include "game/town/npc.hpp"
 #include "game/town/scriptable_npc.hpp"
-#include "game/town/speech_bubble_controller.hpp"
 
 // What an NPC has to say to the local player: its mark over the head, whether it offers the talk button, and the
 // choices of its dialogue (guide talk, talk tasks, completions, missions to start and its job).

@@ -3,8 +3,6 @@
 #include "engine/core/transform.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
-#include "game/monsters/monster.hpp"
-#include "game/monsters/summon.hpp"
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/kinds/buff_skills.hpp"
 
@@ -27,7 +25,7 @@ bool DamageSkill::TargetWithinReach(const Entity* caster, engine::Vector2& desti
 }
 
 Entity* DamageSkill::CreditedCaster(Entity* caster) {
-    if (auto* summon = dynamic_cast<Summon*>(caster)) return summon->ownerPlayer.get();
+    if (caster && caster->Kind() == EntityKind::Summon) return caster->OwningPlayer();
     return caster;
 }
 

@@ -1,4 +1,3 @@
-#include "game/monsters/summon_command_skills.hpp"
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/definitions/damage_skill.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
@@ -11,6 +10,7 @@
 #include "game/skills/kinds/projectile_skill.hpp"
 #include "game/skills/kinds/range_damage_skill.hpp"
 #include "game/skills/kinds/spawn_spirit_skill.hpp"
+#include "game/skills/kinds/summon_command_skills.hpp"
 #include "game/skills/kinds/target_damage_skill.hpp"
 
 namespace game {

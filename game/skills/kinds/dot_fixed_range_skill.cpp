@@ -6,8 +6,6 @@
 #include "engine/log/log.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
-#include "game/monsters/monster.hpp"
-#include "game/monsters/summon.hpp"
 #include "game/skills/effects/dot_fixed_range_skill_effect.hpp"
 
 namespace game {
@@ -49,7 +47,7 @@ void DotFixedRangeSkill::ApplySkill(Entity* caster, int32_t level, Entity* hitTa
     auto* effect = go->GetComponent<DotFixedRangeSkillEffect>();
     if (!effect) return;
     Entity* owner = caster;
-    if (auto* summon = dynamic_cast<Summon*>(caster); summon && summon->ownerPlayer) owner = summon->ownerPlayer.get();
+    if (Player* player = caster->OwningPlayer()) owner = player;
     effect->ownerCaster = owner;
     effect->caster = caster;
     effect->damage = caster->Damage() * static_cast<double>(damage.GetValue(level));

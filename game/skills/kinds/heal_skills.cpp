@@ -3,8 +3,6 @@
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/game_util.hpp"
-#include "game/monsters/monster.hpp"
-#include "game/monsters/summon.hpp"
 #include "game/skills/kinds/area_query.hpp"
 
 namespace game {
@@ -18,7 +16,7 @@ namespace {
 std::vector<Entity*> HealGroup(Entity* caster) {
     Player* owner = dynamic_cast<Player*>(caster);
     if (!owner) {
-        if (auto* summon = dynamic_cast<Summon*>(caster)) owner = summon->ownerPlayer.get();
+        if (caster && caster->Kind() == EntityKind::Summon) owner = caster->OwningPlayer();
         if (!owner) return {caster};
     }
     std::vector<Entity*> group{owner};

@@ -6,8 +6,6 @@
 #include "engine/physics/collider_2d.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/data/game_util.hpp"
-#include "game/monsters/monster.hpp"
-#include "game/monsters/summon.hpp"
 #include "game/skills/effects/one_time_target_skill_effect.hpp"
 #include "game/skills/effects/skill_components.hpp"
 #include "game/skills/kinds/area_query.hpp"
@@ -58,7 +56,7 @@ bool NonTargetAreaDamage::CheckTarget(const Entity* caster) const {
 bool NonTargetAreaDamage::CheckDistance(const Entity* caster, int32_t, engine::Vector2& destination) const {
     if (!caster) return false;
     const Entity* target = caster->target();
-    if (dynamic_cast<const Monster*>(caster) && target) {
+    if (caster->Kind() == EntityKind::Monster && target) {
         destination = PositionOf(target);
         return GameUtil::GetDistance(caster, target) <= EffectiveCastRange(caster, target);
     }

@@ -6,7 +6,6 @@
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "game/core/entity/entity.hpp"
-#include "game/monsters/monster.hpp"
 #include "game/skills/kinds/area_query.hpp"
 
 namespace game {
@@ -27,7 +26,7 @@ void AggroArea::Step() {
     searchTimer += engine::Time::deltaTime();
     Entity* o = owner.get();
     float interval = AGGRO_INTERVAL_IDLE;
-    if (auto* monster = dynamic_cast<Monster*>(o); monster && monster->isBoss)
+    if (o && o->IsBoss())
         interval = AGGRO_INTERVAL_BOSS;
     else if (o && o->target())
         interval = AGGRO_INTERVAL_ENGAGED;

@@ -8,8 +8,6 @@
 #include "game/core/entity/entity.hpp"
 #include "game/core/map/stage_link.hpp"
 #include "game/core/player/player.hpp"
-#include "game/monsters/monster.hpp"
-#include "game/monsters/summon.hpp"
 
 namespace game {
 
@@ -39,7 +37,7 @@ void AutoSelectTarget::RefreshTarget(const Entity* excluded, bool pvp) {
     Entity* owner = ownerEntity.get();
     if (!owner) return;
     // A summon that has fallen behind its owner keeps what it has until it is back within reach.
-    if (auto* summon = dynamic_cast<Summon*>(owner); summon && summon->EventOwnerTooFarToFollow()) return;
+    if (owner->FallenBehindOwner()) return;
     if (owner->battleModeType == BattleModeType::None) return;
     float radius = StageLink::Current().IsAutoModeStage() ? AUTO_TARGET_RANGE : TARGET_RANGE;
     Entity* found = FindNearestTarget(excluded, pvp, radius);
@@ -71,7 +69,8 @@ Entity* AutoSelectTarget::FindNearestTarget(const Entity* excluded, bool pvp, fl
             candidate = c->gameObject()->GetComponent<Entity>();
             if (!candidate || owner->IsLocalPlayerTeam() == candidate->IsLocalPlayerTeam()) continue;
         } else {
-            candidate = c->gameObject()->GetComponent<Monster>();
+            candidate = c->gameObject()->GetComponent<Entity>();
+            if (candidate && candidate->Kind() != EntityKind::Monster) continue;
         }
         if (!candidate || candidate == owner || candidate == excluded || !Entity::CheckEnableTarget(candidate))
             continue;

@@ -12,9 +12,9 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "game/core/animation/sprite_fields.hpp"
 #include "game/core/entity/entity.hpp"
+#include "game/core/entity/health_point_progress_bar.hpp"
 #include "game/core/options/option_settings.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/skills/display/health_point_progress_bar.hpp"
 #include "tests/game/combat_display/combat_display_fixture.hpp"
 
 namespace {
@@ -83,17 +83,22 @@ TEST_F(HealthBarTest, TrailingFillFollowsADropAtItsSpeedAndARiseAtOnce) {
 
 TEST_F(HealthBarTest, ElementIconComesFromTheMonsterTable) {
     ScriptableMonster::Instance().elementIcons = {{"sprites/common#glow"}, {"sprites/common#target_marker"}};
-    bar->SetElementIcon(0);  // no renderer: nothing to set
+    const ScriptableMonster& table = ScriptableMonster::Instance();
+    bar->SetElementIcon(table.GetElementIcon(ElementType::normal));  // no renderer: nothing to set
     auto* icon = world->Create("Element", bar->transform())->AddComponent<engine::SpriteRenderer>();
     bar->sp_element = icon;
-    bar->SetElementIcon(1);
+    bar->SetElementIcon(table.GetElementIcon(ElementType::fire));
     ASSERT_NE(icon->sprite, nullptr);
     EXPECT_EQ(icon->sprite->reference, "sprites/common#target_marker");
     for (int32_t beyond : {2, 7, -1}) {
-        bar->SetElementIcon(0);
-        bar->SetElementIcon(beyond);
+        bar->SetElementIcon(table.GetElementIcon(ElementType::normal));
+        bar->SetElementIcon(table.GetElementIcon(static_cast<ElementType>(beyond)));
         EXPECT_EQ(icon->sprite, nullptr) << beyond;
     }
+    const SpriteRef blank;
+    bar->SetElementIcon(table.GetElementIcon(ElementType::normal));
+    bar->SetElementIcon(&blank);
+    EXPECT_EQ(icon->sprite, nullptr);
 }
 
 TEST_F(HealthBarTest, ActorsBarStaysShownWhileItsDamageTextsAreActive) {

@@ -1,3 +1,5 @@
+#include "game/core/entity/name_label_layout.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,11 +12,10 @@
 #include "engine/render/sprite.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
-#include "game/core/entity/name_label_layout.hpp"
+#include "game/core/entity/health_point_progress_bar.hpp"
+#include "game/core/entity/speech_bubble_controller.hpp"
 #include "game/monsters/summon.hpp"
-#include "game/skills/display/health_point_progress_bar.hpp"
 #include "game/town/npc.hpp"
-#include "game/town/speech_bubble_controller.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 
 namespace {

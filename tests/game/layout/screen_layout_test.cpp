@@ -100,7 +100,6 @@
 #include "game/startup/ui/ui_game_exit_popup.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/town/npc.hpp"
-#include "game/town/speech_bubble_controller.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"

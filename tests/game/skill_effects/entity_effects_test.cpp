@@ -10,6 +10,7 @@
 #include "engine/render/render_system.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
+#include "game/core/entity/speech_bubble_controller.hpp"
 #include "game/core/player/player.hpp"
 #include "game/dungeons/tables/scriptable_stage.hpp"
 #include "game/shop/scriptable_shop.hpp"
@@ -20,7 +21,6 @@
 #include "game/skills/effects/one_time_target_skill_effect.hpp"
 #include "game/skills/effects/skill_effect_animation.hpp"
 #include "game/skills/kinds/dot_fixed_range_skill.hpp"
-#include "game/town/speech_bubble_controller.hpp"
 #include "tests/game/skill_effects/effects_fixture.hpp"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "engine/core/random.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "game/core/entity/speech_bubble_controller.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
@@ -18,7 +19,6 @@
 #include "game/props/scriptable_prop.hpp"
 #include "game/stage/map_roof_collider.hpp"
 #include "game/stage/spawners/uce_area_prop_spawner.hpp"
-#include "game/town/speech_bubble_controller.hpp"
 #include "tests/game/stage/stage_fixture.hpp"
 #include "tests/support/flat_nav_mesh.hpp"
 

@@ -7,10 +7,10 @@
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/text_renderer.hpp"
+#include "game/core/entity/speech_bubble_controller.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/data/game_util.hpp"
-#include "game/town/speech_bubble_controller.hpp"
 #include "tests/game/town/town_fixture.hpp"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "engine/core/random.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/backend/back_end_server_manager.hpp"
+#include "game/core/entity/speech_bubble_controller.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
@@ -20,7 +21,6 @@
 #include "game/town/pedlar_spawner.hpp"
 #include "game/town/prop_pedlar_box.hpp"
 #include "game/town/scriptable_pedlar.hpp"
-#include "game/town/speech_bubble_controller.hpp"
 #include "tests/game/stage/stage_fixture.hpp"
 
 namespace {

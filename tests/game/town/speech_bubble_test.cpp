@@ -11,9 +11,9 @@
 #include "engine/render/text_renderer.hpp"
 #include "engine/text/rich_text.hpp"
 #include "engine/text/utf.hpp"
+#include "game/core/entity/speech_bubble_controller.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/summon.hpp"
-#include "game/town/speech_bubble_controller.hpp"
 #include "game/town/town_components.hpp"
 #include "tests/game/town/town_fixture.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/component_registry.hpp"
 #include "engine/render/render_components.hpp"
-#include "game/skills/display/health_point_progress_bar.hpp"
+#include "game/core/entity/health_point_progress_bar.hpp"
 #include "game/skills/ui/display/ui_damage_text.hpp"
 #include "game/skills/ui/display/ui_damage_text_controller.hpp"
 #include "game/ui/tween/property_tweens.hpp"

@@ -1,4 +1,4 @@
-#include "game/skills/display/health_point_progress_bar.hpp"
+#include "game/core/entity/health_point_progress_bar.hpp"
 
 #include <cmath>
 
@@ -10,7 +10,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/sprite_renderer.hpp"
-#include "game/monsters/scriptable_monster.hpp"
+#include "game/data/sprite_ref.hpp"
 
 namespace game {
 
@@ -28,11 +28,9 @@ void HealthPointProgressBar::SetHealthPoint(double current, double maximum) {
         FillAnimationTransform->SetLocalScale({rate, 1, 0});
 }
 
-void HealthPointProgressBar::SetElementIcon(int32_t element) {
+void HealthPointProgressBar::SetElementIcon(const SpriteRef* icon) {
     if (!sp_element) return;
-    const std::vector<SpriteRef>& icons = ScriptableMonster::Instance().elementIcons;
-    const bool known = element >= 0 && static_cast<size_t>(element) < icons.size() && !icons[element].empty();
-    sp_element->sprite = known ? engine::LoadSprite(icons[element].reference) : nullptr;
+    sp_element->sprite = icon && !icon->empty() ? engine::LoadSprite(icon->reference) : nullptr;
 }
 
 namespace {

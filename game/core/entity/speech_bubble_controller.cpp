@@ -1,12 +1,14 @@
-#include "game/town/speech_bubble_controller.hpp"
+#include "game/core/entity/speech_bubble_controller.hpp"
 
 #include <algorithm>
 
+#include "engine/core/component_registry.hpp"
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/font.hpp"
+#include "engine/render/render_components.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
@@ -17,14 +19,17 @@
 #include "game/chat/scriptable_emoji.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/game_util.hpp"
-#include "game/monsters/monster.hpp"
-#include "game/monsters/summon.hpp"
 
 namespace game {
 
 const engine::Color SpeechBubbleController::LocalPlayerTextColor = engine::Color::black();
 const engine::Color SpeechBubbleController::DefaultTextColor = engine::Color::black();
 const engine::Color SpeechBubbleController::MonsterTextColor = engine::Color::red();
+
+void SpeechBubbleController::RegisterComponents() {
+    engine::RegisterRenderComponents();
+    engine::ComponentRegistry::RegisterOnce<SpeechBubbleController>("SpeechBubbleController");
+}
 
 void SpeechBubbleController::VisitFields(engine::FieldVisitor& v) {
     Component::VisitFields(v);
@@ -77,7 +82,7 @@ void SpeechBubbleController::ShowSpeechBubble(std::string_view text, Entity* spe
             // Another player's words may hold tags; they must read as typed.
             shown = engine::EscapeRichText(text);
         }
-    } else if (dynamic_cast<Monster*>(speaker)) {
+    } else if (speaker && speaker->Kind() == EntityKind::Monster) {
         color = MonsterTextColor;
     }
     if (Message) Message->color = color;

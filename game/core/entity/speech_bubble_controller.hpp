@@ -37,6 +37,9 @@ public:
     static const engine::Color DefaultTextColor;
     static const engine::Color MonsterTextColor;
 
+    // Registers what the bubble's template is made of, for copying it.
+    static void RegisterComponents();
+
     engine::Ref<engine::GameObject> panel;
     engine::Ref<engine::GameObject> obj_speechBubble;
     engine::Ref<engine::GameObject> obj_iconBubble;

@@ -14,6 +14,8 @@ class Transform;
 
 namespace game {
 
+struct SpriteRef;
+
 // The small health bar drawn above an actor: the fill's x scale is the health rate, and a trailing fill behind it
 // follows a drop slowly so that the lost part stays visible for a moment; a rise shows at once on both. Monsters
 // also show the icon of their defence element.
@@ -32,8 +34,8 @@ public:
     float raisedBy = 0;
 
     void SetHealthPoint(double current, double maximum);
-    // The monster table's icon of that element, or none past the end of the icons.
-    void SetElementIcon(int32_t element);
+    // Shows that element icon; none for a missing or empty icon.
+    void SetElementIcon(const SpriteRef* icon);
 
     // A bar under `parent` whose left end lies at `leftEnd`: a dark back, the trailing fill and the fill, `width`
     // units long, drawn on the sorting layer given, with room for the element icon at its right end.

@@ -1,4 +1,4 @@
-#include "game/monsters/summon_command_skills.hpp"
+#include "game/skills/kinds/summon_command_skills.hpp"
 
 #include "engine/core/transform.hpp"
 #include "game/core/player/player.hpp"
