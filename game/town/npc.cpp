@@ -17,6 +17,8 @@
 
 namespace game {
 
+engine::GameObject* Npc::HeadIcon() const { return obj_jobIcon.get(); }
+
 void Npc::VisitFields(engine::FieldVisitor& v) {
     Entity::VisitFields(v);
     v.Field("obj_jobIcon", obj_jobIcon);

@@ -86,6 +86,7 @@ public:
 
     void VisitFields(engine::FieldVisitor& v) override;
     EntityKind Kind() const override { return EntityKind::Npc; }
+    engine::GameObject* HeadIcon() const override;
 
     // Sets the NPC up from its definition, with home as the centre of its wandering. Called once per spawn.
     void InitNpcInfo(const NpcInfo& info, engine::Vector2 home);

@@ -147,6 +147,8 @@ public:
     // The player a summon fights for; null for every other actor.
     virtual Player* OwningPlayer() const { return nullptr; }
     virtual bool IsBoss() const { return false; }
+    // The icon the actor shows over its head beside its emoji (an NPC's job); null for none.
+    virtual engine::GameObject* HeadIcon() const { return nullptr; }
     // A summon that has fallen too far behind its owner to look for targets; false for every other actor.
     virtual bool FallenBehindOwner() const { return false; }
     virtual void WarpPosition(engine::Vector2 position);

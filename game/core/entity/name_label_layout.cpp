@@ -190,9 +190,8 @@ void RaiseBar(HealthPointProgressBar& bar, float rise) {
 
 // The mark shown over an NPC's head (its mission's mark or its job's icon); null when none shows.
 engine::SpriteRenderer* ShownMark(Entity& e) {
-    auto* npc = dynamic_cast<Npc*>(&e);
-    if (!npc) return nullptr;
-    for (engine::GameObject* go : {npc->obj_emoji.get(), npc->obj_jobIcon.get()}) {
+    if (e.Kind() != EntityKind::Npc) return nullptr;
+    for (engine::GameObject* go : {e.obj_emoji.get(), e.HeadIcon()}) {
         if (!go || !go->activeInHierarchy()) continue;
         auto* sprite = go->GetComponent<engine::SpriteRenderer>();
         engine::Rect r;
