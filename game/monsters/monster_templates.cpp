@@ -7,6 +7,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
+#include "game/core/entity/health_point_progress_bar.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"

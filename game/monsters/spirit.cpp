@@ -12,6 +12,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
+#include "game/core/entity/health_point_progress_bar.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/player/player_feedback.hpp"
 #include "game/data/game_util.hpp"

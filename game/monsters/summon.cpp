@@ -9,6 +9,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
+#include "game/core/entity/health_point_progress_bar.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/map/stage_link.hpp"
 #include "game/core/observer/observer_manager.hpp"

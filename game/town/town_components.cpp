@@ -6,6 +6,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
+#include "game/core/entity/speech_bubble_controller.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/town/citizen.hpp"
 #include "game/town/citizen_spawner.hpp"

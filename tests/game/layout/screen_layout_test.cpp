@@ -40,6 +40,7 @@
 #include "game/chat/ui/ui_chatting_simple.hpp"
 #include "game/chat/ui/ui_detail_chatting.hpp"
 #include "game/core/entity/entity.hpp"
+#include "game/core/entity/speech_bubble_controller.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/observer/observer_messages.hpp"
