@@ -20,8 +20,9 @@ std::vector<Entity*> HealGroup(Entity* caster) {
         if (!owner) return {caster};
     }
     std::vector<Entity*> group{owner};
+    // The player's header only names its summons' class, so each is taken as the actor it is.
     for (const auto& summon : owner->spawnSummons)
-        if (summon) group.push_back(summon.get());
+        if (auto* actor = dynamic_cast<Entity*>(summon.GetObject())) group.push_back(actor);
     return group;
 }
 
