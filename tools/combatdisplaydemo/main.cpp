@@ -117,10 +117,10 @@ int main(int argc, char** argv) {
     game::Monster* bat = MakeActor<game::Monster>(scene, "Bat", {3.6f, 0, 0}, "sprites/characters/bat_blob#idle_0");
     game::HealthPointProgressBar* bar = MakeHealthBar(scene, *slime);
     bar->SetHealthPoint(100, 100);
-    bar->SetElementIcon(static_cast<int32_t>(game::ElementType::grass));
+    bar->SetElementIcon(game::ScriptableMonster::Instance().GetElementIcon(game::ElementType::grass));
     game::HealthPointProgressBar* batBar = MakeHealthBar(scene, *bat);
     batBar->SetHealthPoint(80, 100);
-    batBar->SetElementIcon(static_cast<int32_t>(game::ElementType::dark));
+    batBar->SetElementIcon(game::ScriptableMonster::Instance().GetElementIcon(game::ElementType::dark));
 
     const engine::Vector2 right{1, 0};
     int frame = 0;
