@@ -15,7 +15,6 @@
 #include "game/props/prop_item.hpp"
 #include "game/props/prop_sign.hpp"
 #include "game/props/prop_skill_item.hpp"
-#include "game/town/town_components.hpp"
 
 namespace game {
 
@@ -41,7 +40,7 @@ engine::SpriteRenderer* PropLookPicture(engine::Scene& scene, engine::GameObject
 }
 
 void AddPropBubble(Prop& prop, float height) {
-    RegisterTownComponents();
+    SpeechBubbleController::RegisterComponents();
     const auto* tmpl = engine::Resources::Load<engine::GameObjectTemplate>(std::string("templates/") +
                                                                            SpeechBubbleController::TemplatePath);
     if (!tmpl) return;
