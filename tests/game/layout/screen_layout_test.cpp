@@ -94,6 +94,7 @@
 #include "game/social/ui/ui_user_info_popup.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
+#include "game/stage/other_player.hpp"
 #include "game/stage/ui/ui_world_map.hpp"
 #include "game/startup/ui/certify_login_ui.hpp"
 #include "game/startup/ui/language_setting.hpp"
@@ -108,6 +109,7 @@
 #include "game/ui/ui_player_controller.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "protocol/operations.hpp"
+#include "protocol/realtime_presence.hpp"
 #include "protocol/typed_value.hpp"
 #include "tests/game/layout/text_rules.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"
@@ -852,6 +854,55 @@ bool PutANameUnder(Player& player, engine::GameObject* thing) {
 
 class ScreenLayoutIn : public ScreenLayout {
 protected:
+    // Another player's tamer comes beside the tamer with two summons out, the tamer has its two out, and the nearest
+    // NPCs stand among them: names of two tamers, four summons and two NPCs within 60 pixels.
+    bool TwoTamersInACrowd(Player& player) {
+        const auto& monsters = ScriptableMonster::Instance().enableSummonMonsterInfos;
+        if (monsters.size() < 2) return false;
+        // Walked up to the NPCs (the screens before may leave the tamer at a field's far edge), and there long
+        // enough for everyone near to count as near.
+        const std::vector<Npc*> npcs = NpcsNear(engine::Vector2(player.transform()->position()));
+        if (npcs.empty()) return false;
+        player.WarpPosition(engine::Vector2(npcs.front()->transform()->position()) + engine::Vector2(0, -1.0f));
+        Settle(1.5);
+        const engine::Vector2 at(player.transform()->position());
+        protocol::realtime::ChattSyncInfo state;
+        state.CostumeIndex = 1;
+        state.CostumeLevel = 1;
+        state.PositionX = at.x + 0.5f;
+        state.PositionY = at.y + 0.3f;
+        state.LocationArea = StageManager::Instance().stageIndex;
+        state.AdvanceArea = player.Advance;
+        state.MonsterSlot1_IntKey = monsters[0]->intKey;
+        state.MonsterSlot2_IntKey = monsters[1]->intKey;
+        state.Damage = 120;
+        state.Level = 9;
+        state.Speed = 3.2f;
+        StageManager::Instance().AddChatPlayer("Haneul", state);
+        // The tamer's second summon, owned since long ago: no fanfare.
+        for (int32_t slot = 0; slot < Player::attachSummonMaxCount; ++slot) {
+            if (player.GetSpawnSummonIntKey(slot) >= 0) continue;
+            const MonsterInfo& info = *monsters[static_cast<size_t>(slot)];
+            if (!player.FindSummonSlot(info.intKey)) player.summons.push_back(SummonSlot(info));
+            player.SetAttachSummonSlot(slot, info.intKey);
+            player.SpawnSummon(slot, info);
+        }
+        Settle(1.5);
+        const auto found = StageManager::Instance().chatPlayers.find("Haneul");
+        if (found == StageManager::Instance().chatPlayers.end() || !found->second) return false;
+        game::OtherPlayer& other = *found->second;
+        other.WarpPosition(at + engine::Vector2(0.5f, 0.3f));
+        int summons = 0;
+        for (auto& summon : other.spawnSummons) {
+            if (!summon) continue;
+            summon->WarpPosition(at + engine::Vector2(0.3f * static_cast<float>(summons) - 0.2f, 0.25f));
+            ++summons;
+        }
+        other.ShowSpeechBubble(GameUtil::GetLocalizedText("UIConst_Common_1"), false, 5);
+        return summons == 2 && CrowdAroundTheTamer(player);
+    }
+
+protected:
     void SetUp() override {
         ScreenLayout::SetUp();
         Rules() = {};
@@ -1464,6 +1515,10 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        },
                        [] { return Of(ShopScreens::Get().dailyReward.get()); },
                        {0.1, 0.4, 0.9, 1.4}});
+    screens.push_back({"two tamers, their four summons and two NPCs within 60 pixels, all speaking",
+                       [this, player] { return TwoTamersInACrowd(*player); },
+                       nullptr,
+                       {0.05, 0.3, 0.8, 1.5, 2.5}});
     CheckScreens(screens);
 }
 
