@@ -1,5 +1,8 @@
 #include "server/http/http_server.hpp"
 
+#include <sys/socket.h>
+#include <sys/uio.h>
+
 #include <algorithm>
 #include <array>
 #include <boost/asio/dispatch.hpp>
@@ -12,6 +15,7 @@
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
+#include <cerrno>
 #include <optional>
 #include <set>
 
@@ -258,17 +262,42 @@ private:
         head_ += "Content-Length: ";
         head_ += std::to_string(body_.size());
         head_ += "\r\n\r\n";
+        // Most answers fit the socket's send buffer: they leave at once from here and the connection goes straight
+        // on to its next request, without a queued completion and the reactor's pass for it. Only what does not
+        // fit waits for the socket through the event loop.
+        beast::error_code ec;
+        const std::size_t sent = SendNow(ec);
+        if (ec || sent == head_.size() + body_.size()) return AfterWrite(ec);
         stream_.expires_after(shared_->idleTimeout);
-        const std::array<asio::const_buffer, 2> parts{asio::buffer(head_), asio::buffer(body_)};
-        asio::async_write(stream_, parts, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-            if (!ec) self->Answered();
-            // A connection keeps no answer between requests: hundreds of idle connections would otherwise each
-            // hold their largest answer.
-            std::string().swap(self->body_);
-            if (!ec && self->drain_) return self->Drain();
-            if (ec || !self->keepAlive_ || self->shared_->stopped) return self->Shutdown();
-            self->Read();
-        });
+        const std::array<asio::const_buffer, 2> rest{asio::buffer(head_) + std::min(sent, head_.size()),
+                                                     asio::buffer(body_) + (sent - std::min(sent, head_.size()))};
+        asio::async_write(stream_, rest,
+                          [self = shared_from_this()](beast::error_code wec, std::size_t) { self->AfterWrite(wec); });
+    }
+
+    // Sends what of head and body the socket takes without waiting; answers the bytes sent (0 when it takes none).
+    std::size_t SendNow(beast::error_code& ec) {
+        std::array<iovec, 2> parts{iovec{head_.data(), head_.size()}, iovec{body_.data(), body_.size()}};
+        msghdr message{};
+        message.msg_iov = parts.data();
+        message.msg_iovlen = body_.empty() ? 1 : 2;
+        for (;;) {
+            const ssize_t n = ::sendmsg(stream_.socket().native_handle(), &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n >= 0) return static_cast<std::size_t>(n);
+            if (errno == EINTR) continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) ec = beast::error_code(errno, beast::system_category());
+            return 0;
+        }
+    }
+
+    void AfterWrite(beast::error_code ec) {
+        if (!ec) Answered();
+        // A connection keeps no answer between requests: hundreds of idle connections would otherwise each hold
+        // their largest answer.
+        std::string().swap(body_);
+        if (!ec && drain_) return Drain();
+        if (ec || !keepAlive_ || shared_->stopped) return Shutdown();
+        Read();
     }
 
     void Answered() {

@@ -3,8 +3,13 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/string_body.hpp>
 #include <cerrno>
 #include <future>
+#include <thread>
 
 #include "protocol/error_codes.hpp"
 #include "protocol/operations.hpp"
@@ -179,6 +184,43 @@ TEST(ServiceFramework, AWriteWaitingForItsCommitHoldsUpNoOtherConnectionOfItsIoT
     EXPECT_TRUE(readWhileHeld) << "the read waited for the other connection's write";
     EXPECT_EQ(read.get().status, 200);
     EXPECT_EQ(write.get().status, 200);
+}
+
+// An answer larger than the socket takes at once reaches a reader that takes it slowly whole and in order, and the
+// connection goes on to the next request.
+TEST(ServiceFramework, AnAnswerLargerThanTheSocketTakesArrivesWholeAndTheConnectionGoesOn) {
+    std::string large(16 * 1024 * 1024, 'x');
+    for (std::size_t i = 0; i < large.size(); i += 997) large[i] = static_cast<char>('a' + (i / 997) % 26);
+    test_support::BackendServiceOptions options;
+    options.addModules = [&](server::Service& s) {
+        s.AddDefaultModules();
+        s.router().Register("test.large", server::Access::Public, [&](const server::Call&) {
+            return protocol::Answer::Success({{"text", large}});
+        });
+    };
+    BackendService backend(options);
+    namespace asio = boost::asio;
+    namespace http = boost::beast::http;
+    asio::io_context io;
+    asio::ip::tcp::socket socket(io);
+    socket.connect({asio::ip::make_address("127.0.0.1"), backend.port()});
+    const int small = 256 * 1024;
+    ASSERT_EQ(::setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+    boost::beast::flat_buffer buffer;
+    for (int round = 0; round < 2; ++round) {
+        const std::string request =
+            "POST " + protocol::PathOf("test.large") + " HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\n{}";
+        asio::write(socket, asio::buffer(request));
+        // The service fills what the socket takes before this side reads anything.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        http::response_parser<http::string_body> parser;
+        parser.body_limit(large.size() + 1024);
+        http::read(socket, buffer, parser);
+        ASSERT_EQ(parser.get().result_int(), 200) << round;
+        const auto body = nlohmann::json::parse(parser.get().body(), nullptr, false);
+        ASSERT_TRUE(body.is_object()) << round;
+        EXPECT_TRUE(body["text"] == large) << round;
+    }
 }
 
 TEST(ServiceFramework, UpgradeRequestsReachTheRegisteredHandler) {
