@@ -37,8 +37,10 @@ engine::ui::Image* Picture(engine::Transform* parent, const std::string& name, e
     return image;
 }
 
-void ShowSprite(engine::ui::Image* image, const SpriteRef& sprite) {
-    if (image) image->SetSprite(sprite ? engine::LoadSprite(sprite.reference) : nullptr);
+void ShowSprite(engine::ui::Image* image, const SpriteRef& sprite) { ShowSprite(image, &sprite); }
+
+void ShowSprite(engine::ui::Image* image, const SpriteRef* sprite) {
+    if (image) image->SetSprite(SpriteOf(sprite));
 }
 
 engine::ui::Text* ButtonLabel(engine::ui::Button* button) {

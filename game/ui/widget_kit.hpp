@@ -36,6 +36,8 @@ engine::ui::Image* Picture(engine::Transform* parent, const std::string& name, e
                            engine::Vector2 size, engine::Vector2 position = {});
 // Shows the sprite of a content reference (a missing one draws as the engine's placeholder); empty clears it.
 void ShowSprite(engine::ui::Image* image, const SpriteRef& sprite);
+// The same for a reference a table may not have (null clears it).
+void ShowSprite(engine::ui::Image* image, const SpriteRef* sprite);
 // The text on a button the engine's controls made; null for none.
 engine::ui::Text* ButtonLabel(engine::ui::Button* button);
 

@@ -4,7 +4,6 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/render/sprite.hpp"
 #include "engine/text/format.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -19,6 +18,7 @@
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -27,8 +27,6 @@ namespace {
 void Show(const engine::Ref<engine::GameObject>& go, bool on) {
     if (go) go->SetActive(on);
 }
-
-const engine::Sprite* SpriteOfRef(const SpriteRef& ref) { return ref ? engine::LoadSprite(ref.reference) : nullptr; }
 
 // The chosen key of the item's kind: food, potion, or summon stone for anything else.
 int32_t ChosenKeyFor(const ItemInfo& item) {
@@ -69,7 +67,7 @@ void UIItemSettingPopup_itemSlot::SetSlot(const ItemInfo& item, int64_t count,
     itemInfo = &item;
     detailAction = std::move(detail);
     attachAction = std::move(attach);
-    if (img_icon) img_icon->SetSprite(SpriteOfRef(item.image));
+    widgets::ShowSprite(img_icon, item.image);
     if (txt_name) txt_name->SetText(count > 0 ? engine::Format("{0} x {1}", item.GetName(), count) : item.GetName());
     SetAttachButtonText(ChosenKeyFor(item) != item.intKey);
 }
@@ -115,7 +113,7 @@ void UIItemSettingPopup::Refresh(const Player& player, int tab) {
         if (found != data.end() && found->second) {
             Show(obj_foodDefault, false);
             Show(obj_foodSelect, true);
-            if (img_foodIcon) img_foodIcon->SetSprite(SpriteOfRef(found->second->image));
+            widgets::ShowSprite(img_foodIcon, found->second->image);
             if (txt_foodName) txt_foodName->SetText(found->second->GetName());
         } else {
             Show(obj_foodDefault, true);
@@ -135,7 +133,7 @@ void UIItemSettingPopup::Refresh(const Player& player, int tab) {
         SetHpPotionSettingUI(UIOption::autoPotionType);
         const ContentInfo* potion = ScriptableContents::GetContentInfo(UIOption::usePotionIntKey);
         if (img_potionIcon) {
-            img_potionIcon->SetSprite(potion ? SpriteOfRef(potion->image) : potionDefaultIcon);
+            img_potionIcon->SetSprite(potion ? SpriteOf(&potion->image) : potionDefaultIcon);
             // The default look is a faded potion.
             img_potionIcon->color = engine::Color(1, 1, 1, potion ? 1.0f : 0.25f);
         }

@@ -6,7 +6,6 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/render/sprite.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -20,6 +19,7 @@
 #include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -197,7 +197,7 @@ void UIMixMonsterPopup::ShowSource(int index, const MonsterInfo& monster) {
     SourceView& view = sources[static_cast<size_t>(index)];
     if (view.img_source) {
         view.img_source->gameObject()->SetActive(true);
-        view.img_source->SetSprite(monster.portait ? engine::LoadSprite(monster.portait.reference) : nullptr);
+        widgets::ShowSprite(view.img_source, monster.portait);
     }
     SetText(view.txt_sourceName, monster.GetName());
     SetText(view.txt_sourceElement, monster.GetElementText());
@@ -306,9 +306,7 @@ void UIMixMonsterPopup::SetPreview(const MonsterInfo& monster) {
     frameIndex = 0;
     if (!img_preview.empty() && img_preview[0])
         img_preview[0]->transform()->SetLocalEulerAngles({0, monster.flipX ? 0.0f : 180.0f, 0});
-    const engine::Sprite* first = previewFrames ? engine::LoadSprite(previewFrames->front().reference) : nullptr;
-    for (auto& image : img_preview)
-        if (image) image->SetSprite(first);
+    for (auto& image : img_preview) widgets::ShowSprite(image, previewFrames ? &previewFrames->front() : nullptr);
     if (previewPivotSetter) previewPivotSetter->ResetSpritePivot();
 }
 
@@ -345,9 +343,7 @@ void UIMixMonsterPopup::Update() {
     if (frameTime <= 0 || frameTimer < frameTime) return;
     frameTimer -= frameTime;
     if (++frameIndex >= static_cast<int32_t>(previewFrames->size())) frameIndex = 0;
-    const engine::Sprite* frame = engine::LoadSprite((*previewFrames)[static_cast<size_t>(frameIndex)].reference);
-    for (auto& image : img_preview)
-        if (image) image->SetSprite(frame);
+    for (auto& image : img_preview) widgets::ShowSprite(image, (*previewFrames)[static_cast<size_t>(frameIndex)]);
 }
 
 }  // namespace game

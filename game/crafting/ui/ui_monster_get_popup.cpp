@@ -3,7 +3,6 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/render/sprite.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
@@ -13,6 +12,7 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/equip/mission_relic_info.hpp"
 #include "game/startup/ui/ui_sprite_pivot_setter.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -101,7 +101,7 @@ void UIMonsterGetPopup::Open(const MissionRelicInfo& relic) {
     if (txt_heading) txt_heading->gameObject()->SetActive(false);
     idleFrames = nullptr;
     attackFrames = nullptr;
-    if (img_cardIcon) img_cardIcon->SetSprite(relic.icon ? engine::LoadSprite(relic.icon.reference) : nullptr);
+    widgets::ShowSprite(img_cardIcon, relic.icon);
     if (txt_relicName) txt_relicName->SetText(relic.GetName());
     StartShow();
 }
@@ -147,7 +147,7 @@ void UIMonsterGetPopup::EnterStep(ShowStep s) {
 void UIMonsterGetPopup::ShowFrame(const ScriptableCharacterSprites::SpriteInfo& frames, int32_t index) {
     if (!img_preview || frames.sprites.empty()) return;
     const SpriteRef& ref = frames.sprites[static_cast<size_t>(index)];
-    img_preview->SetSprite(ref ? engine::LoadSprite(ref.reference) : nullptr);
+    widgets::ShowSprite(img_preview, ref);
 }
 
 void UIMonsterGetPopup::AdvanceFrame(const ScriptableCharacterSprites::SpriteInfo* frames, float frameTime, float dt) {

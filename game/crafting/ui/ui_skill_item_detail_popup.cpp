@@ -6,7 +6,6 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/render/sprite.hpp"
 #include "engine/text/format.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
@@ -17,6 +16,7 @@
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/ui/text_controls.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -38,7 +38,7 @@ void UISkillItemDetailPopup::Open(const SkillItemContentData& skillItem) {
     const Player* player = Player::localPlayer.get();
     if (!player) return;
     if (panel) panel->SetActive(true);
-    if (img_icon) img_icon->SetSprite(skillItem.image ? engine::LoadSprite(skillItem.image.reference) : nullptr);
+    widgets::ShowSprite(img_icon, skillItem.image);
     if (txt_name) txt_name->SetText(skillItem.GetName());
     const RecipeContentInfo& recipe = skillItem.recipeInfo;
     const engine::GameObject* sourceTemplate = originalSourceSlot ? originalSourceSlot->gameObject() : nullptr;

@@ -18,6 +18,7 @@
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/town/scriptable_npc.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -147,7 +148,7 @@ void UIMissionPopup_detail::RefreshDetail(const BaseMissionItemInfo& item, int32
 
     if (img_detailMissionIcon) {
         img_detailMissionIcon->gameObject()->SetActive(true);
-        img_detailMissionIcon->SetSprite(SpriteOf(ScriptableMissionItem::Instance().GetMissionIcon(&item)));
+        widgets::ShowSprite(img_detailMissionIcon, ScriptableMissionItem::Instance().GetMissionIcon(&item));
     }
 
     const engine::GameObject* entryTemplate = originalRewardSlot ? originalRewardSlot->gameObject() : nullptr;

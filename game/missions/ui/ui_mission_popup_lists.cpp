@@ -23,6 +23,7 @@
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -44,9 +45,9 @@ void UIMissionPopup_listSlot::SetSlot(const BaseMissionItemInfo& info, int32_t p
     const auto* sub = dynamic_cast<const SubMissionInfo*>(ScriptableMission::Instance().Find(info.missionIntKey));
     if (sub) {
         if (txt_chapter) txt_chapter->SetText(ScriptableMission::GetChapterText(sub->chapterIndex));
-        if (img_icon) img_icon->SetSprite(SpriteOf(sub->GetChapterIcon()));
+        widgets::ShowSprite(img_icon, sub->GetChapterIcon());
     } else {
-        if (img_icon) img_icon->SetSprite(SpriteOf(ScriptableMissionItem::Instance().GetMissionIcon(&info)));
+        widgets::ShowSprite(img_icon, ScriptableMissionItem::Instance().GetMissionIcon(&info));
         if (txt_chapter) txt_chapter->SetText(T("UIConst_MissionPopup_44"));
     }
     if (txt_name) txt_name->SetText(info.GetName());
@@ -232,7 +233,7 @@ void UIMissionPopup_waitListSlot::SetSlot(const SubMissionInfo& mission) {
         if (moveDisable) moveDisable->SetActive(false);
     }
     if (txt_chapter) txt_chapter->SetText(ScriptableMission::GetChapterText(mission.chapterIndex));
-    if (img_chapter_icon) img_chapter_icon->SetSprite(SpriteOf(mission.GetChapterIcon()));
+    widgets::ShowSprite(img_chapter_icon, mission.GetChapterIcon());
     const char* grade = mission.grade == 0   ? "UIConst_MissionPopup_30"
                         : mission.grade == 1 ? "UIConst_MissionPopup_31"
                                              : "UIConst_MissionPopup_32";

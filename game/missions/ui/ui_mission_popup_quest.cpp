@@ -14,6 +14,7 @@
 #include "game/data/game_util.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -31,7 +32,7 @@ void UIMissionPopup_questSlot::SetQuestInfo(const ScriptableQuestBase& questData
     const SimpleQuestDataInfo* entry = questData.GetData(index);
     if (!entry) return;
     ItemInfoPtr reward = entry->RewardItem.itemInfo();
-    if (reward && RewardIconImage) RewardIconImage->SetSprite(SpriteOf(&reward->image));
+    if (reward && RewardIconImage) widgets::ShowSprite(RewardIconImage, reward->image);
     std::string title = questData.GetTitle(index);
     if (progress != 0) {
         const int32_t shown = std::min(progress, 9999);

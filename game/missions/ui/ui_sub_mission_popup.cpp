@@ -15,6 +15,7 @@
 #include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 #include "game/town/npc.hpp"
 #include "game/town/scriptable_npc.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -38,7 +39,7 @@ void UISubMissionPopup::Open(int32_t missionKey, Npc* npc) {
         frameTimer = 0;
         frameIndex = 0;
         frameTime = starter->idleTime / static_cast<float>(frames->sprites.size());
-        if (img_preview) img_preview->SetSprite(SpriteOf(&frames->sprites[0]));
+        widgets::ShowSprite(img_preview, frames->sprites[0]);
         if (pivotSetter) pivotSetter->ResetSpritePivot();
         isPlayPreview = true;
     } else {
@@ -58,7 +59,7 @@ void UISubMissionPopup::StepPreview(float deltaTime) {
     if (frameTime <= 0 || frameTimer < frameTime) return;
     frameTimer -= frameTime;
     frameIndex = (frameIndex + 1) % static_cast<int32_t>(previewSpriteInfo->sprites.size());
-    if (img_preview) img_preview->SetSprite(SpriteOf(&previewSpriteInfo->sprites[static_cast<size_t>(frameIndex)]));
+    widgets::ShowSprite(img_preview, previewSpriteInfo->sprites[static_cast<size_t>(frameIndex)]);
 }
 
 void UISubMissionPopup::Update() { StepPreview(engine::Time::deltaTime()); }

@@ -21,6 +21,7 @@
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -94,7 +95,7 @@ void UIBottomEquip_missionRelicGroupSlot::CreateItemSlots(int32_t index, const M
         if (!icon) continue;
         const MissionRelicInfo& relic = group.relicInfos[r];
         icon->gameObject()->SetActive(true);
-        if (icon->img_icon) icon->img_icon->SetSprite(SpriteOf(&relic.icon));
+        widgets::ShowSprite(icon->img_icon, relic.icon);
         icon->SetDisableIcon(completed < relic.requiredMissionCount);
         icon->SetClickDelegate(index, static_cast<int32_t>(r), relicClick);
     }

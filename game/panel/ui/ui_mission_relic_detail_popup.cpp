@@ -19,6 +19,7 @@
 #include "game/panel/ui/popups/ui_equip_popup.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -39,7 +40,7 @@ void UIMissionRelicDetailPopup::Open(int32_t chapterIndex, int32_t position) {
         txt_relicName->SetText(relic.GetName());
         txt_relicName->color = ScriptableEquip::GetGradeColor(relic.grade);
     }
-    if (img_enchantIcon) img_enchantIcon->SetSprite(SpriteOf(&relic.icon));
+    widgets::ShowSprite(img_enchantIcon, relic.icon);
     if (slider_enchantAmount) slider_enchantAmount->SetValue(owned ? 1.0f : 0.0f);
     if (txt_enchantAmount) txt_enchantAmount->SetText(owned ? "1 / 1" : "0 / 1");
     if (txt_dropInfo)

@@ -22,6 +22,7 @@
 #include "game/dungeons/number_text.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/button_click_event.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -49,7 +50,7 @@ void UIGotItemList_Slot::SetSlot(const GotItemRow& row) {
     index = row.index;
     if (img_icon) {
         ItemInfoPtr info = row.GetItemInfo();
-        img_icon->SetSprite(info ? SpriteOf(&info->image) : nullptr);
+        widgets::ShowSprite(img_icon, info ? &info->image : nullptr);
     }
     SetAmount(row.amount);
 }

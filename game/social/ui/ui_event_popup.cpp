@@ -17,6 +17,7 @@
 #include "game/dungeons/tables/scriptable_dungeon_base.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/social/ui/social_layout.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -101,7 +102,7 @@ void UIEventPopup::OpenPanel() {
         if (slot->TitleText) slot->TitleText->SetText(event.title);
         if (slot->MsgText) slot->MsgText->SetText(GetEventDescText(event.detail ? &*event.detail : nullptr));
         if (slot->IconImage)
-            slot->IconImage->SetSprite(SpriteOf(&GetEventIconImage(event.detail ? &*event.detail : nullptr)));
+            widgets::ShowSprite(slot->IconImage, GetEventIconImage(event.detail ? &*event.detail : nullptr));
         slot->gameObject()->SetActive(true);
     }
     if (EventPanel) EventPanel->SetActive(true);

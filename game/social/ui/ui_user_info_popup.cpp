@@ -6,7 +6,6 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
-#include "engine/render/sprite.hpp"
 #include "engine/text/format.hpp"
 #include "engine/text/rich_text.hpp"
 #include "engine/text/utf.hpp"
@@ -28,6 +27,7 @@
 #include "game/social/ui/ui_ranking_popup.hpp"
 #include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 #include "game/ui/system_message.hpp"
+#include "game/ui/widget_kit.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "platform/realtime/realtime_chat_client.hpp"
 
@@ -49,8 +49,6 @@ platform::RealtimeChatClient* ChatClient() {
     return chat ? chat->Client() : nullptr;
 }
 
-const engine::Sprite* SpriteOf(const SpriteRef& ref) { return ref ? engine::LoadSprite(ref.reference) : nullptr; }
-
 // The sprites of a costume's first sprite list.
 const std::vector<SpriteRef>* PreviewFrames(const CostumeInfo* costume) {
     if (!costume || !costume->spriteData) return nullptr;
@@ -69,7 +67,7 @@ void ShowEquip(UIUserInfoAttachSlot& slot, const EquipInfo* info) {
     if (slot.Icon) slot.Icon->gameObject()->SetActive(info != nullptr);
     if (slot.RairityText) slot.RairityText->gameObject()->SetActive(info != nullptr);
     if (!info) return;
-    if (slot.Icon) slot.Icon->SetSprite(SpriteOf(info->image));
+    widgets::ShowSprite(slot.Icon, info->image);
     if (slot.RairityText) {
         slot.RairityText->SetText(ScriptableEquip::GetGradeText(info->grade));
         slot.RairityText->color = ScriptableEquip::GetGradeColor(info->grade);
@@ -171,7 +169,7 @@ void UIUserInfoPopup::ShowUserInfo(bool me) {
     frameTimer = 0;
     if (img_costumeIcon) {
         const auto* frames = PreviewFrames(costumeInfo);
-        img_costumeIcon->SetSprite(frames ? SpriteOf(frames->front()) : nullptr);
+        widgets::ShowSprite(img_costumeIcon, frames ? &frames->front() : nullptr);
         if (previewPivotSetter) previewPivotSetter->ResetSpritePivot();
     }
     ShowEquip(slotWeapon, ScriptableWeapon::Instance().GetWeaponInfo(status->equipWeaponIndex));
@@ -182,7 +180,7 @@ void UIUserInfoPopup::ShowUserInfo(bool me) {
             monster = ScriptableMonster::Instance().GetMonsterInfo(status->attachSummons[j]->index);
         if (!slotSummons[j].Icon) continue;
         slotSummons[j].Icon->gameObject()->SetActive(monster != nullptr);
-        if (monster) slotSummons[j].Icon->SetSprite(SpriteOf(monster->portait));
+        if (monster) widgets::ShowSprite(slotSummons[j].Icon, monster->portait);
     }
     if (originalSlot && content) {
         UIUtility::SetChildCount(originalSlot->gameObject(), static_cast<int>(statusEntries.size()), content.get());
@@ -281,7 +279,7 @@ void UIUserInfoPopup::Update() {
     if (frameTimer < 0.25f) return;
     frameTimer -= 0.25f;
     if (++frameIndex >= static_cast<int32_t>(frames->size())) frameIndex = 0;
-    if (img_costumeIcon) img_costumeIcon->SetSprite(SpriteOf((*frames)[static_cast<size_t>(frameIndex)]));
+    widgets::ShowSprite(img_costumeIcon, (*frames)[static_cast<size_t>(frameIndex)]);
 }
 
 void UIUserInfoPopup::UnBanUser() {

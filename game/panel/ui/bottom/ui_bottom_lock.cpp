@@ -6,7 +6,6 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/render/sprite.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout_group.hpp"
@@ -21,6 +20,7 @@
 #include "game/monsters/summon.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -29,10 +29,10 @@ void UIBottomLockSlot::SetSlot(BattleMemberInfo* info, double totalDamage) {
     if (!info) return;
     if (info->isPlayer) {
         if (const CostumeInfo* costume = ScriptableCostume::Instance().GetCostumeInfo(info->memberKey))
-            if (img_icon) img_icon->SetSprite(engine::LoadSprite(costume->image.reference));
+            widgets::ShowSprite(img_icon, costume->image);
         if (Player* player = Player::localPlayer.get(); player && txt_name) txt_name->SetText(player->GetName());
     } else if (const MonsterInfo* monster = ScriptableMonster::Instance().FindMonsterInfo(info->memberKey)) {
-        if (img_icon) img_icon->SetSprite(engine::LoadSprite(monster->portait.reference));
+        widgets::ShowSprite(img_icon, monster->portait);
         if (txt_name) txt_name->SetText(monster->GetName());
     }
     SetHealth(info->health, info->maxHealth);

@@ -8,7 +8,6 @@
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/render/sprite.hpp"
 #include "engine/text/format.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
@@ -27,6 +26,7 @@
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -49,7 +49,7 @@ void UIBottomEquip_costumeSlot::Initalize(const CostumeInfo* costume, std::funct
     frameTime = BaseFrameTime + engine::Random::Range(-FrameTimeJitter, FrameTimeJitter);
     frameIndex = 0;
     if (const auto* sprites = FirstSprites(costume); sprites && img_preview) {
-        img_preview->SetSprite(engine::LoadSprite(sprites->front().reference));
+        widgets::ShowSprite(img_preview, sprites->front());
         if (pivotSetter) pivotSetter->ResetSpritePivot();
     }
     if (costume && txt_grade) {
@@ -90,7 +90,7 @@ void UIBottomEquip_costumeSlot::Update() {
     const auto* sprites = FirstSprites(costumeInfo);
     if (!sprites) return;
     if (++frameIndex >= static_cast<int32_t>(sprites->size())) frameIndex = 0;
-    if (img_preview) img_preview->SetSprite(engine::LoadSprite((*sprites)[frameIndex].reference));
+    widgets::ShowSprite(img_preview, (*sprites)[frameIndex]);
 }
 
 void UIBottomEquip_costumeSlot::VisitFields(engine::FieldVisitor& v) {

@@ -6,7 +6,6 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/method_registry.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/render/sprite.hpp"
 #include "engine/text/format.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
@@ -22,6 +21,7 @@
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -30,7 +30,7 @@ using engine::ui::Controls;
 void UIBottomEquip_defaultSlot::Initalize(const EquipInfo* info, std::function<void(const EquipInfo*)> handler) {
     equipInfo = info;
     onClick = std::move(handler);
-    if (img_icon) img_icon->SetSprite(info ? engine::LoadSprite(info->image.reference) : nullptr);
+    widgets::ShowSprite(img_icon, info ? &info->image : nullptr);
     if (txt_grade && info) {
         txt_grade->SetText(ScriptableEquip::GetGradeText(info->grade));
         txt_grade->color = ScriptableEquip::GetGradeColor(info->grade);

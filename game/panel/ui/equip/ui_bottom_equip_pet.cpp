@@ -7,7 +7,6 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/method_registry.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/render/sprite.hpp"
 #include "engine/text/format.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
@@ -24,6 +23,7 @@
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -35,7 +35,7 @@ void UIBottomEquip_petSlot::Initalize(const EquipInfo* info, std::function<void(
     gameObject()->SetActive(true);
     // An entry shows what it lists from the start; ownership, the worn mark and the copies come with the refresh.
     if (!info) return;
-    if (img_icon) img_icon->SetSprite(engine::LoadSprite(info->image.reference));
+    widgets::ShowSprite(img_icon, info->image);
     if (txt_grade) {
         txt_grade->SetText(ScriptableEquip::GetGradeText(info->grade));
         txt_grade->color = ScriptableEquip::GetGradeColor(info->grade);

@@ -2,7 +2,6 @@
 
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/render/sprite.hpp"
 #include "engine/text/format.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -16,6 +15,7 @@
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -69,11 +69,11 @@ void UICardDetailPopup::Refresh(const MonsterInfo* monster, CardDetailMode openM
     if (!monster) return;
     if (mode == CardDetailMode::division) {
         if (const CardBoxContentItem* box = ScriptableMonster::GetCardBoxByGrade(*monster)) {
-            if (img_divisionButton) img_divisionButton->SetSprite(engine::LoadSprite(box->GetSmallIcon().reference));
+            widgets::ShowSprite(img_divisionButton, box->GetSmallIcon());
             if (txt_divisionButton) txt_divisionButton->SetText("+1");
         }
     }
-    if (img_icon) img_icon->SetSprite(engine::LoadSprite(monster->portait.reference));
+    widgets::ShowSprite(img_icon, monster->portait);
     if (txt_name) txt_name->SetText(monster->GetCardName());
     if (txt_amount) {
         const Player* player = Player::localPlayer.get();

@@ -4,7 +4,6 @@
 
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/render/sprite.hpp"
 #include "engine/text/format.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
@@ -17,6 +16,7 @@
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -31,8 +31,7 @@ bool IsCurrency(int32_t key) { return key >= 1 && key <= 4; }
 }  // namespace
 
 void UIContentItemDetailPopup::ShowIcon(const SpriteRef& icon) {
-    for (auto& image : img_icon)
-        if (image) image->SetSprite(icon ? engine::LoadSprite(icon.reference) : nullptr);
+    for (auto& image : img_icon) widgets::ShowSprite(image, icon);
 }
 
 void UIContentItemDetailPopup::ShowAmount(const std::string& text, float fill) {

@@ -5,7 +5,6 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/render/sprite.hpp"
 #include "engine/text/format.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -26,6 +25,7 @@
 #include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/press_button.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -94,9 +94,8 @@ void UICostumePopup::ShowCostume(const CostumeInfo& costume, bool owned, int32_t
     const std::string name = costume.GetName();
     if (txt_enchantName) txt_enchantName->SetText(level < 1 ? name : engine::Format("Lv.{0} {1}", level, name));
     if (const auto* sprites = IdleSprites(&costume)) {
-        const engine::Sprite* first = engine::LoadSprite(sprites->front().reference);
-        if (img_enchantIcon) img_enchantIcon->SetSprite(first);
-        if (img_subIcon) img_subIcon->SetSprite(first);
+        widgets::ShowSprite(img_enchantIcon, sprites->front());
+        widgets::ShowSprite(img_subIcon, sprites->front());
         if (previewPivotSetter) previewPivotSetter->ResetSpritePivot();
     }
     UIUtility::SetOwnedImage(owned, img_enchantIcon.get(), previewBlackWhite);
@@ -262,9 +261,8 @@ void UICostumePopup::Update() {
     if (frameTime < PreviewFrameSeconds) return;
     frameTime -= PreviewFrameSeconds;
     if (++frameIndex >= static_cast<int32_t>(sprites->size())) frameIndex = 0;
-    const engine::Sprite* frame = engine::LoadSprite((*sprites)[frameIndex].reference);
-    if (img_enchantIcon) img_enchantIcon->SetSprite(frame);
-    if (img_subIcon) img_subIcon->SetSprite(frame);
+    widgets::ShowSprite(img_enchantIcon, (*sprites)[frameIndex]);
+    widgets::ShowSprite(img_subIcon, (*sprites)[frameIndex]);
 }
 
 }  // namespace game

@@ -6,7 +6,6 @@
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/render/sprite.hpp"
 #include "engine/text/format.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
@@ -26,6 +25,7 @@
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/press_button.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -44,7 +44,7 @@ void SetGrade(const engine::Ref<engine::ui::Text>& text, int32_t grade) {
 }
 
 void SetIcon(const engine::Ref<engine::ui::Image>& image, const EquipInfo& info) {
-    if (image) image->SetSprite(engine::LoadSprite(info.image.reference));
+    widgets::ShowSprite(image, info.image);
 }
 
 void SetText(const engine::Ref<engine::ui::Text>& text, std::string value) {
@@ -210,7 +210,7 @@ void UIEquipPopup::RefreshEnchantPrice(Player& player, int32_t level, bool owned
     SetText(txt_resetPrice, std::to_string(Player::resetEnchantPrice));
     if (img_enchantPriceIcon)
         if (const ContentInfo* stone = ScriptableContents::GetContentInfo(ScriptableContents::EnchantStoneIndex))
-            img_enchantPriceIcon->SetSprite(engine::LoadSprite(stone->image.reference));
+            widgets::ShowSprite(img_enchantPriceIcon, stone->image);
     SetActive(disableEnchantBtn, owned && affordable);
 }
 

@@ -6,7 +6,6 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/method_registry.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/render/sprite.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
@@ -21,6 +20,7 @@
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -39,7 +39,7 @@ void UIEquipPopup_cardSlot::RefreshCard(int32_t slotIndex, const MonsterInfo* mo
     if (txt_name) txt_name->SetText(monster->GetCardName());
     if (img_preview && monster->spriteData) {
         const auto& idle = monster->spriteData->spriteInfos[0].sprites;
-        img_preview->SetSprite(idle.empty() ? nullptr : engine::LoadSprite(idle.front().reference));
+        widgets::ShowSprite(img_preview, idle.empty() ? nullptr : &idle.front());
         if (preview_pivotSetter) preview_pivotSetter->ResetSpritePivot();
     }
 }

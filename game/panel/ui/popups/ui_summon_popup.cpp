@@ -6,7 +6,6 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/render/sprite.hpp"
 #include "engine/text/format.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
@@ -22,6 +21,7 @@
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -80,7 +80,7 @@ void UISummonPopup::RefreshLevel() {
     const SummonSlot* slot = player->FindSummonSlot(summonKey);
     if (!slot) return;
     const int32_t level = slot->level;
-    if (portraitImage) portraitImage->SetSprite(engine::LoadSprite(monsterInfo->portait.reference));
+    widgets::ShowSprite(portraitImage, monsterInfo->portait);
     SetText(txt_Level, engine::Format("{0} {1}", GameUtil::GetLocalizedText("UIConst_SummonLevel_01"), level));
     if (level < player->summonMaxLevel()) {
         const double need = static_cast<double>(GameUtil::GetNeedExperienceByLevel(level));
@@ -126,7 +126,7 @@ void UISummonPopup::SetPreview(bool owned) {
     frameIndex = 0;
     if (img_icon) {
         img_icon->transform()->SetLocalEulerAngles({0, monsterInfo->flipX ? 0.0f : 180.0f, 0});
-        img_icon->SetSprite(frames ? engine::LoadSprite(frames->front().reference) : nullptr);
+        widgets::ShowSprite(img_icon, frames ? &frames->front() : nullptr);
         // Fitted to the first frame only: the later frames keep its fit.
         if (previewPivotSetter) previewPivotSetter->ResetSpritePivot();
     }
@@ -146,7 +146,7 @@ void UISummonPopup::Update() {
     if (frameInterval <= 0 || frameTime < frameInterval) return;
     frameTime -= frameInterval;
     if (++frameIndex >= static_cast<int32_t>(frames->size())) frameIndex = 0;
-    if (img_icon) img_icon->SetSprite(engine::LoadSprite((*frames)[frameIndex].reference));
+    widgets::ShowSprite(img_icon, (*frames)[frameIndex]);
 }
 
 void UISummonPopup::RefreshDetail(int32_t level, bool owned) {

@@ -5,7 +5,6 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/method_registry.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/render/sprite.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
@@ -14,6 +13,7 @@
 #include "game/data/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -25,11 +25,8 @@ void UISummonPopup_Elemental::OpenPanel(int32_t elementType) {
     if (AttackDesc) AttackDesc->SetText(GameUtil::GetLocalizedText("UIConst_Elemental_AttackDesc_" + name));
     if (DefenseDesc) DefenseDesc->SetText(GameUtil::GetLocalizedText("UIConst_Elemental_DefenseDesc_" + name));
     if (NameText) NameText->SetText(GameUtil::GetLocalizedText("UIConst_Element_" + name));
-    if (Icon) {
-        const bool known = elementType >= 0 && elementType < static_cast<int32_t>(elementalSprite.size());
-        Icon->SetSprite(known ? engine::LoadSprite(elementalSprite[static_cast<size_t>(elementType)].reference)
-                              : nullptr);
-    }
+    const bool known = elementType >= 0 && elementType < static_cast<int32_t>(elementalSprite.size());
+    widgets::ShowSprite(Icon, known ? &elementalSprite[static_cast<size_t>(elementType)] : nullptr);
     if (Panel) Panel->SetActive(true);
 }
 

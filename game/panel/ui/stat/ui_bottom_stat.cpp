@@ -4,7 +4,6 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/render/sprite.hpp"
 #include "engine/text/format.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
@@ -24,6 +23,7 @@
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/press_button.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -282,8 +282,7 @@ void UIBottomStat::ChangePlayerStatPoint(const StatPointMessage& message) {
 }
 
 void UIBottomStat::ChangeAttachCostume(const AttachCostumeMessage& message) {
-    if (img_portrait && message.costumeInfo)
-        img_portrait->SetSprite(engine::LoadSprite(message.costumeInfo->image.reference));
+    if (img_portrait && message.costumeInfo) widgets::ShowSprite(img_portrait, message.costumeInfo->image);
 }
 
 void UIBottomStat::OnClickStatReset() {

@@ -5,7 +5,6 @@
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/render/sprite.hpp"
 #include "engine/text/format.hpp"
 #include "engine/text/utf.hpp"
 #include "engine/ui/image.hpp"
@@ -20,6 +19,7 @@
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/color_utils.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -30,7 +30,7 @@ void UIBottomSkillListSlot::Initialize(Player& player, const SummonSlot* slot, c
     summonSlot = slot;
     if (obj_hasSlot) obj_hasSlot->SetActive(true);
     if (obj_emptySlot) obj_emptySlot->SetActive(false);
-    if (img_icon) img_icon->SetSprite(monster ? engine::LoadSprite(monster->portait.reference) : nullptr);
+    widgets::ShowSprite(img_icon, monster ? &monster->portait : nullptr);
     if (txt_level) txt_level->SetText("");
     if (txt_name) txt_name->SetText("");
     if (slot && monster) {
@@ -130,7 +130,7 @@ void UIBottomSummon::RefreshAttachSlots(Player& player) {
         if (view->obj_attach) view->obj_attach->SetActive(monster != nullptr);
         if (view->obj_empty) view->obj_empty->SetActive(monster == nullptr);
         if (!monster) continue;
-        if (view->img_icon) view->img_icon->SetSprite(engine::LoadSprite(monster->portait.reference));
+        widgets::ShowSprite(view->img_icon, monster->portait);
         if (view->txt_name) view->txt_name->SetText(monster->GetName());
         if (view->txt_element) view->txt_element->SetText(monster->GetElementText());
     }
