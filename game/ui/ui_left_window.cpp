@@ -13,6 +13,7 @@
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/shop/ui/ui_got_item_list.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -141,7 +142,7 @@ UILeftWindow* UILeftWindow::Create(engine::Transform* parent) {
     window->panel = panel;
 
     engine::GameObject* column =
-        PanelLayout::Box(panel->transform(), "tabs", {0, 0}, {0, 1}, {0, 1}, {TabButtonSize.x, 0});
+        widgets::Area(panel->transform(), "tabs", {0, 0}, {0, 1}, {0, 1}, {TabButtonSize.x, 0});
     auto* layout = column->AddComponent<engine::ui::VerticalLayoutGroup>();
     layout->spacing = 6;
     layout->childControlWidth = layout->childControlHeight = false;
@@ -153,8 +154,8 @@ UILeftWindow* UILeftWindow::Create(engine::Transform* parent) {
     marker->raycastTarget = false;
     window->img_icons[0] = marker;
 
-    engine::GameObject* tabs = PanelLayout::Box(panel->transform(), "tabPanel", {0, 0}, {0, 1}, {0, 1},
-                                                {TabPanelWidth, 0}, {TabButtonSize.x + 12, 0});
+    engine::GameObject* tabs = widgets::Area(panel->transform(), "tabPanel", {0, 0}, {0, 1}, {0, 1}, {TabPanelWidth, 0},
+                                             {TabButtonSize.x + 12, 0});
     window->tabPanel = tabs;
     window->leftMission = UILeftMission::Create(tabs->transform(), TabPanelWidth);
     window->gotItemList = UIGotItemList::Create(tabs->transform());

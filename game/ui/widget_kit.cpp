@@ -37,6 +37,20 @@ engine::ui::Image* Picture(engine::Transform* parent, const std::string& name, e
     return image;
 }
 
+engine::ui::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text, int32_t fontSize,
+                        engine::Color color, engine::ui::TextAnchor alignment, engine::Vector2 anchorMin,
+                        engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 size,
+                        engine::Vector2 position) {
+    engine::ui::Text* label = Controls::CreateText(parent, name, text, fontSize, color, alignment);
+    Controls::Place(label->gameObject(), anchorMin, anchorMax, pivot, size, position);
+    label->raycastTarget = false;
+    return label;
+}
+
+void Show(engine::GameObject* object, bool on) {
+    if (object && object->activeSelf() != on) object->SetActive(on);
+}
+
 void ShowSprite(engine::ui::Image* image, const SpriteRef& sprite) { ShowSprite(image, &sprite); }
 
 void ShowSprite(engine::ui::Image* image, const SpriteRef* sprite) {

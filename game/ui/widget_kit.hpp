@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/math.hpp"
+#include "engine/ui/layout.hpp"
 
 namespace engine {
 class GameObject;
@@ -34,6 +35,13 @@ engine::ui::Image* Backing(engine::Transform* parent, const std::string& name, e
 engine::ui::Image* Picture(engine::Transform* parent, const std::string& name, engine::Color color,
                            engine::Vector2 anchorMin, engine::Vector2 anchorMax, engine::Vector2 pivot,
                            engine::Vector2 size, engine::Vector2 position = {});
+// A text that takes no taps.
+engine::ui::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text, int32_t fontSize,
+                        engine::Color color, engine::ui::TextAnchor alignment, engine::Vector2 anchorMin,
+                        engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 size,
+                        engine::Vector2 position = {});
+// Shows or hides an object, touching it only when that changes (a change runs its enable or disable).
+void Show(engine::GameObject* object, bool on);
 // Shows the sprite of a content reference (a missing one draws as the engine's placeholder); empty clears it.
 void ShowSprite(engine::ui::Image* image, const SpriteRef& sprite);
 // The same for a reference a table may not have (null clears it).

@@ -24,9 +24,8 @@ Window MakeWindow(engine::Transform*, engine::GameObject* root, engine::Vector2 
     engine::ui::Image* frame = widgets::Backing(shade->transform(), "window", PanelLayout::Frame, {0.5f, 0.5f},
                                                 {0.5f, 0.5f}, {0.5f, 0.5f}, size, {0, 0});
     w.frame = frame->transform();
-    engine::ui::Text* caption =
-        PanelLayout::Label(w.frame, "txt_title", title, 28, TextAnchor::MiddleCenter, PanelLayout::Accent);
-    Controls::Place(caption->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-140, 52}, {0, -10});
+    widgets::Label(w.frame, "txt_title", title, 28, PanelLayout::Accent, TextAnchor::MiddleCenter, {0, 1}, {1, 1},
+                   {0.5f, 1}, {-140, 52}, {0, -10});
     engine::ui::Button* close = PanelLayout::Button(w.frame, "btn_close", "X", target, closeMethod, 24);
     Controls::Place(close->gameObject(), {1, 1}, {1, 1}, {1, 1}, {56, 48}, {-10, -10});
     w.panel->SetActive(false);

@@ -24,10 +24,6 @@ namespace game {
 
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go && go->activeSelf() != on) go->SetActive(on);
-}
-
 void SetText(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
     if (text) text->SetText(value);
 }
@@ -94,8 +90,8 @@ void UICraftPopup_listSlot::Fill(const CraftListInfo& info) {
     onClick = info.onClick;
     widgets::ShowSprite(img_icon.get(), info.item->image);
     SetText(txt_name, info.item->GetName());
-    Show(obj_select, info.isSelect);
-    Show(obj_disable, false);
+    widgets::Show(obj_select, info.isSelect);
+    widgets::Show(obj_disable, false);
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
 }
 
@@ -129,14 +125,14 @@ void UICraftPopup::Initialize() {
 }
 
 void UICraftPopup::Open() {
-    Show(panel, true);
+    widgets::Show(panel, true);
     selectTab = 0;
     selectItemIndex = -1;
     craftAmount = 0;
     Refresh(true);
 }
 
-void UICraftPopup::Close() { Show(panel, false); }
+void UICraftPopup::Close() { widgets::Show(panel, false); }
 
 bool UICraftPopup::IsShow() const { return panel && panel->activeSelf(); }
 
@@ -171,12 +167,12 @@ void UICraftPopup::Refresh_List(bool resetList) {
                                  if (self) self->OnClickListSlot(kind, index);
                              }});
     if (listInfos.empty()) {
-        Show(obj_listItem_has, false);
-        Show(obj_listItem_empty, true);
+        widgets::Show(obj_listItem_has, false);
+        widgets::Show(obj_listItem_empty, true);
         return;
     }
-    Show(obj_listItem_has, true);
-    Show(obj_listItem_empty, false);
+    widgets::Show(obj_listItem_has, true);
+    widgets::Show(obj_listItem_empty, false);
     if (isListInitiated) {
         listScroll.ChangeList(listInfos, 0, resetList);
         return;
@@ -204,7 +200,7 @@ void UICraftPopup::Refresh_Select(const Player& player) {
                           engine::Format("{0:F2}", static_cast<double>(recipe.prob) * 100.0) + "%");
     SetText(txt_group_amount, engine::Format("X {0}", recipe.amount < 2 ? 1 : recipe.amount));
     SetText(txt_amount, std::to_string(craftAmount));
-    Show(obj_selectItemIcon, true);
+    widgets::Show(obj_selectItemIcon, true);
 
     // Needs in 64 bits: a large number of crafts never wraps into a negative need.
     const int64_t n = craftAmount;
@@ -220,8 +216,8 @@ void UICraftPopup::Refresh_Select(const Player& player) {
     bool enough = goldOk && rubyOk && gemOk;
 
     if (!recipe.infos.empty()) {
-        Show(obj_select_has, true);
-        Show(obj_select_empty, false);
+        widgets::Show(obj_select_has, true);
+        widgets::Show(obj_select_empty, false);
         UIUtility::SetChildCount(original_selectItem ? original_selectItem->gameObject() : nullptr,
                                  static_cast<int>(recipe.infos.size()), trans_selectContent.get());
         for (size_t i = 0; i < recipe.infos.size(); ++i) {
@@ -232,27 +228,27 @@ void UICraftPopup::Refresh_Select(const Player& player) {
             if (!slot || !slot->SetSlot(player, recipe.infos[i], craftAmount)) enough = false;
         }
     } else {
-        Show(obj_select_has, false);
-        Show(obj_select_empty, true);
+        widgets::Show(obj_select_has, false);
+        widgets::Show(obj_select_empty, true);
         SetText(txt_empty, GameUtil::GetLocalizedText("UIConst_CraftPopup_11"));
     }
-    Show(obj_disableButton, !enough);
+    widgets::Show(obj_disableButton, !enough);
 }
 
 void UICraftPopup::SetEmptySelect(const std::string& text) {
-    Show(obj_selectItemIcon, false);
+    widgets::Show(obj_selectItemIcon, false);
     SetText(txt_selectItemName, uiEmptyStr);
     SetText(txt_selectItemDesc, uiEmptyStr);
     SetText(txt_prob, GameUtil::GetLocalizedText("UIConst_CraftPopup_02") + uiEmptyStr);
     SetText(txt_group_amount, "");
-    Show(obj_select_has, false);
-    Show(obj_select_empty, true);
+    widgets::Show(obj_select_has, false);
+    widgets::Show(obj_select_empty, true);
     SetText(txt_empty, text);
     SetText(txt_selectGold, uiEmptyStr);
     SetText(txt_selectRuby, uiEmptyStr);
     SetText(txt_selectGem, uiEmptyStr);
     SetText(txt_amount, uiEmptyStr);
-    Show(obj_disableButton, true);
+    widgets::Show(obj_disableButton, true);
 }
 
 int32_t UICraftPopup::GetSelectItemAmount(const Player& player) const {

@@ -12,6 +12,7 @@
 #include "game/data/game_util.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/ui/text_controls.hpp"
+#include "game/ui/widget_kit.hpp"
 
 // How the crafting popup, its list entries and material rows are laid out on the portrait screen.
 
@@ -54,7 +55,7 @@ UICraftPopup_sourceSlot* UICraftPopup_sourceSlot::CreateTemplate(engine::Transfo
 
 UICraftPopup_listSlot* UICraftPopup_listSlot::CreateTemplate(engine::Transform* parent) {
     engine::MethodRegistry::Register<UICraftPopup_listSlot>("OnClickSlot", &UICraftPopup_listSlot::OnClickSlot);
-    engine::GameObject* cell = PanelLayout::Box(parent, "original_listItem", {0, 1}, {0, 1}, {0, 1}, ListCell);
+    engine::GameObject* cell = widgets::Area(parent, "original_listItem", {0, 1}, {0, 1}, {0, 1}, ListCell);
     auto* slot = cell->AddComponent<UICraftPopup_listSlot>();
     PanelLayout::CellButton(cell, slot);
     slot->img_icon = crafting_layout::Icon(cell->transform(), "img_icon", {0.5f, 1}, {80, 80}, {0, -14});
@@ -90,7 +91,7 @@ UICraftPopup* UICraftPopup::Create(engine::Transform* parent) {
         TermLabel::Write(title->gameObject(), "UIConst_CraftPopup_Title");
 
     // The tabs: resources, potions, summon stones.
-    engine::GameObject* tabs = PanelLayout::Box(w, "tabs", {0, 1}, {1, 1}, {0.5f, 1}, {-24, 56}, {0, -70});
+    engine::GameObject* tabs = widgets::Area(w, "tabs", {0, 1}, {1, 1}, {0.5f, 1}, {-24, 56}, {0, -70});
     std::vector<engine::Ref<engine::GameObject>> on;
     std::vector<engine::Ref<engine::GameObject>> off;
     PanelLayout::TabRow(tabs->transform(), popup, "OnClickListTab",
@@ -99,7 +100,7 @@ UICraftPopup* UICraftPopup::Create(engine::Transform* parent) {
     for (size_t i = 0; i < on.size(); ++i) popup->tabInfos.push_back({on[i], off[i]});
 
     // Left: the list of the tab's craftable records.
-    engine::GameObject* left = PanelLayout::Box(w, "list", {0, 0}, {0, 1}, {0, 0.5f}, {ListWidth, -160}, {12, -56});
+    engine::GameObject* left = widgets::Area(w, "list", {0, 0}, {0, 1}, {0, 0.5f}, {ListWidth, -160}, {12, -56});
     engine::GameObject* has = PanelLayout::Fill(left->transform(), "obj_listItem_has");
     popup->obj_listItem_has = has;
     engine::ui::ScrollRect* scroll = Controls::CreateScrollView(has->transform(), "dynamicScrollRect_listItem");
@@ -140,7 +141,7 @@ UICraftPopup* UICraftPopup::Create(engine::Transform* parent) {
 
     // The materials of one craft.
     engine::GameObject* selectHas =
-        PanelLayout::Box(r, "obj_select_has", {0, 1}, {1, 1}, {0.5f, 1}, {-20, 236}, {0, -200});
+        widgets::Area(r, "obj_select_has", {0, 1}, {1, 1}, {0.5f, 1}, {-20, 236}, {0, -200});
     popup->obj_select_has = selectHas;
     auto* rows = selectHas->AddComponent<engine::ui::VerticalLayoutGroup>();
     rows->childControlHeight = false;
@@ -149,14 +150,14 @@ UICraftPopup* UICraftPopup::Create(engine::Transform* parent) {
     popup->trans_selectContent = selectHas->transform();
     popup->original_selectItem = UICraftPopup_sourceSlot::CreateTemplate(r);
     engine::GameObject* selectEmpty =
-        PanelLayout::Box(r, "obj_select_empty", {0, 1}, {1, 1}, {0.5f, 1}, {-20, 236}, {0, -200});
+        widgets::Area(r, "obj_select_empty", {0, 1}, {1, 1}, {0.5f, 1}, {-20, 236}, {0, -200});
     popup->obj_select_empty = selectEmpty;
     popup->txt_empty = PanelLayout::Label(selectEmpty->transform(), "txt_empty", "", 19, TextAnchor::MiddleCenter,
                                           PanelLayout::SubText);
     Controls::Place(popup->txt_empty->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
 
     // The costs of the chosen number of crafts.
-    engine::GameObject* costs = PanelLayout::Box(r, "costs", {0, 1}, {1, 1}, {0.5f, 1}, {-20, 100}, {0, -446});
+    engine::GameObject* costs = widgets::Area(r, "costs", {0, 1}, {1, 1}, {0.5f, 1}, {-20, 100}, {0, -446});
     popup->txt_selectGold = CostRow(costs->transform(), "txt_selectGold", "UIConst_CraftPopup_Gold", 0);
     popup->txt_selectRuby = CostRow(costs->transform(), "txt_selectRuby", "UIConst_CraftPopup_Ruby", -32);
     popup->txt_selectGem = CostRow(costs->transform(), "txt_selectGem", "UIConst_CraftPopup_Gem", -64);

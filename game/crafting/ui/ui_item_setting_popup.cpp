@@ -24,10 +24,6 @@ namespace game {
 
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
 // The chosen key of the item's kind: food, potion, or summon stone for anything else.
 int32_t ChosenKeyFor(const ItemInfo& item) {
     if (dynamic_cast<const SkillItemContentData*>(&item)) return UIOption::useFoodIntKey;
@@ -91,11 +87,11 @@ void UIItemSettingPopup_itemSlot::OnClickAttach() {
 void UIItemSettingPopup::Open() {
     const Player* player = Player::localPlayer.get();
     if (!player) return;
-    Show(panel, true);
+    widgets::Show(panel, true);
     Refresh(*player, 0);
 }
 
-void UIItemSettingPopup::Close() { Show(panel, false); }
+void UIItemSettingPopup::Close() { widgets::Show(panel, false); }
 
 bool UIItemSettingPopup::IsShow() const { return panel && panel->activeSelf(); }
 
@@ -111,13 +107,13 @@ void UIItemSettingPopup::Refresh(const Player& player, int tab) {
         const auto& data = ScriptableContents::Instance().dataDict;
         auto found = data.find(UIOption::useFoodIntKey);
         if (found != data.end() && found->second) {
-            Show(obj_foodDefault, false);
-            Show(obj_foodSelect, true);
+            widgets::Show(obj_foodDefault, false);
+            widgets::Show(obj_foodSelect, true);
             widgets::ShowSprite(img_foodIcon, found->second->image);
             if (txt_foodName) txt_foodName->SetText(found->second->GetName());
         } else {
-            Show(obj_foodDefault, true);
-            Show(obj_foodSelect, false);
+            widgets::Show(obj_foodDefault, true);
+            widgets::Show(obj_foodSelect, false);
             if (txt_foodName) txt_foodName->SetText(GameUtil::GetLocalizedText("UIConst_PlayerController_12"));
         }
     }
@@ -140,12 +136,12 @@ void UIItemSettingPopup::Refresh(const Player& player, int tab) {
     }
     const std::vector<ItemSettingEntry> entries = GetItemList(player, tab);
     if (entries.empty()) {
-        Show(obj_hasItem, false);
-        Show(obj_emptyItem, true);
+        widgets::Show(obj_hasItem, false);
+        widgets::Show(obj_emptyItem, true);
         return;
     }
-    Show(obj_hasItem, true);
-    Show(obj_emptyItem, false);
+    widgets::Show(obj_hasItem, true);
+    widgets::Show(obj_emptyItem, false);
     UIUtility::SetChildCount(originalItemSlot ? originalItemSlot->gameObject() : nullptr,
                              static_cast<int>(entries.size()), itemContent.get());
     engine::Ref<UIItemSettingPopup> self(this);
@@ -191,12 +187,13 @@ std::vector<ItemSettingEntry> UIItemSettingPopup::GetItemList(const Player& play
 }
 
 void UIItemSettingPopup::SetSkillItemSettingUI(int type) {
-    for (size_t i = 0; i < foodEnableButtons.size(); ++i) Show(foodEnableButtons[i], static_cast<int>(i) == type);
+    for (size_t i = 0; i < foodEnableButtons.size(); ++i)
+        widgets::Show(foodEnableButtons[i], static_cast<int>(i) == type);
 }
 
 void UIItemSettingPopup::SetHpPotionSettingUI(int type) {
     for (size_t i = 0; i < hpPotionEnableButtons.size(); ++i)
-        Show(hpPotionEnableButtons[i], static_cast<int>(i) == type);
+        widgets::Show(hpPotionEnableButtons[i], static_cast<int>(i) == type);
 }
 
 void UIItemSettingPopup::OnClickFoodSetting(int type) {

@@ -88,7 +88,7 @@ UIItemSettingPopup* UIItemSettingPopup::Create(engine::Transform* parent) {
     popup->panel = window.panel;
     engine::Transform* w = window.frame;
 
-    engine::GameObject* tabs = PanelLayout::Box(w, "tabs", {0, 1}, {1, 1}, {0.5f, 1}, {-24, 56}, {0, -70});
+    engine::GameObject* tabs = widgets::Area(w, "tabs", {0, 1}, {1, 1}, {0.5f, 1}, {-24, 56}, {0, -70});
     std::vector<engine::Ref<engine::GameObject>> on;
     std::vector<engine::Ref<engine::GameObject>> off;
     PanelLayout::TabRow(tabs->transform(), popup, "OnClickTab",
@@ -150,7 +150,7 @@ UIItemSettingPopup* UIItemSettingPopup::Create(engine::Transform* parent) {
 
     // The rows of the tab's items.
     engine::GameObject* has =
-        PanelLayout::Box(w, "obj_hasItem", {0, 0}, {1, 1}, {0.5f, 0}, {-24, -(HeaderHeight + 160)}, {0, 16});
+        widgets::Area(w, "obj_hasItem", {0, 0}, {1, 1}, {0.5f, 0}, {-24, -(HeaderHeight + 160)}, {0, 16});
     popup->obj_hasItem = has;
     popup->itemContent = PanelLayout::GridList(has->transform(), "scroll", {WindowSize.x - 48, 88}, 0, 6);
     popup->originalItemSlot = UIItemSettingPopup_itemSlot::CreateTemplate(w);

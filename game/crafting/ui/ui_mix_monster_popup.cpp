@@ -25,10 +25,6 @@ namespace game {
 
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
 void SetText(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
     if (text) text->SetText(value);
 }
@@ -48,11 +44,11 @@ constexpr int32_t MixDisableGrade = 7;
 void UIMixResultEffect::ResetEffect() {
     if (trans_previewBefore) trans_previewBefore->SetLocalScale({1, 1, 1});
     if (tweenPreviewBefore) tweenPreviewBefore->SetEnabled(false);
-    Show(obj_CharacterEffectBefore, false);
-    Show(obj_CharacterEffectAfter, false);
-    Show(obj_fullScreenBefore, false);
-    Show(obj_fullScreenAfter, false);
-    Show(obj_resultPreview, false);
+    widgets::Show(obj_CharacterEffectBefore, false);
+    widgets::Show(obj_CharacterEffectAfter, false);
+    widgets::Show(obj_fullScreenBefore, false);
+    widgets::Show(obj_fullScreenAfter, false);
+    widgets::Show(obj_resultPreview, false);
 }
 
 void UIMixResultEffect::Play(const MonsterInfo& result, std::function<void(const MonsterInfo&)> preview,
@@ -60,9 +56,9 @@ void UIMixResultEffect::Play(const MonsterInfo& result, std::function<void(const
     setResultList = std::move(list);
     resultInfo = &result;
     setResultPreview = std::move(preview);
-    Show(obj_CharacterEffectBefore, true);
-    Show(obj_fullScreenBefore, true);
-    Show(obj_fullScreenAfter, false);
+    widgets::Show(obj_CharacterEffectBefore, true);
+    widgets::Show(obj_fullScreenBefore, true);
+    widgets::Show(obj_fullScreenAfter, false);
     if (tweenPreviewBefore) tweenPreviewBefore->PlayForward();
     if (tweenFullScreenBefore) tweenFullScreenBefore->PlayForward();
     if (tweenCharacterEffectBefore) {
@@ -80,10 +76,10 @@ void UIMixResultEffect::OnBeforeFinished() {
     if (tweenCharacterEffectBefore) tweenCharacterEffectBefore->onFinished = nullptr;
     if (trans_previewBefore) trans_previewBefore->SetLocalScale({1, 1, 1});
     if (tweenPreviewBefore) tweenPreviewBefore->SetEnabled(false);
-    Show(obj_CharacterEffectBefore, false);
-    Show(obj_fullScreenBefore, false);
-    Show(obj_fullScreenAfter, true);
-    Show(obj_CharacterEffectAfter, true);
+    widgets::Show(obj_CharacterEffectBefore, false);
+    widgets::Show(obj_fullScreenBefore, false);
+    widgets::Show(obj_fullScreenAfter, true);
+    widgets::Show(obj_CharacterEffectAfter, true);
     if (tweenFullScreenAfter) tweenFullScreenAfter->PlayForward();
     const MonsterInfo* result = resultInfo;
     if (tweenCharacterEffectAfter) {
@@ -102,7 +98,7 @@ void UIMixResultEffect::OnBeforeFinished() {
 void UIMixResultEffect::OnAfterFinished() {
     if (tweenCharacterEffectAfter) tweenCharacterEffectAfter->onFinished = nullptr;
     ResetEffect();
-    Show(obj_resultPreview, true);
+    widgets::Show(obj_resultPreview, true);
     if (resultPreview) resultPreview->PlayForward();
     if (setResultList && resultInfo) setResultList(*resultInfo);
 }
@@ -123,13 +119,13 @@ void UIMixMonsterPopup::Initalize() {
 }
 
 void UIMixMonsterPopup::Open() {
-    Show(panel, true);
+    widgets::Show(panel, true);
     isShow = true;
     ResetSelection();
 }
 
 void UIMixMonsterPopup::OnClose(bool refreshSlots) {
-    Show(panel, false);
+    widgets::Show(panel, false);
     isShow = false;
     GameUIManager* ui = GameUIManager::Instance();
     if (ui && ui->bottom) ui->bottom->SetSetMonsterMixState(false, refreshSlots);
@@ -139,15 +135,15 @@ void UIMixMonsterPopup::Close() { OnClose(true); }
 
 void UIMixMonsterPopup::SetState(MixState s) {
     state = s;
-    Show(sources[0].obj_selectSource, s == MixState::main);
-    Show(sources[1].obj_selectSource, s == MixState::sub);
-    Show(obj_waitState, s == MixState::wait);
+    widgets::Show(sources[0].obj_selectSource, s == MixState::main);
+    widgets::Show(sources[1].obj_selectSource, s == MixState::sub);
+    widgets::Show(obj_waitState, s == MixState::wait);
     const bool locked = s == MixState::wait || s == MixState::result;
     if (ActionSlotImage)
         ActionSlotImage->color =
             locked ? engine::Color::FromRGBA32(236, 160, 63, 255) : engine::Color::FromRGBA32(77, 73, 66, 255);
-    Show(MonsterSlotLock, locked);
-    Show(ActionSlotLock, !locked);
+    widgets::Show(MonsterSlotLock, locked);
+    widgets::Show(ActionSlotLock, !locked);
     mixAmount = 1;
     RefreshMixButton();
 }
@@ -160,10 +156,10 @@ void UIMixMonsterPopup::RefreshMixButton() {
         SetText(txt_mixPrice, std::to_string(static_cast<int64_t>(ScriptableMonster::GetMixRubyCost(
                                                  *sourceMonsters[0], *sourceMonsters[1])) *
                                              mixAmount));
-    Show(obj_mixButton, possible);
-    Show(obj_AllBG, possible);
-    Show(obj_disableMixButton, !possible);
-    Show(obj_selectBG, !possible);
+    widgets::Show(obj_mixButton, possible);
+    widgets::Show(obj_AllBG, possible);
+    widgets::Show(obj_disableMixButton, !possible);
+    widgets::Show(obj_selectBG, !possible);
 }
 
 void UIMixMonsterPopup::RefreshMixAmount() {
@@ -177,9 +173,9 @@ void UIMixMonsterPopup::RefreshMixAmount() {
 }
 
 void UIMixMonsterPopup::ResetSelection() {
-    Show(obj_ready, true);
-    Show(obj_result, false);
-    Show(obj_resultName, false);
+    widgets::Show(obj_ready, true);
+    widgets::Show(obj_result, false);
+    widgets::Show(obj_resultName, false);
     if (mixResultEffect) mixResultEffect->ResetEffect();
     sourceMonsters = {};
     sourceSlots = {-1, -1};
@@ -313,9 +309,9 @@ void UIMixMonsterPopup::SetPreview(const MonsterInfo& monster) {
 void UIMixMonsterPopup::ShowResult(const MonsterInfo& monster) {
     Player* player = Player::localPlayer.get();
     if (!player) return;
-    Show(obj_ready, false);
-    Show(obj_result, true);
-    Show(obj_resultName, true);
+    widgets::Show(obj_ready, false);
+    widgets::Show(obj_result, true);
+    widgets::Show(obj_resultName, true);
     SetText(Text_resultName, monster.GetName());
     if (auto* rect = resultContent ? resultContent->gameObject()->GetComponent<engine::ui::RectTransform>() : nullptr)
         rect->SetAnchoredPosition({0, 0});

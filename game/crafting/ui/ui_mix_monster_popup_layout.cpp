@@ -12,6 +12,7 @@
 #include "game/panel/ui/popups/ui_summon_info_slot.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/startup/ui/ui_sprite_pivot_setter.hpp"
+#include "game/ui/widget_kit.hpp"
 
 // How the monster mixing popup lies over the upper part of the portrait screen, above the summon page whose
 // monsters the player taps to choose the sources.
@@ -74,7 +75,7 @@ UIMixMonsterPopup* UIMixMonsterPopup::Create(engine::Transform* parent) {
     RegisterMethods();
     // The popup covers the top of the screen only: the summon page below stays in reach for choosing sources.
     engine::GameObject* root =
-        PanelLayout::Box(parent, "UIMixMonsterPopup", {0, 1}, {1, 1}, {0.5f, 1}, {0, WindowSize.y + 40}, {0, -60});
+        widgets::Area(parent, "UIMixMonsterPopup", {0, 1}, {1, 1}, {0.5f, 1}, {0, WindowSize.y + 40}, {0, -60});
     auto* popup = root->AddComponent<UIMixMonsterPopup>();
     engine::ui::Image* frame = Controls::CreateImage(root->transform(), "panel", PanelLayout::Frame);
     Controls::Place(frame->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, WindowSize, {0, 0});
@@ -128,13 +129,13 @@ UIMixMonsterPopup* UIMixMonsterPopup::Create(engine::Transform* parent) {
     popup->txt_mixPrice = PanelLayout::Label(r, "txt_mixPrice", "-", 22, TextAnchor::MiddleRight, PanelLayout::Accent);
     Controls::Place(popup->txt_mixPrice->gameObject(), {1, 0}, {1, 0}, {1, 0.5f}, {110, 40}, {-24, 190});
 
-    engine::GameObject* selectBG = PanelLayout::Box(r, "obj_selectBG", {0, 0}, {1, 0}, {0.5f, 0}, {-40, 40}, {0, 118});
+    engine::GameObject* selectBG = widgets::Area(r, "obj_selectBG", {0, 0}, {1, 0}, {0.5f, 0}, {-40, 40}, {0, 118});
     engine::ui::Text* selectHint =
         PanelLayout::Label(selectBG->transform(), "hint", GameUtil::GetLocalizedText("UIConst_MixPopup_Hint"), 18,
                            TextAnchor::MiddleCenter, PanelLayout::SubText);
     Controls::Place(selectHint->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     popup->obj_selectBG = selectBG;
-    engine::GameObject* allBG = PanelLayout::Box(r, "obj_AllBG", {0, 0}, {1, 0}, {0.5f, 0}, {-40, 40}, {0, 118});
+    engine::GameObject* allBG = widgets::Area(r, "obj_AllBG", {0, 0}, {1, 0}, {0.5f, 0}, {-40, 40}, {0, 118});
     engine::ui::Image* allLine = Controls::CreateImage(allBG->transform(), "line", PanelLayout::Accent);
     Controls::Place(allLine->gameObject(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 2});
     allLine->raycastTarget = false;
@@ -164,7 +165,7 @@ UIMixMonsterPopup* UIMixMonsterPopup::Create(engine::Transform* parent) {
     popup->obj_resultName = resultName->gameObject();
     popup->Text_resultName = resultName;
     engine::GameObject* skills =
-        PanelLayout::Box(result->transform(), "resultContent", {0, 1}, {1, 1}, {0.5f, 1}, {-40, 220}, {0, -286});
+        widgets::Area(result->transform(), "resultContent", {0, 1}, {1, 1}, {0.5f, 1}, {-40, 220}, {0, -286});
     auto* rows = skills->AddComponent<engine::ui::VerticalLayoutGroup>();
     rows->childControlHeight = false;
     rows->childForceExpandHeight = false;

@@ -18,10 +18,6 @@ namespace game {
 
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go && go->activeSelf() != on) go->SetActive(on);
-}
-
 bool HasFrames(const ScriptableCharacterSprites::SpriteInfo* info) { return info && !info->sprites.empty(); }
 
 const ScriptableCharacterSprites::SpriteInfo* Row(const ScriptableCharacterSprites* sprites, AnimationType type) {
@@ -41,7 +37,7 @@ void UIMonsterGetPopup::OnDisable() {
 
 void UIMonsterGetPopup::DelayOpen(const MonsterInfo* monster, float delay) {
     if (!monster) return;
-    Show(obj_panel, false);
+    widgets::Show(obj_panel, false);
     pendingMonster = monster;
     isShow = false;
     waitDelay = delay;
@@ -70,8 +66,8 @@ void UIMonsterGetPopup::ShowPreviewOf(const ScriptableCharacterSprites* sprites,
 
 void UIMonsterGetPopup::Open(const MonsterInfo& monster) {
     if (!isEnabled) return;
-    Show(obj_monster, true);
-    Show(obj_relic, false);
+    widgets::Show(obj_monster, true);
+    widgets::Show(obj_relic, false);
     if (txt_heading) txt_heading->gameObject()->SetActive(true);
     attackFrames = nullptr;
     if (txt_previewName) txt_previewName->SetText(monster.GetName());
@@ -85,8 +81,8 @@ void UIMonsterGetPopup::Open(const MonsterInfo& monster) {
 }
 
 void UIMonsterGetPopup::Open(const CostumeInfo& costume) {
-    Show(obj_monster, true);
-    Show(obj_relic, false);
+    widgets::Show(obj_monster, true);
+    widgets::Show(obj_relic, false);
     if (txt_heading) txt_heading->gameObject()->SetActive(false);
     attackFrames = nullptr;
     if (txt_previewName) txt_previewName->SetText(costume.GetName());
@@ -96,8 +92,8 @@ void UIMonsterGetPopup::Open(const CostumeInfo& costume) {
 
 void UIMonsterGetPopup::Open(const MissionRelicInfo& relic) {
     if (!isEnabled) return;
-    Show(obj_monster, false);
-    Show(obj_relic, true);
+    widgets::Show(obj_monster, false);
+    widgets::Show(obj_relic, true);
     if (txt_heading) txt_heading->gameObject()->SetActive(false);
     idleFrames = nullptr;
     attackFrames = nullptr;
@@ -108,13 +104,13 @@ void UIMonsterGetPopup::Open(const MissionRelicInfo& relic) {
 
 void UIMonsterGetPopup::Close() {
     isShow = false;
-    Show(obj_panel, false);
+    widgets::Show(obj_panel, false);
 }
 
 void UIMonsterGetPopup::StartShow() {
     isShow = true;
     isWaiting = false;
-    Show(obj_panel, true);
+    widgets::Show(obj_panel, true);
     EnterStep(ShowStep::startLine);
     bgTimer = 0;
     timeBarElapsed = 0;
@@ -131,11 +127,11 @@ void UIMonsterGetPopup::EnterStep(ShowStep s) {
     step = s;
     stepTimer = 0;
     if (s == ShowStep::startLine) {
-        Show(obj_startLine, true);
-        Show(obj_contents, false);
+        widgets::Show(obj_startLine, true);
+        widgets::Show(obj_contents, false);
     } else if (s == ShowStep::bgAni) {
-        Show(obj_startLine, false);
-        Show(obj_contents, true);
+        widgets::Show(obj_startLine, false);
+        widgets::Show(obj_contents, true);
     }
     // The idle runs on from the band's step into the first idle without a jump.
     if (s != ShowStep::startIdle) {

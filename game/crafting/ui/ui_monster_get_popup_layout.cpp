@@ -11,6 +11,7 @@
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 #include "game/ui/system_message.hpp"
+#include "game/ui/widget_kit.hpp"
 
 // How the monster get fanfare lies across the middle of the portrait screen. It takes no taps.
 
@@ -32,7 +33,7 @@ UIMonsterGetPopup* UIMonsterGetPopup::Create(engine::Transform* parent) {
     engine::GameObject* root = PanelLayout::Fill(parent, "UIMonsterGetPopup");
     auto* popup = root->AddComponent<UIMonsterGetPopup>();
     engine::GameObject* panel =
-        PanelLayout::Box(root->transform(), "obj_panel", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 420}, {0, 105});
+        widgets::Area(root->transform(), "obj_panel", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 420}, {0, 105});
     popup->obj_panel = panel;
     // Messages shown as the fanfare waits or opens (a tamed monster's success comes with it) rise clear of it.
     auto* frame = root->AddComponent<UIFrameToCome>();

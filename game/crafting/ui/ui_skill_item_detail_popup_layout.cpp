@@ -12,6 +12,7 @@
 #include "game/data/game_util.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/ui/text_controls.hpp"
+#include "game/ui/widget_kit.hpp"
 
 // How the skill item detail popup is laid out on the portrait screen.
 
@@ -29,7 +30,7 @@ engine::Transform* Column(engine::Transform* parent, const char* name, const std
     engine::ui::Text* label =
         PanelLayout::Label(parent, "caption", caption, 18, TextAnchor::MiddleLeft, PanelLayout::Accent);
     Controls::Place(label->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-48, 28}, {0, top});
-    engine::GameObject* box = PanelLayout::Box(parent, name, {0, 1}, {1, 1}, {0.5f, 1}, {-48, height}, {0, top - 30});
+    engine::GameObject* box = widgets::Area(parent, name, {0, 1}, {1, 1}, {0.5f, 1}, {-48, height}, {0, top - 30});
     auto* layout = box->AddComponent<engine::ui::VerticalLayoutGroup>();
     layout->childControlHeight = false;
     layout->childForceExpandHeight = false;
@@ -69,7 +70,7 @@ UISkillItemDetailPopup* UISkillItemDetailPopup::Create(engine::Transform* parent
         Column(w, "contentItemInfo", GameUtil::GetLocalizedText("UIConst_SkillItemDetail_Desc"), -420, 120);
     popup->contentSkillTooltip =
         Column(w, "contentSkillTooltip", GameUtil::GetLocalizedText("UIConst_SkillItemDetail_Skill"), -580, 200);
-    engine::GameObject* row = PanelLayout::Box(w, "originalTextSlot", {0, 1}, {1, 1}, {0.5f, 1}, {0, 28});
+    engine::GameObject* row = widgets::Area(w, "originalTextSlot", {0, 1}, {1, 1}, {0.5f, 1}, {0, 28});
     auto* text = row->AddComponent<UITextSlot>();
     text->txt_message = PanelLayout::Label(row->transform(), "txt_message", "", 17, TextAnchor::MiddleLeft);
     Controls::Place(text->txt_message->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-8, 0});

@@ -51,12 +51,9 @@ engine::ui::Image* Icon(engine::Transform* parent, const std::string& name, engi
 engine::ui::Text* Label(engine::Transform* parent, const std::string& name, int fontSize, engine::Vector2 anchor,
                         engine::Vector2 size, engine::Vector2 position, bool left) {
     engine::ui::ControlStyle style;
-    engine::ui::Text* text =
-        Controls::CreateText(parent, name, "", fontSize, style.text,
-                             left ? engine::ui::TextAnchor::MiddleLeft : engine::ui::TextAnchor::MiddleCenter);
-    Controls::Place(text->gameObject(), anchor, anchor, anchor, size, position);
-    text->raycastTarget = false;
-    return text;
+    return widgets::Label(parent, name, "", fontSize, style.text,
+                          left ? engine::ui::TextAnchor::MiddleLeft : engine::ui::TextAnchor::MiddleCenter, anchor,
+                          anchor, anchor, size, position);
 }
 
 engine::ui::Button* BoundButton(engine::Transform* parent, const std::string& name, const std::string& label,

@@ -10,6 +10,7 @@
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/missions/ui/ui_mission_popup_detail.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -50,7 +51,7 @@ DialogueDetailMissionPopup* DialogueDetailMissionPopup::Create(engine::Transform
     engine::ui::Image* window = Controls::CreateImage(shade->transform(), "window", PanelLayout::Frame);
     Controls::Place(window->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {640, 560});
     engine::GameObject* area =
-        PanelLayout::Box(window->transform(), "detailArea", {0, 0}, {1, 1}, {0.5f, 0}, {-32, -96}, {0, 16});
+        widgets::Area(window->transform(), "detailArea", {0, 0}, {1, 1}, {0.5f, 0}, {-32, -96}, {0, 16});
     popup->missionPopup_detail = UIMissionPopup_detail::Create(area->transform());
     engine::ui::Button* close = PanelLayout::Button(window->transform(), "btn_close", "X", popup, "Close", 26);
     Controls::Place(close->gameObject(), {1, 1}, {1, 1}, {1, 1}, {64, 52}, {-10, -10});

@@ -16,6 +16,7 @@
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/startup/ui/top_menu_ui.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -118,7 +119,7 @@ UIMissionPopup* UIMissionPopup::Create(engine::Transform* parent) {
     engine::ui::Button* close = PanelLayout::Button(w, "btn_close", "X", popup, "Close", 26);
     Controls::Place(close->gameObject(), {1, 1}, {1, 1}, {1, 1}, {64, 52}, {-10, -10});
 
-    engine::GameObject* tabs = PanelLayout::Box(w, "tabs", {0, 1}, {1, 1}, {0.5f, 1}, {-32, 56}, {0, -72});
+    engine::GameObject* tabs = widgets::Area(w, "tabs", {0, 1}, {1, 1}, {0.5f, 1}, {-32, 56}, {0, -72});
     std::vector<engine::Ref<engine::GameObject>> on, off;
     PanelLayout::TabRow(tabs->transform(), popup, "OnClickTab",
                         {"UIConst_MissionPopup_Tab0", "UIConst_MissionPopup_Tab1", "UIConst_MissionPopup_Tab2"}, 56, on,
@@ -129,14 +130,14 @@ UIMissionPopup* UIMissionPopup::Create(engine::Transform* parent) {
         popup->tabInfos[static_cast<size_t>(i)].obj_off = off[static_cast<size_t>(i)];
     }
     auto page = [w](const char* name) {
-        return PanelLayout::Box(w, name, {0, 0}, {1, 1}, {0.5f, 1}, {-32, -156}, {0, -140});
+        return widgets::Area(w, name, {0, 0}, {1, 1}, {0.5f, 1}, {-32, -156}, {0, -140});
     };
     engine::GameObject* missionPage = page("page_mission");
     engine::GameObject* listArea =
-        PanelLayout::Box(missionPage->transform(), "listArea", {0, 1}, {1, 1}, {0.5f, 1}, {0, 470});
+        widgets::Area(missionPage->transform(), "listArea", {0, 1}, {1, 1}, {0.5f, 1}, {0, 470});
     popup->missionPopup_list = UIMissionPopup_list::Create(listArea->transform());
     engine::GameObject* detailArea =
-        PanelLayout::Box(missionPage->transform(), "detailArea", {0, 0}, {1, 1}, {0.5f, 0}, {0, -482});
+        widgets::Area(missionPage->transform(), "detailArea", {0, 0}, {1, 1}, {0.5f, 0}, {0, -482});
     popup->missionPopup_detail = UIMissionPopup_detail::Create(detailArea->transform());
     engine::GameObject* waitPage = page("page_waitMission");
     popup->missionPopup_waitList = UIMissionPopup_waitList::Create(waitPage->transform());

@@ -224,8 +224,7 @@ UIMissionPopup_detail* UIMissionPopup_detail::Create(engine::Transform* parent) 
         PanelLayout::Label(r, "txt_rewardCaption", GameUtil::GetLocalizedText("UIConst_MissionPopup_03"), 19,
                            TextAnchor::MiddleLeft, PanelLayout::Accent);
     Controls::Place(caption->gameObject(), {0, 1}, {1, 1}, {0, 1}, {-28, 30}, {14, -214});
-    engine::GameObject* has =
-        PanelLayout::Box(r, "obj_hasDetailReward", {0, 0}, {1, 1}, {0, 1}, {-28, -254}, {14, -248});
+    engine::GameObject* has = widgets::Area(r, "obj_hasDetailReward", {0, 0}, {1, 1}, {0, 1}, {-28, -254}, {14, -248});
     auto* grid = has->AddComponent<engine::ui::GridLayoutGroup>();
     grid->cellSize = {196, 64};
     grid->spacing = {8, 8};

@@ -83,7 +83,7 @@ void UIMissionPopup_listSlot::VisitFields(engine::FieldVisitor& v) {
 }
 
 UIMissionPopup_listSlot* UIMissionPopup_listSlot::CreateTemplate(engine::Transform* parent) {
-    engine::GameObject* root = PanelLayout::Box(parent, "UIMissionPopup_listSlot", {0, 1}, {0, 1}, {0, 1}, {624, 76});
+    engine::GameObject* root = widgets::Area(parent, "UIMissionPopup_listSlot", {0, 1}, {0, 1}, {0, 1}, {624, 76});
     auto* slot = root->AddComponent<UIMissionPopup_listSlot>();
     PanelLayout::CellButton(root, slot);
     slot->obj_select = PanelLayout::SelectMark(root);
@@ -394,11 +394,11 @@ UIMissionPopup_waitList* UIMissionPopup_waitList::Create(engine::Transform* pare
     engine::GameObject* root = PanelLayout::Fill(parent, "UIMissionPopup_waitList");
     auto* list = root->AddComponent<UIMissionPopup_waitList>();
     // Laid out as the mission tab: the rows above, the detail of the chosen one below.
-    engine::GameObject* listArea = PanelLayout::Box(root->transform(), "listArea", {0, 1}, {1, 1}, {0.5f, 1}, {0, 470});
+    engine::GameObject* listArea = widgets::Area(root->transform(), "listArea", {0, 1}, {1, 1}, {0.5f, 1}, {0, 470});
     list->listContent =
         RowList(listArea->transform(), list->obj_hasListReward, list->obj_emptyListReward, "UIConst_MissionPopup_02");
     engine::GameObject* detailArea =
-        PanelLayout::Box(root->transform(), "detailArea", {0, 0}, {1, 1}, {0.5f, 0}, {0, -482});
+        widgets::Area(root->transform(), "detailArea", {0, 0}, {1, 1}, {0.5f, 0}, {0, -482});
     list->missionPopup_detail = UIMissionPopup_detail::Create(detailArea->transform());
     list->missionPopup_detail->gameObject()->SetActive(false);
     list->originalListSlot = UIMissionPopup_waitListSlot::CreateTemplate(root->transform());

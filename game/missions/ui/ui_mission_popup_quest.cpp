@@ -276,7 +276,7 @@ UIMissionPopup_quest* UIMissionPopup_quest::Create(engine::Transform* parent) {
                                                   TextAnchor::MiddleLeft, PanelLayout::Accent);
     Controls::Place(ladder->gameObject(), {0, 1}, {1, 1}, {0, 1}, {-16, 30}, {8, -194});
     engine::GameObject* listArea =
-        PanelLayout::Box(root->transform(), "archiveArea", {0, 0}, {1, 1}, {0.5f, 1}, {0, -230}, {0, -228});
+        widgets::Area(root->transform(), "archiveArea", {0, 0}, {1, 1}, {0.5f, 1}, {0, -230}, {0, -228});
     tab->archiveContent = PanelLayout::GridList(listArea->transform(), "archiveList", {624, 70}, 0, 6);
     tab->archiveOriginalSlot = UIMissionPopup_questSlot::Create(root->transform(), "archiveOriginalSlot");
     tab->archiveOriginalSlot->gameObject()->SetActive(false);

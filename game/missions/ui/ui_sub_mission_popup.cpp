@@ -110,7 +110,7 @@ UISubMissionPopup* UISubMissionPopup::Create(engine::Transform* parent) {
                            TextAnchor::MiddleCenter, PanelLayout::Accent);
     Controls::Place(title->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 40}, {0, -12});
 
-    engine::GameObject* has = PanelLayout::Box(w, "obj_hasPreview", {0, 1}, {0, 1}, {0, 1}, {200, 250}, {20, -60});
+    engine::GameObject* has = widgets::Area(w, "obj_hasPreview", {0, 1}, {0, 1}, {0, 1}, {200, 250}, {20, -60});
     popup->obj_hasPreview = has;
     popup->img_preview = Controls::CreateImage(has->transform(), "img_preview", engine::Color(1, 1, 1, 1));
     Controls::Place(popup->img_preview->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 200});

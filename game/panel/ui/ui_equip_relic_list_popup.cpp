@@ -51,8 +51,8 @@ void UIBottomEquip_missionRelicSlot::VisitFields(engine::FieldVisitor& v) {
 }
 
 UIBottomEquip_missionRelicSlot* UIBottomEquip_missionRelicSlot::CreateTemplate(engine::Transform* parent) {
-    engine::GameObject* root = PanelLayout::Box(parent, "UIBottomEquip_missionRelicSlot", {0, 1}, {0, 1}, {0, 1},
-                                                {140, UIBottomEquip_missionRelicGroupSlot::IconRowHeight});
+    engine::GameObject* root = widgets::Area(parent, "UIBottomEquip_missionRelicSlot", {0, 1}, {0, 1}, {0, 1},
+                                             {140, UIBottomEquip_missionRelicGroupSlot::IconRowHeight});
     auto* slot = root->AddComponent<UIBottomEquip_missionRelicSlot>();
     PanelLayout::CellButton(root, slot);
     slot->img_icon = Controls::CreateImage(root->transform(), "img_icon", engine::Color(1, 1, 1, 1));
@@ -141,7 +141,7 @@ UIBottomEquip_missionRelicGroupSlot* UIBottomEquip_missionRelicGroupSlot::Create
     root->raycastTarget = false;
     auto* row = root->gameObject()->AddComponent<UIBottomEquip_missionRelicGroupSlot>();
     engine::GameObject* header =
-        PanelLayout::Box(root->transform(), "header", {0, 1}, {1, 1}, {0.5f, 1}, {0, ClosedHeight});
+        widgets::Area(root->transform(), "header", {0, 1}, {1, 1}, {0.5f, 1}, {0, ClosedHeight});
     engine::ui::Button* tap = PanelLayout::Button(header->transform(), "btn_header", "", row, "OnClickSlot");
     Controls::Place(tap->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     if (auto* image = tap->gameObject()->GetComponent<engine::ui::Image>()) image->color = PanelLayout::Row;
@@ -155,9 +155,8 @@ UIBottomEquip_missionRelicGroupSlot* UIBottomEquip_missionRelicGroupSlot::Create
     engine::ui::Text* arrow = PanelLayout::Label(header->transform(), "openIcon", "▼", 22, TextAnchor::MiddleCenter);
     Controls::Place(arrow->gameObject(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {40, 40}, {-16, 0});
     row->openIconTransform = arrow->transform();
-    engine::GameObject* items =
-        PanelLayout::Box(root->transform(), "obj_items", {0, 1}, {1, 1}, {0.5f, 1}, {-2 * InnerMargin, IconRowHeight},
-                         {0, -ClosedHeight - InnerMargin / 2});
+    engine::GameObject* items = widgets::Area(root->transform(), "obj_items", {0, 1}, {1, 1}, {0.5f, 1},
+                                              {-2 * InnerMargin, IconRowHeight}, {0, -ClosedHeight - InnerMargin / 2});
     auto* grid = items->AddComponent<engine::ui::GridLayoutGroup>();
     grid->cellSize = {140, IconRowHeight};
     grid->spacing = {(width - 2 * InnerMargin - IconsPerRow * 140) / (IconsPerRow - 1), RowSpacing};
@@ -266,7 +265,7 @@ UIEquipRelicListPopup* UIEquipRelicListPopup::Create(engine::Transform* parent) 
     Controls::Place(title->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 44}, {0, -14});
     engine::ui::Button* close = PanelLayout::Button(w, "btn_close", "X", popup, "Close", 26);
     Controls::Place(close->gameObject(), {1, 1}, {1, 1}, {1, 1}, {64, 52}, {-10, -10});
-    engine::GameObject* area = PanelLayout::Box(w, "listArea", {0, 0}, {1, 1}, {0.5f, 1}, {-24, -90}, {0, -74});
+    engine::GameObject* area = widgets::Area(w, "listArea", {0, 0}, {1, 1}, {0.5f, 1}, {-24, -90}, {0, -74});
     engine::ui::ScrollRect* scroll = Controls::CreateScrollView(area->transform(), "list");
     Controls::Place(scroll->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     engine::GameObject* list = scroll->content->gameObject();

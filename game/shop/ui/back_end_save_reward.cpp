@@ -31,7 +31,7 @@ void BackEndSaveRewardSlot::VisitFields(engine::FieldVisitor& v) {
 void BackEndSaveReward::Update() {
     if (waitingTurn && !StartPopups::EarlierPending(StartPopups::Kind::saveReward)) {
         waitingTurn = false;
-        shop_ui::SetActive(Panel.get(), true);
+        widgets::Show(Panel.get(), true);
     }
     if (checkTimer > checkInterval) {
         IsRewardCheck();
@@ -63,12 +63,12 @@ void BackEndSaveReward::RewardPanelOpen() {
     if (StartPopups::EarlierPending(StartPopups::Kind::saveReward))
         waitingTurn = true;
     else
-        shop_ui::SetActive(Panel.get(), true);
+        widgets::Show(Panel.get(), true);
 }
 
 void BackEndSaveReward::GetRewardButton() {
     waitingTurn = false;
-    shop_ui::SetActive(Panel.get(), false);
+    widgets::Show(Panel.get(), false);
 }
 
 bool BackEndSaveReward::IsShow() const { return Panel && Panel->activeSelf(); }

@@ -23,10 +23,8 @@ engine::GameObject* Fill(engine::Transform* parent, const std::string& name, eng
 
 engine::ui::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text, int32_t size,
                         engine::Vector2 anchor, engine::Vector2 boxSize, engine::Vector2 offset, engine::Color color) {
-    engine::ui::Text* label = Controls::CreateText(parent, name, text, size, color);
-    Controls::Place(label->gameObject(), anchor, anchor, anchor, boxSize, offset);
-    label->raycastTarget = false;
-    return label;
+    return widgets::Label(parent, name, text, size, color, engine::ui::TextAnchor::MiddleCenter, anchor, anchor, anchor,
+                          boxSize, offset);
 }
 
 engine::ui::Button* Press(engine::Transform* parent, const std::string& name, const std::string& label,
@@ -42,10 +40,6 @@ engine::ui::Button* Press(engine::Transform* parent, const std::string& name, co
 engine::ui::Image* Icon(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
                         engine::Vector2 size, engine::Vector2 offset) {
     return widgets::Picture(parent, name, engine::Color::white(), anchor, anchor, anchor, size, offset);
-}
-
-void SetActive(engine::GameObject* object, bool on) {
-    if (object && object->activeSelf() != on) object->SetActive(on);
 }
 
 }  // namespace game::shop_ui

@@ -39,7 +39,6 @@ engine::ui::Button* Press(engine::Transform* parent, const std::string& name, co
                           std::function<void()> onClick);
 engine::ui::Image* Icon(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
                         engine::Vector2 size, engine::Vector2 offset);
-void SetActive(engine::GameObject* object, bool on);
 
 }  // namespace shop_ui
 }  // namespace game
@@ -48,6 +47,7 @@ void SetActive(engine::GameObject* object, bool on);
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game::shop_ui {
 
@@ -60,7 +60,7 @@ std::vector<Row*> EnsureRows(engine::Transform* parent, size_t n, Build&& build)
     for (int i = 0; i < parent->childCount(); ++i)
         if (Row* row = parent->GetChild(i)->gameObject()->template GetComponent<Row>()) rows.push_back(row);
     while (rows.size() < n) rows.push_back(build(parent));
-    for (size_t i = 0; i < rows.size(); ++i) SetActive(rows[i]->gameObject(), i < n);
+    for (size_t i = 0; i < rows.size(); ++i) widgets::Show(rows[i]->gameObject(), i < n);
     rows.resize(n);
     return rows;
 }

@@ -43,13 +43,13 @@ engine::Ref<engine::TweenAnimation> ScaleUp(engine::GameObject* go, float from, 
 }  // namespace
 
 void UICommonRewardPopup_Slot::SetSlot(int32_t index, const SpriteRef& icon, const std::string& amountText) {
-    shop_ui::SetActive(gameObject(), true);
+    widgets::Show(gameObject(), true);
     widgets::ShowSprite(img_icon.get(), icon);
     if (txt_amount) txt_amount->SetText(amountText);
     isShown = false;
     showDelay = static_cast<float>(index + 1) * showDelayStep;
     elapsedTime = 0;
-    shop_ui::SetActive(targetObject.get(), false);
+    widgets::Show(targetObject.get(), false);
     if (tweenController) tweenController->GoTo(0, false);
 }
 
@@ -57,7 +57,7 @@ void UICommonRewardPopup_Slot::Update() {
     if (isShown) return;
     elapsedTime += engine::Time::deltaTime();
     if (elapsedTime < showDelay) return;
-    shop_ui::SetActive(targetObject.get(), true);
+    widgets::Show(targetObject.get(), true);
     if (tweenController) tweenController->Restart();
     isShown = true;
 }
@@ -107,7 +107,7 @@ void UICommonRewardPopup::StartShowing() {
 }
 
 void UICommonRewardPopup::ShowRewardInfos() {
-    shop_ui::SetActive(panel.get(), true);
+    widgets::Show(panel.get(), true);
     if (txt_desc) txt_desc->SetText(GameUtil::GetLocalizedText("CommonReward_01"));
     std::vector<std::pair<SpriteRef, std::string>> lines;
     for (const auto& info : rewardInfos) lines.emplace_back(info->icon, info->amountText);
@@ -127,7 +127,7 @@ int64_t UICommonRewardPopup::MailboxGemsReached(int32_t fromLevel, int32_t toLev
 void UICommonRewardPopup::AddLevelUpInfo(int32_t level, int32_t levelCount) {
     if (rewardInfos.size() >= maxRewardInfoCount) rewardInfos.erase(rewardInfos.begin());
     isLevelUpShown = true;
-    shop_ui::SetActive(panel.get(), true);
+    widgets::Show(panel.get(), true);
     if (txt_desc) txt_desc->SetText(GameUtil::GetLocalizedText("CommonReward_02"));
     const ScriptableContents::CollectToolInfo* tool = nullptr;
     for (const auto& t : ScriptableContents::Instance().collectToolInfos)
@@ -155,7 +155,7 @@ void UICommonRewardPopup::Update() {
     showTime += engine::Time::deltaTime();
     if (showTime < showDuration) return;
     isShowing = false;
-    shop_ui::SetActive(panel.get(), false);
+    widgets::Show(panel.get(), false);
     if (isLevelUpShown) {
         isLevelUpShown = false;
         if (!rewardInfos.empty()) ShowRewardInfos();

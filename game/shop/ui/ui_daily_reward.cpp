@@ -78,8 +78,8 @@ void UIDailyReward::Open() {
         if (record->PlayCount < static_cast<int32_t>(dailyRewardInfos.size())) claimed = record->PlayCount;
     }
     RefreshDailyReward(claimed);
-    shop_ui::SetActive(obj_disableButton.get(), false);
-    shop_ui::SetActive(obj_disableBG.get(), false);
+    widgets::Show(obj_disableButton.get(), false);
+    widgets::Show(obj_disableBG.get(), false);
 }
 
 void UIDailyReward::RefreshDailyReward(int32_t claimed) {
@@ -87,18 +87,18 @@ void UIDailyReward::RefreshDailyReward(int32_t claimed) {
     for (size_t i = 0; content && i < dailyRewardInfos.size() && static_cast<int>(i) < content->childCount(); ++i) {
         auto* slot = content->GetChild(static_cast<int>(i))->gameObject()->GetComponent<UIDailyReward_Slot>();
         if (!slot) continue;
-        shop_ui::SetActive(slot->gameObject(), true);
+        widgets::Show(slot->gameObject(), true);
         const DailyRewardInfo& day = dailyRewardInfos[i];
         if (slot->txt_day) slot->txt_day->SetText(engine::Format("DAY {0}", i + 1));
         ItemInfoPtr item = GameUtil::GetItemInfo(day.itemType, day.itemIntKey);
         widgets::ShowSprite(slot->img_icon.get(), item ? item->image : SpriteRef{});
         if (slot->txt_amount) slot->txt_amount->SetText(std::to_string(day.amount));
-        shop_ui::SetActive(slot->obj_check.get(), static_cast<int32_t>(i) < claimed);
+        widgets::Show(slot->obj_check.get(), static_cast<int32_t>(i) < claimed);
     }
     if (txt_receiveButton)
         txt_receiveButton->SetText(
             GameUtil::GetLocalizedText(canReceive ? "UIConst_DailyRewrad_02" : "UIConst_DailyRewrad_04"));
-    shop_ui::SetActive(panel.get(), true);
+    widgets::Show(panel.get(), true);
 }
 
 void UIDailyReward::OnClickReward() {
@@ -127,15 +127,15 @@ void UIDailyReward::OnClickReward() {
     }
     if (content && dayIndex >= 0 && dayIndex < content->childCount())
         if (auto* slot = content->GetChild(dayIndex)->gameObject()->GetComponent<UIDailyReward_Slot>())
-            shop_ui::SetActive(slot->obj_check.get(), true);
-    shop_ui::SetActive(obj_disableButton.get(), true);
-    shop_ui::SetActive(obj_disableBG.get(), true);
+            widgets::Show(slot->obj_check.get(), true);
+    widgets::Show(obj_disableButton.get(), true);
+    widgets::Show(obj_disableBG.get(), true);
     if (shakeTween) shakeTween->Restart();
 }
 
 void UIDailyReward::OnClickClose() {
     waitingTurn = false;
-    shop_ui::SetActive(panel.get(), false);
+    widgets::Show(panel.get(), false);
 }
 
 bool UIDailyReward::IsShow() const { return panel && panel->activeSelf(); }

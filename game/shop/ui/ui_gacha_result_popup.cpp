@@ -34,8 +34,8 @@ void UIGachaResultPopupItem::InitializeItem(const Player::GachaResult& result, i
     drawIndexes.clear();
     revealTimers.clear();
     AddMaxAmount(drawIndex, fast);
-    shop_ui::SetActive(obj_item.get(), false);
-    shop_ui::SetActive(obj_empty.get(), false);
+    widgets::Show(obj_item.get(), false);
+    widgets::Show(obj_empty.get(), false);
     if (result.equip) {
         widgets::ShowSprite(img_icon.get(), result.equip->image);
         widgets::ShowSprite(img_iconEffect.get(), result.equip->image);
@@ -82,10 +82,10 @@ void UIGachaResultPopupItem::AddAmount() {
 
 void UIGachaResultPopupItem::ShowResult(bool all) {
     isRevealed = true;
-    shop_ui::SetActive(obj_item.get(), true);
-    shop_ui::SetActive(obj_empty.get(), false);
-    shop_ui::SetActive(obj_rareEffect.get(), grade > 4);
-    shop_ui::SetActive(obj_newEffect.get(), isNew);
+    widgets::Show(obj_item.get(), true);
+    widgets::Show(obj_empty.get(), false);
+    widgets::Show(obj_rareEffect.get(), grade > 4);
+    widgets::Show(obj_newEffect.get(), isNew);
     if (!all) {
         AddAmount();
         return;
@@ -101,7 +101,7 @@ void UIGachaResultPopupItem::Update() {
     const float dt = engine::Time::deltaTime();
     if (!isRevealed && emptyDelay > 0) {
         emptyDelay -= dt;
-        if (emptyDelay <= 0) shop_ui::SetActive(obj_empty.get(), true);
+        if (emptyDelay <= 0) widgets::Show(obj_empty.get(), true);
     }
     for (size_t k = 0; k < revealTimers.size(); ++k) {
         if (revealTimers[k] <= 0) continue;
@@ -124,7 +124,7 @@ void UIGachaResultPopup::Open(const std::vector<Player::GachaResult>& results, c
     gachaItemInfo = group;
     isShow = true;
     if (gachaItemContent) gachaItemContent->SetAnchoredPosition({0, 0});
-    shop_ui::SetActive(panel.get(), true);
+    widgets::Show(panel.get(), true);
     shownGachaLevel = gachaLevel;
     shownGachaExp = gachaExp;
     ShowGachaLevel(gachaLevel, gachaExp);
@@ -180,7 +180,7 @@ void UIGachaResultPopup::Open(const std::vector<Player::GachaResult>& results, c
             if (static_cast<size_t>(p) >= views.size()) break;
             view = views[static_cast<size_t>(p)];
             resultItems.push_back(view);
-            shop_ui::SetActive(view->gameObject(), true);
+            widgets::Show(view->gameObject(), true);
             view->InitializeItem(results[static_cast<size_t>(b)], p, b, n - 1, fast,
                                  [this](int32_t index, bool last) { OnItemRevealed(index, last); });
             ++p;
@@ -188,13 +188,13 @@ void UIGachaResultPopup::Open(const std::vector<Player::GachaResult>& results, c
             view->AddMaxAmount(b, fast);
         }
     }
-    shop_ui::SetActive(obj_SkipButton.get(), true);
+    widgets::Show(obj_SkipButton.get(), true);
     RefreshGachaButtons();
 }
 
 void UIGachaResultPopup::Close() {
     isShow = false;
-    shop_ui::SetActive(panel.get(), false);
+    widgets::Show(panel.get(), false);
 }
 
 void UIGachaResultPopup::InitializeObserver() {
@@ -241,7 +241,7 @@ void UIGachaResultPopup::ApplyGachaLevelUps() {
 }
 
 void UIGachaResultPopup::FinishReveal() {
-    shop_ui::SetActive(obj_SkipButton.get(), false);
+    widgets::Show(obj_SkipButton.get(), false);
     if (Player* player = Player::localPlayer.get()) ShowGachaLevel(player->gachaLevel, player->gachaExp);
 }
 
@@ -261,7 +261,7 @@ void UIGachaResultPopup::RefreshGachaButtons() {
         const auto* info = ScriptableShop::Instance().Find<ShopGachaInfo>(GetButtonEntry(k));
         if (info && names[k - 1]) names[k - 1]->SetText(info->GetAmountText());
         if (info && prices[k - 1]) prices[k - 1]->SetText(std::to_string(info->shopPrice));
-        shop_ui::SetActive(covers[k - 1], !player || !info || player->gem() < info->shopPrice);
+        widgets::Show(covers[k - 1], !player || !info || player->gem() < info->shopPrice);
     }
 }
 

@@ -52,7 +52,7 @@ double Balance(const Player& player, int32_t currency) {
 
 void UINpcShop_Slot::SetSlot(const Player& player, const NpcShopItem& item, int32_t index, bool isBuyTab,
                              std::function<void(int32_t)> handler) {
-    shop_ui::SetActive(gameObject(), true);
+    widgets::Show(gameObject(), true);
     slotIndex = index;
     onClick = std::move(handler);
     itemInfo = item.itemInfo;
@@ -70,8 +70,8 @@ void UINpcShop_Slot::SetSlot(const Player& player, const NpcShopItem& item, int3
                            NumberText::Format(item.price) + "</Color>");
     if (txt_button)
         txt_button->SetText(GameUtil::GetLocalizedText(isBuyTab ? "UIConst_NPCShop_06" : "UIConst_NPCShop_07"));
-    shop_ui::SetActive(obj_soldOut.get(), item.stock < 1);
-    shop_ui::SetActive(obj_undetect.get(), false);
+    widgets::Show(obj_soldOut.get(), item.stock < 1);
+    widgets::Show(obj_undetect.get(), false);
 }
 
 void UINpcShop_Slot::OnClickSelect() {
@@ -109,7 +109,7 @@ void UINpcShop_BuyPopup::Open(bool buy, int32_t index, const NpcShopItem& item) 
     }
     slotIndex = index;
     shopItem = item;
-    shop_ui::SetActive(panel.get(), true);
+    widgets::Show(panel.get(), true);
     if (item.itemInfo) {
         if (txt_name) txt_name->SetText(item.itemInfo->GetName());
         widgets::ShowSprite(img_icon.get(), item.itemInfo->image);
@@ -152,7 +152,7 @@ void UINpcShop_BuyPopup::OnClickBuy() {
     Close();
 }
 
-void UINpcShop_BuyPopup::Close() { shop_ui::SetActive(panel.get(), false); }
+void UINpcShop_BuyPopup::Close() { widgets::Show(panel.get(), false); }
 
 bool UINpcShop_BuyPopup::IsShow() const { return panel && panel->activeSelf(); }
 
@@ -193,7 +193,7 @@ void UINpcShop::Initialize() {
 
 void UINpcShop::Open(int32_t index) {
     if (!Player::localPlayer) return;
-    shop_ui::SetActive(panel.get(), true);
+    widgets::Show(panel.get(), true);
     isShow = true;
     isPedlarShop = false;
     pedlar = nullptr;
@@ -209,7 +209,7 @@ void UINpcShop::Open(Pedlar* shown) {
         ShowTerm("UIConst_NPCShop_15");
         return;
     }
-    shop_ui::SetActive(panel.get(), true);
+    widgets::Show(panel.get(), true);
     pedlar = shown;
     isShow = true;
     isPedlarShop = true;
@@ -247,14 +247,14 @@ void UINpcShop::OnRefresh() {
     }
     std::vector<NpcShopItem> list = GetCurrentItemList();
     if (list.empty()) {
-        shop_ui::SetActive(obj_hasItem.get(), false);
-        shop_ui::SetActive(obj_emptyItem.get(), true);
+        widgets::Show(obj_hasItem.get(), false);
+        widgets::Show(obj_emptyItem.get(), true);
         if (txt_empty)
             txt_empty->SetText(GameUtil::GetLocalizedText(isBuyTab ? "UIConst_NPCShop_10" : "UIConst_NPCShop_11"));
         return;
     }
-    shop_ui::SetActive(obj_hasItem.get(), true);
-    shop_ui::SetActive(obj_emptyItem.get(), false);
+    widgets::Show(obj_hasItem.get(), true);
+    widgets::Show(obj_emptyItem.get(), false);
     auto rows = shop_ui::EnsureRows<UINpcShop_Slot>(content.get(), list.size(), [](engine::Transform* parent) {
         engine::GameObject* row =
             shop_ui::Box(parent, "UINpcShop_Slot", {0.5f, 1}, {640, 96}, {0, 0}, shop_ui::kSlotColor);
@@ -306,7 +306,7 @@ void UINpcShop::OnClickBuyItem(int32_t index, int32_t amount) {
 }
 
 void UINpcShop::Close() {
-    shop_ui::SetActive(panel.get(), false);
+    widgets::Show(panel.get(), false);
     isShow = false;
 }
 

@@ -15,24 +15,25 @@
 #include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
 using engine::ui::Controls;
 
 void UIOfflineRewardPopup::Open(int32_t minutes, int64_t experience, int32_t enchantStones) {
-    shop_ui::SetActive(panel.get(), true);
+    widgets::Show(panel.get(), true);
     const auto hours = static_cast<int32_t>(std::floor(static_cast<float>(minutes) / 60.0f));
     const std::string time = engine::Format("{0:D2} : {1:D2}", hours, minutes % 60);
     if (txt_offlineTime)
         txt_offlineTime->SetText(engine::Format(GameUtil::GetLocalizedText("UIConst_OfflineReward_02"), time));
     if (experience <= 0 && enchantStones <= 0) {
-        shop_ui::SetActive(obj_reward.get(), false);
-        shop_ui::SetActive(obj_empty.get(), true);
+        widgets::Show(obj_reward.get(), false);
+        widgets::Show(obj_empty.get(), true);
         return;
     }
-    shop_ui::SetActive(obj_reward.get(), true);
-    shop_ui::SetActive(obj_empty.get(), false);
+    widgets::Show(obj_reward.get(), true);
+    widgets::Show(obj_empty.get(), false);
     const int rows = (experience > 0 ? 1 : 0) + (enchantStones > 0 ? 1 : 0);
     UIUtility::SetChildCount(originalSlot.get(), rows, content.get());
     if (!content) return;
@@ -56,7 +57,7 @@ void UIOfflineRewardPopup::Open(int32_t minutes, int64_t experience, int32_t enc
         }
 }
 
-void UIOfflineRewardPopup::Close() { shop_ui::SetActive(panel.get(), false); }
+void UIOfflineRewardPopup::Close() { widgets::Show(panel.get(), false); }
 
 bool UIOfflineRewardPopup::IsShow() const { return panel && panel->activeSelf(); }
 

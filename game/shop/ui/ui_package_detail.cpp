@@ -43,7 +43,7 @@ void UIShopPopup_packageDetailItem::UpdateScrollObject(const ScriptableItemAndAm
 }
 
 void UIShopPopup_packageDetailItem::Initialize(const ScriptableItemAndAmount& entry) {
-    shop_ui::SetActive(gameObject(), true);
+    widgets::Show(gameObject(), true);
     itemInfo = entry.itemInfo();
     if (!itemInfo) {
         if (txt_name) txt_name->SetText("");
@@ -59,7 +59,7 @@ void UIShopPopup_packageDetailItem::Initialize(const ScriptableItemAndAmount& en
 }
 
 void UIShopPopup_packageDetailItem::InitializeSeasonPass(const ShopSeasonPassInfo& pass) {
-    shop_ui::SetActive(gameObject(), true);
+    widgets::Show(gameObject(), true);
     widgets::ShowSprite(img_icon.get(), pass.packageIconImage);
     if (txt_name) txt_name->SetText(pass.GetName());
     if (txt_desc) txt_desc->SetText(pass.GetDescription());
@@ -102,11 +102,11 @@ void UIShopPopup_packageDetailItem::OnClickIcon() {
 
 void UIShopPopup_packageDetail::Open(const ShopPackageInfo* package) {
     packageInfo = package;
-    shop_ui::SetActive(panel.get(), true);
+    widgets::Show(panel.get(), true);
     if (!package) return;
     if (txt_packageName) txt_packageName->SetText(package->GetName());
     widgets::ShowSprite(img_packageIcon.get(), package->image);
-    shop_ui::SetActive(obj_packageSaleDesc.get(), package->showSaleDesc);
+    widgets::Show(obj_packageSaleDesc.get(), package->showSaleDesc);
     if (package->showSaleDesc && txt_packageSaleDesc) txt_packageSaleDesc->SetText(package->GetSaleDescText());
     std::vector<ScriptableItemAndAmount> entries;
     if (dynamic_cast<const ShopSeasonPassInfo*>(package))
@@ -131,7 +131,7 @@ void UIShopPopup_packageDetail::OnClickBuy() {
     Close();
 }
 
-void UIShopPopup_packageDetail::Close() { shop_ui::SetActive(panel.get(), false); }
+void UIShopPopup_packageDetail::Close() { widgets::Show(panel.get(), false); }
 
 bool UIShopPopup_packageDetail::IsShow() const { return panel && panel->activeSelf(); }
 

@@ -9,6 +9,7 @@
 #include "game/data/game_util.hpp"
 #include "game/shop/scriptable_shop.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -17,16 +18,16 @@ using engine::ui::Controls;
 bool UIPurchaseAuth::IsPurchaseAuth() { return engine::PlayerPrefs::GetInt("PurchaseAuth", 0) == 1; }
 
 void UIPurchaseAuth::Open(const ShopGemInfo* gem, std::function<void(const ShopGemInfo*)> onConfirm) {
-    shop_ui::SetActive(panel.get(), true);
-    shop_ui::SetActive(obj_savePurchaseAuth.get(), savePurchaseAuth);
+    widgets::Show(panel.get(), true);
+    widgets::Show(obj_savePurchaseAuth.get(), savePurchaseAuth);
     pending_ = [gem, onConfirm = std::move(onConfirm)] {
         if (gem && onConfirm) onConfirm(gem);
     };
 }
 
 void UIPurchaseAuth::Open(const ShopPackageInfo* package, std::function<void(const ShopPackageInfo*)> onConfirm) {
-    shop_ui::SetActive(panel.get(), true);
-    shop_ui::SetActive(obj_savePurchaseAuth.get(), savePurchaseAuth);
+    widgets::Show(panel.get(), true);
+    widgets::Show(obj_savePurchaseAuth.get(), savePurchaseAuth);
     pending_ = [package, onConfirm = std::move(onConfirm)] {
         if (package && onConfirm) onConfirm(package);
     };
@@ -45,12 +46,12 @@ void UIPurchaseAuth::OnClickConfirm() {
 
 void UIPurchaseAuth::OnClickSavePurchaseAuth() {
     savePurchaseAuth = !savePurchaseAuth;
-    shop_ui::SetActive(obj_savePurchaseAuth.get(), savePurchaseAuth);
+    widgets::Show(obj_savePurchaseAuth.get(), savePurchaseAuth);
 }
 
 void UIPurchaseAuth::OnClickClose() {
     pending_ = nullptr;
-    shop_ui::SetActive(panel.get(), false);
+    widgets::Show(panel.get(), false);
 }
 
 bool UIPurchaseAuth::IsShow() const { return panel && panel->activeSelf(); }

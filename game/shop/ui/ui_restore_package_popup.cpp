@@ -43,7 +43,7 @@ void UIRestorePackagePopupSlot::Initialize(const ShopPackageInfo* package,
             if (self) self->OnClickSlot();
         });
     }
-    shop_ui::SetActive(gameObject(), true);
+    widgets::Show(gameObject(), true);
     if (!package) return;
     if (txt_name) txt_name->SetText(package->GetName());
     widgets::ShowSprite(img_icon.get(), package->image);
@@ -56,19 +56,19 @@ void UIRestorePackagePopupSlot::OnClickSlot() {
 void UIRestorePackagePopup::Open() {
     Player* player = Player::localPlayer.get();
     if (!player) return;
-    shop_ui::SetActive(panel.get(), true);
+    widgets::Show(panel.get(), true);
     std::vector<const ShopPackageInfo*> list;
     for (const PackageSlot& slot : player->packages)
         if (slot.State == 0)
             if (const auto* package = ScriptableShop::Instance().Find<ShopPackageInfo>(slot.Index))
                 list.push_back(package);
     if (list.empty()) {
-        shop_ui::SetActive(obj_hasItem.get(), false);
-        shop_ui::SetActive(obj_empty.get(), true);
+        widgets::Show(obj_hasItem.get(), false);
+        widgets::Show(obj_empty.get(), true);
         return;
     }
-    shop_ui::SetActive(obj_hasItem.get(), true);
-    shop_ui::SetActive(obj_empty.get(), false);
+    widgets::Show(obj_hasItem.get(), true);
+    widgets::Show(obj_empty.get(), false);
     UIUtility::SetChildCount(originalSlot.get(), static_cast<int>(list.size()), content.get());
     engine::Ref<UIRestorePackagePopup> self(this);
     for (size_t i = 0; content && i < list.size() && static_cast<int>(i) < content->childCount(); ++i)
@@ -100,7 +100,7 @@ void UIRestorePackagePopup::OnClickSlot(const ShopPackageInfo* package) {
                          });
 }
 
-void UIRestorePackagePopup::Close() { shop_ui::SetActive(panel.get(), false); }
+void UIRestorePackagePopup::Close() { widgets::Show(panel.get(), false); }
 
 bool UIRestorePackagePopup::IsShow() const { return panel && panel->activeSelf(); }
 

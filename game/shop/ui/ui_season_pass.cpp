@@ -40,12 +40,12 @@ void UISeasonPassSlot::VisitFields(engine::FieldVisitor& v) {
 
 void UISeasonPassSlot::ShowOnly(engine::GameObject* button) {
     for (engine::GameObject* b : {btn_lock.get(), btn_get.get(), btn_disable.get(), btn_buyPass.get()})
-        shop_ui::SetActive(b, b == button);
+        widgets::Show(b, b == button);
 }
 
 void UISeasonPassSlot::SetSlot(const ShopSeasonPassInfo* pass, const SeasonPassInfo& step, int32_t progress,
                                bool bmPass) {
-    shop_ui::SetActive(gameObject(), true);
+    widgets::Show(gameObject(), true);
     seasonPassInfo = pass;
     isBMPass = bmPass;
     // Each slot is a copy of the template: its buttons must call this slot.
@@ -110,13 +110,13 @@ void UISeasonPass::OnDestroy() {
 }
 
 void UISeasonPass::OpenPanel() {
-    shop_ui::SetActive(panel.get(), true);
+    widgets::Show(panel.get(), true);
     isShow = true;
     RefreshPanel(true);
 }
 
 void UISeasonPass::ClosePanel() {
-    shop_ui::SetActive(panel.get(), false);
+    widgets::Show(panel.get(), false);
     isShow = false;
 }
 

@@ -27,12 +27,12 @@ using engine::ui::Controls;
 void UIShopPopup_gachaItem::Initialize(std::function<void(const ShopGachaInfo*)> handler) {
     onClick = std::move(handler);
     gachaInfo = ScriptableShop::Instance().Find<ShopGachaInfo>(gachaIndex);
-    shop_ui::SetActive(gameObject(), gachaInfo != nullptr);
+    widgets::Show(gameObject(), gachaInfo != nullptr);
     if (!gachaInfo) return;
     if (txt_name) txt_name->SetText(gachaInfo->GetName());
     widgets::ShowSprite(img_icon.get(), gachaInfo->image);
     const bool sale = gachaInfo->salePercent < 1.0f;
-    shop_ui::SetActive(obj_sale.get(), sale);
+    widgets::Show(obj_sale.get(), sale);
     if (sale && txt_sale) {
         const float percent = (1.0f - gachaInfo->salePercent) * 100.0f;
         txt_sale->SetText(
@@ -46,14 +46,14 @@ void UIShopPopup_gachaItem::OnClickSlot() {
 }
 
 void GachaDetailTabInfo::SetOn(bool on) const {
-    shop_ui::SetActive(obj_tabOn.get(), on);
-    shop_ui::SetActive(obj_tabOff.get(), !on);
+    widgets::Show(obj_tabOn.get(), on);
+    widgets::Show(obj_tabOff.get(), !on);
 }
 
 void UIShopPopup_gachaDetail::Open(const ShopGachaInfo* product, const GachaItemInfo& group, ShownCheck check) {
     gachaItemInfo = group;
     shownCheck = std::move(check);
-    shop_ui::SetActive(panel.get(), true);
+    widgets::Show(panel.get(), true);
     if (contentsResource) contentsResource->Open(3);
     isShow = true;
     gachaInfo = product;
@@ -78,7 +78,7 @@ void UIShopPopup_gachaDetail::Open(const ShopGachaInfo* product, const GachaItem
 }
 
 void UIShopPopup_gachaDetail::Close() {
-    shop_ui::SetActive(panel.get(), false);
+    widgets::Show(panel.get(), false);
     isShow = false;
 }
 
@@ -131,10 +131,10 @@ void UIShopPopup_gachaDetail::OpenProbTable() {
     }
     showGachaLevel = ScriptableGachaProb::GachaMaxLevel();
     RefreshProbTable();
-    shop_ui::SetActive(probTablePanel.get(), true);
+    widgets::Show(probTablePanel.get(), true);
 }
 
-void UIShopPopup_gachaDetail::CloseProbTable() { shop_ui::SetActive(probTablePanel.get(), false); }
+void UIShopPopup_gachaDetail::CloseProbTable() { widgets::Show(probTablePanel.get(), false); }
 
 void UIShopPopup_gachaDetail::ProbTableLeftButton() {
     if (showGachaLevel <= 1) return;

@@ -29,12 +29,12 @@ namespace game {
 using engine::ui::Controls;
 
 void UIShopPopup_base::Close() {
-    shop_ui::SetActive(gameObject(), false);
+    widgets::Show(gameObject(), false);
     isShow = false;
 }
 
 void UIShopPopup_base::Open() {
-    shop_ui::SetActive(gameObject(), true);
+    widgets::Show(gameObject(), true);
     isShow = true;
 }
 
@@ -54,7 +54,7 @@ void UIShopPopup::InitializeObserver() {
 
 void UIShopPopup::Open() {
     isShow = true;
-    shop_ui::SetActive(panel.get(), true);
+    widgets::Show(panel.get(), true);
     SelectTab(currentTab, true);
     if (Player* player = Player::localPlayer.get()) {
         ObserverManager& hub = ObserverManager::Instance();
@@ -66,7 +66,7 @@ void UIShopPopup::Open() {
 
 void UIShopPopup::Close() {
     isShow = false;
-    shop_ui::SetActive(panel.get(), false);
+    widgets::Show(panel.get(), false);
 }
 
 void UIShopPopup::OnClickTab(int32_t tab) {
@@ -82,8 +82,8 @@ void UIShopPopup::OnClickClose() {
 void UIShopPopup::RefreshTabButtons(int32_t tab) {
     for (size_t i = 0; i < tabOns.size(); ++i) {
         const bool on = static_cast<int32_t>(i) == tab;
-        shop_ui::SetActive(tabOns[i].get(), on);
-        if (i < tabOffs.size()) shop_ui::SetActive(tabOffs[i].get(), !on);
+        widgets::Show(tabOns[i].get(), on);
+        if (i < tabOffs.size()) widgets::Show(tabOffs[i].get(), !on);
     }
 }
 

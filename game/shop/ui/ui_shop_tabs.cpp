@@ -64,12 +64,12 @@ UIShopPopup_packageItem* BuildPackageItem(engine::Transform* parent) {
 void UIShopPopup_gemItem::Initialize(std::function<void(const ShopGemInfo*)> handler) {
     onClick = std::move(handler);
     gemInfo = ScriptableShop::Instance().Find<ShopGemInfo>(gemInex);
-    shop_ui::SetActive(gameObject(), gemInfo != nullptr);
+    widgets::Show(gameObject(), gemInfo != nullptr);
     if (!gemInfo) return;
     if (txt_name) txt_name->SetText(gemInfo->GetName());
     widgets::ShowSprite(img_icon.get(), gemInfo->image);
     const bool bonus = gemInfo->plusGemDesc >= 1;
-    shop_ui::SetActive(obj_sale.get(), bonus);
+    widgets::Show(obj_sale.get(), bonus);
     if (bonus && txt_sale)
         txt_sale->SetText(engine::Format("{0} + {1}{2}</color>", gemInfo->gemAmount - gemInfo->plusGemDesc,
                                          UIUtility::HighlightColorTag, gemInfo->plusGemDesc));
@@ -130,7 +130,7 @@ void UIShopPopup_etcItem::Initialize(int32_t position, std::function<void(int32_
     slotIndex = position;
     onClick = std::move(handler);
     const auto* info = ScriptableShop::Instance().Find<ShopEtcInfo>(infoIntKey);
-    shop_ui::SetActive(gameObject(), info != nullptr);
+    widgets::Show(gameObject(), info != nullptr);
     if (!info) return;
     if (txt_name) txt_name->SetText(info->GetName());
     if (info->image) {
@@ -213,7 +213,7 @@ void UIShopPopup_packageItem::Initialize(const ShopPackageInfo* package, bool fi
     if (txt_name) txt_name->SetText(package->GetName());
     widgets::ShowSprite(img_icon.get(), package->image);
     RefreshTime();
-    shop_ui::SetActive(obj_sale.get(), package->showSaleDesc);
+    widgets::Show(obj_sale.get(), package->showSaleDesc);
     if (package->showSaleDesc && txt_sale) txt_sale->SetText(package->GetSaleDescText());
     if (txt_price) txt_price->SetText(package->GetPriceText());
 }
@@ -247,8 +247,8 @@ void UIShopPopup_package::Open() {
     std::vector<PackageSlot> offers;
     for (const PackageSlot& slot : player->packages)
         if (slot.State == 0 && slot.IptTotalDay == today) offers.push_back(slot);
-    shop_ui::SetActive(obj_hasItem.get(), !offers.empty());
-    shop_ui::SetActive(obj_empty.get(), offers.empty());
+    widgets::Show(obj_hasItem.get(), !offers.empty());
+    widgets::Show(obj_empty.get(), offers.empty());
     if (offers.empty() || !content) return;
     auto rows = shop_ui::EnsureRows<UIShopPopup_packageItem>(content.get(), offers.size(), BuildPackageItem);
     for (size_t j = 0; j < rows.size(); ++j) {
@@ -256,7 +256,7 @@ void UIShopPopup_package::Open() {
         if (auto* rt = rows[j]->GetComponent<engine::ui::RectTransform>())
             rt->SetAnchoredPosition({0, -20.0f - static_cast<float>(j) * 170.0f});
         const auto* info = ScriptableShop::Instance().Find<ShopPackageInfo>(offers[j].Index);
-        shop_ui::SetActive(rows[j]->gameObject(), info != nullptr);
+        widgets::Show(rows[j]->gameObject(), info != nullptr);
         if (info) rows[j]->Initialize(info, j == 0, [this](const ShopPackageInfo* p) { OnClickSlot(p); });
     }
 }

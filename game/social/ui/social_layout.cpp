@@ -25,9 +25,8 @@ void PlaceTopLeft(engine::GameObject* go, engine::Vector2 at, engine::Vector2 bo
 engine::GameObject* Window(engine::Transform* parent, const std::string& name, engine::Vector2 size,
                            const std::string& title, const std::function<void()>& onClose) {
     engine::ui::Image* frame = widgets::Backing(parent, name, kFrame, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size);
-    engine::ui::Text* heading = Controls::CreateText(frame->transform(), "txt_title", title, 30, kTitle);
-    Controls::Place(heading->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-140, 56}, {0, -8});
-    heading->raycastTarget = false;
+    widgets::Label(frame->transform(), "txt_title", title, 30, kTitle, engine::ui::TextAnchor::MiddleCenter, {0, 1},
+                   {1, 1}, {0.5f, 1}, {-140, 56}, {0, -8});
     if (onClose) {
         engine::ui::Button* close = Controls::CreateButton(frame->transform(), "btn_close", "X");
         Controls::Place(close->gameObject(), {1, 1}, {1, 1}, {1, 1}, {52, 52}, {-10, -10});
@@ -39,11 +38,8 @@ engine::GameObject* Window(engine::Transform* parent, const std::string& name, e
 
 engine::ui::Text* TopLeftLabel(engine::Transform* parent, const std::string& name, const std::string& text, int size,
                                engine::Vector2 at, engine::Vector2 box) {
-    engine::ui::Text* label = Controls::CreateText(parent, name, text, size, engine::Color(0.95f, 0.95f, 0.95f, 1),
-                                                   engine::ui::TextAnchor::MiddleLeft);
-    PlaceTopLeft(label->gameObject(), at, box);
-    label->raycastTarget = false;
-    return label;
+    return widgets::Label(parent, name, text, size, engine::Color(0.95f, 0.95f, 0.95f, 1),
+                          engine::ui::TextAnchor::MiddleLeft, {0, 1}, {0, 1}, {0, 1}, box, {at.x, -at.y});
 }
 
 engine::ui::Button* TopLeftButton(engine::Transform* parent, const std::string& name, const std::string& term,

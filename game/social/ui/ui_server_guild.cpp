@@ -20,6 +20,7 @@
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/social/ui/guild_slots.hpp"
 #include "game/ui/system_message.hpp"
+#include "game/ui/widget_kit.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "protocol/typed_value.hpp"
 
@@ -29,10 +30,6 @@ using engine::Color;
 using engine::Log;
 
 namespace {
-
-void Show(const engine::Ref<engine::GameObject>& object, bool show) {
-    if (engine::GameObject* o = object.get()) o->SetActive(show);
-}
 
 void Say(const std::string& text, Color color) {
     if (UISystemMessage* m = UISystemMessage::Instance()) m->CreateMessagePopup(text, color);
@@ -93,15 +90,15 @@ void UIServerGuild::GuildPanelOpen() {
         m->GetMyGuildInfo();
     }
     const bool hasGuild = m->MyGuildInfo != nullptr;
-    Show(CreateButton, !hasGuild);
-    Show(MyGuildButton, hasGuild);
+    widgets::Show(CreateButton, !hasGuild);
+    widgets::Show(MyGuildButton, hasGuild);
     GuildListRefresh();
     if (guildList.empty()) {
-        Show(obj_guildList, false);
-        Show(obj_emptyGuild, true);
+        widgets::Show(obj_guildList, false);
+        widgets::Show(obj_emptyGuild, true);
     } else {
-        Show(obj_guildList, true);
-        Show(obj_emptyGuild, false);
+        widgets::Show(obj_guildList, true);
+        widgets::Show(obj_emptyGuild, false);
         if (guildSlotPrefab && guildContent) {
             UIUtility::SetChildCount(guildSlotPrefab->gameObject(), static_cast<int>(guildList.size()),
                                      guildContent.get());
@@ -123,10 +120,10 @@ void UIServerGuild::GuildPanelOpen() {
             }
         }
     }
-    Show(GuildPanel, true);
+    widgets::Show(GuildPanel, true);
 }
 
-void UIServerGuild::GuildPanelClose() { Show(GuildPanel, false); }
+void UIServerGuild::GuildPanelClose() { widgets::Show(GuildPanel, false); }
 
 void UIServerGuild::GuildListRefresh() {
     if (!LoadDue(guildRefreshTime, std::chrono::minutes(3))) return;
@@ -146,12 +143,12 @@ void UIServerGuild::CreateOpen() {
     BackEndServerManager* m = BackEndServerManager::instance();
     if (!m) return;
     if (!m->MyGuildInfo)
-        Show(CreatePanel, true);
+        widgets::Show(CreatePanel, true);
     else
         SayTerm("UIConst_Guild44", UISystemMessage::kYellow);
 }
 
-void UIServerGuild::CreateClose() { Show(CreatePanel, false); }
+void UIServerGuild::CreateClose() { widgets::Show(CreatePanel, false); }
 
 void UIServerGuild::CreateGuild() {
     Player* player = Player::localPlayer.get();
@@ -170,7 +167,7 @@ void UIServerGuild::CreateGuild() {
     player->AddGem(-static_cast<int64_t>(NeedGem), false, false);
     player->PlayerServerSave();
     SayTerm("UIConst_Guild47", UISystemMessage::kYellow);
-    Show(CreatePanel, false);
+    widgets::Show(CreatePanel, false);
     m = BackEndServerManager::instance();
     if (!m) return;
     m->GetMyGuildInfo();
@@ -185,9 +182,9 @@ void UIServerGuild::MyGuildOpen() {
     if (m && m->MyGuildInfo) GuildInfoOpen(m->MyGuildInfo->inDate, nullptr, false);
 }
 
-void UIServerGuild::SearchOpen() { Show(SearchPanel, true); }
+void UIServerGuild::SearchOpen() { widgets::Show(SearchPanel, true); }
 
-void UIServerGuild::SearchClose() { Show(SearchPanel, false); }
+void UIServerGuild::SearchClose() { widgets::Show(SearchPanel, false); }
 
 void UIServerGuild::SerarchGuild() {
     const std::string name = GuildSearchInput ? GuildSearchInput->text() : std::string();
@@ -197,7 +194,7 @@ void UIServerGuild::SerarchGuild() {
     if (r.IsSuccess() && r.json.is_object()) id = protocol::ReadS(r.json, "guildInDate");
     GuildSearchInput->SetText("");
     if (id) {
-        Show(SearchPanel, false);
+        widgets::Show(SearchPanel, false);
         GuildInfoOpen(*id, nullptr, false);
     } else {
         SayTerm("UIConst_Guild30", kWhite);
@@ -256,27 +253,27 @@ void UIServerGuild::GuildInfoOpen(const std::string& guildInDate, GuildPtr guild
     }
     if (GuildNameText) GuildNameText->SetText(engine::EscapeRichText(guild->guildName));
     if (GuildMemberCountText) GuildMemberCountText->SetText(engine::Format("{0}/100", guild->memberCount));
-    Show(GuildExitButton, false);
-    Show(GuildJoinButton, false);
-    Show(ManagerButton, false);
+    widgets::Show(GuildExitButton, false);
+    widgets::Show(GuildJoinButton, false);
+    widgets::Show(ManagerButton, false);
     if (own) {
         const GuildUserInfo* me = FindMember(guild->members, m->MyNickName);
         if (!me) {
             SayTerm("UIConst_Guild43", UISystemMessage::kRed);
             return;
         }
-        if (me->position != GuildPosition::Member) Show(ManagerButton, true);
-        Show(GuildExitButton, true);
+        if (me->position != GuildPosition::Member) widgets::Show(ManagerButton, true);
+        widgets::Show(GuildExitButton, true);
     } else {
-        Show(GuildJoinButton, true);
+        widgets::Show(GuildJoinButton, true);
     }
-    Show(GuildInfoPanel, true);
+    widgets::Show(GuildInfoPanel, true);
 }
 
 void UIServerGuild::GuildInfoClose() {
     shownGuildInDate.clear();
     shownGuild = nullptr;
-    Show(GuildInfoPanel, false);
+    widgets::Show(GuildInfoPanel, false);
 }
 
 void UIServerGuild::RefreshButtonOn() {
@@ -291,7 +288,7 @@ void UIServerGuild::RefreshButtonOn() {
 
 void UIServerGuild::GuildJoin() {
     if (shownGuildInDate.empty()) {
-        Show(GuildInfoPanel, false);
+        widgets::Show(GuildInfoPanel, false);
         return;
     }
     const std::string id = shownGuildInDate;
@@ -307,14 +304,14 @@ void UIServerGuild::GuildJoin() {
                        : r.statusCode == "429" ? "UIConst_Guild54"
                                                : nullptr;
     if (term) SayTerm(term, UISystemMessage::kRed);
-    Show(GuildInfoPanel, false);
+    widgets::Show(GuildInfoPanel, false);
 }
 
 void UIServerGuild::GuildExit() {
     BackEndServerManager* m = BackEndServerManager::instance();
     if (!m || !m->MyGuildInfo) return;
     if (shownGuildInDate.empty()) {
-        Show(GuildInfoPanel, false);
+        widgets::Show(GuildInfoPanel, false);
         return;
     }
     platform::BackendResult r = Ask([](platform::BackendClient& c) { return c.WithdrawGuild(); });
@@ -326,7 +323,7 @@ void UIServerGuild::GuildExit() {
     } else {
         SayTerm(r.statusCode == "412" ? "UIConst_Guild48" : "UIConst_Guild49", UISystemMessage::kRed);
     }
-    Show(GuildInfoPanel, false);
+    widgets::Show(GuildInfoPanel, false);
 }
 
 std::vector<GuildUserInfo> UIServerGuild::GuildMemberOrder(const std::vector<GuildUserInfo>& members) {
@@ -360,10 +357,10 @@ void UIServerGuild::GuildManagerPanelOpen() {
     } else {
         memberManagerScroll.ChangeList(std::move(shown), 0, true);
     }
-    Show(ManagerPanel, true);
+    widgets::Show(ManagerPanel, true);
 }
 
-void UIServerGuild::GuildManagerPanelClose() { Show(ManagerPanel, false); }
+void UIServerGuild::GuildManagerPanelClose() { widgets::Show(ManagerPanel, false); }
 
 void UIServerGuild::ManagerPopUPOpen(const GuildUserInfo& member) {
     BackEndServerManager* m = BackEndServerManager::instance();
@@ -392,24 +389,24 @@ void UIServerGuild::ManagerPopUPOpen(const GuildUserInfo& member) {
         ManagerPopUPPositionNameText->SetText(
             GameUtil::GetLocalizedText(UIServerGuildMemberSlot::PositionTerm(member.position)));
     if (ManagerPopUPIconImage) ManagerPopUPIconImage->color = PositionColor(member.position);
-    Show(ManagerPopUPMasterButton, false);
-    Show(ManagerPopUPViceButton, false);
-    Show(ManagerPopUPReleaseViceButton, false);
+    widgets::Show(ManagerPopUPMasterButton, false);
+    widgets::Show(ManagerPopUPViceButton, false);
+    widgets::Show(ManagerPopUPReleaseViceButton, false);
     if (me->position == GuildPosition::Master) {
         if (member.position == GuildPosition::ViceManager) {
-            Show(ManagerPopUPMasterButton, true);
-            Show(ManagerPopUPReleaseViceButton, true);
+            widgets::Show(ManagerPopUPMasterButton, true);
+            widgets::Show(ManagerPopUPReleaseViceButton, true);
         } else if (member.position == GuildPosition::Member) {
-            Show(ManagerPopUPViceButton, true);
+            widgets::Show(ManagerPopUPViceButton, true);
         }
     }
-    Show(ManagerPopUPDeleteButton, true);
-    Show(ManagerPopUPPanel, true);
+    widgets::Show(ManagerPopUPDeleteButton, true);
+    widgets::Show(ManagerPopUPPanel, true);
 }
 
 void UIServerGuild::ManagerPopUPClose() {
     selectedMember.reset();
-    Show(ManagerPopUPPanel, false);
+    widgets::Show(ManagerPopUPPanel, false);
 }
 
 void UIServerGuild::NominateMaster() { Manage(ManageAction::NominateMaster); }
@@ -440,14 +437,14 @@ void UIServerGuild::Manage(ManageAction action) {
     } else {
         // A refusal is shown as one, never as the action's success.
         Log::Info("{}", r.message);
-        Show(ManagerPopUPPanel, false);
+        widgets::Show(ManagerPopUPPanel, false);
         SayTerm("UIConst_CommonError_1", UISystemMessage::kRed);
     }
     guildRefreshTime = {};
     joinRefreshTime = {};
-    if (action == ManageAction::NominateMaster) Show(GuildInfoPanel, false);
-    Show(ManagerPanel, false);
-    Show(ManagerPopUPPanel, false);
+    if (action == ManageAction::NominateMaster) widgets::Show(GuildInfoPanel, false);
+    widgets::Show(ManagerPanel, false);
+    widgets::Show(ManagerPopUPPanel, false);
     m->MyGuildInfo = nullptr;
     m->GetMyGuildInfo();
     MyGuildOpen();
@@ -469,10 +466,10 @@ void UIServerGuild::GuildJoinPanelOpen() {
     } else {
         joinRequestScroll.ChangeList(joinUserList, 0, true);
     }
-    Show(JoinManagerPanel, true);
+    widgets::Show(JoinManagerPanel, true);
 }
 
-void UIServerGuild::GuildJoinPanelClose() { Show(JoinManagerPanel, false); }
+void UIServerGuild::GuildJoinPanelClose() { widgets::Show(JoinManagerPanel, false); }
 
 void UIServerGuild::GuildJoinListRefresh() {
     if (!LoadDue(joinRefreshTime, std::chrono::minutes(1))) return;
@@ -480,7 +477,7 @@ void UIServerGuild::GuildJoinListRefresh() {
     auto rows = r.json.is_object() ? r.json.find("rows") : r.json.end();
     if (!r.IsSuccess() || !r.json.is_object() || rows == r.json.end() || !rows->is_array()) {
         SayTerm("UIConst_Guild56", kWhite);
-        Show(JoinManagerPanel, false);
+        widgets::Show(JoinManagerPanel, false);
         return;
     }
     joinUserList.clear();

@@ -23,6 +23,7 @@
 #include "game/stage/spawners/special_monster_spawner.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/tween/property_tweens.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -191,14 +192,6 @@ void UIWorldMap::VisitFields(engine::FieldVisitor& v) {
 
 namespace {
 
-engine::ui::Text* Label(engine::Transform* parent, const char* name, const std::string& text, int size,
-                        engine::Vector2 box, engine::Vector2 at) {
-    engine::ui::Text* t = Controls::CreateText(parent, name, text, size, Color::white());
-    Controls::Place(t->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, box, at);
-    t->raycastTarget = false;
-    return t;
-}
-
 engine::ui::RectTransform* Marker(engine::Transform* picture, const char* name, Color color) {
     engine::ui::Image* image = Controls::CreateImage(picture, name, color, engine::LoadSprite("sprites/props#dot"));
     image->raycastTarget = false;
@@ -229,8 +222,12 @@ UIWorldMap* UIWorldMap::Create(engine::Transform* parent) {
     Controls::Place(dim->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     map->panel = dim->gameObject();
     engine::Transform* p = dim->transform();
-    Label(p, "txt_title", GameUtil::GetLocalizedText("UIConst_WorldMap_01"), 34, {400, 50}, {0, 400});
-    map->txt_currentPlace = Label(p, "txt_currentPlace", "", 22, {600, 32}, {0, -254});
+    const engine::Vector2 centre{0.5f, 0.5f};
+    widgets::Label(p, "txt_title", GameUtil::GetLocalizedText("UIConst_WorldMap_01"), 34, Color::white(),
+                   engine::ui::TextAnchor::MiddleCenter, centre, centre, centre, {400, 50}, {0, 400});
+    map->txt_currentPlace =
+        widgets::Label(p, "txt_currentPlace", "", 22, Color::white(), engine::ui::TextAnchor::MiddleCenter, centre,
+                       centre, centre, {600, 32}, {0, -254});
     engine::ui::Image* frame = Controls::CreateImage(p, "frame", Color(0.1f, 0.1f, 0.12f, 1));
     Controls::Place(frame->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {616, 616}, {0, 70});
     engine::GameObject* picture = Controls::CreateUIObject("picture", frame->transform());
@@ -261,8 +258,12 @@ UIWorldMap* UIWorldMap::Create(engine::Transform* parent) {
     engine::GameObject* has = Controls::CreateUIObject("obj_hasSpecialMonster", p);
     Controls::Place(has, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {616, 110}, {0, -325});
     has->AddComponent<engine::ui::Image>()->color = Color(0.16f, 0.1f, 0.1f, 0.95f);
-    map->txt_specialMonsterName = Label(has->transform(), "txt_specialMonsterName", "", 26, {380, 40}, {-100, 20});
-    map->txt_specialMonsterLevel = Label(has->transform(), "txt_specialMonsterLevel", "", 24, {380, 36}, {-100, -24});
+    map->txt_specialMonsterName =
+        widgets::Label(has->transform(), "txt_specialMonsterName", "", 26, Color::white(),
+                       engine::ui::TextAnchor::MiddleCenter, centre, centre, centre, {380, 40}, {-100, 20});
+    map->txt_specialMonsterLevel =
+        widgets::Label(has->transform(), "txt_specialMonsterLevel", "", 24, Color::white(),
+                       engine::ui::TextAnchor::MiddleCenter, centre, centre, centre, {380, 36}, {-100, -24});
     engine::ui::Button* where = Controls::CreateButton(has->transform(), "btn_specialMonsterPoint",
                                                        GameUtil::GetLocalizedText("UIConst_WorldMap_04"));
     Controls::Place(where->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {170, 64}, {200, 0});
@@ -272,7 +273,8 @@ UIWorldMap* UIWorldMap::Create(engine::Transform* parent) {
     engine::GameObject* empty = Controls::CreateUIObject("obj_emptySpecialMonster", p);
     Controls::Place(empty, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {616, 110}, {0, -325});
     empty->AddComponent<engine::ui::Image>()->color = Color(0.12f, 0.12f, 0.14f, 0.95f);
-    Label(empty->transform(), "txt_empty", GameUtil::GetLocalizedText("UIConst_WorldMap_03"), 24, {580, 40}, {0, 0});
+    widgets::Label(empty->transform(), "txt_empty", GameUtil::GetLocalizedText("UIConst_WorldMap_03"), 24,
+                   Color::white(), engine::ui::TextAnchor::MiddleCenter, centre, centre, centre, {580, 40}, {0, 0});
     map->obj_emptySpecialMonster = empty;
     engine::ui::Button* close =
         Controls::CreateButton(p, "btn_close", GameUtil::GetLocalizedText("UIConst_Button_Close"));

@@ -13,14 +13,13 @@
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/start_popups.hpp"
 #include "game/ui/system_message.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
 namespace ui = startup_ui;
 
 namespace {
-
-void Show(const engine::Ref<engine::GameObject>& panel, bool show) { ui::Show(panel.get(), show); }
 
 template <typename T>
 std::function<void()> Call(T* self, void (T::*method)()) {
@@ -83,11 +82,11 @@ void UIAccountAuth::OnAgreeCheckButton() {
 
 void UIAccountAuth::OpenConentPanel() { engine::Application::OpenURL(TermsAddress); }
 
-void UIAccountAuth::CloseContentPanel() { Show(contentPanel, false); }
+void UIAccountAuth::CloseContentPanel() { widgets::Show(contentPanel, false); }
 
 void UIAccountAuth::CloseButton() {
     if (AgreeCheckIcon && AgreeCheckIcon->activeSelf()) {
-        Show(mainPanel, false);
+        widgets::Show(mainPanel, false);
         return;
     }
     if (UISystemMessage* m = UISystemMessage::Instance())
@@ -114,8 +113,8 @@ CertifyLoginUI* CertifyLoginUI::Create(engine::Transform* parent) {
 void CertifyLoginUI::SetAcivePanel(const std::string& text) {
     gameObject()->SetActive(true);
     bool notice = !text.empty();
-    Show(obj_certifyUI, !notice);
-    Show(obj_noticeUI, notice);
+    widgets::Show(obj_certifyUI, !notice);
+    widgets::Show(obj_noticeUI, notice);
     if (notice && txt_notice) txt_notice->SetText(text);
 }
 
@@ -168,13 +167,13 @@ void UIAccountSaveWarningPopup::Update() {
     if (waitingTurn && p && p->successLocalPlayerInitialize() &&
         !StartPopups::EarlierPending(StartPopups::Kind::accountSaveWarning)) {
         waitingTurn = false;
-        Show(Panel, true);
+        widgets::Show(Panel, true);
     }
 }
 
-void UIAccountSaveWarningPopup::OnClickAgree() { Show(Panel, false); }
-void UIAccountSaveWarningPopup::OnClickCancle() { Show(ClosePanel, true); }
-void UIAccountSaveWarningPopup::OnClickClosePanel() { Show(ClosePanel, false); }
+void UIAccountSaveWarningPopup::OnClickAgree() { widgets::Show(Panel, false); }
+void UIAccountSaveWarningPopup::OnClickCancle() { widgets::Show(ClosePanel, true); }
+void UIAccountSaveWarningPopup::OnClickClosePanel() { widgets::Show(ClosePanel, false); }
 void UIAccountSaveWarningPopup::OnClickGameExit() { engine::Application::Quit(); }
 
 }  // namespace game

@@ -19,18 +19,13 @@
 #include "game/startup/ui/in_game_start_ui.hpp"
 #include "game/startup/ui/play_screen.hpp"
 #include "game/startup/ui/startup_panels.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
 using engine::Log;
 using engine::PlayerPrefs;
 namespace ui = startup_ui;
-
-namespace {
-
-void Show(const engine::Ref<engine::GameObject>& panel, bool show) { ui::Show(panel.get(), show); }
-
-}  // namespace
 
 CharacterSelectUI* CharacterSelectUI::Create(engine::Transform* parent) {
     engine::GameObject* root = ui::Screen(parent, "CharacterSelectUI", {0, 0, 0, 0}, true);
@@ -103,17 +98,17 @@ CharacterSelectUI* CharacterSelectUI::Create(engine::Transform* parent) {
 }
 
 void CharacterSelectUI::StartSelectCharacter() {
-    Show(Panel, true);
+    widgets::Show(Panel, true);
     CharacterIndateDatasLoad();
     switch (ServerTableUtil::LoadDeviceMoveSave()) {
         case DeviceMoveLoadResult::Wait:
-            Show(MoveServerPanel, true);
+            widgets::Show(MoveServerPanel, true);
             return;
         case DeviceMoveLoadResult::Failed:
             // The moved characters are in place, but the move is not finished until the service knows: the
             // player connects again, and the next selection finishes it without applying it again.
             Log::Info("기기 이전 완료를 서버에 알리지 못함");
-            Show(MoveServerPanel, true);
+            widgets::Show(MoveServerPanel, true);
             return;
         case DeviceMoveLoadResult::Loaded:
             Log::Debug("정상적으로 DB등록이 된상태이며 DB로드후 게임진입하면 되는구간.[Success]");
@@ -128,11 +123,11 @@ void CharacterSelectUI::StartSelectCharacter() {
                 Log::Debug("클라우드 기준으로 DB를 등록하는 구간 클라우드로드 창이 사라지면 DB 덮어씌우기 끝난상태.");
                 Log::Debug("GPGS Load != 0 ");
                 // The device counts as having taken the account's data only once the cloud copy was read.
-                Show(WarningCloudWindow, true);
+                widgets::Show(WarningCloudWindow, true);
                 CloudLoadResult(false);
                 return;
             }
-            Show(WarningCloudWindow, false);
+            widgets::Show(WarningCloudWindow, false);
             break;
     }
     SelectCharacterCreate(false);
@@ -152,13 +147,13 @@ void CharacterSelectUI::SelectCharacterCreate(bool fromCloud) {
     if (!InGameStartUI::IsFirstLoginUser) {
         if (fromCloud) {
             Log::Debug("클라우드 로드를 진행했지만 케릭터가 없는상태 다시 로드할지 물어보기");
-            Show(WarningCloudWindow, true);
-            Show(CloudLoadDefaultPanel, false);
-            Show(CloudReloadPanel, true);
+            widgets::Show(WarningCloudWindow, true);
+            widgets::Show(CloudLoadDefaultPanel, false);
+            widgets::Show(CloudReloadPanel, true);
             return;
         }
         if (PlayerPrefs::GetInt("DBCheck_PlayerLevel", 0) > 1) {
-            Show(DBReloadPanel, true);
+            widgets::Show(DBReloadPanel, true);
             return;
         }
     }
@@ -171,12 +166,12 @@ void CharacterSelectUI::CreateCharacterCompleteButton() {
     BackEndServerManager* m = BackEndServerManager::instance();
     std::optional<std::string> name = NewCharacterName(typed, typed.empty() && m ? m->GetNickName() : std::string());
     if (!name) {
-        Show(CreateCharacterPanel, true);
-        Show(NameCheckPanel, true);
+        widgets::Show(CreateCharacterPanel, true);
+        widgets::Show(NameCheckPanel, true);
         if (nameInput) nameInput->SetText("");
         return;
     }
-    Show(CreateCharacterPanel, false);
+    widgets::Show(CreateCharacterPanel, false);
     if (CreateFirstCharacter(*name)) SelectCharacterCreate(false);
 }
 
@@ -209,7 +204,7 @@ void CharacterSelectUI::EnterWithCharacter(const std::vector<std::string>& names
     if (!p) return;
     if (PlayerPrefs::GetInt("DBCheck_PlayerLevel", 0) > 1 && p->level == 1) {
         engine::Object::Destroy(p->gameObject());
-        Show(DBReloadPanel, true);
+        widgets::Show(DBReloadPanel, true);
         return;
     }
     if (BackEndServerManager* m = BackEndServerManager::instance()) {
@@ -230,7 +225,7 @@ void CharacterSelectUI::EnterWithCharacter(const std::vector<std::string>& names
         }
         if (info) TakeServerRecord(*p, *info, fromCloud, *m->characterInfo);
     }
-    Show(Panel, false);
+    widgets::Show(Panel, false);
     Player::localPlayer = p;
     Log::Info("The character {} (level {}) enters play.", p->gameObject()->name, p->level);
     ServerTableUtil::InsertGameLog(
@@ -238,18 +233,18 @@ void CharacterSelectUI::EnterWithCharacter(const std::vector<std::string>& names
                                       p->GetExpRate(), p->_bmGem, p->_freeGem, p->gold));
 }
 
-void CharacterSelectUI::OpenCreateChacterButton() { Show(CreateCharacterPanel, true); }
-void CharacterSelectUI::CloseCreateCharacterButton() { Show(CreateCharacterPanel, false); }
+void CharacterSelectUI::OpenCreateChacterButton() { widgets::Show(CreateCharacterPanel, true); }
+void CharacterSelectUI::CloseCreateCharacterButton() { widgets::Show(CreateCharacterPanel, false); }
 
 void CharacterSelectUI::CloudLoadResult(bool loaded) {
     if (loaded) {
         Log::Debug("Cloud Load Result true");
-        Show(WarningCloudWindow, false);
+        widgets::Show(WarningCloudWindow, false);
         SelectCharacterCreate(true);
         return;
     }
     Log::Debug("Cloud Load Result false");
-    Show(WarningCloudWindow, true);
+    widgets::Show(WarningCloudWindow, true);
     auto self = Self();
     bool started = OnCloudCharacterLoad(
         [self](bool ok) {
@@ -317,32 +312,32 @@ void CharacterSelectUI::CloudReloadButton() {
         return;
     }
     lastReloadTime = now;
-    Show(CloudLoadDefaultPanel, true);
-    Show(CloudReloadPanel, false);
-    Show(WarningCloudWindow, true);
+    widgets::Show(CloudLoadDefaultPanel, true);
+    widgets::Show(CloudReloadPanel, false);
+    widgets::Show(WarningCloudWindow, true);
     CloudLoadResult(false);
 }
 
 void CharacterSelectUI::DBCheckCloudReloadButton() {
     PlayerPrefs::SetInt("DBCheck_PlayerLevel", 0);
     PlayerPrefs::Save();
-    Show(DBReloadPanel, false);
-    Show(CloudLoadDefaultPanel, true);
-    Show(CloudReloadPanel, false);
-    Show(WarningCloudWindow, true);
+    widgets::Show(DBReloadPanel, false);
+    widgets::Show(CloudLoadDefaultPanel, true);
+    widgets::Show(CloudReloadPanel, false);
+    widgets::Show(WarningCloudWindow, true);
     CloudLoadResult(false);
 }
 
 void CharacterSelectUI::CloudReloadCancleButton() {
-    Show(CloudCancleWarningPanel, false);
-    Show(WarningCloudWindow, false);
+    widgets::Show(CloudCancleWarningPanel, false);
+    widgets::Show(WarningCloudWindow, false);
     // Going on without the cloud copy is the player's choice to take this device's data as the account's.
     PlayerPrefs::SetInt("GPGSLoad", 1);
     PlayerPrefs::Save();
     SelectCharacterCreate(false);
 }
 
-void CharacterSelectUI::CloudCancleWarningOpen() { Show(CloudCancleWarningPanel, true); }
-void CharacterSelectUI::CloudCancleWarningClose() { Show(CloudCancleWarningPanel, false); }
+void CharacterSelectUI::CloudCancleWarningOpen() { widgets::Show(CloudCancleWarningPanel, true); }
+void CharacterSelectUI::CloudCancleWarningClose() { widgets::Show(CloudCancleWarningPanel, false); }
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "game/startup/ui/startup_panels.hpp"
 #include "game/startup/ui/ui_local_damage_popup.hpp"
 #include "game/ui/system_message.hpp"
+#include "game/ui/widget_kit.hpp"
 #include "platform/gameservices/platform_identity.hpp"
 
 namespace game {
@@ -34,8 +35,6 @@ engine::Ref<GameStartInitScript>& InitScript() {
     static engine::Ref<GameStartInitScript> one;
     return one;
 }
-
-void Show(const engine::Ref<engine::GameObject>& panel, bool show) { ui::Show(panel.get(), show); }
 
 void SystemMessage(const std::string& term) {
     std::string text = GameUtil::GetLocalizedText(term);
@@ -153,19 +152,19 @@ void InGameStartUI::Start() {
     if (!code.empty()) {
         Log::Info("접속 불가능 : {}", code);
         if (link) link->Logout();
-        Show(LoginLockPanel, true);
+        widgets::Show(LoginLockPanel, true);
         SetText(LoginLockText, GameUtil::GetLocalizedText("UIConst_Network_08") + "\n" + code);
         return;
     }
-    Show(Panel, true);
+    widgets::Show(Panel, true);
     if (auto damaged = link->TakeLocalDamage(); !damaged.empty() && LocalDamagePopup)
         LocalDamagePopup->Open(damaged, {});
     StartCoroutine(PollServerTimeRepeating());
     if (link->GetNickName().empty()) {
-        Show(NickNamePanel, true);
-        if (AccountAuth) Show(AccountAuth->mainPanel, true);
+        widgets::Show(NickNamePanel, true);
+        if (AccountAuth) widgets::Show(AccountAuth->mainPanel, true);
     } else
-        Show(StartPanel, true);
+        widgets::Show(StartPanel, true);
 }
 
 engine::Routine InGameStartUI::PollServerTimeRepeating() {
@@ -205,13 +204,13 @@ void InGameStartUI::CreateNickNameButton() {
         SystemMessage("UIConst_Network_07");
         return;
     }
-    Show(NickNamePanel, false);
+    widgets::Show(NickNamePanel, false);
     OnGameStartButton();
     IsFirstLoginUser = true;
 }
 
 void InGameStartUI::OnGameStartButton() {
-    Show(StartPanel, false);
+    widgets::Show(StartPanel, false);
     BackEndServerManager* link = BackEndServerManager::instance();
     if (link && link->gameServices && link->gameServices->IsInitialized() && link->gameServices->IsAuthenticated()) {
         engine::Ref<InGameStartUI> self(this);
@@ -221,8 +220,8 @@ void InGameStartUI::OnGameStartButton() {
         return;
     }
     SetText(ServerAuthStatusText, "구글 플레이 게임 로그인 실패 [CODE_03]");
-    Show(ServerAuthPanel, true);
-    Show(StartPanel, true);
+    widgets::Show(ServerAuthPanel, true);
+    widgets::Show(StartPanel, true);
 }
 
 void InGameStartUI::OnUpdateButton() { engine::Application::OpenURL(StorePageAddress); }
@@ -231,7 +230,7 @@ void InGameStartUI::OnGameQuitButton() { engine::Application::Quit(); }
 
 void InGameStartUI::OnVersionChecked(bool ok, const BackEndServerManager::GameInfo* info) {
     if (!ok || !info) {
-        Show(StartPanel, true);
+        widgets::Show(StartPanel, true);
         return;
     }
     if (MajorVersionOf(engine::Application::version()) < MajorVersionOf(info->Version)) {
@@ -244,15 +243,15 @@ void InGameStartUI::OnVersionChecked(bool ok, const BackEndServerManager::GameIn
     UICameraOff::InitServerBackEndTime();
 }
 
-void InGameStartUI::OpenUpdatePanel() { Show(UpdatePanel, true); }
+void InGameStartUI::OpenUpdatePanel() { widgets::Show(UpdatePanel, true); }
 
 void InGameStartUI::OpenNoticePanel(const std::string& text) {
     SetText(NoticeText, text);
-    Show(NoticePanel, true);
+    widgets::Show(NoticePanel, true);
 }
 
 void InGameStartUI::GameStart() {
-    Show(ServerAuthPanel, true);
+    widgets::Show(ServerAuthPanel, true);
     engine::Ref<InGameStartUI> self(this);
     BackEndServerManager::LoadData([self](bool ok, const std::string* banmessage) {
         if (self) self->DefaultServerLogin(ok, banmessage);
@@ -332,12 +331,12 @@ void InGameStartUI::OnCloudSaveOpened(bool) {
         return;
     }
     SetText(ServerAuthStatusText, "다른 구글 플레이 게임 계정으로 접속 되었습니다.");
-    Show(GoogleCertyPanel, true);
+    widgets::Show(GoogleCertyPanel, true);
     if (StartButton) StartButton->SetInteractable(false);
 }
 
 void InGameStartUI::CharacterSelectOpen() {
-    Show(Panel, false);
+    widgets::Show(Panel, false);
     if (UICharacterSelect) UICharacterSelect->StartSelectCharacter();
 }
 

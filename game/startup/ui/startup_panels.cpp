@@ -32,10 +32,9 @@ engine::GameObject* Screen(engine::Transform* parent, const std::string& name, e
 
 engine::ui::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text, int fontSize,
                         engine::Vector2 position, engine::Vector2 size) {
-    engine::ui::Text* label = Controls::CreateText(parent, name, text, fontSize, engine::Color(0.96f, 0.96f, 0.96f, 1));
-    Controls::Place(label->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size, position);
-    label->raycastTarget = false;
-    return label;
+    return widgets::Label(parent, name, text, fontSize, engine::Color(0.96f, 0.96f, 0.96f, 1),
+                          engine::ui::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size,
+                          position);
 }
 
 engine::ui::Button* Button(engine::Transform* parent, const std::string& name, const std::string& term,
@@ -57,10 +56,6 @@ engine::ui::InputField* Input(engine::Transform* parent, const std::string& name
     Controls::Place(input->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {420, 64}, position);
     input->characterLimit = characterLimit;
     return input;
-}
-
-void Show(engine::GameObject* panel, bool show) {
-    if (panel) panel->SetActive(show);
 }
 
 }  // namespace game::startup_ui

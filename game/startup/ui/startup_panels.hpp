@@ -31,6 +31,5 @@ engine::ui::Button* Button(engine::Transform* parent, const std::string& name, c
                            engine::Vector2 size = {240, 64});
 engine::ui::InputField* Input(engine::Transform* parent, const std::string& name, const std::string& placeholderTerm,
                               engine::Vector2 position, int characterLimit);
-void Show(engine::GameObject* panel, bool show);
 
 }  // namespace game::startup_ui

@@ -10,6 +10,7 @@
 #include "engine/ui/text.hpp"
 #include "game/data/game_util.hpp"
 #include "game/startup/ui/startup_panels.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -77,7 +78,7 @@ UILocalDamagePopup* UILocalDamagePopup::Create(engine::Transform* parent) {
                    },
                    {240, 64})
             ->gameObject();
-    ui::Show(self->LoadCloudButton.get(), false);
+    widgets::Show(self->LoadCloudButton.get(), false);
     return self;
 }
 
@@ -92,15 +93,15 @@ void UILocalDamagePopup::Open(const std::vector<engine::DamagedFile>& files,
     }
     engine::Log::Info("The player is told of damaged files: {}", text);
     if (MessageText) MessageText->SetText(engine::EscapeRichText(text));
-    ui::Show(LoadCloudButton.get(), offerCloud);
+    widgets::Show(LoadCloudButton.get(), offerCloud);
     if (ContinueButton) ContinueButton->transform()->SetLocalPosition({offerCloud ? 130.0f : 0.0f, -215, 0});
-    ui::Show(Panel.get(), true);
+    widgets::Show(Panel.get(), true);
 }
 
 bool UILocalDamagePopup::IsOpen() const { return Panel && Panel->activeInHierarchy(); }
 
 void UILocalDamagePopup::Close(bool loadCloud) {
-    ui::Show(Panel.get(), false);
+    widgets::Show(Panel.get(), false);
     auto done = std::move(onClose_);
     onClose_ = nullptr;
     if (done) done(loadCloud);

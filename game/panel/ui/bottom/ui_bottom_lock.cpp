@@ -192,7 +192,7 @@ UIBottomLock* UIBottomLock::Create(engine::Transform* parent) {
     layout->childForceExpandHeight = false;
     lock->content = list->transform();
 
-    engine::GameObject* row = PanelLayout::Box(root->transform(), "originalSlot", {0, 1}, {1, 1}, {0.5f, 1}, {0, 96});
+    engine::GameObject* row = widgets::Area(root->transform(), "originalSlot", {0, 1}, {1, 1}, {0.5f, 1}, {0, 96});
     auto* slot = row->AddComponent<UIBottomLockSlot>();
     PanelLayout::Panel(row->transform(), "bg", PanelLayout::Row)->raycastTarget = false;
     engine::ui::Image* icon = Controls::CreateImage(row->transform(), "img_icon", engine::Color(1, 1, 1, 1));

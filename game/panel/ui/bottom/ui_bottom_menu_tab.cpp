@@ -12,6 +12,7 @@
 #include "game/core/player/player.hpp"
 #include "game/data/game_util.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -97,7 +98,7 @@ void UIBottom_MenuTab::RegisterMethods() {
 UIBottom_MenuTab* UIBottom_MenuTab::Create(engine::Transform* parent, float height) {
     using engine::ui::Controls;
     RegisterMethods();
-    engine::GameObject* root = PanelLayout::Box(parent, "UIBottom_MenuTab", {0, 0}, {1, 0}, {0.5f, 0}, {0, height});
+    engine::GameObject* root = widgets::Area(parent, "UIBottom_MenuTab", {0, 0}, {1, 0}, {0.5f, 0}, {0, height});
     auto* tab = root->AddComponent<UIBottom_MenuTab>();
     engine::ui::Image* closeBG = PanelLayout::Panel(root->transform(), "obj_closeBG", PanelLayout::Backdrop);
     closeBG->raycastTarget = false;

@@ -20,6 +20,7 @@
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -110,8 +111,7 @@ UIBottomEquip* UIBottomEquip::Create(engine::Transform* parent) {
                         {"UIConst_BottomEquip_TabWeapon", "UIConst_BottomEquip_TabArmor",
                          "UIConst_BottomEquip_TabRelic", "UIConst_BottomEquip_TabPet", "UIConst_BottomEquip_TabEtc"},
                         56, page->tabOns, page->tabOffs, 8);
-    engine::GameObject* body =
-        PanelLayout::Box(root->transform(), "lists", {0, 0}, {1, 1}, {0.5f, 0}, {0, -150}, {0, 80});
+    engine::GameObject* body = widgets::Area(root->transform(), "lists", {0, 0}, {1, 1}, {0.5f, 0}, {0, -150}, {0, 80});
     page->contents.emplace_back(UIBottomEquip_default::Create(body->transform(), EquipType::weapon));
     page->contents.emplace_back(UIBottomEquip_default::Create(body->transform(), EquipType::armor));
     page->contents.emplace_back(UIBottomEquip_missionRelic::Create(body->transform()));

@@ -139,7 +139,7 @@ UIBottomEquip_costume* UIBottomEquip_costume::Create(engine::Transform* parent) 
     auto* list = root->AddComponent<UIBottomEquip_costume>();
     list->content = PanelLayout::GridList(root->transform(), "scroll", {156, 200});
 
-    engine::GameObject* cell = PanelLayout::Box(root->transform(), "originalSlot", {0, 1}, {0, 1}, {0, 1}, {156, 200});
+    engine::GameObject* cell = widgets::Area(root->transform(), "originalSlot", {0, 1}, {0, 1}, {0, 1}, {156, 200});
     auto* slot = cell->AddComponent<UIBottomEquip_costumeSlot>();
     engine::ui::Button* button = PanelLayout::Button(cell->transform(), "btn_detailButton", "", slot, "OnClickSlot");
     Controls::Place(button->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});

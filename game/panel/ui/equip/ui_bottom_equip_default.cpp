@@ -88,7 +88,7 @@ void UIBottomEquip_defaultSlot::VisitFields(engine::FieldVisitor& v) {
 
 UIBottomEquip_defaultSlot* UIBottomEquip_defaultSlot::CreateTemplate(engine::Transform* parent) {
     engine::MethodRegistry::Register<UIBottomEquip_defaultSlot>("OnClickSlot", &UIBottomEquip_defaultSlot::OnClickSlot);
-    engine::GameObject* cell = PanelLayout::Box(parent, "originalSlot", {0, 1}, {0, 1}, {0, 1}, {124, 160});
+    engine::GameObject* cell = widgets::Area(parent, "originalSlot", {0, 1}, {0, 1}, {0, 1}, {124, 160});
     auto* slot = cell->AddComponent<UIBottomEquip_defaultSlot>();
     // Everything in a cell lies inside it: clipping to it lets the drawing pass over the cells scrolled away.
     cell->AddComponent<engine::ui::RectMask2D>();

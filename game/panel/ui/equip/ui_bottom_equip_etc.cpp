@@ -32,10 +32,6 @@ namespace game {
 
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
 using EtcEntry = UIBottomEquip_etc::EtcEntry;
 
 EtcEntry Entry(ItemType kind, int32_t key, int64_t amount, const SpriteRef& icon, bool saved) {
@@ -141,16 +137,16 @@ void UIBottomEquip_etc::RefreshSlots() {
         if (!cell) continue;
         cell->gameObject()->SetActive(true);
         if (c >= n) {
-            Show(cell->obj_has, false);
-            Show(cell->obj_empty, true);
+            widgets::Show(cell->obj_has, false);
+            widgets::Show(cell->obj_empty, true);
             continue;
         }
-        Show(cell->obj_has, true);
-        Show(cell->obj_empty, false);
+        widgets::Show(cell->obj_has, true);
+        widgets::Show(cell->obj_empty, false);
         const EtcEntry& e = entries[static_cast<size_t>(c)];
         const bool card = e.kind == ItemType::monsterCard || e.kind == ItemType::monsterPortal;
-        Show(cell->obj_cardItem, card);
-        Show(cell->obj_etcItem, !card);
+        widgets::Show(cell->obj_cardItem, card);
+        widgets::Show(cell->obj_etcItem, !card);
         if (card) {
             if (cell->txt_cardName) {
                 cell->txt_cardName->SetText(CardName(e.name));
@@ -160,7 +156,7 @@ void UIBottomEquip_etc::RefreshSlots() {
         } else {
             widgets::ShowSprite(cell->img_etcIcon.get(), e.icon);
         }
-        Show(cell->obj_warning, !e.isSaved);
+        widgets::Show(cell->obj_warning, !e.isSaved);
         if (cell->txt_amount) cell->txt_amount->SetText(std::to_string(e.amount));
         cell->SetClickDelegate(e.kind, e.key, click);
     }

@@ -7,6 +7,7 @@
 #include "engine/ui/text.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip_etc.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
+#include "game/ui/widget_kit.hpp"
 
 // How the other-items grid and its cells are laid out on the portrait screen.
 
@@ -30,7 +31,7 @@ engine::ui::Image* Icon(engine::Transform* parent, const char* name, engine::Vec
 
 UIBottomEquip_etcSlot* UIBottomEquip_etcSlot::CreateTemplate(engine::Transform* parent) {
     engine::MethodRegistry::Register<UIBottomEquip_etcSlot>("OnClickSlot", &UIBottomEquip_etcSlot::OnClickSlot);
-    engine::GameObject* cell = PanelLayout::Box(parent, "originalSlot", {0, 1}, {0, 1}, {0, 1}, CellSize);
+    engine::GameObject* cell = widgets::Area(parent, "originalSlot", {0, 1}, {0, 1}, {0, 1}, CellSize);
     auto* slot = cell->AddComponent<UIBottomEquip_etcSlot>();
     PanelLayout::CellButton(cell, slot);
 

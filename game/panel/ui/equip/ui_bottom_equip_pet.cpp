@@ -70,7 +70,7 @@ void UIBottomEquip_petSlot::VisitFields(engine::FieldVisitor& v) {
 
 UIBottomEquip_petSlot* UIBottomEquip_petSlot::CreateTemplate(engine::Transform* parent) {
     engine::MethodRegistry::Register<UIBottomEquip_petSlot>("OnClickSlot", &UIBottomEquip_petSlot::OnClickSlot);
-    engine::GameObject* cell = PanelLayout::Box(parent, "originalSlot", {0, 1}, {0, 1}, {0, 1}, {156, 190});
+    engine::GameObject* cell = widgets::Area(parent, "originalSlot", {0, 1}, {0, 1}, {0, 1}, {156, 190});
     auto* slot = cell->AddComponent<UIBottomEquip_petSlot>();
     PanelLayout::CellButton(cell, slot);
     slot->obj_select = PanelLayout::SelectMark(cell);

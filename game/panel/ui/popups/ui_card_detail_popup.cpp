@@ -21,10 +21,6 @@ namespace game {
 
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
 void Ask(const char* term, std::function<void()> confirmed) {
     GameUIManager* ui = GameUIManager::Instance();
     if (ui && ui->alarmPopup) ui->alarmPopup->Open(GameUtil::GetLocalizedText(term), true, std::move(confirmed));
@@ -33,39 +29,39 @@ void Ask(const char* term, std::function<void()> confirmed) {
 }  // namespace
 
 void UICardDetailPopup::Open(const MonsterInfo* monster, bool divisionMode) {
-    Show(panel, true);
+    widgets::Show(panel, true);
     equipInfo = nullptr;
     Refresh(monster, divisionMode ? CardDetailMode::division : CardDetailMode::disable);
 }
 
 void UICardDetailPopup::Open(const MonsterInfo* monster, const EquipInfo* equip, int32_t cardSlot,
                              CardDetailMode openMode) {
-    Show(panel, true);
+    widgets::Show(panel, true);
     equipInfo = equip;
     cardSlotIndex = cardSlot;
     isWeaponTab = dynamic_cast<const WeaponInfo*>(equip) != nullptr;
     Refresh(monster, openMode);
 }
 
-void UICardDetailPopup::Close() { Show(panel, false); }
+void UICardDetailPopup::Close() { widgets::Show(panel, false); }
 
 bool UICardDetailPopup::IsShow() const { return panel && panel->activeSelf(); }
 
 void UICardDetailPopup::SetTab(bool weapon) {
-    Show(tab_weapon_on, weapon);
-    Show(tab_armor_off, weapon);
-    Show(tab_weapon_off, !weapon);
-    Show(tab_armor_on, !weapon);
+    widgets::Show(tab_weapon_on, weapon);
+    widgets::Show(tab_armor_off, weapon);
+    widgets::Show(tab_weapon_off, !weapon);
+    widgets::Show(tab_armor_on, !weapon);
 }
 
 void UICardDetailPopup::Refresh(const MonsterInfo* monster, CardDetailMode openMode) {
     SetTab(isWeaponTab);
     monsterInfo = monster;
     mode = openMode;
-    Show(obj_attachButton, mode == CardDetailMode::attach);
-    Show(obj_detachButton, mode == CardDetailMode::detach);
-    Show(obj_divisionButton, mode == CardDetailMode::division);
-    Show(obj_disableButton, mode == CardDetailMode::disable);
+    widgets::Show(obj_attachButton, mode == CardDetailMode::attach);
+    widgets::Show(obj_detachButton, mode == CardDetailMode::detach);
+    widgets::Show(obj_divisionButton, mode == CardDetailMode::division);
+    widgets::Show(obj_disableButton, mode == CardDetailMode::disable);
     if (!monster) return;
     if (mode == CardDetailMode::division) {
         if (const CardBoxContentItem* box = ScriptableMonster::GetCardBoxByGrade(*monster)) {
@@ -136,9 +132,9 @@ void UICardDetailPopup::DivideCard() {
     Close();
 }
 
-void UICardDetailPopup::OpenDropInfo() { Show(dropInfoPanel, true); }
+void UICardDetailPopup::OpenDropInfo() { widgets::Show(dropInfoPanel, true); }
 
-void UICardDetailPopup::CloseDropInfo() { Show(dropInfoPanel, false); }
+void UICardDetailPopup::CloseDropInfo() { widgets::Show(dropInfoPanel, false); }
 
 void UICardDetailPopup::VisitFields(engine::FieldVisitor& v) {
     Component::VisitFields(v);

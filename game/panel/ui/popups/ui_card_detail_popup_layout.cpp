@@ -9,6 +9,7 @@
 #include "game/panel/ui/popups/ui_card_detail_popup.hpp"
 #include "game/panel/ui/popups/ui_equip_popup.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
+#include "game/ui/widget_kit.hpp"
 
 // How the monster card popup is laid out on the portrait screen.
 
@@ -72,7 +73,7 @@ UICardDetailPopup* UICardDetailPopup::Create(engine::Transform* parent) {
 
     // The two tabs choose which equipment the bonus is shown for.
     std::vector<engine::Ref<engine::GameObject>> on, off;
-    engine::GameObject* tabs = PanelLayout::Box(w, "tabs", {0, 1}, {1, 1}, {0.5f, 1}, {-40, 56}, {0, -268});
+    engine::GameObject* tabs = widgets::Area(w, "tabs", {0, 1}, {1, 1}, {0.5f, 1}, {-40, 56}, {0, -268});
     PanelLayout::TabRow(tabs->transform(), popup, "OnClickTab",
                         {"UIConst_BottomEquip_TabWeapon", "UIConst_BottomEquip_TabArmor"}, 52, on, off);
     popup->tab_weapon_on = on[0];

@@ -22,10 +22,6 @@ namespace game {
 
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
 bool IsCurrency(int32_t key) { return key >= 1 && key <= 4; }
 
 }  // namespace
@@ -43,7 +39,7 @@ void UIContentItemDetailPopup::ShowAmount(const std::string& text, float fill) {
 
 void UIContentItemDetailPopup::Open(const ItemInfo* item, int64_t amount) {
     if (!item) return;
-    Show(panel, true);
+    widgets::Show(panel, true);
     // Table records outlive the popup: held without ownership.
     currentItem = ItemInfoPtr(ItemInfoPtr(), item);
     if (txt_name) txt_name->SetText(item->GetName());
@@ -56,18 +52,18 @@ void UIContentItemDetailPopup::Open(const ItemInfo* item, int64_t amount) {
                    std::min(1.0f, static_cast<float>(amount) / static_cast<float>(AmountCap)));
     const bool potion = dynamic_cast<const PotionContentItem*>(item) != nullptr;
     if (potion || dynamic_cast<const StoneContentItem*>(item)) {
-        Show(obj_etc, false);
-        Show(obj_potion, true);
+        widgets::Show(obj_etc, false);
+        widgets::Show(obj_potion, true);
         if (txt_button) txt_button->SetText(GameUtil::GetLocalizedText("UIConst_EquipPopup_05"));
-        Show(obj_attaching, item->intKey == (potion ? UIOption::usePotionIntKey : UIOption::useStoneIntKey));
+        widgets::Show(obj_attaching, item->intKey == (potion ? UIOption::usePotionIntKey : UIOption::useStoneIntKey));
     } else if (dynamic_cast<const WarpContentItem*>(item)) {
-        Show(obj_etc, false);
-        Show(obj_potion, true);
-        Show(obj_attaching, false);
+        widgets::Show(obj_etc, false);
+        widgets::Show(obj_potion, true);
+        widgets::Show(obj_attaching, false);
         if (txt_button) txt_button->SetText(GameUtil::GetLocalizedText("UIConst_PlayerController_08"));
     } else {
-        Show(obj_etc, true);
-        Show(obj_potion, false);
+        widgets::Show(obj_etc, true);
+        widgets::Show(obj_potion, false);
     }
 }
 
@@ -81,15 +77,15 @@ void UIContentItemDetailPopup::OpenMissionItem(ItemInfoPtr item, const SpriteRef
     if (txt_desc) txt_desc->SetText(description);
     currentItem = std::move(item);
     if (usable) {
-        Show(obj_etc, false);
-        Show(obj_potion, true);
-        Show(obj_attaching, false);
+        widgets::Show(obj_etc, false);
+        widgets::Show(obj_potion, true);
+        widgets::Show(obj_attaching, false);
         if (txt_button) txt_button->SetText(GameUtil::GetLocalizedText("UIConst_PlayerController_08"));
     } else {
-        Show(obj_etc, true);
-        Show(obj_potion, false);
+        widgets::Show(obj_etc, true);
+        widgets::Show(obj_potion, false);
     }
-    Show(panel, true);
+    widgets::Show(panel, true);
 }
 
 void UIContentItemDetailPopup::OpenMissionItem(int32_t missionItemKey) {
@@ -138,7 +134,7 @@ void UIContentItemDetailPopup::OnClickAttach() {
     }
 }
 
-void UIContentItemDetailPopup::Close() { Show(panel, false); }
+void UIContentItemDetailPopup::Close() { widgets::Show(panel, false); }
 
 bool UIContentItemDetailPopup::IsShow() const { return panel && panel->activeSelf(); }
 

@@ -33,10 +33,6 @@ using player_detail::ShowText;
 
 namespace {
 
-void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go && go->activeSelf() != on) go->SetActive(on);
-}
-
 const std::vector<SpriteRef>* IdleSprites(const CostumeInfo* costume) {
     if (!costume || !costume->spriteData) return nullptr;
     const auto& sprites = costume->spriteData->spriteInfos[0].sprites;
@@ -84,8 +80,8 @@ void UICostumePopup::Refresh(int32_t position) {
         return;
     }
     costumeInfo = costume;
-    SetActive(obj_LeftArrow, position != 0);
-    SetActive(obj_RightArrow, position < static_cast<int32_t>(table.size()) - 1);
+    widgets::Show(obj_LeftArrow, position != 0);
+    widgets::Show(obj_RightArrow, position < static_cast<int32_t>(table.size()) - 1);
     const CostumeSlot* slot = player->GetCostumeSlot(costume->intKey);
     ShowCostume(*costume, slot != nullptr, slot ? slot->Level : 0);
 }
@@ -108,8 +104,8 @@ void UICostumePopup::ShowCostume(const CostumeInfo& costume, bool owned, int32_t
 
 void UICostumePopup::RefreshSections(const CostumeInfo& costume, int32_t level, bool owned) {
     if (owned) {
-        SetActive(obj_has, true);
-        SetActive(obj_empty, false);
+        widgets::Show(obj_has, true);
+        widgets::Show(obj_empty, false);
         if (tabIndex == 0) {
             RefreshSkills(costume, level);
         } else {
@@ -119,8 +115,8 @@ void UICostumePopup::RefreshSections(const CostumeInfo& costume, int32_t level, 
         }
         return;
     }
-    SetActive(obj_has, false);
-    SetActive(obj_empty, true);
+    widgets::Show(obj_has, false);
+    widgets::Show(obj_empty, true);
     const std::string chapter = ScriptableMission::GetChapterText(costume.getChapter);
     const MissionRelicInfo* relic = ScriptableMissionRelic::Instance().GetRelicInfo(costume.getChapter, 0);
     if (txt_empty)
@@ -160,29 +156,29 @@ bool UICostumePopup::CanObtain(Player& player, const CostumeInfo& costume) const
 
 void UICostumePopup::RefreshButtons(Player& player, const CostumeSlot* slot, const CostumeInfo& costume, bool worn) {
     if (slot) {
-        SetActive(obj_buyButton, false);
-        SetActive(obj_disableAttach, false);
-        SetActive(obj_attachButton, !worn);
-        SetActive(obj_attaching, worn);
+        widgets::Show(obj_buyButton, false);
+        widgets::Show(obj_disableAttach, false);
+        widgets::Show(obj_attachButton, !worn);
+        widgets::Show(obj_attaching, worn);
         if (slot->Level < Player::costumeMaxLevel) {
             const int64_t cost = ScriptableCostume::GetLevelUpPrice(costume.grade, costume.tier, slot->Level);
             if (txt_level) txt_level->SetText(std::to_string(cost));
-            SetActive(obj_maxLevel, false);
-            SetActive(obj_levelUp_disable, player.ruby < cost);
+            widgets::Show(obj_maxLevel, false);
+            widgets::Show(obj_levelUp_disable, player.ruby < cost);
         } else {
-            SetActive(obj_maxLevel, true);
+            widgets::Show(obj_maxLevel, true);
         }
         return;
     }
-    SetActive(obj_buyButton, true);
+    widgets::Show(obj_buyButton, true);
     const bool obtainable = CanObtain(player, costume);
-    SetActive(obj_buyButton_disable, !obtainable);
+    widgets::Show(obj_buyButton_disable, !obtainable);
     if (txt_buyButton)
         txt_buyButton->SetText(
             GameUtil::GetLocalizedText(obtainable ? "UIConst_CostumePopup_07" : "UIConst_CostumePopup_08"));
-    SetActive(obj_disableAttach, true);
-    SetActive(obj_attachButton, false);
-    SetActive(obj_attaching, false);
+    widgets::Show(obj_disableAttach, true);
+    widgets::Show(obj_attachButton, false);
+    widgets::Show(obj_attaching, false);
 }
 
 void UICostumePopup::SelectTab(int32_t index) {

@@ -19,6 +19,7 @@
 #include "game/startup/ui/ui_sprite_pivot_setter.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/press_button.hpp"
+#include "game/ui/widget_kit.hpp"
 
 // How the costume popup is laid out on the portrait screen.
 
@@ -89,7 +90,7 @@ UICostumePopup* UICostumePopup::Create(engine::Transform* parent) {
     popup->obj_RightArrow = right->gameObject();
 
     // Owned: skill and stat tabs.
-    engine::GameObject* has = PanelLayout::Box(w, "obj_has", {0, 0}, {1, 1}, {0.5f, 1}, {-40, -500}, {0, -386});
+    engine::GameObject* has = widgets::Area(w, "obj_has", {0, 0}, {1, 1}, {0.5f, 1}, {-40, -500}, {0, -386});
     popup->obj_has = has;
     std::vector<engine::Ref<engine::GameObject>> on, off;
     PanelLayout::TabRow(has->transform(), popup, "OnClickTab",
@@ -106,27 +107,27 @@ UICostumePopup* UICostumePopup::Create(engine::Transform* parent) {
     popup->skillInfoContent = Rows(skillPanel->transform(), "skillInfoContent");
     popup->originalSkillInfoSlot = UISummonPopup_SummonInfoSlot::CreateTemplate(root->transform())->gameObject();
     engine::GameObject* attach =
-        PanelLayout::Box(statPanel->transform(), "attachStat", {0, 0.5f}, {1, 1}, {0.5f, 1}, {0, 0});
+        widgets::Area(statPanel->transform(), "attachStat", {0, 0.5f}, {1, 1}, {0.5f, 1}, {0, 0});
     engine::ui::Text* attachCaption =
         PanelLayout::Label(attach->transform(), "caption", T("UIConst_CostumePopup_AttachStat"), 18,
                            TextAnchor::UpperLeft, PanelLayout::Accent);
     Controls::Place(attachCaption->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-20, 28}, {0, -6});
     engine::GameObject* attachRows =
-        PanelLayout::Box(attach->transform(), "rows", {0, 0}, {1, 1}, {0.5f, 1}, {0, -36}, {0, -34});
+        widgets::Area(attach->transform(), "rows", {0, 0}, {1, 1}, {0.5f, 1}, {0, -36}, {0, -34});
     popup->attachStatContent = Rows(attachRows->transform(), "attachStatContent");
     engine::GameObject* hasStat =
-        PanelLayout::Box(statPanel->transform(), "hasStat", {0, 0}, {1, 0.5f}, {0.5f, 1}, {0, 0});
+        widgets::Area(statPanel->transform(), "hasStat", {0, 0}, {1, 0.5f}, {0.5f, 1}, {0, 0});
     engine::ui::Text* hasCaption =
         PanelLayout::Label(hasStat->transform(), "caption", T("UIConst_CostumePopup_HaveStat"), 18,
                            TextAnchor::UpperLeft, PanelLayout::Accent);
     Controls::Place(hasCaption->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-20, 28}, {0, -6});
     engine::GameObject* hasRows =
-        PanelLayout::Box(hasStat->transform(), "rows", {0, 0}, {1, 1}, {0.5f, 1}, {0, -36}, {0, -34});
+        widgets::Area(hasStat->transform(), "rows", {0, 0}, {1, 1}, {0.5f, 1}, {0, -36}, {0, -34});
     popup->hasStatContent = Rows(hasRows->transform(), "hasStatContent");
     popup->originalStatSlot = UIEquipPopup_enchantStatSlot::CreateTemplate(root->transform())->gameObject();
 
     // Not owned: how to obtain it.
-    engine::GameObject* empty = PanelLayout::Box(w, "obj_empty", {0, 0}, {1, 1}, {0.5f, 1}, {-40, -500}, {0, -386});
+    engine::GameObject* empty = widgets::Area(w, "obj_empty", {0, 0}, {1, 1}, {0.5f, 1}, {-40, -500}, {0, -386});
     popup->obj_empty = empty;
     popup->txt_empty =
         PanelLayout::Label(empty->transform(), "txt_empty", "", 22, TextAnchor::MiddleCenter, PanelLayout::SubText);

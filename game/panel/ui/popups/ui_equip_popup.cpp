@@ -33,26 +33,14 @@ using player_detail::ShowText;
 
 namespace {
 
-void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go && go->activeSelf() != on) go->SetActive(on);
-}
-
 void SetGrade(const engine::Ref<engine::ui::Text>& text, int32_t grade) {
     if (!text) return;
     text->SetText(ScriptableEquip::GetGradeText(grade));
     text->color = ScriptableEquip::GetGradeColor(grade);
 }
 
-void SetIcon(const engine::Ref<engine::ui::Image>& image, const EquipInfo& info) {
-    widgets::ShowSprite(image, info.image);
-}
-
 void SetText(const engine::Ref<engine::ui::Text>& text, std::string value) {
     if (text) text->SetText(std::move(value));
-}
-
-void SetIconOwned(bool owned, const engine::Ref<engine::ui::Image>& image, engine::Ref<BlackWhiteImage>& copy) {
-    UIUtility::SetOwnedImage(owned, image.get(), copy);
 }
 
 }  // namespace
@@ -104,21 +92,21 @@ void UIEquipPopup::OnClickTab(int tab) {
 }
 
 void UIEquipPopup::SetTabButtons(EquipPopupTab tab) {
-    SetActive(enchantTabOn, tab == EquipPopupTab::enchant);
-    SetActive(mixTabOn, tab == EquipPopupTab::mix);
-    SetActive(cardTabOn, tab == EquipPopupTab::card);
-    SetActive(enchantTabOff, tab != EquipPopupTab::enchant);
-    SetActive(mixTabOff, tab != EquipPopupTab::mix);
-    SetActive(cardTabOff, tab != EquipPopupTab::card);
+    widgets::Show(enchantTabOn, tab == EquipPopupTab::enchant);
+    widgets::Show(mixTabOn, tab == EquipPopupTab::mix);
+    widgets::Show(cardTabOn, tab == EquipPopupTab::card);
+    widgets::Show(enchantTabOff, tab != EquipPopupTab::enchant);
+    widgets::Show(mixTabOff, tab != EquipPopupTab::mix);
+    widgets::Show(cardTabOff, tab != EquipPopupTab::card);
 }
 
 void UIEquipPopup::SetTab(EquipPopupTab tab) {
     SetTabButtons(tab);
     currentTab = tab;
     if (tab == EquipPopupTab::enchant || tab == EquipPopupTab::mix || tab == EquipPopupTab::card) {
-        SetActive(obj_enchantPanel, tab == EquipPopupTab::enchant);
-        SetActive(obj_mixPanel, tab == EquipPopupTab::mix);
-        SetActive(obj_cardPanel, tab == EquipPopupTab::card);
+        widgets::Show(obj_enchantPanel, tab == EquipPopupTab::enchant);
+        widgets::Show(obj_mixPanel, tab == EquipPopupTab::mix);
+        widgets::Show(obj_cardPanel, tab == EquipPopupTab::card);
     }
     Refresh(equipIndex, true);
 }
@@ -148,8 +136,8 @@ void UIEquipPopup::Refresh(int32_t index, bool resetMix) {
     bool hasPrev = false, hasNext = false;
     equipInfo = GetEquipInfo(equipType, index, &hasPrev, &hasNext);
     BaseEquipSlot* record = FindRecord(*player, equipInfo);
-    SetActive(obj_LeftArrow, hasPrev);
-    SetActive(obj_RightArrow, hasNext);
+    widgets::Show(obj_LeftArrow, hasPrev);
+    widgets::Show(obj_RightArrow, hasNext);
     if (!equipInfo) return;
     if (currentTab == EquipPopupTab::enchant) {
         RefreshEnchantTab(*player, *equipInfo, record != nullptr, record ? record->Level : 0,
@@ -179,17 +167,17 @@ void UIEquipPopup::RefreshEnchantTab(Player& player, const EquipInfo& info, bool
     const std::string name = info.GetName();
     SetText(txt_enchantName,
             level < 1 ? name : engine::Format("{0}Lv. {1}</color> {2}", UIUtility::HighlightColorTag, level, name));
-    SetIcon(img_enchantIcon, info);
-    SetIconOwned(owned, img_enchantIcon, enchantIconBlackWhite);
+    widgets::ShowSprite(img_enchantIcon, info.image);
+    UIUtility::SetOwnedImage(owned, img_enchantIcon, enchantIconBlackWhite);
     RefreshEnchantPrice(player, level, owned);
     SetProgress(&info, amount);
     bool attached = false;
     if (equipType == EquipType::weapon) attached = player.AttachEquipIndex == info.intKey;
     if (equipType == EquipType::armor) attached = player.AttachArmorIndex == info.intKey;
-    SetActive(obj_enchantResetDisable, !owned || player.ruby < Player::resetEnchantPrice);
-    SetActive(obj_attachButton, !attached);
-    SetActive(obj_attaching, attached);
-    if (!attached) SetActive(obj_disableAttach, !owned);
+    widgets::Show(obj_enchantResetDisable, !owned || player.ruby < Player::resetEnchantPrice);
+    widgets::Show(obj_attachButton, !attached);
+    widgets::Show(obj_attaching, attached);
+    if (!attached) widgets::Show(obj_disableAttach, !owned);
     RefreshStatList(info, level, owned, true);
     RefreshStatList(info, level, owned, false);
 }
@@ -211,7 +199,7 @@ void UIEquipPopup::RefreshEnchantPrice(Player& player, int32_t level, bool owned
     if (img_enchantPriceIcon)
         if (const ContentInfo* stone = ScriptableContents::GetContentInfo(ScriptableContents::EnchantStoneIndex))
             widgets::ShowSprite(img_enchantPriceIcon, stone->image);
-    SetActive(disableEnchantBtn, owned && affordable);
+    widgets::Show(disableEnchantBtn, owned && affordable);
 }
 
 void UIEquipPopup::SetProgress(const EquipInfo* info, int32_t amount) {
@@ -334,18 +322,18 @@ void UIEquipPopup::RefreshMixTab(const EquipInfo& info, bool owned, int32_t amou
     if (info.enableMix && resetMix) mixCount = amount / ScriptableEquip::mixAmount;
     SetGrade(txt_mixPrevRarity, info.grade);
     SetText(txt_mixPrevName, info.GetName());
-    SetIcon(img_mixPrevIcon, info);
-    SetIconOwned(owned, img_mixPrevIcon, mixPrevIconBlackWhite);
+    widgets::ShowSprite(img_mixPrevIcon, info.image);
+    UIUtility::SetOwnedImage(owned, img_mixPrevIcon, mixPrevIconBlackWhite);
     ownedAmount = amount;
     if (next && info.enableMix) {
-        SetActive(obj_MixUI, true);
+        widgets::Show(obj_MixUI, true);
         SetText(txt_mixNextName, next->GetName());
-        SetIcon(img_mixNextIcon, *next);
-        SetIconOwned(nextOwned, img_mixNextIcon, mixNextIconBlackWhite);
+        widgets::ShowSprite(img_mixNextIcon, next->image);
+        UIUtility::SetOwnedImage(nextOwned, img_mixNextIcon, mixNextIconBlackWhite);
         SetGrade(txt_mixNextRarity, next->grade);
         nextOwnedAmount = nextAmount;
     } else {
-        SetActive(obj_MixUI, false);
+        widgets::Show(obj_MixUI, false);
     }
     RefreshMixAmount();
 }
@@ -392,8 +380,8 @@ void UIEquipPopup::OnClickMix() {
 void UIEquipPopup::RefreshCardTab(const EquipInfo& info, bool owned, int32_t card1, int32_t card2) {
     SetGrade(txt_cardRarity, info.grade);
     SetText(txt_cardName, info.GetName());
-    SetIcon(img_cardIcon, info);
-    SetIconOwned(owned, img_cardIcon, cardIconBlackWhite);
+    widgets::ShowSprite(img_cardIcon, info.image);
+    UIUtility::SetOwnedImage(owned, img_cardIcon, cardIconBlackWhite);
     const ScriptableMonster& monsters = ScriptableMonster::Instance();
     const MonsterInfo* first = card1 != 0 ? monsters.FindMonsterInfo(card1) : nullptr;
     const MonsterInfo* second = card2 != 0 ? monsters.FindMonsterInfo(card2) : nullptr;

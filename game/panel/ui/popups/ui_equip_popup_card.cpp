@@ -204,7 +204,7 @@ UIEquipPopup_cardList* UIEquipPopup_cardList::Create(engine::Transform* parent) 
     engine::ui::Button* close = PanelLayout::Button(back->transform(), "btn_close", "X", list, "Close", 24);
     Controls::Place(close->gameObject(), {1, 1}, {1, 1}, {1, 1}, {64, 52}, {-8, -8});
     engine::GameObject* has =
-        PanelLayout::Box(back->transform(), "obj_hasItems", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -76}, {0, -34});
+        widgets::Area(back->transform(), "obj_hasItems", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -76}, {0, -34});
     list->obj_hasItems = has;
     list->content = PanelLayout::GridList(has->transform(), "scroll", {96, 110}, 4, 6);
     list->obj_empty =
@@ -213,7 +213,7 @@ UIEquipPopup_cardList* UIEquipPopup_cardList::Create(engine::Transform* parent) 
             ->gameObject();
     Controls::Place(list->obj_empty.get(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
 
-    engine::GameObject* cell = PanelLayout::Box(root->transform(), "originalSlot", {0, 1}, {0, 1}, {0, 1}, {96, 110});
+    engine::GameObject* cell = widgets::Area(root->transform(), "originalSlot", {0, 1}, {0, 1}, {0, 1}, {96, 110});
     auto* slot = cell->AddComponent<UIEquipPopup_cardListSlot>();
     engine::ui::Button* button = PanelLayout::Button(cell->transform(), "btn_cell", "", slot, "OnClickSlot");
     Controls::Place(button->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});

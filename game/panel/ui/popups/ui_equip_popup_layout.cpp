@@ -18,6 +18,7 @@
 #include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/press_button.hpp"
+#include "game/ui/widget_kit.hpp"
 
 // How the equipment popup is laid out on the portrait screen.
 
@@ -55,7 +56,7 @@ UIPressButton* PressButton(engine::Transform* parent, const char* name, const st
 }  // namespace
 
 UIEquipPopup_enchantStatSlot* UIEquipPopup_enchantStatSlot::CreateTemplate(engine::Transform* parent) {
-    engine::GameObject* row = PanelLayout::Box(parent, "originalEnchantSlot", {0, 1}, {1, 1}, {0.5f, 1}, {0, 28});
+    engine::GameObject* row = widgets::Area(parent, "originalEnchantSlot", {0, 1}, {1, 1}, {0.5f, 1}, {0, 28});
     auto* slot = row->AddComponent<UIEquipPopup_enchantStatSlot>();
     slot->txt_statName = PanelLayout::Label(row->transform(), "txt_statName", "", 18, TextAnchor::MiddleLeft);
     Controls::Place(slot->txt_statName->gameObject(), {0, 0}, {0.5f, 1}, {0, 0.5f}, {0, 0});
@@ -112,8 +113,7 @@ UIEquipPopup* UIEquipPopup::Create(engine::Transform* parent) {
     popup->obj_RightArrow = right->gameObject();
 
     // Enchant tab.
-    engine::GameObject* enchant =
-        PanelLayout::Box(w, "obj_enchantPanel", {0, 0}, {1, 1}, {0.5f, 1}, {0, -190}, {0, -190});
+    engine::GameObject* enchant = widgets::Area(w, "obj_enchantPanel", {0, 0}, {1, 1}, {0.5f, 1}, {0, -190}, {0, -190});
     popup->obj_enchantPanel = enchant;
     engine::Transform* e = enchant->transform();
     popup->img_enchantIcon = Icon(e, "img_enchantIcon", {0.5f, 1}, {0, -6});
@@ -126,7 +126,7 @@ UIEquipPopup* UIEquipPopup::Create(engine::Transform* parent) {
     popup->trans_have = PanelLayout::StatList(e, "trans_have", T("UIConst_EquipPopup_HaveStat"), -398, 150);
     popup->originalEnchantSlot = UIEquipPopup_enchantStatSlot::CreateTemplate(e)->gameObject();
 
-    engine::GameObject* priceRow = PanelLayout::Box(e, "priceRow", {0, 0}, {1, 0}, {0.5f, 0}, {-40, 40}, {0, 196});
+    engine::GameObject* priceRow = widgets::Area(e, "priceRow", {0, 0}, {1, 0}, {0.5f, 0}, {-40, 40}, {0, 196});
     popup->img_enchantPriceIcon =
         Controls::CreateImage(priceRow->transform(), "img_enchantPriceIcon", engine::Color(1, 1, 1, 1));
     Controls::Place(popup->img_enchantPriceIcon->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0.5f}, {36, 36},
@@ -170,7 +170,7 @@ UIEquipPopup* UIEquipPopup::Create(engine::Transform* parent) {
     popup->obj_attaching = detach->gameObject();
 
     // Mix tab.
-    engine::GameObject* mix = PanelLayout::Box(w, "obj_mixPanel", {0, 0}, {1, 1}, {0.5f, 1}, {0, -190}, {0, -190});
+    engine::GameObject* mix = widgets::Area(w, "obj_mixPanel", {0, 0}, {1, 1}, {0.5f, 1}, {0, -190}, {0, -190});
     popup->obj_mixPanel = mix;
     engine::Transform* m = mix->transform();
     popup->img_mixPrevIcon = Icon(m, "img_mixPrevIcon", {0.25f, 1}, {0, -40});
@@ -180,7 +180,7 @@ UIEquipPopup* UIEquipPopup::Create(engine::Transform* parent) {
     Controls::Place(popup->txt_mixPrevName->gameObject(), {0, 1}, {0.5f, 1}, {0.5f, 1}, {0, 32}, {0, -190});
     popup->txt_mixPrevAmount = PanelLayout::Label(m, "txt_mixPrevAmount", "", 22, TextAnchor::MiddleCenter);
     Controls::Place(popup->txt_mixPrevAmount->gameObject(), {0, 1}, {0.5f, 1}, {0.5f, 1}, {0, 32}, {0, -226});
-    engine::GameObject* mixUi = PanelLayout::Box(m, "obj_MixUI", {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    engine::GameObject* mixUi = widgets::Area(m, "obj_MixUI", {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     popup->obj_MixUI = mixUi;
     engine::Transform* n = mixUi->transform();
     popup->img_mixNextIcon = Icon(n, "img_mixNextIcon", {0.5f, 1}, {0, -40});
@@ -203,7 +203,7 @@ UIEquipPopup* UIEquipPopup::Create(engine::Transform* parent) {
     popup->btn_mix = mixButton->gameObject()->GetComponent<ButtonClickEvent>();
 
     // Card tab.
-    engine::GameObject* card = PanelLayout::Box(w, "obj_cardPanel", {0, 0}, {1, 1}, {0.5f, 1}, {0, -190}, {0, -190});
+    engine::GameObject* card = widgets::Area(w, "obj_cardPanel", {0, 0}, {1, 1}, {0.5f, 1}, {0, -190}, {0, -190});
     popup->obj_cardPanel = card;
     engine::Transform* c = card->transform();
     popup->img_cardIcon = Icon(c, "img_cardIcon", {0.5f, 1}, {0, -6});

@@ -10,6 +10,7 @@
 #include "game/panel/ui/popups/ui_skill_popup.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/ui/text_controls.hpp"
+#include "game/ui/widget_kit.hpp"
 
 // How the skill popup is laid out on the portrait screen.
 
@@ -31,7 +32,7 @@ engine::Transform* Column(engine::GameObject* box, float spacing) {
 
 // The template of one info line, hidden.
 UITextSlot* TextSlotTemplate(engine::Transform* parent, const char* name, float height, int32_t fontSize) {
-    engine::GameObject* row = PanelLayout::Box(parent, name, {0, 1}, {1, 1}, {0.5f, 1}, {0, height});
+    engine::GameObject* row = widgets::Area(parent, name, {0, 1}, {1, 1}, {0.5f, 1}, {0, height});
     auto* slot = row->AddComponent<UITextSlot>();
     slot->txt_message = PanelLayout::Label(row->transform(), "txt_message", "", fontSize);
     Controls::Place(slot->txt_message->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-12, 0});
@@ -50,8 +51,7 @@ void UISkillPopup::RegisterMethods() {
 }
 
 UISkillPopup_EffectSlot* UISkillPopup_EffectSlot::CreateTemplate(engine::Transform* parent) {
-    engine::GameObject* row =
-        PanelLayout::Box(parent, "originalEffectSlot", {0, 1}, {1, 1}, {0.5f, 1}, {0, FoldedHeight});
+    engine::GameObject* row = widgets::Area(parent, "originalEffectSlot", {0, 1}, {1, 1}, {0.5f, 1}, {0, FoldedHeight});
     auto* slot = row->AddComponent<UISkillPopup_EffectSlot>();
     slot->trans_slot = engine::ui::RectTransform::Of(row);
     engine::ui::Image* back = PanelLayout::Panel(row->transform(), "back", PanelLayout::Row);
@@ -64,8 +64,8 @@ UISkillPopup_EffectSlot* UISkillPopup_EffectSlot::CreateTemplate(engine::Transfo
     engine::ui::Text* fold =
         PanelLayout::Label(header->transform(), "txt_fold", "v", 18, TextAnchor::MiddleRight, PanelLayout::SubText);
     Controls::Place(fold->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-24, 0});
-    engine::GameObject* detail = PanelLayout::Box(row->transform(), "obj_detail", {0, 0}, {1, 1}, {0.5f, 1},
-                                                  {0, -FoldedHeight - OpenExtra}, {0, -FoldedHeight - OpenExtra / 2});
+    engine::GameObject* detail = widgets::Area(row->transform(), "obj_detail", {0, 0}, {1, 1}, {0.5f, 1},
+                                               {0, -FoldedHeight - OpenExtra}, {0, -FoldedHeight - OpenExtra / 2});
     slot->obj_detail = detail;
     slot->content = Column(PanelLayout::Fill(detail->transform(), "content"), LineSpacing);
     slot->originalSlot = TextSlotTemplate(row->transform(), "originalSlot", LineHeight, 17);
@@ -95,7 +95,7 @@ UISkillPopup* UISkillPopup::Create(engine::Transform* parent) {
     Controls::Place(close->gameObject(), {1, 1}, {1, 1}, {1, 1}, {56, 48}, {-10, -8});
 
     // The shown skill keeps the top of the frame; the frame grows downwards over the rows of further skills.
-    engine::GameObject* block = PanelLayout::Box(w, "skillSlot", {0, 1}, {1, 1}, {0.5f, 1}, {-24, 330}, {0, -64});
+    engine::GameObject* block = widgets::Area(w, "skillSlot", {0, 1}, {1, 1}, {0.5f, 1}, {-24, 330}, {0, -64});
     auto* slot = block->AddComponent<UISkillPopup_Slot>();
     popup->skillSlot = slot;
     slot->img_skill = Controls::CreateImage(block->transform(), "img_skill", engine::Color(1, 1, 1, 1));
@@ -113,8 +113,7 @@ UISkillPopup* UISkillPopup::Create(engine::Transform* parent) {
     slot->content = Column(PanelLayout::Fill(lines->transform(), "content", 6), 0);
     slot->originalTextSlot = TextSlotTemplate(root->transform(), "originalTextSlot", 26, 17);
 
-    engine::GameObject* effects =
-        PanelLayout::Box(w, "obj_effectContent", {0, 0}, {1, 0}, {0.5f, 0}, {-24, 226}, {0, 12});
+    engine::GameObject* effects = widgets::Area(w, "obj_effectContent", {0, 0}, {1, 0}, {0.5f, 0}, {-24, 226}, {0, 12});
     popup->obj_effectContent = effects;
     popup->effectContent = Column(effects, 6);
     popup->originalEffectSlot = UISkillPopup_EffectSlot::CreateTemplate(root->transform());

@@ -15,6 +15,7 @@
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -34,10 +35,6 @@ std::string LevelText(int32_t level, int32_t bonusLevel) {
     return engine::Format("<color=#C0C0C0>Lv.{0} <color=#BCE55C>(-{1})</color></color>", level, bonusLevel);
 }
 
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
 }  // namespace
 
 void UISummonPopup_SummonInfoSlot::SetSlot(int32_t index, const SkillTableInfo& row, int32_t level, int32_t bonusLevel,
@@ -48,8 +45,8 @@ void UISummonPopup_SummonInfoSlot::SetSlot(int32_t index, const SkillTableInfo& 
     if (img_summonPortrait) img_summonPortrait->SetSprite(skill ? engine::LoadSprite(skill->image) : nullptr);
     if (txt_summonName) txt_summonName->SetText(skill ? skill->LocalizedName() : std::string());
     if (level + bonusLevel < row.minLevel) {
-        Show(obj_upgradeEnd, false);
-        Show(obj_disable, true);
+        widgets::Show(obj_upgradeEnd, false);
+        widgets::Show(obj_disable, true);
         UIUtility::SetOwnedImage(false, img_summonPortrait.get(), blackWhiteIcon);
         if (bonusLevel < 1) {
             if (txt_summonDesc) txt_summonDesc->SetText(TextOrEmpty("UISummonSkillLearnDesc_01", row.minLevel));
@@ -59,11 +56,11 @@ void UISummonPopup_SummonInfoSlot::SetSlot(int32_t index, const SkillTableInfo& 
         if (txt_upgradeLevel) txt_upgradeLevel->SetText(LevelText(row.minLevel, bonusLevel));
     } else {
         if (row.maxLevel < 1) {
-            Show(obj_upgradeEnd, true);
-            Show(obj_disable, false);
+            widgets::Show(obj_upgradeEnd, true);
+            widgets::Show(obj_disable, false);
         } else {
-            Show(obj_upgradeEnd, false);
-            Show(obj_disable, false);
+            widgets::Show(obj_upgradeEnd, false);
+            widgets::Show(obj_disable, false);
             if (txt_upgradeLevel) txt_upgradeLevel->SetText(LevelText(row.maxLevel + 1, bonusLevel));
         }
         if (txt_summonDesc) txt_summonDesc->SetText(skill ? skill->LocalizedDescription() : std::string());
@@ -89,7 +86,7 @@ void UISummonPopup_SummonInfoSlot::VisitFields(engine::FieldVisitor& v) {
 UISummonPopup_SummonInfoSlot* UISummonPopup_SummonInfoSlot::CreateTemplate(engine::Transform* parent) {
     engine::MethodRegistry::Register<UISummonPopup_SummonInfoSlot>("OnClickDetail",
                                                                    &UISummonPopup_SummonInfoSlot::OnClickDetail);
-    engine::GameObject* row = PanelLayout::Box(parent, "originalSummonInfoSlot", {0, 1}, {1, 1}, {0.5f, 1}, {0, 84});
+    engine::GameObject* row = widgets::Area(parent, "originalSummonInfoSlot", {0, 1}, {1, 1}, {0.5f, 1}, {0, 84});
     auto* slot = row->AddComponent<UISummonPopup_SummonInfoSlot>();
     engine::ui::Button* button = PanelLayout::Button(row->transform(), "btn_detail", "", slot, "OnClickDetail");
     Controls::Place(button->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});

@@ -33,10 +33,6 @@ void SetText(const engine::Ref<engine::ui::Text>& text, std::string value) {
     if (text) text->SetText(std::move(value));
 }
 
-void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
 }  // namespace
 
 void UISummonPopup::InitializeObserver() {
@@ -112,8 +108,8 @@ void UISummonPopup::RefreshArrows() {
     if (!hasSummonList) return;
     const int32_t i = ListPosition();
     if (i < 0) return;
-    SetActive(obj_arrowL, i > 0);
-    SetActive(obj_arrowR, i != static_cast<int32_t>(summonList.size()) - 1);
+    widgets::Show(obj_arrowL, i > 0);
+    widgets::Show(obj_arrowR, i != static_cast<int32_t>(summonList.size()) - 1);
 }
 
 void UISummonPopup::SetPreview(bool owned) {
@@ -153,14 +149,14 @@ void UISummonPopup::RefreshDetail(int32_t level, bool owned) {
     SetText(txt_atkElement, MonsterInfo::GetElementName(monsterInfo->atkElementType));
     SetText(txt_defElement, MonsterInfo::GetElementName(monsterInfo->defElementType));
     if (!owned) {
-        SetActive(disableEquipBtn, true);
-        SetActive(obj_has, false);
-        SetActive(obj_empty, true);
+        widgets::Show(disableEquipBtn, true);
+        widgets::Show(obj_has, false);
+        widgets::Show(obj_empty, true);
         return;
     }
-    SetActive(disableEquipBtn, false);
-    SetActive(obj_has, true);
-    SetActive(obj_empty, false);
+    widgets::Show(disableEquipBtn, false);
+    widgets::Show(obj_has, true);
+    widgets::Show(obj_empty, false);
     Player* player = Player::localPlayer.get();
     if (!player) return;
     const double health =

@@ -15,6 +15,7 @@
 #include "game/panel/ui/popups/ui_summon_popup_parts.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/startup/ui/ui_sprite_pivot_setter.hpp"
+#include "game/ui/widget_kit.hpp"
 
 // How the summon popup is laid out on the portrait screen.
 
@@ -83,7 +84,7 @@ UISummonPopup* UISummonPopup::Create(engine::Transform* parent) {
     Controls::Place(def->gameObject(), {0.5f, 1}, {1, 1}, {0.5f, 1}, {-40, 34}, {0, -268});
     popup->txt_defElement = def->transform()->Find("Text")->gameObject()->GetComponent<engine::ui::Text>();
 
-    engine::GameObject* has = PanelLayout::Box(w, "obj_has", {0, 0}, {1, 1}, {0.5f, 1}, {-40, -420}, {0, -306});
+    engine::GameObject* has = widgets::Area(w, "obj_has", {0, 0}, {1, 1}, {0.5f, 1}, {-40, -420}, {0, -306});
     popup->obj_has = has;
     engine::Transform* h = has->transform();
     popup->portraitImage = Controls::CreateImage(h, "portraitImage", engine::Color(1, 1, 1, 1));

@@ -15,6 +15,7 @@
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/press_button.hpp"
+#include "game/ui/widget_kit.hpp"
 
 // How the stat page is laid out inside the bottom panel.
 
@@ -47,7 +48,7 @@ engine::ui::Text* Currency(engine::Transform* parent, const char* name, const ch
 
 UIBottomStatSlot* UIBottomStatSlot::Create(engine::Transform* parent, StatType type) {
     engine::GameObject* row =
-        PanelLayout::Box(parent, "UIBottomStatSlot", {0, 1}, {1, 1}, {0.5f, 1}, {-24, StatRowHeight});
+        widgets::Area(parent, "UIBottomStatSlot", {0, 1}, {1, 1}, {0.5f, 1}, {-24, StatRowHeight});
     auto* slot = row->AddComponent<UIBottomStatSlot>();
     slot->statType = type;
     PanelLayout::Panel(row->transform(), "bg", PanelLayout::Row)->raycastTarget = false;
@@ -88,7 +89,7 @@ UIBottomStat* UIBottomStat::Create(engine::Transform* parent) {
                         page->tabOns, page->tabOffs, 8);
     page->btn_costumeTab = r->GetChild(1)->gameObject()->GetComponent<engine::ui::Button>();
 
-    engine::GameObject* statPanel = PanelLayout::Box(r, "obj_statPanel", {0, 0}, {1, 1}, {0.5f, 1}, {0, -68}, {0, -68});
+    engine::GameObject* statPanel = widgets::Area(r, "obj_statPanel", {0, 0}, {1, 1}, {0.5f, 1}, {0, -68}, {0, -68});
     page->obj_statPanel = statPanel;
     engine::Transform* s = statPanel->transform();
     page->img_portrait = Controls::CreateImage(s, "img_portrait", engine::Color(1, 1, 1, 1));

@@ -10,6 +10,7 @@
 #include "game/data/game_util.hpp"
 #include "game/panel/ui/summon/ui_bottom_summon.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
+#include "game/ui/widget_kit.hpp"
 
 // How the summon page is laid out inside the bottom panel.
 
@@ -69,13 +70,13 @@ UIBottomSummon* UIBottomSummon::Create(engine::Transform* parent) {
     cancel->gameObject()->SetActive(false);
     page->obj_cancelAttachSlot = cancel->gameObject();
 
-    engine::GameObject* listArea = PanelLayout::Box(r, "list", {0, 0}, {1, 1}, {0.5f, 1}, {0, -264}, {0, -184});
+    engine::GameObject* listArea = widgets::Area(r, "list", {0, 0}, {1, 1}, {0.5f, 1}, {0, -264}, {0, -184});
     page->summonListContent = PanelLayout::GridList(listArea->transform(), "scroll", {124, 140});
     engine::ui::Button* mix = PanelLayout::Button(r, "btn_mix", GameUtil::GetLocalizedText("UIConst_BottomSummon_Mix"),
                                                   page, "OnClickMix", 22);
     Controls::Place(mix->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {260, 60}, {0, 12});
 
-    engine::GameObject* cell = PanelLayout::Box(r, "originalListSlot", {0, 1}, {0, 1}, {0, 1}, {124, 140});
+    engine::GameObject* cell = widgets::Area(r, "originalListSlot", {0, 1}, {0, 1}, {0, 1}, {124, 140});
     auto* entry = cell->AddComponent<UIBottomSkillListSlot>();
     engine::ui::Button* button = PanelLayout::Button(cell->transform(), "btn_slot", "", entry, "OnClickSlot");
     Controls::Place(button->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});

@@ -19,14 +19,8 @@ namespace game {
 
 using engine::ui::Controls;
 
-engine::GameObject* PanelLayout::Box(engine::Transform* parent, const char* name, engine::Vector2 anchorMin,
-                                     engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 size,
-                                     engine::Vector2 position) {
-    return widgets::Area(parent, name, anchorMin, anchorMax, pivot, size, position);
-}
-
 engine::GameObject* PanelLayout::Fill(engine::Transform* parent, const char* name, float inset) {
-    return Box(parent, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-2 * inset, -2 * inset});
+    return widgets::Area(parent, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-2 * inset, -2 * inset});
 }
 
 engine::ui::Image* PanelLayout::Panel(engine::Transform* parent, const char* name, engine::Color color) {
@@ -108,11 +102,9 @@ engine::Transform* PanelLayout::StatList(engine::Transform* parent, const char* 
     engine::ui::Image* box = Controls::CreateImage(parent, name, Row);
     Controls::Place(box->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-40, height}, {0, top});
     box->raycastTarget = false;
-    engine::ui::Text* caption =
-        Label(box->transform(), "caption", title, 18, engine::ui::TextAnchor::MiddleLeft, Accent);
-    Controls::Place(caption->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-20, 28}, {0, -4});
-    engine::GameObject* rows =
-        PanelLayout::Box(box->transform(), "rows", {0, 0}, {1, 1}, {0.5f, 1}, {-20, -36}, {0, -32});
+    widgets::Label(box->transform(), "caption", title, 18, Accent, engine::ui::TextAnchor::MiddleLeft, {0, 1}, {1, 1},
+                   {0.5f, 1}, {-20, 28}, {0, -4});
+    engine::GameObject* rows = widgets::Area(box->transform(), "rows", {0, 0}, {1, 1}, {0.5f, 1}, {-20, -36}, {0, -32});
     auto* layout = rows->AddComponent<engine::ui::VerticalLayoutGroup>();
     layout->childControlHeight = false;
     layout->childForceExpandHeight = false;

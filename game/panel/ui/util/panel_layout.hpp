@@ -34,10 +34,6 @@ struct PanelLayout {
     static constexpr engine::Color SubText{0.70f, 0.72f, 0.76f, 1.0f};
     static constexpr engine::Color Alarm{1.0f, 0.25f, 0.25f, 1.0f};
 
-    // An empty UI object placed by anchors, pivot, size and position.
-    static engine::GameObject* Box(engine::Transform* parent, const char* name, engine::Vector2 anchorMin,
-                                   engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 size,
-                                   engine::Vector2 position = {});
     // A box filling its parent, inset by `inset` on every side.
     static engine::GameObject* Fill(engine::Transform* parent, const char* name, float inset = 0);
     static engine::ui::Image* Panel(engine::Transform* parent, const char* name, engine::Color color);

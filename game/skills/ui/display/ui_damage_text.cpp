@@ -10,6 +10,7 @@
 #include "game/dungeons/number_text.hpp"
 #include "game/skills/ui/display/ui_damage_text_controller.hpp"
 #include "game/ui/tween/property_tweens.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -21,9 +22,6 @@ std::vector<engine::Ref<UITweener>> TweenersOf(const engine::GameObject* object)
     return out;
 }
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
 }  // namespace
 
 void UIBaseDamageText::Initialize(double damage_, engine::Color, bool, float startDelay_, bool,
@@ -63,12 +61,12 @@ void UIDamageText::Initialize(double damage_, engine::Color color, bool sideFlag
     if (effectText) effectText->text = text;
     shownTime = 0;
     if (tweenPos) tweenPos->transform()->SetLocalPosition({0, 0, 0});
-    SetActive(obj_damageText, false);
-    SetActive(obj_effectText, false);
+    widgets::Show(obj_damageText, false);
+    widgets::Show(obj_effectText, false);
 }
 
 void UIDamageText::PlayDamageText() {
-    SetActive(obj_effectText, true);
+    widgets::Show(obj_effectText, true);
     if (tweenPos) tweenPos->PlayForward();
     for (const auto& tweener : effectTextTweeners)
         if (tweener) tweener->PlayForward();
@@ -79,8 +77,8 @@ void UIDamageText::PlayDamageText() {
 }
 
 void UIDamageText::ShowDamageText() {
-    SetActive(obj_damageText, true);
-    SetActive(obj_effectText, false);
+    widgets::Show(obj_damageText, true);
+    widgets::Show(obj_effectText, false);
     for (const auto& tweener : damageTextTweeners)
         if (tweener) tweener->PlayForward();
 }
