@@ -24,6 +24,7 @@
 #include "game/panel/ui/character_panel.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip_base.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace {
@@ -63,7 +64,7 @@ struct PanelScene {
         auto* manager =
             ui::Controls::CreateUIObject("GameUIManager", canvas->transform())->AddComponent<game::GameUIManager>();
         game::BuildCharacterPanel(canvas->transform(), *manager);
-        bottom = manager->bottom.get();
+        bottom = game::PanelScreens::Of(*manager).bottom.get();
         player = scene->CreateGameObject("Tamer")->AddComponent<game::Player>();
         game::Player::localPlayer = player;
         for (int i = 0; i < count; ++i) {

@@ -36,6 +36,7 @@
 #include "game/startup/ui/play_screen.hpp"
 #include "game/startup/ui/start_scenes.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/ui_player_controller.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "platform/gameservices/platform_identity.hpp"
@@ -67,8 +68,9 @@ inline size_t MonstersOut() {
 
 inline engine::GameObject* ControllerButton(const char* name) {
     game::GameUIManager* ui = game::GameUIManager::Instance();
-    if (!ui || !ui->playerController || ui->playerController->slots.empty()) return nullptr;
-    engine::GameObject* root = ui->playerController->slots[0].obj_panel.get();
+    if (!ui || !game::HudScreens::Of(*ui).playerController || game::HudScreens::Of(*ui).playerController->slots.empty())
+        return nullptr;
+    engine::GameObject* root = game::HudScreens::Of(*ui).playerController->slots[0].obj_panel.get();
     if (!root) return nullptr;
     for (auto* b : root->GetComponentsInChildren<engine::ui::Button>(true))
         if (b->gameObject()->name == name) return b->gameObject();

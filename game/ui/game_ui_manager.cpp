@@ -11,15 +11,16 @@
 #include "game/chat/ui/ui_detail_chatting.hpp"
 #include "game/core/objects/game_object_pool.hpp"
 #include "game/core/resource_cache.hpp"
+#include "game/core/sound/sound_controller.hpp"
 #include "game/data/game_util.hpp"
-#include "game/panel/ui/party/ui_party_popup.hpp"
-#include "game/props/ui/item_pickup_alarm.hpp"
+#include "game/panel/ui/bottom/ui_bottom.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/skills/ui/display/combat_display_components.hpp"
 #include "game/skills/ui/display/ui_damage_text_controller.hpp"
 #include "game/social/ui/ui_event_popup.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/startup/ui/ui_server_info.hpp"
-#include "game/ui/alarm_popup.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/system_message.hpp"
 
 namespace game {
@@ -56,20 +57,11 @@ void GameUIManager::Awake() {
 }
 
 void GameUIManager::InitializePopups() {
-    if (bottom) bottom->Initialize();
-    if (equipPopup) equipPopup->Initialize();
-    if (costumePopup) costumePopup->Initialize();
-    if (leftWindow) leftWindow->Initialize();
+    for (auto& entry : screenSets_) entry.second->InitializeScreens();
 }
 
 void GameUIManager::InitializeObservers() {
-    if (cameraOff) cameraOff->InitializeObserver();
-    if (bottom) bottom->InitializeObserver();
-    if (equipPopup) equipPopup->InitializeObserver();
-    if (costumePopup) costumePopup->InitializeObserver();
-    if (summonPopup) summonPopup->InitializeObserver();
-    if (leftWindow) leftWindow->InitializeObserver();
-    if (topMenu) topMenu->InitializeObserver();
+    for (auto& entry : screenSets_) entry.second->InitializeObservers();
 }
 
 ScreenSet& GameUIManager::FindScreenSet(std::type_index kind, std::unique_ptr<ScreenSet> (*make)()) {
@@ -80,34 +72,20 @@ ScreenSet& GameUIManager::FindScreenSet(std::type_index kind, std::unique_ptr<Sc
 
 void GameUIManager::CloseAllUI() {
     for (auto& entry : screenSets_) entry.second->CloseAll();
-    if (equipPopup) equipPopup->Close();
-    if (costumePopup) costumePopup->Close();
-    if (summonPopup) summonPopup->Close();
-    if (alarmPopup) alarmPopup->OnClickClose();
-    if (optionPopup) optionPopup->Close();
-    if (bottom) bottom->Close();
-    if (cardDetailPopup) cardDetailPopup->Close();
-    if (contentItemDetailPopup) contentItemDetailPopup->Close();
-    if (missionRelicDetailPopup) missionRelicDetailPopup->Close();
-    // A review question on screen counts as answered no; one that is not showing stays to be asked.
-    if (reviewPopup && reviewPopup->IsOpen()) reviewPopup->OnNoButton();
-    if (equipRelicListPopup) equipRelicListPopup->Close();
-    if (skillPopup) skillPopup->OnClickClose();
-    if (partyPopup) partyPopup->Close();
-    if (worldMap) worldMap->Close();
     if (UIServerInfo* info = UIServerInfo::instance().get()) info->ClosePanel();
     if (UIEventPopup* events = UIEventPopup::instance().get()) events->ClosePanel();
 }
 
 void GameUIManager::RefreshCameraOffset() {
     UIChatting* chat = UIChatting::instance().get();
+    const UIBottom* bottom = PanelScreens::Of(*this).bottom.get();
     const bool covered = (bottom && bottom->isShow) || (chat && chat->detailChatting && chat->detailChatting->isOpen());
     if (CameraMMO2D* camera = CameraMMO2D::Instance())
         camera->cameraOffset = covered ? CameraMMO2D::CoveredViewOffset : engine::Vector2(0.0f, 0.0f);
 }
 
 void GameUIManager::PlayButtonSound() {
-    if (soundController) soundController->PlayButtonSound();
+    if (SoundController* sound = HudScreens::Of(*this).soundController.get()) sound->PlayButtonSound();
 }
 
 const engine::GameObject* GameUIManager::GetDamageTextTemplate() {
@@ -150,30 +128,6 @@ void GameUIManager::VisitFields(engine::FieldVisitor& v) {
     v.Field("canvas", canvas);
     v.Field("canvasTransform", canvasTransform);
     v.Field("uirootTransform", uirootTransform);
-    v.Field("soundController", soundController);
-    v.Field("cameraOff", cameraOff);
-    v.Field("itemPickupAlarm", itemPickupAlarm);
-    v.Field("equipPopup", equipPopup);
-    v.Field("costumePopup", costumePopup);
-    v.Field("summonPopup", summonPopup);
-    v.Field("bottom", bottom);
-    v.Field("moveMapEffect", moveMapEffect);
-    v.Field("sleepEffect", sleepEffect);
-    v.Field("alarmPopup", alarmPopup);
-    v.Field("optionPopup", optionPopup);
-    v.Field("topMenu", topMenu);
-    v.Field("playerController", playerController);
-    v.Field("leftWindow", leftWindow);
-    v.Field("partyPopup", partyPopup);
-    v.Field("minimapController", minimapController);
-    v.Field("cardDetailPopup", cardDetailPopup);
-    v.Field("contentItemDetailPopup", contentItemDetailPopup);
-    v.Field("missionRelicDetailPopup", missionRelicDetailPopup);
-    v.Field("reviewPopup", reviewPopup);
-    v.Field("accountSaveWarningPopup", accountSaveWarningPopup);
-    v.Field("equipRelicListPopup", equipRelicListPopup);
-    v.Field("skillPopup", skillPopup);
-    v.Field("worldMap", worldMap);
 }
 
 }  // namespace game

@@ -71,9 +71,9 @@ class UIAlarmPopup;
 class UIPartyPopup;
 class UIDamageTextController;
 
-// The single owner of the in-game UI: holds every window, popup and panel of the game screen, initialises and
-// subscribes them once, closes them all on request, keeps the keyboard lock and checks the network. A reference
-// whose screen is not there reads empty, and every operation on it does nothing.
+// The in-game UI's keeper: holds each subsystem's set of screens (screen_set.hpp), initialises and subscribes them
+// once, closes them all on request, answers the model's requests to the game screen from them, keeps the keyboard
+// lock and checks the network. A screen that is not there lets every request to it pass.
 class GameUIManager : public engine::Component, public GameScreens {
 public:
     static constexpr float NetworkCheckInterval = 5.0f;
@@ -89,38 +89,14 @@ public:
     void SetRoots(engine::ui::Canvas* canvas, engine::ui::RectTransform* canvasTransform,
                   engine::ui::RectTransform* uirootTransform);
 
-    engine::Ref<SoundController> soundController;
-    engine::Ref<UICameraOff> cameraOff;
-    engine::Ref<ItemPickupAlarm> itemPickupAlarm;
-    engine::Ref<UIEquipPopup> equipPopup;
-    engine::Ref<UICostumePopup> costumePopup;
-    engine::Ref<UISummonPopup> summonPopup;
-    engine::Ref<UIBottom> bottom;
-    engine::Ref<MoveMapEffect> moveMapEffect;
-    engine::Ref<SleepEffect> sleepEffect;
-    engine::Ref<UIAlarmPopup> alarmPopup;
-    engine::Ref<UIOption> optionPopup;
-    engine::Ref<TopMenuUI> topMenu;
-    engine::Ref<UIPlayerController> playerController;
-    engine::Ref<UILeftWindow> leftWindow;
-    engine::Ref<UIPartyPopup> partyPopup;
-    engine::Ref<UIMinimapController> minimapController;
-    engine::Ref<UICardDetailPopup> cardDetailPopup;
-    engine::Ref<UIContentItemDetailPopup> contentItemDetailPopup;
-    engine::Ref<UIMissionRelicDetailPopup> missionRelicDetailPopup;
-    engine::Ref<UIReviewPopup> reviewPopup;
-    engine::Ref<UIAccountSaveWarningPopup> accountSaveWarningPopup;
-    engine::Ref<UIEquipRelicListPopup> equipRelicListPopup;
-    engine::Ref<UISkillPopup> skillPopup;
-    engine::Ref<UIWorldMap> worldMap;
-
     const engine::Sprite* equipDropIconSprite = nullptr;
     std::vector<const engine::Sprite*> monsterDropIconSprites;
 
     bool isLockKeyboard() const { return lockKeyboard_; }
     void SetLockKeyboard(bool lock) { lockKeyboard_ = lock; }
 
-    // Shuts every window: each subsystem's screens in the order their sets were made, then the manager's own.
+    // Shuts every window: each subsystem's screens in the order their sets were made, then the server information
+    // and the event list.
     void CloseAllUI();
 
     // The subsystems' screen sets (screen_set.hpp): the one of that kind, made by `make` when first asked for.

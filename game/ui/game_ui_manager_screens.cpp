@@ -1,6 +1,9 @@
 #include <utility>
 
 #include "engine/ui/rect_transform.hpp"
+#include "game/camera/ui/camera_screens.hpp"
+#include "game/camera/ui/screen_layout.hpp"
+#include "game/core/sound/sound_controller.hpp"
 #include "game/dungeons/ui/dungeon_screens.hpp"
 #include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
 #include "game/dungeons/ui/ui_field_dungeon_popup.hpp"
@@ -14,16 +17,27 @@
 #include "game/missions/ui/ui_dialogue_detail_mission_popup.hpp"
 #include "game/missions/ui/ui_mission_success_popup.hpp"
 #include "game/missions/ui/ui_sub_mission_popup.hpp"
+#include "game/panel/ui/bottom/ui_bottom.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/party/ui_party_popup.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
+#include "game/props/ui/prop_screens.hpp"
 #include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/shop/ui/ui_npc_shop.hpp"
 #include "game/shop/ui/ui_shop_popup.hpp"
 #include "game/stage/client_map_event.hpp"
+#include "game/stage/ui/stage_screens.hpp"
+#include "game/stage/ui/ui_minimap_controller.hpp"
+#include "game/stage/ui/ui_world_map.hpp"
+#include "game/startup/ui/startup_screens.hpp"
+#include "game/startup/ui/top_menu_ui.hpp"
 #include "game/town/npc.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
+#include "game/ui/ui_left_window.hpp"
+#include "game/ui/ui_player_controller.hpp"
 
 // What the model asks of the game screen, answered by the screens the manager holds; a screen that is not there
 // lets its request pass.
@@ -31,42 +45,47 @@
 namespace game {
 
 void GameUIManager::AddMinimapItem(Entity* entity) {
-    if (minimapController) minimapController->OnAddItem(entity);
+    if (auto* minimapController = StageScreens::Of(*this).minimapController.get()) minimapController->OnAddItem(entity);
 }
 
 void GameUIManager::RemoveMinimapItem(Entity* entity) {
-    if (minimapController) minimapController->OnRemoveItem(entity);
+    if (auto* minimapController = StageScreens::Of(*this).minimapController.get())
+        minimapController->OnRemoveItem(entity);
 }
 
 void GameUIManager::RefreshMinimapIconColor(Entity* entity) {
-    if (minimapController) minimapController->RefreshMinimapIconColor(entity);
+    if (auto* minimapController = StageScreens::Of(*this).minimapController.get())
+        minimapController->RefreshMinimapIconColor(entity);
 }
 
 void GameUIManager::OpenAlarm(const std::string& text, bool closable, std::function<void()> callback) {
-    if (alarmPopup) alarmPopup->Open(text, closable, std::move(callback));
+    if (auto* alarmPopup = HudScreens::Of(*this).alarmPopup.get())
+        alarmPopup->Open(text, closable, std::move(callback));
 }
 
 void GameUIManager::OpenPlayerControls() {
-    if (playerController) playerController->Open();
+    if (auto* playerController = HudScreens::Of(*this).playerController.get()) playerController->Open();
 }
 
 void GameUIManager::EnterPropCollider(Prop* prop, bool useTalk, bool useAttack, const std::string& talkText) {
-    if (playerController) playerController->EnterPropCollider(prop, useTalk, useAttack, talkText);
+    if (auto* playerController = HudScreens::Of(*this).playerController.get())
+        playerController->EnterPropCollider(prop, useTalk, useAttack, talkText);
 }
 
 void GameUIManager::ExitPropCollider(Prop* prop) {
-    if (playerController) playerController->ExitPropCollider(prop);
+    if (auto* playerController = HudScreens::Of(*this).playerController.get()) playerController->ExitPropCollider(prop);
 }
 
 void GameUIManager::EnterNpcCollider(Npc* npc) {
-    if (playerController) playerController->EnterNpcCollider(npc);
+    if (auto* playerController = HudScreens::Of(*this).playerController.get()) playerController->EnterNpcCollider(npc);
 }
 
 void GameUIManager::ExitNpcCollider(Npc* npc) {
-    if (playerController) playerController->ExitNpcCollider(npc);
+    if (auto* playerController = HudScreens::Of(*this).playerController.get()) playerController->ExitNpcCollider(npc);
 }
 
 bool GameUIManager::OffersNpc(const Npc* npc) const {
+    const UIPlayerController* playerController = HudScreens::Get().playerController.get();
     if (!playerController) return false;
     for (const UIPlayerController::CollisionInfo& c : playerController->cachedCollisions())
         if (c.npc.get() == npc) return true;
@@ -74,25 +93,31 @@ bool GameUIManager::OffersNpc(const Npc* npc) const {
 }
 
 void GameUIManager::RemoveCachedCollisionInfo(Npc* npc) {
-    if (playerController) playerController->RemoveCachedCollisionInfo(npc);
+    if (auto* playerController = HudScreens::Of(*this).playerController.get())
+        playerController->RemoveCachedCollisionInfo(npc);
 }
 
 void GameUIManager::ClearCachedCollisions() {
-    if (playerController) playerController->ClearCachedCollisions();
+    if (auto* playerController = HudScreens::Of(*this).playerController.get())
+        playerController->ClearCachedCollisions();
 }
 
-bool GameUIManager::UsesAttackProp() const { return playerController && playerController->useAttackProp(); }
+bool GameUIManager::UsesAttackProp() const {
+    const UIPlayerController* playerController = HudScreens::Get().playerController.get();
+    return playerController && playerController->useAttackProp();
+}
 
 void GameUIManager::PressAttack() {
-    if (playerController) playerController->OnClickAttack();
+    if (auto* playerController = HudScreens::Of(*this).playerController.get()) playerController->OnClickAttack();
 }
 
 void GameUIManager::ShowStageScreens(bool autoMode, StageType stage) {
     SetLockKeyboard(autoMode);
-    if (bottom) bottom->SetActiveLockBottom(autoMode, stage);
+    if (auto* bottom = PanelScreens::Of(*this).bottom.get()) bottom->SetActiveLockBottom(autoMode, stage);
     // The top menu closed for a dungeon comes back with the open world; nothing else closes its panel.
     SetTopMenuOpen(!autoMode);
-    if (leftWindow) autoMode ? leftWindow->Close() : leftWindow->Open();
+    if (UILeftWindow* leftWindow = HudScreens::Of(*this).leftWindow.get())
+        autoMode ? leftWindow->Close() : leftWindow->Open();
     if (DungeonScreens::Of(*this).stageStatus)
         autoMode ? DungeonScreens::Of(*this).stageStatus->Close() : DungeonScreens::Of(*this).stageStatus->Open();
     // The boss bar goes with the locked bottom view; a dungeon's start shows it again.
@@ -100,6 +125,7 @@ void GameUIManager::ShowStageScreens(bool autoMode, StageType stage) {
 }
 
 void GameUIManager::SetTopMenuOpen(bool open) {
+    TopMenuUI* topMenu = StartupScreens::Of(*this).topMenu.get();
     if (!topMenu) return;
     if (open)
         topMenu->OpenPanel();
@@ -112,11 +138,11 @@ void GameUIManager::SetMapName(const std::string& name) {
 }
 
 void GameUIManager::PlayWarpEffect() {
-    if (moveMapEffect) moveMapEffect->WarpedPlayer();
+    if (auto* moveMapEffect = StageScreens::Of(*this).moveMapEffect.get()) moveMapEffect->WarpedPlayer();
 }
 
 void GameUIManager::OpenSleepEffect() {
-    if (sleepEffect) sleepEffect->Open();
+    if (auto* sleepEffect = CameraScreens::Of(*this).sleepEffect.get()) sleepEffect->Open();
 }
 
 void GameUIManager::StartBossStage(DungeonType kind, std::chrono::system_clock::time_point end, int32_t floor) {
@@ -172,11 +198,12 @@ void GameUIManager::OpenGachaResult(const std::vector<Player::GachaResult>& resu
 
 void GameUIManager::PickupItem(PickupKind kind, int32_t key, const std::string& name,
                                const std::vector<const engine::Sprite*>& sprites, double amount) {
-    if (itemPickupAlarm) itemPickupAlarm->PickupItem(kind, key, name, sprites, amount);
+    if (auto* itemPickupAlarm = PropScreens::Of(*this).itemPickupAlarm.get())
+        itemPickupAlarm->PickupItem(kind, key, name, sprites, amount);
 }
 
 void GameUIManager::PlayGetGoldSound() {
-    if (soundController) soundController->PlayGetGoldSound();
+    if (auto* soundController = HudScreens::Of(*this).soundController.get()) soundController->PlayGetGoldSound();
 }
 
 void GameUIManager::OpenMissionSuccess(const std::string& missionName) {
@@ -199,11 +226,11 @@ void GameUIManager::CompleteNpcTalkGuide(int32_t guideType, int32_t eventIndex) 
 }
 
 void GameUIManager::SetPostAlarm(bool on) {
-    if (topMenu) topMenu->SetPostAlarm(on);
+    if (auto* topMenu = StartupScreens::Of(*this).topMenu.get()) topMenu->SetPostAlarm(on);
 }
 
 void GameUIManager::SetAutoMovePos(engine::Vector2 target) {
-    if (worldMap) worldMap->SetAutoMovePos(target);
+    if (auto* worldMap = StageScreens::Of(*this).worldMap.get()) worldMap->SetAutoMovePos(target);
 }
 
 void GameUIManager::ShowAutoMoveAlarm(engine::Vector2 target) {

@@ -11,6 +11,7 @@
 #include "game/core/player/player.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 
 namespace game {
 
@@ -22,7 +23,7 @@ namespace {
 
 void SetSkillPanel(int index) {
     if (GameUIManager* ui = GameUIManager::Instance())
-        if (ui->playerController) ui->playerController->SetSkillPanel(index);
+        if (HudScreens::Of(*ui).playerController) HudScreens::Of(*ui).playerController->SetSkillPanel(index);
 }
 
 RectTransform* RectOf(engine::Component* c) { return c ? c->GetComponent<RectTransform>() : nullptr; }

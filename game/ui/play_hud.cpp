@@ -6,15 +6,18 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 #include "game/camera/camera_mmo2d.hpp"
+#include "game/camera/ui/camera_screens.hpp"
 #include "game/camera/ui/screen_layout.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
 #include "game/core/animation/shake_camera.hpp"
 #include "game/core/sound/sound_controller.hpp"
 #include "game/social/ui/social_screens.hpp"
+#include "game/startup/ui/startup_screens.hpp"
 #include "game/startup/ui/top_menu_ui.hpp"
 #include "game/startup/ui/ui_game_exit_popup.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/move_button_script.hpp"
 
 namespace game {
@@ -33,11 +36,11 @@ bool BuildPlayHud(engine::Transform* uiRoot, engine::GameObject* mainRoot, engin
     BuildSocialScreens(uiRoot);
     hud.exitPopup = UIGameExitPopup::Create(uiRoot);
     hud.sound = SoundController::Create(uiRoot->gameObject(), std::move(groups));
-    manager.soundController = hud.sound;
-    manager.optionPopup = hud.options;
-    manager.topMenu = hud.topMenu;
-    manager.cameraOff = hud.cameraOff;
-    manager.sleepEffect = SleepEffect::Create(uiRoot);
+    HudScreens::Of(manager).soundController = hud.sound;
+    StartupScreens::Of(manager).optionPopup = hud.options;
+    StartupScreens::Of(manager).topMenu = hud.topMenu;
+    CameraScreens::Of(manager).cameraOff = hud.cameraOff;
+    CameraScreens::Of(manager).sleepEffect = SleepEffect::Create(uiRoot);
     hud.topMenu->InitializeObserver();
     return true;
 }

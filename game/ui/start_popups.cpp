@@ -8,6 +8,7 @@
 #include "game/shop/ui/ui_daily_reward.hpp"
 #include "game/shop/ui/ui_offline_reward_popup.hpp"
 #include "game/startup/ui/certify_login_ui.hpp"
+#include "game/startup/ui/startup_screens.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {
@@ -24,7 +25,7 @@ bool StartPopups::ShowsOrWaits(Kind kind) {
             return ShopScreens::Get().dailyReward &&
                    (ShopScreens::Get().dailyReward->IsShow() || ShopScreens::Get().dailyReward->waitingTurn);
         case Kind::accountSaveWarning: {
-            const UIAccountSaveWarningPopup* warning = ui->accountSaveWarningPopup.get();
+            const UIAccountSaveWarningPopup* warning = StartupScreens::Of(*ui).accountSaveWarningPopup.get();
             return warning && (warning->waitingTurn || (warning->Panel && warning->Panel->activeInHierarchy()) ||
                                (warning->ClosePanel && warning->ClosePanel->activeInHierarchy()));
         }

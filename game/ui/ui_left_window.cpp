@@ -9,6 +9,7 @@
 #include "engine/ui/layout_group.hpp"
 #include "game/data/game_util.hpp"
 #include "game/missions/ui/ui_left_mission.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/party/ui_party_popup.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/shop/ui/ui_got_item_list.hpp"
@@ -88,7 +89,7 @@ void UILeftWindow::OnClickTab(int tab) {
         next = LeftWindowTab::Close;
     } else if (clicked == LeftWindowTab::NearPlayer) {
         GameUIManager* ui = GameUIManager::Instance();
-        if (ui && ui->partyPopup) ui->partyPopup->Open();
+        if (ui && PanelScreens::Of(*ui).partyPopup) PanelScreens::Of(*ui).partyPopup->Open();
         CloseTab();
         next = LeftWindowTab::Close;
     } else {

@@ -18,6 +18,7 @@
 #include "game/data/scriptable_contents.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/summon/ui_bottom_summon.hpp"
 #include "tools/demo_common/panel_screen.hpp"
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
     game::AttachCraftingUi(*manager, screen.canvas->transform());
     demo::AddSystemMessages(screen);
     game::Player* tamer = MakeTamer(scene);
-    game::UIBottom* bottom = manager->bottom.get();
+    game::UIBottom* bottom = game::PanelScreens::Of(*manager).bottom.get();
     const game::ScriptableMonster& monsters = game::ScriptableMonster::Instance();
 
     int frame = 0;

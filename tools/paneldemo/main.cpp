@@ -12,6 +12,7 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "tools/demo_common/panel_screen.hpp"
 
 namespace {
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
     game::GameUIManager* manager = screen.manager;
     demo::AddSystemMessages(screen);
     game::Player* tamer = MakeTamer(scene);
-    game::UIBottom* bottom = manager->bottom.get();
+    game::UIBottom* bottom = game::PanelScreens::Of(*manager).bottom.get();
 
     int frame = 0;
     demo->Run([&] {
@@ -99,14 +100,14 @@ int main(int argc, char** argv) {
             bottom->OnClickTab(game::BottomTabType::stat);
         } else if (view == "equip") {
             bottom->OnClickTab(game::BottomTabType::equip);
-            manager->equipPopup->Open(game::EquipType::weapon, 0);
+            game::PanelScreens::Of(*manager).equipPopup->Open(game::EquipType::weapon, 0);
         } else if (view == "summon") {
             bottom->OnClickTab(game::BottomTabType::skill);
             std::vector<const game::MonsterInfo*> list = tamer->GetHasSummonMonsterList_OrderByInvenSort();
-            if (!list.empty()) manager->summonPopup->Open(list.front()->intKey, list);
+            if (!list.empty()) game::PanelScreens::Of(*manager).summonPopup->Open(list.front()->intKey, list);
         } else if (view == "costume") {
             bottom->OnClickTab(game::BottomTabType::stat);
-            manager->costumePopup->Open(0);
+            game::PanelScreens::Of(*manager).costumePopup->Open(0);
         } else if (view == "equiplist") {
             bottom->OnClickTab(game::BottomTabType::equip);
         } else if (view == "summonlist") {
@@ -117,19 +118,20 @@ int main(int argc, char** argv) {
                 page->OnClickTab(view == "etc" ? 4 : 3);
         } else if (view == "card") {
             bottom->OnClickTab(game::BottomTabType::equip);
-            manager->cardDetailPopup->Open(game::ScriptableMonster::Instance().FindMonsterInfo(2), true);
+            game::PanelScreens::Of(*manager).cardDetailPopup->Open(
+                game::ScriptableMonster::Instance().FindMonsterInfo(2), true);
         } else if (view == "item") {
             bottom->OnClickTab(game::BottomTabType::equip);
-            manager->contentItemDetailPopup->Open(game::ScriptableContents::GetContentInfo(12),
-                                                  tamer->GetContentResourceAmount(12));
+            game::PanelScreens::Of(*manager).contentItemDetailPopup->Open(game::ScriptableContents::GetContentInfo(12),
+                                                                          tamer->GetContentResourceAmount(12));
         } else if (view == "skill" || view == "element") {
             bottom->OnClickTab(game::BottomTabType::skill);
             std::vector<const game::MonsterInfo*> list = tamer->GetHasSummonMonsterList_OrderByInvenSort();
-            if (!list.empty()) manager->summonPopup->Open(list.front()->intKey, list);
+            if (!list.empty()) game::PanelScreens::Of(*manager).summonPopup->Open(list.front()->intKey, list);
             if (view == "skill")
-                manager->summonPopup->OnClickDetail(0);
+                game::PanelScreens::Of(*manager).summonPopup->OnClickDetail(0);
             else
-                manager->summonPopup->OpenElementalDefenseInfo();
+                game::PanelScreens::Of(*manager).summonPopup->OpenElementalDefenseInfo();
         }
     });
     game::Player::localPlayer = nullptr;

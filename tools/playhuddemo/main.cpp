@@ -27,6 +27,7 @@
 #include "game/stage/stage_manager.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/move_button_script.hpp"
 #include "game/ui/play_hud.hpp"
 #include "game/ui/system_message.hpp"
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
     engine::ui::Canvas* canvas = engine::ui::Controls::CreateCanvas(scene, "Canvas", {720.0f, 1280.0f}, 0.5f);
     engine::GameObject* managerObject = engine::ui::Controls::CreateUIObject("GameUIManager", canvas->transform());
     auto* manager = managerObject->AddComponent<game::GameUIManager>();
-    manager->playerController = managerObject->AddComponent<game::UIPlayerController>();
+    game::HudScreens::Of(*manager).playerController = managerObject->AddComponent<game::UIPlayerController>();
     engine::GameObject* mainRoot = engine::ui::Controls::CreateUIObject("MainRootUI", canvas->transform());
     engine::ui::Controls::Place(mainRoot, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     game::PlayHud hud;
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tamer-playhuddemo: %s\n", error.c_str());
         return 1;
     }
-    manager->alarmPopup = game::UIAlarmPopup::Create(canvas->transform());
+    game::HudScreens::Of(*manager).alarmPopup = game::UIAlarmPopup::Create(canvas->transform());
     game::UISystemMessage::Create(canvas->transform());
 
     engine::ScriptedInputDevice keys;

@@ -9,6 +9,7 @@
 #include "engine/ui/image.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/popup_open.hpp"
 #include "game/ui/system_message.hpp"
 #include "tools/demo_common/demo_harness.hpp"
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
     game::UIAlarmPopup* alarm = game::UIAlarmPopup::Create(canvas->transform());
     auto* opening = alarm->panel->transform()->Find("frame")->gameObject()->AddComponent<game::UIPopupOpen>();
     opening->duration = 0.25f;
-    manager->alarmPopup = alarm;
+    game::HudScreens::Of(*manager).alarmPopup = alarm;
     managerObject->SetActive(true);
     game::UISystemMessage* messages = game::UISystemMessage::Create(canvas->transform());
 

@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/backend/back_end_server_manager.hpp"
+#include "game/camera/ui/camera_screens.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/game_util.hpp"
 #include "game/save/local_database.hpp"
@@ -198,7 +199,7 @@ void CameraUnlockButton::OnDrag(engine::ui::PointerEventData& data) {
 void CameraUnlockButton::OnEndDrag(engine::ui::PointerEventData&) {
     if (handleTransform && handleTransform->anchoredPosition().x >= unlockDistance) {
         if (GameUIManager* ui = GameUIManager::Instance())
-            if (ui->cameraOff) ui->cameraOff->SetCameraOff(false);
+            if (CameraScreens::Of(*ui).cameraOff) CameraScreens::Of(*ui).cameraOff->SetCameraOff(false);
         return;
     }
     InitializeUnlockButton();

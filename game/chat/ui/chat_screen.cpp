@@ -14,6 +14,7 @@
 #include "game/chat/ui/ui_detail_chatting.hpp"
 #include "game/data/game_util.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/party/ui_party_popup.hpp"
 #include "game/startup/ui/ui_server_info.hpp"
 #include "game/ui/game_ui_manager.hpp"
@@ -25,8 +26,10 @@ UIChatting* BuildChatScreen(engine::Transform* uiRoot, ChatServices* services) {
     UIChatting_Simple* strip = UIChatting_Simple::Create(uiRoot);
     // With the play screen's controls, under the bottom panel and the windows and popups over it.
     GameUIManager* manager = GameUIManager::Instance();
-    const bool besideBottom = manager && manager->bottom && manager->bottom->transform()->parent() == uiRoot;
-    strip->transform()->SetSiblingIndex(besideBottom ? manager->bottom->transform()->GetSiblingIndex() : 0);
+    const bool besideBottom = manager && PanelScreens::Of(*manager).bottom &&
+                              PanelScreens::Of(*manager).bottom->transform()->parent() == uiRoot;
+    strip->transform()->SetSiblingIndex(besideBottom ? PanelScreens::Of(*manager).bottom->transform()->GetSiblingIndex()
+                                                     : 0);
     UIDetailChatting* detail = UIDetailChatting::Create(uiRoot);
     engine::GameObject* object = engine::ui::Controls::CreateUIObject("UIChatting", uiRoot);
     auto* chat = object->AddComponent<UIChatting>();
@@ -37,7 +40,7 @@ UIChatting* BuildChatScreen(engine::Transform* uiRoot, ChatServices* services) {
     auto* sync = object->AddComponent<SyncServerManager>();
     sync->chatServices = services;
     UIPartyPopup* party = UIPartyPopup::Create(uiRoot);
-    if (manager) manager->partyPopup = party;
+    if (manager) PanelScreens::Of(*manager).partyPopup = party;
     UIServerInfo::Create(uiRoot);
     return chat;
 }

@@ -9,11 +9,8 @@
 namespace game {
 
 void CraftingScreens::CloseAll() {
-    if (mixMonsterPopup) mixMonsterPopup->Close();
-    if (craftPopup) craftPopup->Close();
-    if (cardBoxDetailPopup) cardBoxDetailPopup->Close();
-    if (skillItemDetailPopup) skillItemDetailPopup->Close();
-    if (itemSettingPopup) itemSettingPopup->Close();
+    CloseInOrder(Closing{mixMonsterPopup}, Closing{craftPopup}, Closing{cardBoxDetailPopup},
+                 Closing{skillItemDetailPopup}, Closing{itemSettingPopup});
 }
 
 }  // namespace game

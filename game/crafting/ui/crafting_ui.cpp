@@ -7,6 +7,7 @@
 #include "game/crafting/ui/ui_mix_monster_popup.hpp"
 #include "game/crafting/ui/ui_monster_get_popup.hpp"
 #include "game/crafting/ui/ui_skill_item_detail_popup.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {
@@ -22,8 +23,10 @@ void AttachCraftingUi(GameUIManager& manager, engine::Transform* uiRoot) {
     crafting.itemSettingPopup = UIItemSettingPopup::Create(uiRoot);
     crafting.skillItemDetailPopup = UISkillItemDetailPopup::Create(uiRoot);
     // The item and card views these popups open draw over them.
-    if (manager.contentItemDetailPopup) manager.contentItemDetailPopup->transform()->SetAsLastSibling();
-    if (manager.cardDetailPopup) manager.cardDetailPopup->transform()->SetAsLastSibling();
+    if (PanelScreens::Of(manager).contentItemDetailPopup)
+        PanelScreens::Of(manager).contentItemDetailPopup->transform()->SetAsLastSibling();
+    if (PanelScreens::Of(manager).cardDetailPopup)
+        PanelScreens::Of(manager).cardDetailPopup->transform()->SetAsLastSibling();
     // The fanfare of a new monster plays over every window.
     crafting.monsterGetPopup = UIMonsterGetPopup::Create(uiRoot);
 }

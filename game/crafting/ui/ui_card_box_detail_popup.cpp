@@ -14,6 +14,7 @@
 #include "game/data/game_util.hpp"
 #include "game/dungeons/number_text.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_card_detail_popup.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/color_utils.hpp"
@@ -60,7 +61,7 @@ void BindRow(UICardBoxDetailPopupSlot& row) {
 
 void OpenCardView(const MonsterInfo& monster) {
     GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->cardDetailPopup) ui->cardDetailPopup->Open(&monster, false);
+    if (ui && PanelScreens::Of(*ui).cardDetailPopup) PanelScreens::Of(*ui).cardDetailPopup->Open(&monster, false);
 }
 
 }  // namespace

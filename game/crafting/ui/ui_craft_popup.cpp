@@ -14,6 +14,7 @@
 #include "game/data/content_info.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_content_item_detail_popup.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/game_ui_manager.hpp"
@@ -324,8 +325,8 @@ void UICraftPopup::OnClickItemDetail() {
     const BaseContentItem* record = FindCraftRecord(selectItemKind, selectItemIndex);
     if (!record) return;
     GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->contentItemDetailPopup)
-        ui->contentItemDetailPopup->Open(record, player->GetContentResourceAmount(record->intKey));
+    if (ui && PanelScreens::Of(*ui).contentItemDetailPopup)
+        PanelScreens::Of(*ui).contentItemDetailPopup->Open(record, player->GetContentResourceAmount(record->intKey));
 }
 
 void UICraftPopup::VisitFields(engine::FieldVisitor& v) {

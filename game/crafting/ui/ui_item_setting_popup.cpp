@@ -14,6 +14,7 @@
 #include "game/data/content_info.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_content_item_detail_popup.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/startup/ui/ui_option.hpp"
@@ -226,8 +227,8 @@ void UIItemSettingPopup::OnClickDetail(const ItemInfo& item) {
     if (const auto* food = dynamic_cast<const SkillItemContentData*>(&item)) {
         if (auto* skillItemDetailPopup = CraftingScreens::Get().skillItemDetailPopup.get())
             skillItemDetailPopup->Open(*food);
-    } else if (ui->contentItemDetailPopup) {
-        ui->contentItemDetailPopup->Open(&item, player->GetContentResourceAmount(item.intKey));
+    } else if (PanelScreens::Of(*ui).contentItemDetailPopup) {
+        PanelScreens::Of(*ui).contentItemDetailPopup->Open(&item, player->GetContentResourceAmount(item.intKey));
     }
 }
 

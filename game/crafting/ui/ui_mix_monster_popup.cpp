@@ -14,6 +14,7 @@
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_character_sprites.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_summon_info_slot.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/startup/ui/ui_sprite_pivot_setter.hpp"
@@ -128,7 +129,7 @@ void UIMixMonsterPopup::OnClose(bool refreshSlots) {
     widgets::Show(panel, false);
     isShow = false;
     GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->bottom) ui->bottom->SetSetMonsterMixState(false, refreshSlots);
+    if (ui && PanelScreens::Of(*ui).bottom) PanelScreens::Of(*ui).bottom->SetSetMonsterMixState(false, refreshSlots);
 }
 
 void UIMixMonsterPopup::Close() { OnClose(true); }

@@ -8,11 +8,8 @@
 namespace game {
 
 void DungeonScreens::CloseAll() {
-    if (damageRaceDungeonPopup) damageRaceDungeonPopup->Close();
-    if (summonDungeonPopup) summonDungeonPopup->Close();
-    if (dungeonResultPopup) dungeonResultPopup->Close();
-    if (pvpDungeonPopup) pvpDungeonPopup->Close();
-    if (fieldDungeonPopup) fieldDungeonPopup->Close();
+    CloseInOrder(Closing{damageRaceDungeonPopup}, Closing{summonDungeonPopup}, Closing{dungeonResultPopup},
+                 Closing{pvpDungeonPopup}, Closing{fieldDungeonPopup});
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/system_message.hpp"
 #include "game/ui/tween/property_tweens.hpp"
 #include "game/ui/widget_kit.hpp"
@@ -126,8 +127,8 @@ void AskToLeave(std::chrono::system_clock::time_point exitEnableTime, std::funct
         return;
     }
     GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->alarmPopup)
-        ui->alarmPopup->Open(GameUtil::GetLocalizedText("UIConst_Dungeon_19"), true, std::move(leave));
+    if (ui && HudScreens::Of(*ui).alarmPopup)
+        HudScreens::Of(*ui).alarmPopup->Open(GameUtil::GetLocalizedText("UIConst_Dungeon_19"), true, std::move(leave));
 }
 
 }  // namespace game::dungeon_ui

@@ -12,6 +12,7 @@
 #include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {
@@ -38,7 +39,7 @@ void AttachDungeonUi(GameUIManager& manager, engine::Transform* uiRoot) {
     // The matching screens come last so that they draw over the entry popups and the page they were opened from.
     if (!dungeons.dungeonMatchingPopup) dungeons.dungeonMatchingPopup = UIDungeonMatchingPopup::Create(uiRoot);
     if (!dungeons.pvpMatchingPopup) dungeons.pvpMatchingPopup = UIPvpMatchingPopup::Create(uiRoot);
-    UIBottom* bottom = manager.bottom.get();
+    UIBottom* bottom = PanelScreens::Of(manager).bottom.get();
     if (bottom && bottom->PageArea() &&
         !dynamic_cast<UIBottomDungeon*>(bottom->contents[static_cast<size_t>(BottomTabType::dungeon)].get()))
         bottom->AttachPage(BottomTabType::dungeon, UIBottomDungeon::Create(bottom->PageArea()));

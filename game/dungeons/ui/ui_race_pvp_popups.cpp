@@ -22,6 +22,7 @@
 #include "game/data/scriptable_contents.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/social/ui/ui_ranking_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
@@ -283,7 +284,8 @@ void UIPvpDungeonPopup::OnClickEnter() {
     Player* player = Player::localPlayer.get();
     if (!player || !player->PVPDungeonPlay()) return;
     Close();
-    if (GameUIManager* ui = GameUIManager::Instance(); ui && ui->bottom) ui->bottom->Close();
+    if (GameUIManager* ui = GameUIManager::Instance(); ui && PanelScreens::Of(*ui).bottom)
+        PanelScreens::Of(*ui).bottom->Close();
 }
 
 void UIPvpDungeonPopup::OpenPVPRanking() {

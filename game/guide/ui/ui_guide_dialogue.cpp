@@ -12,8 +12,10 @@
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/game_util.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 
 namespace game {
 
@@ -92,7 +94,7 @@ void UIGuideDialogue::ShowDialogue(Player* who, const std::string& npcNameKey, s
                                    std::function<void(Player*)> onEnd, bool lockScreen, bool forceBottom,
                                    std::function<void()> onSkip) {
     GameUIManager* ui = GameUIManager::Instance();
-    const bool expanded = ui && ui->bottom && ui->bottom->IsShow();
+    const bool expanded = ui && PanelScreens::Of(*ui).bottom && PanelScreens::Of(*ui).bottom->IsShow();
     SetDialoguePosition(!forceBottom && expanded);
     if (panel) panel->SetActive(true);
     onSkipAction = std::move(onSkip);
@@ -124,7 +126,7 @@ void UIGuideDialogue::Update() {
     ++shownLength;
     const std::string& page = CurrentPage();
     GameUIManager* ui = GameUIManager::Instance();
-    SoundController* sound = ui ? ui->soundController.get() : nullptr;
+    SoundController* sound = ui ? HudScreens::Of(*ui).soundController.get() : nullptr;
     if (shownLength >= static_cast<int>(engine::Utf16Length(page))) {
         isPageComplete = true;
         if (txt_desc) txt_desc->SetText(page);

@@ -25,6 +25,7 @@
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/social/ui/ui_notice_system.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
+#include "game/startup/ui/startup_screens.hpp"
 #include "game/startup/ui/ui_game_exit_popup.hpp"
 #include "game/startup/ui/ui_review_popup.hpp"
 #include "game/town/npc_info.hpp"
@@ -73,7 +74,7 @@ void UIGuideManager::TryFirstGuideCheck() {
     Player* player = Player::localPlayer.get();
     if (!player || !player->successLocalPlayerInitialize()) return;
     GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->reviewPopup && ui->reviewPopup->IsOpen()) return;
+    if (ui && StartupScreens::Of(*ui).reviewPopup && StartupScreens::Of(*ui).reviewPopup->IsOpen()) return;
     if (UINoticeSystem* notice = UINoticeSystem::instance().get(); notice && notice->IsOpen()) return;
     // The offline and daily rewards, the account-save warning and the save reward, shown or waiting their turn.
     if (StartPopups::AnyPending()) return;

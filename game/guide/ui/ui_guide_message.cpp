@@ -8,6 +8,7 @@
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {
@@ -41,7 +42,7 @@ void UIGuideMessage::SetMessagePosition(bool top) {
 void UIGuideMessage::LateUpdate() {
     if (!isShowing) return;
     GameUIManager* ui = GameUIManager::Instance();
-    const bool expanded = ui && ui->bottom && ui->bottom->IsShow();
+    const bool expanded = ui && PanelScreens::Of(*ui).bottom && PanelScreens::Of(*ui).bottom->IsShow();
     if (isTopPosition != expanded) SetMessagePosition(expanded);
     if (widthCheckFrames >= 1) {
         --widthCheckFrames;

@@ -20,6 +20,7 @@
 #include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/bottom/ui_bottom_menu_tab.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip_costume.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_summon_popup.hpp"
 #include "game/panel/ui/stat/ui_bottom_stat.hpp"
 #include "game/panel/ui/summon/ui_bottom_summon.hpp"
@@ -32,6 +33,7 @@
 #include "game/startup/ui/ui_option.hpp"
 #include "game/town/npc.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/tween/property_tweens.hpp"
 #include "game/ui/ui_player_controller.hpp"
 
@@ -60,8 +62,8 @@ void CloseAll() {
 // The first layout of the player controller that is showing.
 UISlotInfo* FirstActiveControllerSlot() {
     GameUIManager* ui = UI();
-    if (!ui || !ui->playerController) return nullptr;
-    for (UISlotInfo& slot : ui->playerController->slots)
+    if (!ui || !HudScreens::Of(*ui).playerController) return nullptr;
+    for (UISlotInfo& slot : HudScreens::Of(*ui).playerController->slots)
         if (slot.obj_panel && slot.obj_panel->activeInHierarchy()) return &slot;
     return nullptr;
 }
@@ -105,20 +107,24 @@ void HighlightOrPass(UIGuideManager& guide, engine::ui::Button* target, const st
 // copy must carry to open the page.
 engine::GameObject* BottomTab(size_t n) {
     GameUIManager* ui = UI();
-    if (!ui || !ui->bottom || !ui->bottom->menuTab || n >= ui->bottom->menuTab->tabButtons.size()) return nullptr;
-    engine::ui::Button* button = ui->bottom->menuTab->tabButtons[n].get();
+    if (!ui || !PanelScreens::Of(*ui).bottom || !PanelScreens::Of(*ui).bottom->menuTab ||
+        n >= PanelScreens::Of(*ui).bottom->menuTab->tabButtons.size())
+        return nullptr;
+    engine::ui::Button* button = PanelScreens::Of(*ui).bottom->menuTab->tabButtons[n].get();
     return button ? button->gameObject() : nullptr;
 }
 
 engine::GameObject* SummonAttachButton() {
     GameUIManager* ui = UI();
-    return ui && ui->summonPopup && ui->summonPopup->btn_attachButton ? ui->summonPopup->btn_attachButton->gameObject()
-                                                                      : nullptr;
+    return ui && PanelScreens::Of(*ui).summonPopup && PanelScreens::Of(*ui).summonPopup->btn_attachButton
+               ? PanelScreens::Of(*ui).summonPopup->btn_attachButton->gameObject()
+               : nullptr;
 }
 
 void PressAttach() {
     GameUIManager* ui = UI();
-    if (ui && ui->summonPopup && ui->summonPopup->btn_attachButton) ui->summonPopup->btn_attachButton->onClick.Invoke();
+    if (ui && PanelScreens::Of(*ui).summonPopup && PanelScreens::Of(*ui).summonPopup->btn_attachButton)
+        PanelScreens::Of(*ui).summonPopup->btn_attachButton->onClick.Invoke();
 }
 
 bool HasAttachedSummon(const Player& player) {
@@ -218,7 +224,7 @@ void UIGuideManager::OnClickGuideTalkButton() {
 
 void UIGuideManager::Update_NPCTalk(Player& player) {
     GameUIManager* ui = UI();
-    UIPlayerController* controller = ui ? ui->playerController.get() : nullptr;
+    UIPlayerController* controller = ui ? HudScreens::Of(*ui).playerController.get() : nullptr;
     switch (guideStep) {
         case 0: {
             if (!Once()) return;
@@ -349,7 +355,10 @@ void UIGuideManager::Update_AttachSummonGuide(Player& player) {
             return Highlight(BottomTab(2), "UIGuidQuest_03_02");
         case 3: {
             if (HasAttachedSummon(player)) return SuccessGuideControl(true);
-            return ForwardSummonSlot(*this, ui && ui->bottom ? ui->bottom->GetUISummonSlot_FirstMonster() : nullptr,
+            return ForwardSummonSlot(*this,
+                                     ui && PanelScreens::Of(*ui).bottom
+                                         ? PanelScreens::Of(*ui).bottom->GetUISummonSlot_FirstMonster()
+                                         : nullptr,
                                      "UIGuidQuest_03_03");
         }
         case 4:
@@ -437,7 +446,9 @@ void UIGuideManager::Update_GetSlime(Player& player) {
 
 void UIGuideManager::Update_CostumeLevelUp(Player& player) {
     GameUIManager* ui = UI();
-    auto* stat = ui && ui->bottom ? dynamic_cast<UIBottomStat*>(ui->bottom->contents[0].get()) : nullptr;
+    auto* stat = ui && PanelScreens::Of(*ui).bottom
+                     ? dynamic_cast<UIBottomStat*>(PanelScreens::Of(*ui).bottom->contents[0].get())
+                     : nullptr;
     if (guideStep == 3) {
         if (!stat || !stat->costume || !stat->costume->content || stat->costume->content->childCount() < 1 || !Once())
             return;
@@ -459,7 +470,7 @@ void UIGuideManager::Update_CostumeLevelUp(Player& player) {
             return ShowGuideDialogueKeys(GUIDE_NPC_NAME_KEY, {"UIGuidQuest_06_05"}, true);
         default: {
             EndGuide(true);
-            UIPlayerController* controller = ui ? ui->playerController.get() : nullptr;
+            UIPlayerController* controller = ui ? HudScreens::Of(*ui).playerController.get() : nullptr;
             if (!controller || controller->GetCurrentCollisionInfo()) return;
             for (const MapNpcInfos& group : MapCustomColliderController::Instance().mapNpcInfos) {
                 for (const auto& spawned : group.spawnObjects) {
@@ -516,7 +527,7 @@ void UIGuideManager::Update_Shop(Player&) {
 void UIGuideManager::Update_MissionAutoMove(Player&) {
     if (!Once()) return;
     GameUIManager* ui = UI();
-    UILeftWindow* left = ui ? ui->leftWindow.get() : nullptr;
+    UILeftWindow* left = ui ? HudScreens::Of(*ui).leftWindow.get() : nullptr;
     const bool missionTabOpen = left && left->IsOpenMissionTab();
     switch (guideStep) {
         case 0: {
@@ -567,7 +578,10 @@ void UIGuideManager::Update_AttachSummonGuide_2(Player& player) {
             return Highlight(BottomTab(2), "UIGuidQuest_12_03");
         case 2: {
             if (!can) return NextStep();
-            return ForwardSummonSlot(*this, ui && ui->bottom ? ui->bottom->GetMonsterSlot_EnableAttach() : nullptr,
+            return ForwardSummonSlot(*this,
+                                     ui && PanelScreens::Of(*ui).bottom
+                                         ? PanelScreens::Of(*ui).bottom->GetMonsterSlot_EnableAttach()
+                                         : nullptr,
                                      "UIGuidQuest_12_04");
         }
         case 3:

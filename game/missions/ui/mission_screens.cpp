@@ -8,10 +8,9 @@
 namespace game {
 
 void MissionScreens::CloseAll() {
-    if (dialogue) dialogue->ExitButtonClose();
-    if (missionPopup) missionPopup->Close();
-    if (dialogueDetailMissionPopup) dialogueDetailMissionPopup->Close();
-    if (subMissionPopup) subMissionPopup->Close();
+    // The dialogue closes by its exit button, as a player's tap would.
+    CloseInOrder(Closing{dialogue, &UIDialogue::ExitButtonClose}, Closing{missionPopup},
+                 Closing{dialogueDetailMissionPopup}, Closing{subMissionPopup});
 }
 
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/place_name.hpp"
+#include "game/startup/ui/startup_screens.hpp"
 #include "game/startup/ui/top_menu_ui.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
@@ -59,7 +60,7 @@ void UILeftMissionSlot::VisitFields(engine::FieldVisitor& v) {
 
 void UILeftMission::Open() {
     GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->topMenu) ui->topMenu->SetMissionAlarm(false);
+    if (ui && StartupScreens::Of(*ui).topMenu) StartupScreens::Of(*ui).topMenu->SetMissionAlarm(false);
     if (panel) panel->SetActive(true);
     isShow = true;
     Refresh();

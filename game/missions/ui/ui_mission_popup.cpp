@@ -14,6 +14,7 @@
 #include "game/missions/ui/ui_mission_popup_lists.hpp"
 #include "game/missions/ui/ui_mission_popup_quest.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
+#include "game/startup/ui/startup_screens.hpp"
 #include "game/startup/ui/top_menu_ui.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/widget_kit.hpp"
@@ -48,7 +49,7 @@ void UIMissionPopup::InitializeObserver() {
 
 void UIMissionPopup::Open(int index) {
     GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->topMenu) ui->topMenu->SetMissionAlarm(false);
+    if (ui && StartupScreens::Of(*ui).topMenu) StartupScreens::Of(*ui).topMenu->SetMissionAlarm(false);
     if (panel) panel->SetActive(true);
     isShow = true;
     SetTab(static_cast<int>(MissionTab::mission));

@@ -23,6 +23,7 @@
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/widget_kit.hpp"
 
 namespace game {
@@ -156,8 +157,8 @@ void UIMissionPopup_list::OnSelectSlot(int32_t slotIndex) {
 void UIMissionPopup_list::OnCancelMission(int32_t missionItemIntKey) {
     engine::Ref<Player> player = Player::localPlayer;
     GameUIManager* ui = GameUIManager::Instance();
-    if (!player || !ui || !ui->alarmPopup) return;
-    ui->alarmPopup->Open(T("UIConst_MissionPopup_17"), true, [player, missionItemIntKey] {
+    if (!player || !ui || !HudScreens::Of(*ui).alarmPopup) return;
+    HudScreens::Of(*ui).alarmPopup->Open(T("UIConst_MissionPopup_17"), true, [player, missionItemIntKey] {
         if (player) player->MissionCancel(missionItemIntKey);
     });
 }

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_card_detail_popup.hpp"
 #include "game/panel/ui/popups/ui_content_item_detail_popup.hpp"
 #include "game/panel/ui/popups/ui_costume_popup.hpp"
@@ -19,27 +20,27 @@ namespace game {
 
 void BuildCharacterPanel(engine::Transform* uiRoot, GameUIManager& manager) {
     UIBottom* bottom = UIBottom::Create(uiRoot);
-    manager.bottom = bottom;
+    PanelScreens::Of(manager).bottom = bottom;
     bottom->AttachPage(BottomTabType::stat, UIBottomStat::Create(bottom->PageArea()));
     bottom->AttachPage(BottomTabType::equip, UIBottomEquip::Create(bottom->PageArea()));
     bottom->AttachPage(BottomTabType::skill, UIBottomSummon::Create(bottom->PageArea()));
     // The popups open over the panel.
-    manager.equipPopup = UIEquipPopup::Create(uiRoot);
-    manager.costumePopup = UICostumePopup::Create(uiRoot);
-    manager.summonPopup = UISummonPopup::Create(uiRoot);
-    manager.contentItemDetailPopup = UIContentItemDetailPopup::Create(uiRoot);
-    manager.cardDetailPopup = UICardDetailPopup::Create(uiRoot);
-    manager.equipRelicListPopup = UIEquipRelicListPopup::Create(uiRoot);
-    manager.missionRelicDetailPopup = UIMissionRelicDetailPopup::Create(uiRoot);
+    PanelScreens::Of(manager).equipPopup = UIEquipPopup::Create(uiRoot);
+    PanelScreens::Of(manager).costumePopup = UICostumePopup::Create(uiRoot);
+    PanelScreens::Of(manager).summonPopup = UISummonPopup::Create(uiRoot);
+    PanelScreens::Of(manager).contentItemDetailPopup = UIContentItemDetailPopup::Create(uiRoot);
+    PanelScreens::Of(manager).cardDetailPopup = UICardDetailPopup::Create(uiRoot);
+    PanelScreens::Of(manager).equipRelicListPopup = UIEquipRelicListPopup::Create(uiRoot);
+    PanelScreens::Of(manager).missionRelicDetailPopup = UIMissionRelicDetailPopup::Create(uiRoot);
     // The skill popup opens over the summon and costume popups.
-    manager.skillPopup = UISkillPopup::Create(uiRoot);
+    PanelScreens::Of(manager).skillPopup = UISkillPopup::Create(uiRoot);
     bottom->Initialize();
-    manager.equipPopup->Initialize();
-    manager.costumePopup->Initialize();
+    PanelScreens::Of(manager).equipPopup->Initialize();
+    PanelScreens::Of(manager).costumePopup->Initialize();
     bottom->InitializeObserver();
-    manager.equipPopup->InitializeObserver();
-    manager.costumePopup->InitializeObserver();
-    manager.summonPopup->InitializeObserver();
+    PanelScreens::Of(manager).equipPopup->InitializeObserver();
+    PanelScreens::Of(manager).costumePopup->InitializeObserver();
+    PanelScreens::Of(manager).summonPopup->InitializeObserver();
 }
 
 }  // namespace game

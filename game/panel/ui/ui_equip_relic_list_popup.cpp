@@ -18,6 +18,7 @@
 #include "game/data/game_util.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_relic.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/game_ui_manager.hpp"
@@ -236,7 +237,8 @@ void UIEquipRelicListPopup::OnClickListGroup(int32_t groupIndex, bool open) {
 
 void UIEquipRelicListPopup::OnClickRelic(int32_t chapter, int32_t relicIndex) {
     GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->missionRelicDetailPopup) ui->missionRelicDetailPopup->Open(chapter, relicIndex);
+    if (ui && PanelScreens::Of(*ui).missionRelicDetailPopup)
+        PanelScreens::Of(*ui).missionRelicDetailPopup->Open(chapter, relicIndex);
 }
 
 void UIEquipRelicListPopup::VisitFields(engine::FieldVisitor& v) {

@@ -13,15 +13,10 @@
 namespace game {
 
 void ShopScreens::CloseAll() {
-    if (shopPopup) shopPopup->Close();
-    if (gachaResultPopup) gachaResultPopup->Close();
-    if (restorePackagePopup) restorePackagePopup->Close();
-    if (packageDetail) packageDetail->Close();
-    if (seasonPass) seasonPass->ClosePanel();
-    if (offlineRewardPopup) offlineRewardPopup->Close();
-    if (npcShop) npcShop->Close();
-    if (backEndSaveReward) backEndSaveReward->GetRewardButton();
-    if (dailyReward) dailyReward->OnClickClose();
+    CloseInOrder(Closing{shopPopup}, Closing{gachaResultPopup}, Closing{restorePackagePopup}, Closing{packageDetail},
+                 Closing{seasonPass, &UISeasonPass::ClosePanel}, Closing{offlineRewardPopup}, Closing{npcShop},
+                 Closing{backEndSaveReward, &BackEndSaveReward::GetRewardButton},
+                 Closing{dailyReward, &UIDailyReward::OnClickClose});
 }
 
 }  // namespace game

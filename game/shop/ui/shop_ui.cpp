@@ -7,6 +7,7 @@
 #include "engine/app/data_folder.hpp"
 #include "engine/core/transform.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_content_item_detail_popup.hpp"
 #include "game/shop/scriptable_shop.hpp"
 #include "game/shop/ui/back_end_save_reward.hpp"
@@ -68,7 +69,8 @@ void AttachShopUi(GameUIManager& manager, engine::Transform* uiRoot) {
     shop.backEndSaveReward = BackEndSaveReward::Create(uiRoot);
     shop.commonRewardPopup = UICommonRewardPopup::Create(uiRoot);
     // The package detail opens the popup of a content it lists, which must draw over it.
-    if (manager.contentItemDetailPopup) manager.contentItemDetailPopup->transform()->SetAsLastSibling();
+    if (PanelScreens::Of(manager).contentItemDetailPopup)
+        PanelScreens::Of(manager).contentItemDetailPopup->transform()->SetAsLastSibling();
     shop.shopPopup->Initialize();
     shop.npcShop->Initialize();
     shop.shopPopup->InitializeObserver();
@@ -78,8 +80,9 @@ void AttachShopUi(GameUIManager& manager, engine::Transform* uiRoot) {
     // What the local player's start-up asked of the reward screens shows now that they are there; they answer
     // while the game's screens are up.
     RewardScreens::Install(&UIRewardScreens::Shared(), &manager);
-    if (manager.bottom)
-        manager.bottom->AttachPage(BottomTabType::shop, UIBottomShop::Create(manager.bottom->PageArea()));
+    if (PanelScreens::Of(manager).bottom)
+        PanelScreens::Of(manager).bottom->AttachPage(
+            BottomTabType::shop, UIBottomShop::Create(PanelScreens::Of(manager).bottom->PageArea()));
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game/data/costume_info.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
 #include "game/shop/ui/ui_purchase_auth.hpp"
@@ -77,7 +78,7 @@ void UIShopPopup_packageDetailItem::VisitFields(engine::FieldVisitor& v) {
 void UIShopPopup_packageDetailItem::OnClickIcon() {
     Player* player = Player::localPlayer.get();
     GameUIManager* ui = GameUIManager::Instance();
-    if (!itemInfo || !player || !ui || !ui->contentItemDetailPopup) return;
+    if (!itemInfo || !player || !ui || !PanelScreens::Of(*ui).contentItemDetailPopup) return;
     // The amount held is read by key as for content resources, whatever the entry's kind.
     int64_t held = 0;
     switch (itemInfo->intKey) {
@@ -97,7 +98,7 @@ void UIShopPopup_packageDetailItem::OnClickIcon() {
             held = player->GetContentResourceAmount(itemInfo->intKey);
             break;
     }
-    ui->contentItemDetailPopup->Open(itemInfo.get(), held);
+    PanelScreens::Of(*ui).contentItemDetailPopup->Open(itemInfo.get(), held);
 }
 
 void UIShopPopup_packageDetail::Open(const ShopPackageInfo* package) {

@@ -18,6 +18,7 @@
 #include "game/shop/ui/shop_ui_build.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/system_message.hpp"
 #include "game/ui/widget_kit.hpp"
 
@@ -88,16 +89,16 @@ void UIRestorePackagePopup::OnClickSlot(const ShopPackageInfo* package) {
         return;
     }
     GameUIManager* ui = GameUIManager::Instance();
-    if (!ui || !ui->alarmPopup) return;
+    if (!ui || !HudScreens::Of(*ui).alarmPopup) return;
     engine::Ref<UIRestorePackagePopup> self(this);
-    ui->alarmPopup->Open(GameUtil::GetLocalizedText("UIConst_Common_3"),
-                         engine::Format(GameUtil::GetLocalizedText("UIConst_Option_1"), package->GetName()), true,
-                         [self, package] {
-                             if (Player* player = Player::localPlayer.get()) player->RestorePackage(package);
-                             if (!self) return;
-                             self->lastRestoreTime = engine::Clock::UtcNow();
-                             self->Close();
-                         });
+    HudScreens::Of(*ui).alarmPopup->Open(
+        GameUtil::GetLocalizedText("UIConst_Common_3"),
+        engine::Format(GameUtil::GetLocalizedText("UIConst_Option_1"), package->GetName()), true, [self, package] {
+            if (Player* player = Player::localPlayer.get()) player->RestorePackage(package);
+            if (!self) return;
+            self->lastRestoreTime = engine::Clock::UtcNow();
+            self->Close();
+        });
 }
 
 void UIRestorePackagePopup::Close() { widgets::Show(panel.get(), false); }

@@ -14,6 +14,7 @@
 #include "game/core/observer/observer_manager.hpp"
 #include "game/data/game_util.hpp"
 #include "game/dungeons/number_text.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/save/local_database.hpp"
 #include "game/save/purchase_ledger.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
@@ -74,7 +75,8 @@ void UIShopPopup::OnClickTab(int32_t tab) {
 }
 
 void UIShopPopup::OnClickClose() {
-    if (GameUIManager* ui = GameUIManager::Instance(); ui && ui->bottom) ui->bottom->Close();
+    if (GameUIManager* ui = GameUIManager::Instance(); ui && PanelScreens::Of(*ui).bottom)
+        PanelScreens::Of(*ui).bottom->Close();
     // Without the bottom panel the popup closes itself.
     Close();
 }

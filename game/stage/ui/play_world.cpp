@@ -12,9 +12,12 @@
 #include "game/missions/ui/missions_ui.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
+#include "game/props/ui/prop_screens.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/spawners/special_monster_spawner.hpp"
+#include "game/stage/ui/stage_screens.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/system_message.hpp"
 
 namespace game {
@@ -31,14 +34,15 @@ engine::GameObject* CreateMainCamera(engine::Scene& scene) {
 
 void AttachStageUi(GameUIManager& manager, engine::Transform* uiRoot) {
     engine::GameObject* host = manager.gameObject();
-    if (!manager.playerController) manager.playerController = host->AddComponent<UIPlayerController>();
-    manager.moveMapEffect = host->AddComponent<MoveMapEffect>();
+    if (!HudScreens::Of(manager).playerController)
+        HudScreens::Of(manager).playerController = host->AddComponent<UIPlayerController>();
+    StageScreens::Of(manager).moveMapEffect = host->AddComponent<MoveMapEffect>();
     AttachMissionsFieldUi(manager, uiRoot);
     AttachDungeonUi(manager, uiRoot);
-    manager.itemPickupAlarm = ItemPickupAlarm::Create(uiRoot);
-    manager.minimapController = UIMinimapController::Create(uiRoot);
-    if (engine::Scene* scene = host->scene()) manager.minimapController->RegisterPresent(*scene);
-    manager.worldMap = UIWorldMap::Create(uiRoot);
+    PropScreens::Of(manager).itemPickupAlarm = ItemPickupAlarm::Create(uiRoot);
+    StageScreens::Of(manager).minimapController = UIMinimapController::Create(uiRoot);
+    if (engine::Scene* scene = host->scene()) StageScreens::Of(manager).minimapController->RegisterPresent(*scene);
+    StageScreens::Of(manager).worldMap = UIWorldMap::Create(uiRoot);
     if (!SpecialMonsterSpawner::Instance()) host->AddComponent<SpecialMonsterSpawner>();
 }
 

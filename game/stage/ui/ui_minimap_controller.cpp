@@ -21,6 +21,7 @@
 #include "game/monsters/summon.hpp"
 #include "game/stage/other_player.hpp"
 #include "game/stage/stage_manager.hpp"
+#include "game/stage/ui/stage_screens.hpp"
 #include "game/stage/ui/ui_minimap_picture.hpp"
 #include "game/stage/ui/ui_world_map.hpp"
 #include "game/town/npc.hpp"
@@ -125,7 +126,7 @@ void UIMinimapController::RefreshMinimapIconColor(Entity* entity) {
 
 void UIMinimapController::OnClickMinimap() {
     GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->worldMap) ui->worldMap->Open();
+    if (ui && StageScreens::Of(*ui).worldMap) StageScreens::Of(*ui).worldMap->Open();
 }
 
 void UIMinimapController::RefreshIcons() {

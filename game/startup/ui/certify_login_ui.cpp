@@ -10,6 +10,7 @@
 #include "game/core/player/player.hpp"
 #include "game/data/game_util.hpp"
 #include "game/startup/ui/startup_panels.hpp"
+#include "game/startup/ui/startup_screens.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/start_popups.hpp"
 #include "game/ui/system_message.hpp"
@@ -155,8 +156,8 @@ void UIAccountSaveWarningPopup::Update() {
     const bool asking = (Panel && Panel->activeSelf()) || (ClosePanel && ClosePanel->activeSelf());
     if (shade && shade->activeSelf() != asking) shade->SetActive(asking);
     // Made with the in-game scene, before the play screen's UI manager: it joins the manager once that is there.
-    if (GameUIManager* ui = GameUIManager::Instance(); ui && !ui->accountSaveWarningPopup)
-        ui->accountSaveWarningPopup = this;
+    if (GameUIManager* ui = GameUIManager::Instance(); ui && !StartupScreens::Of(*ui).accountSaveWarningPopup)
+        StartupScreens::Of(*ui).accountSaveWarningPopup = this;
     Player* p = Player::localPlayer.get();
     if (!levelChecked) {
         if (!p) return;

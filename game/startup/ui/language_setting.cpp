@@ -16,6 +16,7 @@
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/text_controls.hpp"
 
 namespace game {
@@ -26,7 +27,7 @@ namespace {
 
 UIAlarmPopup* Alarm() {
     GameUIManager* ui = GameUIManager::Instance();
-    return ui ? ui->alarmPopup.get() : nullptr;
+    return ui ? HudScreens::Of(*ui).alarmPopup.get() : nullptr;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/camera/camera_mmo2d.hpp"
+#include "game/camera/ui/camera_screens.hpp"
 #include "game/camera/ui/screen_layout.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
 #include "game/chat/ui/chat_screen.hpp"
@@ -38,15 +39,19 @@
 #include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/bottom/ui_bottom_menu_tab.hpp"
 #include "game/panel/ui/character_panel.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
+#include "game/props/ui/prop_screens.hpp"
 #include "game/shop/ui/shop_ui.hpp"
 #include "game/skills/ui/ui_buff_status.hpp"
 #include "game/skills/ui/ui_skillbar.hpp"
 #include "game/stage/map_custom_render_controller.hpp"
 #include "game/stage/ui/editor_popups.hpp"
 #include "game/stage/ui/play_world.hpp"
+#include "game/stage/ui/stage_screens.hpp"
 #include "game/stage/world_maps.hpp"
 #include "game/startup/character_creation.hpp"
+#include "game/startup/ui/startup_screens.hpp"
 #include "game/startup/ui/top_menu_ui.hpp"
 #include "game/startup/ui/ui_game_exit_popup.hpp"
 #include "game/startup/ui/ui_review_popup.hpp"
@@ -54,6 +59,7 @@
 #include "game/town/pedlar_spawner.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/play_hud.hpp"
 #include "game/ui/system_message.hpp"
 #include "game/ui/ui_notification.hpp"
@@ -90,13 +96,17 @@ std::vector<Rect> CoveredParts(GameUIManager& manager) {
     if (w <= 0 || h <= 0) return out;
     const UIChatting* chat = UIChatting::instance().get();
     // The play controls (the top menu, the skill bar, the buttons) lie under one layer.
-    const Transform* controls = manager.topMenu ? manager.topMenu->transform()->parent() : nullptr;
+    const Transform* controls =
+        StartupScreens::Of(manager).topMenu ? StartupScreens::Of(manager).topMenu->transform()->parent() : nullptr;
     const Transform* parts[] = {
         controls,
-        manager.leftWindow ? manager.leftWindow->transform() : nullptr,
+        HudScreens::Of(manager).leftWindow ? HudScreens::Of(manager).leftWindow->transform() : nullptr,
         DungeonScreens::Of(manager).stageStatus ? DungeonScreens::Of(manager).stageStatus->transform() : nullptr,
-        manager.minimapController ? manager.minimapController->transform() : nullptr,
-        manager.bottom && manager.bottom->menuTab ? manager.bottom->menuTab->transform() : nullptr,
+        StageScreens::Of(manager).minimapController ? StageScreens::Of(manager).minimapController->transform()
+                                                    : nullptr,
+        PanelScreens::Of(manager).bottom && PanelScreens::Of(manager).bottom->menuTab
+            ? PanelScreens::Of(manager).bottom->menuTab->transform()
+            : nullptr,
         chat && chat->simpleChatting ? chat->simpleChatting->transform() : nullptr};
     for (const Transform* part : parts) {
         if (!part || !part->gameObject()->activeInHierarchy()) continue;
@@ -119,10 +129,10 @@ void StackPlayScreen(GameUIManager& manager) {
     if (!controls) return;
     // The bars and notices over the field (the pick-up notices and the minimap among them) lie just under the play
     // controls (the unfolded top menu covers the map-name bar), and so under every window.
-    const Component* bars[] = {DungeonScreens::Of(manager).stageStatus.get(),
-                               DungeonScreens::Of(manager).stageStatus_boss.get(),
-                               MissionScreens::Of(manager).autoMoveAlarm.get(), manager.itemPickupAlarm.get(),
-                               manager.minimapController.get()};
+    const Component* bars[] = {
+        DungeonScreens::Of(manager).stageStatus.get(), DungeonScreens::Of(manager).stageStatus_boss.get(),
+        MissionScreens::Of(manager).autoMoveAlarm.get(), PropScreens::Of(manager).itemPickupAlarm.get(),
+        StageScreens::Of(manager).minimapController.get()};
     for (const Component* bar : bars) {
         Transform* layer = LayerOf(uiRoot, bar);
         if (layer && layer->GetSiblingIndex() > controls->GetSiblingIndex())
@@ -132,19 +142,16 @@ void StackPlayScreen(GameUIManager& manager) {
     int next = controls->GetSiblingIndex() + 1;
     UIChatting* chat = UIChatting::instance().get();
     Transform* withControls[] = {LayerOf(uiRoot, chat ? chat->simpleChatting.get() : nullptr),
-                                 LayerOf(uiRoot, manager.leftWindow.get())};
+                                 LayerOf(uiRoot, HudScreens::Of(manager).leftWindow.get())};
     for (Transform* layer : withControls)
         if (layer && layer->GetSiblingIndex() > next) layer->SetSiblingIndex(next++);
     // Over the windows: the guide with its lock and the controls it points at, its dialogue, the idle screen, then the
     // exit popup, the confirmation popup and the system messages on top.
-    const Component* top[] = {GuideScreens::Of(manager).guideManager.get(),
-                              GuideScreens::Of(manager).guideDialogue.get(),
-                              manager.sleepEffect.get(),
-                              manager.cameraOff.get(),
-                              UISeasonResetPopup::instance().get(),
-                              UIGameExitPopup::Instance().get(),
-                              manager.alarmPopup.get(),
-                              UISystemMessage::Instance()};
+    const Component* top[] = {
+        GuideScreens::Of(manager).guideManager.get(), GuideScreens::Of(manager).guideDialogue.get(),
+        CameraScreens::Of(manager).sleepEffect.get(), CameraScreens::Of(manager).cameraOff.get(),
+        UISeasonResetPopup::instance().get(),         UIGameExitPopup::Instance().get(),
+        HudScreens::Of(manager).alarmPopup.get(),     UISystemMessage::Instance()};
     for (const Component* popup : top)
         if (Transform* layer = LayerOf(uiRoot, popup)) layer->SetAsLastSibling();
 }
@@ -184,7 +191,7 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
     UITopBar::Create(mainRoot->transform());
     UISkillbar::Create(mainRoot->transform());
     UIBuffStatus::Create(mainRoot->transform());
-    manager->playerController = UIPlayerController::Create(mainRoot->transform());
+    HudScreens::Of(*manager).playerController = UIPlayerController::Create(mainRoot->transform());
     PlayHud hud;
     std::string error;
     if (!BuildPlayHud(uiRoot->transform(), mainRoot, mainCamera, *manager, hud, error)) {
@@ -198,19 +205,19 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
     AttachMissionsUi(*manager, uiRoot->transform());
     // The left window comes after the party popup its party tab opens. Its mission tab is the one chosen from the
     // start; it shows once the open world is entered, when the tamer's missions are in place.
-    manager->leftWindow = UILeftWindow::Create(uiRoot->transform());
-    manager->leftWindow->Initialize();
-    manager->leftWindow->InitializeObserver();
-    manager->leftWindow->currentTab = LeftWindowTab::Quest;
+    HudScreens::Of(*manager).leftWindow = UILeftWindow::Create(uiRoot->transform());
+    HudScreens::Of(*manager).leftWindow->Initialize();
+    HudScreens::Of(*manager).leftWindow->InitializeObserver();
+    HudScreens::Of(*manager).leftWindow->currentTab = LeftWindowTab::Quest;
     if (Player* tamer = Player::localPlayer.get(); tamer && tamer->successLocalPlayerInitialize())
-        manager->leftWindow->Open();
+        HudScreens::Of(*manager).leftWindow->Open();
     else
-        manager->leftWindow->Close();
+        HudScreens::Of(*manager).leftWindow->Close();
     UISeasonResetPopup::Create(uiRoot->transform());
-    manager->reviewPopup = UIReviewPopup::Create(uiRoot->transform());
+    StartupScreens::Of(*manager).reviewPopup = UIReviewPopup::Create(uiRoot->transform());
     UINotification::Create(uiRoot->transform());
     AttachGuideUi(*manager, uiRoot->transform());
-    manager->alarmPopup = UIAlarmPopup::Create(uiRoot->transform());
+    HudScreens::Of(*manager).alarmPopup = UIAlarmPopup::Create(uiRoot->transform());
     UISystemMessage::Create(uiRoot->transform());
     // At a field's edge the camera keeps the tamer and its name clear of the bars and the tracker over the field.
     if (auto* follow = mainCamera ? mainCamera->GetComponent<CameraMMO2D>() : nullptr)

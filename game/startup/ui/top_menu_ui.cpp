@@ -11,6 +11,7 @@
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "game/camera/ui/camera_screens.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/observer/observer_messages.hpp"
@@ -32,6 +33,7 @@
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/system_message.hpp"
 #include "game/ui/tween/property_tweens.hpp"
 
@@ -109,7 +111,7 @@ void TopMenuUI::SetPostAlarm(bool on) {
 
 void TopMenuUI::SetMissionAlarm(bool on) {
     GameUIManager* ui = GameUIManager::Instance();
-    UILeftWindow* left = ui ? ui->leftWindow.get() : nullptr;
+    UILeftWindow* left = ui ? HudScreens::Of(*ui).leftWindow.get() : nullptr;
     if (on) {
         if (!isMenuOpen && obj_openAlarm) obj_openAlarm->SetActive(true);
         if (left && !left->IsOpenMissionTab()) left->SetMissionAlarm(true);
@@ -170,7 +172,7 @@ void TopMenuUI::OnButtonGuild() {
 void TopMenuUI::OnClickCameraOff() {
     if (IsMenuLocked()) return;
     GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->cameraOff) ui->cameraOff->SetCameraOff(true);
+    if (ui && CameraScreens::Of(*ui).cameraOff) CameraScreens::Of(*ui).cameraOff->SetCameraOff(true);
 }
 
 void TopMenuUI::OnButtonSave() {
@@ -183,8 +185,8 @@ void TopMenuUI::OnButtonSave() {
 
 void TopMenuUI::OnClickHome() {
     GameUIManager* ui = GameUIManager::Instance();
-    if (!ui || !ui->alarmPopup) return;
-    ui->alarmPopup->Open(GameUtil::GetLocalizedText("UIConst_TopMenu_13"), true, [] {
+    if (!ui || !HudScreens::Of(*ui).alarmPopup) return;
+    HudScreens::Of(*ui).alarmPopup->Open(GameUtil::GetLocalizedText("UIConst_TopMenu_13"), true, [] {
         if (Player* player = Player::localPlayer.get()) player->GoToHome();
     });
 }

@@ -27,6 +27,7 @@
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/system_message.hpp"
 
 namespace game {
@@ -47,7 +48,8 @@ SoundController* Sound() { return SoundController::Instance(); }
 
 void OpenAlarm(const std::string& term, std::function<void()> confirm) {
     if (GameUIManager* ui = GameUIManager::Instance())
-        if (ui->alarmPopup) ui->alarmPopup->Open(GameUtil::GetLocalizedText(term), true, std::move(confirm));
+        if (HudScreens::Of(*ui).alarmPopup)
+            HudScreens::Of(*ui).alarmPopup->Open(GameUtil::GetLocalizedText(term), true, std::move(confirm));
 }
 
 }  // namespace

@@ -6,14 +6,15 @@
 #include "game/startup/ui/ui_option.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 
 namespace game {
 
 void UIOption::OnClickChangeDevice() {
     GameUIManager* ui = GameUIManager::Instance();
-    if (!ui || !ui->alarmPopup) return;
+    if (!ui || !HudScreens::Of(*ui).alarmPopup) return;
     engine::Ref<UIOption> self(this);
-    ui->alarmPopup->Open(GameUtil::GetLocalizedText("UIConst_Option_36"), true, [self] {
+    HudScreens::Of(*ui).alarmPopup->Open(GameUtil::GetLocalizedText("UIConst_Option_36"), true, [self] {
         if (self) self->ConfirmChangeDevice();
     });
 }

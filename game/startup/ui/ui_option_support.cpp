@@ -14,6 +14,7 @@
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 
 // The options' support actions: sharing the store link, the one-to-one inquiry, the notice board and the
 // movement control chooser, with the two small windows the screen opens over itself.
@@ -24,7 +25,7 @@ namespace {
 
 UIAlarmPopup* Alarm() {
     GameUIManager* ui = GameUIManager::Instance();
-    return ui ? ui->alarmPopup.get() : nullptr;
+    return ui ? HudScreens::Of(*ui).alarmPopup.get() : nullptr;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/core/animation/sprite_fields.hpp"
 #include "game/data/game_util.hpp"
 #include "game/monsters/summon.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/party/ui_party_popup.hpp"
 #include "game/stage/other_player.hpp"
 #include "platform/realtime/realtime_chat_client.hpp"
@@ -210,7 +211,7 @@ TEST_F(OtherPlayers, ThePartyPopupListsNearPlayersAndOpensAWhisperOnTheirTab) {
     engine::GameObject* canvasHolder = world->Create("ChatRoot");
     UIChatting* chat = BuildChatScreen(canvasHolder->transform(), nullptr);
     ASSERT_TRUE(chat);
-    UIPartyPopup* popup = manager->partyPopup.get();
+    UIPartyPopup* popup = PanelScreens::Of(*manager).partyPopup.get();
     ASSERT_TRUE(popup);
     link->EventCache.partyPopupLock = 1;
     popup->Open();

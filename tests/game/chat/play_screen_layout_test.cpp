@@ -12,10 +12,12 @@
 #include "game/chat/ui/ui_chatting.hpp"
 #include "game/chat/ui/ui_chatting_simple.hpp"
 #include "game/chat/ui/ui_detail_chatting.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/party/ui_party_popup.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/startup/ui/play_screen.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/play_hud.hpp"
 #include "game/ui/ui_player_controller.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"
@@ -42,10 +44,10 @@ TEST_F(PlayScreenLayout, TheChatStripAndTheLeftWindowLieClearOfTheControlsAndTak
     ASSERT_TRUE(strip);
     GameUIManager* ui = GameUIManager::Instance();
     engine::Transform* uiRoot = ui->UIRootTransform()->transform();
-    ASSERT_TRUE(ui->leftWindow);
-    engine::Transform* left = ui->leftWindow->transform();
-    ASSERT_TRUE(ui->leftWindow->btn_tabs[3]);
-    engine::Transform* party = ui->leftWindow->btn_tabs[3]->transform();
+    ASSERT_TRUE(HudScreens::Of(*ui).leftWindow);
+    engine::Transform* left = HudScreens::Of(*ui).leftWindow->transform();
+    ASSERT_TRUE(HudScreens::Of(*ui).leftWindow->btn_tabs[3]);
+    engine::Transform* party = HudScreens::Of(*ui).leftWindow->btn_tabs[3]->transform();
 
     // The strip with its health bar and system-message area above it.
     Box stripBox = BoxOf(strip->gameObject());
@@ -73,9 +75,9 @@ TEST_F(PlayScreenLayout, TheChatStripAndTheLeftWindowLieClearOfTheControlsAndTak
     }
 
     ASSERT_TRUE(Tap(party->gameObject()));
-    ASSERT_TRUE(ui->partyPopup);
-    EXPECT_TRUE(ui->partyPopup->isShow) << "the tap reached the party tab";
-    ui->partyPopup->Close();
+    ASSERT_TRUE(PanelScreens::Of(*ui).partyPopup);
+    EXPECT_TRUE(PanelScreens::Of(*ui).partyPopup->isShow) << "the tap reached the party tab";
+    PanelScreens::Of(*ui).partyPopup->Close();
     world->Step(1);
     ASSERT_TRUE(Tap(strip->gameObject()));
     ASSERT_TRUE(chat->detailChatting);

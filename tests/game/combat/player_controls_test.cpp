@@ -14,6 +14,7 @@
 #include "game/skills/targeting/target_marker.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
 namespace {
@@ -57,7 +58,7 @@ protected:
     }
     GameUIManager* MakeUi() {
         auto* ui = world->Create("GameUIManager")->AddComponent<GameUIManager>();
-        ui->playerController = world->Create("Controls")->AddComponent<UIPlayerController>();
+        HudScreens::Of(*ui).playerController = world->Create("Controls")->AddComponent<UIPlayerController>();
         return ui;
     }
 
@@ -170,7 +171,7 @@ TEST_F(PlayerControlsTest, SkillKeysFollowTheKeyPadOptionTheLockAndPropMode) {
     Learn(player, *skill);
     TargetMonster();
     GameUIManager* ui = MakeUi();
-    UIPlayerController* controls = ui->playerController.get();
+    UIPlayerController* controls = HudScreens::Of(*ui).playerController.get();
     auto* prop = world->Create("Crate")->AddComponent<CountingProp>();
     engine::Input::BindAction("skill_0", {engine::KeyCode::Alpha1});
     engine::Input::BindAction("skill_3", {engine::KeyCode::Alpha4});
@@ -228,14 +229,15 @@ TEST_F(PlayerControlsTest, AutoModeAndItsCentre) {
 
 TEST_F(PlayerControlsTest, DefaultDeathOpensTheAlarmAndEndsSkillAuto) {
     GameUIManager* ui = MakeUi();
-    ui->alarmPopup = UIAlarmPopup::Create(world->Create("Canvas")->transform());
+    HudScreens::Of(*ui).alarmPopup = UIAlarmPopup::Create(world->Create("Canvas")->transform());
     UIPlayerController::IsSkillAuto = true;
     UIPlayerController::IsAutoLock = true;
     player->Health = 0;
     Frame();
     EXPECT_EQ(player->state(), EntityState::DEAD);
-    ASSERT_TRUE(ui->alarmPopup->IsOpen());
-    EXPECT_EQ(ui->alarmPopup->txt_desc->text(), GameUtil::GetLocalizedText("UIConst_Player_DefaultDeath"));
+    ASSERT_TRUE(HudScreens::Of(*ui).alarmPopup->IsOpen());
+    EXPECT_EQ(HudScreens::Of(*ui).alarmPopup->txt_desc->text(),
+              GameUtil::GetLocalizedText("UIConst_Player_DefaultDeath"));
     EXPECT_FALSE(UIPlayerController::IsSkillAuto);
     EXPECT_FALSE(UIPlayerController::IsAutoLock);
 }

@@ -15,6 +15,7 @@
 #include "game/startup/ui/in_game_start_ui.hpp"
 #include "game/startup/ui/ui_game_exit_popup.hpp"
 #include "game/startup/ui/ui_option.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "tests/game/ui/uifw_fixture.hpp"
 #include "tests/support/flat_nav_mesh.hpp"
 
@@ -54,7 +55,8 @@ protected:
         world.Create("GameStartInitScript")->AddComponent<game::GameStartInitScript>();
         engine::GameObject* go = Make("GameUIManager");
         manager = go->AddComponent<game::GameUIManager>();
-        manager->playerController = game::UIPlayerController::Create(Make("Controls")->transform());
+        game::HudScreens::Of(*manager).playerController =
+            game::UIPlayerController::Create(Make("Controls")->transform());
         // Ground for the tamer to walk on.
         tamer_test::AddFlatNavMesh(world.scene(), {-50, -50, 100, 100});
     }

@@ -1,8 +1,10 @@
 #include "engine/ui/text.hpp"
+#include "game/camera/ui/camera_screens.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/save/local_database.hpp"
+#include "game/startup/ui/startup_screens.hpp"
 #include "game/startup/ui/top_menu_ui.hpp"
 #include "tests/game/controls/controls_fixture.hpp"
 
@@ -110,7 +112,7 @@ protected:
     TopMenuTest() {
         world.Create("SystemMessage")->AddComponent<game::UISystemMessage>();
         menu = game::TopMenuUI::Create(root());
-        manager->topMenu = menu;
+        game::StartupScreens::Of(*manager).topMenu = menu;
         menu->InitializeObserver();
         Frame();
     }
@@ -166,10 +168,10 @@ TEST_F(TopMenuTest, BadgesFollowTheirRules) {
 }
 
 TEST_F(TopMenuTest, TheIdleScreenButtonSwitchesTheIdleScreenOn) {
-    manager->cameraOff = game::UICameraOff::Create(root());
+    game::CameraScreens::Of(*manager).cameraOff = game::UICameraOff::Create(root());
     menu->OnClickCameraOff();
     EXPECT_TRUE(game::UICameraOff::CameraOff);
-    EXPECT_TRUE(manager->cameraOff->panel->activeSelf());
+    EXPECT_TRUE(game::CameraScreens::Of(*manager).cameraOff->panel->activeSelf());
 }
 
 TEST_F(TopMenuTest, SaveAsksForASaveWithinASecond) {

@@ -6,8 +6,10 @@
 #include "engine/app/data_folder.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/text.hpp"
+#include "game/camera/ui/camera_screens.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
 #include "game/save/local_database.hpp"
+#include "game/startup/ui/startup_screens.hpp"
 #include "tests/game/controls/controls_fixture.hpp"
 
 namespace {
@@ -34,7 +36,7 @@ protected:
         EXPECT_TRUE(game::LocalDatabase::Open());
         world.Create("BackEndServerManager")->AddComponent<game::BackEndServerManager>()->MyNickName = "Tamer";
         off = UICameraOff::Create(root());
-        manager->cameraOff = off;
+        game::CameraScreens::Of(*manager).cameraOff = off;
         player = MakeLocalPlayer();
     }
     ~IdleScreenTest() override {
@@ -140,7 +142,7 @@ TEST_F(IdleScreenTest, TheEventListIsAskedForAtOnceThenEveryFiveMinutes) {
 }
 
 TEST_F(IdleScreenTest, SwitchingOnLowersEveryOptionAndSwitchingOffRestoresThem) {
-    manager->optionPopup = UIOption::Create(root());
+    game::StartupScreens::Of(*manager).optionPopup = UIOption::Create(root());
     Frame();
     UIOption::performance = 1;
     UIOption::quality = 1;

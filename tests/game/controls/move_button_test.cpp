@@ -2,6 +2,7 @@
 
 #include "engine/ui/image.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/move_button_script.hpp"
 #include "tests/game/controls/controls_fixture.hpp"
 
@@ -103,7 +104,7 @@ TEST_F(MoveButtonTest, EachMovementControlAppliesItsLayoutOnTheNextFrame) {
         Frame();
         EXPECT_EQ(pad->bgImg->gameObject()->activeSelf(), c.padShown) << c.moveIndex;
         EXPECT_EQ(pad->joypadStickArea->enabled(), c.areaEnabled) << c.moveIndex;
-        const auto& layouts = manager->playerController->slots;
+        const auto& layouts = game::HudScreens::Of(*manager).playerController->slots;
         for (size_t i = 0; i < layouts.size(); ++i)
             EXPECT_EQ(layouts[i].obj_panel->activeSelf(), static_cast<int>(i) == c.skillPanel) << c.moveIndex;
     }

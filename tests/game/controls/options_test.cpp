@@ -2,7 +2,9 @@
 #include "engine/render/render_system.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/slider.hpp"
+#include "game/startup/ui/startup_screens.hpp"
 #include "game/ui/alarm_popup.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "tests/game/controls/controls_fixture.hpp"
 
 namespace {
@@ -21,7 +23,7 @@ protected:
     ~OptionsTest() override { renderSystem.DetachScene(world.scene()); }
     UIOption* OpenScreen() {
         UIOption* option = UIOption::Create(root());
-        manager->optionPopup = option;
+        game::StartupScreens::Of(*manager).optionPopup = option;
         Frame();
         return option;
     }
@@ -140,11 +142,11 @@ TEST_F(OptionsTest, RefreshWhileClosedStillSetsSlidersHighlightsAndFrameRate) {
 
 TEST_F(OptionsTest, TheStoreButtonAsksFirstThenOpensTheStorePage) {
     UIOption* option = OpenScreen();
-    manager->alarmPopup = game::UIAlarmPopup::Create(root());
+    game::HudScreens::Of(*manager).alarmPopup = game::UIAlarmPopup::Create(root());
     option->OnClickOpenStore();
-    EXPECT_TRUE(manager->alarmPopup->IsOpen());
+    EXPECT_TRUE(game::HudScreens::Of(*manager).alarmPopup->IsOpen());
     EXPECT_TRUE(engine::Application::openedUrls().empty());
-    manager->alarmPopup->OnClickConfirm();
+    game::HudScreens::Of(*manager).alarmPopup->OnClickConfirm();
     ASSERT_EQ(engine::Application::openedUrls().size(), 1u);
     EXPECT_EQ(engine::Application::openedUrls()[0], UIOption::StorePageUrl);
 }

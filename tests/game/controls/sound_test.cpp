@@ -8,6 +8,7 @@
 #include "engine/ui/image.hpp"
 #include "game/camera/ui/button_click_sound.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "tests/game/controls/controls_fixture.hpp"
 
 namespace {
@@ -28,7 +29,7 @@ protected:
         EXPECT_TRUE(SoundController::LoadGroups("sounds/bgm_groups.json", groups, error)) << error;
         holder = world.Create("Sound");
         sound = SoundController::Create(holder, groups);
-        manager->soundController = sound;
+        game::HudScreens::Of(*manager).soundController = sound;
     }
     ~SoundTest() override { audio.DetachScene(world.scene()); }
     float Mixer(const char* parameter) {

@@ -23,6 +23,7 @@
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/kinds/spawn_spirit_skill.hpp"
 #include "game/skills/kinds/target_damage_skill.hpp"
+#include "game/stage/ui/stage_screens.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 
@@ -317,7 +318,7 @@ TEST_F(EntityRulesTest, MinimapTakesActorsWhileEnabled) {
     auto* ui = host->AddComponent<GameUIManager>();
     GameUIManager::SetInstance(ui);
     UIMinimapController* minimap = UIMinimapController::Create(host->transform());
-    ui->minimapController = minimap;
+    StageScreens::Of(*ui).minimapController = minimap;
     MakeLocalPlayer();
     auto* monster = MakeActor<Monster>({2, 0}, "Monster");
     auto* summon = MakeActor<Summon>({3, 0}, "Summon");

@@ -9,6 +9,7 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip_etc.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_card_detail_popup.hpp"
 #include "game/ui/color_utils.hpp"
 #include "tests/game/crafting/crafting_fixture.hpp"
@@ -154,7 +155,7 @@ TEST_F(CardBoxPopupTest, TooFewBoxesForOneCardKeepThePageShut) {
     Click(panel_test::FindNamed(Row(Slime)->transform(), "btn_cardInfo"));
     EXPECT_TRUE(Said("UIConst_CraftPopup_10"));
     Click(panel_test::FindNamed(Row(ShadowBat)->transform(), "btn_cardInfo"));
-    EXPECT_TRUE(manager->cardDetailPopup->IsShow());
+    EXPECT_TRUE(game::PanelScreens::Of(*manager).cardDetailPopup->IsShow());
 }
 
 }  // namespace

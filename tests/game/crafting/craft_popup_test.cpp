@@ -6,6 +6,7 @@
 #include "game/crafting/ui/crafting_screens.hpp"
 #include "game/crafting/ui/ui_craft_popup.hpp"
 #include "game/data/content_info.hpp"
+#include "game/startup/ui/startup_screens.hpp"
 #include "game/startup/ui/top_menu_ui.hpp"
 #include "tests/game/crafting/crafting_fixture.hpp"
 
@@ -24,11 +25,11 @@ protected:
     }
     engine::GameObject* Named(const char* name) { return panel_test::FindNamed(craft->panel->transform(), name); }
     void OpenFromTopMenu() {
-        manager->topMenu = game::TopMenuUI::Create(uiRoot);
+        game::StartupScreens::Of(*manager).topMenu = game::TopMenuUI::Create(uiRoot);
         world.Step();
-        Click(panel_test::FindNamed(manager->topMenu->transform(), "btn_menu"));
+        Click(panel_test::FindNamed(game::StartupScreens::Of(*manager).topMenu->transform(), "btn_menu"));
         world.StepSeconds(0.5);
-        Click(panel_test::FindNamed(manager->topMenu->transform(), "btn_craft"));
+        Click(panel_test::FindNamed(game::StartupScreens::Of(*manager).topMenu->transform(), "btn_craft"));
     }
     void TapTab(int tab) { Click(Named("tabs")->transform()->GetChild(tab)->gameObject()); }
     // Taps the list entry of the record with this key.

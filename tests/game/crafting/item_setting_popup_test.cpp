@@ -13,6 +13,7 @@
 #include "game/crafting/ui/ui_skill_item_detail_popup.hpp"
 #include "game/data/content_info.hpp"
 #include "game/stage/stage_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/text_controls.hpp"
 #include "game/ui/ui_player_controller.hpp"
 #include "tests/game/crafting/crafting_fixture.hpp"
@@ -31,13 +32,14 @@ class ItemSettingPopupTest : public crafting_test::CraftingTest {
 protected:
     ItemSettingPopupTest() {
         game::UIPlayerController::ResetForTests();
-        manager->playerController = game::UIPlayerController::Create(uiRoot);
+        game::HudScreens::Of(*manager).playerController = game::UIPlayerController::Create(uiRoot);
         player = StartPlaying();
         settings = game::CraftingScreens::Get().itemSettingPopup.get();
     }
     ~ItemSettingPopupTest() override { game::UIPlayerController::ResetForTests(); }
     void OpenFromControls() {
-        Click(panel_test::FindNamed(manager->playerController->transform(), "btn_itemSlotSetting"));
+        Click(
+            panel_test::FindNamed(game::HudScreens::Of(*manager).playerController->transform(), "btn_itemSlotSetting"));
         ASSERT_TRUE(settings->IsShow());
     }
     void TapTab(int tab) {

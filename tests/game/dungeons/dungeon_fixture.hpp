@@ -20,6 +20,7 @@
 #include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
 #include "game/ui/alarm_popup.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/system_message.hpp"
 #include "tests/game/stage/stage_fixture.hpp"
 
@@ -33,7 +34,7 @@ protected:
         uiSystem = &engine::ui::UISystem::Install(world->scene());
         uiSystem->SetScreenSize({720.0f, 1280.0f});
         canvas = engine::ui::Controls::CreateCanvas(world->scene(), "Canvas", {720.0f, 1280.0f}, 1.0f);
-        manager->alarmPopup = game::UIAlarmPopup::Create(canvas->transform());
+        game::HudScreens::Of(*manager).alarmPopup = game::UIAlarmPopup::Create(canvas->transform());
         game::AttachDungeonUi(*manager, canvas->transform());
         world->Step();
     }

@@ -148,7 +148,7 @@ TEST_F(FieldDungeonTest, TheFerrymansSailingChoiceOpensThePopup) {
     auto* ferryman = go->GetComponent<Npc>();
     ferryman->Initalize();
     ferryman->InitNpcInfo(*info, {-199, 200});
-    MissionScreens::Get().dialogue = UIDialogue::Create(canvas->transform());
+    MissionScreens::Of(*GameUIManager::Instance()).dialogue = UIDialogue::Create(canvas->transform());
     player->level = 110;
 
     ferryman->OnClickTalk();

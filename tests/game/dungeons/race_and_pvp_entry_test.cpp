@@ -149,8 +149,8 @@ protected:
     }
     // Races and matches start as soon as the entry is accepted: the screen shown while matching is left out.
     void WithoutMatchingScreens() {
-        DungeonScreens::Get().dungeonMatchingPopup = engine::Ref<UIDungeonMatchingPopup>();
-        DungeonScreens::Get().pvpMatchingPopup = engine::Ref<UIPvpMatchingPopup>();
+        DungeonScreens::Of(*GameUIManager::Instance()).dungeonMatchingPopup = engine::Ref<UIDungeonMatchingPopup>();
+        DungeonScreens::Of(*GameUIManager::Instance()).pvpMatchingPopup = engine::Ref<UIPvpMatchingPopup>();
     }
     // The season notice while it is shown, else empty.
     std::string SeasonNotice() const {

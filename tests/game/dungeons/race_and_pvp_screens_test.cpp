@@ -21,6 +21,7 @@
 #include "game/dungeons/ui/ui_matching_popups.hpp"
 #include "game/dungeons/ui/ui_race_pvp_popups.hpp"
 #include "game/stage/ui/ui_minimap_controller.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/tween/property_tweens.hpp"
 #include "tests/game/dungeons/dungeon_fixture.hpp"
 
@@ -307,12 +308,12 @@ TEST_F(RaceAndPvpScreensTest, TheRaceExitWaitsFiveSecondsThenAsksAndEnds) {
     ASSERT_GT(wait, 0);
     Tap(exit);
     EXPECT_EQ(messages().back(), engine::Format(Text("UIConst_Dungeon_18"), static_cast<int>(wait)));
-    EXPECT_FALSE(manager->alarmPopup->panel->activeSelf());
+    EXPECT_FALSE(HudScreens::Of(*manager).alarmPopup->panel->activeSelf());
     world->StepSeconds(wait + 0.1);
     Tap(exit);
-    ASSERT_TRUE(manager->alarmPopup->panel->activeSelf());
+    ASSERT_TRUE(HudScreens::Of(*manager).alarmPopup->panel->activeSelf());
     EXPECT_EQ(stage().currentStageType, StageType::damage_race) << "only asked";
-    manager->alarmPopup->OnClickConfirm();
+    HudScreens::Of(*manager).alarmPopup->OnClickConfirm();
     EXPECT_EQ(stage().currentStageType, StageType::stage);
     EXPECT_FALSE(raceBar()->IsOpen());
     EXPECT_TRUE(result()->IsOpen());

@@ -2,7 +2,9 @@
 #include "engine/ui/slider.hpp"
 #include "game/dungeons/ui/dungeon_screens.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
+#include "game/startup/ui/startup_screens.hpp"
 #include "game/startup/ui/top_menu_ui.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "tests/game/dungeons/dungeon_fixture.hpp"
 
 using namespace game;
@@ -75,12 +77,12 @@ TEST_F(SummonDungeonTest, LeavingEarlyOrDyingEndsOnceAndGoesHome) {
     ASSERT_EQ(stage().currentStageType, StageType::summon);
     world->StepSeconds(0.5);
     Tap(boss()->transform()->Find("frame/btn_exit")->gameObject());
-    EXPECT_FALSE(manager->alarmPopup->IsOpen()) << "exit waits its first seconds";
+    EXPECT_FALSE(HudScreens::Of(*manager).alarmPopup->IsOpen()) << "exit waits its first seconds";
     EXPECT_EQ(messages().back(), engine::Format(Text("UIConst_Dungeon_18"), 4));
     world->StepSeconds(5.1);
     Tap(boss()->transform()->Find("frame/btn_exit")->gameObject());
-    ASSERT_TRUE(manager->alarmPopup->IsOpen());
-    manager->alarmPopup->OnClickConfirm();
+    ASSERT_TRUE(HudScreens::Of(*manager).alarmPopup->IsOpen());
+    HudScreens::Of(*manager).alarmPopup->OnClickConfirm();
     EXPECT_EQ(stage().currentStageType, StageType::stage);
     EXPECT_EQ(PlayerAt(), player->GetHomePosition());
     EXPECT_TRUE(result()->IsOpen());
@@ -156,14 +158,15 @@ TEST_F(SummonDungeonTest, TheShopSellsForDungeonItems) {
 namespace {
 
 TEST_F(SummonDungeonTest, TheTopMenuClosedForTheFloorIsBackInTheTown) {
-    manager->topMenu = TopMenuUI::Create(canvas->transform());
-    ASSERT_TRUE(manager->topMenu->panel->activeInHierarchy());
+    StartupScreens::Of(*manager).topMenu = TopMenuUI::Create(canvas->transform());
+    ASSERT_TRUE(StartupScreens::Of(*manager).topMenu->panel->activeInHierarchy());
     EnterFloor(0);
     ASSERT_EQ(stage().currentStageType, StageType::summon);
-    EXPECT_FALSE(manager->topMenu->panel->activeInHierarchy()) << "the floor is played without the top menu";
+    EXPECT_FALSE(StartupScreens::Of(*manager).topMenu->panel->activeInHierarchy())
+        << "the floor is played without the top menu";
     KillBoss();
     ASSERT_EQ(stage().currentStageType, StageType::stage);
-    EXPECT_TRUE(manager->topMenu->panel->activeInHierarchy())
+    EXPECT_TRUE(StartupScreens::Of(*manager).topMenu->panel->activeInHierarchy())
         << "its guild, ranking and mail buttons are reachable again";
 }
 

@@ -17,6 +17,7 @@
 #include "game/guide/ui/ui_guide_message.hpp"
 #include "game/missions/ui/dialogue/ui_dialogue.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip_costume.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_costume_popup.hpp"
 #include "game/panel/ui/popups/ui_summon_popup.hpp"
 #include "game/panel/ui/stat/ui_bottom_stat.hpp"
@@ -27,9 +28,11 @@
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/stage_manager.hpp"
+#include "game/startup/ui/startup_screens.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/startup/ui/ui_review_popup.hpp"
 #include "game/town/npc_info.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/ui_left_window.hpp"
 #include "game/ui/ui_player_controller.hpp"
 #include "tests/game/startup/main_road_fixture.hpp"
@@ -84,8 +87,8 @@ TEST_F(GuideRoadTest, ANewCharacterChoosesItsControlWalksToTheElderAndTalksUnder
 
     // A popup that waits for the guide stays back while the guide holds its lock.
     tamer->level = game::UIReviewPopup::ReviewLevel;
-    ui->reviewPopup->CheckReview();
-    EXPECT_FALSE(ui->reviewPopup->IsOpen());
+    game::StartupScreens::Of(*ui).reviewPopup->CheckReview();
+    EXPECT_FALSE(game::StartupScreens::Of(*ui).reviewPopup->IsOpen());
     tamer->level = 1;
 
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_01_03"));
@@ -182,7 +185,7 @@ protected:
     static engine::ui::UISystem* System() { return engine::ui::UISystem::Of(&engine::SceneManager::GetActiveScene()); }
     static game::UIItemSettingPopup& Settings() { return *game::CraftingScreens::Get().itemSettingPopup; }
     static engine::GameObject* SettingButton() {
-        game::UIPlayerController& controller = *GameUIManager::Instance()->playerController;
+        game::UIPlayerController& controller = *game::HudScreens::Get().playerController;
         for (game::UISlotInfo& slot : controller.slots)
             if (slot.obj_panel && slot.obj_panel->activeInHierarchy() && slot.btn_itemSlotSetting)
                 return slot.btn_itemSlotSetting->gameObject();
@@ -292,12 +295,12 @@ protected:
         return StepUntil([&] { return Main(tamer).IntKey == itemKey; }, 3);
     }
     static engine::GameObject* BottomTabButton(size_t n) {
-        return GameUIManager::Instance()->bottom->menuTab->tabButtons[n]->gameObject();
+        return game::PanelScreens::Get().bottom->menuTab->tabButtons[n]->gameObject();
     }
     // The summon page's row of an owned monster.
     static game::UIBottomSkillListSlot* SummonEntry(int32_t key) {
         auto* page = dynamic_cast<game::UIBottomSummon*>(
-            GameUIManager::Instance()->bottom->contents[static_cast<size_t>(game::BottomTabType::skill)].get());
+            game::PanelScreens::Get().bottom->contents[static_cast<size_t>(game::BottomTabType::skill)].get());
         for (int i = 0; page && i < page->summonListContent->childCount(); ++i) {
             auto* e = page->summonListContent->GetChild(i)->gameObject()->GetComponent<game::UIBottomSkillListSlot>();
             if (e && e->GetIntKey() == key) return e;
@@ -307,7 +310,7 @@ protected:
     // Takes attached monsters off on the summon page, as a player does, and closes the panel.
     bool TakeOff(game::Player& tamer, std::initializer_list<int32_t> keys) {
         if (!TapTab(game::BottomTabType::skill)) return false;
-        game::UISummonPopup* popup = GameUIManager::Instance()->summonPopup.get();
+        game::UISummonPopup* popup = game::PanelScreens::Get().summonPopup.get();
         for (int32_t key : keys) {
             if (!TapAndStep(Named(SummonEntry(key), "btn_slot")) || !popup->IsShow()) return false;
             if (!TapAndStep(popup->btn_attachButton->gameObject()) || tamer.HasAttachSummonSlot(key)) return false;
@@ -323,8 +326,8 @@ TEST_F(MainLineGuideTest, AfterTheEldersTalkTheMissionListGuidePointsAtItsTabAnd
     ASSERT_TRUE(tamer);
     GameUIManager* ui = GameUIManager::Instance();
     // The left window shows the drop list, not the missions.
-    ASSERT_TRUE(TapAndStep(ui->leftWindow->btn_tabs[2]->gameObject()));
-    ASSERT_FALSE(ui->leftWindow->IsOpenMissionTab());
+    ASSERT_TRUE(TapAndStep(game::HudScreens::Of(*ui).leftWindow->btn_tabs[2]->gameObject()));
+    ASSERT_FALSE(game::HudScreens::Of(*ui).leftWindow->IsOpenMissionTab());
     game::Npc* elder = nullptr;
     ASSERT_TRUE(StepUntil([&] { return (elder = FindNpc(1)) != nullptr; }, 2));
     ASSERT_TRUE(TalkTo(*tamer, *elder));
@@ -333,8 +336,8 @@ TEST_F(MainLineGuideTest, AfterTheEldersTalkTheMissionListGuidePointsAtItsTabAnd
     ASSERT_TRUE(GuideOf(game::GuideType::MissionAutoMove)) << "the next mission opens with the guide";
     EXPECT_EQ(Main(*tamer).IntKey, 16);
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_09_03"));
-    ASSERT_TRUE(TapPointed(ui->leftWindow->btn_tabs[1]->gameObject()));
-    EXPECT_TRUE(ui->leftWindow->IsOpenMissionTab()) << "the copied tab opens the missions";
+    ASSERT_TRUE(TapPointed(game::HudScreens::Of(*ui).leftWindow->btn_tabs[1]->gameObject()));
+    EXPECT_TRUE(game::HudScreens::Of(*ui).leftWindow->IsOpenMissionTab()) << "the copied tab opens the missions";
     // The first mission's move button is pointed at, but its copy does not walk anywhere.
     ASSERT_TRUE(StepUntil([] { return PointedCopy() != nullptr; }, 2));
     world->Step(2);
@@ -374,13 +377,13 @@ TEST_F(MainLineGuideTest, AfterTheFirstHuntTheStoneTheSlimeAndTheMonsterGuidesCo
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_03_01"));
     ASSERT_TRUE(TapPointed(BottomTabButton(2)));
     EXPECT_TRUE(PageShown(game::BottomTabType::skill)) << "the copied tab opens the summon page";
-    game::UIBottomSkillListSlot* first = GameUIManager::Instance()->bottom->GetUISummonSlot_FirstMonster();
+    game::UIBottomSkillListSlot* first = game::PanelScreens::Get().bottom->GetUISummonSlot_FirstMonster();
     ASSERT_TRUE(first);
     const int32_t monster = first->GetIntKey();
     ASSERT_TRUE(TapPointed(first->gameObject()));
-    EXPECT_TRUE(GameUIManager::Instance()->summonPopup->IsShow()) << "the copied slot opens the monster's popup";
+    EXPECT_TRUE(game::PanelScreens::Get().summonPopup->IsShow()) << "the copied slot opens the monster's popup";
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_03_04"));
-    ASSERT_TRUE(TapPointed(GameUIManager::Instance()->summonPopup->btn_attachButton->gameObject()));
+    ASSERT_TRUE(TapPointed(game::PanelScreens::Get().summonPopup->btn_attachButton->gameObject()));
     EXPECT_TRUE(tamer->HasAttachSummonSlot(monster)) << "the copied button attaches the monster";
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_03_07"));
     ASSERT_TRUE(NextItemIs(*tamer, 3)) << "on to the guide's errand";
@@ -460,7 +463,7 @@ TEST_F(MainLineGuideTest, OnTheWayToTheMerchantThePortalTheShopAndTheCostumeGuid
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_06_01"));
     EXPECT_FALSE(game::ShopScreens::Get().shopPopup->IsShow()) << "the costume guide starts with every window shut";
     ASSERT_TRUE(TapPointed(BottomTabButton(0)));
-    auto* stat = dynamic_cast<game::UIBottomStat*>(GameUIManager::Instance()->bottom->contents[0].get());
+    auto* stat = dynamic_cast<game::UIBottomStat*>(game::PanelScreens::Get().bottom->contents[0].get());
     ASSERT_TRUE(stat);
     ASSERT_TRUE(TapPointed(stat->btn_costumeTab->gameObject()));
     EXPECT_EQ(stat->GetCurrentTabIndex(), 1) << "the copied tab shows the costumes";
@@ -469,7 +472,7 @@ TEST_F(MainLineGuideTest, OnTheWayToTheMerchantThePortalTheShopAndTheCostumeGuid
         stat->costume->content->GetChild(0)->gameObject()->GetComponent<game::UIBottomEquip_costumeSlot>();
     ASSERT_TRUE(firstCostume);
     ASSERT_TRUE(TapPointed(firstCostume->btn_detailButton->gameObject()));
-    EXPECT_TRUE(GameUIManager::Instance()->costumePopup->IsShow()) << "the copied button shows the costume";
+    EXPECT_TRUE(game::PanelScreens::Get().costumePopup->IsShow()) << "the copied button shows the costume";
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_06_05"));
     ASSERT_TRUE(NextItemIs(*tamer, 7)) << "on to the merchant";
     EXPECT_FALSE(Guide().isGuideActive);
@@ -483,11 +486,11 @@ TEST_F(MainLineGuideTest, BeforeTheSquaresLampsTheSecondCompanionGuideAttachesAM
     ASSERT_TRUE(Meet(*tamer, 24, game::GuideType::AttachSummonGuide_2));
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_12_01"));
     ASSERT_TRUE(TapPointed(BottomTabButton(2)));
-    game::UIBottomSkillListSlot* free = GameUIManager::Instance()->bottom->GetMonsterSlot_EnableAttach();
+    game::UIBottomSkillListSlot* free = game::PanelScreens::Get().bottom->GetMonsterSlot_EnableAttach();
     ASSERT_TRUE(free);
     const int32_t monster = free->GetIntKey();
     ASSERT_TRUE(TapPointed(free->gameObject()));
-    ASSERT_TRUE(TapPointed(GameUIManager::Instance()->summonPopup->btn_attachButton->gameObject()));
+    ASSERT_TRUE(TapPointed(game::PanelScreens::Get().summonPopup->btn_attachButton->gameObject()));
     EXPECT_TRUE(tamer->HasAttachSummonSlot(monster));
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_12_07"));
     ASSERT_TRUE(NextItemIs(*tamer, 9)) << "on to the lamps";

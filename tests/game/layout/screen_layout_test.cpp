@@ -71,12 +71,14 @@
 #include "game/monsters/summon.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/bottom/ui_bottom_menu_tab.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/party/ui_party_popup.hpp"
 #include "game/panel/ui/popups/ui_card_detail_popup.hpp"
 #include "game/panel/ui/popups/ui_content_item_detail_popup.hpp"
 #include "game/panel/ui/popups/ui_equip_popup.hpp"
 #include "game/panel/ui/popups/ui_summon_popup.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
+#include "game/props/ui/prop_screens.hpp"
 #include "game/shop/scriptable_shop.hpp"
 #include "game/shop/ui/back_end_save_reward.hpp"
 #include "game/shop/ui/shop_screens.hpp"
@@ -95,15 +97,18 @@
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/other_player.hpp"
+#include "game/stage/ui/stage_screens.hpp"
 #include "game/stage/ui/ui_world_map.hpp"
 #include "game/startup/ui/certify_login_ui.hpp"
 #include "game/startup/ui/language_setting.hpp"
+#include "game/startup/ui/startup_screens.hpp"
 #include "game/startup/ui/top_menu_ui.hpp"
 #include "game/startup/ui/ui_game_exit_popup.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/town/npc.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/system_message.hpp"
 #include "game/ui/ui_left_window.hpp"
 #include "game/ui/ui_player_controller.hpp"
@@ -390,8 +395,9 @@ protected:
 
     static void CloseAll() {
         // Each screen is opened from the play screen as it first shows, with the top menu folded.
-        if (GameUIManager* ui = GameUIManager::Instance(); ui && ui->topMenu && ui->topMenu->isMenuOpen)
-            ui->topMenu->CloseMenu();
+        if (GameUIManager* ui = GameUIManager::Instance();
+            ui && StartupScreens::Of(*ui).topMenu && StartupScreens::Of(*ui).topMenu->isMenuOpen)
+            StartupScreens::Of(*ui).topMenu->CloseMenu();
         if (UIGameExitPopup* exit = UIGameExitPopup::Instance().get()) {
             exit->CloseAllUI();
             exit->OnCancle();
@@ -400,8 +406,8 @@ protected:
             chat->detailChatting->ClosePanel();
         // The left window goes back to the mission tracker it starts on.
         if (GameUIManager* ui = GameUIManager::Instance();
-            ui && ui->leftWindow && ui->leftWindow->currentTab != LeftWindowTab::Quest)
-            ui->leftWindow->OnClickTab(static_cast<int>(LeftWindowTab::Quest));
+            ui && HudScreens::Of(*ui).leftWindow && HudScreens::Of(*ui).leftWindow->currentTab != LeftWindowTab::Quest)
+            HudScreens::Of(*ui).leftWindow->OnClickTab(static_cast<int>(LeftWindowTab::Quest));
         // The guild window is closed with its own buttons: its guild's page, then the window.
         if (UIServerGuild* guild = UIServerGuild::instance().get()) {
             guild->GuildInfoClose();
@@ -409,9 +415,9 @@ protected:
         }
         // The shop's question of how many to buy is a popup of its own, over the shop.
         if (UINpcShop_BuyPopup* buy = EtcBuyPopup()) buy->Close();
-        if (GameUIManager* ui = GameUIManager::Instance(); ui && ui->accountSaveWarningPopup) {
-            ui->accountSaveWarningPopup->OnClickClosePanel();
-            ui->accountSaveWarningPopup->OnClickAgree();
+        if (GameUIManager* ui = GameUIManager::Instance(); ui && StartupScreens::Of(*ui).accountSaveWarningPopup) {
+            StartupScreens::Of(*ui).accountSaveWarningPopup->OnClickClosePanel();
+            StartupScreens::Of(*ui).accountSaveWarningPopup->OnClickAgree();
         }
     }
 
@@ -519,7 +525,7 @@ protected:
         std::vector<engine::Transform*> roots;
         GameUIManager* ui = GameUIManager::Instance();
         const engine::Component* notices[] = {UISystemMessage::Instance(), ShopScreens::Get().commonRewardPopup.get(),
-                                              ui ? ui->itemPickupAlarm.get() : nullptr,
+                                              ui ? PropScreens::Of(*ui).itemPickupAlarm.get() : nullptr,
                                               MissionScreens::Get().missionSuccessPopup.get()};
         for (const engine::Component* n : notices)
             if (n) roots.push_back(n->transform());
@@ -792,8 +798,8 @@ protected:
         engine::Screen::SetSize(kPhoneWidth, kPhoneHeight);
         if (!StepUntil([] {
                 GameUIManager* ui = GameUIManager::Instance();
-                return ui && ui->bottom && ui->bottom->menuTab && DungeonScreens::Get().summonDungeonPopup &&
-                       UIChatting::instance();
+                return ui && PanelScreens::Of(*ui).bottom && PanelScreens::Of(*ui).bottom->menuTab &&
+                       DungeonScreens::Get().summonDungeonPopup && UIChatting::instance();
             }))
             return nullptr;
         Settle(2);
@@ -938,15 +944,15 @@ TEST_F(ScreenLayoutIn, AfterSwitchingToKoreanInPlayNoTextOfEnglishIsLeft) {
 }
 
 bool ScreenLayoutIn::SwitchLanguageFromTheOptions(const char* languageName) {
-    UI().optionPopup->Open();
+    StartupScreens::Of(UI()).optionPopup->Open();
     Settle(0.5);
-    UIOption& options = *UI().optionPopup;
+    UIOption& options = *StartupScreens::Of(UI()).optionPopup;
     if (!Tap(ButtonIn(options.gameObject(), "btn_language")) || !options.languageSetting) return false;
     Settle(0.5);
     if (!Tap(ButtonIn(options.languageSetting->gameObject(), (std::string("btn_language_") + languageName).c_str())))
         return false;
     Settle(0.5);
-    if (!Tap(ButtonIn(UI().alarmPopup->gameObject(), "btn_confirm"))) return false;
+    if (!Tap(ButtonIn(HudScreens::Of(UI()).alarmPopup->gameObject(), "btn_confirm"))) return false;
     Settle(0.5);
     CloseAll();
     return true;
@@ -1019,7 +1025,9 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        {0.2, 0.5, 0.8, 1.1, 1.4, 1.7, 2.0, 2.5}});
     screens.push_back({"an NPC's name under the mission tracker's first row",
                        [player] {
-                           UILeftMission* tracker = UI().leftWindow ? UI().leftWindow->leftMission.get() : nullptr;
+                           UILeftMission* tracker = HudScreens::Of(UI()).leftWindow
+                                                        ? HudScreens::Of(UI()).leftWindow->leftMission.get()
+                                                        : nullptr;
                            if (!tracker || !tracker->IsShow() || tracker->content->childCount() == 0) return false;
                            return PutANameUnder(*player, tracker->content->GetChild(0)->gameObject());
                        },
@@ -1036,7 +1044,7 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        {0.1}});
     screens.push_back({"an NPC's name under the items button",
                        [player] {
-                           UIPlayerController* controls = UI().playerController.get();
+                           UIPlayerController* controls = HudScreens::Of(UI()).playerController.get();
                            if (!controls || controls->slots.empty() || !controls->slots.front().btn_itemSlotSetting)
                                return false;
                            return PutANameUnder(*player, controls->slots.front().btn_itemSlotSetting->gameObject());
@@ -1045,30 +1053,32 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        {0.1}});
     screens.push_back({"an NPC's name under the options window",
                        [player] {
-                           UI().optionPopup->Open();
-                           return PutANameUnder(*player, Of(UI().optionPopup.get()));
+                           StartupScreens::Of(UI()).optionPopup->Open();
+                           return PutANameUnder(*player, Of(StartupScreens::Of(UI()).optionPopup.get()));
                        },
-                       [] { return Of(UI().optionPopup.get()); },
+                       [] { return Of(StartupScreens::Of(UI()).optionPopup.get()); },
                        {0.4}});
     for (const BottomTabType tab : {BottomTabType::stat, BottomTabType::equip, BottomTabType::skill,
                                     BottomTabType::dungeon, BottomTabType::shop}) {
         screens.push_back(
             {std::string("the bottom panel, tab ") + BottomTabNameTerm(tab),
-             [tab] { return Tap(UI().bottom->menuTab->tabButtons[static_cast<size_t>(tab)]->gameObject()); },
-             [] { return UI().bottom->panel.get(); }});
+             [tab] {
+                 return Tap(PanelScreens::Of(UI()).bottom->menuTab->tabButtons[static_cast<size_t>(tab)]->gameObject());
+             },
+             [] { return PanelScreens::Of(UI()).bottom->panel.get(); }});
     }
     screens.push_back({"the top menu unfolded",
                        [] {
-                           UI().topMenu->OpenMenu();
+                           StartupScreens::Of(UI()).topMenu->OpenMenu();
                            return true;
                        },
-                       [] { return Of(UI().topMenu.get()); }});
+                       [] { return Of(StartupScreens::Of(UI()).topMenu.get()); }});
     screens.push_back({"the options",
                        [] {
-                           UI().optionPopup->Open();
+                           StartupScreens::Of(UI()).optionPopup->Open();
                            return true;
                        },
-                       [] { return Of(UI().optionPopup.get()); }});
+                       [] { return Of(StartupScreens::Of(UI()).optionPopup.get()); }});
     screens.push_back({"the shop",
                        [] {
                            ShopScreens::Get().shopPopup->Open();
@@ -1119,40 +1129,40 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        [] { return Of(CraftingScreens::Get().itemSettingPopup.get()); }});
     screens.push_back({"the weapon popup",
                        [] {
-                           UI().equipPopup->Open(EquipType::weapon, 0);
+                           PanelScreens::Of(UI()).equipPopup->Open(EquipType::weapon, 0);
                            return true;
                        },
-                       [] { return Of(UI().equipPopup.get()); }});
+                       [] { return Of(PanelScreens::Of(UI()).equipPopup.get()); }});
     screens.push_back({"the armour popup",
                        [] {
-                           UI().equipPopup->Open(EquipType::armor, 0);
+                           PanelScreens::Of(UI()).equipPopup->Open(EquipType::armor, 0);
                            return true;
                        },
-                       [] { return Of(UI().equipPopup.get()); }});
+                       [] { return Of(PanelScreens::Of(UI()).equipPopup.get()); }});
     screens.push_back({"the summon popup",
                        [player] {
                            std::vector<const MonsterInfo*> list;
                            for (const auto& m : ScriptableMonster::Instance().enableSummonMonsterInfos)
                                list.push_back(m);
                            if (list.empty()) return false;
-                           UI().summonPopup->Open(list.front()->intKey, list);
+                           PanelScreens::Of(UI()).summonPopup->Open(list.front()->intKey, list);
                            return player != nullptr;
                        },
-                       [] { return Of(UI().summonPopup.get()); }});
+                       [] { return Of(PanelScreens::Of(UI()).summonPopup.get()); }});
     screens.push_back({"the monster card",
                        [] {
                            const auto& list = ScriptableMonster::Instance().enableSummonMonsterInfos;
                            if (list.empty()) return false;
-                           UI().cardDetailPopup->Open(list.front(), false);
+                           PanelScreens::Of(UI()).cardDetailPopup->Open(list.front(), false);
                            return true;
                        },
-                       [] { return Of(UI().cardDetailPopup.get()); }});
+                       [] { return Of(PanelScreens::Of(UI()).cardDetailPopup.get()); }});
     screens.push_back({"the content item detail",
                        [gold] {
-                           UI().contentItemDetailPopup->Open(gold, 5000);
+                           PanelScreens::Of(UI()).contentItemDetailPopup->Open(gold, 5000);
                            return true;
                        },
-                       [] { return Of(UI().contentItemDetailPopup.get()); }});
+                       [] { return Of(PanelScreens::Of(UI()).contentItemDetailPopup.get()); }});
     screens.push_back({"the monster get fanfare",
                        [] {
                            const auto& list = ScriptableMonster::Instance().enableSummonMonsterInfos;
@@ -1213,19 +1223,20 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
     for (const int32_t tab : {0, 1}) {
         screens.push_back({tab == 0 ? "the party popup, players nearby" : "the party popup, the party",
                            [tab] {
-                               if (!UI().partyPopup) return false;
-                               UI().partyPopup->Open();
-                               UI().partyPopup->OnClickTab(tab);
+                               if (!PanelScreens::Of(UI()).partyPopup) return false;
+                               PanelScreens::Of(UI()).partyPopup->Open();
+                               PanelScreens::Of(UI()).partyPopup->OnClickTab(tab);
                                return true;
                            },
-                           [] { return UI().partyPopup->panel.get(); }});
+                           [] { return PanelScreens::Of(UI()).partyPopup->panel.get(); }});
     }
     screens.push_back({"the confirmation popup",
                        [] {
-                           UI().alarmPopup->Open(GameUtil::GetLocalizedText("UIConst_TopMenu_13"), true, [] {});
+                           HudScreens::Of(UI()).alarmPopup->Open(GameUtil::GetLocalizedText("UIConst_TopMenu_13"), true,
+                                                                 [] {});
                            return true;
                        },
-                       [] { return UI().alarmPopup->panel.get(); },
+                       [] { return HudScreens::Of(UI()).alarmPopup->panel.get(); },
                        {1.5},
                        true});
     screens.push_back({"the exit popup",
@@ -1279,20 +1290,20 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        [] { return UIUserInfoPopup::instance()->Panel.get(); }});
     screens.push_back({"the account-save warning",
                        [] {
-                           UIAccountSaveWarningPopup* warning = UI().accountSaveWarningPopup.get();
+                           UIAccountSaveWarningPopup* warning = StartupScreens::Of(UI()).accountSaveWarningPopup.get();
                            if (!warning || !warning->Panel) return false;
                            warning->Panel->SetActive(true);
                            return true;
                        },
-                       [] { return UI().accountSaveWarningPopup->Panel.get(); }});
+                       [] { return StartupScreens::Of(UI()).accountSaveWarningPopup->Panel.get(); }});
     screens.push_back({"the account-save warning asking whether to leave",
                        [] {
-                           UIAccountSaveWarningPopup* warning = UI().accountSaveWarningPopup.get();
+                           UIAccountSaveWarningPopup* warning = StartupScreens::Of(UI()).accountSaveWarningPopup.get();
                            if (!warning || !warning->Panel) return false;
                            warning->Panel->SetActive(true);
                            return Tap(warning->Panel->transform()->Find("CancelButton")->gameObject());
                        },
-                       [] { return UI().accountSaveWarningPopup->ClosePanel.get(); },
+                       [] { return StartupScreens::Of(UI()).accountSaveWarningPopup->ClosePanel.get(); },
                        {1.5},
                        true});
     screens.push_back({"the chat window",
@@ -1343,20 +1354,20 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        [] { return Of(ShopScreens::Get().restorePackagePopup.get()); }});
     screens.push_back({"system messages over a window",
                        [] {
-                           UI().optionPopup->Open();
+                           StartupScreens::Of(UI()).optionPopup->Open();
                            UISystemMessage::Instance()->CreateMessagePopup(
                                GameUtil::GetLocalizedText("UIConst_Common_1"), engine::Color::white());
                            return true;
                        },
-                       [] { return Of(UI().optionPopup.get()); },
+                       [] { return Of(StartupScreens::Of(UI()).optionPopup.get()); },
                        // As it grows, while it shows whole, and as it fades.
                        {0.1, 0.4, 0.9, 1.4}});
     screens.push_back({"pick-up notices over the shop",
                        [gold] {
                            ShopScreens::Get().shopPopup->Open();
                            for (int i = 0; i < 3; ++i)
-                               UI().itemPickupAlarm->PickupItem(PickupKind::Contents, gold->intKey, gold->GetName(), {},
-                                                                10 + i);
+                               PropScreens::Of(UI()).itemPickupAlarm->PickupItem(PickupKind::Contents, gold->intKey,
+                                                                                 gold->GetName(), {}, 10 + i);
                            return true;
                        },
                        [] { return Of(ShopScreens::Get().shopPopup.get()); },
@@ -1444,10 +1455,10 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        [] { return EtcBuyPopup() ? EtcBuyPopup()->panel.get() : nullptr; }});
     screens.push_back({"the world map with its places named",
                        [] {
-                           UI().worldMap->Open();
+                           StageScreens::Of(UI()).worldMap->Open();
                            return true;
                        },
-                       [] { return UI().worldMap->panel.get(); }});
+                       [] { return StageScreens::Of(UI()).worldMap->panel.get(); }});
     // Last, as the sub mission taken stays in the tracker.
     screens.push_back({"the mission window with a sub mission taken",
                        [player] {

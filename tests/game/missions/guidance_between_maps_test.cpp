@@ -6,6 +6,7 @@
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/missions/ui/ui_left_mission.hpp"
 #include "game/props/prop_portal.hpp"
+#include "game/stage/ui/stage_screens.hpp"
 #include "tests/game/stage/stage_fixture.hpp"
 
 namespace {
@@ -20,7 +21,7 @@ protected:
         ScriptableMission::ResetForTests();
         ScriptableMissionItem::ResetForTests();
         // Where the walk is marked for the world map.
-        manager->worldMap = manager->gameObject()->AddComponent<UIWorldMap>();
+        StageScreens::Of(*manager).worldMap = manager->gameObject()->AddComponent<UIWorldMap>();
     }
     ~GuidanceBetweenMaps() override {
         ScriptableMission::ResetForTests();
@@ -63,7 +64,7 @@ TEST_F(GuidanceBetweenMaps, TheLampWalkIsGuidedOnlyOnceTheTamerHasCrossedIntoThe
     const engine::Vector2 nearest(-186, 186);
     engine::Vector2 mark;
     ASSERT_TRUE(UIWorldMap::TryGetAnchoredPosition(nearest, mark));
-    EXPECT_EQ(manager->worldMap->lastAutoMovePos, mark) << "the nearer of the two lamps";
+    EXPECT_EQ(StageScreens::Of(*manager).worldMap->lastAutoMovePos, mark) << "the nearer of the two lamps";
     world->StepSeconds(20);
     EXPECT_LT(engine::Vector2::Distance(PlayerAt(), nearest), 2.5f) << "the walk ends within its random offset";
 

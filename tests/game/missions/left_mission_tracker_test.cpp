@@ -3,6 +3,7 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/missions/ui/ui_left_mission.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/ui_left_window.hpp"
 #include "tests/game/missions/mission_fixture.hpp"
 
@@ -15,7 +16,7 @@ protected:
     LeftMissionTracker() {
         engine::Transform* canvas = engine::GameObject::Find("Canvas")->transform();
         window = UILeftWindow::Create(canvas);
-        manager->leftWindow = window;
+        HudScreens::Of(*manager).leftWindow = window;
         window->Initialize();
         window->InitializeObserver();
         player->progressMissions.clear();

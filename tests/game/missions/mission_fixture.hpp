@@ -26,9 +26,11 @@
 #include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/stage/ui/stage_screens.hpp"
 #include "game/town/npc.hpp"
 #include "game/town/scriptable_npc.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
 namespace mission_test {
@@ -47,14 +49,18 @@ protected:
         engine::ui::Canvas* canvas = engine::ui::Controls::CreateCanvas(world->scene(), "Canvas", {720, 1280}, 1);
         engine::GameObject* host = world->Create("GameUIManager");
         manager = host->AddComponent<game::GameUIManager>();
-        manager->playerController = host->AddComponent<game::UIPlayerController>();
-        game::MissionScreens::Get().dialogue = game::UIDialogue::Create(canvas->transform());
-        game::MissionScreens::Get().missionSuccessPopup = game::UIMissionSuccessPopup::Create(canvas->transform());
-        game::MissionScreens::Get().autoMoveAlarm = game::UIAutoMoveAlarm::Create(canvas->transform());
-        game::MissionScreens::Get().dialogueDetailMissionPopup =
+        game::HudScreens::Of(*manager).playerController = host->AddComponent<game::UIPlayerController>();
+        game::MissionScreens::Of(*game::GameUIManager::Instance()).dialogue =
+            game::UIDialogue::Create(canvas->transform());
+        game::MissionScreens::Of(*game::GameUIManager::Instance()).missionSuccessPopup =
+            game::UIMissionSuccessPopup::Create(canvas->transform());
+        game::MissionScreens::Of(*game::GameUIManager::Instance()).autoMoveAlarm =
+            game::UIAutoMoveAlarm::Create(canvas->transform());
+        game::MissionScreens::Of(*game::GameUIManager::Instance()).dialogueDetailMissionPopup =
             game::DialogueDetailMissionPopup::Create(canvas->transform());
-        game::MissionScreens::Get().subMissionPopup = game::UISubMissionPopup::Create(canvas->transform());
-        manager->worldMap = host->AddComponent<game::UIWorldMap>();
+        game::MissionScreens::Of(*game::GameUIManager::Instance()).subMissionPopup =
+            game::UISubMissionPopup::Create(canvas->transform());
+        game::StageScreens::Of(*manager).worldMap = host->AddComponent<game::UIWorldMap>();
         player = MakeSettledPlayer();
         SkipGuideItems();
         if (!player->collider) {

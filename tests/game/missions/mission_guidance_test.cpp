@@ -4,6 +4,7 @@
 #include "game/data/game_util.hpp"
 #include "game/missions/ui/mission_screens.hpp"
 #include "game/missions/ui/ui_auto_move_alarm.hpp"
+#include "game/stage/ui/stage_screens.hpp"
 #include "tests/game/missions/mission_fixture.hpp"
 
 namespace {
@@ -53,8 +54,9 @@ TEST_F(MissionGuidance, AKillTargetIsReachedAtItsNearestSpawnOfTwoAtTheSameDista
     // The world map marks the cell of the target; (-6, 4) and (6, -4) lie in different cells.
     engine::Vector2 mark;
     ASSERT_TRUE(UIWorldMap::TryGetAnchoredPosition({-6, 4}, mark));
-    EXPECT_TRUE(manager->worldMap->hasLastAutoMove);
-    EXPECT_EQ(manager->worldMap->lastAutoMovePos, mark) << "(-6, 4) and (6, -4) are as near; the first wins";
+    EXPECT_TRUE(StageScreens::Of(*manager).worldMap->hasLastAutoMove);
+    EXPECT_EQ(StageScreens::Of(*manager).worldMap->lastAutoMovePos, mark)
+        << "(-6, 4) and (6, -4) are as near; the first wins";
     EXPECT_TRUE(MissionScreens::Get().autoMoveAlarm->panel->activeSelf());
     EXPECT_EQ(MissionScreens::Get().autoMoveAlarm->txt_distance->text(), "7M");
     WalkFor(6);

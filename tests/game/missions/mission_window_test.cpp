@@ -12,6 +12,7 @@
 #include "game/missions/ui/ui_mission_popup_lists.hpp"
 #include "game/missions/ui/ui_mission_popup_quest.hpp"
 #include "game/ui/alarm_popup.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/ui_left_window.hpp"
 #include "tests/game/missions/mission_fixture.hpp"
 
@@ -25,10 +26,10 @@ protected:
     MissionWindow() {
         engine::Transform* canvas = engine::GameObject::Find("Canvas")->transform();
         window = UIMissionPopup::Create(canvas);
-        MissionScreens::Get().missionPopup = window;
+        MissionScreens::Of(*GameUIManager::Instance()).missionPopup = window;
         window->Initialize();
         window->InitializeObserver();
-        manager->alarmPopup = UIAlarmPopup::Create(canvas);
+        HudScreens::Of(*manager).alarmPopup = UIAlarmPopup::Create(canvas);
         player->progressMissions.clear();
         SkipGuideItems();
     }
@@ -90,9 +91,9 @@ TEST_F(MissionWindow, GivingUpAMissionAsksFirstThenLeavesNothingSelected) {
     ASSERT_TRUE(player->MissionAccept(201, nullptr));
     window->Open(1);
     ASSERT_TRUE(Tap(Named(ListRows()[1], "btn_cancel")));
-    ASSERT_TRUE(manager->alarmPopup->IsOpen());
+    ASSERT_TRUE(HudScreens::Of(*manager).alarmPopup->IsOpen());
     EXPECT_NE(player->GetProgressMissionSlot(201), nullptr) << "nothing changes before the confirmation";
-    ASSERT_TRUE(Tap(manager->alarmPopup->btn_confirm->gameObject()));
+    ASSERT_TRUE(Tap(HudScreens::Of(*manager).alarmPopup->btn_confirm->gameObject()));
     EXPECT_EQ(player->GetProgressMissionSlot(201), nullptr);
     EXPECT_EQ(window->selectIndex, -1);
     EXPECT_EQ(ListRows().size(), 1u);
@@ -273,7 +274,7 @@ TEST(MissionWindowQuestRows, TheAchievementWindowStandsAroundTheCurrentEntry) {
 TEST_F(MissionWindow, ATrackerRowOpensTheWindowOnItsOwnMission) {
     engine::Transform* canvas = engine::GameObject::Find("Canvas")->transform();
     UILeftWindow* left = UILeftWindow::Create(canvas);
-    manager->leftWindow = left;
+    HudScreens::Of(*manager).leftWindow = left;
     left->InitializeObserver();
     ASSERT_TRUE(player->MissionAccept(202, nullptr));
     ASSERT_TRUE(player->MissionAccept(201, nullptr));

@@ -10,6 +10,7 @@
 #include "game/missions/ui/ui_left_mission.hpp"
 #include "game/missions/ui/ui_sub_mission_popup.hpp"
 #include "game/panel/equip/mission_relic_info.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/ui_left_window.hpp"
 #include "tests/game/missions/mission_fixture.hpp"
 #include "tests/game/missions/mission_test_tables.hpp"
@@ -23,9 +24,9 @@ protected:
     SubMissionOffer() {
         engine::Transform* canvas = engine::GameObject::Find("Canvas")->transform();
         left = UILeftWindow::Create(canvas);
-        manager->leftWindow = left;
+        HudScreens::Of(*manager).leftWindow = left;
         left->InitializeObserver();
-        CraftingScreens::Get().monsterGetPopup = UIMonsterGetPopup::Create(canvas);
+        CraftingScreens::Of(*GameUIManager::Instance()).monsterGetPopup = UIMonsterGetPopup::Create(canvas);
         player->progressMissions.clear();
         SkipGuideItems();
         Tap(left->btn_tabs[1]->gameObject());

@@ -1,5 +1,6 @@
 #include "engine/ui/text.hpp"
 #include "game/data/game_util.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "tests/game/panel/panel_fixture.hpp"
 
 namespace {
@@ -34,7 +35,7 @@ TEST_F(BottomPanelTest, TheFirstFrameWithAPlayerPreparesOnceAndLeavesThePanelHid
     EXPECT_EQ(bottom->GetCurrentType(), BottomTabType::stat);
     EXPECT_EQ(ShownPages(), 0);
     EXPECT_TRUE(bottom->menuTab->obj_closeBG->activeSelf());
-    EXPECT_TRUE(manager->playerController->isOpen);
+    EXPECT_TRUE(game::HudScreens::Of(*manager).playerController->isOpen);
     world.Step();
     EXPECT_FALSE(bottom->IsShow());
 }
@@ -47,7 +48,7 @@ TEST_F(BottomPanelTest, TappingTabsSwitchesPagesAndTheOpenTabChangesNothing) {
     EXPECT_EQ(ShownPages(), 1);
     EXPECT_FALSE(bottom->menuTab->obj_closeBG->activeSelf());
     EXPECT_TRUE(bottom->menuTab->tabInfos[1].obj_on->activeSelf());
-    EXPECT_FALSE(manager->playerController->isOpen);
+    EXPECT_FALSE(game::HudScreens::Of(*manager).playerController->isOpen);
 
     TapTab(BottomTabType::equip);
     EXPECT_TRUE(bottom->IsShow());

@@ -4,6 +4,7 @@
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip_costume.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_costume_popup.hpp"
 #include "game/panel/ui/stat/ui_bottom_stat.hpp"
 #include "tests/game/panel/panel_fixture.hpp"
@@ -22,7 +23,7 @@ protected:
         player->animationController = player->gameObject()->AddComponent<game::AnimationController>();
         costumes = game::ScriptableEquip::GetEquipInfos(EquipType::costume);
         world.Step();
-        popup = manager->costumePopup.get();
+        popup = game::PanelScreens::Of(*manager).costumePopup.get();
     }
     void Own(size_t position, int32_t level) {
         game::CostumeSlot slot;

@@ -4,11 +4,13 @@
 #include "game/dungeons/number_text.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip_default.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_equip_popup.hpp"
 #include "game/panel/ui/popups/ui_equip_popup_card.hpp"
 #include "game/panel/ui/stat/ui_bottom_stat.hpp"
 #include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/ui/alarm_popup.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "tests/game/panel/panel_fixture.hpp"
 #include "tests/game/startup/portrait_fit.hpp"
 
@@ -21,11 +23,11 @@ using game::EquipType;
 class EquipmentTest : public panel_test::PanelTest {
 protected:
     EquipmentTest() {
-        manager->alarmPopup = game::UIAlarmPopup::Create(uiRoot);
+        game::HudScreens::Of(*manager).alarmPopup = game::UIAlarmPopup::Create(uiRoot);
         game::UISystemMessage::Create(uiRoot);
         player = StartPlaying();
         weapons = game::ScriptableEquip::GetEquipInfos(EquipType::weapon);
-        popup = manager->equipPopup.get();
+        popup = game::PanelScreens::Of(*manager).equipPopup.get();
     }
     game::EquipmentSlot& Own(size_t position, int32_t level, int32_t amount) {
         game::EquipmentSlot slot;
@@ -105,7 +107,7 @@ TEST_F(EquipmentTest, ResetRefundsTheStonesOfEveryLevelAboveOneForAHundredRubies
     player->enchantStone = 0;
     OpenPopupOnCell(0);
     Press("obj_enchantResetEquip");
-    Click(manager->alarmPopup->btn_confirm->gameObject());
+    Click(game::HudScreens::Of(*manager).alarmPopup->btn_confirm->gameObject());
     const game::EquipInfo& w = *weapons[0];
     int64_t refund = 0;
     for (int l = 1; l < 4; ++l) refund += game::ScriptableWeapon::GetLevelUpPrice(w.grade, w.tier, l);
@@ -137,9 +139,9 @@ TEST_F(EquipmentTest, AnEmptyCardSlotOpensNothing) {
     popup->OnClickTab(static_cast<int>(game::EquipPopupTab::card));
     game::UIEquipPopup_cardSlot* slot = popup->cardSlot1.get();
     ASSERT_EQ(slot->monsterInfo, nullptr);
-    manager->cardDetailPopup = game::UICardDetailPopup::Create(uiRoot);
+    game::PanelScreens::Of(*manager).cardDetailPopup = game::UICardDetailPopup::Create(uiRoot);
     slot->OnClickDetail();
-    EXPECT_FALSE(manager->cardDetailPopup->IsShow());
+    EXPECT_FALSE(game::PanelScreens::Of(*manager).cardDetailPopup->IsShow());
 }
 
 TEST_F(EquipmentTest, AttachedCardsShowTheirMonstersFittedToTheirSprites) {
@@ -171,7 +173,7 @@ TEST_F(EquipmentTest, MixAllCombinesUpTheTableInOnePass) {
     TapTab(BottomTabType::equip);
     auto* page = dynamic_cast<game::UIBottomEquip*>(bottom->contents[1].get());
     Click(page->obj_allMix.get());
-    Click(manager->alarmPopup->btn_confirm->gameObject());
+    Click(game::HudScreens::Of(*manager).alarmPopup->btn_confirm->gameObject());
     EXPECT_EQ(player->GetEquipmentSlot(weapons[0]->intKey)->Amount, 0);
     EXPECT_EQ(player->GetEquipmentSlot(weapons[1]->intKey)->Amount, 0);
     EXPECT_EQ(player->GetEquipmentSlot(weapons[2]->intKey)->Amount, 1);

@@ -10,9 +10,11 @@
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip_etc.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_card_detail_popup.hpp"
 #include "game/panel/ui/popups/ui_content_item_detail_popup.hpp"
 #include "game/ui/alarm_popup.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "tests/game/panel/panel_fixture.hpp"
 
 namespace {
@@ -25,8 +27,9 @@ protected:
     static constexpr int EtcTab = 4;
 
     EtcListTest() {
-        manager->alarmPopup = game::UIAlarmPopup::Create(uiRoot);
-        game::CraftingScreens::Get().cardBoxDetailPopup = game::UICardBoxDetailPopup::Create(uiRoot);
+        game::HudScreens::Of(*manager).alarmPopup = game::UIAlarmPopup::Create(uiRoot);
+        game::CraftingScreens::Of(*game::GameUIManager::Instance()).cardBoxDetailPopup =
+            game::UICardBoxDetailPopup::Create(uiRoot);
         game::CraftingScreens::Get().cardBoxDetailPopup->Initialize();
         game::UISystemMessage::Create(uiRoot);
         player = StartPlaying();
@@ -138,7 +141,7 @@ TEST_F(EtcListTest, TappingACardOpensItsPopupWithTheDivisionButton) {
     const int at = Find(ItemType::monsterCard, 2);
     ASSERT_GE(at, 0);
     TapCell(at);
-    game::UICardDetailPopup* popup = manager->cardDetailPopup.get();
+    game::UICardDetailPopup* popup = game::PanelScreens::Of(*manager).cardDetailPopup.get();
     ASSERT_TRUE(popup->IsShow());
     EXPECT_EQ(popup->mode, game::CardDetailMode::division);
     EXPECT_EQ(popup->monsterInfo->intKey, 2);
@@ -150,11 +153,11 @@ TEST_F(EtcListTest, DividingACardRedrawsTheGridWhileItShows) {
     const int at = Find(ItemType::monsterCard, 2);
     ASSERT_GE(at, 0);
     TapCell(at);
-    Click(manager->cardDetailPopup->obj_divisionButton.get());
-    Click(manager->alarmPopup->btn_confirm->gameObject());
+    Click(game::PanelScreens::Of(*manager).cardDetailPopup->obj_divisionButton.get());
+    Click(game::HudScreens::Of(*manager).alarmPopup->btn_confirm->gameObject());
     EXPECT_EQ(player->GetMonsterCardAmount(2), 0);
     EXPECT_EQ(player->GetContentResourceAmount(9), 1);
-    EXPECT_FALSE(manager->cardDetailPopup->IsShow());
+    EXPECT_FALSE(game::PanelScreens::Of(*manager).cardDetailPopup->IsShow());
     EXPECT_EQ(Find(ItemType::monsterCard, 2), -1);
     EXPECT_GE(Find(ItemType::content, 9), 0);
     EXPECT_FALSE(Cell(at)->kind == ItemType::monsterCard && Cell(at)->key == 2);
@@ -167,14 +170,14 @@ TEST_F(EtcListTest, ACardBoxOpensTheCardBoxPopupNotTheDetailPopup) {
     ASSERT_TRUE(game::CraftingScreens::Get().cardBoxDetailPopup->IsShow());
     ASSERT_NE(game::CraftingScreens::Get().cardBoxDetailPopup->currentItem, nullptr);
     EXPECT_EQ(game::CraftingScreens::Get().cardBoxDetailPopup->currentItem->intKey, 9);
-    EXPECT_FALSE(manager->contentItemDetailPopup->IsShow());
+    EXPECT_FALSE(game::PanelScreens::Of(*manager).contentItemDetailPopup->IsShow());
 }
 
 TEST_F(EtcListTest, TheEnchantStoneOpensWithTheStoneCountHeld) {
     player->enchantStone = 12345;
     OpenList();
     TapCell(Find(ItemType::content, game::ScriptableContents::EnchantStoneIndex));
-    game::UIContentItemDetailPopup* popup = manager->contentItemDetailPopup.get();
+    game::UIContentItemDetailPopup* popup = game::PanelScreens::Of(*manager).contentItemDetailPopup.get();
     ASSERT_TRUE(popup->IsShow());
     EXPECT_EQ(popup->currentItem->intKey, game::ScriptableContents::EnchantStoneIndex);
     EXPECT_EQ(popup->txt_amount[0]->text(), game::NumberText::Format(12345));
@@ -184,7 +187,7 @@ TEST_F(EtcListTest, APortalOpensAsAUsableItemAndASummonItemOfAnotherDungeonOpens
     player->monsterPortalResources.push_back({1, 1});
     OpenList();
     TapCell(Find(ItemType::monsterPortal, 1));
-    game::UIContentItemDetailPopup* popup = manager->contentItemDetailPopup.get();
+    game::UIContentItemDetailPopup* popup = game::PanelScreens::Of(*manager).contentItemDetailPopup.get();
     ASSERT_TRUE(popup->IsShow());
     EXPECT_TRUE(popup->obj_potion->activeSelf());
     ASSERT_NE(popup->currentItem, nullptr);
@@ -200,13 +203,13 @@ TEST_F(EtcListTest, APortalWhoseFieldRefusesThePlayerIsKept) {
     player->monsterPortalResources.push_back({1, 1});
     OpenList();
     TapCell(Find(ItemType::monsterPortal, 1));
-    Click(manager->contentItemDetailPopup->obj_potion.get());
+    Click(game::PanelScreens::Of(*manager).contentItemDetailPopup->obj_potion.get());
     EXPECT_EQ(player->GetMonsterPortalAmount(1), 1);
     const std::string used = game::GameUtil::GetLocalizedText("UIConst_PlayerController_28");
     const std::string usedTail = used.substr(used.find('}') + 1);
     for (const std::string& m : Messages()) EXPECT_EQ(m.find(usedTail), std::string::npos) << m;
     EXPECT_FALSE(Messages().empty());
-    EXPECT_FALSE(manager->contentItemDetailPopup->IsShow());
+    EXPECT_FALSE(game::PanelScreens::Of(*manager).contentItemDetailPopup->IsShow());
 }
 
 TEST_F(EtcListTest, ACellThatEmptiesKeepsItsClickData) {

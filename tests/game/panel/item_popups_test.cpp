@@ -10,6 +10,7 @@
 #include "game/dungeons/number_text.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_card_detail_popup.hpp"
 #include "game/panel/ui/popups/ui_content_item_detail_popup.hpp"
 #include "game/panel/ui/popups/ui_summon_popup.hpp"
@@ -17,6 +18,7 @@
 #include "game/startup/ui/ui_option.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/button_click_event.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "tests/game/panel/panel_fixture.hpp"
 
 namespace {
@@ -25,17 +27,17 @@ class ItemPopupTest : public panel_test::PanelTest {
 protected:
     ItemPopupTest() {
         game::UIOption::ResetForTests();
-        manager->alarmPopup = game::UIAlarmPopup::Create(uiRoot);
+        game::HudScreens::Of(*manager).alarmPopup = game::UIAlarmPopup::Create(uiRoot);
         game::UISystemMessage::Create(uiRoot);
-        detail = manager->contentItemDetailPopup.get();
-        card = manager->cardDetailPopup.get();
+        detail = game::PanelScreens::Of(*manager).contentItemDetailPopup.get();
+        card = game::PanelScreens::Of(*manager).cardDetailPopup.get();
     }
     ~ItemPopupTest() override { game::UIOption::ResetForTests(); }
     static const game::ItemInfo* Content(int32_t key) { return game::ScriptableContents::GetContentInfo(key); }
     std::string Amount() const { return detail->txt_amount[0]->text(); }
     float Fill() const { return detail->slider_amount[0]->value(); }
-    void Confirm() { Click(manager->alarmPopup->btn_confirm->gameObject()); }
-    void Cancel() { Click(manager->alarmPopup->btn_cancel->gameObject()); }
+    void Confirm() { Click(game::HudScreens::Of(*manager).alarmPopup->btn_confirm->gameObject()); }
+    void Cancel() { Click(game::HudScreens::Of(*manager).alarmPopup->btn_cancel->gameObject()); }
     game::SummonSlot& OwnMonster(int32_t key, int32_t cards) {
         game::SummonSlot slot(*game::ScriptableMonster::Instance().FindMonsterInfo(key));
         slot.itemAmount = cards;
@@ -297,7 +299,7 @@ TEST_F(ItemPopupTest, ACardWhoseGradeHasNoBoxIsNotLostWhenDivided) {
 TEST_F(ItemPopupTest, TheElementNamesOpenTheirExplanations) {
     player = StartPlaying();
     OwnMonster(2, 0);
-    game::UISummonPopup* summon = manager->summonPopup.get();
+    game::UISummonPopup* summon = game::PanelScreens::Of(*manager).summonPopup.get();
     summon->Open(2, {game::ScriptableMonster::Instance().FindMonsterInfo(2)});
     Click(panel_test::FindNamed(summon->transform(), "btn_atkElement"));
     game::UISummonPopup_Elemental* panel = summon->elementalPopup.get();

@@ -8,6 +8,7 @@
 #include "game/missions/tables/scriptable_mission_relic.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip_costume.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_costume_popup.hpp"
 #include "game/panel/ui/stat/ui_bottom_stat.hpp"
 #include "game/panel/ui/ui_equip_relic_list_popup.hpp"
@@ -38,8 +39,8 @@ protected:
         ASSERT_NE(page, nullptr);
         Click(page->tabOns[2]->transform()->parent()->gameObject());
     }
-    game::UIEquipRelicListPopup& List() { return *manager->equipRelicListPopup; }
-    game::UIMissionRelicDetailPopup& Detail() { return *manager->missionRelicDetailPopup; }
+    game::UIEquipRelicListPopup& List() { return *game::PanelScreens::Of(*manager).equipRelicListPopup; }
+    game::UIMissionRelicDetailPopup& Detail() { return *game::PanelScreens::Of(*manager).missionRelicDetailPopup; }
     std::vector<game::UIBottomEquip_missionRelicSlot*> Icons(size_t group) {
         std::vector<game::UIBottomEquip_missionRelicSlot*> out;
         engine::Transform* icons = List().groupSlots.at(group)->contentParent.get();
@@ -113,7 +114,7 @@ TEST_F(MissionRelicTest, TheFirstRelicsBonusReachesTheStatsAndItsChaptersCostume
     auto* page = dynamic_cast<game::UIBottomStat*>(bottom->contents[0].get());
     Click(page->btn_costumeTab->gameObject());
     Click(page->costume->slots[position]->btn_detailButton->gameObject());
-    game::UICostumePopup* popup = manager->costumePopup.get();
+    game::UICostumePopup* popup = game::PanelScreens::Of(*manager).costumePopup.get();
     ASSERT_TRUE(popup->IsShow());
     Click(popup->obj_buyButton.get());
     ASSERT_NE(player->GetCostumeSlot(costumes[position]->intKey), nullptr) << LastMessage();

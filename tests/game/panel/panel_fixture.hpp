@@ -13,7 +13,9 @@
 #include "game/panel/ui/bottom/ui_bottom_lock.hpp"
 #include "game/panel/ui/bottom/ui_bottom_menu_tab.hpp"
 #include "game/panel/ui/character_panel.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/stage/stage_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "tests/game/ui/uifw_fixture.hpp"
 
 namespace panel_test {
@@ -35,14 +37,14 @@ protected:
         chat = Make("Chat")->AddComponent<uifw_test::ChatProbe>();
         game::UIChatting::instance() = chat;
         manager = Make("GameUIManager")->AddComponent<game::GameUIManager>();
-        manager->playerController = Make("Controls")->AddComponent<game::UIPlayerController>();
+        game::HudScreens::Of(*manager).playerController = Make("Controls")->AddComponent<game::UIPlayerController>();
         // The panel is laid out for the portrait screen: a 720 x 1280 root at half scale fits the test screen.
         engine::GameObject* portrait = Make("UIRoot");
         engine::ui::Controls::Place(portrait, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {720, 1280});
         portrait->transform()->SetLocalScale({0.5f, 0.5f, 1});
         uiRoot = portrait->transform();
         game::BuildCharacterPanel(uiRoot, *manager);
-        bottom = manager->bottom.get();
+        bottom = game::PanelScreens::Of(*manager).bottom.get();
     }
     ~PanelTest() override { Reset(); }
 

@@ -3,6 +3,7 @@
 #include "game/data/scriptable_equip.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip_pet.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_equip_popup.hpp"
 #include "tests/game/panel/panel_fixture.hpp"
 
@@ -111,7 +112,7 @@ TEST_F(PetListTest, TappingAnEntryOpensTheEquipmentPopupOnThatArmour) {
     ASSERT_GE(armors.size(), 2u);
     OpenList();
     Click(panel_test::FindNamed(List()->slots[1]->transform(), "btn_slot"));
-    game::UIEquipPopup* popup = manager->equipPopup.get();
+    game::UIEquipPopup* popup = game::PanelScreens::Of(*manager).equipPopup.get();
     ASSERT_TRUE(popup->IsShow());
     EXPECT_EQ(popup->equipType, EquipType::armor);
     EXPECT_EQ(popup->equipInfo, armors[1]);

@@ -4,6 +4,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_skill_popup.hpp"
 #include "game/panel/ui/popups/ui_summon_info_slot.hpp"
 #include "game/panel/ui/popups/ui_summon_popup.hpp"
@@ -29,7 +30,7 @@ public:
 class SkillPopupTest : public panel_test::PanelTest {
 protected:
     SkillPopupTest() {
-        popup = manager->skillPopup.get();
+        popup = game::PanelScreens::Of(*manager).skillPopup.get();
         buff.name = "TestBuff";
         buff.text = "one\ntwo\n\r\nthree";
         first.name = "TestLinkA";
@@ -155,7 +156,7 @@ TEST_F(SkillPopupTest, TappingASkillRowOfTheSummonPopupOpensItOnThatRow) {
     auto* page = dynamic_cast<game::UIBottomSummon*>(bottom->contents[2].get());
     ASSERT_NE(page, nullptr);
     Click(panel_test::FindNamed(page->summonListContent->GetChild(0), "btn_slot"));
-    game::UISummonPopup* summon = manager->summonPopup.get();
+    game::UISummonPopup* summon = game::PanelScreens::Of(*manager).summonPopup.get();
     ASSERT_TRUE(summon->IsShow());
     ASSERT_FALSE(summon->skillRows.empty());
     Click(panel_test::FindNamed(summon->summonInfoContent->GetChild(0), "btn_detail"));

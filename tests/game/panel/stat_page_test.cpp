@@ -4,6 +4,7 @@
 #include "game/panel/ui/stat/ui_bottom_stat.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/ui/alarm_popup.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/press_button.hpp"
 #include "tests/game/panel/panel_fixture.hpp"
 
@@ -16,7 +17,7 @@ class StatPageTest : public panel_test::PanelTest {
 protected:
     StatPageTest() {
         game::MapCustomColliderController::ResetForTests();
-        manager->alarmPopup = game::UIAlarmPopup::Create(uiRoot);
+        game::HudScreens::Of(*manager).alarmPopup = game::UIAlarmPopup::Create(uiRoot);
         game::UISystemMessage::Create(uiRoot);
         player = StartPlaying();
         player->level = 100;
@@ -75,7 +76,7 @@ TEST_F(StatPageTest, APressWithoutPointsBuysNothingAndEndsTheHold) {
 
 TEST_F(StatPageTest, StatResetOnAMapWithoutItsNpcSaysSoAndKeepsThePanelOpen) {
     Click(panel_test::FindNamed(page->transform(), "btn_statReset"));
-    Click(manager->alarmPopup->btn_confirm->gameObject());
+    Click(game::HudScreens::Of(*manager).alarmPopup->btn_confirm->gameObject());
     EXPECT_TRUE(bottom->IsShow());
     EXPECT_FALSE(player->hasPendingDestination);
     EXPECT_FALSE(player->agent && player->agent->hasPath()) << "no walk towards (0, 0)";

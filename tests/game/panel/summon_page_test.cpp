@@ -2,6 +2,7 @@
 #include "game/camera/ui/ui_camera_off.hpp"
 #include "game/data/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_summon_popup.hpp"
 #include "game/panel/ui/summon/ui_bottom_summon.hpp"
 #include "tests/game/panel/panel_fixture.hpp"
@@ -18,7 +19,7 @@ protected:
         game::UISystemMessage::Create(uiRoot);
         tamer_test::AddFlatNavMesh(world.scene(), {-50, -50, 100, 100});
         player = StartPlaying();
-        popup = manager->summonPopup.get();
+        popup = game::PanelScreens::Of(*manager).summonPopup.get();
     }
     game::SummonSlot& Own(int32_t key, int32_t level, int32_t copies) {
         game::SummonSlot slot;

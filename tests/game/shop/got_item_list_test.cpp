@@ -9,6 +9,7 @@
 #include "game/missions/ui/ui_left_mission.hpp"
 #include "game/shop/ui/ui_got_item_list.hpp"
 #include "game/stage/stage_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/ui_left_window.hpp"
 #include "tests/game/missions/mission_fixture.hpp"
 
@@ -21,7 +22,7 @@ class GotItemTab : public mission_test::MissionTest {
 protected:
     GotItemTab() {
         window = UILeftWindow::Create(engine::GameObject::Find("Canvas")->transform());
-        manager->leftWindow = window;
+        HudScreens::Of(*manager).leftWindow = window;
         window->Initialize();
         window->InitializeObserver();
     }

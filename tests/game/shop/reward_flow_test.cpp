@@ -27,8 +27,10 @@
 #include "game/shop/ui/ui_restore_package_popup.hpp"
 #include "game/shop/ui/ui_season_pass.hpp"
 #include "game/shop/ui/ui_shop_popup.hpp"
+#include "game/startup/ui/startup_screens.hpp"
 #include "game/startup/ui/top_menu_ui.hpp"
 #include "game/ui/alarm_popup.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "platform/store/purchase_store.hpp"
 #include "tests/game/shop/store_flow_fixture.hpp"
 
@@ -50,11 +52,11 @@ protected:
         engine::GameObject* root = ScreenRoot("RewardCanvas");
         // In the play screen's order: the menu and the options under the shop's and rewards' screens, the
         // confirmation over them.
-        manager->topMenu = TopMenuUI::Create(root->transform());
-        manager->optionPopup = UIOption::Create(root->transform());
+        StartupScreens::Of(*manager).topMenu = TopMenuUI::Create(root->transform());
+        StartupScreens::Of(*manager).optionPopup = UIOption::Create(root->transform());
         BuildCharacterPanel(root->transform(), *manager);
         AttachShopUi(*manager, root->transform());
-        manager->alarmPopup = UIAlarmPopup::Create(root->transform());
+        HudScreens::Of(*manager).alarmPopup = UIAlarmPopup::Create(root->transform());
         world->Step(2);
     }
     // A purchase the store completed that the game never heard of: pending under its order.
@@ -100,8 +102,8 @@ protected:
         return LocalDatabase::LoadCharacter(name);
     }
     void OpenAccountOptions() {
-        manager->optionPopup->Open();
-        manager->optionPopup->SetAccountTab(true);
+        StartupScreens::Of(*manager).optionPopup->Open();
+        StartupScreens::Of(*manager).optionPopup->SetAccountTab(true);
         world->Step();
     }
 };
@@ -110,7 +112,7 @@ TEST_F(RewardFlowTest, TheDailyRewardFromTheOptionsPaysOnceADayAndMarksTheDays) 
     const auto& days = ScriptableRewards::Instance().dailyRewardInfos;
     ASSERT_GE(days.size(), 2u);
     OpenAccountOptions();
-    ASSERT_TRUE(TapIn(manager->optionPopup.get(), "panel/frame/accountContent/btn_dailyReward"));
+    ASSERT_TRUE(TapIn(StartupScreens::Of(*manager).optionPopup.get(), "panel/frame/accountContent/btn_dailyReward"));
     UIDailyReward* daily = ShopScreens::Get().dailyReward.get();
     ASSERT_TRUE(daily->IsShow());
     ASSERT_EQ(daily->content->childCount(), static_cast<int>(days.size()));
@@ -135,7 +137,7 @@ TEST_F(RewardFlowTest, TheDailyRewardFromTheOptionsPaysOnceADayAndMarksTheDays) 
     // The next day the second day is paid; the first shows its mark.
     Wait(std::chrono::hours(24));
     OpenAccountOptions();
-    ASSERT_TRUE(TapIn(manager->optionPopup.get(), "panel/frame/accountContent/btn_dailyReward"));
+    ASSERT_TRUE(TapIn(StartupScreens::Of(*manager).optionPopup.get(), "panel/frame/accountContent/btn_dailyReward"));
     EXPECT_TRUE(On(cell(0)->obj_check));
     EXPECT_FALSE(On(cell(1)->obj_check));
     const int64_t ruby = player->ruby;
@@ -146,9 +148,9 @@ TEST_F(RewardFlowTest, TheDailyRewardFromTheOptionsPaysOnceADayAndMarksTheDays) 
 
 TEST_F(RewardFlowTest, TheSeasonPassFromTheTopMenuPaysItsFreeStepAndAfterThePurchaseItsPaidStep) {
     player->level = 5;
-    ASSERT_TRUE(TapIn(manager->topMenu.get(), "panel/btn_menu"));
+    ASSERT_TRUE(TapIn(StartupScreens::Of(*manager).topMenu.get(), "panel/btn_menu"));
     world->StepSeconds(0.5);
-    ASSERT_TRUE(TapIn(manager->topMenu.get(), "panel/obj_openSlots/btn_seasonPass"));
+    ASSERT_TRUE(TapIn(StartupScreens::Of(*manager).topMenu.get(), "panel/obj_openSlots/btn_seasonPass"));
     UISeasonPass* pass = ShopScreens::Get().seasonPass.get();
     ASSERT_TRUE(pass->isShow);
     // It opens on the level pass.
@@ -301,10 +303,10 @@ TEST_F(RewardFlowTest, TheRestorePopupRestoresWhatTheStoreHoldsOnceAndWaitsTenMi
     store->onPurchaseCompleted = nullptr;
     player->packages = {{package->intKey, 0, 0}};
     OpenAccountOptions();
-    ASSERT_TRUE(TapIn(manager->optionPopup.get(), "panel/frame/accountContent/btn_restorePackage"));
+    ASSERT_TRUE(TapIn(StartupScreens::Of(*manager).optionPopup.get(), "panel/frame/accountContent/btn_restorePackage"));
     UIRestorePackagePopup* popup = ShopScreens::Get().restorePackagePopup.get();
     ASSERT_TRUE(popup->IsShow());
-    EXPECT_FALSE(manager->optionPopup->IsOpen());
+    EXPECT_FALSE(StartupScreens::Of(*manager).optionPopup->IsOpen());
     ASSERT_EQ(popup->content->childCount(), 1);
     auto* row = popup->content->GetChild(0)->gameObject()->GetComponent<UIRestorePackagePopupSlot>();
     EXPECT_EQ(row->txt_name->text(), package->GetName());
@@ -312,13 +314,13 @@ TEST_F(RewardFlowTest, TheRestorePopupRestoresWhatTheStoreHoldsOnceAndWaitsTenMi
     // Cancelling the confirmation starts no wait.
     ASSERT_TRUE(Tap(row->gameObject()));
     world->Step();
-    ASSERT_TRUE(manager->alarmPopup->panel->activeSelf());
-    manager->alarmPopup->OnClickClose();
+    ASSERT_TRUE(HudScreens::Of(*manager).alarmPopup->panel->activeSelf());
+    HudScreens::Of(*manager).alarmPopup->OnClickClose();
     const int32_t paid = player->TotalPayValue;
     ASSERT_TRUE(Tap(row->gameObject()));
     world->Step();
-    ASSERT_TRUE(manager->alarmPopup->panel->activeSelf());
-    ASSERT_TRUE(Tap(manager->alarmPopup->btn_confirm->gameObject()));
+    ASSERT_TRUE(HudScreens::Of(*manager).alarmPopup->panel->activeSelf());
+    ASSERT_TRUE(Tap(HudScreens::Of(*manager).alarmPopup->btn_confirm->gameObject()));
     world->Step();
     EXPECT_TRUE(HasMessage(GameUtil::GetLocalizedText("UIConst_PurchaseComplete_2")));
     EXPECT_EQ(player->GetPackageSlot(package->intKey)->State, 1);
@@ -334,15 +336,15 @@ TEST_F(RewardFlowTest, TheRestorePopupRestoresWhatTheStoreHoldsOnceAndWaitsTenMi
     ASSERT_TRUE(Tap(row->gameObject()));
     world->Step();
     EXPECT_TRUE(HasMessage(GameUtil::GetLocalizedText("UIConst_Option_2")));
-    EXPECT_FALSE(manager->alarmPopup->panel->activeSelf());
+    EXPECT_FALSE(HudScreens::Of(*manager).alarmPopup->panel->activeSelf());
     Wait(std::chrono::minutes(9));
     ASSERT_TRUE(Tap(row->gameObject()));
     world->Step();
-    EXPECT_FALSE(manager->alarmPopup->panel->activeSelf());
+    EXPECT_FALSE(HudScreens::Of(*manager).alarmPopup->panel->activeSelf());
     Wait(std::chrono::minutes(1));
     ASSERT_TRUE(Tap(row->gameObject()));
     world->Step();
-    EXPECT_TRUE(manager->alarmPopup->panel->activeSelf());
+    EXPECT_TRUE(HudScreens::Of(*manager).alarmPopup->panel->activeSelf());
 }
 
 TEST_F(RewardFlowTest, TheSaveRewardPaysOnceAfterItsBackupAndStandsWhenTheBackupIsRefused) {

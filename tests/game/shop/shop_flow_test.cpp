@@ -17,6 +17,7 @@
 #include "game/data/scriptable_contents.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/character_panel.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_content_item_detail_popup.hpp"
 #include "game/save/purchase_ledger.hpp"
 #include "game/shop/gacha/scriptable_gacha_prob.hpp"
@@ -456,7 +457,7 @@ TEST_F(ShopFlowTest, ThePackageListEventRefreshesTheOpenPackageTab) {
 }
 
 TEST_F(ShopFlowTest, TheBottomPanelsShopTabOpensTheShopAndLeavingItClosesIt) {
-    UIBottom* bottom = manager->bottom.get();
+    UIBottom* bottom = PanelScreens::Of(*manager).bottom.get();
     ASSERT_NE(bottom, nullptr);
     bottom->OnClickTab(BottomTabType::shop);
     world->Step();
@@ -515,7 +516,7 @@ TEST_F(ShopFlowTest, ThePackageDetailListsEachPackageOnTheSameRowsAndItsIconsOpe
     detail->Open(big);
     world->Step();
     ASSERT_EQ(big->packageSlotItemInfos[0].itemIntKey, ScriptableContents::GemIndex);
-    UIContentItemDetailPopup* item = manager->contentItemDetailPopup.get();
+    UIContentItemDetailPopup* item = PanelScreens::Of(*manager).contentItemDetailPopup.get();
     ASSERT_TRUE(Tap(rows()[0]->btn_icon->gameObject()));
     ASSERT_TRUE(item->IsShow());
     EXPECT_EQ(item->currentItem.get(), big->packageSlotItemInfos[0].itemInfo().get());

@@ -8,6 +8,8 @@
 #include "game/dungeons/ui/dungeon_screens.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/props/prop_portal.hpp"
+#include "game/stage/ui/stage_screens.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "tests/game/missions/mission_test_tables.hpp"
 #include "tests/game/stage/stage_fixture.hpp"
 
@@ -18,7 +20,7 @@ using namespace game;
 class FieldEntryTest : public stage_test::StageTest {};
 
 TEST_F(FieldEntryTest, EnteringAFieldLoadsItsMapAndPlacesThePlayerAtItsStart) {
-    const int warps = manager->moveMapEffect->warpCount;
+    const int warps = StageScreens::Of(*manager).moveMapEffect->warpCount;
     ASSERT_TRUE(StageManager::Instance().EnterDefaultField(1, false, true));
     StageManager& stage = StageManager::Instance();
     EXPECT_EQ(stage.currentStageType, StageType::field);
@@ -30,7 +32,7 @@ TEST_F(FieldEntryTest, EnteringAFieldLoadsItsMapAndPlacesThePlayerAtItsStart) {
     EXPECT_EQ(world_maps.maps->currentFieldMapInfo, field);
     EXPECT_EQ(PlayerAt(), field->mapEvent->SpawnPosition);
     EXPECT_FALSE(Field(2)->EnableMap);
-    EXPECT_EQ(manager->moveMapEffect->warpCount, warps + 1);
+    EXPECT_EQ(StageScreens::Of(*manager).moveMapEffect->warpCount, warps + 1);
 }
 
 TEST_F(FieldEntryTest, EveryShippedFieldRecordHasItsFieldMap) {
@@ -192,14 +194,14 @@ TEST_F(FieldEntryTest, PortalsTakeTheFieldRecordsTargetsInOrder) {
 TEST_F(FieldEntryTest, AWalkInPortalTravelsOnceWhenItBecomesTheTarget) {
     ASSERT_TRUE(StageManager::Instance().EnterDefaultField(1, false, true));
     PropPortal* west = Field(1)->mapEvent->fieldPortals[0].get();
-    const int warps = manager->moveMapEffect->warpCount;
+    const int warps = StageScreens::Of(*manager).moveMapEffect->warpCount;
     Teleport(engine::Vector2(west->transform()->position()));
     world->StepSeconds(0.2);
     EXPECT_EQ(StageManager::Instance().currentStageType, StageType::stage);
     EXPECT_EQ(PlayerAt(), engine::Vector2(-154, 200));
     // Losing the portal as target (the player is gone from it) travels no more.
     world->StepSeconds(0.5);
-    EXPECT_EQ(manager->moveMapEffect->warpCount, warps + 1);
+    EXPECT_EQ(StageScreens::Of(*manager).moveMapEffect->warpCount, warps + 1);
     EXPECT_EQ(StageManager::Instance().currentStageType, StageType::stage);
 }
 
@@ -224,13 +226,13 @@ TEST_F(FieldEntryTest, ATownPortalLeadsIntoTheFieldAndAButtonPortalBack) {
     Teleport(engine::Vector2(back->transform()->position()));
     world->StepSeconds(0.2);
     EXPECT_EQ(StageManager::Instance().stageIndex, 2) << "a button portal waits for its button";
-    manager->playerController->OnClickTalk();
+    HudScreens::Of(*manager).playerController->OnClickTalk();
     EXPECT_EQ(StageManager::Instance().currentStageType, StageType::stage);
     EXPECT_EQ(PlayerAt(), engine::Vector2(-154, 200));
 }
 
 TEST_F(FieldEntryTest, TheStageBarNamesTheTownThenTheFieldThroughThePortalAndTheTownAgainOnTheWayBack) {
-    DungeonScreens::Get().stageStatus = UIStageStatus::Create(manager->transform());
+    DungeonScreens::Of(*GameUIManager::Instance()).stageStatus = UIStageStatus::Create(manager->transform());
     const std::string town = GameUtil::GetLocalizedText("MapName_45");
     const std::string meadow = GameUtil::GetLocalizedText("Map_FieldName_1");
     ASSERT_NE(town, meadow);

@@ -11,6 +11,7 @@
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/stage_manager.hpp"
+#include "game/stage/ui/stage_screens.hpp"
 #include "game/stage/ui/ui_minimap_controller.hpp"
 #include "game/stage/ui/ui_minimap_picture.hpp"
 #include "game/ui/game_ui_manager.hpp"
@@ -64,7 +65,7 @@ TEST_F(MinimapPictureTest, InTownTheMinimapShowsTheStreetsAndHousesAroundTheTame
     ASSERT_TRUE(town) << "the open world has its town";
     ASSERT_TRUE(StageManager::Instance().EnterStageField({town->SpawnPosition.x, town->SpawnPosition.y, 0}, true));
     StepUntil([] { return false; }, 2);
-    UIMinimapController& minimap = *GameUIManager::Instance()->minimapController;
+    UIMinimapController& minimap = *StageScreens::Get().minimapController;
     const std::set<uint32_t> around = GroundColours(minimap);
     EXPECT_GE(around.size(), 4u) << "the ground around the tamer reads as more than a plain square";
 

@@ -13,6 +13,7 @@
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/other_player.hpp"
 #include "game/stage/spawners/special_monster_spawner.hpp"
+#include "game/stage/ui/stage_screens.hpp"
 #include "game/stage/ui/ui_minimap_controller.hpp"
 #include "game/stage/ui/ui_world_map.hpp"
 #include "game/town/npc.hpp"
@@ -26,11 +27,11 @@ class MinimapWorldMapTest : public stage_test::StageTest {
 protected:
     MinimapWorldMapTest() {
         minimap = UIMinimapController::Create(manager->transform());
-        manager->minimapController = minimap;
+        StageScreens::Of(*manager).minimapController = minimap;
         // The town's people came out before the minimap: it takes them in as the play screen's does.
         minimap->RegisterPresent(world->scene());
         worldMap = UIWorldMap::Create(manager->transform());
-        manager->worldMap = worldMap;
+        StageScreens::Of(*manager).worldMap = worldMap;
         spawner = world->Create("SpecialMonsterSpawner")->AddComponent<SpecialMonsterSpawner>();
         world->Step();
     }
@@ -85,11 +86,11 @@ TEST_F(MinimapWorldMapTest, VanishedEntitiesAreCleanedUpOnePerFrameAndTheirDotsP
     minimap->OnAddItem(a);
     ASSERT_EQ(minimap->iconItems.size(), others + 3) << "registering twice keeps one dot";
     // Entities that vanish without telling the minimap are cleaned up one a frame.
-    manager->minimapController = nullptr;
+    StageScreens::Of(*manager).minimapController = nullptr;
     engine::Object::Destroy(a->gameObject());
     engine::Object::Destroy(b->gameObject());
     world->Step();
-    manager->minimapController = minimap;
+    StageScreens::Of(*manager).minimapController = minimap;
     EXPECT_EQ(minimap->iconItems.size(), others + 3) << "gone only at the end of the frame";
     world->Step();
     EXPECT_EQ(minimap->iconItems.size(), others + 2);

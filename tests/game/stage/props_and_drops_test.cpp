@@ -16,6 +16,8 @@
 #include "game/props/item_drop.hpp"
 #include "game/props/prop_gate.hpp"
 #include "game/props/scriptable_prop.hpp"
+#include "game/props/ui/prop_screens.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/tween/property_tweens.hpp"
 #include "tests/game/missions/mission_test_tables.hpp"
 #include "tests/game/stage/stage_fixture.hpp"
@@ -53,11 +55,11 @@ TEST_F(PropsAndDropsTest, AGateSetsTheRespawnPointAndTravelsToAnotherOpenGate) {
     player->respawnKey = 5;
     Teleport(engine::Vector2(gate->transform()->position()));
     world->StepSeconds(0.5);
-    ASSERT_TRUE(manager->playerController->EnableTalkCollision());
-    EXPECT_TRUE(manager->playerController->IsShowTalkButton()) << "the talk button has slid in";
-    EXPECT_EQ(manager->playerController->slots[0].txt_talk->text(),
+    ASSERT_TRUE(HudScreens::Of(*manager).playerController->EnableTalkCollision());
+    EXPECT_TRUE(HudScreens::Of(*manager).playerController->IsShowTalkButton()) << "the talk button has slid in";
+    EXPECT_EQ(HudScreens::Of(*manager).playerController->slots[0].txt_talk->text(),
               GameUtil::GetLocalizedText("UIConst_PlayerController_10"));
-    manager->playerController->OnClickTalk();
+    HudScreens::Of(*manager).playerController->OnClickTalk();
     EXPECT_EQ(player->respawnKey, 0);
     EXPECT_EQ(messages().back(), GameUtil::GetLocalizedText("PropGate_10"));
     const auto& options = MissionScreens::Get().dialogue->request.entries;
@@ -127,7 +129,7 @@ TEST_F(PropsAndDropsTest, ADropFliesOutWaitsFliesInAndIsAnnouncedOnce) {
     EXPECT_FALSE(drop->gameObject()->activeSelf()) << "back in the pool";
     EXPECT_EQ(GameObjectPool::Instance()->IdleCount(ItemDrop::PoolKey), 1u);
     world->Step(2);
-    const auto rows = manager->itemPickupAlarm->ShownSlots();
+    const auto rows = PropScreens::Of(*manager).itemPickupAlarm->ShownSlots();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]->text, gold->GetName() + " x " + NumberText::Format(25));
     ASSERT_TRUE(rows[0]->txt_name) << "the row copy keeps its label";
@@ -169,7 +171,7 @@ TEST_F(PropsAndDropsTest, EachDropKindShowsItsGroundPictureAndAPooledDropForgets
 }
 
 TEST_F(PropsAndDropsTest, RepeatedPickupsWaitingInTheQueueAddUp) {
-    ItemPickupAlarm* alarm = manager->itemPickupAlarm.get();
+    ItemPickupAlarm* alarm = PropScreens::Of(*manager).itemPickupAlarm.get();
     for (int i = 0; i < 4; ++i) alarm->PickupItem(PickupKind::Contents, 10 + i, "Item" + std::to_string(i), {}, 1);
     for (int i = 0; i < 5; ++i) alarm->PickupItem(PickupKind::Contents, 99, "Gold", {}, 2);
     world->Step(4);
@@ -184,7 +186,7 @@ TEST_F(PropsAndDropsTest, RepeatedPickupsWaitingInTheQueueAddUp) {
 }
 
 TEST_F(PropsAndDropsTest, ARowSlidesAndFadesInAndOutAndItsPlaceIsFreeOnlyOnceItHasFaded) {
-    ItemPickupAlarm* alarm = manager->itemPickupAlarm.get();
+    ItemPickupAlarm* alarm = PropScreens::Of(*manager).itemPickupAlarm.get();
     alarm->PickupItem(PickupKind::Contents, 7, "Herb", {}, 1);
     world->Step(1);
     const auto rows = alarm->ShownSlots();

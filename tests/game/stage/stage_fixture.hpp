@@ -15,16 +15,19 @@
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
+#include "game/props/ui/prop_screens.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/spawners/uce_area_mob_spawner.hpp"
 #include "game/stage/stage_manager.hpp"
+#include "game/stage/ui/stage_screens.hpp"
 #include "game/stage/world_maps.hpp"
 #include "game/startup/ui/play_screen.hpp"
 #include "game/town/scriptable_npc.hpp"
 #include "game/town/scriptable_pedlar.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
 namespace stage_test {
@@ -48,11 +51,11 @@ protected:
         engine::GameObject* ui = world->Create("UI");
         manager = ui->AddComponent<game::GameUIManager>();
         game::GameUIManager::SetInstance(manager);
-        manager->playerController = game::UIPlayerController::Create(ui->transform());
-        manager->playerController->Open();
-        manager->moveMapEffect = ui->AddComponent<game::MoveMapEffect>();
-        game::MissionScreens::Get().dialogue = ui->AddComponent<game::UIDialogue>();
-        manager->itemPickupAlarm = game::ItemPickupAlarm::Create(ui->transform());
+        game::HudScreens::Of(*manager).playerController = game::UIPlayerController::Create(ui->transform());
+        game::HudScreens::Of(*manager).playerController->Open();
+        game::StageScreens::Of(*manager).moveMapEffect = ui->AddComponent<game::MoveMapEffect>();
+        game::MissionScreens::Of(*game::GameUIManager::Instance()).dialogue = ui->AddComponent<game::UIDialogue>();
+        game::PropScreens::Of(*manager).itemPickupAlarm = game::ItemPickupAlarm::Create(ui->transform());
         for (int key : {1, 2, 3, 4, 9, 10, 20000, 20001, 301, 302}) AddMonster(key);
         player = MakeLocalPlayer({-200, 200});
         player->level = 12;

@@ -24,6 +24,7 @@
 #include "game/monsters/monster.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/bottom/ui_bottom_menu_tab.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
@@ -31,6 +32,7 @@
 #include "game/startup/ui/play_screen.hpp"
 #include "game/startup/ui/ui_game_exit_popup.hpp"
 #include "game/town/npc.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/ui_player_controller.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"
 
@@ -103,7 +105,7 @@ protected:
 
     static game::UIBottom* Bottom() {
         game::GameUIManager* ui = game::GameUIManager::Instance();
-        return ui ? ui->bottom.get() : nullptr;
+        return ui ? game::PanelScreens::Of(*ui).bottom.get() : nullptr;
     }
     bool TapTab(game::BottomTabType tab) {
         game::UIBottom* bottom = Bottom();
@@ -240,7 +242,7 @@ protected:
         if (!WalkTo(
                 tamer, [&] { return At(&npc); }, 1.0f))
             return false;
-        game::UIPlayerController* controls = game::GameUIManager::Instance()->playerController.get();
+        game::UIPlayerController* controls = game::HudScreens::Get().playerController.get();
         if (!StepUntil([&] { return controls->isShowTalkButton; }, 3)) return false;
         return Tap(ControllerButton("btn_talk")) && Dialogue().isOpen;
     }
@@ -269,14 +271,18 @@ protected:
     // The tracker's objective line on a row, and the line it shows for a mission item.
     static std::string TrackerLine(int row) {
         game::GameUIManager* ui = game::GameUIManager::Instance();
-        if (!ui || !ui->leftWindow || !ui->leftWindow->leftMission->IsShow()) return "(tracker hidden)";
-        engine::Transform* content = ui->leftWindow->leftMission->content.get();
+        if (!ui || !game::HudScreens::Of(*ui).leftWindow ||
+            !game::HudScreens::Of(*ui).leftWindow->leftMission->IsShow())
+            return "(tracker hidden)";
+        engine::Transform* content = game::HudScreens::Of(*ui).leftWindow->leftMission->content.get();
         if (row >= content->childCount()) return "(no row " + std::to_string(row) + ")";
         return content->GetChild(row)->gameObject()->GetComponent<game::UILeftMissionSlot>()->txt_missionName->text();
     }
     static int TrackerRows() {
         game::GameUIManager* ui = game::GameUIManager::Instance();
-        return ui && ui->leftWindow ? ui->leftWindow->leftMission->content->childCount() : 0;
+        return ui && game::HudScreens::Of(*ui).leftWindow
+                   ? game::HudScreens::Of(*ui).leftWindow->leftMission->content->childCount()
+                   : 0;
     }
     static std::string Objective(int32_t itemKey, bool report = false) {
         const game::BaseMissionItemInfo* item = game::ScriptableMissionItem::Instance().Find(itemKey);

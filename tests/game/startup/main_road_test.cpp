@@ -20,12 +20,14 @@
 #include "game/monsters/summon.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip_default.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_equip_popup.hpp"
 #include "game/panel/ui/popups/ui_summon_popup.hpp"
 #include "game/panel/ui/stat/ui_bottom_stat.hpp"
 #include "game/panel/ui/summon/ui_bottom_summon.hpp"
 #include "game/props/prop_portal.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
+#include "game/props/ui/prop_screens.hpp"
 #include "game/shop/scriptable_shop.hpp"
 #include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_daily_reward.hpp"
@@ -49,7 +51,8 @@ class MainRoadScenarioTest : public road_test::MainRoadTest {
 protected:
     static bool PickUpShown() {
         GameUIManager* ui = GameUIManager::Instance();
-        return ui && ui->itemPickupAlarm && !ui->itemPickupAlarm->ShownSlots().empty();
+        return ui && PropScreens::Of(*ui).itemPickupAlarm &&
+               !PropScreens::Of(*ui).itemPickupAlarm->ShownSlots().empty();
     }
     static engine::ui::EventSystem& Events() {
         return engine::ui::UISystem::Of(&engine::SceneManager::GetActiveScene())->eventSystem();
@@ -180,7 +183,7 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     auto* weaponList = dynamic_cast<UIBottomEquip_default*>(equipPage->contents[0].get());
     ASSERT_TRUE(weaponList && !weaponList->slots.empty());
     ASSERT_TRUE(TapAndStep(Named(weaponList->slots[0].get(), "btn_slot")));
-    UIEquipPopup* equipPopup = ui->equipPopup.get();
+    UIEquipPopup* equipPopup = PanelScreens::Of(*ui).equipPopup.get();
     ASSERT_TRUE(equipPopup->IsShow());
     const int64_t price = ScriptableWeapon::GetLevelUpPrice(firstWeapon.grade, firstWeapon.tier, 1);
     const int64_t stones = tamer->enchantStone;
@@ -208,7 +211,7 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     };
     const int32_t companion = 4;
     ASSERT_TRUE(tamer->HasAttachSummonSlot(companion));
-    UISummonPopup* summonPopup = ui->summonPopup.get();
+    UISummonPopup* summonPopup = PanelScreens::Of(*ui).summonPopup.get();
     ASSERT_TRUE(TapAndStep(Named(entryOf(companion), "btn_slot")));
     ASSERT_TRUE(summonPopup->IsShow());
     ASSERT_TRUE(TapAndStep(summonPopup->btn_attachButton->gameObject()));

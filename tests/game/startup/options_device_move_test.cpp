@@ -6,6 +6,7 @@
 #include "game/save/local_database.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/ui/alarm_popup.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "protocol/typed_value.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"
 
@@ -21,13 +22,14 @@ protected:
     bool ConfirmTheMove() {
         game::UIOption* options = game::UIOption::instance().get();
         GameUIManager* ui = GameUIManager::Instance();
-        if (!options || !ui || !ui->alarmPopup) return false;
+        if (!options || !ui || !game::HudScreens::Of(*ui).alarmPopup) return false;
         if (!Tap(ButtonIn(options->gameObject(), "btn_changeDevice"))) return false;
         world->Step();
-        if (!ui->alarmPopup->IsOpen() ||
-            ui->alarmPopup->txt_desc->text() != game::GameUtil::GetLocalizedText("UIConst_Option_36"))
+        if (!game::HudScreens::Of(*ui).alarmPopup->IsOpen() ||
+            game::HudScreens::Of(*ui).alarmPopup->txt_desc->text() !=
+                game::GameUtil::GetLocalizedText("UIConst_Option_36"))
             return false;
-        return Tap(ButtonIn(ui->alarmPopup->gameObject(), "btn_confirm"));
+        return Tap(ButtonIn(game::HudScreens::Of(*ui).alarmPopup->gameObject(), "btn_confirm"));
     }
 };
 

@@ -22,6 +22,7 @@
 #include "game/startup/ui/ui_option.hpp"
 #include "game/town/npc.hpp"
 #include "game/ui/alarm_popup.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/system_message.hpp"
 #include "protocol/operations.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"
@@ -51,7 +52,7 @@ protected:
     }
 
     static UIOption& Options() { return *UIOption::instance(); }
-    static game::UIAlarmPopup& Alarm() { return *GameUIManager::Instance()->alarmPopup; }
+    static game::UIAlarmPopup& Alarm() { return *game::HudScreens::Get().alarmPopup; }
     bool OpenOptions() {
         if (!OpenMenuAndTap("btn_option")) return false;
         world->Step();
@@ -213,7 +214,7 @@ std::vector<std::string> TextsOf(const char* language, const std::vector<std::st
 TEST_F(OptionsSupportTest, CraftingTabsAndLabelsWhoseWordsOtherTermsShareReadTheirOwnTermsAfterEachSwitch) {
     StartService();
     ASSERT_TRUE(EnterPlay("Options3"));
-    game::CraftingScreens& ui = game::CraftingScreens::Get();
+    const game::CraftingScreens& ui = game::CraftingScreens::Get();
     // "물약" and "소환석" are also an item's name, which reads "Potion" and "Summon Stone" in English.
     const std::vector<std::string> craft = {"UIConst_CraftPopup_Tab_0", "UIConst_CraftPopup_Tab_1",
                                             "UIConst_CraftPopup_Tab_2"};

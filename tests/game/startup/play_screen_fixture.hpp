@@ -10,9 +10,11 @@
 #include "engine/ui/button.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/startup/ui/play_screen.hpp"
+#include "game/startup/ui/startup_screens.hpp"
 #include "game/startup/ui/top_menu_ui.hpp"
 #include "game/startup/ui/ui_game_exit_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/ui_player_controller.hpp"
 #include "tests/game/startup/startup_fixture.hpp"
 
@@ -66,12 +68,14 @@ protected:
     // A button of the top menu, and a tap on it with the menu opened first when it is closed.
     static engine::GameObject* MenuButton(const char* name) {
         game::GameUIManager* ui = game::GameUIManager::Instance();
-        return ui && ui->topMenu ? ButtonIn(ui->topMenu->gameObject(), name) : nullptr;
+        return ui && game::StartupScreens::Of(*ui).topMenu
+                   ? ButtonIn(game::StartupScreens::Of(*ui).topMenu->gameObject(), name)
+                   : nullptr;
     }
     bool OpenMenuAndTap(const char* name) {
         game::GameUIManager* ui = game::GameUIManager::Instance();
-        if (!ui || !ui->topMenu) return false;
-        if (!ui->topMenu->isMenuOpen && !Tap(MenuButton("btn_menu"))) return false;
+        if (!ui || !game::StartupScreens::Of(*ui).topMenu) return false;
+        if (!game::StartupScreens::Of(*ui).topMenu->isMenuOpen && !Tap(MenuButton("btn_menu"))) return false;
         StepUntil([] { return false; }, 0.3);
         return Tap(MenuButton(name));
     }
@@ -94,8 +98,10 @@ protected:
     // A button of the player controller's panel.
     static engine::GameObject* ControllerButton(const char* name) {
         game::GameUIManager* ui = game::GameUIManager::Instance();
-        if (!ui || !ui->playerController || ui->playerController->slots.empty()) return nullptr;
-        return ButtonIn(ui->playerController->slots[0].obj_panel.get(), name);
+        if (!ui || !game::HudScreens::Of(*ui).playerController ||
+            game::HudScreens::Of(*ui).playerController->slots.empty())
+            return nullptr;
+        return ButtonIn(game::HudScreens::Of(*ui).playerController->slots[0].obj_panel.get(), name);
     }
 };
 

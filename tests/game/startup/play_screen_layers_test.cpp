@@ -15,6 +15,7 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/camera/ui/camera_screens.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
 #include "game/chat/ui/ui_chatting.hpp"
 #include "game/chat/ui/ui_chatting_simple.hpp"
@@ -28,17 +29,21 @@
 #include "game/monsters/monster.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/bottom/ui_bottom_menu_tab.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
+#include "game/props/ui/prop_screens.hpp"
 #include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_shop_popup.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/ui/certify_login_ui.hpp"
+#include "game/startup/ui/startup_screens.hpp"
 #include "game/startup/ui/top_menu_ui.hpp"
 #include "game/startup/ui/ui_game_exit_popup.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/startup/ui/ui_season_reset_popup.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/system_message.hpp"
 #include "game/ui/ui_player_controller.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"
@@ -75,21 +80,21 @@ TEST_F(PlayScreenLayers, WindowsDrawOverThePlayControlsAndPopupsOverTheWindows) 
     GameUIManager* ui = GameUIManager::Instance();
     engine::Transform* uiRoot = ui->UIRootTransform()->transform();
 
-    const Layer controls[] = {{"player controller", ui->playerController.get()},
-                              {"top menu", ui->topMenu.get()},
+    const Layer controls[] = {{"player controller", HudScreens::Of(*ui).playerController.get()},
+                              {"top menu", StartupScreens::Of(*ui).topMenu.get()},
                               {"map-name bar", DungeonScreens::Get().stageStatus.get()},
                               {"boss bar", DungeonScreens::Get().stageStatus_boss.get()},
                               {"chat strip", UIChatting::instance()->simpleChatting.get()},
-                              {"left window", ui->leftWindow.get()}};
-    const Layer windows[] = {{"bottom panel", ui->bottom.get()},
+                              {"left window", HudScreens::Of(*ui).leftWindow.get()}};
+    const Layer windows[] = {{"bottom panel", PanelScreens::Of(*ui).bottom.get()},
                              {"shop", ShopScreens::Get().shopPopup.get()},
                              {"dialogue", MissionScreens::Get().dialogue.get()},
                              {"summon dungeon", DungeonScreens::Get().summonDungeonPopup.get()},
-                             {"options", ui->optionPopup.get()}};
-    const Layer popups[] = {{"idle screen", ui->cameraOff.get()},
+                             {"options", StartupScreens::Of(*ui).optionPopup.get()}};
+    const Layer popups[] = {{"idle screen", CameraScreens::Of(*ui).cameraOff.get()},
                             {"season notice", UISeasonResetPopup::instance().get()},
                             {"exit popup", UIGameExitPopup::Instance().get()},
-                            {"alarm popup", ui->alarmPopup.get()},
+                            {"alarm popup", HudScreens::Of(*ui).alarmPopup.get()},
                             {"system messages", UISystemMessage::Instance()}};
     for (const Layer& window : windows) {
         const int at = DrawnAt(uiRoot, window.component);
@@ -106,17 +111,20 @@ TEST_F(PlayScreenLayers, WindowsDrawOverThePlayControlsAndPopupsOverTheWindows) 
         }
     }
     // The top menu unfolds over the map-name bar and the boss bar.
-    EXPECT_GT(DrawnAt(uiRoot, ui->topMenu.get()), DrawnAt(uiRoot, DungeonScreens::Get().stageStatus.get()));
-    EXPECT_GT(DrawnAt(uiRoot, ui->topMenu.get()), DrawnAt(uiRoot, DungeonScreens::Get().stageStatus_boss.get()));
+    EXPECT_GT(DrawnAt(uiRoot, StartupScreens::Of(*ui).topMenu.get()),
+              DrawnAt(uiRoot, DungeonScreens::Get().stageStatus.get()));
+    EXPECT_GT(DrawnAt(uiRoot, StartupScreens::Of(*ui).topMenu.get()),
+              DrawnAt(uiRoot, DungeonScreens::Get().stageStatus_boss.get()));
     // The confirmation popup and the system messages answer the exit popup too.
-    EXPECT_LT(DrawnAt(uiRoot, UIGameExitPopup::Instance().get()), DrawnAt(uiRoot, ui->alarmPopup.get()));
-    EXPECT_LT(DrawnAt(uiRoot, ui->alarmPopup.get()), DrawnAt(uiRoot, UISystemMessage::Instance()));
+    EXPECT_LT(DrawnAt(uiRoot, UIGameExitPopup::Instance().get()),
+              DrawnAt(uiRoot, HudScreens::Of(*ui).alarmPopup.get()));
+    EXPECT_LT(DrawnAt(uiRoot, HudScreens::Of(*ui).alarmPopup.get()), DrawnAt(uiRoot, UISystemMessage::Instance()));
 }
 
 TEST_F(PlayScreenLayers, TheAccountSaveWarningAtTheStartOfPlayDrawsOverThePlayControls) {
     StartService();
     ASSERT_TRUE(EnterPlay("Layers5"));
-    ASSERT_TRUE(StepUntil([] { return GameUIManager::Instance() && GameUIManager::Instance()->playerController; }));
+    ASSERT_TRUE(StepUntil([] { return GameUIManager::Instance() && HudScreens::Get().playerController; }));
     world->Step(2);
     GameUIManager* ui = GameUIManager::Instance();
     const UIAccountSaveWarningPopup* warning = nullptr;
@@ -130,9 +138,9 @@ TEST_F(PlayScreenLayers, TheAccountSaveWarningAtTheStartOfPlayDrawsOverThePlayCo
         const engine::ui::Canvas* canvas = c->GetComponentInParent<engine::ui::Canvas>();
         return std::find(order.begin(), order.end(), canvas) - order.begin();
     };
-    ASSERT_LT(placeOf(ui->playerController.get()), static_cast<long>(order.size()));
+    ASSERT_LT(placeOf(HudScreens::Of(*ui).playerController.get()), static_cast<long>(order.size()));
     ASSERT_LT(placeOf(warning), static_cast<long>(order.size()));
-    EXPECT_GT(placeOf(warning), placeOf(ui->playerController.get()));
+    EXPECT_GT(placeOf(warning), placeOf(HudScreens::Of(*ui).playerController.get()));
 }
 
 using startup_test::Box;
@@ -158,12 +166,12 @@ TEST_F(PlayScreenLayers, TheRaisedChatStripLiesAboveTheOpenPanelWhosePagesFitInI
     ASSERT_TRUE(EnterPlay("Layers2"));
     ASSERT_TRUE(StepUntil([] {
         GameUIManager* ui = GameUIManager::Instance();
-        return ui && ui->bottom && ui->bottom->menuTab && UIChatting::instance() &&
+        return ui && PanelScreens::Of(*ui).bottom && PanelScreens::Of(*ui).bottom->menuTab && UIChatting::instance() &&
                DungeonScreens::Get().summonDungeonPopup;
     }));
     world->Step(2);
     GameUIManager* ui = GameUIManager::Instance();
-    UIBottom* bottom = ui->bottom.get();
+    UIBottom* bottom = PanelScreens::Of(*ui).bottom.get();
     UIChatting_Simple* strip = UIChatting::instance()->simpleChatting.get();
     ASSERT_TRUE(strip);
     const Box screen = BoxOf(ui->UIRootTransform()->gameObject());
@@ -209,14 +217,15 @@ TEST_F(PlayScreenLayers, PickUpNoticesKeepClearOfTheChatStripAndTheBottomPanelOp
     ASSERT_TRUE(EnterPlay("Layers3"));
     ASSERT_TRUE(StepUntil([] {
         GameUIManager* ui = GameUIManager::Instance();
-        return ui && ui->bottom && ui->bottom->menuTab && ui->itemPickupAlarm && UIChatting::instance();
+        return ui && PanelScreens::Of(*ui).bottom && PanelScreens::Of(*ui).bottom->menuTab &&
+               PropScreens::Of(*ui).itemPickupAlarm && UIChatting::instance();
     }));
     world->Step(2);
     GameUIManager* ui = GameUIManager::Instance();
-    UIBottom* bottom = ui->bottom.get();
+    UIBottom* bottom = PanelScreens::Of(*ui).bottom.get();
     UIChatting_Simple* strip = UIChatting::instance()->simpleChatting.get();
     ASSERT_TRUE(strip);
-    ItemPickupAlarm* alarm = ui->itemPickupAlarm.get();
+    ItemPickupAlarm* alarm = PropScreens::Of(*ui).itemPickupAlarm.get();
     const Box screen = BoxOf(ui->UIRootTransform()->gameObject());
 
     for (const bool open : {false, true}) {
@@ -237,7 +246,8 @@ TEST_F(PlayScreenLayers, PickUpNoticesKeepClearOfTheChatStripAndTheBottomPanelOp
         std::vector<Box> keepClear = {chat, BoxOf(bottom->menuTab->gameObject())};
         if (open) keepClear.push_back(BoxOf(bottom->panel.get()));
         // Nor do they hide the play controls' buttons (automatic play, items, talk).
-        for (auto* button : ui->playerController->gameObject()->GetComponentsInChildren<engine::ui::Button>(false))
+        for (auto* button :
+             HudScreens::Of(*ui).playerController->gameObject()->GetComponentsInChildren<engine::ui::Button>(false))
             keepClear.push_back(BoxOf(button->gameObject()));
         for (ItemPickupAlarmSlot* row : rows) {
             const Box box = BoxOf(row->gameObject());
@@ -256,12 +266,12 @@ TEST_F(PlayScreenLayers, BackFromADungeonThePanelReopensOnItsTabWithTheChatStrip
     ASSERT_TRUE(player);
     ASSERT_TRUE(StepUntil([] {
         GameUIManager* ui = GameUIManager::Instance();
-        return ui && ui->bottom && ui->bottom->menuTab && UIChatting::instance() &&
+        return ui && PanelScreens::Of(*ui).bottom && PanelScreens::Of(*ui).bottom->menuTab && UIChatting::instance() &&
                DungeonScreens::Get().summonDungeonPopup && DungeonScreens::Get().dungeonResultPopup;
     }));
     world->Step(2);
     GameUIManager* ui = GameUIManager::Instance();
-    UIBottom* bottom = ui->bottom.get();
+    UIBottom* bottom = PanelScreens::Of(*ui).bottom.get();
     UIChatting_Simple* strip = UIChatting::instance()->simpleChatting.get();
     ASSERT_TRUE(strip);
     StageManager& stage = StageManager::Instance();

@@ -8,6 +8,7 @@
 #include "engine/core/clock.hpp"
 #include "engine/ui/text.hpp"
 #include "game/data/game_util.hpp"
+#include "game/startup/ui/startup_screens.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/startup/ui/ui_review_popup.hpp"
 #include "game/ui/system_message.hpp"
@@ -65,7 +66,7 @@ TEST_F(TopBarTest, TheClockIsRewrittenEverySecondAndTheBatteryEveryFiveSeconds) 
 
 class ReviewTest : public startup_test::PlayScreenFlowTest {
 protected:
-    static UIReviewPopup& Review() { return *game::GameUIManager::Instance()->reviewPopup; }
+    static UIReviewPopup& Review() { return *game::StartupScreens::Get().reviewPopup; }
     // The minute's check comes due on the next frame.
     void CheckNow() {
         Review().reviewCheckTimer = UIReviewPopup::CheckInterval + 1;

@@ -8,6 +8,7 @@
 #include "game/missions/ui/dialogue/ui_dialogue.hpp"
 #include "game/town/npc.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/ui_player_controller.hpp"
 #include "tests/game/startup/main_road_fixture.hpp"
 
@@ -17,7 +18,7 @@ using namespace game;
 
 class TalkAndTaps : public road_test::MainRoadTest {
 protected:
-    static UIPlayerController& Controls() { return *GameUIManager::Instance()->playerController; }
+    static UIPlayerController& Controls() { return *HudScreens::Get().playerController; }
     static bool Offers(const Npc& npc) {
         const UIPlayerController::CollisionInfo* current = Controls().currentCollision();
         return Controls().isShowTalkButton && current && current->npc.get() == &npc;

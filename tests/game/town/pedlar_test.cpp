@@ -34,7 +34,7 @@ protected:
         ScriptablePedlar::ResetForTests();
         BackEndServerManager::EventCache.pedlarOff = 0;
         shop = UINpcShop::Create(manager->transform());
-        ShopScreens::Get().npcShop = shop;
+        ShopScreens::Of(*GameUIManager::Instance()).npcShop = shop;
         shop->Initialize();
         // The play world places the one spawner of the scene.
         spawner = PedlarSpawner::Instance.get();

@@ -11,6 +11,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "game/ui/button_click_event.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "tests/game/ui/uifw_fixture.hpp"
 
 using namespace game;
@@ -56,7 +57,7 @@ TEST_F(AlarmPopupTest, ButtonsAndCloseAllFollowTheClosableFlag) {
         {"confirm closes a popup that is not closable", false, true, false, true, false},
     };
     GameUIManager* manager = Make("GameUIManager")->AddComponent<GameUIManager>();
-    manager->alarmPopup = popup;
+    HudScreens::Of(*manager).alarmPopup = popup;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int called = 0;

@@ -7,6 +7,7 @@
 #include "game/camera/camera_mmo2d.hpp"
 #include "game/chat/ui/ui_chatting.hpp"
 #include "game/chat/ui/ui_detail_chatting.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "tests/game/ui/uifw_fixture.hpp"
 
 using namespace game;
@@ -25,7 +26,7 @@ protected:
         follow = cam->AddComponent<CameraMMO2D>();
 
         manager = world.Create("GameUIManager")->AddComponent<GameUIManager>();
-        manager->bottom = world.Create("bottom")->AddComponent<UIBottom>();
+        PanelScreens::Of(*manager).bottom = world.Create("bottom")->AddComponent<UIBottom>();
         chat = world.Create("chat")->AddComponent<UIChatting>();
         UIChatting::instance() = chat;
         chat->detailChatting = world.Create("detail")->AddComponent<UIDetailChatting>();
@@ -36,7 +37,7 @@ protected:
     ~CameraOffsetTest() override { CameraMMO2D::ResetForTests(); }
 
     void Set(bool bottomShown, bool chatOpen) {
-        manager->bottom->isShow = bottomShown;
+        PanelScreens::Of(*manager).bottom->isShow = bottomShown;
         chatPanel->SetActive(chatOpen);
     }
 

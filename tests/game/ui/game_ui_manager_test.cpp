@@ -8,6 +8,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
 #include "game/backend/ranking_records.hpp"
+#include "game/camera/ui/camera_screens.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
 #include "game/core/screens/game_screens.hpp"
 #include "game/crafting/ui/crafting_screens.hpp"
@@ -36,8 +37,10 @@
 #include "game/missions/ui/ui_mission_popup.hpp"
 #include "game/missions/ui/ui_mission_success_popup.hpp"
 #include "game/missions/ui/ui_sub_mission_popup.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/party/ui_party_popup.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
+#include "game/props/ui/prop_screens.hpp"
 #include "game/shop/ui/back_end_save_reward.hpp"
 #include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
@@ -51,8 +54,11 @@
 #include "game/shop/ui/ui_season_pass.hpp"
 #include "game/shop/ui/ui_shop_popup.hpp"
 #include "game/stage/client_map_event.hpp"
+#include "game/stage/ui/stage_screens.hpp"
+#include "game/startup/ui/startup_screens.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/button_click_event.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "tests/game/ui/uifw_fixture.hpp"
 
 using namespace game;
@@ -95,65 +101,65 @@ protected:
         engine::GameObject* go = Make("GameUIManager");
         go->SetActive(false);
         auto* m = go->AddComponent<GameUIManager>();
-        m->soundController = Add<SoundController>("soundController");
-        m->cameraOff = Add<UICameraOff>("cameraOff");
-        m->itemPickupAlarm = Add<ItemPickupAlarm>("itemPickupAlarm");
-        m->equipPopup = Add<UIEquipPopup>("equipPopup");
-        m->costumePopup = Add<UICostumePopup>("costumePopup");
-        m->summonPopup = Add<UISummonPopup>("summonPopup");
+        HudScreens::Of(*m).soundController = Add<SoundController>("soundController");
+        CameraScreens::Of(*m).cameraOff = Add<UICameraOff>("cameraOff");
+        PropScreens::Of(*m).itemPickupAlarm = Add<ItemPickupAlarm>("itemPickupAlarm");
+        PanelScreens::Of(*m).equipPopup = Add<UIEquipPopup>("equipPopup");
+        PanelScreens::Of(*m).costumePopup = Add<UICostumePopup>("costumePopup");
+        PanelScreens::Of(*m).summonPopup = Add<UISummonPopup>("summonPopup");
         DungeonScreens::Of(*m).stageStatus = Add<UIStageStatus>("stageStatus");
-        m->bottom = Add<UIBottom>("bottom");
-        m->moveMapEffect = Add<MoveMapEffect>("moveMapEffect");
-        m->sleepEffect = Add<SleepEffect>("sleepEffect");
+        PanelScreens::Of(*m).bottom = Add<UIBottom>("bottom");
+        StageScreens::Of(*m).moveMapEffect = Add<MoveMapEffect>("moveMapEffect");
+        CameraScreens::Of(*m).sleepEffect = Add<SleepEffect>("sleepEffect");
         ShopScreens::Of(*m).shopPopup = Add<UIShopPopup>("shopPopup");
         ShopScreens::Of(*m).gachaResultPopup = Add<UIGachaResultPopup>("gachaResultPopup");
-        m->optionPopup = Add<UIOption>("optionPopup");
+        StartupScreens::Of(*m).optionPopup = Add<UIOption>("optionPopup");
         DungeonScreens::Of(*m).damageRaceDungeonPopup = Add<UIDamageRaceDungeonPopup>("damageRaceDungeonPopup");
         DungeonScreens::Of(*m).summonDungeonPopup = Add<UISummonDungeonPopup>("summonDungeonPopup");
         DungeonScreens::Of(*m).dungeonResultPopup = Add<UIDungeonResultPopup>("dungeonResultPopup");
         DungeonScreens::Of(*m).dungeonMatchingPopup = Add<UIDungeonMatchingPopup>("dungeonMatchingPopup");
         ShopScreens::Of(*m).restorePackagePopup = Add<UIRestorePackagePopup>("restorePackagePopup");
         DungeonScreens::Of(*m).pvpDungeonPopup = Add<UIPvpDungeonPopup>("pvpDungeonPopup");
-        m->topMenu = Add<TopMenuUI>("topMenu");
+        StartupScreens::Of(*m).topMenu = Add<TopMenuUI>("topMenu");
         ShopScreens::Of(*m).packageDetail = Add<UIShopPopup_packageDetail>("packageDetail");
         ShopScreens::Of(*m).seasonPass = Add<UISeasonPass>("seasonPass");
         ShopScreens::Of(*m).offlineRewardPopup = Add<UIOfflineRewardPopup>("offlineRewardPopup");
         CraftingScreens::Of(*m).mixMonsterPopup = Add<UIMixMonsterPopup>("mixMonsterPopup");
         DungeonScreens::Of(*m).pvpMatchingPopup = Add<UIPvpMatchingPopup>("pvpMatchingPopup");
-        m->playerController = Add<UIPlayerController>("playerController");
+        HudScreens::Of(*m).playerController = Add<UIPlayerController>("playerController");
         CraftingScreens::Of(*m).itemSettingPopup = Add<UIItemSettingPopup>("itemSettingPopup");
-        m->leftWindow = Add<UILeftWindow>("leftWindow");
-        m->partyPopup = Add<PartyPopupProbe>("partyPopup");
+        HudScreens::Of(*m).leftWindow = Add<UILeftWindow>("leftWindow");
+        PanelScreens::Of(*m).partyPopup = Add<PartyPopupProbe>("partyPopup");
         MissionScreens::Of(*m).dialogue = Add<UIDialogue>("dialogue");
-        m->minimapController = Add<UIMinimapController>("minimapController");
+        StageScreens::Of(*m).minimapController = Add<UIMinimapController>("minimapController");
         CraftingScreens::Of(*m).craftPopup = Add<UICraftPopup>("craftPopup");
         ShopScreens::Of(*m).commonRewardPopup = Add<UICommonRewardPopup>("commonRewardPopup");
         ShopScreens::Of(*m).npcShop = Add<UINpcShop>("npcShop");
-        m->cardDetailPopup = Add<UICardDetailPopup>("cardDetailPopup");
-        m->contentItemDetailPopup = Add<UIContentItemDetailPopup>("contentItemDetailPopup");
+        PanelScreens::Of(*m).cardDetailPopup = Add<UICardDetailPopup>("cardDetailPopup");
+        PanelScreens::Of(*m).contentItemDetailPopup = Add<UIContentItemDetailPopup>("contentItemDetailPopup");
         CraftingScreens::Of(*m).cardBoxDetailPopup = Add<UICardBoxDetailPopup>("cardBoxDetailPopup");
-        m->missionRelicDetailPopup = Add<UIMissionRelicDetailPopup>("missionRelicDetailPopup");
+        PanelScreens::Of(*m).missionRelicDetailPopup = Add<UIMissionRelicDetailPopup>("missionRelicDetailPopup");
         CraftingScreens::Of(*m).skillItemDetailPopup = Add<UISkillItemDetailPopup>("skillItemDetailPopup");
         GuideScreens::Of(*m).guideDialogue = Add<UIGuideDialogue>("guideDialogue");
         GuideScreens::Of(*m).guideMessage = Add<UIGuideMessage>("guideMessage");
-        m->reviewPopup = Add<UIReviewPopup>("reviewPopup");
-        m->accountSaveWarningPopup = Add<UIAccountSaveWarningPopup>("accountSaveWarningPopup");
+        StartupScreens::Of(*m).reviewPopup = Add<UIReviewPopup>("reviewPopup");
+        StartupScreens::Of(*m).accountSaveWarningPopup = Add<UIAccountSaveWarningPopup>("accountSaveWarningPopup");
         ShopScreens::Of(*m).backEndSaveReward = Add<BackEndSaveReward>("backEndSaveReward");
         ShopScreens::Of(*m).dailyReward = Add<UIDailyReward>("dailyReward");
         MissionScreens::Of(*m).missionPopup = Add<UIMissionPopup>("missionPopup");
         MissionScreens::Of(*m).dialogueDetailMissionPopup =
             Add<DialogueDetailMissionPopup>("dialogueDetailMissionPopup");
         GuideScreens::Of(*m).guideManager = Add<UIGuideManager>("guideManager");
-        m->equipRelicListPopup = Add<UIEquipRelicListPopup>("equipRelicListPopup");
-        m->skillPopup = Add<UISkillPopup>("skillPopup");
+        PanelScreens::Of(*m).equipRelicListPopup = Add<UIEquipRelicListPopup>("equipRelicListPopup");
+        PanelScreens::Of(*m).skillPopup = Add<UISkillPopup>("skillPopup");
         ShopScreens::Of(*m).purchaseAuth = Add<UIPurchaseAuth>("purchaseAuth");
         DungeonScreens::Of(*m).fieldDungeonPopup = Add<UIFieldDungeonPopup>("fieldDungeonPopup");
         MissionScreens::Of(*m).subMissionPopup = Add<UISubMissionPopup>("subMissionPopup");
         CraftingScreens::Of(*m).monsterGetPopup = Add<UIMonsterGetPopup>("monsterGetPopup");
         MissionScreens::Of(*m).missionSuccessPopup = Add<UIMissionSuccessPopup>("missionSuccessPopup");
         MissionScreens::Of(*m).autoMoveAlarm = Add<UIAutoMoveAlarm>("autoMoveAlarm");
-        m->worldMap = Add<UIWorldMap>("worldMap");
-        m->alarmPopup = UIAlarmPopup::Create(root());
+        StageScreens::Of(*m).worldMap = Add<UIWorldMap>("worldMap");
+        HudScreens::Of(*m).alarmPopup = UIAlarmPopup::Create(root());
         UIServerInfo::instance() = Add<ServerInfoProbe>("UIServerInfo");
         UIEventPopup::instance() = Add<UIEventPopup>("UIEventPopup");
         return m;
@@ -204,8 +210,8 @@ TEST_F(GameUIManagerTest, EveryOperationOnAbsentScreensDoesNothing) {
 TEST_F(GameUIManagerTest, AScreenDestroyedLaterReadsAbsent) {
     GameUIManager* m = FullManager();
     m->gameObject()->SetActive(true);
-    engine::Object::DestroyImmediate(m->equipPopup->gameObject());
-    EXPECT_FALSE(m->equipPopup);
+    engine::Object::DestroyImmediate(PanelScreens::Of(*m).equipPopup->gameObject());
+    EXPECT_FALSE(PanelScreens::Of(*m).equipPopup);
     Calls().clear();
     m->CloseAllUI();
     EXPECT_EQ(Calls().front(), "UIPartyPopup.Close");
@@ -247,13 +253,14 @@ TEST_F(GameUIManagerTest, TheModelsRequestsReachTheScreensAndPassWithoutThem) {
 }
 
 TEST_F(GameUIManagerTest, ASubsystemsScreensLiveWithTheManagerThatKeepsThem) {
-    // With no play screen up, a set reads empty and forgets what is put in it.
-    ShopScreens::Get().npcShop = Add<UINpcShop>("npcShop");
-    EXPECT_FALSE(ShopScreens::Get().npcShop);
+    // With no play screen up, a set reads empty, and stays so for whoever holds it while it is asked for again.
+    const ShopScreens& none = ShopScreens::Get();
+    EXPECT_FALSE(none.npcShop);
     auto* first = Add<GameUIManager>("GameUIManager");
     auto* shop = Add<UINpcShop>("npcShop");
-    ShopScreens::Get().npcShop = shop;
-    EXPECT_EQ(ShopScreens::Of(*first).npcShop.get(), shop);
+    ShopScreens::Of(*first).npcShop = shop;
+    EXPECT_EQ(ShopScreens::Get().npcShop.get(), shop);
+    EXPECT_FALSE(none.npcShop);
     // A new play screen starts with none of the old one's screens, though they still live.
     auto* second = Add<GameUIManager>("GameUIManager");
     EXPECT_EQ(GameUIManager::Instance(), second);
@@ -261,7 +268,7 @@ TEST_F(GameUIManagerTest, ASubsystemsScreensLiveWithTheManagerThatKeepsThem) {
     EXPECT_EQ(ShopScreens::Of(*first).npcShop.get(), shop);
     // Shutting every window reaches the subsystems' screens.
     UICraftPopup* craft = UICraftPopup::Create(root());
-    CraftingScreens::Get().craftPopup = craft;
+    CraftingScreens::Of(*second).craftPopup = craft;
     craft->Open();
     ASSERT_TRUE(craft->IsShow());
     second->CloseAllUI();
@@ -305,7 +312,7 @@ TEST_F(GameUIManagerTest, NetworkCheckEveryFiveSecondsShowsAMessageWhenOffline) 
 TEST_F(GameUIManagerTest, ButtonClicksPlayTheClickSoundThroughTheManager) {
     auto* m = Add<GameUIManager>("GameUIManager");
     auto* sound = Add<uifw_test::SoundProbe>("sound");
-    m->soundController = sound;
+    HudScreens::Of(*m).soundController = sound;
     engine::ui::Button* button = engine::ui::Controls::CreateButton(root(), "btn", "OK");
     auto* feel = button->gameObject()->AddComponent<ButtonClickEvent>();
     feel->button = button;

@@ -12,7 +12,9 @@
 #include "game/panel/ui/summon/ui_bottom_summon.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
+#include "game/props/ui/prop_screens.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 
 namespace game {
 
@@ -20,14 +22,14 @@ namespace {
 
 void MoveScreensAside(bool raised) {
     GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->playerController) {
+    if (ui && HudScreens::Of(*ui).playerController) {
         if (raised)
-            ui->playerController->Close();
+            HudScreens::Of(*ui).playerController->Close();
         else
-            ui->playerController->Open();
+            HudScreens::Of(*ui).playerController->Open();
     }
     if (UIChatting* chat = UIChatting::instance().get()) chat->SetSimpleChatBottomUIPosition(raised);
-    if (ui && ui->itemPickupAlarm) ui->itemPickupAlarm->SetBottomUIPosition(raised);
+    if (ui && PropScreens::Of(*ui).itemPickupAlarm) PropScreens::Of(*ui).itemPickupAlarm->SetBottomUIPosition(raised);
     if (ui) ui->RefreshCameraOffset();
 }
 

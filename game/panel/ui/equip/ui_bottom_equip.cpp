@@ -20,6 +20,7 @@
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/widget_kit.hpp"
 
 namespace game {
@@ -78,12 +79,12 @@ void UIBottomEquip::OnClickAllMix() {
     const char* term = currentTab == 0 ? "UIConst_BottomEquip_1" : currentTab == 1 ? "UIConst_BottomEquip_2" : nullptr;
     if (!term) return;
     GameUIManager* ui = GameUIManager::Instance();
-    if (!ui || !ui->alarmPopup) return;
+    if (!ui || !HudScreens::Of(*ui).alarmPopup) return;
     engine::Ref<UIBottomEquip> self(this);
-    ui->alarmPopup->Open(GameUtil::GetLocalizedText("UIConst_Common_3"), GameUtil::GetLocalizedText(term), true,
-                         [self] {
-                             if (self) self->MixAll();
-                         });
+    HudScreens::Of(*ui).alarmPopup->Open(GameUtil::GetLocalizedText("UIConst_Common_3"),
+                                         GameUtil::GetLocalizedText(term), true, [self] {
+                                             if (self) self->MixAll();
+                                         });
 }
 
 void UIBottomEquip::MixAll() {

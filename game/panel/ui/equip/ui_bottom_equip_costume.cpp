@@ -21,6 +21,7 @@
 #include "game/data/scriptable_costume.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/panel/ui/equip/equip_slot_list.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_costume_popup.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
@@ -128,7 +129,7 @@ void UIBottomEquip_costume::OnClickSlot(const EquipInfo* info) {
     for (size_t p = 0; p < records.size(); ++p) {
         if (!records[p] || records[p]->intKey != info->intKey) continue;
         GameUIManager* ui = GameUIManager::Instance();
-        if (ui && ui->costumePopup) ui->costumePopup->Open(static_cast<int32_t>(p));
+        if (ui && PanelScreens::Of(*ui).costumePopup) PanelScreens::Of(*ui).costumePopup->Open(static_cast<int32_t>(p));
         return;
     }
 }

@@ -17,6 +17,7 @@
 #include "game/core/player/player.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/panel/ui/equip/equip_slot_list.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_equip_popup.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
@@ -152,7 +153,8 @@ void OpenEquipPopupOn(EquipType type, const EquipInfo* info) {
     for (size_t p = 0; p < records.size(); ++p) {
         if (!records[p] || records[p]->intKey != info->intKey) continue;
         GameUIManager* ui = GameUIManager::Instance();
-        if (ui && ui->equipPopup) ui->equipPopup->Open(type, static_cast<int32_t>(p));
+        if (ui && PanelScreens::Of(*ui).equipPopup)
+            PanelScreens::Of(*ui).equipPopup->Open(type, static_cast<int32_t>(p));
         return;
     }
 }

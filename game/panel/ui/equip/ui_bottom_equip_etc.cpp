@@ -24,6 +24,7 @@
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/widget_kit.hpp"
@@ -273,15 +274,15 @@ void UIBottomEquip_etc::OnClickEntry(ItemType kind, int32_t key) {
     Player* player = Player::localPlayer.get();
     GameUIManager* ui = GameUIManager::Instance();
     if (!player || !ui) return;
-    UIContentItemDetailPopup* detail = ui->contentItemDetailPopup.get();
+    UIContentItemDetailPopup* detail = PanelScreens::Of(*ui).contentItemDetailPopup.get();
     auto general = [detail](ItemInfoPtr item, const SpriteRef& icon, const std::string& name, const std::string& desc,
                             bool usable) {
         if (detail) detail->OpenMissionItem(std::move(item), icon, name, desc, 1, 1, usable);
     };
     switch (kind) {
         case ItemType::monsterCard:
-            if (ui->cardDetailPopup)
-                ui->cardDetailPopup->Open(ScriptableMonster::Instance().FindMonsterInfo(key), true);
+            if (PanelScreens::Of(*ui).cardDetailPopup)
+                PanelScreens::Of(*ui).cardDetailPopup->Open(ScriptableMonster::Instance().FindMonsterInfo(key), true);
             return;
         case ItemType::missionItem:
             if (detail) detail->OpenMissionItem(key);

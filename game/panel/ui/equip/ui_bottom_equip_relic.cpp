@@ -1,6 +1,7 @@
 #include "game/panel/ui/equip/ui_bottom_equip_relic.hpp"
 
 #include "engine/core/game_object.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
@@ -9,13 +10,13 @@ namespace game {
 void UIBottomEquip_missionRelic::Open() {
     UIBottomEquip_base::Open();
     GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->equipRelicListPopup) ui->equipRelicListPopup->Open(shownCheck);
+    if (ui && PanelScreens::Of(*ui).equipRelicListPopup) PanelScreens::Of(*ui).equipRelicListPopup->Open(shownCheck);
 }
 
 void UIBottomEquip_missionRelic::Close() {
     UIBottomEquip_base::Close();
     GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->equipRelicListPopup) ui->equipRelicListPopup->Close();
+    if (ui && PanelScreens::Of(*ui).equipRelicListPopup) PanelScreens::Of(*ui).equipRelicListPopup->Close();
 }
 
 UIBottomEquip_missionRelic* UIBottomEquip_missionRelic::Create(engine::Transform* parent) {

@@ -21,6 +21,7 @@
 #include "game/data/costume_info.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_costume.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/social/ui/ui_user_info_popup.hpp"
 #include "game/stage/other_player.hpp"
@@ -136,7 +137,7 @@ UIPartyPopupSlot* UIPartyPopupSlot::Create(engine::Transform* parent, const char
 
 void UIPartyPopup::TryRefreshInstance() {
     GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->partyPopup) ui->partyPopup->TryRefresh_Party();
+    if (ui && PanelScreens::Of(*ui).partyPopup) PanelScreens::Of(*ui).partyPopup->TryRefresh_Party();
 }
 
 void UIPartyPopup::Open() {

@@ -14,6 +14,7 @@
 #include "game/panel/ui/popups/ui_equip_popup.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/system_message.hpp"
 #include "game/ui/widget_kit.hpp"
 
@@ -23,7 +24,8 @@ namespace {
 
 void Ask(const char* term, std::function<void()> confirmed) {
     GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->alarmPopup) ui->alarmPopup->Open(GameUtil::GetLocalizedText(term), true, std::move(confirmed));
+    if (ui && HudScreens::Of(*ui).alarmPopup)
+        HudScreens::Of(*ui).alarmPopup->Open(GameUtil::GetLocalizedText(term), true, std::move(confirmed));
 }
 
 }  // namespace

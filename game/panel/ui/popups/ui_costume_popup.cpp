@@ -18,6 +18,7 @@
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_relic.hpp"
 #include "game/missions/ui/level_up_icon_event.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_equip_popup.hpp"
 #include "game/panel/ui/popups/ui_summon_info_slot.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
@@ -242,8 +243,9 @@ bool UICostumePopup::OnClickLevelUpButton() {
 void UICostumePopup::OnClickDetail(int32_t rowIndex) {
     Player* player = Player::localPlayer.get();
     GameUIManager* ui = GameUIManager::Instance();
-    if (player && ui && ui->skillPopup)
-        ui->skillPopup->Opne(skillRows, player->Attack() * player->AttackAddPercent_NonBuff(), rowIndex);
+    if (player && ui && PanelScreens::Of(*ui).skillPopup)
+        PanelScreens::Of(*ui).skillPopup->Opne(skillRows, player->Attack() * player->AttackAddPercent_NonBuff(),
+                                               rowIndex);
 }
 
 void UICostumePopup::OnCostumeChanged(const ObserverMessage&) {

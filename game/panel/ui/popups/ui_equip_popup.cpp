@@ -24,6 +24,7 @@
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/button_click_event.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/press_button.hpp"
 #include "game/ui/widget_kit.hpp"
 
@@ -271,10 +272,10 @@ void UIEquipPopup::OnClickResetEquip() {
         return;
     }
     GameUIManager* ui = GameUIManager::Instance();
-    if (!ui || !ui->alarmPopup) return;
+    if (!ui || !HudScreens::Of(*ui).alarmPopup) return;
     engine::Ref<Player> who(player);
     engine::Ref<UIEquipPopup> self(this);
-    ui->alarmPopup->Open(GameUtil::GetLocalizedText("UIConst_EquipPopup_11"), true, [who, self] {
+    HudScreens::Of(*ui).alarmPopup->Open(GameUtil::GetLocalizedText("UIConst_EquipPopup_11"), true, [who, self] {
         if (who && self && self->equipInfo) who->ResetEnchantEquip(*self->equipInfo, self->equipType);
     });
 }

@@ -16,6 +16,7 @@
 #include "game/data/equip_info.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/startup/ui/ui_sprite_pivot_setter.hpp"
@@ -63,8 +64,8 @@ void UIEquipPopup_cardSlot::OnClickDetail() {
     // An empty slot has no card to show.
     if (!monsterInfo) return;
     GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->cardDetailPopup)
-        ui->cardDetailPopup->Open(monsterInfo, equipInfo, cardSlotIndex, CardDetailMode::detach);
+    if (ui && PanelScreens::Of(*ui).cardDetailPopup)
+        PanelScreens::Of(*ui).cardDetailPopup->Open(monsterInfo, equipInfo, cardSlotIndex, CardDetailMode::detach);
 }
 
 UIEquipPopup_cardSlot* UIEquipPopup_cardSlot::Create(engine::Transform* parent, const char* name) {
@@ -191,7 +192,8 @@ void UIEquipPopup_cardList::OnClickSlot(int32_t monsterKey) {
         return;
     }
     GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->cardDetailPopup) ui->cardDetailPopup->Open(monster, equipInfo, cardSlotIndex, CardDetailMode::attach);
+    if (ui && PanelScreens::Of(*ui).cardDetailPopup)
+        PanelScreens::Of(*ui).cardDetailPopup->Open(monster, equipInfo, cardSlotIndex, CardDetailMode::attach);
 }
 
 UIEquipPopup_cardList* UIEquipPopup_cardList::Create(engine::Transform* parent) {

@@ -16,6 +16,7 @@
 #include "game/dungeons/number_text.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/monsters/summon.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_summon_info_slot.hpp"
 #include "game/panel/ui/popups/ui_summon_popup_parts.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
@@ -192,10 +193,11 @@ void UISummonPopup::RefreshAttachText() {
 void UISummonPopup::OnClickDetail(int32_t rowIndex) {
     Player* player = Player::localPlayer.get();
     GameUIManager* ui = GameUIManager::Instance();
-    if (!player || !monsterInfo || !ui || !ui->skillPopup) return;
+    if (!player || !monsterInfo || !ui || !PanelScreens::Of(*ui).skillPopup) return;
     const SummonSlot* slot = player->FindSummonSlot(summonKey);
     const int32_t level = slot ? slot->level : 1;
-    ui->skillPopup->Opne(skillRows, player->Damage_NonBuff() * monsterInfo->attackRate.GetValue(level), rowIndex);
+    PanelScreens::Of(*ui).skillPopup->Opne(
+        skillRows, player->Damage_NonBuff() * monsterInfo->attackRate.GetValue(level), rowIndex);
 }
 
 // At the level cap a use would spend copies for nothing, and a spend the player refuses grants nothing.
@@ -234,8 +236,8 @@ void UISummonPopup::OnClickAttach() {
         const int32_t free = player->GetAttachEmptySummon_IntKeyToSlotIndex();
         if (free >= 0) {
             player->SetAttachSummonSlot(free, summonKey);
-        } else if (GameUIManager* ui = GameUIManager::Instance(); ui && ui->bottom) {
-            ui->bottom->StartAttachSlot(summonKey);
+        } else if (GameUIManager* ui = GameUIManager::Instance(); ui && PanelScreens::Of(*ui).bottom) {
+            PanelScreens::Of(*ui).bottom->StartAttachSlot(summonKey);
         }
     }
     Close();

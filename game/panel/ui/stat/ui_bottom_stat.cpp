@@ -18,10 +18,12 @@
 #include "game/missions/ui/level_up_icon_event.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip_costume.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/social/ui/ui_user_info_popup.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/hud_screens.hpp"
 #include "game/ui/press_button.hpp"
 #include "game/ui/widget_kit.hpp"
 
@@ -287,9 +289,9 @@ void UIBottomStat::ChangeAttachCostume(const AttachCostumeMessage& message) {
 
 void UIBottomStat::OnClickStatReset() {
     GameUIManager* ui = GameUIManager::Instance();
-    if (!ui || !ui->alarmPopup) return;
+    if (!ui || !HudScreens::Of(*ui).alarmPopup) return;
     engine::Ref<UIBottomStat> self(this);
-    ui->alarmPopup->Open(GameUtil::GetLocalizedText("UIConst_ResetStatDesc"), true, [self] {
+    HudScreens::Of(*ui).alarmPopup->Open(GameUtil::GetLocalizedText("UIConst_ResetStatDesc"), true, [self] {
         if (self) self->MoveToStatResetNpc();
     });
 }
@@ -306,7 +308,7 @@ void UIBottomStat::MoveToStatResetNpc() {
     }
     player->AutoMove(position, false);
     GameUIManager* ui = GameUIManager::Instance();
-    if (ui && ui->bottom) ui->bottom->Close();
+    if (ui && PanelScreens::Of(*ui).bottom) PanelScreens::Of(*ui).bottom->Close();
 }
 
 void UIBottomStat::OpenLocalUserStatusInfo() {

@@ -15,6 +15,7 @@
 #include "game/crafting/ui/crafting_screens.hpp"
 #include "game/crafting/ui/ui_mix_monster_popup.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_summon_popup.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/color_utils.hpp"
@@ -162,7 +163,7 @@ void UIBottomSummon::OnClickSlot(int32_t monsterKey) {
     GameUIManager* ui = GameUIManager::Instance();
     if (!ui) return;
     if (!isMixState) {
-        if (ui->summonPopup) ui->summonPopup->Open(monsterKey, summonList);
+        if (PanelScreens::Of(*ui).summonPopup) PanelScreens::Of(*ui).summonPopup->Open(monsterKey, summonList);
     } else if (CraftingScreens::Get().mixMonsterPopup && CraftingScreens::Get().mixMonsterPopup->IsShow()) {
         CraftingScreens::Get().mixMonsterPopup->SelectSummonSlot(monsterKey);
     } else {
@@ -181,7 +182,8 @@ void UIBottomSummon::OnClickAttachSlot(int index) {
     }
     const AttachSummonSlot* slot = player->GetAttachSummonSlot_SlotIndex(index);
     GameUIManager* ui = GameUIManager::Instance();
-    if (slot && slot->Value >= 0 && ui && ui->summonPopup) ui->summonPopup->Open(slot->Value, summonList);
+    if (slot && slot->Value >= 0 && ui && PanelScreens::Of(*ui).summonPopup)
+        PanelScreens::Of(*ui).summonPopup->Open(slot->Value, summonList);
 }
 
 void UIBottomSummon::OnClickMix() {
