@@ -9,6 +9,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/core/entity/entity.hpp"
@@ -77,31 +78,37 @@ public:
         ForColumns(r, [&](int64_t column) {
             auto [it, added] = columnTops_.try_emplace(column, r.yMax());
             if (!added) it->second = std::max(it->second, r.yMax());
+            auto [low, fresh] = columnBottoms_.try_emplace(column, r.yMin());
+            if (!fresh) low->second = std::min(low->second, r.yMin());
         });
     }
 
-    // The highest top edge of the labels placed in the rectangle's columns; false when there are none.
-    bool TopOfColumns(const engine::Rect& r, float& top) const {
+    // The edge of the labels placed in the rectangle's columns farthest the way it moves: the highest top edge going
+    // up, the lowest bottom edge going down; false when there are none.
+    bool FarEdgeOfColumns(const engine::Rect& r, bool up, float& edge) const {
+        const auto& edges = up ? columnTops_ : columnBottoms_;
         bool any = false;
         ForColumns(r, [&](int64_t column) {
-            const auto found = columnTops_.find(column);
-            if (found == columnTops_.end() || (any && found->second <= top)) return;
-            top = found->second;
+            const auto found = edges.find(column);
+            if (found == edges.end() || (any && !Beyond(found->second, edge, up))) return;
+            edge = found->second;
             any = true;
         });
         return any;
     }
 
-    // The lowest top edge of the placed labels that overlap the rectangle; false when none does.
-    bool LowestTopOver(const engine::Rect& r, float& top) const {
+    // The edge of the placed labels that overlap the rectangle nearest the way it moves: the lowest top edge going
+    // up, the highest bottom edge going down; false when none overlaps.
+    bool NearEdgeOver(const engine::Rect& r, bool up, float& edge) const {
         bool any = false;
         ForCells(r, [&](int64_t key) {
             const auto found = cells_.find(key);
             if (found == cells_.end()) return;
             for (const uint32_t i : found->second) {
                 const engine::Rect& p = rects_[i];
-                if (!r.Overlaps(p) || (any && p.yMax() >= top)) continue;
-                top = p.yMax();
+                const float e = up ? p.yMax() : p.yMin();
+                if (!r.Overlaps(p) || (any && !Beyond(edge, e, up))) continue;
+                edge = e;
                 any = true;
             }
         });
@@ -110,10 +117,13 @@ public:
 
     bool OverlapsAny(const engine::Rect& r) const {
         float top = 0;
-        return LowestTopOver(r, top);
+        return NearEdgeOver(r, true, top);
     }
 
 private:
+    // Whether a lies further than b the way a label moves.
+    static bool Beyond(float a, float b, bool up) { return up ? a > b : a < b; }
+
     // World units of a bucket: about half a name's width and a little more than its height.
     static constexpr float kCellWidth = 1.0f, kCellHeight = 0.75f;
 
@@ -139,33 +149,86 @@ private:
     std::vector<engine::Rect> rects_;
     std::unordered_map<int64_t, std::vector<uint32_t>> cells_;
     std::unordered_map<int64_t, float> columnTops_;
+    std::unordered_map<int64_t, float> columnBottoms_;
 };
 
-// A height at or above the rectangle's own where it overlaps none of the placed ones: it rises just over the lowest
-// label in its way until none is; deep in a crowd, after a few such steps, it goes over every label placed in its
-// columns at once, so a crowd costs no more per label than a few.
-float ClearHeight(engine::Rect rect, const PlacedLabels& placed) {
+// A height at or above the rectangle's own (at or below it, going down) where it overlaps none of the placed ones:
+// it moves just past the nearest label in its way until none is; deep in a crowd, after a few such steps, it goes
+// past every label placed in its columns at once, so a crowd costs no more per label than a few.
+float ClearHeight(engine::Rect rect, const PlacedLabels& placed, bool up = true) {
     constexpr int kSteps = 6;
-    float top = 0;
-    for (int step = 0; placed.LowestTopOver(rect, top); ++step) {
+    auto past = [&](float edge) {
+        return up ? edge + NameLabelLayout::Gap : edge - NameLabelLayout::Gap - rect.height;
+    };
+    float edge = 0;
+    for (int step = 0; placed.NearEdgeOver(rect, up, edge); ++step) {
         if (step == kSteps) {
-            placed.TopOfColumns(rect, top);
-            return std::max(rect.y, top + NameLabelLayout::Gap);
+            placed.FarEdgeOfColumns(rect, up, edge);
+            return up ? std::max(rect.y, past(edge)) : std::min(rect.y, past(edge));
         }
-        rect.y = top + NameLabelLayout::Gap;
+        rect.y = past(edge);
     }
     return rect.y;
 }
 
-// The rise to use this frame: at once when more room is needed, settling down otherwise while the lower place is
-// still clear.
+// The rise to use this frame: at once when more room is needed, settling back otherwise while the place nearer its
+// actor is still clear. Above the actor a label settles down, below it (a negative rise) up.
 float NextRise(const engine::Rect& rest, float needed, float current, const PlacedLabels& placed, double dt) {
-    if (!(current > needed)) return needed;
-    const float settled = std::max(needed, current - static_cast<float>(NameLabelLayout::SettleSpeed * dt));
+    const bool below = needed < 0;
+    // Going over to the other side of the actor is done at once.
+    if ((current < 0) != below) return needed;
+    const float step = static_cast<float>(NameLabelLayout::SettleSpeed * dt);
+    float settled;
+    if (!below) {
+        if (!(current > needed)) return needed;
+        settled = std::max(needed, current - step);
+    } else {
+        if (!(current < needed)) return needed;
+        settled = std::min(needed, current + step);
+    }
     engine::Rect at = rest;
     at.y += settled;
     return placed.OverlapsAny(at) ? needed : settled;
 }
+
+// What of the world the screen shows names in: the main camera's view, less the parts the screen's controls cover.
+struct NameView {
+    bool known = false;
+    engine::Rect view;
+    std::vector<engine::Rect> covered;
+
+    static NameView Now() {
+        NameView v;
+        const engine::Camera* camera = engine::Camera::main();
+        if (!camera) return v;
+        v.view = camera->worldViewRect();
+        if (v.view.width <= 0 || v.view.height <= 0) return v;
+        v.known = true;
+        if (NameLabelLayout::coveredParts)
+            for (const engine::Rect& share : NameLabelLayout::coveredParts())
+                v.covered.emplace_back(v.view.x + share.x * v.view.width, v.view.y + share.y * v.view.height,
+                                       share.width * v.view.width, share.height * v.view.height);
+        return v;
+    }
+
+    // Whether a label there reads whole: inside the view from top to bottom and under none of the controls.
+    bool Shows(const engine::Rect& r) const {
+        if (!known) return true;
+        if (r.yMax() > view.yMax() || r.yMin() < view.yMin()) return false;
+        for (const engine::Rect& c : covered)
+            if (r.Overlaps(c)) return false;
+        return true;
+    }
+
+    // How far a label that the view's side cuts must move sideways to show whole; 0 when it shows whole, is wider
+    // than the view or lies out of sight.
+    float IntoView(const engine::Rect& r) const {
+        if (!known || r.width > view.width || !r.Overlaps(view)) return 0;
+        if (r.xMin() < view.xMin()) return view.xMin() - r.xMin();
+        if (r.xMax() > view.xMax()) return view.xMax() - r.xMax();
+        return 0;
+    }
+};
 
 // The drawn rectangle of a shown health bar, its strips and icon together.
 bool BarRect(HealthPointProgressBar* bar, engine::Rect& rect) {
@@ -210,7 +273,28 @@ struct Label {
     float rise = 0;
 };
 
+// How far from its place over its actor's head the label goes: up just clear of the labels in its way; under the
+// actor's feet (clear of the labels there, a negative rise) where the place over the head would not read whole, or
+// lies higher up than over one label of its size while the place under the feet is nearer.
+float Needed(const Label& label, const engine::Rect& rest, const NameView& view, const PlacedLabels& placed) {
+    const float up = ClearHeight(rest, placed) - rest.y;
+    engine::Rect over = rest;
+    over.y += up;
+    const bool overShows = view.Shows(over);
+    if (overShows && up <= rest.height + 2 * NameLabelLayout::Gap) return up;
+    engine::Rect under = rest;
+    under.y = label.owner->transform()->position().y - NameLabelLayout::Gap - rest.height;
+    under.y = ClearHeight(under, placed, false);
+    const float down = under.y - rest.y;
+    const float underGap = label.owner->transform()->position().y - under.yMax();
+    if (!view.Shows(under)) return up;
+    if (!overShows || underGap < up) return down;
+    return up;
+}
+
 }  // namespace
+
+std::function<std::vector<engine::Rect>()> NameLabelLayout::coveredParts;
 
 void NameLabelLayout::Arrange(const std::vector<Entity*>& actors, double dt) {
     std::vector<Label> labels;
@@ -230,6 +314,7 @@ void NameLabelLayout::Arrange(const std::vector<Entity*>& actors, double dt) {
     std::sort(labels.begin(), labels.end(),
               [](const Label& a, const Label& b) { return std::tie(a.rank, a.order) < std::tie(b.rank, b.order); });
 
+    const NameView view = NameView::Now();
     PlacedLabels placed(labels.size() * 2);
     // Each actor's name and health bar rise together, the bar staying under the name.
     for (Label& label : labels) {
@@ -239,6 +324,7 @@ void NameLabelLayout::Arrange(const std::vector<Entity*>& actors, double dt) {
         if (label.name) {
             rest = label.name->WorldRect();
             current = label.name->displayOffset.y;
+            rest.x -= label.name->displayOffset.x;
             rest.y -= current;
             any = true;
         }
@@ -259,9 +345,12 @@ void NameLabelLayout::Arrange(const std::vector<Entity*>& actors, double dt) {
         } else {
             label.mark = nullptr;
         }
-        const float needed = ClearHeight(rest, placed) - rest.y;
+        // A name that the view's side would cut (an actor past the field's edge) moves in to show whole.
+        const float aside = label.name ? view.IntoView(rest) : 0;
+        rest.x += aside;
+        const float needed = Needed(label, rest, view, placed);
         label.rise = NextRise(rest, needed, current, placed, dt);
-        if (label.name) label.name->displayOffset.y = label.rise;
+        if (label.name) label.name->displayOffset = engine::Vector2(aside, label.rise);
         if (label.bar) RaiseBar(*label.bar, label.rise);
         if (label.mark) {
             engine::Rect now;
@@ -289,8 +378,9 @@ void NameLabelLayout::Arrange(const std::vector<Entity*>& actors, double dt) {
         const float current = t->position().y - restPos.y;
         engine::Rect rest = shown;
         rest.y -= current;
+        // Over a name put under its actor the bubble stays at its own place.
         engine::Rect from = rest;
-        from.y += label.rise;
+        from.y += std::max(label.rise, 0.0f);
         const float needed = ClearHeight(from, placed) - rest.y;
         const float rise = NextRise(rest, needed, current, placed, dt);
         t->SetPosition(restPos + engine::Vector3(0, rise, 0));

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <vector>
+
+#include "engine/core/math.hpp"
 
 namespace game {
 
@@ -19,6 +22,10 @@ public:
     static constexpr float SettleSpeed = 3.0f;
     // Height of the speech bubble above its actor's name anchor, world units (the bubble's place when it is made).
     static constexpr float BubbleAboveName = 0.7f;
+
+    // The parts of the view that the screen's controls cover, as shares of the view from its bottom-left corner;
+    // names keep out of them. None without a play screen.
+    static std::function<std::vector<engine::Rect>()> coveredParts;
 
     // Places the labels of the given actors (null entries are skipped); dt is the frame time.
     static void Arrange(const std::vector<Entity*>& actors, double dt);

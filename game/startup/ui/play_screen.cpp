@@ -22,6 +22,7 @@
 #include "game/chat/ui/chat_screen.hpp"
 #include "game/chat/ui/ui_chatting.hpp"
 #include "game/chat/ui/ui_chatting_simple.hpp"
+#include "game/core/entity/name_label_layout.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/player/player.hpp"
 #include "game/crafting/ui/crafting_ui.hpp"
@@ -219,11 +220,13 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
     AttachGuideUi(*manager, uiRoot->transform());
     HudScreens::Of(*manager).alarmPopup = UIAlarmPopup::Create(uiRoot->transform());
     UISystemMessage::Create(uiRoot->transform());
-    // At a field's edge the camera keeps the tamer and its name clear of the bars and the tracker over the field.
-    if (auto* follow = mainCamera ? mainCamera->GetComponent<CameraMMO2D>() : nullptr)
-        follow->coveredParts = [manager = engine::Ref<GameUIManager>(manager)] {
-            return manager ? CoveredParts(*manager) : std::vector<Rect>{};
-        };
+    // At a field's edge the camera keeps the tamer and its name clear of the bars and the tracker over the field;
+    // the other names over the field keep out from under them too.
+    auto covered = [manager = engine::Ref<GameUIManager>(manager)] {
+        return manager ? CoveredParts(*manager) : std::vector<Rect>{};
+    };
+    if (auto* follow = mainCamera ? mainCamera->GetComponent<CameraMMO2D>() : nullptr) follow->coveredParts = covered;
+    NameLabelLayout::coveredParts = covered;
     return true;
 }
 

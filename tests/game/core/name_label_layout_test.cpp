@@ -8,6 +8,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/font.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/sprite_renderer.hpp"
@@ -110,9 +111,36 @@ protected:
 
     float Rise(game::Entity* e) const { return e->nameOverlay->displayOffset.y; }
 
+    // The mark an NPC shows over its head ("!"), 0.5 by 0.5 units.
+    void GiveMark(game::Entity* npc) {
+        engine::GameObject* go = world->Create("Emoji", npc->transform());
+        go->transform()->SetLocalPosition({0, 2.3f, 0});
+        auto* sprite = go->AddComponent<engine::SpriteRenderer>();
+        markSprite.rect = engine::Rect(0, 0, 50, 50);
+        sprite->sprite = &markSprite;
+        npc->obj_emoji = go;
+    }
+
+    // The main camera, showing 8 by 8 units around a point.
+    void LookAt(engine::Vector2 at) {
+        engine::GameObject* go = world->Create("Main Camera");
+        go->tag = "MainCamera";
+        auto* camera = go->AddComponent<engine::Camera>();
+        camera->orthographicSize = 4;
+        go->transform()->SetPosition({at.x, at.y, -10});
+        view = camera->worldViewRect();
+    }
+
+    void TearDown() override {
+        NameLabelLayout::coveredParts = nullptr;
+        actors_test::ActorTest::TearDown();
+    }
+
     engine::FixedAdvanceFont font;
     engine::Sprite bubbleSprite;
     engine::Sprite barSprite;
+    engine::Sprite markSprite;
+    engine::Rect view;
     std::vector<game::Entity*> actors;
 };
 
@@ -135,11 +163,13 @@ TEST_F(NameLabelLayoutTest, NamesOfActorsStandingTogetherRiseClearOfOneAnotherAn
     EXPECT_FLOAT_EQ(tamerBar->raisedBy, 0);
     EXPECT_FLOAT_EQ(slimeBar->raisedBy, Rise(slime));
     EXPECT_NEAR(slimeBar->transform()->position().y + 0.16f, slime->nameOverlay->WorldRect().yMin(), 1e-4f);
-    // The local player's own name keeps its place; the others rise above it.
+    // The local player's own name keeps its place; the guide's rises over it, and the summons', which would stand
+    // higher still, go under their feet.
     EXPECT_FLOAT_EQ(Rise(tamer), 0);
     EXPECT_GT(Rise(guide), 0);
-    EXPECT_GT(Rise(slime), 0);
-    EXPECT_GT(Rise(bat), 0);
+    EXPECT_LT(Rise(slime), 0);
+    EXPECT_LT(Rise(bat), 0);
+    EXPECT_LE(slime->nameOverlay->WorldRect().yMax(), slime->transform()->position().y);
 
     // They walk apart: every name settles back onto its anchor, never over another on the way.
     slime->transform()->SetPosition({-8, 0, 0});
@@ -221,6 +251,79 @@ TEST_F(NameLabelLayoutTest, ABubbleRisesWithItsSpeakersNameAndRestsAtItsPlaceWhe
     tamer->nameOverlay->displayOffset = {};
     Arrange();
     EXPECT_FLOAT_EQ(Rise(tamer), 0);
+}
+
+TEST_F(NameLabelLayoutTest, ASummonsNameGoesUnderItsFeetRatherThanHighOverTheNameAndMarkOfAnNpcAboveIt) {
+    MakeLocalPlayer({-6, 0}, "Tamer");
+    auto* npc = MakeActor<game::Npc>({0, 0.2f}, "Lina");
+    auto* slime = MakeActor<game::Summon>({0.2f, 0}, "Slime");
+    GiveName(npc, "안내원 리나");
+    GiveMark(npc);
+    GiveName(slime, "슬라임");
+
+    Arrange();
+    ExpectApart("the slime under the guide");
+    // Over the guide's name and its mark the slime's name would read as the guide's; under its feet it stands
+    // right by its sprite.
+    const engine::Rect name = slime->nameOverlay->WorldRect();
+    EXPECT_LE(name.yMax(), slime->transform()->position().y);
+    EXPECT_GT(name.yMax(), slime->transform()->position().y - 0.2f);
+    EXPECT_FLOAT_EQ(Rise(npc), 0);
+
+    // Once the guide walks off, the name settles back over the slime's head, clear of everything on the way.
+    npc->transform()->SetPosition({6, 0.2f, 0});
+    for (int frame = 0; frame < 120; ++frame) {
+        Arrange();
+        ExpectApart("settling, frame " + std::to_string(frame));
+    }
+    EXPECT_FLOAT_EQ(Rise(slime), 0);
+}
+
+TEST_F(NameLabelLayoutTest, NamesAtTheViewsEdgesAndUnderTheScreensControlsMoveToWhereTheyReadWhole) {
+    MakeLocalPlayer({0, 0}, "Tamer");
+    LookAt({0, 0});
+    // Two summons side by side just under the view's top edge, one past its left edge, one under a control.
+    auto* slime = MakeActor<game::Summon>({-1.0f, view.yMax() - 0.5f}, "Slime");
+    auto* bat = MakeActor<game::Summon>({-0.6f, view.yMax() - 0.4f}, "Bat");
+    auto* west = MakeActor<game::Summon>({view.xMin() + 0.1f, 0}, "West");
+    auto* covered = MakeActor<game::Summon>({2.0f, -2.0f}, "Covered");
+    GiveName(slime, "슬라임", 1.2f);
+    GiveName(bat, "잎사귀 박쥐", 1.2f);
+    GiveName(west, "불꽃 슬라임", 1.2f);
+    GiveName(covered, "슬라임", 1.2f);
+    // A control over the place over the last one's head, as the shares of the view the play screen gives.
+    const engine::Rect control(2.0f - 1.0f, -2.0f + 1.0f, 2.0f, 1.0f);
+    NameLabelLayout::coveredParts = [this, control] {
+        return std::vector<engine::Rect>{engine::Rect((control.x - view.x) / view.width,
+                                                      (control.y - view.y) / view.height, control.width / view.width,
+                                                      control.height / view.height)};
+    };
+
+    for (int frame = 0; frame < 3; ++frame) Arrange();
+    ExpectApart("at the edges");
+    for (game::Entity* e : {slime, bat, west, covered}) {
+        const engine::Rect name = e->nameOverlay->WorldRect();
+        EXPECT_GE(name.xMin(), view.xMin()) << e->gameObject()->name;
+        EXPECT_LE(name.xMax(), view.xMax()) << e->gameObject()->name;
+        EXPECT_GE(name.yMin(), view.yMin()) << e->gameObject()->name;
+        EXPECT_LE(name.yMax(), view.yMax()) << e->gameObject()->name;
+        EXPECT_FALSE(name.Overlaps(control)) << e->gameObject()->name;
+    }
+    // Under their own feet, not stacked up at the edge.
+    for (game::Entity* e : {slime, bat, covered})
+        EXPECT_LE(e->nameOverlay->WorldRect().yMax(), e->transform()->position().y) << e->gameObject()->name;
+    EXPECT_FLOAT_EQ(Rise(west), 0);
+
+    // Walked back into the middle, every name stands over its head again.
+    slime->transform()->SetPosition({-1.5f, 0, 0});
+    bat->transform()->SetPosition({1.5f, 0, 0});
+    west->transform()->SetPosition({-4.0f, -1.5f, 0});
+    covered->transform()->SetPosition({-2.0f, -2.5f, 0});
+    for (int frame = 0; frame < 3; ++frame) Arrange();
+    for (game::Entity* e : {slime, bat, west, covered}) {
+        EXPECT_FLOAT_EQ(Rise(e), 0) << e->gameObject()->name;
+        EXPECT_FLOAT_EQ(e->nameOverlay->displayOffset.x, 0) << e->gameObject()->name;
+    }
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "game/chat/ui/ui_chatting_simple.hpp"
 #include "game/chat/ui/ui_detail_chatting.hpp"
 #include "game/core/entity/entity.hpp"
+#include "game/core/entity/name_label_layout.hpp"
 #include "game/core/entity/speech_bubble_controller.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/observer/observer_manager.hpp"
@@ -332,6 +333,52 @@ constexpr float kReadableNamePixels = 16;
 std::vector<std::string> WorldProblems() {
     std::vector<std::string> out;
     const std::vector<WorldLabel> labels = WorldLabelsNow();
+    const Box screen{0, 0, static_cast<float>(kPhoneWidth), static_cast<float>(kPhoneHeight)};
+    std::vector<Box> controls;
+    if (NameLabelLayout::coveredParts)
+        for (const engine::Rect& share : NameLabelLayout::coveredParts())
+            controls.push_back({share.xMin() * kPhoneWidth, share.yMin() * kPhoneHeight, share.xMax() * kPhoneWidth,
+                                share.yMax() * kPhoneHeight});
+    auto underControls = [&](const Box& box) {
+        for (const Box& part : controls) {
+            const Box both = Intersect(part, box);
+            if (both.width() > 2.0f && both.height() > 2.0f) return true;
+        }
+        return false;
+    };
+    if (const engine::Camera* camera = engine::Camera::main()) {
+        for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+            for (Entity* actor : root->GetComponentsInChildren<Entity>(false)) {
+                engine::TextRenderer* name = actor->nameOverlay.get();
+                if (!name || !name->isActiveAndEnabled() || name->text.empty() || name->color.a < 0.3f) continue;
+                const engine::Vector3 foot = camera->WorldToScreenPoint(actor->transform()->position());
+                const Box box = WorldToScreen(*camera, name->WorldRect());
+                const std::string what = PathOf(name->transform()) + " \"" + name->text + "\"";
+                // An actor's name (a bubble's words go with their bubble) that runs off the screen's edge is cut; one
+                // that lies wholly past it while its actor stands on the screen leaves the actor nameless.
+                const bool footShown = foot.x >= 0 && foot.y >= 0 && foot.x <= kPhoneWidth && foot.y <= kPhoneHeight;
+                if ((footShown || !Intersect(box, screen).empty()) && !Contains(screen, box))
+                    out.push_back("in the world, a name cut by the screen's edge: " + what);
+                // A name partly under the play screen's controls (the bars, the tracker, the buttons) reads as cut or
+                // as drawn over them: where its actor stands clear of them and the place right under its feet is
+                // clear too, the name belongs there.
+                const Box body{foot.x - 8, foot.y, foot.x + 8, foot.y + 16};
+                // An NPC's mark stays just over its name there.
+                float height = box.height();
+                if (auto* npc = dynamic_cast<Npc*>(actor))
+                    for (engine::GameObject* mark : {npc->obj_emoji.get(), npc->obj_jobIcon.get()}) {
+                        auto* sprite =
+                            mark && mark->activeInHierarchy() ? mark->GetComponent<engine::SpriteRenderer>() : nullptr;
+                        if (sprite && sprite->isActiveAndEnabled() && sprite->sprite)
+                            height += WorldToScreen(*camera, SpriteBox(*sprite)).height() + 1;
+                    }
+                const Box under{box.x0, foot.y - 2 - height, box.x1, foot.y - 2};
+                if (footShown && underControls(box) && !underControls(body) && !underControls(under) &&
+                    Contains(screen, under))
+                    out.push_back("in the world, a name under the play screen's controls: " + what);
+            }
+        }
+    }
     for (const WorldLabel& label : labels)
         if (label.namePixels > 0 && label.namePixels < kReadableNamePixels)
             out.push_back("in the world, a text too small to read (" +
@@ -1530,6 +1577,47 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        [this, player] { return TwoTamersInACrowd(*player); },
                        nullptr,
                        {0.05, 0.3, 0.8, 1.5, 2.5}});
+    // Summons wander past the field's border where the camera stops, to the screen's very edge: their names still
+    // show whole.
+    struct Border {
+        const char* name;
+        float fx, fy;        // where in the map the tamer stands, as shares of its bounds
+        float sx, sy;        // where on the screen the summons stand, as shares of it
+        float stepX, stepY;  // from one summon to the next, world units
+    };
+    for (const Border& border :
+         {Border{"west", 0.0f, 0.5f, 0.0f, 0.45f, 0.0f, -1.5f}, Border{"north", 0.5f, 1.0f, 0.45f, 1.0f, 0.8f, 0.1f}}) {
+        screens.push_back({std::string("the tamer's summons past the field's ") + border.name + " edge",
+                           [this, player, border] {
+                               const MapInfo* map = MapCustomColliderController::Instance().currentFieldMapInfo;
+                               const engine::Camera* camera = engine::Camera::main();
+                               if (!map || !map->mapEvent || !camera) return false;
+                               const engine::Rect b = map->mapEvent->mapBounds;
+                               player->WarpPosition(engine::Vector2(
+                                   std::clamp(b.xMin() + border.fx * b.width, b.xMin() + 0.5f, b.xMax() - 0.5f),
+                                   std::clamp(b.yMin() + border.fy * b.height, b.yMin() + 0.5f, b.yMax() - 0.5f)));
+                               Settle(2.5);
+                               // At the screen's edge, past the border: a name over a summon there runs off the
+                               // screen. Feet a little inside, so the summon itself shows.
+                               const engine::Vector3 edge =
+                                   camera->ScreenToWorldPoint({border.sx * kPhoneWidth, border.sy * kPhoneHeight, 0});
+                               const engine::Vector2 inside(border.sx > 0.5f    ? -0.3f
+                                                            : border.sx < 0.01f ? 0.3f
+                                                                                : 0,
+                                                            border.sy > 0.99f ? -0.4f : 0);
+                               int placed = 0;
+                               for (auto& summon : player->spawnSummons) {
+                                   if (!summon) continue;
+                                   const float n = static_cast<float>(placed);
+                                   summon->WarpPosition(engine::Vector2(edge.x + inside.x + border.stepX * n,
+                                                                        edge.y + inside.y + border.stepY * n));
+                                   ++placed;
+                               }
+                               return placed > 0;
+                           },
+                           nullptr,
+                           {0.05, 0.3, 1.0}});
+    }
     CheckScreens(screens);
 }
 
