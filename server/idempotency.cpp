@@ -19,6 +19,13 @@ namespace {
 // dropped together (a range of the primary key, so forgetting costs no index of its own).
 int64_t DayOf(TimePoint t) { return UnixSeconds(t) / 86400; }
 
+int64_t CountTable(Store& store) {
+    return store.Read([](db::Connection& db) {
+        auto count = db.Cached("SELECT COUNT(*) FROM kept_answers");
+        return count->Step() ? count->Int64(0) : 0;
+    });
+}
+
 }  // namespace
 
 bool IdempotencyKeys::IsValidKey(std::string_view key) {
@@ -66,6 +73,8 @@ IdempotencyKeys::IdempotencyKeys(Store& store, KeptAnswerLimits limits) : store_
     // whichever day each would keep it under.
     if (store.dialect() == db::Dialect::PostgreSQL) {
         store.Migrate("CREATE UNIQUE INDEX IF NOT EXISTS kept_answers_once ON kept_answers(key, account)");
+    } else {
+        kept_.store(CountTable(store), std::memory_order_relaxed);
     }
 }
 
@@ -197,6 +206,9 @@ void IdempotencyKeys::Keep(db::Connection& db, int64_t account, std::string_view
         "INSERT INTO kept_answers(day, account, key, fingerprint, status, answer) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
     q->Bind(1, today).Bind(2, account).Bind(3, key).Bind(4, fingerprint).Bind(5, answer.status).Bind(6, text);
     q->Run();
+    if (store_.dialect() == db::Dialect::SQLite) {
+        store_.AfterCommit([this] { kept_.fetch_add(1, std::memory_order_relaxed); });
+    }
     {
         std::lock_guard lock(sharesMutex_);
         Share& mine = shares_[account];
@@ -223,7 +235,13 @@ void IdempotencyKeys::ForgetExpired(int64_t account, std::string_view key, TimeP
         auto q = db.Cached("DELETE FROM kept_answers WHERE key = ?1 AND account = ?2 AND day < ?3");
         q->Bind(1, key).Bind(2, account).Bind(3, DayOf(now) - 1);
         q->Run();
+        Removed(db.Changes());
     });
+}
+
+void IdempotencyKeys::Removed(int64_t answers) {
+    if (answers == 0 || store_.dialect() != db::Dialect::SQLite) return;
+    store_.AfterCommit([this, answers] { kept_.fetch_sub(answers, std::memory_order_relaxed); });
 }
 
 int64_t IdempotencyKeys::ClearBefore(int64_t day) {
@@ -248,10 +266,14 @@ int64_t IdempotencyKeys::ClearBefore(int64_t day) {
                 upTo->Run();
                 changes += db.Changes();
             }
+            Removed(changes);
             return changes;
         });
         cleared += removed;
         if (removed < kClearBatch) break;
+        // The batches' pages must not outrun the checkpoints, nor come while the log starts over: the other
+        // writes would wait for their copy.
+        store_.WaitForLog(std::chrono::milliseconds(100));
     }
     return cleared;
 }
@@ -275,9 +297,9 @@ void IdempotencyKeys::ClearLoop() {
     }
 }
 
-int64_t IdempotencyKeys::Count(db::Connection& db) const {
-    auto count = db.Cached("SELECT COUNT(*) FROM kept_answers");
-    return count->Step() ? count->Int64(0) : 0;
+int64_t IdempotencyKeys::Count() const {
+    if (store_.dialect() == db::Dialect::SQLite) return kept_.load(std::memory_order_relaxed);
+    return CountTable(store_);
 }
 
 }  // namespace server

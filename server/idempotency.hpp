@@ -69,8 +69,9 @@ public:
     // Stops the clearing thread (before the store goes).
     void Stop();
 
-    // Answers kept now.
-    int64_t Count(db::Connection& db) const;
+    // Answers kept now: on SQLite, which this process alone writes, counted as they are kept and cleared; on
+    // PostgreSQL, which other instances write too, counted in the table.
+    int64_t Count() const;
 
 private:
     // What this process may still keep of the account's share of its bound, for one day; bytes below 0 are
@@ -86,8 +87,13 @@ private:
     bool TakeShare(int64_t account, int64_t day, Share& share);
     void ClearLoop();
 
+    // Answers gone from the table once what removed them is committed.
+    void Removed(int64_t answers);
+
     Store& store_;
     KeptAnswerLimits limits_;
+    // Answers in the table (SQLite).
+    std::atomic<int64_t> kept_{0};
     // The day before which keys are (being) cleared.
     std::atomic<int64_t> clearedBefore_{0};
     std::mutex clearMutex_;

@@ -68,9 +68,7 @@ std::vector<std::string> Router::Operations() const {
     return names;
 }
 
-int64_t Router::KeptAnswers() {
-    return context_.store.Read([this](db::Connection& db) { return keys_.Count(db); });
-}
+int64_t Router::KeptAnswers() { return keys_.Count(); }
 
 std::string_view BearerToken(std::string_view authorization) {
     constexpr std::string_view scheme = "Bearer ";

@@ -152,7 +152,15 @@ void Store::AfterCommit(int walPages) {
     const int before = logPages_.exchange(walPages, std::memory_order_relaxed);
     logPagesWritten_.fetch_add(static_cast<uint64_t>(walPages >= before ? walPages - before : walPages),
                                std::memory_order_relaxed);
-    if (walPages < before) logStarts_.fetch_add(1, std::memory_order_relaxed);
+    if (walPages < before) {
+        // Seldom: what the checkpoints copied was of the log that ended.
+        {
+            std::lock_guard lock(checkpointMutex_);
+            logStarts_.fetch_add(1, std::memory_order_relaxed);
+            logCopied_ = 0;
+        }
+        logCaughtUp_.notify_all();
+    }
     if (walPages < options_.checkpointPages) return;
     bool wake = false;
     {
@@ -162,6 +170,21 @@ void Store::AfterCommit(int walPages) {
     }
     if (wake) checkpointWanted_.notify_one();
 }
+
+namespace {
+
+// Syncs the database file and its write-ahead log as the connection sees them.
+int SyncFiles(sqlite::Connection& db) {
+    for (const int which : {SQLITE_FCNTL_FILE_POINTER, SQLITE_FCNTL_JOURNAL_POINTER}) {
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db.raw(), "main", which, &file) != SQLITE_OK || !file || !file->pMethods) continue;
+        const int rc = file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
+        if (rc != SQLITE_OK) return rc;
+    }
+    return SQLITE_OK;
+}
+
+}  // namespace
 
 void Store::CheckpointLoop() {
     std::unique_ptr<sqlite::Connection> db;
@@ -174,25 +197,67 @@ void Store::CheckpointLoop() {
         }
         try {
             if (!db) db = std::make_unique<sqlite::Connection>(path_);
-            int rc = sqlite3_wal_checkpoint_v2(db->raw(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            // The log's pages and those copied back, as of a log that has not started over since.
+            auto checkpoint = [&] {
+                const uint64_t starts = logStarts_.load(std::memory_order_relaxed);
+                int logged = 0, copied = 0;
+                const int rc =
+                    sqlite3_wal_checkpoint_v2(db->raw(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+                if (rc == SQLITE_OK) {
+                    std::lock_guard lock(checkpointMutex_);
+                    if (logStarts_.load(std::memory_order_relaxed) == starts) logCopied_ = std::max(copied, 0);
+                }
+                return rc;
+            };
+            int rc = checkpoint();
             if (rc == SQLITE_OK &&
                 logPages_.load(std::memory_order_relaxed) >= kStartOverAfter * options_.checkpointPages) {
                 // The log starts over only at a write that begins once all of it is copied, which a writer
                 // committing back to back never leaves room for: the log would grow for as long as the writes
                 // keep coming. Once it is a few times the size that calls for a checkpoint, what came while it was
                 // copied is copied again while commits wait (syncing the log and the database file: rarely).
+                // What is left for that copy is made small beside the commits first: what came during each copy is
+                // copied again, a few times while it shrinks. A checkpoint that ends before the log does leaves the
+                // pages it copied unsynced, so the one that reaches the end would sync all that the checkpoints
+                // since the last such one copied, while commits wait: they are synced beside the commits too.
+                for (int round = 0; rc == SQLITE_OK && round < 4 && LogLeft() > options_.checkpointPages / 8; ++round) {
+                    rc = checkpoint();
+                }
+                if (rc == SQLITE_OK) rc = SyncFiles(*db);
+                if (rc == SQLITE_OK) rc = checkpoint();
+                if (rc != SQLITE_OK && rc != SQLITE_BUSY) throw sqlite::Error(rc, sqlite3_errmsg(db->raw()));
                 std::lock_guard gate(commitGate_);
-                rc = sqlite3_wal_checkpoint_v2(db->raw(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+                rc = checkpoint();
             }
             if (rc != SQLITE_OK && rc != SQLITE_BUSY) throw sqlite::Error(rc, sqlite3_errmsg(db->raw()));
-            std::lock_guard lock(checkpointMutex_);
-            ++checkpoints_;
+            {
+                std::lock_guard lock(checkpointMutex_);
+                ++checkpoints_;
+            }
+            logCaughtUp_.notify_all();
         } catch (const db::Error& e) {
             engine::Log::Warning("Checkpoint of {} failed: {}", path_.string(), e.what());
         }
         std::unique_lock lock(checkpointMutex_);
         if (checkpointWanted_.wait_for(lock, options_.checkpointPause, [this] { return checkpointStopping_; })) return;
     }
+}
+
+int Store::LogLeft() const {
+    std::lock_guard lock(checkpointMutex_);
+    return logPages_.load(std::memory_order_relaxed) - logCopied_;
+}
+
+bool Store::LogBehind() const {
+    const int logged = logPages_.load(std::memory_order_relaxed);
+    if (logged >= kStartOverAfter * options_.checkpointPages) return logCopied_ < logged;
+    return logged - logCopied_ >= kBehindAfter * options_.checkpointPages;
+}
+
+void Store::WaitForLog(std::chrono::milliseconds most) {
+    if (dialect_ != db::Dialect::SQLite) return;
+    std::unique_lock lock(checkpointMutex_);
+    logCaughtUp_.wait_for(lock, most, [this] { return checkpointStopping_ || !LogBehind(); });
 }
 
 Store::~Store() {
@@ -209,6 +274,7 @@ Store::~Store() {
         checkpointStopping_ = true;
     }
     checkpointWanted_.notify_all();
+    logCaughtUp_.notify_all();
     if (checkpointThread_.joinable()) checkpointThread_.join();
     readers_.clear();
     writers_.clear();

@@ -117,6 +117,13 @@ public:
         return fn(*lease.db);
     }
 
+    // Between the writes of bulk work that would fill the write-ahead log faster than checkpoints copy it back
+    // (clearing many rows): waits, at most `most`, while the log holds a few checkpoints' worth of pages not copied
+    // back yet, or is due to start over and not all copied. The log's start-over holds every commit while it copies
+    // and syncs what is left, so bulk pages written meanwhile would make the other writes wait. At once on
+    // PostgreSQL.
+    void WaitForLog(std::chrono::milliseconds most);
+
     // A commit is under way (a write submitted now waits for it and for its own batch); on PostgreSQL, a write is.
     bool Busy() const { return busy_.load(std::memory_order_relaxed); }
 
@@ -225,6 +232,14 @@ private:
     // the price of a log file of that size (64 MB with the default pages).
     std::atomic<int> logPages_{0};
     static constexpr int kStartOverAfter = 16;
+    // Pages of the log the last checkpoint found copied back (0 once the log starts over), guarded by
+    // checkpointMutex_; logCaughtUp_ tells WaitForLog of each checkpoint and start-over.
+    int logCopied_ = 0;
+    static constexpr int kBehindAfter = 4;
+    std::condition_variable logCaughtUp_;
+    bool LogBehind() const;
+    // Pages of the log not copied back yet (as of the last checkpoint).
+    int LogLeft() const;
     std::atomic<uint64_t> logPagesWritten_{0};
     std::atomic<uint64_t> logStarts_{0};
 

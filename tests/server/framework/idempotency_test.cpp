@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -374,4 +375,64 @@ TEST(IdempotencyKeysClearing, ExpiredKeysGoInSmallBatchesAndTheLiveOnesStay) {
     EXPECT_GE(world.store.Commits() - commits, 4u) << "one transaction per batch";
     EXPECT_EQ(world.Count(world.today - 1), 0);
     EXPECT_EQ(world.Count(world.today + 1), 70) << "yesterday's and today's keys are still looked up";
+}
+
+// Keyed writes go on while the expired keys are cleared (the first of the day set it off): every one of them is
+// kept, the clearing takes every expired key and nothing of yesterday's or today's, and the count of kept answers
+// follows both.
+TEST(IdempotencyKeysClearing, WritesBesideTheClearingAreAllKeptAndCounted) {
+    ExpiredKeys world;
+    const int expired = 5 * server::IdempotencyKeys::kClearBatch + 3;
+    world.Fill(world.today - 2, expired);
+    world.Fill(world.today - 1, 40);
+    // Counting starts from what the table holds when the keys are opened.
+    server::IdempotencyKeys keys(world.store);
+    EXPECT_EQ(keys.Count(), expired + 40);
+
+    std::atomic<bool> cleared{false};
+    int written = 0;
+    std::thread writer([&] {
+        while (!cleared.load() || written < 50) {
+            const std::string key = "live-" + std::to_string(written);
+            keys.Hold(9, world.now);
+            world.store.Write(
+                [&](server::db::Connection& db) { keys.Keep(db, 9, key, 1, protocol::Answer::Success(), world.now); });
+            ++written;
+        }
+    });
+    for (int i = 0; i < 2000 && world.Count(world.today - 1) > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    cleared = true;
+    writer.join();
+
+    EXPECT_EQ(world.Count(world.today - 1), 0);
+    EXPECT_EQ(world.Count(world.today), 40) << "yesterday's keys are still looked up";
+    EXPECT_EQ(world.Count(world.today + 1), 40 + written);
+    world.store.Read([&](server::db::Connection& db) {
+        for (int i = 0; i < written; ++i) {
+            EXPECT_TRUE(keys.Find(db, 9, "live-" + std::to_string(i), world.now)) << i;
+        }
+    });
+    EXPECT_EQ(keys.Count(), 40 + written);
+}
+
+// A kept answer whose write is undone is not counted; one forgotten as expired is no longer counted.
+TEST(IdempotencyKeysClearing, TheCountLeavesOutUndoneWritesAndForgottenKeys) {
+    ExpiredKeys world;
+    world.Fill(world.today - 3, 2);
+    server::IdempotencyKeys keys(world.store);
+    ASSERT_EQ(keys.Count(), 2);
+    keys.Hold(8, world.now);
+    // Nothing is cleared but what this test forgets.
+    keys.Stop();
+    EXPECT_THROW(world.store.Write([&](server::db::Connection& db) {
+        keys.Keep(db, 8, "undone", 1, protocol::Answer::Success(), world.now);
+        throw std::runtime_error("the call failed after keeping its answer");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(keys.Count(), 2);
+    keys.ForgetExpired(7, std::to_string(world.today - 3) + "-1000000", world.now);
+    EXPECT_EQ(keys.Count(), 1);
+    EXPECT_EQ(world.Count(world.today + 1), 1);
 }

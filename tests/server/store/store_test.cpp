@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +28,16 @@ struct TempDb {
 int64_t RowsOfT(server::db::Connection& db) {
     auto q = db.Cached("SELECT COUNT(*) FROM t");
     return q->Step() ? q->Int64(0) : -1;
+}
+
+// A store of table t(v) whose log is checkpointed after `pages` pages, `pause` apart.
+std::unique_ptr<server::Store> CheckpointedStore(const TempDb& temp, int pages, std::chrono::milliseconds pause) {
+    server::Store::Options options;
+    options.checkpointPages = pages;
+    options.checkpointPause = pause;
+    auto store = std::make_unique<server::Store>(temp.path, options);
+    store->Migrate("CREATE TABLE t(v TEXT)");
+    return store;
 }
 
 }  // namespace
@@ -254,17 +265,14 @@ TEST(StoreWrites, DataSurvivesReopeningInWalMode) {
 // every commit, and once the writes stop the last of it is copied back too.
 TEST(StoreCheckpoints, AreSpacedOutWhileWritesKeepComingAndCatchUpAfterwards) {
     TempDb temp;
-    server::Store::Options options;
-    options.checkpointPages = 4;
-    options.checkpointPause = std::chrono::milliseconds(100);
-    server::Store store(temp.path, options);
-    store.Migrate("CREATE TABLE t(v TEXT)");
+    auto owned = CheckpointedStore(temp, 4, std::chrono::milliseconds(100));
+    server::Store& store = *owned;
     const std::string row(3000, 'x');
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 300; ++i) {
         store.Write([&](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, row).Run(); });
     }
-    const auto pauses = (std::chrono::steady_clock::now() - start) / options.checkpointPause;
+    const auto pauses = (std::chrono::steady_clock::now() - start) / std::chrono::milliseconds(100);
     EXPECT_LE(store.Checkpoints(), static_cast<uint64_t>(pauses) + 1);
 
     // Every row is in the database file itself once the checkpoint thread has caught up.
@@ -279,11 +287,8 @@ TEST(StoreCheckpoints, AreSpacedOutWhileWritesKeepComingAndCatchUpAfterwards) {
 // once all of it is copied back), so it stays smaller than what was written through it.
 TEST(StoreCheckpoints, TheLogStartsOverWhileWritesKeepComing) {
     TempDb temp;
-    server::Store::Options options;
-    options.checkpointPages = 16;
-    options.checkpointPause = std::chrono::milliseconds(1);
-    server::Store store(temp.path, options);
-    store.Migrate("CREATE TABLE t(v TEXT)");
+    auto owned = CheckpointedStore(temp, 16, std::chrono::milliseconds(1));
+    server::Store& store = *owned;
     const std::string row(2000, 'x');
     for (int i = 0; i < 6000; ++i) {
         store.Write([&](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, row).Run(); });
@@ -295,6 +300,42 @@ TEST(StoreCheckpoints, TheLogStartsOverWhileWritesKeepComing) {
     });
     const auto written = store.LogPagesWritten() * static_cast<uint64_t>(pageSize);
     EXPECT_LT(std::filesystem::file_size(temp.path.string() + "-wal"), written);
+}
+
+// Bulk writes that wait for the log between their batches go on as checkpoints copy the log back (no wait lasts
+// until its limit), the log still starts over, and every write of theirs and of a writer beside them commits.
+TEST(StoreCheckpoints, BulkWritesWaitingForTheLogGoOnAsItIsCopiedBack) {
+    TempDb temp;
+    auto owned = CheckpointedStore(temp, 8, std::chrono::milliseconds(1));
+    server::Store& store = *owned;
+    const std::string row(2000, 'x');
+    std::atomic<bool> bulkDone{false};
+    int beside = 0;
+    std::thread writer([&] {
+        while (!bulkDone.load()) {
+            store.Write([&](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES('beside')")->Run(); });
+            ++beside;
+        }
+    });
+    constexpr int kBatches = 100;
+    const auto limit = std::chrono::seconds(20);
+    const auto start = std::chrono::steady_clock::now();
+    for (int batch = 0; batch < kBatches; ++batch) {
+        store.Write([&](server::db::Connection& db) {
+            auto q = db.Cached("INSERT INTO t(v) VALUES(?)");
+            for (int i = 0; i < 8; ++i) {
+                q->Reset();
+                q->Bind(1, row).Run();
+            }
+        });
+        store.WaitForLog(limit);
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    bulkDone = true;
+    writer.join();
+    EXPECT_LT(took, limit) << "a wait for the log returned once checkpoints had copied it back";
+    EXPECT_GE(store.LogStarts(), 1u);
+    EXPECT_EQ(store.Read([](server::db::Connection& db) { return RowsOfT(db); }), kBatches * 8 + beside);
 }
 
 // Writes of two services sharing one database (two instances behind one address) take turns: a check and the
