@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <random>
+#include <semaphore>
+#include <utility>
 
 #include "engine/log/log.hpp"
 #include "server/store/postgres.hpp"
@@ -404,10 +406,43 @@ void Store::SubmitPostgres(std::function<void(db::Connection&)> work, bool exclu
     }
 }
 
+// Each thread that waits for a write sleeps on a signal of its own, which outlives the thread (kept for the next
+// thread once it ends): the leader signals a writer after it let go of the jobs lock, by which time the write may
+// have returned and its thread gone on. A signal that comes late only ends that thread's next wait early, and the
+// wait then looks at its write's state again.
+struct Store::Waiter {
+    std::counting_semaphore<> signal{0};
+    Waiter* next = nullptr;
+};
+
+Store::Waiter& Store::ThisThreadsWaiter() {
+    struct Pool {
+        std::mutex mutex;
+        Waiter* free = nullptr;
+    };
+    // Never destroyed: threads may end after the static objects are gone.
+    static auto* pool = new Pool;
+    struct Held {
+        Waiter* waiter;
+        Held() {
+            std::lock_guard lock(pool->mutex);
+            waiter = pool->free ? std::exchange(pool->free, pool->free->next) : new Waiter;
+        }
+        ~Held() {
+            std::lock_guard lock(pool->mutex);
+            waiter->next = std::exchange(pool->free, waiter);
+        }
+    };
+    thread_local Held held;
+    return *held.waiter;
+}
+
 void Store::Submit(std::function<void(db::Connection&)> work) {
     if (dialect_ == db::Dialect::PostgreSQL) return SubmitPostgres(std::move(work), false);
     Job job;
     job.work = std::move(work);
+    Waiter& waiter = ThisThreadsWaiter();
+    job.waiter = &waiter;
     std::unique_lock lock(jobsMutex_);
     if (stopping_) throw db::Error(db::Error::Kind::Busy, "The store is closed");
     jobs_.push_back(&job);
@@ -417,22 +452,31 @@ void Store::Submit(std::function<void(db::Connection&)> work) {
     if (!leaderActive_) {
         leaderActive_ = true;
         busy_.store(true, std::memory_order_relaxed);
-        job.lead = true;
+        job.state.store(Job::kLead, std::memory_order_relaxed);
+    } else {
+        lock.unlock();
+        while (job.state.load(std::memory_order_acquire) == Job::kQueued) waiter.signal.acquire();
+        if (job.state.load(std::memory_order_relaxed) == Job::kLead) lock.lock();
     }
-    job.wake.wait(lock, [&job] { return job.finished || job.lead; });
-    if (!job.finished) {
+    if (job.state.load(std::memory_order_relaxed) == Job::kLead) {
         // The leader goes on committing what queued meanwhile for a while: a writer woken to lead would leave the
         // write connection idle until it runs, which on a busy machine takes longer than a commit.
         const auto leadUntil = std::chrono::steady_clock::now() + options_.leadFor;
+        // The writers to wake, woken once the jobs lock is let go: a writer woken under it would only wait for
+        // the lock again.
+        std::vector<Waiter*> wake;
         for (;;) {
             std::vector<Job*> batch;
             TakeQueued(batch);
             lock.unlock();
+            Signal(wake);
             CommitBatch(batch);
             lock.lock();
             for (Job* j : batch) {
-                j->finished = true;
-                if (j != &job) j->wake.notify_one();
+                if (j == &job) continue;
+                // Read before the state changes: once finished, the job may be gone.
+                wake.push_back(j->waiter);
+                j->state.store(Job::kFinished, std::memory_order_release);
             }
             if (jobs_.empty()) {
                 leaderActive_ = false;
@@ -441,12 +485,14 @@ void Store::Submit(std::function<void(db::Connection&)> work) {
                 break;
             }
             if (!stopping_ && std::chrono::steady_clock::now() < leadUntil) continue;
-            jobs_.front()->lead = true;
-            jobs_.front()->wake.notify_one();
+            wake.push_back(jobs_.front()->waiter);
+            jobs_.front()->state.store(Job::kLead, std::memory_order_release);
             break;
         }
+        lock.unlock();
+        Signal(wake);
     }
-    lock.unlock();
+    if (lock.owns_lock()) lock.unlock();
     if (job.error) std::rethrow_exception(job.error);
     // On the writer's own thread, once committed and outside every lock of the store.
     for (auto& fn : job.afterCommit) {
@@ -456,6 +502,11 @@ void Store::Submit(std::function<void(db::Connection&)> work) {
             engine::Log::Error("A step after a commit failed: {}", e.what());
         }
     }
+}
+
+void Store::Signal(std::vector<Waiter*>& waiters) {
+    for (Waiter* w : waiters) w->signal.release();
+    waiters.clear();
 }
 
 bool Store::TakeQueued(std::vector<Job*>& batch) {

@@ -143,12 +143,15 @@ public:
     uint64_t LogStarts() const;
 
 private:
-    // A queued write; its flags are guarded by jobsMutex_ (error is written by the leader before finished).
+    // What a thread waiting for its write sleeps on (defined in the source).
+    struct Waiter;
+    // A queued write. Its state changes under jobsMutex_ and is read by its waiting writer without it; error and
+    // afterCommit are written by the leader before the state says finished.
     struct Job {
+        enum State { kQueued, kLead, kFinished };
         std::function<void(db::Connection&)> work;
-        std::condition_variable wake;
-        bool lead = false;
-        bool finished = false;
+        Waiter* waiter = nullptr;
+        std::atomic<int> state{kQueued};
         std::exception_ptr error;
         std::vector<std::function<void()>> afterCommit;
     };
@@ -188,6 +191,9 @@ private:
     };
 
     void Submit(std::function<void(db::Connection&)> work);
+    static Waiter& ThisThreadsWaiter();
+    // Wakes the waiters and empties the list.
+    static void Signal(std::vector<Waiter*>& waiters);
     // PostgreSQL: runs the work in a transaction of its own on a pooled write connection, again while it conflicts
     // with concurrent ones; `exclusive` takes the schema's lock instead (schema changes).
     void SubmitPostgres(std::function<void(db::Connection&)> work, bool exclusive);
