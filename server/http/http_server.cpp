@@ -16,6 +16,7 @@
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 #include <cerrno>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -115,6 +116,8 @@ public:
             peer_ = remote.address();
             clientAddress_ = peer_.to_string();
         }
+        // Requests are read without waiting (ReadNow), once the socket has something.
+        stream_.socket().non_blocking(true, ec);
         asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->Read(); });
     }
 
@@ -134,11 +137,48 @@ private:
         parser_.emplace();
         parser_->body_limit(protocol::kMaxRequestBytes);
         parser_->header_limit(static_cast<std::uint32_t>(protocol::kMaxHeaderBytes));
-        stream_.expires_after(shared_->idleTimeout);
-        http::async_read(stream_, buffer_, *parser_,
-                         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+        deadline_.store((std::chrono::steady_clock::now() + shared_->idleTimeout).time_since_epoch().count(),
+                        std::memory_order_relaxed);
+        if (buffer_.size() > 0) return ReadNow();
+        WaitForRequest();
     }
 
+    // The request is read once the socket has some of it: waiting first and reading then costs no read that finds
+    // nothing, and no timer per request (the context's ticker closes a connection past its deadline).
+    void WaitForRequest() {
+        stream_.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
+            if (ec) return self->OnRead(self->Expired() ? beast::error::timeout : ec);
+            self->ReadNow();
+        });
+    }
+
+    // Reads what the socket holds into the request; waits again while the request is not whole.
+    void ReadNow() {
+        beast::error_code ec;
+        http::read(stream_.socket(), buffer_, *parser_, ec);
+        if (ec == asio::error::would_block || ec == asio::error::try_again) return WaitForRequest();
+        deadline_.store(kNoDeadline, std::memory_order_relaxed);
+        OnRead(ec);
+    }
+
+    bool Expired() const {
+        const auto deadline = deadline_.load(std::memory_order_relaxed);
+        return deadline != kNoDeadline && std::chrono::steady_clock::now().time_since_epoch().count() >= deadline;
+    }
+
+public:
+    // Closes the connection when a request has been awaited past the idle time (on the ticker of its context).
+    void CloseIfExpired() {
+        if (!Expired()) return;
+        asio::post(stream_.get_executor(), [self = shared_from_this()] {
+            if (!self->Expired() || self->upgraded_) return;
+            beast::error_code ignored;
+            self->stream_.socket().close(ignored);
+        });
+    }
+    std::size_t context() const { return context_; }
+
+private:
     void OnRead(beast::error_code ec) {
         if (ec == http::error::end_of_stream || ec == beast::error::timeout || ec == asio::error::operation_aborted ||
             ec == asio::error::connection_reset || ec == asio::error::eof) {
@@ -176,6 +216,8 @@ private:
                             request.version());
             }
             stream_.expires_never();
+            beast::error_code ignored;
+            stream_.socket().non_blocking(false, ignored);
             upgraded_ = true;
             handler(std::move(stream_), std::move(request));
             return;
@@ -367,6 +409,10 @@ private:
     static constexpr std::size_t kMaxDrainBytes = 8 * 1024 * 1024;
     static constexpr std::size_t kKeptReadBytes = 16 * 1024;
     std::size_t drained_ = 0;
+    // When the request being awaited is late (steady clock ticks), or none.
+    static constexpr std::chrono::steady_clock::rep kNoDeadline =
+        std::numeric_limits<std::chrono::steady_clock::rep>::max();
+    std::atomic<std::chrono::steady_clock::rep> deadline_{kNoDeadline};
     std::array<char, 16 * 1024> scratch_{};
     std::atomic<bool> upgraded_{false};
 };
@@ -401,9 +447,9 @@ uint16_t HttpServer::Listen(const std::string& address, uint16_t port) {
     acceptor.listen(asio::socket_base::max_listen_connections);
     uint16_t bound = acceptor.local_endpoint().port();
     AcceptLoop(shared_);
-    // Every context keeps a timer that fires each second, always earlier than any connection's deadline: setting a
-    // connection's deadline (twice per request) then never moves the context's earliest timer, which would cost a
-    // system call to re-arm the kernel timer each time.
+    // Every context keeps a timer that fires each second: it closes its connections that waited for a request past
+    // the idle time, and, always earlier than any other deadline, it keeps one set for an answer that waits for the
+    // socket from moving the context's earliest timer, which would cost a system call to re-arm the kernel timer.
     for (std::size_t i = 0; i < shared_->contexts.size(); ++i) {
         shared_->tickers.push_back(std::make_unique<asio::steady_timer>(*shared_->contexts[i]));
         asio::post(*shared_->contexts[i], [weak = std::weak_ptr(shared_), i] { Tick(weak, i); });
@@ -420,6 +466,12 @@ namespace {
 void Tick(const std::weak_ptr<HttpServer::Shared>& weak, std::size_t index) {
     auto shared = weak.lock();
     if (!shared || shared->stopped) return;
+    {
+        std::lock_guard lock(shared->mutex);
+        for (const auto& weak_session : shared->sessions) {
+            if (auto session = weak_session.lock(); session && session->context() == index) session->CloseIfExpired();
+        }
+    }
     auto& ticker = *shared->tickers[index];
     ticker.expires_after(std::chrono::seconds(1));
     ticker.async_wait([weak, index](beast::error_code ec) {

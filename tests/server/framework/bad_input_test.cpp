@@ -5,6 +5,7 @@
 
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/message.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <cerrno>
@@ -221,6 +222,35 @@ TEST(ServiceFramework, AnAnswerLargerThanTheSocketTakesArrivesWholeAndTheConnect
         ASSERT_TRUE(body.is_object()) << round;
         EXPECT_TRUE(body["text"] == large) << round;
     }
+}
+
+// A request that arrives in pieces, with pauses between them, is answered once whole; two requests sent at once on
+// one connection are both answered, in order.
+TEST(ServiceFramework, RequestsInPiecesOrBackToBackAreAnsweredInOrder) {
+    BackendService backend;
+    namespace asio = boost::asio;
+    namespace http = boost::beast::http;
+    asio::io_context io;
+    asio::ip::tcp::socket socket(io);
+    socket.connect({asio::ip::make_address("127.0.0.1"), backend.port()});
+    const std::string request = "POST " + protocol::PathOf(op::kServerTime) +
+                                " HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}";
+    boost::beast::flat_buffer buffer;
+    const auto expectAnswer = [&](int which) {
+        http::response<http::string_body> answer;
+        http::read(socket, buffer, answer);
+        EXPECT_EQ(answer.result_int(), 200) << which;
+        EXPECT_TRUE(nlohmann::json::parse(answer.body(), nullptr, false).contains("utcTime")) << which << answer.body();
+    };
+    for (const std::size_t cut : {std::size_t{5}, request.find("\r\n\r\n") + 2, request.size() - 1}) {
+        asio::write(socket, asio::buffer(request.substr(0, cut)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        asio::write(socket, asio::buffer(request.substr(cut)));
+        expectAnswer(static_cast<int>(cut));
+    }
+    asio::write(socket, asio::buffer(request + request));
+    expectAnswer(1);
+    expectAnswer(2);
 }
 
 TEST(ServiceFramework, UpgradeRequestsReachTheRegisteredHandler) {
