@@ -37,6 +37,11 @@ engine::ui::Image* Picture(engine::Transform* parent, const std::string& name, e
     return image;
 }
 
+engine::ui::Image* Icon(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
+                        engine::Vector2 size, engine::Vector2 position) {
+    return Picture(parent, name, engine::Color::white(), anchor, anchor, anchor, size, position);
+}
+
 engine::ui::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text, int32_t fontSize,
                         engine::Color color, engine::ui::TextAnchor alignment, engine::Vector2 anchorMin,
                         engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 size,
@@ -45,6 +50,10 @@ engine::ui::Text* Label(engine::Transform* parent, const std::string& name, cons
     Controls::Place(label->gameObject(), anchorMin, anchorMax, pivot, size, position);
     label->raycastTarget = false;
     return label;
+}
+
+void SetText(engine::ui::Text* label, std::string text) {
+    if (label) label->SetText(std::move(text));
 }
 
 void Show(engine::GameObject* object, bool on) {

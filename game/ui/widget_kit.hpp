@@ -35,11 +35,16 @@ engine::ui::Image* Backing(engine::Transform* parent, const std::string& name, e
 engine::ui::Image* Picture(engine::Transform* parent, const std::string& name, engine::Color color,
                            engine::Vector2 anchorMin, engine::Vector2 anchorMax, engine::Vector2 pivot,
                            engine::Vector2 size, engine::Vector2 position = {});
+// A white picture anchored and pivoted at one point of its parent; it takes no taps.
+engine::ui::Image* Icon(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
+                        engine::Vector2 size, engine::Vector2 position = {});
 // A text that takes no taps.
 engine::ui::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text, int32_t fontSize,
                         engine::Color color, engine::ui::TextAnchor alignment, engine::Vector2 anchorMin,
                         engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 size,
                         engine::Vector2 position = {});
+// Writes a label's text; a missing label is left alone.
+void SetText(engine::ui::Text* label, std::string text);
 // Shows or hides an object, touching it only when that changes (a change runs its enable or disable).
 void Show(engine::GameObject* object, bool on);
 // Shows the sprite of a content reference (a missing one draws as the engine's placeholder); empty clears it.

@@ -26,10 +26,6 @@ namespace game {
 
 namespace {
 
-void SetText(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
-    if (text) text->SetText(value);
-}
-
 void ShowTerm(const char* term) {
     if (UISystemMessage* messages = UISystemMessage::Instance())
         messages->CreateMessagePopup(GameUtil::GetLocalizedText(term));
@@ -86,7 +82,7 @@ void UICardBoxDetailPopupDetail::Open(const CardBoxContentItem& box, const Monst
     cardBoxItem = &box;
     monsterInfo = &monster;
     if (panel) panel->SetActive(true);
-    SetText(txt_name, monster.GetCardName());
+    widgets::SetText(txt_name, monster.GetCardName());
     widgets::ShowSprite(img_priceIcon.get(), box.GetSmallIcon());
     amount = 1;
     RefreshAmount(1);
@@ -99,10 +95,10 @@ void UICardBoxDetailPopupDetail::Close() {
 bool UICardBoxDetailPopupDetail::IsShow() const { return panel && panel->activeSelf(); }
 
 void UICardBoxDetailPopupDetail::RefreshAmount(int32_t n) {
-    SetText(txt_amount, engine::Format("{0} / {1}", n, maxAmount));
+    widgets::SetText(txt_amount, engine::Format("{0} / {1}", n, maxAmount));
     if (monsterInfo)
-        SetText(txt_price,
-                NumberText::Format(static_cast<double>(n) * CardBoxContentItem::GetCardPrice(monsterInfo->grade)));
+        widgets::SetText(txt_price, NumberText::Format(static_cast<double>(n) *
+                                                       CardBoxContentItem::GetCardPrice(monsterInfo->grade)));
 }
 
 bool UICardBoxDetailPopupDetail::OnClickPlusAmount() {
@@ -179,7 +175,7 @@ void UICardBoxDetailPopup::RefreshCardList() {
     const Player* player = Player::localPlayer.get();
     if (!player || !currentItem) return;
     const int64_t held = BoxesHeld(*player, *currentItem);
-    SetText(txt_name, currentItem->GetName());
+    widgets::SetText(txt_name, currentItem->GetName());
     widgets::ShowSprite(img_icon.get(), currentItem->image);
     const std::vector<const MonsterInfo*> monsters = currentItem->GetMonsterInfos();
     UIUtility::SetChildCount(originalSlot ? originalSlot->gameObject() : nullptr, static_cast<int>(monsters.size()),
@@ -193,12 +189,13 @@ void UICardBoxDetailPopup::RefreshCardList() {
         BindRow(*row);
         child->SetActive(true);
         const MonsterInfo& m = *monsters[i];
-        SetText(row->txt_cardName, m.GetCardName());
+        widgets::SetText(row->txt_cardName, m.GetCardName());
         widgets::ShowSprite(row->img_amount.get(), currentItem->GetSmallIcon());
         const int32_t price = CardBoxContentItem::GetCardPrice(m.grade);
-        SetText(row->txt_amount,
-                engine::Format("{0} / {1}{2}</color>", held,
-                               held < price ? ColorUtils::redColorString : ColorUtils::greenColorString, price));
+        widgets::SetText(
+            row->txt_amount,
+            engine::Format("{0} / {1}{2}</color>", held,
+                           held < price ? ColorUtils::redColorString : ColorUtils::greenColorString, price));
         if (row->obj_diable) row->obj_diable->SetActive(player->FindSummonSlot(m.intKey) == nullptr);
         row->SetClickDetailSlotDelegate(
             m,

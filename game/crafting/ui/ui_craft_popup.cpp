@@ -25,10 +25,6 @@ namespace game {
 
 namespace {
 
-void SetText(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
-    if (text) text->SetText(value);
-}
-
 // "held / need", the held amount in red when it falls short.
 template <typename Held>
 std::string HeldAgainstNeed(Held held, int64_t need, bool enough) {
@@ -54,11 +50,11 @@ bool UICraftPopup_sourceSlot::SetSlot(const Player& player, const RecipeContentI
     }
     gameObject()->SetActive(true);
     widgets::ShowSprite(img_icon.get(), record->image);
-    SetText(txt_name, record->GetName());
+    widgets::SetText(txt_name, record->GetName());
     const int64_t held = player.GetItemAmount(material.GetItemType(), material.itemIntKey);
     const int64_t need = static_cast<int64_t>(craftAmount) * material.amount;
     const bool enough = held >= need;
-    SetText(txt_amount, HeldAgainstNeed(held, need, enough));
+    widgets::SetText(txt_amount, HeldAgainstNeed(held, need, enough));
     return enough;
 }
 
@@ -90,7 +86,7 @@ void UICraftPopup_listSlot::Fill(const CraftListInfo& info) {
     itemIndex = info.item->intKey;
     onClick = info.onClick;
     widgets::ShowSprite(img_icon.get(), info.item->image);
-    SetText(txt_name, info.item->GetName());
+    widgets::SetText(txt_name, info.item->GetName());
     widgets::Show(obj_select, info.isSelect);
     widgets::Show(obj_disable, false);
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
@@ -194,13 +190,13 @@ void UICraftPopup::Refresh_Select(const Player& player) {
     const auto* record = dynamic_cast<const BaseContentItem*>(info.get());
     if (!record) return;
     const RecipeContentInfo& recipe = record->recipeInfos;
-    SetText(txt_selectItemName, record->GetName());
-    SetText(txt_selectItemDesc, record->GetDescription());
+    widgets::SetText(txt_selectItemName, record->GetName());
+    widgets::SetText(txt_selectItemDesc, record->GetDescription());
     widgets::ShowSprite(img_selectItemIcon.get(), record->image);
-    SetText(txt_prob, GameUtil::GetLocalizedText("UIConst_CraftPopup_02") +
-                          engine::Format("{0:F2}", static_cast<double>(recipe.prob) * 100.0) + "%");
-    SetText(txt_group_amount, engine::Format("X {0}", recipe.amount < 2 ? 1 : recipe.amount));
-    SetText(txt_amount, std::to_string(craftAmount));
+    widgets::SetText(txt_prob, GameUtil::GetLocalizedText("UIConst_CraftPopup_02") +
+                                   engine::Format("{0:F2}", static_cast<double>(recipe.prob) * 100.0) + "%");
+    widgets::SetText(txt_group_amount, engine::Format("X {0}", recipe.amount < 2 ? 1 : recipe.amount));
+    widgets::SetText(txt_amount, std::to_string(craftAmount));
     widgets::Show(obj_selectItemIcon, true);
 
     // Needs in 64 bits: a large number of crafts never wraps into a negative need.
@@ -211,9 +207,9 @@ void UICraftPopup::Refresh_Select(const Player& player) {
     const bool goldOk = player.gold >= goldNeed;
     const bool rubyOk = player.ruby >= rubyNeed;
     const bool gemOk = player.gem() >= gemNeed;
-    SetText(txt_selectGold, HeldAgainstNeed(player.gold, static_cast<int64_t>(goldNeed), goldOk));
-    SetText(txt_selectRuby, HeldAgainstNeed(player.ruby, rubyNeed, rubyOk));
-    SetText(txt_selectGem, HeldAgainstNeed(player.gem(), gemNeed, gemOk));
+    widgets::SetText(txt_selectGold, HeldAgainstNeed(player.gold, static_cast<int64_t>(goldNeed), goldOk));
+    widgets::SetText(txt_selectRuby, HeldAgainstNeed(player.ruby, rubyNeed, rubyOk));
+    widgets::SetText(txt_selectGem, HeldAgainstNeed(player.gem(), gemNeed, gemOk));
     bool enough = goldOk && rubyOk && gemOk;
 
     if (!recipe.infos.empty()) {
@@ -231,24 +227,24 @@ void UICraftPopup::Refresh_Select(const Player& player) {
     } else {
         widgets::Show(obj_select_has, false);
         widgets::Show(obj_select_empty, true);
-        SetText(txt_empty, GameUtil::GetLocalizedText("UIConst_CraftPopup_11"));
+        widgets::SetText(txt_empty, GameUtil::GetLocalizedText("UIConst_CraftPopup_11"));
     }
     widgets::Show(obj_disableButton, !enough);
 }
 
 void UICraftPopup::SetEmptySelect(const std::string& text) {
     widgets::Show(obj_selectItemIcon, false);
-    SetText(txt_selectItemName, uiEmptyStr);
-    SetText(txt_selectItemDesc, uiEmptyStr);
-    SetText(txt_prob, GameUtil::GetLocalizedText("UIConst_CraftPopup_02") + uiEmptyStr);
-    SetText(txt_group_amount, "");
+    widgets::SetText(txt_selectItemName, uiEmptyStr);
+    widgets::SetText(txt_selectItemDesc, uiEmptyStr);
+    widgets::SetText(txt_prob, GameUtil::GetLocalizedText("UIConst_CraftPopup_02") + uiEmptyStr);
+    widgets::SetText(txt_group_amount, "");
     widgets::Show(obj_select_has, false);
     widgets::Show(obj_select_empty, true);
-    SetText(txt_empty, text);
-    SetText(txt_selectGold, uiEmptyStr);
-    SetText(txt_selectRuby, uiEmptyStr);
-    SetText(txt_selectGem, uiEmptyStr);
-    SetText(txt_amount, uiEmptyStr);
+    widgets::SetText(txt_empty, text);
+    widgets::SetText(txt_selectGold, uiEmptyStr);
+    widgets::SetText(txt_selectRuby, uiEmptyStr);
+    widgets::SetText(txt_selectGem, uiEmptyStr);
+    widgets::SetText(txt_amount, uiEmptyStr);
     widgets::Show(obj_disableButton, true);
 }
 

@@ -26,10 +26,6 @@ namespace game {
 
 namespace {
 
-void SetText(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
-    if (text) text->SetText(value);
-}
-
 void ShowTerm(const char* term) {
     if (UISystemMessage* messages = UISystemMessage::Instance())
         messages->CreateMessagePopup(GameUtil::GetLocalizedText(term));
@@ -154,9 +150,9 @@ void UIMixMonsterPopup::RefreshMixButton() {
     const bool possible = (state == MixState::wait || state == MixState::result) && sourceMonsters[0] &&
                           sourceMonsters[1] && Slot(0) && Slot(1);
     if (possible)
-        SetText(txt_mixPrice, std::to_string(static_cast<int64_t>(ScriptableMonster::GetMixRubyCost(
-                                                 *sourceMonsters[0], *sourceMonsters[1])) *
-                                             mixAmount));
+        widgets::SetText(txt_mixPrice, std::to_string(static_cast<int64_t>(ScriptableMonster::GetMixRubyCost(
+                                                          *sourceMonsters[0], *sourceMonsters[1])) *
+                                                      mixAmount));
     widgets::Show(obj_mixButton, possible);
     widgets::Show(obj_AllBG, possible);
     widgets::Show(obj_disableMixButton, !possible);
@@ -164,13 +160,13 @@ void UIMixMonsterPopup::RefreshMixButton() {
 }
 
 void UIMixMonsterPopup::RefreshMixAmount() {
-    SetText(txt_mixAmount, std::to_string(mixAmount));
+    widgets::SetText(txt_mixAmount, std::to_string(mixAmount));
     const bool priced = sourceMonsters[0] && sourceMonsters[1] &&
                         ScriptableMonster::Instance().GetMixResult(*sourceMonsters[0], *sourceMonsters[1]);
-    SetText(txt_mixPrice, priced ? std::to_string(static_cast<int64_t>(ScriptableMonster::GetMixRubyCost(
-                                                      *sourceMonsters[0], *sourceMonsters[1])) *
-                                                  mixAmount)
-                                 : std::string("-"));
+    widgets::SetText(txt_mixPrice, priced ? std::to_string(static_cast<int64_t>(ScriptableMonster::GetMixRubyCost(
+                                                               *sourceMonsters[0], *sourceMonsters[1])) *
+                                                           mixAmount)
+                                          : std::string("-"));
 }
 
 void UIMixMonsterPopup::ResetSelection() {
@@ -182,8 +178,8 @@ void UIMixMonsterPopup::ResetSelection() {
     sourceSlots = {-1, -1};
     for (SourceView& view : sources) {
         if (view.img_source) view.img_source->gameObject()->SetActive(false);
-        SetText(view.txt_sourceName, "");
-        SetText(view.txt_sourceElement, "");
+        widgets::SetText(view.txt_sourceName, "");
+        widgets::SetText(view.txt_sourceElement, "");
     }
     previewFrames = nullptr;
     SetState(MixState::main);
@@ -196,8 +192,8 @@ void UIMixMonsterPopup::ShowSource(int index, const MonsterInfo& monster) {
         view.img_source->gameObject()->SetActive(true);
         widgets::ShowSprite(view.img_source, monster.portait);
     }
-    SetText(view.txt_sourceName, monster.GetName());
-    SetText(view.txt_sourceElement, monster.GetElementText());
+    widgets::SetText(view.txt_sourceName, monster.GetName());
+    widgets::SetText(view.txt_sourceElement, monster.GetElementText());
 }
 
 void UIMixMonsterPopup::SelectSummonSlot(int32_t monsterKey) {
@@ -313,7 +309,7 @@ void UIMixMonsterPopup::ShowResult(const MonsterInfo& monster) {
     widgets::Show(obj_ready, false);
     widgets::Show(obj_result, true);
     widgets::Show(obj_resultName, true);
-    SetText(Text_resultName, monster.GetName());
+    widgets::SetText(Text_resultName, monster.GetName());
     if (auto* rect = resultContent ? resultContent->gameObject()->GetComponent<engine::ui::RectTransform>() : nullptr)
         rect->SetAnchoredPosition({0, 0});
     const SummonSlot* slot = player->FindSummonSlot(monster.intKey);

@@ -44,11 +44,6 @@ engine::GameObject* Backdrop(engine::Transform* parent, const std::string& name,
         ->gameObject();
 }
 
-engine::ui::Image* Icon(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
-                        engine::Vector2 size, engine::Vector2 position) {
-    return widgets::Picture(parent, name, Color(1, 1, 1, 1), anchor, anchor, anchor, size, position);
-}
-
 engine::ui::Text* Label(engine::Transform* parent, const std::string& name, int fontSize, engine::Vector2 anchor,
                         engine::Vector2 size, engine::Vector2 position, bool left) {
     engine::ui::ControlStyle style;

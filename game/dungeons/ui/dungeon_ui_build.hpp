@@ -34,8 +34,6 @@ engine::GameObject* Area(engine::Transform* parent, const std::string& name, eng
 // A full-screen dimmed backdrop holding a centred frame of the given size; answers the frame.
 engine::GameObject* Backdrop(engine::Transform* parent, const std::string& name, engine::Vector2 frameSize,
                              engine::GameObject*& panel);
-engine::ui::Image* Icon(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
-                        engine::Vector2 size, engine::Vector2 position);
 engine::ui::Text* Label(engine::Transform* parent, const std::string& name, int fontSize, engine::Vector2 anchor,
                         engine::Vector2 size, engine::Vector2 position, bool left = false);
 // A button whose click calls the named method of the target (a stored binding, kept by copies of the tree).

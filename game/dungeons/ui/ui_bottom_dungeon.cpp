@@ -170,7 +170,7 @@ UIBottomDungeonSlot* BuildEntry(engine::Transform* parent, const ScriptableDunge
     auto* slot = entry->AddComponent<UIBottomDungeonSlot>();
     slot->dungeonInfo = dungeon;
     engine::Transform* e = entry->transform();
-    widgets::ShowSprite(Icon(e, "img_icon", {0, 0.5f}, {96, 96}, {14, 0}), dungeon->dungeonIcon);
+    widgets::ShowSprite(widgets::Icon(e, "img_icon", {0, 0.5f}, {96, 96}, {14, 0}), dungeon->dungeonIcon);
     slot->txt_dungeonName = Label(e, "txt_dungeonName", 28, {0, 1}, {330, 40}, {124, -8}, true);
     slot->txt_dungeonDesc = Label(e, "txt_dungeonDesc", 16, {0, 1}, {330, 68}, {124, -46}, true);
     slot->slider_playCount = Bar(e, "slider_playCount", {0, 0}, {240, 18}, {124, 16});
@@ -192,7 +192,8 @@ UIBottomDungeonSlot* BuildEntry(engine::Transform* parent, const ScriptableDunge
     auto ruby = look("obj_rubyEnterButton", "", Color(0.62f, 0.2f, 0.35f, 1));
     slot->obj_rubyEnterButton = ruby.first;
     if (const ContentInfo* rubyInfo = ScriptableContents::GetContentInfo(ScriptableContents::RubyIndex))
-        widgets::ShowSprite(Icon(ruby.first->transform(), "img_ruby", {0, 0.5f}, {40, 40}, {12, 0}), rubyInfo->image);
+        widgets::ShowSprite(widgets::Icon(ruby.first->transform(), "img_ruby", {0, 0.5f}, {40, 40}, {12, 0}),
+                            rubyInfo->image);
     slot->txt_rubyPrice = ruby.second;
     slot->obj_disableCountButton = look("obj_disableCountButton", GameUtil::GetLocalizedText("UIConst_Dungeon_NoEntry"),
                                         Color(0.3f, 0.3f, 0.3f, 1))

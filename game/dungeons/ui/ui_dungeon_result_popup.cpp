@@ -99,7 +99,7 @@ UIDungeonResultPopup* UIDungeonResultPopup::Create(engine::Transform* parent) {
     popup->panel = panel;
     engine::Transform* f = frame->transform();
 
-    popup->img_resultIcon = Icon(f, "img_resultIcon", {0.5f, 1}, {96, 96}, {0, -24});
+    popup->img_resultIcon = widgets::Icon(f, "img_resultIcon", {0.5f, 1}, {96, 96}, {0, -24});
     engine::ui::Text* result = Label(f, "txt_result", 28, {0.5f, 1}, {540, 80}, {0, -130});
     popup->txt_result = result;
 
@@ -113,7 +113,7 @@ UIDungeonResultPopup* UIDungeonResultPopup::Create(engine::Transform* parent) {
 
     engine::GameObject* slotObject = Area(f, "originalSlot", {0.5f, 0.5f}, {540, 72}, {0, 0});
     auto* slot = slotObject->AddComponent<UIDungeonResultPopupSlot>();
-    slot->img_icon = Icon(slotObject->transform(), "img_icon", {0, 0.5f}, {60, 60}, {10, 0});
+    slot->img_icon = widgets::Icon(slotObject->transform(), "img_icon", {0, 0.5f}, {60, 60}, {10, 0});
     slot->txt_name = Label(slotObject->transform(), "txt_name", 24, {0, 0.5f}, {300, 60}, {84, 0}, true);
     slot->txt_amount = Label(slotObject->transform(), "txt_amount", 24, {1, 0.5f}, {140, 60}, {-10, 0});
     slotObject->SetActive(false);

@@ -123,7 +123,7 @@ UIDungeonShopPopup* UIDungeonShopPopup::Create(engine::Transform* parent) {
     engine::GameObject* frame = Backdrop(root->transform(), "panel", {660, 1040}, panel);
     popup->panel = panel;
     engine::Transform* f = frame->transform();
-    popup->img_resourceIcon = Icon(f, "img_resourceIcon", {0, 1}, {48, 48}, {20, -16});
+    popup->img_resourceIcon = widgets::Icon(f, "img_resourceIcon", {0, 1}, {48, 48}, {20, -16});
     popup->txt_resourceName = Label(f, "txt_resourceName", 24, {0, 1}, {260, 48}, {76, -16}, true);
     popup->txt_resourceAmount = Label(f, "txt_resourceAmount", 26, {0, 1}, {140, 48}, {340, -16});
     BoundButton(f, "btn_close", GameUtil::GetLocalizedText("UIConst_Button_Close"), popup, "Close", {1, 1}, {110, 56},
@@ -147,15 +147,15 @@ UIDungeonShopPopup* UIDungeonShopPopup::Create(engine::Transform* parent) {
     engine::GameObject* equipFrame = Area(r, "obj_equipIcon", {0, 0.5f}, {80, 80}, {10, 0});
     equipFrame->AddComponent<engine::ui::Image>()->color = Color(0.55f, 0.4f, 0.2f, 1);
     slot->obj_equipIcon = equipFrame;
-    slot->img_equipIcon = Icon(equipFrame->transform(), "img_equipIcon", {0.5f, 0.5f}, {68, 68}, {0, 0});
+    slot->img_equipIcon = widgets::Icon(equipFrame->transform(), "img_equipIcon", {0.5f, 0.5f}, {68, 68}, {0, 0});
     engine::GameObject* etcFrame = Area(r, "obj_etcIcon", {0, 0.5f}, {80, 80}, {10, 0});
     etcFrame->AddComponent<engine::ui::Image>()->color = Color(0.3f, 0.35f, 0.45f, 1);
     slot->obj_etcIcon = etcFrame;
-    slot->img_etcIcon = Icon(etcFrame->transform(), "img_etcIcon", {0.5f, 0.5f}, {68, 68}, {0, 0});
+    slot->img_etcIcon = widgets::Icon(etcFrame->transform(), "img_etcIcon", {0.5f, 0.5f}, {68, 68}, {0, 0});
     slot->txt_name = Label(r, "txt_name", 24, {0, 0.5f}, {240, 44}, {100, 16}, true);
     slot->txt_amount = Label(r, "txt_amount", 22, {0, 0.5f}, {240, 40}, {100, -22}, true);
     engine::ui::Button* buy = BoundButton(r, "btn_buy", "", slot, "OnClickBuy", {1, 0.5f}, {220, 72}, {-10, 0});
-    slot->img_resourceIcon = Icon(buy->transform(), "img_resourceIcon", {0, 0.5f}, {40, 40}, {10, 0});
+    slot->img_resourceIcon = widgets::Icon(buy->transform(), "img_resourceIcon", {0, 0.5f}, {40, 40}, {10, 0});
     slot->txt_resourceAmount = Label(buy->transform(), "txt_resourceAmount", 22, {1, 0.5f}, {160, 60}, {-6, 0});
     slot->obj_disableButton = Cover(buy->transform(), "obj_disableButton");
     row->SetActive(false);

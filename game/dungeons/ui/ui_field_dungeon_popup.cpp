@@ -207,7 +207,7 @@ Slot* Row(engine::Transform* parent, const std::string& name, engine::Vector2 si
     Controls::Place(back->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     back->raycastTarget = false;
     const float h = size.y - 16;
-    picture = Icon(row->transform(), "img", {0, 0.5f}, {h, h}, {10, 0});
+    picture = widgets::Icon(row->transform(), "img", {0, 0.5f}, {h, h}, {10, 0});
     picture->preserveAspect = true;
     title = Label(row->transform(), "txt_name", 26, {0, 0.5f}, {size.x - h - 200, h}, {h + 24, 0}, true);
     level = Label(row->transform(), "txt_level", 22, {1, 0.5f}, {180, h}, {-10, 0});

@@ -84,7 +84,7 @@ UIStageStatus_pvp* UIStageStatus_pvp::Create(engine::Transform* parent) {
         const float sign = left ? 1.0f : -1.0f;
         const engine::Vector2 anchor{left ? 0.0f : 1.0f, 0.5f};
         UIPVPPlayerInfo& side = bar->pvpPlayerInfos[static_cast<size_t>(i)];
-        side.img_portrait = Icon(f, "img_portrait_" + std::to_string(i), anchor, {96, 96}, {10 * sign, 0});
+        side.img_portrait = widgets::Icon(f, "img_portrait_" + std::to_string(i), anchor, {96, 96}, {10 * sign, 0});
         side.img_portrait->preserveAspect = true;
         side.txt_playerName =
             Label(f, "txt_playerName_" + std::to_string(i), 22, {anchor.x, 1}, {190, 36}, {112 * sign, -14}, left);

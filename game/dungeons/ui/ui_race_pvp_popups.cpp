@@ -96,7 +96,8 @@ EntryFrame BuildEntryFrame(engine::GameObject* root, engine::Object* popup, cons
     out.rowReward->alignment = engine::ui::TextAnchor::MiddleRight;
     // The rewards are paid in rubies: their picture before the amount.
     if (const ContentInfo* ruby = ScriptableContents::GetContentInfo(ScriptableContents::RubyIndex))
-        widgets::ShowSprite(Icon(out.row->transform(), "img_reward", {1, 0.5f}, {40, 40}, {-176, 0}), ruby->image);
+        widgets::ShowSprite(widgets::Icon(out.row->transform(), "img_reward", {1, 0.5f}, {40, 40}, {-176, 0}),
+                            ruby->image);
     out.row->SetActive(false);
     out.enterCount = Label(out.frame, "txt_enterCount", 24, {0.5f, 0}, {560, 40}, {0, 130});
     return out;

@@ -22,6 +22,7 @@
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/ui/tween/property_tweens.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -272,7 +273,7 @@ UIStageStatus_damageRace* UIStageStatus_damageRace::Create(engine::Transform* pa
         engine::ui::Image* rowBack = Controls::CreateImage(row->transform(), "back", Color(0, 0, 0, 0.55f));
         Controls::Place(rowBack->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
         rowBack->raycastTarget = false;
-        engine::ui::Image* icon = Icon(row->transform(), "rankIcon", {0, 0.5f}, {44, 44}, {6, 0});
+        engine::ui::Image* icon = widgets::Icon(row->transform(), "rankIcon", {0, 0.5f}, {44, 44}, {6, 0});
         slot->rankIcon = icon;
         slot->txt_rank = Label(icon->transform(), "txt_rank", 22, {0.5f, 0.5f}, {44, 44}, {0, 0});
         slot->txt_name = Label(row->transform(), "txt_name", 20, {0, 1}, {170, 28}, {58, -2}, true);

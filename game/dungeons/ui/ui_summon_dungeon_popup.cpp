@@ -298,7 +298,7 @@ UISummonDungeonPopup* UISummonDungeonPopup::Create(engine::Transform* parent) {
     Controls::CreateImage(row->transform(), "back", Color(0.24f, 0.27f, 0.33f, 1))->raycastTarget = true;
     Controls::Place(row->transform()->Find("back")->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     auto* rowSlot = row->AddComponent<UISummonDungeonPopupSelectSlot>();
-    rowSlot->img_icon = Icon(row->transform(), "img_icon", {0, 0.5f}, {80, 80}, {10, 0});
+    rowSlot->img_icon = widgets::Icon(row->transform(), "img_icon", {0, 0.5f}, {80, 80}, {10, 0});
     rowSlot->txt_name = Label(row->transform(), "txt_name", 24, {0, 0.5f}, {320, 80}, {100, 0}, true);
     rowSlot->txt_level = Label(row->transform(), "txt_level", 24, {1, 0.5f}, {150, 80}, {-10, 0});
     engine::ui::Button* rowButton =
@@ -313,7 +313,7 @@ UISummonDungeonPopup* UISummonDungeonPopup::Create(engine::Transform* parent) {
     auto* detailPage = detail->AddComponent<UISummonDungeonPopupDetail>();
     engine::Transform* d = detail->transform();
     detailPage->txt_summonName = Label(d, "txt_summonName", 28, {0.5f, 1}, {500, 50}, {0, 0});
-    engine::ui::Image* preview = Icon(d, "img_preview", {0.5f, 1}, {220, 220}, {0, -60});
+    engine::ui::Image* preview = widgets::Icon(d, "img_preview", {0.5f, 1}, {220, 220}, {0, -60});
     preview->preserveAspect = true;
     detailPage->img_preview = preview;
     // Character frames are 32 texels: a frame of that size fills the picture.
@@ -326,7 +326,7 @@ UISummonDungeonPopup* UISummonDungeonPopup::Create(engine::Transform* parent) {
     detailPage->rewardContent = rewards->transform();
     engine::GameObject* reward = Area(f, "originalRewardSlot", {0.5f, 0.5f}, {600, 72}, {0, 0});
     auto* rewardSlot = reward->AddComponent<UISummonDungeonPopupRewardSlot>();
-    rewardSlot->img_icon = Icon(reward->transform(), "img_icon", {0, 0.5f}, {60, 60}, {10, 0});
+    rewardSlot->img_icon = widgets::Icon(reward->transform(), "img_icon", {0, 0.5f}, {60, 60}, {10, 0});
     rewardSlot->txt_name = Label(reward->transform(), "txt_name", 24, {0, 0.5f}, {360, 60}, {84, 0}, true);
     rewardSlot->txt_amount = Label(reward->transform(), "txt_amount", 24, {1, 0.5f}, {140, 60}, {-10, 0});
     reward->SetActive(false);

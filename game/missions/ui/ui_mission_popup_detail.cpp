@@ -25,12 +25,12 @@ namespace game {
 using engine::ui::Controls;
 using engine::ui::TextAnchor;
 
-void UIMissionPopup_rewardSlot::Show(const engine::Sprite* icon, const std::string& name, const std::string& amount) {
+void UIMissionPopup_rewardSlot::Show(const SpriteRef* icon, const std::string& name, const std::string& amount) {
     gameObject()->SetActive(true);
     // Without a picture the entry shows its texts alone rather than a bare square.
     if (img_icon) {
-        img_icon->SetSprite(icon);
-        img_icon->SetEnabled(icon != nullptr);
+        widgets::ShowSprite(img_icon, icon);
+        img_icon->SetEnabled(icon && !icon->empty());
     }
     if (txt_name) txt_name->SetText(name);
     if (txt_amount) txt_amount->SetText(amount);
@@ -39,23 +39,23 @@ void UIMissionPopup_rewardSlot::Show(const engine::Sprite* icon, const std::stri
 void UIMissionPopup_rewardSlot::SetSlot(const ScriptableItemAndAmount& reward) {
     ItemInfoPtr info = reward.itemInfo();
     // A reward without a definition comes only from faulty tables: it shows its amount and no name.
-    Show(info ? SpriteOf(&info->image) : nullptr, info ? info->GetName() : "-", engine::Format("x {0}", reward.amount));
+    Show(info ? &info->image : nullptr, info ? info->GetName() : "-", engine::Format("x {0}", reward.amount));
 }
 
 void UIMissionPopup_rewardSlot::SetSlot_GetExp() {
-    Show(SpriteOf(&ScriptableStage::Instance().experienceIcon), GameUtil::GetLocalizedText("UIConst_MissionPopup_23"),
+    Show(&ScriptableStage::Instance().experienceIcon, GameUtil::GetLocalizedText("UIConst_MissionPopup_23"),
          GameUtil::GetLocalizedText("UIConst_MissionPopup_24"));
 }
 
 void UIMissionPopup_rewardSlot::SetSlot_SelectReward() {
     const SpriteRef icon{selectRewardIcon};
-    Show(SpriteOf(&icon), GameUtil::GetLocalizedText("UIConst_MissionPopup_10"),
+    Show(&icon, GameUtil::GetLocalizedText("UIConst_MissionPopup_10"),
          GameUtil::GetLocalizedText("UIConst_MissionPopup_04"));
 }
 
 void UIMissionPopup_rewardSlot::SetSlot_LinkMission() {
     const SpriteRef icon{linkMissionIcon};
-    Show(SpriteOf(&icon), GameUtil::GetLocalizedText("UIConst_MissionPopup_11"),
+    Show(&icon, GameUtil::GetLocalizedText("UIConst_MissionPopup_11"),
          GameUtil::GetLocalizedText("UIConst_MissionPopup_12"));
 }
 

@@ -39,7 +39,7 @@ public:
     static UIMissionPopup_rewardSlot* CreateTemplate(engine::Transform* parent);
 
 private:
-    void Show(const engine::Sprite* icon, const std::string& name, const std::string& amount);
+    void Show(const SpriteRef* icon, const std::string& name, const std::string& amount);
 };
 
 // One mission item shown whole: its name, kind icon, description, progress against the goal and what finishing

@@ -96,7 +96,7 @@ BackEndSaveReward* BackEndSaveReward::Create(engine::Transform* parent) {
     engine::GameObject* row =
         shop_ui::Box(f, "rewardSlotTemplate", {0.5f, 0.5f}, {540, 80}, {0, 0}, shop_ui::kSlotColor);
     auto* slot = row->AddComponent<BackEndSaveRewardSlot>();
-    slot->ItemIcon = shop_ui::Icon(row->transform(), "ItemIcon", {0, 0.5f}, {64, 64}, {10, 0});
+    slot->ItemIcon = widgets::Icon(row->transform(), "ItemIcon", {0, 0.5f}, {64, 64}, {10, 0});
     slot->ItemText = shop_ui::Label(row->transform(), "ItemText", "", 24, {0, 0.5f}, {440, 60}, {90, 0});
     row->SetActive(false);
     reward->rewardSlotTemplate = row;

@@ -37,9 +37,4 @@ engine::ui::Button* Press(engine::Transform* parent, const std::string& name, co
     return button;
 }
 
-engine::ui::Image* Icon(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
-                        engine::Vector2 size, engine::Vector2 offset) {
-    return widgets::Picture(parent, name, engine::Color::white(), anchor, anchor, anchor, size, offset);
-}
-
 }  // namespace game::shop_ui

@@ -37,8 +37,6 @@ engine::ui::Text* Label(engine::Transform* parent, const std::string& name, cons
 engine::ui::Button* Press(engine::Transform* parent, const std::string& name, const std::string& label,
                           engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 offset,
                           std::function<void()> onClick);
-engine::ui::Image* Icon(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
-                        engine::Vector2 size, engine::Vector2 offset);
 
 }  // namespace shop_ui
 }  // namespace game

@@ -85,7 +85,7 @@ void UICommonRewardPopup::FillSlots(const std::vector<std::pair<SpriteRef, std::
             engine::GameObject* target = Controls::CreateUIObject("targetObject", cell->transform());
             Controls::Place(target, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
             slot->targetObject = target;
-            slot->img_icon = shop_ui::Icon(target->transform(), "img_icon", {0.5f, 1}, {80, 80}, {0, -4});
+            slot->img_icon = widgets::Icon(target->transform(), "img_icon", {0.5f, 1}, {80, 80}, {0, -4});
             slot->txt_amount = shop_ui::Label(target->transform(), "txt_amount", "", 22, {0.5f, 0}, {96, 32}, {0, 2});
             // The reveal: the slot's face pops up from a smaller size, a little past its own.
             slot->tweenController = cell->AddComponent<TweenGroupController>();

@@ -81,7 +81,7 @@ UIContentsResource* UIContentsResource::Create(engine::Transform* parent) {
     engine::GameObject* box =
         shop_ui::Box(parent, "UIContentsResource", {0, 1}, {240, 50}, {20, -76}, shop_ui::kSlotColor);
     auto* counter = box->AddComponent<UIContentsResource>();
-    counter->img_icon = shop_ui::Icon(box->transform(), "img_icon", {0, 0.5f}, {40, 40}, {6, 0});
+    counter->img_icon = widgets::Icon(box->transform(), "img_icon", {0, 0.5f}, {40, 40}, {6, 0});
     counter->txt_amount = shop_ui::Label(box->transform(), "txt_amount", "0", 24, {1, 0.5f}, {180, 44}, {-8, 0});
     return counter;
 }

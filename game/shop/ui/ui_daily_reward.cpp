@@ -150,7 +150,7 @@ UIDailyReward_Slot* BuildDayCell(engine::Transform* parent) {
     auto* slot = cell->AddComponent<UIDailyReward_Slot>();
     engine::Transform* c = cell->transform();
     slot->txt_day = shop_ui::Label(c, "txt_day", "", 22, {0.5f, 1}, {130, 32}, {0, -6}, shop_ui::kOnColor);
-    slot->img_icon = shop_ui::Icon(c, "img_icon", {0.5f, 0.5f}, {72, 72}, {0, 4});
+    slot->img_icon = widgets::Icon(c, "img_icon", {0.5f, 0.5f}, {72, 72}, {0, 4});
     slot->txt_amount = shop_ui::Label(c, "txt_amount", "", 22, {0.5f, 0}, {130, 32}, {0, 8});
     engine::GameObject* check = shop_ui::Box(c, "obj_check", {0.5f, 0.5f}, kCellSize, {0, 0}, {0, 0, 0, 0.55f});
     shop_ui::Label(check->transform(), "txt_check", "✔", 64, {0.5f, 0.5f}, {120, 90}, {0, 0}, {0.53f, 0.9f, 0.5f, 1});

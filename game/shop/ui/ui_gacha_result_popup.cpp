@@ -147,9 +147,9 @@ void UIGachaResultPopup::Open(const std::vector<Player::GachaResult>& results, c
         view->obj_item = item;
         engine::Transform* t = item->transform();
         view->obj_rareEffect = shop_ui::Fill(t, "obj_rareEffect", {1.0f, 0.75f, 0.2f, 0.35f});
-        view->img_iconEffect = shop_ui::Icon(t, "img_iconEffect", {0.5f, 0.5f}, {100, 100}, {0, 12});
+        view->img_iconEffect = widgets::Icon(t, "img_iconEffect", {0.5f, 0.5f}, {100, 100}, {0, 12});
         view->img_iconEffect->color = {1, 1, 1, 0.0f};
-        view->img_icon = shop_ui::Icon(t, "img_icon", {0.5f, 0.5f}, {84, 84}, {0, 12});
+        view->img_icon = widgets::Icon(t, "img_icon", {0.5f, 0.5f}, {84, 84}, {0, 12});
         view->txt_rairty = shop_ui::Label(t, "txt_rairty", "", 18, {0.5f, 1}, {120, 26}, {0, -2});
         view->txt_amount = shop_ui::Label(t, "txt_amount", "", 22, {0.5f, 0}, {120, 30}, {0, 2});
         // Each counted draw: the count pops and a flash of the icon grows and fades behind it.
@@ -318,7 +318,7 @@ UIGachaResultPopup* UIGachaResultPopup::Create(engine::Transform* parent) {
             *nameFields[k] = label;
             Controls::Place(label->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {190, 44}, {0, -6});
         }
-        engine::ui::Image* gem = shop_ui::Icon(b->transform(), "img_gem", {0, 0}, {34, 34}, {20, 12});
+        engine::ui::Image* gem = widgets::Icon(b->transform(), "img_gem", {0, 0}, {34, 34}, {20, 12});
         widgets::ShowSprite(gem, SpriteRef{"sprites/items#gem"});
         *priceFields[k] = shop_ui::Label(b->transform(), "txt_price", "", 24, {0.5f, 0}, {120, 40}, {16, 8});
         engine::GameObject* cover = shop_ui::Fill(b->transform(), "obj_disable", {0, 0, 0, 0.55f});

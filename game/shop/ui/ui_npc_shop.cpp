@@ -167,7 +167,7 @@ UINpcShop_BuyPopup* UINpcShop_BuyPopup::Create(engine::Transform* parent) {
     engine::Transform* f = frame->transform();
     popup->txt_title = shop_ui::Label(f, "txt_title", "", 30, {0.5f, 1}, {500, 56}, {0, -12}, shop_ui::kOnColor);
     shop_ui::Press(f, "btn_close", "X", {1, 1}, {64, 56}, {-10, -12}, [popup] { popup->Close(); });
-    popup->img_icon = shop_ui::Icon(f, "img_icon", {0.5f, 1}, {110, 110}, {0, -80});
+    popup->img_icon = widgets::Icon(f, "img_icon", {0.5f, 1}, {110, 110}, {0, -80});
     popup->txt_name = shop_ui::Label(f, "txt_name", "", 26, {0.5f, 1}, {540, 44}, {0, -200});
     popup->txt_desc = shop_ui::Label(f, "txt_desc", "", 20, {0.5f, 1}, {540, 80}, {0, -250}, {0.8f, 0.8f, 0.8f, 1});
     engine::ui::Button* minus = shop_ui::Press(f, "press_left", "-", {0.5f, 0.5f}, {80, 70}, {-170, -70}, nullptr);
@@ -180,7 +180,7 @@ UINpcShop_BuyPopup* UINpcShop_BuyPopup::Create(engine::Transform* parent) {
     popup->txt_priceButton = widgets::ButtonLabel(trade);
     if (popup->txt_priceButton)
         Controls::Place(popup->txt_priceButton->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {320, 44}, {0, -4});
-    popup->img_priceIcon = shop_ui::Icon(trade->transform(), "img_priceIcon", {0, 0}, {36, 36}, {40, 10});
+    popup->img_priceIcon = widgets::Icon(trade->transform(), "img_priceIcon", {0, 0}, {36, 36}, {40, 10});
     popup->txt_price = shop_ui::Label(trade->transform(), "txt_price", "", 24, {0.5f, 0}, {200, 44}, {20, 6});
     panel->SetActive(false);
     return popup;
@@ -260,7 +260,7 @@ void UINpcShop::OnRefresh() {
             shop_ui::Box(parent, "UINpcShop_Slot", {0.5f, 1}, {640, 96}, {0, 0}, shop_ui::kSlotColor);
         auto* slot = row->AddComponent<UINpcShop_Slot>();
         engine::Transform* s = row->transform();
-        slot->img_icon = shop_ui::Icon(s, "img_icon", {0, 0.5f}, {80, 80}, {15, 0});
+        slot->img_icon = widgets::Icon(s, "img_icon", {0, 0.5f}, {80, 80}, {15, 0});
         slot->txt_name = shop_ui::Label(s, "txt_name", "", 24, {0, 1}, {280, 44}, {110, -8});
         slot->txt_amount = shop_ui::Label(s, "txt_amount", "", 20, {0, 0}, {280, 36}, {110, 8});
         engine::ui::Button* select =
@@ -268,7 +268,7 @@ void UINpcShop::OnRefresh() {
         slot->txt_button = widgets::ButtonLabel(select);
         if (slot->txt_button)
             Controls::Place(slot->txt_button->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {190, 40}, {0, -2});
-        slot->img_price = shop_ui::Icon(select->transform(), "img_price", {0, 0}, {32, 32}, {14, 8});
+        slot->img_price = widgets::Icon(select->transform(), "img_price", {0, 0}, {32, 32}, {14, 8});
         slot->txt_price = shop_ui::Label(select->transform(), "txt_price", "", 22, {0.5f, 0}, {150, 40}, {16, 4});
         slot->obj_soldOut = shop_ui::Box(s, "obj_soldOut", {0.5f, 0.5f}, {640, 110}, {0, 0}, {0, 0, 0, 0.6f});
         slot->obj_soldOut->GetComponent<engine::ui::Image>()->raycastTarget = false;

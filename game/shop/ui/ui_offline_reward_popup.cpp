@@ -85,7 +85,7 @@ UIOfflineRewardPopup* UIOfflineRewardPopup::Create(engine::Transform* parent) {
     engine::GameObject* slotObject =
         shop_ui::Box(f, "originalSlot", {0.5f, 0.5f}, {540, 80}, {0, 0}, shop_ui::kSlotColor);
     auto* slot = slotObject->AddComponent<UIDungeonResultPopupSlot>();
-    slot->img_icon = shop_ui::Icon(slotObject->transform(), "img_icon", {0, 0.5f}, {64, 64}, {10, 0});
+    slot->img_icon = widgets::Icon(slotObject->transform(), "img_icon", {0, 0.5f}, {64, 64}, {10, 0});
     slot->txt_name = shop_ui::Label(slotObject->transform(), "txt_name", "", 24, {0, 0.5f}, {300, 60}, {90, 0});
     slot->txt_amount = shop_ui::Label(slotObject->transform(), "txt_amount", "", 24, {1, 0.5f}, {140, 60}, {-10, 0});
     slotObject->SetActive(false);

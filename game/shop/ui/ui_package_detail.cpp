@@ -147,7 +147,7 @@ UIShopPopup_packageDetailItem* BuildItemRow(engine::Transform* parent) {
     engine::GameObject* row = shop_ui::Box(parent, "originalItem", {0.5f, 1}, {600, 110}, {0, 0}, shop_ui::kSlotColor);
     auto* item = row->AddComponent<UIShopPopup_packageDetailItem>();
     item->btn_icon = shop_ui::Press(row->transform(), "btn_icon", "", {0, 0.5f}, {90, 90}, {10, 0}, {});
-    item->img_icon = shop_ui::Icon(item->btn_icon->transform(), "img_icon", {0.5f, 0.5f}, {80, 80}, {0, 0});
+    item->img_icon = widgets::Icon(item->btn_icon->transform(), "img_icon", {0.5f, 0.5f}, {80, 80}, {0, 0});
     item->txt_name = shop_ui::Label(row->transform(), "txt_name", "", 24, {0, 1}, {470, 40}, {115, -8});
     item->txt_desc =
         shop_ui::Label(row->transform(), "txt_desc", "", 18, {0, 0}, {470, 50}, {115, 6}, {0.8f, 0.8f, 0.8f, 1});
@@ -166,7 +166,7 @@ UIShopPopup_packageDetail* UIShopPopup_packageDetail::Create(engine::Transform* 
     engine::GameObject* frame =
         shop_ui::Box(panel->transform(), "frame", {0.5f, 0.5f}, {660, 900}, {0, 40}, shop_ui::kPanelColor);
     engine::Transform* f = frame->transform();
-    popup->img_packageIcon = shop_ui::Icon(f, "img_packageIcon", {0.5f, 1}, {140, 140}, {0, -20});
+    popup->img_packageIcon = widgets::Icon(f, "img_packageIcon", {0.5f, 1}, {140, 140}, {0, -20});
     popup->txt_packageName = shop_ui::Label(f, "txt_packageName", "", 30, {0.5f, 1}, {600, 50}, {0, -170});
     popup->obj_packageSaleDesc =
         shop_ui::Box(f, "obj_packageSaleDesc", {0.5f, 1}, {600, 40}, {0, -225}, {0, 0, 0, 0.35f});

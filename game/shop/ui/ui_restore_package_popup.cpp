@@ -129,7 +129,7 @@ UIRestorePackagePopup* UIRestorePackagePopup::Create(engine::Transform* parent) 
     engine::GameObject* row = shop_ui::Box(f, "originalSlot", {0.5f, 0.5f}, {560, 96}, {0, 0}, shop_ui::kSlotColor);
     auto* slot = row->AddComponent<UIRestorePackagePopupSlot>();
     row->AddComponent<engine::ui::Button>();
-    slot->img_icon = shop_ui::Icon(row->transform(), "img_icon", {0, 0.5f}, {76, 76}, {10, 0});
+    slot->img_icon = widgets::Icon(row->transform(), "img_icon", {0, 0.5f}, {76, 76}, {10, 0});
     slot->txt_name = shop_ui::Label(row->transform(), "txt_name", "", 26, {0, 0.5f}, {440, 60}, {100, 0});
     row->SetActive(false);
     popup->originalSlot = row;

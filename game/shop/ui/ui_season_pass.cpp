@@ -242,7 +242,7 @@ UISeasonPassSlot* BuildSlot(engine::Transform* parent) {
     frame->GetComponent<engine::ui::Image>()->raycastTarget = false;
     slot->img_frame = frame->GetComponent<engine::ui::Image>();
     slot->txt_name = shop_ui::Label(s, "txt_name", "", 20, {0.5f, 1}, {284, 34}, {0, -6});
-    slot->img_reward = shop_ui::Icon(s, "img_reward", {0, 0.5f}, {64, 64}, {10, -4});
+    slot->img_reward = widgets::Icon(s, "img_reward", {0, 0.5f}, {64, 64}, {10, -4});
     slot->txt_reward = shop_ui::Label(s, "txt_reward", "", 20, {0, 0.5f}, {206, 40}, {84, -4});
     auto button = [&](const char* name, const char* term) {
         return shop_ui::Press(s, name, GameUtil::GetLocalizedText(term), {1, 0}, {130, 42}, {-8, 8}, {})->gameObject();

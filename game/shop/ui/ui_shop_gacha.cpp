@@ -231,7 +231,7 @@ UIShopPopup_gachaDetail* UIShopPopup_gachaDetail::Create(engine::Transform* pare
         info.obj_tabOff = shop_ui::Box(tab->transform(), "obj_tabOff", {0.5f, 0}, {90, 6}, {0, 0}, shop_ui::kOffColor);
         page->tabInfos.push_back(info);
     }
-    page->img_gachaIcon = shop_ui::Icon(f, "img_gachaIcon", {0.5f, 1}, {180, 180}, {0, -220});
+    page->img_gachaIcon = widgets::Icon(f, "img_gachaIcon", {0.5f, 1}, {180, 180}, {0, -220});
     page->txt_gachaName = shop_ui::Label(f, "txt_gachaName", "", 30, {0.5f, 1}, {600, 48}, {0, -410});
     page->txt_gachaAmount =
         shop_ui::Label(f, "txt_gachaAmount", "", 26, {0.5f, 1}, {600, 40}, {0, -460}, shop_ui::kOnColor);
@@ -240,7 +240,7 @@ UIShopPopup_gachaDetail* UIShopPopup_gachaDetail::Create(engine::Transform* pare
                    [page] { page->OpenProbTable(); });
     engine::ui::Button* buy =
         shop_ui::Press(f, "btn_buy", "", {1, 0}, {300, 90}, {-40, 30}, [page] { page->OnClickBuy(); });
-    widgets::ShowSprite(shop_ui::Icon(buy->transform(), "img_gem", {0, 0.5f}, {44, 44}, {14, 0}),
+    widgets::ShowSprite(widgets::Icon(buy->transform(), "img_gem", {0, 0.5f}, {44, 44}, {14, 0}),
                         SpriteRef{"sprites/items#gem"});
     page->txt_gachaPrice = widgets::ButtonLabel(buy);
 
@@ -315,13 +315,13 @@ UIShopPopup_gacha* CreateGachaTab(engine::Transform* parent, engine::Transform* 
         item->gachaIndex = shown[i];
         engine::Transform* s = slot->transform();
         item->txt_name = shop_ui::Label(s, "txt_name", "", 24, {0.5f, 1}, {300, 40}, {0, -8});
-        item->img_icon = shop_ui::Icon(s, "img_icon", {0.5f, 0.5f}, {140, 140}, {0, 20});
+        item->img_icon = widgets::Icon(s, "img_icon", {0.5f, 0.5f}, {140, 140}, {0, 20});
         item->obj_sale = shop_ui::Box(s, "obj_sale", {1, 1}, {120, 36}, {-6, -52}, {0.85f, 0.2f, 0.2f, 1});
         item->txt_sale =
             shop_ui::Label(item->obj_sale->transform(), "txt_sale", "", 20, {0.5f, 0.5f}, {120, 36}, {0, 0});
         engine::ui::Button* buy =
             shop_ui::Press(s, "btn_open", "", {0.5f, 0}, {280, 56}, {0, 10}, [item] { item->OnClickSlot(); });
-        widgets::ShowSprite(shop_ui::Icon(buy->transform(), "img_gem", {0, 0.5f}, {36, 36}, {12, 0}),
+        widgets::ShowSprite(widgets::Icon(buy->transform(), "img_gem", {0, 0.5f}, {36, 36}, {12, 0}),
                             SpriteRef{"sprites/items#gem"});
         item->txt_price = widgets::ButtonLabel(buy);
         tab->items.push_back(item);

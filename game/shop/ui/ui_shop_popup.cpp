@@ -232,7 +232,7 @@ UIShopPopup* UIShopPopup::Create(engine::Transform* parent) {
         const float x = 20.0f + static_cast<float>(i) * 230.0f;
         engine::GameObject* box =
             shop_ui::Box(p, "balance_" + std::to_string(i), {0, 1}, {220, 50}, {x, -80}, shop_ui::kSlotColor);
-        engine::ui::Image* icon = shop_ui::Icon(box->transform(), "img_icon", {0, 0.5f}, {40, 40}, {6, 0});
+        engine::ui::Image* icon = widgets::Icon(box->transform(), "img_icon", {0, 0.5f}, {40, 40}, {6, 0});
         widgets::ShowSprite(icon, SpriteRef{icons[i]});
         *texts[i] = shop_ui::Label(box->transform(), "txt_amount", "0", 24, {1, 0.5f}, {160, 44}, {-8, 0});
     }

@@ -21,6 +21,7 @@
 #include "game/data/server_date.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/system_message.hpp"
+#include "game/ui/widget_kit.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "protocol/typed_value.hpp"
 
@@ -148,7 +149,7 @@ void UIPost::OpenPanel() {
             const bool reward = !post.ItemName.empty() && post.Amount >= 1;
             row->ItemIcon->gameObject()->SetActive(reward);
             if (reward) {
-                row->ItemIcon->SetSprite(GetResourceImage(post.ItemName));
+                widgets::ShowSprite(row->ItemIcon, GetResourceImage(post.ItemName));
                 if (row->AmountText)
                     row->AmountText->SetText(post.Amount > 1 ? engine::Format("{0}", post.Amount) : std::string());
             }
@@ -292,10 +293,10 @@ bool UIPost::AddResource(const std::string& itemName, int64_t amount) {
 
 bool UIPost::CanAddResource(const std::string& itemName) const { return ContentNamed(itemName) != nullptr; }
 
-const engine::Sprite* UIPost::GetResourceImage(const std::string& itemName) const {
+const SpriteRef* UIPost::GetResourceImage(const std::string& itemName) const {
     const ContentInfo* info = ContentNamed(itemName);
     if (!info) info = ScriptableContents::GetContentInfo(ScriptableContents::GoldIndex);
-    return info && info->image ? engine::LoadSprite(info->image.reference) : nullptr;
+    return info ? &info->image : nullptr;
 }
 
 bool UIPostLevelRewardSlot::EnableSlot(const Player& player) {

@@ -14,7 +14,6 @@
 namespace engine {
 class GameObject;
 class Transform;
-struct Sprite;
 }  // namespace engine
 namespace engine::ui {
 class Button;
@@ -25,6 +24,7 @@ class Text;
 namespace game {
 
 class Player;
+struct SpriteRef;
 
 // The first row of the post box: the next unclaimed level reward with its claim button, disabled below its level.
 class UIPostLevelRewardSlot : public engine::Component, public PostLevelRewards {
@@ -88,7 +88,7 @@ public:
     void RecvPostItem(const PostInfo& post);
     bool AddResource(const std::string& itemName, int64_t amount);
     bool CanAddResource(const std::string& itemName) const;
-    const engine::Sprite* GetResourceImage(const std::string& itemName) const;
+    const SpriteRef* GetResourceImage(const std::string& itemName) const;
     void RefreshRacePanel();
     void RecvRacePostItem(const PostInfo& post);
     void OpenRankPostPanel();

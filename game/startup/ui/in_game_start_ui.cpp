@@ -44,10 +44,6 @@ void SystemMessage(const std::string& term) {
         Log::Info("{}", text);
 }
 
-void SetText(const engine::Ref<engine::ui::Text>& label, const std::string& text) {
-    if (label) label->SetText(text);
-}
-
 }  // namespace
 
 GameStartInitScript* GameStartInitScript::instance() { return InitScript().get(); }
@@ -146,14 +142,14 @@ void InGameStartUI::OnDestroy() {
 }
 
 void InGameStartUI::Start() {
-    SetText(VersionText, "v" + engine::Application::version());
+    widgets::SetText(VersionText, "v" + engine::Application::version());
     BackEndServerManager* link = BackEndServerManager::instance();
     std::string code = link ? link->GetUserInfo() : std::string("NoBackendLink");
     if (!code.empty()) {
         Log::Info("접속 불가능 : {}", code);
         if (link) link->Logout();
         widgets::Show(LoginLockPanel, true);
-        SetText(LoginLockText, GameUtil::GetLocalizedText("UIConst_Network_08") + "\n" + code);
+        widgets::SetText(LoginLockText, GameUtil::GetLocalizedText("UIConst_Network_08") + "\n" + code);
         return;
     }
     widgets::Show(Panel, true);
@@ -219,7 +215,7 @@ void InGameStartUI::OnGameStartButton() {
         });
         return;
     }
-    SetText(ServerAuthStatusText, "구글 플레이 게임 로그인 실패 [CODE_03]");
+    widgets::SetText(ServerAuthStatusText, "구글 플레이 게임 로그인 실패 [CODE_03]");
     widgets::Show(ServerAuthPanel, true);
     widgets::Show(StartPanel, true);
 }
@@ -246,7 +242,7 @@ void InGameStartUI::OnVersionChecked(bool ok, const BackEndServerManager::GameIn
 void InGameStartUI::OpenUpdatePanel() { widgets::Show(UpdatePanel, true); }
 
 void InGameStartUI::OpenNoticePanel(const std::string& text) {
-    SetText(NoticeText, text);
+    widgets::SetText(NoticeText, text);
     widgets::Show(NoticePanel, true);
 }
 
@@ -299,13 +295,13 @@ void InGameStartUI::OnServerLoginChecked(bool started) {
         if (self) self->OnCloudSaveOpened(opened);
     });
     if (!requested) {
-        SetText(ServerAuthStatusText, "구글 플레이 게임 로그인 실패 [CODE_02]");
+        widgets::SetText(ServerAuthStatusText, "구글 플레이 게임 로그인 실패 [CODE_02]");
         if (StartButton) StartButton->SetInteractable(true);
     }
 }
 
 void InGameStartUI::OnCloudSaveOpened(bool) {
-    SetText(ServerAuthStatusText, "서버 연결 시도중..");
+    widgets::SetText(ServerAuthStatusText, "서버 연결 시도중..");
     const bool opened = LocalDatabase::Open();
     Log::Debug("DB 연결후 구글 서티 체크 시도.");
     if (!opened) {
@@ -330,7 +326,7 @@ void InGameStartUI::OnCloudSaveOpened(bool) {
         CharacterSelectOpen();
         return;
     }
-    SetText(ServerAuthStatusText, "다른 구글 플레이 게임 계정으로 접속 되었습니다.");
+    widgets::SetText(ServerAuthStatusText, "다른 구글 플레이 게임 계정으로 접속 되었습니다.");
     widgets::Show(GoogleCertyPanel, true);
     if (StartButton) StartButton->SetInteractable(false);
 }

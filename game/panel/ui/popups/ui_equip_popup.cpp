@@ -40,10 +40,6 @@ void SetGrade(const engine::Ref<engine::ui::Text>& text, int32_t grade) {
     text->color = ScriptableEquip::GetGradeColor(grade);
 }
 
-void SetText(const engine::Ref<engine::ui::Text>& text, std::string value) {
-    if (text) text->SetText(std::move(value));
-}
-
 }  // namespace
 
 void UIEquipPopup_enchantStatSlot::VisitFields(engine::FieldVisitor& v) {
@@ -78,9 +74,9 @@ void UIEquipPopup::Open(EquipType type, int32_t index) {
     SetTab(EquipPopupTab::enchant);
     if (contentsResource) contentsResource->Open(ScriptableContents::EnchantStoneIndex);
     if (type == EquipType::weapon)
-        SetText(txt_title, GameUtil::GetLocalizedText("UIConst_EquipPopup_2"));
+        widgets::SetText(txt_title, GameUtil::GetLocalizedText("UIConst_EquipPopup_2"));
     else if (type == EquipType::armor)
-        SetText(txt_title, GameUtil::GetLocalizedText("UIConst_EquipPopup_3"));
+        widgets::SetText(txt_title, GameUtil::GetLocalizedText("UIConst_EquipPopup_3"));
 }
 
 void UIEquipPopup::Close() {
@@ -166,8 +162,9 @@ void UIEquipPopup::Refresh(int32_t index, bool resetMix) {
 void UIEquipPopup::RefreshEnchantTab(Player& player, const EquipInfo& info, bool owned, int32_t level, int32_t amount) {
     SetGrade(txt_enchantRarity, info.grade);
     const std::string name = info.GetName();
-    SetText(txt_enchantName,
-            level < 1 ? name : engine::Format("{0}Lv. {1}</color> {2}", UIUtility::HighlightColorTag, level, name));
+    widgets::SetText(
+        txt_enchantName,
+        level < 1 ? name : engine::Format("{0}Lv. {1}</color> {2}", UIUtility::HighlightColorTag, level, name));
     widgets::ShowSprite(img_enchantIcon, info.image);
     UIUtility::SetOwnedImage(owned, img_enchantIcon, enchantIconBlackWhite);
     RefreshEnchantPrice(player, level, owned);
@@ -191,12 +188,12 @@ void UIEquipPopup::RefreshEnchantPrice(Player& player, int32_t level, bool owned
             price = ScriptableWeapon::GetLevelUpPrice(equipInfo->grade, equipInfo->tier, level);
         else if (equipInfo && equipType == EquipType::armor)
             price = ScriptableArmor::GetLevelUpPrice(equipInfo->grade, equipInfo->tier, level);
-        SetText(txt_enchantPrice, NumberText::Format(static_cast<double>(price)));
+        widgets::SetText(txt_enchantPrice, NumberText::Format(static_cast<double>(price)));
         affordable = player.enchantStone >= price;
     } else {
-        SetText(txt_enchantPrice, "MAX");
+        widgets::SetText(txt_enchantPrice, "MAX");
     }
-    SetText(txt_resetPrice, std::to_string(Player::resetEnchantPrice));
+    widgets::SetText(txt_resetPrice, std::to_string(Player::resetEnchantPrice));
     if (img_enchantPriceIcon)
         if (const ContentInfo* stone = ScriptableContents::GetContentInfo(ScriptableContents::EnchantStoneIndex))
             widgets::ShowSprite(img_enchantPriceIcon, stone->image);
@@ -215,7 +212,7 @@ void UIEquipPopup::SetProgress(const EquipInfo* info, int32_t amount) {
         text = std::to_string(amount) + " / MAX";
     }
     if (slider_enchantAmount) slider_enchantAmount->SetValueWithoutNotify(fill);
-    SetText(txt_enchantAmount, std::move(text));
+    widgets::SetText(txt_enchantAmount, std::move(text));
 }
 
 void UIEquipPopup::RefreshStatList(const EquipInfo& info, int32_t level, bool owned, bool equipped) {
@@ -322,13 +319,13 @@ void UIEquipPopup::RefreshMixTab(const EquipInfo& info, bool owned, int32_t amou
                                  bool nextOwned, int32_t nextAmount, bool resetMix) {
     if (info.enableMix && resetMix) mixCount = amount / ScriptableEquip::mixAmount;
     SetGrade(txt_mixPrevRarity, info.grade);
-    SetText(txt_mixPrevName, info.GetName());
+    widgets::SetText(txt_mixPrevName, info.GetName());
     widgets::ShowSprite(img_mixPrevIcon, info.image);
     UIUtility::SetOwnedImage(owned, img_mixPrevIcon, mixPrevIconBlackWhite);
     ownedAmount = amount;
     if (next && info.enableMix) {
         widgets::Show(obj_MixUI, true);
-        SetText(txt_mixNextName, next->GetName());
+        widgets::SetText(txt_mixNextName, next->GetName());
         widgets::ShowSprite(img_mixNextIcon, next->image);
         UIUtility::SetOwnedImage(nextOwned, img_mixNextIcon, mixNextIconBlackWhite);
         SetGrade(txt_mixNextRarity, next->grade);
@@ -340,10 +337,10 @@ void UIEquipPopup::RefreshMixTab(const EquipInfo& info, bool owned, int32_t amou
 }
 
 void UIEquipPopup::RefreshMixAmount() {
-    SetText(txt_mixAmount, std::to_string(mixCount));
-    SetText(txt_mixPrevAmount, engine::Format("{0}(<color=red>-{1}</color>)", ownedAmount,
-                                              static_cast<int64_t>(ScriptableEquip::mixAmount) * mixCount));
-    SetText(txt_mixNextAmount, engine::Format("{0}(<color=blue>+{1}</color>)", nextOwnedAmount, mixCount));
+    widgets::SetText(txt_mixAmount, std::to_string(mixCount));
+    widgets::SetText(txt_mixPrevAmount, engine::Format("{0}(<color=red>-{1}</color>)", ownedAmount,
+                                                       static_cast<int64_t>(ScriptableEquip::mixAmount) * mixCount));
+    widgets::SetText(txt_mixNextAmount, engine::Format("{0}(<color=blue>+{1}</color>)", nextOwnedAmount, mixCount));
     if (btn_mix) btn_mix->SetButtonComponentInteractable(mixCount > 0);
 }
 
@@ -380,7 +377,7 @@ void UIEquipPopup::OnClickMix() {
 
 void UIEquipPopup::RefreshCardTab(const EquipInfo& info, bool owned, int32_t card1, int32_t card2) {
     SetGrade(txt_cardRarity, info.grade);
-    SetText(txt_cardName, info.GetName());
+    widgets::SetText(txt_cardName, info.GetName());
     widgets::ShowSprite(img_cardIcon, info.image);
     UIUtility::SetOwnedImage(owned, img_cardIcon, cardIconBlackWhite);
     const ScriptableMonster& monsters = ScriptableMonster::Instance();

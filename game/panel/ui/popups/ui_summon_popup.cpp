@@ -28,14 +28,6 @@ namespace game {
 
 using player_detail::ShowText;
 
-namespace {
-
-void SetText(const engine::Ref<engine::ui::Text>& text, std::string value) {
-    if (text) text->SetText(std::move(value));
-}
-
-}  // namespace
-
 void UISummonPopup::InitializeObserver() {
     ObserverManager& hub = ObserverManager::Instance();
     hub.AddObserver<AttachSummonMessage>(ObserverCallback(this, &UISummonPopup::OnAttachSummonChanged));
@@ -63,7 +55,7 @@ void UISummonPopup::Refresh(int32_t key) {
     monsterInfo = ScriptableMonster::Instance().FindMonsterInfo(key);
     if (!monsterInfo) return;
     const SummonSlot* slot = player->FindSummonSlot(key);
-    SetText(txt_skillName, monsterInfo->GetName());
+    widgets::SetText(txt_skillName, monsterInfo->GetName());
     RefreshLevel();
     RefreshArrows();
     SetPreview(slot != nullptr);
@@ -78,21 +70,22 @@ void UISummonPopup::RefreshLevel() {
     if (!slot) return;
     const int32_t level = slot->level;
     widgets::ShowSprite(portraitImage, monsterInfo->portait);
-    SetText(txt_Level, engine::Format("{0} {1}", GameUtil::GetLocalizedText("UIConst_SummonLevel_01"), level));
+    widgets::SetText(txt_Level, engine::Format("{0} {1}", GameUtil::GetLocalizedText("UIConst_SummonLevel_01"), level));
     if (level < player->summonMaxLevel()) {
         const double need = static_cast<double>(GameUtil::GetNeedExperienceByLevel(level));
         const double p = need > 0 ? std::nearbyint(static_cast<double>(slot->exp) / need * 100.0) / 100.0 : 0.0;
         if (expSlider) expSlider->SetValueWithoutNotify(static_cast<float>(p));
-        SetText(txt_ExpPercent, engine::FormatValue(static_cast<float>(p * 100), "F2") + "%");
+        widgets::SetText(txt_ExpPercent, engine::FormatValue(static_cast<float>(p * 100), "F2") + "%");
     } else {
         if (expSlider) expSlider->SetValueWithoutNotify(0);
-        SetText(txt_ExpPercent, "MAX");
+        widgets::SetText(txt_ExpPercent, "MAX");
     }
-    SetText(txt_ExpPercentValue,
-            engine::Format(GameUtil::GetLocalizedText("UIConst_SummonLevel_02"),
-                           static_cast<int64_t>(std::nearbyint(GameUtil::GetSummonLevelUpRate(level) * 100.0))));
+    widgets::SetText(
+        txt_ExpPercentValue,
+        engine::Format(GameUtil::GetLocalizedText("UIConst_SummonLevel_02"),
+                       static_cast<int64_t>(std::nearbyint(GameUtil::GetSummonLevelUpRate(level) * 100.0))));
     const int32_t cost = GameUtil::GetSummonLevelUpCost(level);
-    SetText(txt_ExpSlider, engine::Format("{0} / {1}", slot->amount, cost));
+    widgets::SetText(txt_ExpSlider, engine::Format("{0} / {1}", slot->amount, cost));
     if (expAmountSlider)
         expAmountSlider->SetValueWithoutNotify(cost > 0 ? std::min(1.0f, static_cast<float>(slot->amount) / cost)
                                                         : 1.0f);
@@ -147,8 +140,8 @@ void UISummonPopup::Update() {
 }
 
 void UISummonPopup::RefreshDetail(int32_t level, bool owned) {
-    SetText(txt_atkElement, MonsterInfo::GetElementName(monsterInfo->atkElementType));
-    SetText(txt_defElement, MonsterInfo::GetElementName(monsterInfo->defElementType));
+    widgets::SetText(txt_atkElement, MonsterInfo::GetElementName(monsterInfo->atkElementType));
+    widgets::SetText(txt_defElement, MonsterInfo::GetElementName(monsterInfo->defElementType));
     if (!owned) {
         widgets::Show(disableEquipBtn, true);
         widgets::Show(obj_has, false);
@@ -162,7 +155,7 @@ void UISummonPopup::RefreshDetail(int32_t level, bool owned) {
     if (!player) return;
     const double health =
         player->HealthMax_OnlyHealth() * monsterInfo->healthRate.GetValue(level) * player->HealthMaxPercent_NonBuff();
-    SetText(txt_health, NumberText::Format(health));
+    widgets::SetText(txt_health, NumberText::Format(health));
     const int32_t stage = player->RefreshSummonMaxLevelIndex();
     if (txt_levelUnlock) {
         txt_levelUnlock->SetText(GameUtil::GetLocalizedText(stage == 0   ? "UIConst_SummonPopup_21"
@@ -185,9 +178,9 @@ void UISummonPopup::RefreshDetail(int32_t level, bool owned) {
 void UISummonPopup::RefreshAttachText() {
     Player* player = Player::localPlayer.get();
     if (!player) return;
-    SetText(txt_attachButton,
-            GameUtil::GetLocalizedText(player->HasAttachSummonSlot(summonKey) ? "UIConst_SummonPopup_02"
-                                                                              : "UIConst_SummonPopup_01"));
+    widgets::SetText(txt_attachButton,
+                     GameUtil::GetLocalizedText(player->HasAttachSummonSlot(summonKey) ? "UIConst_SummonPopup_02"
+                                                                                       : "UIConst_SummonPopup_01"));
 }
 
 void UISummonPopup::OnClickDetail(int32_t rowIndex) {
