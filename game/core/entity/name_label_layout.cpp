@@ -276,19 +276,23 @@ struct Label {
 // How far from its place over its actor's head the label goes: up just clear of the labels in its way; under the
 // actor's feet (clear of the labels there, a negative rise) where the place over the head would not read whole, or
 // lies higher up than over one label of its size while the place under the feet is nearer.
-float Needed(const Label& label, const engine::Rect& rest, const NameView& view, const PlacedLabels& placed) {
+float Needed(const Label& label, const engine::Rect& rest, float current, const NameView& view,
+             const PlacedLabels& placed) {
+    // A label under its actor's feet goes back over the head only with half its height to spare, so that an actor
+    // or a view moving by a little does not send it from one side to the other and back.
+    const float spare = current < 0 ? rest.height * 0.5f : 0;
     const float up = ClearHeight(rest, placed) - rest.y;
     engine::Rect over = rest;
     over.y += up;
-    const bool overShows = view.Shows(over);
-    if (overShows && up <= rest.height + 2 * NameLabelLayout::Gap) return up;
+    const bool overShows = view.Shows(engine::Rect(over.x, over.y - spare, over.width, over.height + 2 * spare));
+    if (overShows && up + spare <= rest.height + 2 * NameLabelLayout::Gap) return up;
     engine::Rect under = rest;
     under.y = label.owner->transform()->position().y - NameLabelLayout::Gap - rest.height;
     under.y = ClearHeight(under, placed, false);
     const float down = under.y - rest.y;
     const float underGap = label.owner->transform()->position().y - under.yMax();
     if (!view.Shows(under)) return up;
-    if (!overShows || underGap < up) return down;
+    if (!overShows || underGap < up + spare) return down;
     return up;
 }
 
@@ -348,7 +352,7 @@ void NameLabelLayout::Arrange(const std::vector<Entity*>& actors, double dt) {
         // A name that the view's side would cut (an actor past the field's edge) moves in to show whole.
         const float aside = label.name ? view.IntoView(rest) : 0;
         rest.x += aside;
-        const float needed = Needed(label, rest, view, placed);
+        const float needed = Needed(label, rest, current, view, placed);
         label.rise = NextRise(rest, needed, current, placed, dt);
         if (label.name) label.name->displayOffset = engine::Vector2(aside, label.rise);
         if (label.bar) RaiseBar(*label.bar, label.rise);

@@ -129,6 +129,13 @@ protected:
         camera->orthographicSize = 4;
         go->transform()->SetPosition({at.x, at.y, -10});
         view = camera->worldViewRect();
+        cameraObject = go;
+    }
+
+    // The view following the tamer moves.
+    void MoveView(engine::Vector2 to) {
+        cameraObject->transform()->SetPosition({to.x, to.y, -10});
+        view = cameraObject->GetComponent<engine::Camera>()->worldViewRect();
     }
 
     void TearDown() override {
@@ -141,6 +148,7 @@ protected:
     engine::Sprite barSprite;
     engine::Sprite markSprite;
     engine::Rect view;
+    engine::GameObject* cameraObject = nullptr;
     std::vector<game::Entity*> actors;
 };
 
@@ -324,6 +332,27 @@ TEST_F(NameLabelLayoutTest, NamesAtTheViewsEdgesAndUnderTheScreensControlsMoveTo
         EXPECT_FLOAT_EQ(Rise(e), 0) << e->gameObject()->name;
         EXPECT_FLOAT_EQ(e->nameOverlay->displayOffset.x, 0) << e->gameObject()->name;
     }
+}
+
+TEST_F(NameLabelLayoutTest, ANamePutUnderItsActorAtTheViewsTopStaysThereWhileTheViewMovesByALittle) {
+    MakeLocalPlayer({0, -3}, "Tamer");
+    LookAt({0, 0});
+    auto* slime = MakeActor<game::Summon>({0, view.yMax() - 0.5f}, "Slime");
+    GiveName(slime, "슬라임", 1.2f);
+    Arrange();
+    ASSERT_LT(Rise(slime), 0) << "over its head the name would run past the view's top";
+    const float top = slime->transform()->position().y + 1.2f + 0.7f;  // about where the name over its head ends
+    // The view rises until the place over the head just fits, and sways around there: the name stays put.
+    for (int frame = 0; frame < 60; ++frame) {
+        const float sway = 0.1f * static_cast<float>(frame % 3);
+        MoveView({0, top - 4.0f + sway});
+        Arrange();
+        EXPECT_LT(Rise(slime), 0) << "frame " << frame;
+    }
+    // With room to spare it goes back over the head.
+    MoveView({0, top - 4.0f + 1.0f});
+    Arrange();
+    EXPECT_FLOAT_EQ(Rise(slime), 0);
 }
 
 }  // namespace
