@@ -1,57 +1,18 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <typeindex>
 #include <utility>
 #include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
-#include "game/camera/ui/screen_layout.hpp"
-#include "game/camera/ui/ui_camera_off.hpp"
 #include "game/core/screens/game_screens.hpp"
-#include "game/core/sound/sound_controller.hpp"
-#include "game/crafting/ui/ui_card_box_detail_popup.hpp"
-#include "game/crafting/ui/ui_craft_popup.hpp"
-#include "game/crafting/ui/ui_item_setting_popup.hpp"
-#include "game/crafting/ui/ui_mix_monster_popup.hpp"
-#include "game/crafting/ui/ui_monster_get_popup.hpp"
-#include "game/crafting/ui/ui_skill_item_detail_popup.hpp"
-#include "game/dungeons/ui/other_dungeon_popups.hpp"
-#include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
-#include "game/dungeons/ui/ui_field_dungeon_popup.hpp"
-#include "game/dungeons/ui/ui_matching_popups.hpp"
-#include "game/dungeons/ui/ui_race_pvp_popups.hpp"
-#include "game/dungeons/ui/ui_stage_status.hpp"
-#include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
-#include "game/guide/ui/ui_guide_dialogue.hpp"
-#include "game/guide/ui/ui_guide_manager.hpp"
-#include "game/guide/ui/ui_guide_message.hpp"
-#include "game/missions/model/move_mission_point.hpp"
-#include "game/missions/ui/dialogue/ui_dialogue.hpp"
-#include "game/missions/ui/ui_auto_move_alarm.hpp"
-#include "game/missions/ui/ui_dialogue_detail_mission_popup.hpp"
-#include "game/missions/ui/ui_mission_popup.hpp"
-#include "game/missions/ui/ui_mission_success_popup.hpp"
-#include "game/missions/ui/ui_sub_mission_popup.hpp"
-#include "game/panel/ui/bottom/ui_bottom.hpp"
-#include "game/panel/ui/popups/ui_card_detail_popup.hpp"
-#include "game/panel/ui/popups/ui_content_item_detail_popup.hpp"
-#include "game/panel/ui/popups/ui_costume_popup.hpp"
-#include "game/panel/ui/popups/ui_equip_popup.hpp"
-#include "game/panel/ui/popups/ui_skill_popup.hpp"
-#include "game/panel/ui/popups/ui_summon_popup.hpp"
-#include "game/panel/ui/ui_equip_relic_list_popup.hpp"
-#include "game/panel/ui/ui_mission_relic_detail_popup.hpp"
-#include "game/stage/ui/ui_minimap_controller.hpp"
-#include "game/stage/ui/ui_world_map.hpp"
-#include "game/startup/ui/certify_login_ui.hpp"
-#include "game/startup/ui/top_menu_ui.hpp"
-#include "game/startup/ui/ui_option.hpp"
-#include "game/startup/ui/ui_review_popup.hpp"
 #include "game/ui/screen_set.hpp"
-#include "game/ui/ui_left_window.hpp"
-#include "game/ui/ui_player_controller.hpp"
 
 namespace engine {
 class GameObject;
@@ -64,12 +25,6 @@ class RectTransform;
 }  // namespace engine::ui
 
 namespace game {
-
-class ItemPickupAlarm;
-class MoveMapEffect;
-class UIAlarmPopup;
-class UIPartyPopup;
-class UIDamageTextController;
 
 // The in-game UI's keeper: holds each subsystem's set of screens (screen_set.hpp), initialises and subscribes them
 // once, closes them all on request, answers the model's requests to the game screen from them, keeps the keyboard

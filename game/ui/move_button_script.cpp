@@ -12,6 +12,7 @@
 #include "game/startup/ui/ui_option.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/hud_screens.hpp"
+#include "game/ui/ui_player_controller.hpp"
 
 namespace game {
 

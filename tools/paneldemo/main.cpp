@@ -13,6 +13,11 @@
 #include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip.hpp"
 #include "game/panel/ui/panel_screens.hpp"
+#include "game/panel/ui/popups/ui_card_detail_popup.hpp"
+#include "game/panel/ui/popups/ui_content_item_detail_popup.hpp"
+#include "game/panel/ui/popups/ui_costume_popup.hpp"
+#include "game/panel/ui/popups/ui_equip_popup.hpp"
+#include "game/panel/ui/popups/ui_summon_popup.hpp"
 #include "tools/demo_common/panel_screen.hpp"
 
 namespace {

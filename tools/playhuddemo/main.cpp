@@ -31,6 +31,7 @@
 #include "game/ui/move_button_script.hpp"
 #include "game/ui/play_hud.hpp"
 #include "game/ui/system_message.hpp"
+#include "game/ui/ui_player_controller.hpp"
 #include "tools/demo_common/demo_harness.hpp"
 
 int main(int argc, char** argv) {

@@ -1,5 +1,6 @@
 #include "game/crafting/ui/crafting_ui.hpp"
 
+#include "engine/core/transform.hpp"
 #include "game/crafting/ui/crafting_screens.hpp"
 #include "game/crafting/ui/ui_card_box_detail_popup.hpp"
 #include "game/crafting/ui/ui_craft_popup.hpp"
@@ -8,6 +9,8 @@
 #include "game/crafting/ui/ui_monster_get_popup.hpp"
 #include "game/crafting/ui/ui_skill_item_detail_popup.hpp"
 #include "game/panel/ui/panel_screens.hpp"
+#include "game/panel/ui/popups/ui_card_detail_popup.hpp"
+#include "game/panel/ui/popups/ui_content_item_detail_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 
 namespace game {

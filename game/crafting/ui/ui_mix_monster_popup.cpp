@@ -14,6 +14,7 @@
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_character_sprites.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_summon_info_slot.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"

@@ -22,6 +22,7 @@
 #include "game/data/scriptable_contents.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
+#include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/social/ui/ui_ranking_popup.hpp"

@@ -8,6 +8,7 @@
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/panel_screens.hpp"
 #include "game/ui/game_ui_manager.hpp"
 

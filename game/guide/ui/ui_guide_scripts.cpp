@@ -3,6 +3,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/physics/collider_2d.hpp"
 #include "engine/text/format.hpp"
 #include "engine/ui/button.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
@@ -35,6 +36,7 @@
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/hud_screens.hpp"
 #include "game/ui/tween/property_tweens.hpp"
+#include "game/ui/ui_left_window.hpp"
 #include "game/ui/ui_player_controller.hpp"
 
 // The guide's scripts: what each guide type does step by step.

@@ -19,6 +19,7 @@
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_relic.hpp"
 #include "game/panel/ui/panel_screens.hpp"
+#include "game/panel/ui/ui_mission_relic_detail_popup.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/game_ui_manager.hpp"

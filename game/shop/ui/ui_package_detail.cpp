@@ -16,6 +16,7 @@
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/panel/ui/panel_screens.hpp"
+#include "game/panel/ui/popups/ui_content_item_detail_popup.hpp"
 #include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
 #include "game/shop/ui/ui_purchase_auth.hpp"

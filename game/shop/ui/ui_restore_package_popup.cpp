@@ -9,6 +9,7 @@
 #include "engine/text/format.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"

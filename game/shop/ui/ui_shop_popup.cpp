@@ -14,6 +14,7 @@
 #include "game/core/observer/observer_manager.hpp"
 #include "game/data/game_util.hpp"
 #include "game/dungeons/number_text.hpp"
+#include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/panel_screens.hpp"
 #include "game/save/local_database.hpp"
 #include "game/save/purchase_ledger.hpp"

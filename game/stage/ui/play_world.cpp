@@ -16,9 +16,12 @@
 #include "game/stage/client_map_event.hpp"
 #include "game/stage/spawners/special_monster_spawner.hpp"
 #include "game/stage/ui/stage_screens.hpp"
+#include "game/stage/ui/ui_minimap_controller.hpp"
+#include "game/stage/ui/ui_world_map.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/hud_screens.hpp"
 #include "game/ui/system_message.hpp"
+#include "game/ui/ui_player_controller.hpp"
 
 namespace game {
 

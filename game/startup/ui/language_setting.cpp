@@ -8,6 +8,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "engine/text/localization.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"

@@ -36,6 +36,7 @@
 #include "game/ui/hud_screens.hpp"
 #include "game/ui/system_message.hpp"
 #include "game/ui/tween/property_tweens.hpp"
+#include "game/ui/ui_left_window.hpp"
 
 namespace game {
 

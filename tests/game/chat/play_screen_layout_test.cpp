@@ -19,6 +19,7 @@
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/hud_screens.hpp"
 #include "game/ui/play_hud.hpp"
+#include "game/ui/ui_left_window.hpp"
 #include "game/ui/ui_player_controller.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"
 #include "tests/game/startup/screen_box.hpp"

@@ -11,8 +11,10 @@
 #include "game/monsters/summon.hpp"
 #include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_common_reward_popup.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/system_message.hpp"
+#include "game/ui/ui_player_controller.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 #include "tests/support/flat_nav_mesh.hpp"
 

@@ -12,9 +12,11 @@
 #include "game/data/game_util.hpp"
 #include "game/props/prop.hpp"
 #include "game/skills/targeting/target_marker.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/hud_screens.hpp"
+#include "game/ui/ui_player_controller.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
 namespace {

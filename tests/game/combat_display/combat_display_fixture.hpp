@@ -11,11 +11,13 @@
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/animation/shake_camera.hpp"
 #include "game/core/objects/game_object_pool.hpp"
+#include "game/core/sound/sound_controller.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/ui/display/combat_display_components.hpp"
 #include "game/skills/ui/display/ui_damage_text.hpp"
 #include "game/skills/ui/display/ui_damage_text_controller.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 

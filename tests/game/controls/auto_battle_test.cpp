@@ -10,6 +10,7 @@
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/ui_player_controller.hpp"
 #include "tests/game/skills/skill_fixture.hpp"
 #include "tests/support/flat_nav_mesh.hpp"
 

@@ -16,6 +16,7 @@
 #include "game/startup/ui/ui_game_exit_popup.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/ui/hud_screens.hpp"
+#include "game/ui/ui_player_controller.hpp"
 #include "tests/game/ui/uifw_fixture.hpp"
 #include "tests/support/flat_nav_mesh.hpp"
 

@@ -4,6 +4,7 @@
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/ui/hud_screens.hpp"
 #include "game/ui/move_button_script.hpp"
+#include "game/ui/ui_player_controller.hpp"
 #include "tests/game/controls/controls_fixture.hpp"
 
 namespace {

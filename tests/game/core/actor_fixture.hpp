@@ -25,6 +25,7 @@
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/ui/game_ui_manager.hpp"
+#include "game/ui/ui_player_controller.hpp"
 #include "tests/game/missions/mission_test_tables.hpp"
 #include "tests/support/headless_world.hpp"
 

@@ -24,6 +24,7 @@
 #include "game/skills/kinds/spawn_spirit_skill.hpp"
 #include "game/skills/kinds/target_damage_skill.hpp"
 #include "game/stage/ui/stage_screens.hpp"
+#include "game/stage/ui/ui_minimap_controller.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 

@@ -4,6 +4,7 @@
 #include "engine/app/player_prefs.hpp"
 #include "engine/text/format.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"

@@ -21,6 +21,7 @@
 #include "game/dungeons/ui/ui_matching_popups.hpp"
 #include "game/dungeons/ui/ui_race_pvp_popups.hpp"
 #include "game/stage/ui/ui_minimap_controller.hpp"
+#include "game/ui/alarm_popup.hpp"
 #include "game/ui/hud_screens.hpp"
 #include "game/ui/tween/property_tweens.hpp"
 #include "tests/game/dungeons/dungeon_fixture.hpp"

@@ -4,6 +4,7 @@
 #include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/startup/ui/startup_screens.hpp"
 #include "game/startup/ui/top_menu_ui.hpp"
+#include "game/ui/alarm_popup.hpp"
 #include "game/ui/hud_screens.hpp"
 #include "tests/game/dungeons/dungeon_fixture.hpp"
 

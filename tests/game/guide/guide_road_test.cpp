@@ -16,6 +16,7 @@
 #include "game/guide/ui/ui_guide_manager.hpp"
 #include "game/guide/ui/ui_guide_message.hpp"
 #include "game/missions/ui/dialogue/ui_dialogue.hpp"
+#include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip_costume.hpp"
 #include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_costume_popup.hpp"

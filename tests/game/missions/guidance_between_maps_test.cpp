@@ -7,6 +7,7 @@
 #include "game/missions/ui/ui_left_mission.hpp"
 #include "game/props/prop_portal.hpp"
 #include "game/stage/ui/stage_screens.hpp"
+#include "game/stage/ui/ui_world_map.hpp"
 #include "tests/game/stage/stage_fixture.hpp"
 
 namespace {

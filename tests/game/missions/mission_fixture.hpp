@@ -27,10 +27,12 @@
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/stage/ui/stage_screens.hpp"
+#include "game/stage/ui/ui_world_map.hpp"
 #include "game/town/npc.hpp"
 #include "game/town/scriptable_npc.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/hud_screens.hpp"
+#include "game/ui/ui_player_controller.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
 namespace mission_test {

@@ -5,6 +5,7 @@
 #include "game/missions/ui/mission_screens.hpp"
 #include "game/missions/ui/ui_auto_move_alarm.hpp"
 #include "game/stage/ui/stage_screens.hpp"
+#include "game/stage/ui/ui_world_map.hpp"
 #include "tests/game/missions/mission_fixture.hpp"
 
 namespace {

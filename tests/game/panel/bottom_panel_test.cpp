@@ -1,6 +1,7 @@
 #include "engine/ui/text.hpp"
 #include "game/data/game_util.hpp"
 #include "game/ui/hud_screens.hpp"
+#include "game/ui/ui_player_controller.hpp"
 #include "tests/game/panel/panel_fixture.hpp"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "game/panel/ui/equip/ui_bottom_equip.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip_default.hpp"
 #include "game/panel/ui/panel_screens.hpp"
+#include "game/panel/ui/popups/ui_card_detail_popup.hpp"
 #include "game/panel/ui/popups/ui_equip_popup.hpp"
 #include "game/panel/ui/popups/ui_equip_popup_card.hpp"
 #include "game/panel/ui/stat/ui_bottom_stat.hpp"

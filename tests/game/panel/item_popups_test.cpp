@@ -13,6 +13,7 @@
 #include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_card_detail_popup.hpp"
 #include "game/panel/ui/popups/ui_content_item_detail_popup.hpp"
+#include "game/panel/ui/popups/ui_equip_popup.hpp"
 #include "game/panel/ui/popups/ui_summon_popup.hpp"
 #include "game/panel/ui/popups/ui_summon_popup_parts.hpp"
 #include "game/startup/ui/ui_option.hpp"

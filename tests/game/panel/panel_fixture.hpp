@@ -16,6 +16,7 @@
 #include "game/panel/ui/panel_screens.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/ui/hud_screens.hpp"
+#include "game/ui/ui_player_controller.hpp"
 #include "tests/game/ui/uifw_fixture.hpp"
 
 namespace panel_test {

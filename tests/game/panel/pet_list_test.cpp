@@ -1,3 +1,4 @@
+#include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/data/scriptable_equip.hpp"

@@ -13,6 +13,7 @@
 #include "game/camera/camera_mmo2d.hpp"
 #include "game/skills/animation/base_skill_animation.hpp"
 #include "game/skills/effects/skill_components.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "tests/game/skills/skill_fixture.hpp"
 
 namespace effects_test {

@@ -21,6 +21,7 @@
 #include "game/skills/effects/one_time_target_skill_effect.hpp"
 #include "game/skills/effects/skill_effect_animation.hpp"
 #include "game/skills/kinds/dot_fixed_range_skill.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "tests/game/skill_effects/effects_fixture.hpp"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "game/skills/animation/sub_animation.hpp"
 #include "game/skills/effects/skill_effect.hpp"
 #include "game/skills/effects/skill_effect_animation.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "tests/game/skill_effects/effects_fixture.hpp"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "game/skills/definitions/buff.hpp"
 #include "game/skills/effects/skill_components.hpp"
 #include "game/stage/stage_manager.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "tests/game/skills/skill_fixture.hpp"
 
 namespace kinds_test {

@@ -2,6 +2,7 @@
 
 #include "game/skills/effects/skill_effect_animation.hpp"
 #include "game/skills/kinds/buff_skills.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "tests/game/skill_kinds_b/kinds_b_fixture.hpp"
 
 namespace {

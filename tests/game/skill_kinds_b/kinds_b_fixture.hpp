@@ -13,6 +13,7 @@
 #include "game/skills/definitions/skill_slot.hpp"
 #include "game/skills/effects/one_time_target_skill_effect.hpp"
 #include "game/skills/effects/skill_components.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "tests/game/skills/skill_fixture.hpp"
 
 namespace kinds_b_test {

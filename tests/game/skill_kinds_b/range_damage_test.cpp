@@ -5,6 +5,7 @@
 #include "engine/core/random.hpp"
 #include "game/skills/kinds/buff_skills.hpp"
 #include "game/skills/kinds/range_damage_skill.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "tests/game/skill_kinds_b/kinds_b_fixture.hpp"
 
 namespace {

@@ -8,8 +8,10 @@
 #include "game/dungeons/ui/dungeon_screens.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/props/prop_portal.hpp"
+#include "game/stage/client_map_event.hpp"
 #include "game/stage/ui/stage_screens.hpp"
 #include "game/ui/hud_screens.hpp"
+#include "game/ui/ui_player_controller.hpp"
 #include "tests/game/missions/mission_test_tables.hpp"
 #include "tests/game/stage/stage_fixture.hpp"
 

@@ -16,9 +16,11 @@
 #include "game/props/item_drop.hpp"
 #include "game/props/prop_gate.hpp"
 #include "game/props/scriptable_prop.hpp"
+#include "game/props/ui/item_pickup_alarm.hpp"
 #include "game/props/ui/prop_screens.hpp"
 #include "game/ui/hud_screens.hpp"
 #include "game/ui/tween/property_tweens.hpp"
+#include "game/ui/ui_player_controller.hpp"
 #include "tests/game/missions/mission_test_tables.hpp"
 #include "tests/game/stage/stage_fixture.hpp"
 

@@ -28,6 +28,7 @@
 #include "game/town/scriptable_pedlar.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/hud_screens.hpp"
+#include "game/ui/ui_player_controller.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
 namespace stage_test {

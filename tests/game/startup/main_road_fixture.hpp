@@ -33,6 +33,7 @@
 #include "game/startup/ui/ui_game_exit_popup.hpp"
 #include "game/town/npc.hpp"
 #include "game/ui/hud_screens.hpp"
+#include "game/ui/ui_left_window.hpp"
 #include "game/ui/ui_player_controller.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"
 

@@ -45,6 +45,7 @@
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/hud_screens.hpp"
 #include "game/ui/system_message.hpp"
+#include "game/ui/ui_left_window.hpp"
 #include "game/ui/ui_player_controller.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"
 #include "tests/game/startup/screen_box.hpp"

@@ -43,6 +43,7 @@
 #include "game/startup/ui/character_select_ui.hpp"
 #include "game/startup/ui/in_game_start_ui.hpp"
 #include "game/startup/ui/start_scenes.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "game/town/scriptable_npc.hpp"
 #include "game/town/scriptable_pedlar.hpp"
 #include "game/ui/game_ui_manager.hpp"

@@ -7,6 +7,7 @@
 #include "game/camera/camera_mmo2d.hpp"
 #include "game/chat/ui/ui_chatting.hpp"
 #include "game/chat/ui/ui_detail_chatting.hpp"
+#include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/panel_screens.hpp"
 #include "tests/game/ui/uifw_fixture.hpp"
 

@@ -7,6 +7,7 @@
 #include "game/chat/ui/ui_chatting.hpp"
 #include "game/chat/ui/ui_detail_chatting.hpp"
 #include "game/core/resource_cache.hpp"
+#include "game/core/sound/sound_controller.hpp"
 #include "game/data/game_util.hpp"
 #include "game/social/ui/ui_event_popup.hpp"
 #include "game/startup/ui/ui_server_info.hpp"

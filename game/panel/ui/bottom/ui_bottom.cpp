@@ -15,6 +15,7 @@
 #include "game/props/ui/prop_screens.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/hud_screens.hpp"
+#include "game/ui/ui_player_controller.hpp"
 
 namespace game {
 

@@ -8,6 +8,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/game_util.hpp"

@@ -25,6 +25,8 @@
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/panel_screens.hpp"
+#include "game/panel/ui/popups/ui_card_detail_popup.hpp"
+#include "game/panel/ui/popups/ui_content_item_detail_popup.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/widget_kit.hpp"

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "game/panel/ui/panel_screens.hpp"
+#include "game/panel/ui/ui_equip_relic_list_popup.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/ui/game_ui_manager.hpp"
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/text/format.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"

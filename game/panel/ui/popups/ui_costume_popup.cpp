@@ -20,6 +20,7 @@
 #include "game/missions/ui/level_up_icon_event.hpp"
 #include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_equip_popup.hpp"
+#include "game/panel/ui/popups/ui_skill_popup.hpp"
 #include "game/panel/ui/popups/ui_summon_info_slot.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/shop/ui/ui_contents_resource.hpp"

@@ -17,6 +17,7 @@
 #include "game/data/scriptable_equip.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/panel_screens.hpp"
+#include "game/panel/ui/popups/ui_card_detail_popup.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/startup/ui/ui_sprite_pivot_setter.hpp"
