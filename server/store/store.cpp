@@ -27,6 +27,42 @@ struct Running {
 };
 thread_local Running tRunning;
 
+// For the lines the store logs on its way out of a failure: a log that refuses a line (its file full or past a size
+// limit) would otherwise throw from there, and a commit's failure would leave its writers waiting and the lead taken.
+template <typename... Args>
+void LogQuietly(engine::LogLevel level, fmt::format_string<Args...> format, Args&&... args) noexcept {
+    try {
+        engine::Log::Write(level, fmt::format(format, std::forward<Args>(args)...));
+    } catch (...) {
+    }
+}
+
+// Runs a committed write's steps after the commit, each whatever the others do: the write is committed, so a step
+// that fails is logged rather than reported to the writer as a failed write.
+void RunAfterCommit(std::vector<std::function<void()>>& steps) noexcept {
+    for (auto& fn : steps) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            LogQuietly(engine::LogLevel::Error, "A step after a commit failed: {}", e.what());
+        } catch (...) {
+            LogQuietly(engine::LogLevel::Error, "A step after a commit failed");
+        }
+    }
+}
+
+// Tells the observer of a commit; the writes are committed whatever it throws.
+void Observe(const Store::CommitObserver& observer, std::chrono::nanoseconds elapsed, std::size_t writes) noexcept {
+    if (!observer) return;
+    try {
+        observer(elapsed, writes);
+    } catch (const std::exception& e) {
+        LogQuietly(engine::LogLevel::Error, "The commit observer failed: {}", e.what());
+    } catch (...) {
+        LogQuietly(engine::LogLevel::Error, "The commit observer failed");
+    }
+}
+
 // Marks the thread as running a write of the store until it leaves the scope.
 class RunningWrite {
 public:
@@ -73,7 +109,7 @@ Store::Nested::~Nested() {
         db_.Cached("ROLLBACK TO nested")->Run();
         db_.Cached("RELEASE nested")->Run();
     } catch (const std::exception& e) {
-        engine::Log::Error("Undoing a write inside a write failed: {}", e.what());
+        LogQuietly(engine::LogLevel::Error, "Undoing a write inside a write failed: {}", e.what());
     }
 }
 
@@ -237,8 +273,8 @@ void Store::CheckpointLoop() {
                 ++checkpoints_;
             }
             logCaughtUp_.notify_all();
-        } catch (const db::Error& e) {
-            engine::Log::Warning("Checkpoint of {} failed: {}", path_.string(), e.what());
+        } catch (const std::exception& e) {
+            LogQuietly(engine::LogLevel::Warning, "Checkpoint of {} failed: {}", path_.string(), e.what());
         }
         std::unique_lock lock(checkpointMutex_);
         if (checkpointWanted_.wait_for(lock, options_.checkpointPause, [this] { return checkpointStopping_; })) return;
@@ -357,7 +393,7 @@ void Store::SubmitPostgres(std::function<void(db::Connection&)> work, bool exclu
                     if (RunJob(job, db)) {
                         db.Cached("COMMIT")->Run();
                         committed = true;
-                        if (onCommit_) onCommit_(std::chrono::steady_clock::now() - started, 1);
+                        Observe(onCommit_, std::chrono::steady_clock::now() - started, 1);
                     } else {
                         db.Exec("ROLLBACK");
                     }
@@ -397,13 +433,7 @@ void Store::SubmitPostgres(std::function<void(db::Connection&)> work, bool exclu
         if (job.error) std::rethrow_exception(job.error);
         throw db::Error(db::Error::Kind::Busy, "The write was not committed");
     }
-    for (auto& fn : job.afterCommit) {
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            engine::Log::Error("A step after a commit failed: {}", e.what());
-        }
-    }
+    RunAfterCommit(job.afterCommit);
 }
 
 // Each thread that waits for a write sleeps on a signal of its own, which outlives the thread (kept for the next
@@ -495,13 +525,7 @@ void Store::Submit(std::function<void(db::Connection&)> work) {
     if (lock.owns_lock()) lock.unlock();
     if (job.error) std::rethrow_exception(job.error);
     // On the writer's own thread, once committed and outside every lock of the store.
-    for (auto& fn : job.afterCommit) {
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            engine::Log::Error("A step after a commit failed: {}", e.what());
-        }
-    }
+    RunAfterCommit(job.afterCommit);
 }
 
 void Store::Signal(std::vector<Waiter*>& waiters) {
@@ -534,7 +558,7 @@ bool Store::RunJob(Job& job, db::Connection& db) {
     return job.error == nullptr;
 }
 
-void Store::CommitBatch(std::vector<Job*>& batch) {
+void Store::CommitBatch(std::vector<Job*>& batch) noexcept {
     const auto started = std::chrono::steady_clock::now();
     RunningWrite running(this, writer_.get());
     std::exception_ptr batchError;
@@ -574,7 +598,7 @@ void Store::CommitBatch(std::vector<Job*>& batch) {
             writer_->Exec("ROLLBACK");
         } catch (...) {
         }
-        engine::Log::Error("Store commit failed for {}", description_);
+        LogQuietly(engine::LogLevel::Error, "Store commit failed for {}", description_);
     }
     gate.unlock();
     tRunning.afterCommit = nullptr;
@@ -584,7 +608,7 @@ void Store::CommitBatch(std::vector<Job*>& batch) {
         if (!job->error) ++committed;
         if (job->error) job->afterCommit.clear();
     }
-    if (onCommit_ && !batchError && !rolledBack) onCommit_(std::chrono::steady_clock::now() - started, batch.size());
+    if (!batchError && !rolledBack) Observe(onCommit_, std::chrono::steady_clock::now() - started, batch.size());
     std::lock_guard lock(statsMutex_);
     if (!batchError && !rolledBack) ++commits_;
     writesCommitted_ += committed;

@@ -105,7 +105,8 @@ public:
 
     // Runs fn once what the enclosing write changed is committed (dropped when that write is undone), at once
     // outside a write: for what others must not see before the change is visible to their reads (a session
-    // cache cleared too early would be refilled from the state before the change).
+    // cache cleared too early would be refilled from the state before the change). Inside a write, what fn throws is
+    // logged: the write stays committed and returns as such.
     void AfterCommit(std::function<void()> fn);
 
     // Runs fn(connection) on a read connection of the pool; inside a Write, on the write connection, so that it
@@ -199,8 +200,9 @@ private:
     void SubmitPostgres(std::function<void(db::Connection&)> work, bool exclusive);
     db::Connection* AcquireWriter();
     void ReleaseWriter(db::Connection* db);
-    // Runs the batch's writes in one transaction; writes that queue meanwhile join it (up to maxBatch).
-    void CommitBatch(std::vector<Job*>& batch);
+    // Runs the batch's writes in one transaction; writes that queue meanwhile join it (up to maxBatch). Whatever
+    // fails in it fails the writes not committed with that error (each job's error), never the leader's hand-over.
+    void CommitBatch(std::vector<Job*>& batch) noexcept;
     // Moves queued writes into the batch up to maxBatch (under jobsMutex_); false when none was queued.
     bool TakeQueued(std::vector<Job*>& batch);
     // Runs a job's work on the write connection; false when it failed (its error is set).

@@ -12,6 +12,7 @@
 
 #include "server/store/sqlite.hpp"
 #include "server/store/store.hpp"
+#include "tests/support/child_process.hpp"
 
 namespace {
 
@@ -37,16 +38,6 @@ std::string IntegrityOf(const fs::path& path) {
     server::sqlite::Connection db(path, server::sqlite::Connection::Mode::ReadOnly);
     auto q = db.Cached("PRAGMA integrity_check");
     return q->Step() ? q->Text(0) : std::string("no answer");
-}
-
-// Runs `child` in a forked process and answers its exit code (-signal when a signal ended it).
-template <typename Child>
-int InChild(Child child) {
-    const pid_t pid = ::fork();
-    if (pid == 0) _exit(child());
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
 }  // namespace
@@ -149,7 +140,7 @@ TEST(LogWrites, AFrameWriteThatFailsFailsItsCommit) {
             store.Write([](server::db::Connection& db) { db.Exec("INSERT INTO t(v) VALUES('before')"); });
         }
         ASSERT_FALSE(fs::exists(temp.path.string() + "-wal"));
-        const int code = InChild([&] {
+        const int code = test_support::InChild([&] {
             ::signal(SIGXFSZ, SIG_IGN);
             server::Store store(temp.path);
             // Room for the shared memory (32 KB) and the database, not for the row's frames in the log.

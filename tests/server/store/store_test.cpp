@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "engine/log/log.hpp"
 #include "server/store/postgres.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/test_database.hpp"
 
 namespace {
@@ -753,4 +758,92 @@ TEST(StoreWrites, AWriteOfThousandsOfChangesCommitsThemAll) {
     });
     const int64_t rows = store.Read(RowsOfT);
     EXPECT_EQ(rows, kRows);
+}
+
+// Whatever a batch meets on its way (a commit the database refuses while the log throws on every line, a commit
+// observer or a step after the commit that throws), every write returns, each reported committed write is in the
+// table and nothing else is, and the store goes on taking writes and closes. In a child process ended after a
+// while, so that writers left waiting fail the test instead of holding up the run.
+TEST(StoreWrites, WhateverABatchMeetsEveryWriteReturnsWithWhatBecameOfItAndTheStoreGoesOn) {
+    enum class Trouble { RefusedCommitWhileTheLogThrows, ObserverThrows, StepAfterTheCommitThrows };
+    for (const Trouble trouble :
+         {Trouble::RefusedCommitWhileTheLogThrows, Trouble::ObserverThrows, Trouble::StepAfterTheCommitThrows}) {
+        test_support::TestDatabase temp;
+        {
+            server::Store store(temp.location());
+            // A row naming a missing parent is refused only when its transaction commits.
+            store.Migrate(
+                "CREATE TABLE p(id INTEGER PRIMARY KEY); "
+                "CREATE TABLE t(v INTEGER, p INTEGER REFERENCES p(id) DEFERRABLE INITIALLY DEFERRED)");
+        }
+        const auto writeThroughTrouble = [&] {
+            server::Store store(temp.location());
+            std::atomic<int> observed{0};
+            std::atomic<int> stepsRun{0};
+            if (trouble == Trouble::RefusedCommitWhileTheLogThrows) {
+                engine::Log::SetOutput(
+                    [](engine::LogLevel, std::string_view) { throw std::runtime_error("log full"); });
+            }
+            if (trouble == Trouble::ObserverThrows) {
+                store.SetCommitObserver([&](std::chrono::nanoseconds, std::size_t) {
+                    ++observed;
+                    throw std::runtime_error("observer");
+                });
+            }
+            constexpr int kThreads = 8, kWrites = 25;
+            std::vector<std::vector<int64_t>> reported(kThreads);
+            std::atomic<int> refused{0}, otherErrors{0};
+            std::vector<std::thread> writers;
+            for (int w = 0; w < kThreads; ++w) {
+                writers.emplace_back([&, w] {
+                    for (int i = 0; i < kWrites; ++i) {
+                        const int64_t v = w * 1000 + i;
+                        const bool dangling = trouble == Trouble::RefusedCommitWhileTheLogThrows && i % 5 == 4;
+                        try {
+                            store.Write([&](server::db::Connection& db) {
+                                db.Cached(dangling ? "INSERT INTO t(v, p) VALUES(?, 999)"
+                                                   : "INSERT INTO t(v) VALUES(?)")
+                                    ->Bind(1, v)
+                                    .Run();
+                                if (trouble == Trouble::StepAfterTheCommitThrows) {
+                                    store.AfterCommit([&] {
+                                        ++stepsRun;
+                                        throw 7;
+                                    });
+                                }
+                            });
+                            reported[w].push_back(v);
+                        } catch (const server::db::Error&) {
+                            ++refused;
+                        } catch (...) {
+                            ++otherErrors;
+                        }
+                    }
+                });
+            }
+            for (auto& t : writers) t.join();
+            if (otherErrors > 0) return 1;
+            std::vector<int64_t> expected;
+            for (const auto& r : reported) expected.insert(expected.end(), r.begin(), r.end());
+            std::sort(expected.begin(), expected.end());
+            const auto held = store.Read([](server::db::Connection& db) {
+                std::vector<int64_t> rows;
+                auto q = db.Cached("SELECT v FROM t ORDER BY v");
+                while (q->Step()) rows.push_back(q->Int64(0));
+                return rows;
+            });
+            if (held != expected) return 2;
+            const bool someRefused = refused > 0;
+            if (someRefused != (trouble == Trouble::RefusedCommitWhileTheLogThrows)) return 3;
+            if (trouble == Trouble::ObserverThrows && observed == 0) return 4;
+            if (trouble == Trouble::StepAfterTheCommitThrows && stepsRun != static_cast<int>(expected.size())) return 5;
+            store.Write([](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(-1)")->Run(); });
+            return 0;
+        };
+        const int code = test_support::InChild(writeThroughTrouble, 10);
+        EXPECT_EQ(code, 0) << "trouble " << static_cast<int>(trouble)
+                           << "; 1: an error other than the database's, 2: the table differs from what was reported, "
+                              "3: refusals not as expected, 4/5: the observer or step never ran, "
+                              "negative: the child hung and was ended, 99: an exception left the child";
+    }
 }
