@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <string>
 
 namespace engine {
 namespace {
@@ -49,7 +50,10 @@ void Log::Write(LogLevel level, std::string_view message) {
     if (s.output) {
         s.output(level, message);
     } else if (level >= s.stderrLevel) {
-        fmt::print(stderr, "[{}] {}\n", LevelName(level), message);
+        // A line stderr refuses (a full disk, a size limit) is dropped: a log line never fails the code that writes
+        // it, which would often be on its way out of a failure already.
+        const std::string line = fmt::format("[{}] {}\n", LevelName(level), message);
+        std::fwrite(line.data(), 1, line.size(), stderr);
     }
     if (s.file.is_open() && level >= s.fileLevel) {
         s.file << '[' << LevelName(level) << "] " << message << '\n';
