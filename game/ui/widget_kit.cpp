@@ -42,6 +42,18 @@ engine::ui::Image* Icon(engine::Transform* parent, const std::string& name, engi
     return Picture(parent, name, engine::Color::white(), anchor, anchor, anchor, size, position);
 }
 
+engine::ui::Button* Button(engine::Transform* parent, const std::string& name, const std::string& label,
+                           int32_t fontSize, engine::Vector2 anchorMin, engine::Vector2 anchorMax,
+                           engine::Vector2 pivot, engine::Vector2 size, engine::Vector2 position,
+                           std::function<void()> onClick) {
+    engine::ui::ControlStyle style;
+    style.fontSize = fontSize;
+    engine::ui::Button* button = Controls::CreateButton(parent, name, label, style);
+    Controls::Place(button->gameObject(), anchorMin, anchorMax, pivot, size, position);
+    if (onClick) button->onClick.AddListener(std::move(onClick));
+    return button;
+}
+
 engine::ui::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text, int32_t fontSize,
                         engine::Color color, engine::ui::TextAnchor alignment, engine::Vector2 anchorMin,
                         engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 size,

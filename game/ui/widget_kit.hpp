@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/math.hpp"
@@ -38,6 +39,11 @@ engine::ui::Image* Picture(engine::Transform* parent, const std::string& name, e
 // A white picture anchored and pivoted at one point of its parent; it takes no taps.
 engine::ui::Image* Icon(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
                         engine::Vector2 size, engine::Vector2 position = {});
+// A button labelled `label` whose click runs `onClick` (none for no action).
+engine::ui::Button* Button(engine::Transform* parent, const std::string& name, const std::string& label,
+                           int32_t fontSize, engine::Vector2 anchorMin, engine::Vector2 anchorMax,
+                           engine::Vector2 pivot, engine::Vector2 size, engine::Vector2 position,
+                           std::function<void()> onClick);
 // A text that takes no taps.
 engine::ui::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text, int32_t fontSize,
                         engine::Color color, engine::ui::TextAnchor alignment, engine::Vector2 anchorMin,

@@ -55,11 +55,8 @@ engine::ui::Text* Label(engine::Transform* parent, const std::string& name, int 
 engine::ui::Button* BoundButton(engine::Transform* parent, const std::string& name, const std::string& label,
                                 engine::Object* target, const std::string& method, engine::Vector2 anchor,
                                 engine::Vector2 size, engine::Vector2 position) {
-    engine::ui::ControlStyle style;
-    engine::ui::Button* button = Controls::CreateButton(parent, name, label, style);
+    engine::ui::Button* button = ButtonClickEvent::CreateButton(parent, name, label, target, method.c_str());
     Controls::Place(button->gameObject(), anchor, anchor, anchor, size, position);
-    button->onClick.AddPersistentListener(target, method);
-    button->gameObject()->AddComponent<ButtonClickEvent>()->button = button;
     return button;
 }
 

@@ -30,11 +30,8 @@ engine::ui::Text* Label(engine::Transform* parent, const std::string& name, cons
 engine::ui::Button* Press(engine::Transform* parent, const std::string& name, const std::string& label,
                           engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 offset,
                           std::function<void()> onClick) {
-    engine::ui::ControlStyle style;
-    engine::ui::Button* button = Controls::CreateButton(parent, name, label, style);
-    Controls::Place(button->gameObject(), anchor, anchor, anchor, size, offset);
-    if (onClick) button->onClick.AddListener(std::move(onClick));
-    return button;
+    return widgets::Button(parent, name, label, engine::ui::ControlStyle{}.fontSize, anchor, anchor, anchor, size,
+                           offset, std::move(onClick));
 }
 
 }  // namespace game::shop_ui

@@ -27,11 +27,9 @@ engine::GameObject* Window(engine::Transform* parent, const std::string& name, e
     engine::ui::Image* frame = widgets::Backing(parent, name, kFrame, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size);
     widgets::Label(frame->transform(), "txt_title", title, 30, kTitle, engine::ui::TextAnchor::MiddleCenter, {0, 1},
                    {1, 1}, {0.5f, 1}, {-140, 56}, {0, -8});
-    if (onClose) {
-        engine::ui::Button* close = Controls::CreateButton(frame->transform(), "btn_close", "X");
-        Controls::Place(close->gameObject(), {1, 1}, {1, 1}, {1, 1}, {52, 52}, {-10, -10});
-        close->onClick.AddListener(onClose);
-    }
+    if (onClose)
+        widgets::Button(frame->transform(), "btn_close", "X", engine::ui::ControlStyle{}.fontSize, {1, 1}, {1, 1},
+                        {1, 1}, {52, 52}, {-10, -10}, onClose);
     frame->gameObject()->SetActive(false);
     return frame->gameObject();
 }
@@ -44,12 +42,8 @@ engine::ui::Text* TopLeftLabel(engine::Transform* parent, const std::string& nam
 
 engine::ui::Button* TopLeftButton(engine::Transform* parent, const std::string& name, const std::string& term,
                                   engine::Vector2 at, engine::Vector2 box, const std::function<void()>& onClick) {
-    engine::ui::ControlStyle style;
-    style.fontSize = 20;
-    engine::ui::Button* button = Controls::CreateButton(parent, name, GameUtil::GetLocalizedText(term), style);
-    PlaceTopLeft(button->gameObject(), at, box);
-    if (onClick) button->onClick.AddListener(onClick);
-    return button;
+    return widgets::Button(parent, name, GameUtil::GetLocalizedText(term), 20, {0, 1}, {0, 1}, {0, 1}, box,
+                           {at.x, -at.y}, onClick);
 }
 
 engine::ui::Image* TopLeftImage(engine::Transform* parent, const std::string& name, engine::Color color,

@@ -39,12 +39,8 @@ engine::ui::Text* Label(engine::Transform* parent, const std::string& name, cons
 
 engine::ui::Button* Button(engine::Transform* parent, const std::string& name, const std::string& term,
                            engine::Vector2 position, const std::function<void()>& onClick, engine::Vector2 size) {
-    engine::ui::ControlStyle style;
-    style.fontSize = 26;
-    engine::ui::Button* button = Controls::CreateButton(parent, name, GameUtil::GetLocalizedText(term), style);
-    Controls::Place(button->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size, position);
-    if (onClick) button->onClick.AddListener(onClick);
-    return button;
+    return widgets::Button(parent, name, GameUtil::GetLocalizedText(term), 26, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                           size, position, onClick);
 }
 
 engine::ui::InputField* Input(engine::Transform* parent, const std::string& name, const std::string& placeholderTerm,
