@@ -23,8 +23,7 @@ using engine::ui::RectTransform;
 namespace {
 
 void SetSkillPanel(int index) {
-    if (GameUIManager* ui = GameUIManager::Instance())
-        if (HudScreens::Of(*ui).playerController) HudScreens::Of(*ui).playerController->SetSkillPanel(index);
+    if (auto* playerController = HudScreens::Get().playerController.get()) playerController->SetSkillPanel(index);
 }
 
 RectTransform* RectOf(engine::Component* c) { return c ? c->GetComponent<RectTransform>() : nullptr; }

@@ -88,8 +88,7 @@ void UILeftWindow::OnClickTab(int tab) {
         CloseTab();
         next = LeftWindowTab::Close;
     } else if (clicked == LeftWindowTab::NearPlayer) {
-        GameUIManager* ui = GameUIManager::Instance();
-        if (ui && PanelScreens::Of(*ui).partyPopup) PanelScreens::Of(*ui).partyPopup->Open();
+        if (auto* partyPopup = PanelScreens::Get().partyPopup.get()) partyPopup->Open();
         CloseTab();
         next = LeftWindowTab::Close;
     } else {

@@ -198,8 +198,7 @@ void CameraUnlockButton::OnDrag(engine::ui::PointerEventData& data) {
 
 void CameraUnlockButton::OnEndDrag(engine::ui::PointerEventData&) {
     if (handleTransform && handleTransform->anchoredPosition().x >= unlockDistance) {
-        if (GameUIManager* ui = GameUIManager::Instance())
-            if (CameraScreens::Of(*ui).cameraOff) CameraScreens::Of(*ui).cameraOff->SetCameraOff(false);
+        if (auto* cameraOff = CameraScreens::Get().cameraOff.get()) cameraOff->SetCameraOff(false);
         return;
     }
     InitializeUnlockButton();

@@ -56,8 +56,7 @@ void BindRow(UICardBoxDetailPopupSlot& row) {
 }
 
 void OpenCardView(const MonsterInfo& monster) {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && PanelScreens::Of(*ui).cardDetailPopup) PanelScreens::Of(*ui).cardDetailPopup->Open(&monster, false);
+    if (auto* cardDetailPopup = PanelScreens::Get().cardDetailPopup.get()) cardDetailPopup->Open(&monster, false);
 }
 
 }  // namespace

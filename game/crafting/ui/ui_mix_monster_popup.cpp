@@ -125,8 +125,7 @@ void UIMixMonsterPopup::Open() {
 void UIMixMonsterPopup::OnClose(bool refreshSlots) {
     widgets::Show(panel, false);
     isShow = false;
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && PanelScreens::Of(*ui).bottom) PanelScreens::Of(*ui).bottom->SetSetMonsterMixState(false, refreshSlots);
+    if (auto* bottom = PanelScreens::Get().bottom.get()) bottom->SetSetMonsterMixState(false, refreshSlots);
 }
 
 void UIMixMonsterPopup::Close() { OnClose(true); }

@@ -59,8 +59,7 @@ void UILeftMissionSlot::VisitFields(engine::FieldVisitor& v) {
 }
 
 void UILeftMission::Open() {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && StartupScreens::Of(*ui).topMenu) StartupScreens::Of(*ui).topMenu->SetMissionAlarm(false);
+    if (auto* topMenu = StartupScreens::Get().topMenu.get()) topMenu->SetMissionAlarm(false);
     if (panel) panel->SetActive(true);
     isShow = true;
     Refresh();

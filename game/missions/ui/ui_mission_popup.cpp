@@ -48,8 +48,7 @@ void UIMissionPopup::InitializeObserver() {
 }
 
 void UIMissionPopup::Open(int index) {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && StartupScreens::Of(*ui).topMenu) StartupScreens::Of(*ui).topMenu->SetMissionAlarm(false);
+    if (auto* topMenu = StartupScreens::Get().topMenu.get()) topMenu->SetMissionAlarm(false);
     if (panel) panel->SetActive(true);
     isShow = true;
     SetTab(static_cast<int>(MissionTab::mission));

@@ -125,8 +125,7 @@ void UIMinimapController::RefreshMinimapIconColor(Entity* entity) {
 }
 
 void UIMinimapController::OnClickMinimap() {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && StageScreens::Of(*ui).worldMap) StageScreens::Of(*ui).worldMap->Open();
+    if (auto* worldMap = StageScreens::Get().worldMap.get()) worldMap->Open();
 }
 
 void UIMinimapController::RefreshIcons() {

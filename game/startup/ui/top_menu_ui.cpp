@@ -172,8 +172,7 @@ void TopMenuUI::OnButtonGuild() {
 
 void TopMenuUI::OnClickCameraOff() {
     if (IsMenuLocked()) return;
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && CameraScreens::Of(*ui).cameraOff) CameraScreens::Of(*ui).cameraOff->SetCameraOff(true);
+    if (auto* cameraOff = CameraScreens::Get().cameraOff.get()) cameraOff->SetCameraOff(true);
 }
 
 void TopMenuUI::OnButtonSave() {

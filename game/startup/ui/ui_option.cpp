@@ -47,9 +47,8 @@ void ShowOnly(const std::vector<engine::Ref<engine::GameObject>>& highlights, in
 SoundController* Sound() { return SoundController::Instance(); }
 
 void OpenAlarm(const std::string& term, std::function<void()> confirm) {
-    if (GameUIManager* ui = GameUIManager::Instance())
-        if (HudScreens::Of(*ui).alarmPopup)
-            HudScreens::Of(*ui).alarmPopup->Open(GameUtil::GetLocalizedText(term), true, std::move(confirm));
+    if (auto* alarmPopup = HudScreens::Get().alarmPopup.get())
+        alarmPopup->Open(GameUtil::GetLocalizedText(term), true, std::move(confirm));
 }
 
 }  // namespace

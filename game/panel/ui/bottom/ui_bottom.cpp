@@ -30,7 +30,7 @@ void MoveScreensAside(bool raised) {
             HudScreens::Of(*ui).playerController->Open();
     }
     if (UIChatting* chat = UIChatting::instance().get()) chat->SetSimpleChatBottomUIPosition(raised);
-    if (ui && PropScreens::Of(*ui).itemPickupAlarm) PropScreens::Of(*ui).itemPickupAlarm->SetBottomUIPosition(raised);
+    if (auto* itemPickupAlarm = PropScreens::Get().itemPickupAlarm.get()) itemPickupAlarm->SetBottomUIPosition(raised);
     if (ui) ui->RefreshCameraOffset();
 }
 

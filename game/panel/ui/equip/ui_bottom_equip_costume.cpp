@@ -128,8 +128,7 @@ void UIBottomEquip_costume::OnClickSlot(const EquipInfo* info) {
     const std::vector<const EquipInfo*> records = ScriptableEquip::GetEquipInfos(equipType);
     for (size_t p = 0; p < records.size(); ++p) {
         if (!records[p] || records[p]->intKey != info->intKey) continue;
-        GameUIManager* ui = GameUIManager::Instance();
-        if (ui && PanelScreens::Of(*ui).costumePopup) PanelScreens::Of(*ui).costumePopup->Open(static_cast<int32_t>(p));
+        if (auto* costumePopup = PanelScreens::Get().costumePopup.get()) costumePopup->Open(static_cast<int32_t>(p));
         return;
     }
 }

@@ -10,14 +10,13 @@ namespace game {
 
 void UIBottomEquip_missionRelic::Open() {
     UIBottomEquip_base::Open();
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && PanelScreens::Of(*ui).equipRelicListPopup) PanelScreens::Of(*ui).equipRelicListPopup->Open(shownCheck);
+    if (auto* equipRelicListPopup = PanelScreens::Get().equipRelicListPopup.get())
+        equipRelicListPopup->Open(shownCheck);
 }
 
 void UIBottomEquip_missionRelic::Close() {
     UIBottomEquip_base::Close();
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && PanelScreens::Of(*ui).equipRelicListPopup) PanelScreens::Of(*ui).equipRelicListPopup->Close();
+    if (auto* equipRelicListPopup = PanelScreens::Get().equipRelicListPopup.get()) equipRelicListPopup->Close();
 }
 
 UIBottomEquip_missionRelic* UIBottomEquip_missionRelic::Create(engine::Transform* parent) {

@@ -136,8 +136,7 @@ UIPartyPopupSlot* UIPartyPopupSlot::Create(engine::Transform* parent, const char
 // Popup.
 
 void UIPartyPopup::TryRefreshInstance() {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && PanelScreens::Of(*ui).partyPopup) PanelScreens::Of(*ui).partyPopup->TryRefresh_Party();
+    if (auto* partyPopup = PanelScreens::Get().partyPopup.get()) partyPopup->TryRefresh_Party();
 }
 
 void UIPartyPopup::Open() {

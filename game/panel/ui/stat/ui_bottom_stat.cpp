@@ -307,8 +307,7 @@ void UIBottomStat::MoveToStatResetNpc() {
         return;
     }
     player->AutoMove(position, false);
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui && PanelScreens::Of(*ui).bottom) PanelScreens::Of(*ui).bottom->Close();
+    if (auto* bottom = PanelScreens::Get().bottom.get()) bottom->Close();
 }
 
 void UIBottomStat::OpenLocalUserStatusInfo() {
