@@ -8,6 +8,8 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/data/sprite_ref.hpp"
+#include "game/ui/button_click_event.hpp"
+#include "game/ui/press_button.hpp"
 
 namespace game::widgets {
 
@@ -19,6 +21,11 @@ engine::GameObject* Area(engine::Transform* parent, const std::string& name, eng
     engine::GameObject* go = Controls::CreateUIObject(name, parent);
     Controls::Place(go, anchorMin, anchorMax, pivot, size, position);
     return go;
+}
+
+engine::GameObject* Area(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
+                         engine::Vector2 size, engine::Vector2 position) {
+    return Area(parent, name, anchor, anchor, anchor, size, position);
 }
 
 engine::ui::Image* Backing(engine::Transform* parent, const std::string& name, engine::Color color,
@@ -52,6 +59,12 @@ engine::ui::Button* Button(engine::Transform* parent, const std::string& name, c
     Controls::Place(button->gameObject(), anchorMin, anchorMax, pivot, size, position);
     if (onClick) button->onClick.AddListener(std::move(onClick));
     return button;
+}
+
+UIPressButton* PressButton(engine::Transform* parent, const std::string& name, const std::string& label) {
+    engine::ui::Button* button = Controls::CreateButton(parent, name, label);
+    button->gameObject()->AddComponent<ButtonClickEvent>()->button = button;
+    return button->gameObject()->AddComponent<UIPressButton>();
 }
 
 engine::ui::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text, int32_t fontSize,

@@ -19,6 +19,7 @@ class Text;
 namespace game {
 
 struct SpriteRef;
+class UIPressButton;
 
 // The widgets every screen builds alike, placed by anchors, pivot, size and position under a parent. The screens'
 // own builders add their colours and sizes on top of these.
@@ -28,6 +29,9 @@ namespace widgets {
 engine::GameObject* Area(engine::Transform* parent, const std::string& name, engine::Vector2 anchorMin,
                          engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 size,
                          engine::Vector2 position = {});
+// An empty UI object anchored and pivoted at one point of its parent.
+engine::GameObject* Area(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
+                         engine::Vector2 size, engine::Vector2 position);
 // A coloured rectangle; it takes the taps that fall on it.
 engine::ui::Image* Backing(engine::Transform* parent, const std::string& name, engine::Color color,
                            engine::Vector2 anchorMin, engine::Vector2 anchorMax, engine::Vector2 pivot,
@@ -44,6 +48,8 @@ engine::ui::Button* Button(engine::Transform* parent, const std::string& name, c
                            int32_t fontSize, engine::Vector2 anchorMin, engine::Vector2 anchorMax,
                            engine::Vector2 pivot, engine::Vector2 size, engine::Vector2 position,
                            std::function<void()> onClick);
+// A button labelled `label` that repeats its action while held (the caller places it and gives the action).
+UIPressButton* PressButton(engine::Transform* parent, const std::string& name, const std::string& label);
 // A text that takes no taps.
 engine::ui::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text, int32_t fontSize,
                         engine::Color color, engine::ui::TextAnchor alignment, engine::Vector2 anchorMin,

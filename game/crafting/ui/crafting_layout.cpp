@@ -7,7 +7,6 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
-#include "game/ui/button_click_event.hpp"
 #include "game/ui/press_button.hpp"
 #include "game/ui/widget_kit.hpp"
 
@@ -39,10 +38,9 @@ engine::ui::Image* Icon(engine::Transform* parent, const char* name, engine::Vec
 
 UIPressButton* PressButton(engine::Transform* parent, const char* name, const std::string& label,
                            engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 position) {
-    engine::ui::Button* b = Controls::CreateButton(parent, name, label);
-    Controls::Place(b->gameObject(), anchor, anchor, {0.5f, 0.5f}, size, position);
-    b->gameObject()->AddComponent<ButtonClickEvent>()->button = b;
-    return b->gameObject()->AddComponent<UIPressButton>();
+    UIPressButton* press = widgets::PressButton(parent, name, label);
+    Controls::Place(press->gameObject(), anchor, anchor, {0.5f, 0.5f}, size, position);
+    return press;
 }
 
 engine::GameObject* DisableCover(engine::Transform* parent, const char* name, engine::Vector2 anchor,

@@ -28,11 +28,6 @@ namespace game::dungeon_ui {
 using engine::Color;
 using engine::ui::Controls;
 
-engine::GameObject* Area(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
-                         engine::Vector2 size, engine::Vector2 position) {
-    return widgets::Area(parent, name, anchor, anchor, anchor, size, position);
-}
-
 engine::GameObject* Backdrop(engine::Transform* parent, const std::string& name, engine::Vector2 frameSize,
                              engine::GameObject*& panel) {
     panel = Controls::CreateUIObject(name, parent);

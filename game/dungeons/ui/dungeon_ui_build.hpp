@@ -29,8 +29,7 @@ class TweenScale;
 namespace game::dungeon_ui {
 
 // Builders shared by the dungeon screens. Positions are anchored positions under the given anchor (also the pivot).
-engine::GameObject* Area(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
-                         engine::Vector2 size, engine::Vector2 position);
+
 // A full-screen dimmed backdrop holding a centred frame of the given size; answers the frame.
 engine::GameObject* Backdrop(engine::Transform* parent, const std::string& name, engine::Vector2 frameSize,
                              engine::GameObject*& panel);

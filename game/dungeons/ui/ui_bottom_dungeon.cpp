@@ -165,7 +165,7 @@ namespace {
 UIBottomDungeonSlot* BuildEntry(engine::Transform* parent, const ScriptableDungeonBase* dungeon, float y) {
     using namespace dungeon_ui;
     engine::GameObject* entry =
-        Area(parent, "dungeon_" + std::to_string(dungeon->_intKey), {0.5f, 1}, {660, 150}, {0, y});
+        widgets::Area(parent, "dungeon_" + std::to_string(dungeon->_intKey), {0.5f, 1}, {660, 150}, {0, y});
     entry->AddComponent<engine::ui::Image>()->color = Color(0.24f, 0.27f, 0.33f, 1);
     auto* slot = entry->AddComponent<UIBottomDungeonSlot>();
     slot->dungeonInfo = dungeon;
@@ -239,7 +239,8 @@ UIBottomDungeon* UIBottomDungeon::Create(engine::Transform* parent) {
         info.obj_off = Cover(button->transform(), "obj_off");
         info.obj_off->GetComponent<engine::ui::Image>()->color = Color(0, 0, 0, 0.35f);
         info.obj_off->GetComponent<engine::ui::Image>()->raycastTarget = false;
-        engine::GameObject* tabPanel = Area(p, "tabPanel_" + std::to_string(t), {0.5f, 1}, {700, 400}, {0, -76});
+        engine::GameObject* tabPanel =
+            widgets::Area(p, "tabPanel_" + std::to_string(t), {0.5f, 1}, {700, 400}, {0, -76});
         info.tabPanel = tabPanel;
         float y = 0;
         for (int32_t key : tabs[t]) {

@@ -92,7 +92,7 @@ void UIDungeonResultPopup::RegisterMethods() {
 UIDungeonResultPopup* UIDungeonResultPopup::Create(engine::Transform* parent) {
     using namespace dungeon_ui;
     RegisterMethods();
-    engine::GameObject* root = Area(parent, "UIDungeonResultPopup", {0.5f, 0.5f}, {720, 1280}, {0, 0});
+    engine::GameObject* root = widgets::Area(parent, "UIDungeonResultPopup", {0.5f, 0.5f}, {720, 1280}, {0, 0});
     auto* popup = root->AddComponent<UIDungeonResultPopup>();
     engine::GameObject* panel = nullptr;
     engine::GameObject* frame = Backdrop(root->transform(), "panel", {600, 640}, panel);
@@ -103,15 +103,15 @@ UIDungeonResultPopup* UIDungeonResultPopup::Create(engine::Transform* parent) {
     engine::ui::Text* result = Label(f, "txt_result", 28, {0.5f, 1}, {540, 80}, {0, -130});
     popup->txt_result = result;
 
-    engine::GameObject* reward = Area(f, "obj_reward", {0.5f, 0.5f}, {540, 320}, {0, -40});
+    engine::GameObject* reward = widgets::Area(f, "obj_reward", {0.5f, 0.5f}, {540, 320}, {0, -40});
     popup->obj_reward = reward;
-    engine::GameObject* list = Area(reward->transform(), "content", {0.5f, 1}, {540, 320}, {0, 0});
+    engine::GameObject* list = widgets::Area(reward->transform(), "content", {0.5f, 1}, {540, 320}, {0, 0});
     auto* grid = list->AddComponent<engine::ui::GridLayoutGroup>();
     grid->cellSize = {540, 72};
     grid->spacing = {0, 8};
     popup->content = list->transform();
 
-    engine::GameObject* slotObject = Area(f, "originalSlot", {0.5f, 0.5f}, {540, 72}, {0, 0});
+    engine::GameObject* slotObject = widgets::Area(f, "originalSlot", {0.5f, 0.5f}, {540, 72}, {0, 0});
     auto* slot = slotObject->AddComponent<UIDungeonResultPopupSlot>();
     slot->img_icon = widgets::Icon(slotObject->transform(), "img_icon", {0, 0.5f}, {60, 60}, {10, 0});
     slot->txt_name = Label(slotObject->transform(), "txt_name", 24, {0, 0.5f}, {300, 60}, {84, 0}, true);

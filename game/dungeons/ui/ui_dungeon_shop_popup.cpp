@@ -117,7 +117,7 @@ void UIDungeonShopPopup::RegisterMethods() {
 UIDungeonShopPopup* UIDungeonShopPopup::Create(engine::Transform* parent) {
     using namespace dungeon_ui;
     RegisterMethods();
-    engine::GameObject* root = Area(parent, "UIDungeonShopPopup", {0.5f, 0.5f}, {720, 1280}, {0, 0});
+    engine::GameObject* root = widgets::Area(parent, "UIDungeonShopPopup", {0.5f, 0.5f}, {720, 1280}, {0, 0});
     auto* popup = root->AddComponent<UIDungeonShopPopup>();
     engine::GameObject* panel = nullptr;
     engine::GameObject* frame = Backdrop(root->transform(), "panel", {660, 1040}, panel);
@@ -139,16 +139,16 @@ UIDungeonShopPopup* UIDungeonShopPopup::Create(engine::Transform* parent) {
         engine::ui::ContentSizeFitter::FitMode::PreferredSize;
     popup->content = list->transform();
 
-    engine::GameObject* row = Area(f, "originalSlot", {0.5f, 0.5f}, {600, 96}, {0, 0});
+    engine::GameObject* row = widgets::Area(f, "originalSlot", {0.5f, 0.5f}, {600, 96}, {0, 0});
     engine::ui::Image* back = Controls::CreateImage(row->transform(), "back", Color(0.24f, 0.27f, 0.33f, 1));
     Controls::Place(back->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     auto* slot = row->AddComponent<UIDungeonShopPopupSlot>();
     engine::Transform* r = row->transform();
-    engine::GameObject* equipFrame = Area(r, "obj_equipIcon", {0, 0.5f}, {80, 80}, {10, 0});
+    engine::GameObject* equipFrame = widgets::Area(r, "obj_equipIcon", {0, 0.5f}, {80, 80}, {10, 0});
     equipFrame->AddComponent<engine::ui::Image>()->color = Color(0.55f, 0.4f, 0.2f, 1);
     slot->obj_equipIcon = equipFrame;
     slot->img_equipIcon = widgets::Icon(equipFrame->transform(), "img_equipIcon", {0.5f, 0.5f}, {68, 68}, {0, 0});
-    engine::GameObject* etcFrame = Area(r, "obj_etcIcon", {0, 0.5f}, {80, 80}, {10, 0});
+    engine::GameObject* etcFrame = widgets::Area(r, "obj_etcIcon", {0, 0.5f}, {80, 80}, {10, 0});
     etcFrame->AddComponent<engine::ui::Image>()->color = Color(0.3f, 0.35f, 0.45f, 1);
     slot->obj_etcIcon = etcFrame;
     slot->img_etcIcon = widgets::Icon(etcFrame->transform(), "img_etcIcon", {0.5f, 0.5f}, {68, 68}, {0, 0});

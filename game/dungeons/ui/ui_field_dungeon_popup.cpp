@@ -202,7 +202,7 @@ template <typename Slot>
 Slot* Row(engine::Transform* parent, const std::string& name, engine::Vector2 size, engine::ui::Image*& picture,
           engine::ui::Text*& title, engine::ui::Text*& level, engine::GameObject*& cover) {
     using namespace dungeon_ui;
-    engine::GameObject* row = Area(parent, name, {0.5f, 0.5f}, size, {0, 0});
+    engine::GameObject* row = widgets::Area(parent, name, {0.5f, 0.5f}, size, {0, 0});
     engine::ui::Image* back = Controls::CreateImage(row->transform(), "back", Color(0.24f, 0.27f, 0.33f, 1));
     Controls::Place(back->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     back->raycastTarget = false;
@@ -239,7 +239,7 @@ void TransparentButton(engine::Transform* row, engine::Object* target, engine::V
 UIFieldDungeonPopup* UIFieldDungeonPopup::Create(engine::Transform* parent) {
     using namespace dungeon_ui;
     RegisterMethods();
-    engine::GameObject* root = Area(parent, "UIFieldDungeonPopup", {0.5f, 0.5f}, {720, 1280}, {0, 0});
+    engine::GameObject* root = widgets::Area(parent, "UIFieldDungeonPopup", {0.5f, 0.5f}, {720, 1280}, {0, 0});
     auto* popup = root->AddComponent<UIFieldDungeonPopup>();
     engine::GameObject* panel = nullptr;
     engine::GameObject* frame = Backdrop(root->transform(), "panel", {660, 1100}, panel);
@@ -261,7 +261,7 @@ UIFieldDungeonPopup* UIFieldDungeonPopup::Create(engine::Transform* parent) {
     popup->originalChapterSlot = chapter->gameObject();
 
     // The floor list, shown over the chapter list.
-    engine::GameObject* select = Area(f, "obj_fieldSelect", {0.5f, 0.5f}, {660, 1100}, {0, 0});
+    engine::GameObject* select = widgets::Area(f, "obj_fieldSelect", {0.5f, 0.5f}, {660, 1100}, {0, 0});
     // Opaque, so that the chapter list and the title do not show through.
     engine::Color back = engine::ui::ControlStyle().panel;
     back.a = 1;

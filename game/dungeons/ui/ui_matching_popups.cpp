@@ -22,6 +22,7 @@
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/ui/tween/property_tweens.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -129,19 +130,19 @@ void UIDungeonMatchingPopup::Close() {
 
 UIDungeonMatchingPopup* UIDungeonMatchingPopup::Create(engine::Transform* parent) {
     using namespace dungeon_ui;
-    engine::GameObject* root = Area(parent, "UIDungeonMatchingPopup", {0.5f, 0.5f}, {720, 1280}, {0, 0});
+    engine::GameObject* root = widgets::Area(parent, "UIDungeonMatchingPopup", {0.5f, 0.5f}, {720, 1280}, {0, 0});
     auto* popup = root->AddComponent<UIDungeonMatchingPopup>();
     engine::GameObject* panel = nullptr;
     engine::Transform* f = Backdrop(root->transform(), "panel", {560, 820}, panel)->transform();
     popup->panel = panel;
     Label(f, "txt_title", 30, {0.5f, 1}, {500, 56}, {0, -16})
         ->SetText(GameUtil::GetLocalizedText("UIConst_DungeonMatching_Title"));
-    engine::GameObject* list = Area(f, "content", {0.5f, 1}, {500, 9 * 60}, {0, -90});
+    engine::GameObject* list = widgets::Area(f, "content", {0.5f, 1}, {500, 9 * 60}, {0, -90});
     auto* grid = list->AddComponent<engine::ui::GridLayoutGroup>();
     grid->cellSize = {480, 52};
     grid->spacing = {0, 8};
     popup->content = list->transform();
-    engine::GameObject* row = Area(f, "originalSlot", {0.5f, 0.5f}, {480, 52}, {0, 0});
+    engine::GameObject* row = widgets::Area(f, "originalSlot", {0.5f, 0.5f}, {480, 52}, {0, 0});
     engine::ui::Image* back = Controls::CreateImage(row->transform(), "back", Color(0.24f, 0.27f, 0.33f, 1));
     Controls::Place(back->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     back->raycastTarget = false;
@@ -270,7 +271,7 @@ void UIPvpMatchingPopup::UpdateBackgroundWidth() {
 
 UIPvpMatchingPopup* UIPvpMatchingPopup::Create(engine::Transform* parent) {
     using namespace dungeon_ui;
-    engine::GameObject* root = Area(parent, "UIPvpMatchingPopup", {0.5f, 0.5f}, {720, 1280}, {0, 0});
+    engine::GameObject* root = widgets::Area(parent, "UIPvpMatchingPopup", {0.5f, 0.5f}, {720, 1280}, {0, 0});
     auto* popup = root->AddComponent<UIPvpMatchingPopup>();
     engine::GameObject* panel = Controls::CreateUIObject("panel", root->transform());
     Controls::Place(panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
@@ -284,7 +285,7 @@ UIPvpMatchingPopup* UIPvpMatchingPopup::Create(engine::Transform* parent) {
     popup->trans_startLine = line->transform();
     popup->img_startLine = line;
     // The contents: the widening band with both lines on it.
-    engine::GameObject* contents = Area(panel->transform(), "obj_contents", {0.5f, 0.5f}, {720, 360}, {0, 0});
+    engine::GameObject* contents = widgets::Area(panel->transform(), "obj_contents", {0.5f, 0.5f}, {720, 360}, {0, 0});
     engine::ui::Image* band = Controls::CreateImage(contents->transform(), "animation_bg", Color(0.1f, 0.12f, 0.2f, 1));
     Controls::Place(band->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {0, 0});
     band->raycastTarget = false;

@@ -73,7 +73,7 @@ UIStageStatus_pvp* UIStageStatus_pvp::Create(engine::Transform* parent) {
     using namespace dungeon_ui;
     // Below the fight, which the view draws a little above the middle of the band over the bottom view: higher up it
     // would cover the duellists, and the minimap in the top right corner would cover the opponent's side.
-    engine::GameObject* root = Area(parent, "UIStageStatus_pvp", {0.5f, 1}, {680, 130}, {0, -490});
+    engine::GameObject* root = widgets::Area(parent, "UIStageStatus_pvp", {0.5f, 1}, {680, 130}, {0, -490});
     auto* bar = root->AddComponent<UIStageStatus_pvp>();
     engine::ui::Image* back = Controls::CreateImage(root->transform(), "frame", Color(0, 0, 0, 0.5f));
     Controls::Place(back->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});

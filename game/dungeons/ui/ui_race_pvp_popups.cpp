@@ -88,7 +88,7 @@ EntryFrame BuildEntryFrame(engine::GameObject* root, engine::Object* popup, cons
     Label(out.frame, "txt_rewardTitle", 24, {0.5f, 1}, {560, 40}, {0, -84})
         ->SetText(GameUtil::GetLocalizedText("UIConst_DungeonPopup_RankReward"));
     out.content = ScrollList(out.frame, "rewards", {560, 500}, {0, -130}, {540, 56});
-    out.row = Area(out.frame, "originalSlot", {0.5f, 0.5f}, {540, 56}, {0, 0});
+    out.row = widgets::Area(out.frame, "originalSlot", {0.5f, 0.5f}, {540, 56}, {0, 0});
     engine::ui::Image* back = Controls::CreateImage(out.row->transform(), "back", Color(0.24f, 0.27f, 0.33f, 1));
     Controls::Place(back->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     back->raycastTarget = false;
@@ -207,7 +207,7 @@ void UIDamageRaceDungeonPopup::RegisterMethods() {
 UIDamageRaceDungeonPopup* UIDamageRaceDungeonPopup::Create(engine::Transform* parent) {
     using namespace dungeon_ui;
     RegisterMethods();
-    engine::GameObject* root = Area(parent, "UIDamageRaceDungeonPopup", {0.5f, 0.5f}, {720, 1280}, {0, 0});
+    engine::GameObject* root = widgets::Area(parent, "UIDamageRaceDungeonPopup", {0.5f, 0.5f}, {720, 1280}, {0, 0});
     auto* popup = root->AddComponent<UIDamageRaceDungeonPopup>();
     RebuildRowsOnLanguageChange(popup);
     const ScriptableDungeonDamageRace* table = ScriptableDungeonDamageRace::Instance();
@@ -314,7 +314,7 @@ void UIPvpDungeonPopup::RegisterMethods() {
 UIPvpDungeonPopup* UIPvpDungeonPopup::Create(engine::Transform* parent) {
     using namespace dungeon_ui;
     RegisterMethods();
-    engine::GameObject* root = Area(parent, "UIPvpDungeonPopup", {0.5f, 0.5f}, {720, 1280}, {0, 0});
+    engine::GameObject* root = widgets::Area(parent, "UIPvpDungeonPopup", {0.5f, 0.5f}, {720, 1280}, {0, 0});
     auto* popup = root->AddComponent<UIPvpDungeonPopup>();
     RebuildRowsOnLanguageChange(popup);
     const ScriptableDungeonPvp* table = ScriptableDungeonPvp::Instance();
@@ -333,7 +333,7 @@ UIPvpDungeonPopup* UIPvpDungeonPopup::Create(engine::Transform* parent) {
         BoundButton(f.frame, "btn_enter", GameUtil::GetLocalizedText("UIConst_DungeonPopup_Enter"), popup,
                     "OnClickEnter", {0.5f, 0}, {240, 72}, {140, 40});
     popup->obj_enterButton = enter->gameObject();
-    engine::GameObject* disabled = Area(f.frame, "obj_disableButton", {0.5f, 0}, {240, 72}, {140, 40});
+    engine::GameObject* disabled = widgets::Area(f.frame, "obj_disableButton", {0.5f, 0}, {240, 72}, {140, 40});
     engine::ui::Image* grey = Controls::CreateImage(disabled->transform(), "back", Color(0.3f, 0.3f, 0.3f, 1));
     Controls::Place(grey->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     Label(disabled->transform(), "txt", 26, {0.5f, 0.5f}, {230, 64}, {0, 0})

@@ -239,7 +239,7 @@ void UIStageStatus_damageRace::RegisterMethods() {
 UIStageStatus_damageRace* UIStageStatus_damageRace::Create(engine::Transform* parent) {
     using namespace dungeon_ui;
     RegisterMethods();
-    engine::GameObject* root = Area(parent, "UIStageStatus_damageRace", {0.5f, 1}, {680, 400}, {0, -150});
+    engine::GameObject* root = widgets::Area(parent, "UIStageStatus_damageRace", {0.5f, 1}, {680, 400}, {0, -150});
     auto* bar = root->AddComponent<UIStageStatus_damageRace>();
     engine::ui::Image* back = Controls::CreateImage(root->transform(), "frame", Color(0, 0, 0, 0.5f));
     Controls::Place(back->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {680, 140}, {0, 0});
@@ -264,11 +264,11 @@ UIStageStatus_damageRace* UIStageStatus_damageRace::Create(engine::Transform* pa
                 {110, 64}, {-12, -10});
 
     // The live ranking: three rows under the bar.
-    engine::GameObject* rank = Area(root->transform(), "damageRaceRank", {0, 1}, {360, 3 * 64}, {0, -150});
+    engine::GameObject* rank = widgets::Area(root->transform(), "damageRaceRank", {0, 1}, {360, 3 * 64}, {0, -150});
     auto* ranking = rank->AddComponent<UIStageStatus_damageRaceRank>();
     for (int i = 0; i < 3; ++i) {
-        engine::GameObject* row = Area(rank->transform(), "slot_" + std::to_string(i), {0, 1}, {360, 58},
-                                       {0, -64.0f * static_cast<float>(i)});
+        engine::GameObject* row = widgets::Area(rank->transform(), "slot_" + std::to_string(i), {0, 1}, {360, 58},
+                                                {0, -64.0f * static_cast<float>(i)});
         auto* slot = row->AddComponent<UIStageStatus_damageRaceRankSlot>();
         engine::ui::Image* rowBack = Controls::CreateImage(row->transform(), "back", Color(0, 0, 0, 0.55f));
         Controls::Place(rowBack->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});

@@ -18,6 +18,7 @@
 #include "game/dungeons/ui/dungeon_ui_build.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/ui/tween/property_tweens.hpp"
+#include "game/ui/widget_kit.hpp"
 
 namespace game {
 
@@ -37,7 +38,7 @@ void UIStageStatus::SetMapName(const std::string& text) {
 std::string UIStageStatus::mapName() const { return txt_StageName ? txt_StageName->text() : std::string(); }
 
 UIStageStatus* UIStageStatus::Create(engine::Transform* parent) {
-    engine::GameObject* root = dungeon_ui::Area(parent, "UIStageStatus", {0.5f, 1}, {320, 44}, {0, -150});
+    engine::GameObject* root = widgets::Area(parent, "UIStageStatus", {0.5f, 1}, {320, 44}, {0, -150});
     auto* bar = root->AddComponent<UIStageStatus>();
     // Nearly opaque: names of the field pass beneath the bar and must not read through the map's name.
     engine::ui::Image* back = Controls::CreateImage(root->transform(), "panel", Color(0, 0, 0, 0.88f));
@@ -132,7 +133,7 @@ void UIStageStatus_boss::RegisterMethods() {
 UIStageStatus_boss* UIStageStatus_boss::Create(engine::Transform* parent) {
     using namespace dungeon_ui;
     RegisterMethods();
-    engine::GameObject* root = Area(parent, "UIStageStatus_boss", {0.5f, 1}, {640, 150}, {0, -150});
+    engine::GameObject* root = widgets::Area(parent, "UIStageStatus_boss", {0.5f, 1}, {640, 150}, {0, -150});
     auto* bar = root->AddComponent<UIStageStatus_boss>();
     engine::ui::Image* back = Controls::CreateImage(root->transform(), "frame", Color(0, 0, 0, 0.5f));
     Controls::Place(back->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});

@@ -277,7 +277,7 @@ void UISummonDungeonPopup::RegisterMethods() {
 UISummonDungeonPopup* UISummonDungeonPopup::Create(engine::Transform* parent) {
     using namespace dungeon_ui;
     RegisterMethods();
-    engine::GameObject* root = Area(parent, "UISummonDungeonPopup", {0.5f, 0.5f}, {720, 1280}, {0, 0});
+    engine::GameObject* root = widgets::Area(parent, "UISummonDungeonPopup", {0.5f, 0.5f}, {720, 1280}, {0, 0});
     auto* popup = root->AddComponent<UISummonDungeonPopup>();
     engine::GameObject* panel = nullptr;
     engine::GameObject* frame = Backdrop(root->transform(), "panel", {660, 1040}, panel);
@@ -291,10 +291,10 @@ UISummonDungeonPopup* UISummonDungeonPopup::Create(engine::Transform* parent) {
                 {0, 1}, {150, 56}, {12, -12});
 
     // The floor list.
-    engine::GameObject* select = Area(f, "dungeonSelect", {0.5f, 0.5f}, {640, 940}, {0, -40});
+    engine::GameObject* select = widgets::Area(f, "dungeonSelect", {0.5f, 0.5f}, {640, 940}, {0, -40});
     auto* selectPage = select->AddComponent<UISummonDungeonPopupSelect>();
     selectPage->content = ScrollList(select->transform(), "list", {620, 920}, {0, 0}, {600, 96});
-    engine::GameObject* row = Area(f, "originalSlot", {0.5f, 0.5f}, {600, 96}, {0, 0});
+    engine::GameObject* row = widgets::Area(f, "originalSlot", {0.5f, 0.5f}, {600, 96}, {0, 0});
     Controls::CreateImage(row->transform(), "back", Color(0.24f, 0.27f, 0.33f, 1))->raycastTarget = true;
     Controls::Place(row->transform()->Find("back")->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     auto* rowSlot = row->AddComponent<UISummonDungeonPopupSelectSlot>();
@@ -309,7 +309,7 @@ UISummonDungeonPopup* UISummonDungeonPopup::Create(engine::Transform* parent) {
     popup->dungeonSelect = selectPage;
 
     // The floor detail.
-    engine::GameObject* detail = Area(f, "dungeonDetail", {0.5f, 0.5f}, {640, 940}, {0, -40});
+    engine::GameObject* detail = widgets::Area(f, "dungeonDetail", {0.5f, 0.5f}, {640, 940}, {0, -40});
     auto* detailPage = detail->AddComponent<UISummonDungeonPopupDetail>();
     engine::Transform* d = detail->transform();
     detailPage->txt_summonName = Label(d, "txt_summonName", 28, {0.5f, 1}, {500, 50}, {0, 0});
@@ -319,12 +319,12 @@ UISummonDungeonPopup* UISummonDungeonPopup::Create(engine::Transform* parent) {
     // Character frames are 32 texels: a frame of that size fills the picture.
     detailPage->previewPivotSetter = preview->gameObject()->AddComponent<UISpritePivotSetter>();
     detailPage->previewPivotSetter->defaultSize = 32;
-    engine::GameObject* rewards = Area(d, "rewardContent", {0.5f, 1}, {600, 3 * 80}, {0, -300});
+    engine::GameObject* rewards = widgets::Area(d, "rewardContent", {0.5f, 1}, {600, 3 * 80}, {0, -300});
     auto* rewardGrid = rewards->AddComponent<engine::ui::GridLayoutGroup>();
     rewardGrid->cellSize = {600, 72};
     rewardGrid->spacing = {0, 8};
     detailPage->rewardContent = rewards->transform();
-    engine::GameObject* reward = Area(f, "originalRewardSlot", {0.5f, 0.5f}, {600, 72}, {0, 0});
+    engine::GameObject* reward = widgets::Area(f, "originalRewardSlot", {0.5f, 0.5f}, {600, 72}, {0, 0});
     auto* rewardSlot = reward->AddComponent<UISummonDungeonPopupRewardSlot>();
     rewardSlot->img_icon = widgets::Icon(reward->transform(), "img_icon", {0, 0.5f}, {60, 60}, {10, 0});
     rewardSlot->txt_name = Label(reward->transform(), "txt_name", 24, {0, 0.5f}, {360, 60}, {84, 0}, true);

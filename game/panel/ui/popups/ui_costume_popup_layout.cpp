@@ -17,7 +17,6 @@
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/shop/ui/ui_contents_resource.hpp"
 #include "game/startup/ui/ui_sprite_pivot_setter.hpp"
-#include "game/ui/button_click_event.hpp"
 #include "game/ui/press_button.hpp"
 #include "game/ui/widget_kit.hpp"
 
@@ -141,11 +140,10 @@ UICostumePopup* UICostumePopup::Create(engine::Transform* parent) {
     popup->obj_buyButton_disable =
         PanelLayout::Panel(buy->transform(), "obj_buyButton_disable", PanelLayout::Dim)->gameObject();
 
-    engine::ui::Button* levelButton = Controls::CreateButton(w, "btn_levelUp", T("UIConst_CostumePopup_LevelUp"));
-    levelButton->gameObject()->AddComponent<ButtonClickEvent>()->button = levelButton;
-    Controls::Place(levelButton->gameObject(), {0, 0}, {0, 0}, {0, 0}, {300, 72}, {24, 24});
-    popup->pressLevelButton = levelButton->gameObject()->AddComponent<UIPressButton>();
-    popup->levelUpIconEvent = LevelUpIconEvent::Attach(levelButton->gameObject());
+    popup->pressLevelButton = widgets::PressButton(w, "btn_levelUp", T("UIConst_CostumePopup_LevelUp"));
+    engine::GameObject* levelButton = popup->pressLevelButton->gameObject();
+    Controls::Place(levelButton, {0, 0}, {0, 0}, {0, 0}, {300, 72}, {24, 24});
+    popup->levelUpIconEvent = LevelUpIconEvent::Attach(levelButton);
     if (engine::Transform* label = levelButton->transform()->Find("Text"))
         Controls::Place(label->gameObject(), {0, 0.4f}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     popup->txt_level = PanelLayout::Label(levelButton->transform(), "txt_level", "", 18, TextAnchor::MiddleCenter,

@@ -46,13 +46,6 @@ engine::ui::Image* Icon(engine::Transform* parent, const char* name, engine::Vec
     return icon;
 }
 
-// A button that repeats while held; its click does nothing else.
-UIPressButton* PressButton(engine::Transform* parent, const char* name, const std::string& label) {
-    engine::ui::Button* b = Controls::CreateButton(parent, name, label);
-    b->gameObject()->AddComponent<ButtonClickEvent>()->button = b;
-    return b->gameObject()->AddComponent<UIPressButton>();
-}
-
 }  // namespace
 
 UIEquipPopup_enchantStatSlot* UIEquipPopup_enchantStatSlot::CreateTemplate(engine::Transform* parent) {
@@ -135,7 +128,7 @@ UIEquipPopup* UIEquipPopup::Create(engine::Transform* parent) {
                                                  TextAnchor::MiddleLeft, PanelLayout::Accent);
     Controls::Place(popup->txt_enchantPrice->gameObject(), {0.5f, 0}, {0.5f, 1}, {0, 0.5f}, {200, 0}, {-60, 0});
 
-    UIPressButton* enchantButton = PressButton(e, "btn_enchant", T("UIConst_EquipPopup_Enchant"));
+    UIPressButton* enchantButton = widgets::PressButton(e, "btn_enchant", T("UIConst_EquipPopup_Enchant"));
     Controls::Place(enchantButton->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {300, 70}, {0, 116});
     popup->pressEnchantButton = enchantButton;
     // Lit while an enchant is possible.
@@ -189,12 +182,12 @@ UIEquipPopup* UIEquipPopup::Create(engine::Transform* parent) {
     popup->txt_mixNextAmount = Line(n, "txt_mixNextAmount", 22, TextAnchor::MiddleCenter, -226, 32);
     engine::ui::Text* arrow = PanelLayout::Label(m, "arrow", "▶", 36, TextAnchor::MiddleCenter, PanelLayout::Accent);
     Controls::Place(arrow->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {60, 60}, {0, -70});
-    UIPressButton* minus = PressButton(m, "btn_mixMinus", "-");
+    UIPressButton* minus = widgets::PressButton(m, "btn_mixMinus", "-");
     Controls::Place(minus->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {80, 70}, {-150, 200});
     popup->pressMixMinusButton = minus;
     popup->txt_mixAmount = PanelLayout::Label(m, "txt_mixAmount", "0", 28, TextAnchor::MiddleCenter);
     Controls::Place(popup->txt_mixAmount->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {160, 70}, {0, 200});
-    UIPressButton* plus = PressButton(m, "btn_mixPlus", "+");
+    UIPressButton* plus = widgets::PressButton(m, "btn_mixPlus", "+");
     Controls::Place(plus->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {80, 70}, {150, 200});
     popup->pressMixPlusButton = plus;
     engine::ui::Button* mixButton =

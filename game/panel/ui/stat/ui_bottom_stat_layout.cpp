@@ -13,7 +13,6 @@
 #include "game/panel/ui/equip/ui_bottom_equip_costume.hpp"
 #include "game/panel/ui/stat/ui_bottom_stat.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
-#include "game/ui/button_click_event.hpp"
 #include "game/ui/press_button.hpp"
 #include "game/ui/widget_kit.hpp"
 
@@ -58,13 +57,12 @@ UIBottomStatSlot* UIBottomStatSlot::Create(engine::Transform* parent, StatType t
     Controls::Place(slot->txt_stat->gameObject(), {0, 1}, {0.6f, 1}, {0, 1}, {0, 28}, {14, -34});
     slot->slider_exp = PanelLayout::Bar(row->transform(), "slider_exp", PanelLayout::Accent);
     Controls::Place(slot->slider_exp->gameObject(), {0, 0}, {0.6f, 0}, {0, 0}, {-14, 8}, {14, 8});
-    engine::ui::Button* button = Controls::CreateButton(row->transform(), "btn_levelUp", T("UIConst_Bottom_StatUp"));
-    button->gameObject()->AddComponent<ButtonClickEvent>()->button = button;
-    Controls::Place(button->gameObject(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {200, StatRowHeight - 12}, {-10, 0});
+    slot->pressButton = widgets::PressButton(row->transform(), "btn_levelUp", T("UIConst_Bottom_StatUp"));
+    engine::GameObject* button = slot->pressButton->gameObject();
+    Controls::Place(button, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {200, StatRowHeight - 12}, {-10, 0});
     if (engine::Transform* label = button->transform()->Find("Text"))
         Controls::Place(label->gameObject(), {0, 0.45f}, {1, 1}, {0.5f, 0.5f}, {0, 0});
-    slot->pressButton = button->gameObject()->AddComponent<UIPressButton>();
-    slot->levelUpIconEvent = LevelUpIconEvent::Attach(button->gameObject());
+    slot->levelUpIconEvent = LevelUpIconEvent::Attach(button);
     slot->txt_needGold =
         PanelLayout::Label(button->transform(), "txt_needGold", "", 16, TextAnchor::MiddleCenter, PanelLayout::Accent);
     Controls::Place(slot->txt_needGold->gameObject(), {0, 0}, {1, 0.45f}, {0.5f, 0.5f}, {0, 0});
