@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "engine/app/atomic_file.hpp"
 #include "engine/app/player_prefs.hpp"
@@ -163,8 +164,37 @@ const std::string* Localization::FindText(std::string_view term) {
     return &it->second;
 }
 
+namespace {
+
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+// Per thread, as labels are written on the thread that looked their words up; bounded by the number of texts.
+std::unordered_map<std::string, std::string, TextHash, std::equal_to<>>& LastTermOfText() {
+    thread_local std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> terms;
+    return terms;
+}
+
+}  // namespace
+
+const std::string* Localization::TermLastGiving(std::string_view text) {
+    auto& terms = LastTermOfText();
+    auto it = terms.find(text);
+    return it == terms.end() ? nullptr : &it->second;
+}
+
 std::string Localization::GetText(std::string_view term) {
-    if (const std::string* text = FindText(term)) return *text;
+    if (const std::string* text = FindText(term)) {
+        auto& terms = LastTermOfText();
+        auto it = terms.find(*text);
+        if (it == terms.end())
+            terms.emplace(*text, term);
+        else if (it->second != term)
+            it->second = term;
+        return *text;
+    }
     std::string missing(kMissingPrefix);
     missing += term;
     return missing;
@@ -256,6 +286,7 @@ std::vector<std::string> Localization::LanguagesOfEnvironment(const std::functio
 
 void Localization::ResetForTests() {
     State() = LocalizationState{};
+    LastTermOfText().clear();
     SystemLanguages().clear();
 }
 

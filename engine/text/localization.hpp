@@ -28,6 +28,9 @@ public:
     static std::string GetText(std::string_view term);
     // The term's text in the current language, or nullptr.
     static const std::string* FindText(std::string_view term);
+    // The term of the last GetText on this thread that gave exactly these words, or nullptr: a label written with
+    // them remembers the term, so a language switch rewrites it by its own term where other terms share its words.
+    static const std::string* TermLastGiving(std::string_view text);
 
     static std::string CurrentLanguage();
     static std::string CurrentLanguageCode();

@@ -6,6 +6,7 @@
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/text/localization.hpp"
 #include "engine/text/rich_text.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -261,9 +262,22 @@ void Text::Draw(UiDrawContext& ctx) {
     }
 }
 
+void Text::SetText(std::string value) {
+    if (value == text_) return;
+    const std::string* term = Localization::TermLastGiving(value);
+    term_ = term ? *term : std::string();
+    text_ = std::move(value);
+}
+
+void Text::SetText(std::string value, std::string term) {
+    text_ = std::move(value);
+    term_ = std::move(term);
+}
+
 void Text::VisitFields(FieldVisitor& v) {
     Graphic::VisitFields(v);
     v.Field("text", text_);
+    v.Field("term", term_);
     v.Field("fontSize", fontSize);
     v.Field("fontStyle", fontStyle);
     v.Field("alignment", alignment);

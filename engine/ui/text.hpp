@@ -31,7 +31,12 @@ public:
     bool supportRichText = true;
 
     const std::string& text() const { return text_; }
-    void SetText(std::string value) { text_ = std::move(value); }
+    // New words forget the term of the old; words just looked up by a localisation term remember it.
+    void SetText(std::string value);
+    // Words written from this localisation term.
+    void SetText(std::string value, std::string term);
+    // The localisation term the words were written from, or empty when not known.
+    const std::string& term() const { return term_; }
 
     // The text as shown, tags taken out.
     std::string visibleText() const;
@@ -79,6 +84,7 @@ private:
     int ShownLines(const TextLayout& layout, float scale, float heightUnits) const;
 
     std::string text_;
+    std::string term_;
     Font* font_ = nullptr;
     float preferredWidth_ = 0.0f;
     float preferredHeight_ = 0.0f;

@@ -76,26 +76,36 @@ int LanguageSetting::RelabelScreens(engine::Scene& scene, const std::string& fro
     for (const auto& [term, text] : *from)
         if (!text.empty()) termOf.emplace(text, &term);
     int changed = 0;
+    int changedByWords = 0;
     for (engine::GameObject* root : scene.GetRootGameObjects()) {
         for (engine::ui::Text* label : root->GetComponentsInChildren<engine::ui::Text>(true)) {
-            // A label tagged with its term, still showing that term's words, is rewritten by it.
+            // A label tagged with its term, or written from one, still showing that term's words, is rewritten
+            // by it.
             const std::string* term = nullptr;
-            if (const auto* tag = label->gameObject()->GetComponent<TermLabel>()) {
-                auto written = from->find(tag->term);
-                if (written != from->end() && written->second == label->text()) term = &tag->term;
-            }
+            auto shows = [&](const std::string& tagged) {
+                auto written = from->find(tagged);
+                return written != from->end() && written->second == label->text();
+            };
+            if (const auto* tag = label->gameObject()->GetComponent<TermLabel>(); tag && shows(tag->term))
+                term = &tag->term;
+            else if (!label->term().empty() && shows(label->term()))
+                term = &label->term();
+            bool byWords = false;
             if (!term) {
                 auto it = termOf.find(label->text());
                 if (it == termOf.end()) continue;
                 term = it->second;
+                byWords = true;
             }
             const std::string* text = engine::Localization::FindText(*term);
             if (!text || *text == label->text()) continue;
-            label->SetText(*text);
+            if (byWords) ++changedByWords;
+            label->SetText(*text, *term);
             ++changed;
         }
     }
-    engine::Log::Info("The language is now {}: {} texts on screen changed", to, changed);
+    engine::Log::Info("The language is now {}: {} texts on screen changed, {} of them found by their words", to,
+                      changed, changedByWords);
     return changed;
 }
 

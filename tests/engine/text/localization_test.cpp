@@ -70,6 +70,22 @@ TEST_F(LocalizedTexts, MissingInTheCurrentLanguageDoesNotBorrowAnother) {
     EXPECT_EQ(Localization::GetText("Blank"), "M_Blank");
 }
 
+TEST_F(LocalizedTexts, WordsTwoTermsShareAnswerTheTermTheyWereLastLookedUpBy) {
+    TempFolder content;
+    WriteRaw(content.path() / "ko.json",
+             R"({"language":"Korean","terms":{"CardAttach":"장착","EquipAttach":"장착","Other":"다른"}})");
+    ASSERT_TRUE(Localization::Load(content.path()));
+    EXPECT_EQ(Localization::TermLastGiving("장착"), nullptr) << "not looked up yet";
+    ASSERT_EQ(Localization::GetText("EquipAttach"), "장착");
+    ASSERT_TRUE(Localization::TermLastGiving("장착"));
+    EXPECT_EQ(*Localization::TermLastGiving("장착"), "EquipAttach");
+    Localization::GetText("CardAttach");
+    EXPECT_EQ(*Localization::TermLastGiving("장착"), "CardAttach");
+    EXPECT_EQ(Localization::TermLastGiving("다른"), nullptr);
+    Localization::GetText("Missing");
+    EXPECT_EQ(Localization::TermLastGiving("M_Missing"), nullptr) << "a missing term's stand-in is no term's words";
+}
+
 TEST_F(LocalizedTexts, ATermOneLanguageLacksOrLeavesEmptyIsNamedWithItsFile) {
     TempFolder content;
     WriteRaw(content.path() / "ko.json", R"({"language":"Korean","terms":{"A":"가","B":"나","C":""}})");

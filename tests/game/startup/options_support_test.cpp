@@ -58,6 +58,14 @@ protected:
         world->Step();
         return Options().IsOpen();
     }
+    // As a player switches: the options, the language button, the language, the confirmation.
+    bool SwitchLanguage(const char* language) {
+        if (!OpenOptions() || !Tap(ButtonIn(Options().gameObject(), "btn_language"))) return false;
+        if (!Tap(ButtonIn(Options().languageSetting->gameObject(), (std::string("btn_language_") + language).c_str())))
+            return false;
+        if (!Tap(ButtonIn(Alarm().gameObject(), "btn_confirm"))) return false;
+        return engine::Localization::CurrentLanguageCode() == engine::Localization::LanguageCodeOf(language);
+    }
     // A tap on an options button, then the confirmation's confirm after checking its question.
     bool TapAndConfirm(const char* button, const std::string& question) {
         if (!Tap(ButtonIn(Options().gameObject(), button))) return false;
@@ -224,13 +232,8 @@ TEST_F(OptionsSupportTest, CraftingTabsAndLabelsWhoseWordsOtherTermsShareReadThe
     ASSERT_EQ(TabWords(ui.itemSettingPopup.get()), TextsOf("ko", items));
     for (const char* language : {"English", "Korean", "English"}) {
         SCOPED_TRACE(language);
-        ASSERT_TRUE(OpenOptions());
-        ASSERT_TRUE(Tap(ButtonIn(Options().gameObject(), "btn_language")));
-        ASSERT_TRUE(
-            Tap(ButtonIn(Options().languageSetting->gameObject(), (std::string("btn_language_") + language).c_str())));
-        ASSERT_TRUE(Tap(ButtonIn(Alarm().gameObject(), "btn_confirm")));
+        ASSERT_TRUE(SwitchLanguage(language));
         const std::string code = engine::Localization::LanguageCodeOf(language);
-        ASSERT_EQ(engine::Localization::CurrentLanguageCode(), code);
         ui.craftPopup->Open();
         world->Step();
         EXPECT_EQ(TabWords(ui.craftPopup.get()), TextsOf(code.c_str(), craft));
@@ -241,6 +244,50 @@ TEST_F(OptionsSupportTest, CraftingTabsAndLabelsWhoseWordsOtherTermsShareReadThe
             TextsNamed(ui.craftPopup.get(), "caption"),
             TextsOf(code.c_str(), {"UIConst_CraftPopup_Gold", "UIConst_CraftPopup_Ruby", "UIConst_CraftPopup_Gem"}));
         ui.craftPopup->Close();
+        Options().Close();
+        world->Step();
+    }
+}
+
+namespace {
+
+// A label of the screens by the path of its object, such as "UIEquipPopup/panel/window/caption", shown or not.
+engine::ui::Text* LabelAt(const std::string& path) {
+    for (engine::Scene* scene : {&engine::SceneManager::GetActiveScene(), &engine::SceneManager::GetPersistentScene()})
+        for (engine::GameObject* root : scene->GetRootGameObjects())
+            for (engine::ui::Text* text : root->GetComponentsInChildren<engine::ui::Text>(true)) {
+                std::string at;
+                for (engine::Transform* t = text->transform(); t; t = t->parent())
+                    at = at.empty() ? t->gameObject()->name : t->gameObject()->name + "/" + at;
+                if (at.size() >= path.size() && at.compare(at.size() - path.size(), path.size(), path) == 0)
+                    return text;
+            }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(OptionsSupportTest, LabelsWrittenFromATermWhoseWordsOtherTermsShareReadTheirOwnTermAfterEachSwitch) {
+    StartService();
+    ASSERT_TRUE(EnterPlay("Options4"));
+    // Labels built as their windows are, with no tag of their own. Other terms share their Korean words: "장착" is
+    // also a card's "Fit", "보유 효과" a costume's "When owned", "초기화" the stats' "Reset".
+    const std::vector<std::pair<std::string, std::string>> labels = {
+        {"UIEquipPopup/panel/window/obj_enchantPanel/obj_attachButton/Text", "UIConst_EquipPopup_Attach"},
+        {"UIMissionRelicDetailPopup/panel/window/statList/caption", "UIConst_MissionRelicDetail_01"},
+        {"btn_clear/Text", "UIConst_LeftWindow_Clear"},
+    };
+    for (const auto& [path, term] : labels) {
+        engine::ui::Text* label = LabelAt(path);
+        ASSERT_TRUE(label) << path;
+        ASSERT_EQ(label->text(), engine::Localization::TermsOf("ko")->at(term)) << path;
+    }
+    for (const char* language : {"English", "Korean", "English"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(SwitchLanguage(language));
+        const std::string code = engine::Localization::LanguageCodeOf(language);
+        for (const auto& [path, term] : labels)
+            EXPECT_EQ(LabelAt(path)->text(), engine::Localization::TermsOf(code)->at(term)) << path;
         Options().Close();
         world->Step();
     }
