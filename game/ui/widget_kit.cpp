@@ -6,6 +6,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/data/sprite_ref.hpp"
 #include "game/ui/button_click_event.hpp"
@@ -47,6 +48,14 @@ engine::ui::Image* Picture(engine::Transform* parent, const std::string& name, e
 engine::ui::Image* Icon(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
                         engine::Vector2 size, engine::Vector2 position) {
     return Picture(parent, name, engine::Color::white(), anchor, anchor, anchor, size, position);
+}
+
+engine::ui::Slider* Bar(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
+                        engine::Vector2 size, engine::Vector2 position) {
+    engine::ui::Slider* slider = Controls::CreateSlider(parent, name);
+    Controls::Place(slider->gameObject(), anchor, anchor, anchor, size, position);
+    slider->SetInteractable(false);
+    return slider;
 }
 
 engine::ui::Button* Button(engine::Transform* parent, const std::string& name, const std::string& label,

@@ -13,6 +13,7 @@ class Transform;
 namespace engine::ui {
 class Button;
 class Image;
+class Slider;
 class Text;
 }  // namespace engine::ui
 
@@ -43,6 +44,9 @@ engine::ui::Image* Picture(engine::Transform* parent, const std::string& name, e
 // A white picture anchored and pivoted at one point of its parent; it takes no taps.
 engine::ui::Image* Icon(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
                         engine::Vector2 size, engine::Vector2 position = {});
+// A bar showing a value, anchored and pivoted at one point of its parent; it takes no drags.
+engine::ui::Slider* Bar(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
+                        engine::Vector2 size, engine::Vector2 position);
 // A button labelled `label` whose click runs `onClick` (none for no action).
 engine::ui::Button* Button(engine::Transform* parent, const std::string& name, const std::string& label,
                            int32_t fontSize, engine::Vector2 anchorMin, engine::Vector2 anchorMax,

@@ -12,7 +12,6 @@
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_rect.hpp"
-#include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/data/game_util.hpp"
 #include "game/ui/alarm_popup.hpp"
@@ -53,14 +52,6 @@ engine::ui::Button* BoundButton(engine::Transform* parent, const std::string& na
     engine::ui::Button* button = ButtonClickEvent::CreateButton(parent, name, label, target, method.c_str());
     Controls::Place(button->gameObject(), anchor, anchor, anchor, size, position);
     return button;
-}
-
-engine::ui::Slider* Bar(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
-                        engine::Vector2 size, engine::Vector2 position) {
-    engine::ui::Slider* slider = Controls::CreateSlider(parent, name);
-    Controls::Place(slider->gameObject(), anchor, anchor, anchor, size, position);
-    slider->SetInteractable(false);
-    return slider;
 }
 
 engine::GameObject* Cover(engine::Transform* over, const std::string& name) {

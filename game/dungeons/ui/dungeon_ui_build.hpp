@@ -16,7 +16,6 @@ class Transform;
 namespace engine::ui {
 class Button;
 class Image;
-class Slider;
 class Text;
 }  // namespace engine::ui
 
@@ -39,8 +38,6 @@ engine::ui::Text* Label(engine::Transform* parent, const std::string& name, int 
 engine::ui::Button* BoundButton(engine::Transform* parent, const std::string& name, const std::string& label,
                                 engine::Object* target, const std::string& method, engine::Vector2 anchor,
                                 engine::Vector2 size, engine::Vector2 position);
-engine::ui::Slider* Bar(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
-                        engine::Vector2 size, engine::Vector2 position);
 // A grey cover over an area that swallows its clicks.
 engine::GameObject* Cover(engine::Transform* over, const std::string& name);
 // A vertical scrolling list of fixed cells, anchored at the top of the parent; answers its content.

@@ -173,7 +173,7 @@ UIBottomDungeonSlot* BuildEntry(engine::Transform* parent, const ScriptableDunge
     widgets::ShowSprite(widgets::Icon(e, "img_icon", {0, 0.5f}, {96, 96}, {14, 0}), dungeon->dungeonIcon);
     slot->txt_dungeonName = Label(e, "txt_dungeonName", 28, {0, 1}, {330, 40}, {124, -8}, true);
     slot->txt_dungeonDesc = Label(e, "txt_dungeonDesc", 16, {0, 1}, {330, 68}, {124, -46}, true);
-    slot->slider_playCount = Bar(e, "slider_playCount", {0, 0}, {240, 18}, {124, 16});
+    slot->slider_playCount = widgets::Bar(e, "slider_playCount", {0, 0}, {240, 18}, {124, 16});
     slot->txt_playCount = Label(e, "txt_playCount", 20, {0, 0}, {90, 30}, {370, 10});
     // One tap target for the entry; the looks of the button state lie over it.
     engine::ui::Button* tap = BoundButton(e, "btn_slot", "", slot, "OnClickSlot", {1, 0.5f}, {180, 90}, {-14, 0});

@@ -8,9 +8,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/term_message.hpp"
@@ -129,15 +127,7 @@ UIDungeonShopPopup* UIDungeonShopPopup::Create(engine::Transform* parent) {
     BoundButton(f, "btn_close", GameUtil::GetLocalizedText("UIConst_Button_Close"), popup, "Close", {1, 1}, {110, 56},
                 {-12, -12});
 
-    engine::ui::ScrollRect* scroll = Controls::CreateScrollView(f, "list");
-    Controls::Place(scroll->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {620, 940}, {0, -84});
-    engine::GameObject* list = scroll->content->gameObject();
-    auto* grid = list->AddComponent<engine::ui::GridLayoutGroup>();
-    grid->cellSize = {600, 96};
-    grid->spacing = {0, 8};
-    list->AddComponent<engine::ui::ContentSizeFitter>()->verticalFit =
-        engine::ui::ContentSizeFitter::FitMode::PreferredSize;
-    popup->content = list->transform();
+    popup->content = ScrollList(f, "list", {620, 940}, {0, -84}, {600, 96});
 
     engine::GameObject* row = widgets::Area(f, "originalSlot", {0.5f, 0.5f}, {600, 96}, {0, 0});
     engine::ui::Image* back = Controls::CreateImage(row->transform(), "back", Color(0.24f, 0.27f, 0.33f, 1));

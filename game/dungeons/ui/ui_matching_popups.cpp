@@ -151,7 +151,7 @@ UIDungeonMatchingPopup* UIDungeonMatchingPopup::Create(engine::Transform* parent
     HighlightTweens(row, 0, 1.3f, 0.2f, slot->tween_alpha, slot->tween_scale);
     row->SetActive(false);
     popup->originalSlot = slot;
-    popup->progress_slider = Bar(f, "progress_slider", {0.5f, 0}, {440, 24}, {0, 90});
+    popup->progress_slider = widgets::Bar(f, "progress_slider", {0.5f, 0}, {440, 24}, {0, 90});
     popup->progress_txt = Label(f, "progress_txt", 26, {0.5f, 0}, {200, 40}, {0, 36});
     panel->SetActive(false);
     return popup;

@@ -89,7 +89,7 @@ UIStageStatus_pvp* UIStageStatus_pvp::Create(engine::Transform* parent) {
         side.txt_playerName =
             Label(f, "txt_playerName_" + std::to_string(i), 22, {anchor.x, 1}, {190, 36}, {112 * sign, -14}, left);
         if (!left) side.txt_playerName->alignment = engine::ui::TextAnchor::MiddleRight;
-        side.slider_hp = Bar(f, "slider_hp_" + std::to_string(i), {anchor.x, 0}, {190, 22}, {112 * sign, 30});
+        side.slider_hp = widgets::Bar(f, "slider_hp_" + std::to_string(i), {anchor.x, 0}, {190, 22}, {112 * sign, 30});
         if (!left) side.slider_hp->direction = engine::ui::Slider::Direction::RightToLeft;
         // A health bar, not a control: no handle.
         if (side.slider_hp->handleRect) side.slider_hp->handleRect->gameObject()->SetActive(false);

@@ -331,7 +331,7 @@ UISummonDungeonPopup* UISummonDungeonPopup::Create(engine::Transform* parent) {
     rewardSlot->txt_amount = Label(reward->transform(), "txt_amount", 24, {1, 0.5f}, {140, 60}, {-10, 0});
     reward->SetActive(false);
     detailPage->originalRewardSlot = reward;
-    detailPage->slider_enterAmount = Bar(d, "slider_enterAmount", {0.5f, 0}, {420, 24}, {0, 200});
+    detailPage->slider_enterAmount = widgets::Bar(d, "slider_enterAmount", {0.5f, 0}, {420, 24}, {0, 200});
     detailPage->txt_enterAmount = Label(d, "txt_enterAmount", 24, {0.5f, 0}, {200, 40}, {0, 236});
     BoundButton(d, "btn_back", GameUtil::GetLocalizedText("UIConst_DungeonPopup_Back"), detailPage, "OnClickBack",
                 {0.5f, 0}, {220, 72}, {-130, 80});

@@ -284,10 +284,7 @@ UIGachaResultPopup* UIGachaResultPopup::Create(engine::Transform* parent) {
     popup->contentsResource = UIContentsResource::Create(p);
     // The level and its bar sit on one line below the gem counter.
     popup->txt_gachaLevel = shop_ui::Label(p, "txt_gachaLevel", "", 26, {0, 1}, {200, 44}, {30, -130});
-    engine::ui::Slider* slider = Controls::CreateSlider(p, "slider_gachaExp");
-    Controls::Place(slider->gameObject(), {0, 1}, {0, 1}, {0, 1}, {420, 24}, {250, -140});
-    slider->SetInteractable(false);
-    popup->slider_gachaExp = slider;
+    popup->slider_gachaExp = widgets::Bar(p, "slider_gachaExp", {0, 1}, {420, 24}, {250, -140});
     // The grid scrolls inside its area; opening puts it back at the area's top.
     engine::GameObject* area = Controls::CreateUIObject("gachaItemArea", p);
     Controls::Place(area, {0, 1}, {0, 1}, {0, 1}, {660, 800}, {20, -180});
