@@ -221,16 +221,15 @@ void UIMissionPopup_waitListSlot::SetSlot(const SubMissionInfo& mission) {
         if (moveDisable) moveDisable->SetActive(true);
     } else {
         if (txt_level) txt_level->SetText(engine::Format("Lv. {0}", mission.minLevel));
-        // An NPC standing on no spot of this map has no distance to show: the row shows none rather than "???M".
-        std::string dist;
+        std::string dist = "???";
         engine::Vector3 at;
         if (MapCustomColliderController::Instance().TryGetNpcPosition(mission.startNpc, at)) {
             const engine::Vector3 from = player->transform()->position();
             const double d = std::hypot(static_cast<double>(at.x - from.x), static_cast<double>(at.y - from.y));
-            dist = std::to_string(engine::SaturateToInt64(std::floor(d))) + "M";
+            dist = std::to_string(engine::SaturateToInt64(std::floor(d)));
         }
         if (txt_moveButton) txt_moveButton->SetText(T("UIConst_MissionPopup_07"));
-        if (txt_dist) txt_dist->SetText(dist);
+        if (txt_dist) txt_dist->SetText(dist + "M");
         if (moveDisable) moveDisable->SetActive(false);
     }
     if (txt_chapter) txt_chapter->SetText(ScriptableMission::GetChapterText(mission.chapterIndex));
@@ -369,11 +368,7 @@ void UIMissionPopup_waitList::OnClickMoveMission(int32_t missionIntKey) {
         return;
     }
     engine::Vector3 at;
-    if (!MapCustomColliderController::Instance().TryGetNpcPosition(sub->startNpc, at)) {
-        // Said, so Go is never a button that does nothing.
-        ShowTermMessage("UIConst_MissionPopup_19");
-        return;
-    }
+    if (!MapCustomColliderController::Instance().TryGetNpcPosition(sub->startNpc, at)) return;
     player->AutoMove(at, false);
     if (onMoveStarted) onMoveStarted();
 }

@@ -158,10 +158,9 @@ TEST_F(MissionWindow, TheWaitingListShowsOpenSubMissionsByLevelWithTheirStartNpc
     EXPECT_FALSE(rows[0]->moveDisable->activeSelf());
     EXPECT_EQ(rows[1]->missionIntKey, 103);
     EXPECT_EQ(rows[1]->txt_level->text(), "<color=#F15F5F>Lv. 3</color>");
-    // The first's start NPC stands on no spot of this map: no distance is shown, and Go says there is no place.
-    EXPECT_EQ(rows[0]->txt_dist->text(), "");
+    // The first's start NPC stands on no spot of this map: its distance reads "???M" and Go stays in the window.
+    EXPECT_EQ(rows[0]->txt_dist->text(), "???M");
     ASSERT_TRUE(Tap(Named(rows[0], "btn_move")));
-    EXPECT_EQ(messages().back(), GameUtil::GetLocalizedText("UIConst_MissionPopup_19"));
     EXPECT_TRUE(window->IsShow());
     EXPECT_TRUE(rows[1]->moveDisable->activeSelf());
     EXPECT_EQ(rows[1]->txt_moveButton->text(), GameUtil::GetLocalizedText("UIConst_MissionPopup_25"));
