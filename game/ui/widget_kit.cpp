@@ -58,6 +58,14 @@ engine::ui::Slider* Bar(engine::Transform* parent, const std::string& name, engi
     return slider;
 }
 
+engine::ui::Button* BoundButton(engine::Transform* parent, const std::string& name, const std::string& label,
+                                engine::Object* target, const std::string& method, engine::Vector2 anchor,
+                                engine::Vector2 size, engine::Vector2 position) {
+    engine::ui::Button* button = ButtonClickEvent::CreateButton(parent, name, label, target, method.c_str());
+    Controls::Place(button->gameObject(), anchor, anchor, anchor, size, position);
+    return button;
+}
+
 engine::ui::Button* Button(engine::Transform* parent, const std::string& name, const std::string& label,
                            int32_t fontSize, engine::Vector2 anchorMin, engine::Vector2 anchorMax,
                            engine::Vector2 pivot, engine::Vector2 size, engine::Vector2 position,

@@ -8,6 +8,7 @@
 
 namespace engine {
 class GameObject;
+class Object;
 class Transform;
 }  // namespace engine
 namespace engine::ui {
@@ -47,6 +48,11 @@ engine::ui::Image* Icon(engine::Transform* parent, const std::string& name, engi
 // A bar showing a value, anchored and pivoted at one point of its parent; it takes no drags.
 engine::ui::Slider* Bar(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
                         engine::Vector2 size, engine::Vector2 position);
+// A button anchored and pivoted at one point of its parent whose click calls the named method of the target (a
+// stored binding, kept by copies of the tree).
+engine::ui::Button* BoundButton(engine::Transform* parent, const std::string& name, const std::string& label,
+                                engine::Object* target, const std::string& method, engine::Vector2 anchor,
+                                engine::Vector2 size, engine::Vector2 position);
 // A button labelled `label` whose click runs `onClick` (none for no action).
 engine::ui::Button* Button(engine::Transform* parent, const std::string& name, const std::string& label,
                            int32_t fontSize, engine::Vector2 anchorMin, engine::Vector2 anchorMax,

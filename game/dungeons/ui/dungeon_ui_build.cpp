@@ -5,7 +5,6 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/text/format.hpp"
-#include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
@@ -15,7 +14,6 @@
 #include "engine/ui/text.hpp"
 #include "game/data/game_util.hpp"
 #include "game/ui/alarm_popup.hpp"
-#include "game/ui/button_click_event.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/hud_screens.hpp"
 #include "game/ui/system_message.hpp"
@@ -44,14 +42,6 @@ engine::ui::Text* Label(engine::Transform* parent, const std::string& name, int 
     return widgets::Label(parent, name, "", fontSize, style.text,
                           left ? engine::ui::TextAnchor::MiddleLeft : engine::ui::TextAnchor::MiddleCenter, anchor,
                           anchor, anchor, size, position);
-}
-
-engine::ui::Button* BoundButton(engine::Transform* parent, const std::string& name, const std::string& label,
-                                engine::Object* target, const std::string& method, engine::Vector2 anchor,
-                                engine::Vector2 size, engine::Vector2 position) {
-    engine::ui::Button* button = ButtonClickEvent::CreateButton(parent, name, label, target, method.c_str());
-    Controls::Place(button->gameObject(), anchor, anchor, anchor, size, position);
-    return button;
 }
 
 engine::GameObject* Cover(engine::Transform* over, const std::string& name) {

@@ -10,11 +10,9 @@
 
 namespace engine {
 class GameObject;
-class Object;
 class Transform;
 }  // namespace engine
 namespace engine::ui {
-class Button;
 class Image;
 class Text;
 }  // namespace engine::ui
@@ -34,10 +32,6 @@ engine::GameObject* Backdrop(engine::Transform* parent, const std::string& name,
                              engine::GameObject*& panel);
 engine::ui::Text* Label(engine::Transform* parent, const std::string& name, int fontSize, engine::Vector2 anchor,
                         engine::Vector2 size, engine::Vector2 position, bool left = false);
-// A button whose click calls the named method of the target (a stored binding, kept by copies of the tree).
-engine::ui::Button* BoundButton(engine::Transform* parent, const std::string& name, const std::string& label,
-                                engine::Object* target, const std::string& method, engine::Vector2 anchor,
-                                engine::Vector2 size, engine::Vector2 position);
 // A grey cover over an area that swallows its clicks.
 engine::GameObject* Cover(engine::Transform* over, const std::string& name);
 // A vertical scrolling list of fixed cells, anchored at the top of the parent; answers its content.

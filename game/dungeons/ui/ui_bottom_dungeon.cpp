@@ -176,7 +176,8 @@ UIBottomDungeonSlot* BuildEntry(engine::Transform* parent, const ScriptableDunge
     slot->slider_playCount = widgets::Bar(e, "slider_playCount", {0, 0}, {240, 18}, {124, 16});
     slot->txt_playCount = Label(e, "txt_playCount", 20, {0, 0}, {90, 30}, {370, 10});
     // One tap target for the entry; the looks of the button state lie over it.
-    engine::ui::Button* tap = BoundButton(e, "btn_slot", "", slot, "OnClickSlot", {1, 0.5f}, {180, 90}, {-14, 0});
+    engine::ui::Button* tap =
+        widgets::BoundButton(e, "btn_slot", "", slot, "OnClickSlot", {1, 0.5f}, {180, 90}, {-14, 0});
     engine::Transform* b = tap->transform();
     const auto look = [&](const char* name, const std::string& text, Color color) {
         engine::ui::Image* image = Controls::CreateImage(b, name, color);
@@ -228,8 +229,8 @@ UIBottomDungeon* UIBottomDungeon::Create(engine::Transform* parent) {
     for (size_t t = 0; t < tabs.size(); ++t) {
         const float x = -110 + 220 * static_cast<float>(t);
         engine::ui::Button* button =
-            BoundButton(p, "btn_tab_" + std::to_string(t), GameUtil::GetLocalizedText(tabTerms[t]), page, "OnClickTab",
-                        {0.5f, 1}, {200, 56}, {x, -10});
+            widgets::BoundButton(p, "btn_tab_" + std::to_string(t), GameUtil::GetLocalizedText(tabTerms[t]), page,
+                                 "OnClickTab", {0.5f, 1}, {200, 56}, {x, -10});
         button->onClick.RemovePersistentListeners();
         button->onClick.AddPersistentListener(page, "OnClickTab", engine::MethodArgument::Int(static_cast<int>(t)));
         TabInfo_panel info;

@@ -123,8 +123,8 @@ UIDungeonResultPopup* UIDungeonResultPopup::Create(engine::Transform* parent) {
     empty->SetText(GameUtil::GetLocalizedText("UIConst_DungeonResult_Empty"));
     popup->obj_empty = empty->gameObject();
 
-    BoundButton(f, "btn_close", GameUtil::GetLocalizedText("UIConst_Button_Close"), popup, "Close", {0.5f, 0},
-                {220, 64}, {0, 24});
+    widgets::BoundButton(f, "btn_close", GameUtil::GetLocalizedText("UIConst_Button_Close"), popup, "Close", {0.5f, 0},
+                         {220, 64}, {0, 24});
     panel->SetActive(false);
     return popup;
 }

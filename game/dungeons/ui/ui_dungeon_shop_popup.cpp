@@ -124,8 +124,8 @@ UIDungeonShopPopup* UIDungeonShopPopup::Create(engine::Transform* parent) {
     popup->img_resourceIcon = widgets::Icon(f, "img_resourceIcon", {0, 1}, {48, 48}, {20, -16});
     popup->txt_resourceName = Label(f, "txt_resourceName", 24, {0, 1}, {260, 48}, {76, -16}, true);
     popup->txt_resourceAmount = Label(f, "txt_resourceAmount", 26, {0, 1}, {140, 48}, {340, -16});
-    BoundButton(f, "btn_close", GameUtil::GetLocalizedText("UIConst_Button_Close"), popup, "Close", {1, 1}, {110, 56},
-                {-12, -12});
+    widgets::BoundButton(f, "btn_close", GameUtil::GetLocalizedText("UIConst_Button_Close"), popup, "Close", {1, 1},
+                         {110, 56}, {-12, -12});
 
     popup->content = ScrollList(f, "list", {620, 940}, {0, -84}, {600, 96});
 
@@ -144,7 +144,8 @@ UIDungeonShopPopup* UIDungeonShopPopup::Create(engine::Transform* parent) {
     slot->img_etcIcon = widgets::Icon(etcFrame->transform(), "img_etcIcon", {0.5f, 0.5f}, {68, 68}, {0, 0});
     slot->txt_name = Label(r, "txt_name", 24, {0, 0.5f}, {240, 44}, {100, 16}, true);
     slot->txt_amount = Label(r, "txt_amount", 22, {0, 0.5f}, {240, 40}, {100, -22}, true);
-    engine::ui::Button* buy = BoundButton(r, "btn_buy", "", slot, "OnClickBuy", {1, 0.5f}, {220, 72}, {-10, 0});
+    engine::ui::Button* buy =
+        widgets::BoundButton(r, "btn_buy", "", slot, "OnClickBuy", {1, 0.5f}, {220, 72}, {-10, 0});
     slot->img_resourceIcon = widgets::Icon(buy->transform(), "img_resourceIcon", {0, 0.5f}, {40, 40}, {10, 0});
     slot->txt_resourceAmount = Label(buy->transform(), "txt_resourceAmount", 22, {1, 0.5f}, {160, 60}, {-6, 0});
     slot->obj_disableButton = Cover(buy->transform(), "obj_disableButton");

@@ -230,7 +230,7 @@ UIFieldDungeonPopupChapterSlot* ChapterRow(engine::Transform* parent, const std:
 
 void TransparentButton(engine::Transform* row, engine::Object* target, engine::Vector2 size) {
     engine::ui::Button* button =
-        dungeon_ui::BoundButton(row, "btn_slot", "", target, "OnClickSlot", {0.5f, 0.5f}, size, {0, 0});
+        widgets::BoundButton(row, "btn_slot", "", target, "OnClickSlot", {0.5f, 0.5f}, size, {0, 0});
     if (auto* image = button->GetComponent<engine::ui::Image>()) image->color = Color(1, 1, 1, 0);
 }
 
@@ -247,8 +247,8 @@ UIFieldDungeonPopup* UIFieldDungeonPopup::Create(engine::Transform* parent) {
     engine::Transform* f = frame->transform();
     Label(f, "txt_title", 32, {0.5f, 1}, {400, 56}, {0, -12})
         ->SetText(GameUtil::GetLocalizedText("UIConst_FieldDungeon_Title"));
-    BoundButton(f, "btn_close", GameUtil::GetLocalizedText("UIConst_Button_Close"), popup, "OnClickClose", {1, 1},
-                {110, 56}, {-12, -12});
+    widgets::BoundButton(f, "btn_close", GameUtil::GetLocalizedText("UIConst_Button_Close"), popup, "OnClickClose",
+                         {1, 1}, {110, 56}, {-12, -12});
     popup->spriteDatas = {SpriteRef{"sprites/items#material_herb"}, SpriteRef{"sprites/items#material_wood"},
                           SpriteRef{"sprites/items#material_stone"}, SpriteRef{"sprites/items#material_iron"},
                           SpriteRef{"sprites/items#material_crystal"}};
@@ -268,10 +268,10 @@ UIFieldDungeonPopup* UIFieldDungeonPopup::Create(engine::Transform* parent) {
     Controls::Place(Controls::CreateImage(select->transform(), "back", back)->gameObject(), {0, 0}, {1, 1},
                     {0.5f, 0.5f}, {0, 0});
     engine::Transform* s = select->transform();
-    BoundButton(s, "btn_back", GameUtil::GetLocalizedText("UIConst_DungeonPopup_Back"), popup, "CloseSelectField",
-                {0, 1}, {150, 56}, {12, -12});
-    BoundButton(s, "btn_close", GameUtil::GetLocalizedText("UIConst_Button_Close"), popup, "OnClickClose", {1, 1},
-                {110, 56}, {-12, -12});
+    widgets::BoundButton(s, "btn_back", GameUtil::GetLocalizedText("UIConst_DungeonPopup_Back"), popup,
+                         "CloseSelectField", {0, 1}, {150, 56}, {12, -12});
+    widgets::BoundButton(s, "btn_close", GameUtil::GetLocalizedText("UIConst_Button_Close"), popup, "OnClickClose",
+                         {1, 1}, {110, 56}, {-12, -12});
     UIFieldDungeonPopupChapterSlot* title = ChapterRow(s, "fieldSelectTitle");
     Controls::Place(title->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {600, 120}, {0, -80});
     popup->fieldSelectTitle = title;

@@ -83,8 +83,8 @@ EntryFrame BuildEntryFrame(engine::GameObject* root, engine::Object* popup, cons
     EntryFrame out;
     out.frame = Backdrop(root->transform(), "panel", {620, 900}, panel)->transform();
     Label(out.frame, "txt_title", 32, {0.5f, 1}, {380, 56}, {0, -14})->SetText(title);
-    BoundButton(out.frame, "btn_close", GameUtil::GetLocalizedText("UIConst_Button_Close"), popup, "Close", {1, 1},
-                {110, 56}, {-12, -12});
+    widgets::BoundButton(out.frame, "btn_close", GameUtil::GetLocalizedText("UIConst_Button_Close"), popup, "Close",
+                         {1, 1}, {110, 56}, {-12, -12});
     Label(out.frame, "txt_rewardTitle", 24, {0.5f, 1}, {560, 40}, {0, -84})
         ->SetText(GameUtil::GetLocalizedText("UIConst_DungeonPopup_RankReward"));
     out.content = ScrollList(out.frame, "rewards", {560, 500}, {0, -130}, {540, 56});
@@ -220,10 +220,10 @@ UIDamageRaceDungeonPopup* UIDamageRaceDungeonPopup::Create(engine::Transform* pa
     slot->txt_reward = f.rowReward;
     popup->originalSlot = slot;
     popup->txt_enterCount = f.enterCount;
-    BoundButton(f.frame, "btn_rank", GameUtil::GetLocalizedText("UIConst_DungeonPopup_JoinCount"), popup,
-                "OnClickOpenRank", {0.5f, 0}, {240, 72}, {-140, 40});
-    BoundButton(f.frame, "btn_enter", GameUtil::GetLocalizedText("UIConst_DungeonPopup_Enter"), popup, "OnClickEnter",
-                {0.5f, 0}, {240, 72}, {140, 40});
+    widgets::BoundButton(f.frame, "btn_rank", GameUtil::GetLocalizedText("UIConst_DungeonPopup_JoinCount"), popup,
+                         "OnClickOpenRank", {0.5f, 0}, {240, 72}, {-140, 40});
+    widgets::BoundButton(f.frame, "btn_enter", GameUtil::GetLocalizedText("UIConst_DungeonPopup_Enter"), popup,
+                         "OnClickEnter", {0.5f, 0}, {240, 72}, {140, 40});
 
     // The participants panel over the reward list.
     engine::ui::Image* info = Controls::CreateImage(f.frame, "rankInfoPanel", Color(0.08f, 0.09f, 0.12f, 0.97f));
@@ -231,8 +231,8 @@ UIDamageRaceDungeonPopup* UIDamageRaceDungeonPopup::Create(engine::Transform* pa
     popup->rankInfoPanel = info->gameObject();
     popup->txt_rankInfo = Label(info->transform(), "txt_rankInfo", 24, {0.5f, 1}, {520, 220}, {0, -20});
     popup->txt_rankInfo->horizontalOverflow = engine::ui::HorizontalWrapMode::Wrap;
-    BoundButton(info->transform(), "btn_close", GameUtil::GetLocalizedText("UIConst_Button_Close"), popup,
-                "OnClickCloseRank", {0.5f, 0}, {200, 64}, {0, 20});
+    widgets::BoundButton(info->transform(), "btn_close", GameUtil::GetLocalizedText("UIConst_Button_Close"), popup,
+                         "OnClickCloseRank", {0.5f, 0}, {200, 64}, {0, 20});
     info->gameObject()->SetActive(false);
     panel->SetActive(false);
     return popup;
@@ -327,11 +327,11 @@ UIPvpDungeonPopup* UIPvpDungeonPopup::Create(engine::Transform* parent) {
     slot->txt_reward = f.rowReward;
     popup->originalSlot = slot;
     popup->txt_enterCount = f.enterCount;
-    BoundButton(f.frame, "btn_ranking", GameUtil::GetLocalizedText("UIConst_TopMenu_Ranking"), popup, "OpenPVPRanking",
-                {0.5f, 0}, {240, 72}, {-140, 40});
+    widgets::BoundButton(f.frame, "btn_ranking", GameUtil::GetLocalizedText("UIConst_TopMenu_Ranking"), popup,
+                         "OpenPVPRanking", {0.5f, 0}, {240, 72}, {-140, 40});
     engine::ui::Button* enter =
-        BoundButton(f.frame, "btn_enter", GameUtil::GetLocalizedText("UIConst_DungeonPopup_Enter"), popup,
-                    "OnClickEnter", {0.5f, 0}, {240, 72}, {140, 40});
+        widgets::BoundButton(f.frame, "btn_enter", GameUtil::GetLocalizedText("UIConst_DungeonPopup_Enter"), popup,
+                             "OnClickEnter", {0.5f, 0}, {240, 72}, {140, 40});
     popup->obj_enterButton = enter->gameObject();
     engine::GameObject* disabled = widgets::Area(f.frame, "obj_disableButton", {0.5f, 0}, {240, 72}, {140, 40});
     engine::ui::Image* grey = Controls::CreateImage(disabled->transform(), "back", Color(0.3f, 0.3f, 0.3f, 1));

@@ -260,8 +260,8 @@ UIStageStatus_damageRace* UIStageStatus_damageRace::Create(engine::Transform* pa
     engine::ui::Image* time = Controls::CreateImage(track->transform(), "trans_timeBar", Color(0.95f, 0.75f, 0.2f, 1));
     Controls::Place(time->gameObject(), {0, 0}, {1, 1}, {0, 0.5f}, {0, 0});
     bar->trans_timeBar = time->transform();
-    BoundButton(f, "btn_exit", GameUtil::GetLocalizedText("UIConst_Dungeon_Exit"), bar, "OnClickExit", {1, 0.5f},
-                {110, 64}, {-12, -10});
+    widgets::BoundButton(f, "btn_exit", GameUtil::GetLocalizedText("UIConst_Dungeon_Exit"), bar, "OnClickExit",
+                         {1, 0.5f}, {110, 64}, {-12, -10});
 
     // The live ranking: three rows under the bar.
     engine::GameObject* rank = widgets::Area(root->transform(), "damageRaceRank", {0, 1}, {360, 3 * 64}, {0, -150});

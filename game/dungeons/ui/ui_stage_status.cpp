@@ -151,8 +151,8 @@ UIStageStatus_boss* UIStageStatus_boss::Create(engine::Transform* parent) {
     };
     bar->trans_bossHealthBar = barOf("trans_bossHealthBar", Color(0.85f, 0.2f, 0.2f, 1), -54);
     bar->trans_bossTimeBar = barOf("trans_bossTimeBar", Color(0.95f, 0.75f, 0.2f, 1), -94);
-    BoundButton(f, "btn_exit", GameUtil::GetLocalizedText("UIConst_Dungeon_Exit"), bar, "OnClickExit", {1, 0.5f},
-                {110, 64}, {-12, -10});
+    widgets::BoundButton(f, "btn_exit", GameUtil::GetLocalizedText("UIConst_Dungeon_Exit"), bar, "OnClickExit",
+                         {1, 0.5f}, {110, 64}, {-12, -10});
     root->SetActive(false);
     return bar;
 }

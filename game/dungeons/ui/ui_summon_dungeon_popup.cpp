@@ -285,10 +285,10 @@ UISummonDungeonPopup* UISummonDungeonPopup::Create(engine::Transform* parent) {
     engine::Transform* f = frame->transform();
     Label(f, "txt_title", 32, {0.5f, 1}, {400, 56}, {0, -12})
         ->SetText(ScriptableDungeonSummon::Instance() ? ScriptableDungeonSummon::Instance()->GetName() : std::string());
-    BoundButton(f, "btn_close", GameUtil::GetLocalizedText("UIConst_Button_Close"), popup, "OnClickClose", {1, 1},
-                {110, 56}, {-12, -12});
-    BoundButton(f, "btn_shop", GameUtil::GetLocalizedText("UIConst_DungeonPopup_Shop"), popup, "OnClickDungeonShop",
-                {0, 1}, {150, 56}, {12, -12});
+    widgets::BoundButton(f, "btn_close", GameUtil::GetLocalizedText("UIConst_Button_Close"), popup, "OnClickClose",
+                         {1, 1}, {110, 56}, {-12, -12});
+    widgets::BoundButton(f, "btn_shop", GameUtil::GetLocalizedText("UIConst_DungeonPopup_Shop"), popup,
+                         "OnClickDungeonShop", {0, 1}, {150, 56}, {12, -12});
 
     // The floor list.
     engine::GameObject* select = widgets::Area(f, "dungeonSelect", {0.5f, 0.5f}, {640, 940}, {0, -40});
@@ -302,7 +302,7 @@ UISummonDungeonPopup* UISummonDungeonPopup::Create(engine::Transform* parent) {
     rowSlot->txt_name = Label(row->transform(), "txt_name", 24, {0, 0.5f}, {320, 80}, {100, 0}, true);
     rowSlot->txt_level = Label(row->transform(), "txt_level", 24, {1, 0.5f}, {150, 80}, {-10, 0});
     engine::ui::Button* rowButton =
-        BoundButton(row->transform(), "btn_slot", "", rowSlot, "OnClickSlot", {0.5f, 0.5f}, {600, 96}, {0, 0});
+        widgets::BoundButton(row->transform(), "btn_slot", "", rowSlot, "OnClickSlot", {0.5f, 0.5f}, {600, 96}, {0, 0});
     if (auto* image = rowButton->GetComponent<engine::ui::Image>()) image->color = Color(1, 1, 1, 0);
     row->SetActive(false);
     selectPage->originalSlot = row;
@@ -333,10 +333,11 @@ UISummonDungeonPopup* UISummonDungeonPopup::Create(engine::Transform* parent) {
     detailPage->originalRewardSlot = reward;
     detailPage->slider_enterAmount = widgets::Bar(d, "slider_enterAmount", {0.5f, 0}, {420, 24}, {0, 200});
     detailPage->txt_enterAmount = Label(d, "txt_enterAmount", 24, {0.5f, 0}, {200, 40}, {0, 236});
-    BoundButton(d, "btn_back", GameUtil::GetLocalizedText("UIConst_DungeonPopup_Back"), detailPage, "OnClickBack",
-                {0.5f, 0}, {220, 72}, {-130, 80});
-    engine::ui::Button* enter = BoundButton(d, "btn_enter", GameUtil::GetLocalizedText("UIConst_DungeonPopup_Enter"),
-                                            detailPage, "OnClickEnter", {0.5f, 0}, {220, 72}, {130, 80});
+    widgets::BoundButton(d, "btn_back", GameUtil::GetLocalizedText("UIConst_DungeonPopup_Back"), detailPage,
+                         "OnClickBack", {0.5f, 0}, {220, 72}, {-130, 80});
+    engine::ui::Button* enter =
+        widgets::BoundButton(d, "btn_enter", GameUtil::GetLocalizedText("UIConst_DungeonPopup_Enter"), detailPage,
+                             "OnClickEnter", {0.5f, 0}, {220, 72}, {130, 80});
     detailPage->obj_disableEnterButton = Cover(enter->transform(), "obj_disableEnterButton");
     detail->SetActive(false);
     popup->dungeonDetail = detailPage;

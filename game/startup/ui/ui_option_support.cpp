@@ -12,9 +12,9 @@
 #include "game/startup/ui/language_setting.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/ui/alarm_popup.hpp"
-#include "game/ui/button_click_event.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/hud_screens.hpp"
+#include "game/ui/widget_kit.hpp"
 
 // The options' support actions: sharing the store link, the one-to-one inquiry, the notice board and the
 // movement control chooser, with the two small windows the screen opens over itself.
@@ -80,9 +80,8 @@ void UIOption::BuildSupportButtons(engine::Transform* accountTab, float top) {
                         {"btn_moveType", "UIConst_Option_MoveType", "OnClickOpenMoveButton"}};
     float y = top;
     for (const Row& row : rows) {
-        engine::ui::Button* b = ButtonClickEvent::CreateButton(
-            accountTab, row.name, GameUtil::GetLocalizedText(row.term), this, row.method, {});
-        Controls::Place(b->gameObject(), {0, 1}, {0, 1}, {0, 1}, {508, 56}, {16, y});
+        widgets::BoundButton(accountTab, row.name, GameUtil::GetLocalizedText(row.term), this, row.method, {0, 1},
+                             {508, 56}, {16, y});
         y -= 66;
     }
     // Over the screen's own panel.
