@@ -264,8 +264,9 @@ public:
     // The local player goes by its account's nickname (game/backend/player/player_account.cpp).
     const std::string& GetName() const override;
 
-    // Saving (game/save/player/player_save.cpp).
-    void PlayerLocalSave(SaveTiming delay);
+    // Saving (game/save/player/player_save.cpp). False when a forced save did not reach the store; a delayed
+    // save is only asked for, which counts as done.
+    bool PlayerLocalSave(SaveTiming delay);
     void PlayerServerSave();
 
     engine::Color GetPlayerLightColor() const;

@@ -15,13 +15,13 @@
 
 namespace game {
 
-void Player::PlayerLocalSave(SaveTiming delay) {
+bool Player::PlayerLocalSave(SaveTiming delay) {
     if (delay == SaveTiming::Force) {
         CameraOffState::AutoSaveLevel = SaveTiming::None;
-        LocalDatabase::LocalSave(*this);
-        return;
+        return LocalDatabase::LocalSave(*this);
     }
     CameraOffState::SetPlayerSave(delay);
+    return true;
 }
 
 void Player::PlayerServerSave() { LocalDatabase::ServerSave(*this); }

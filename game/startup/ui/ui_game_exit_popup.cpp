@@ -32,9 +32,9 @@ using engine::ui::Controls;
 
 namespace {
 
-void Message(const char* term) {
+void Message(const char* term, Color color = Color::white()) {
     if (UISystemMessage* m = UISystemMessage::Instance())
-        m->CreateMessagePopup(GameUtil::GetLocalizedText(term), Color::white());
+        m->CreateMessagePopup(GameUtil::GetLocalizedText(term), color);
 }
 
 }  // namespace
@@ -97,10 +97,17 @@ void UIGameExitPopup::OnSave() {
         Message("UIConst_Exit_05");
         return;
     }
+    const bool wasFirstSave = isFirstSave;
     isFirstSave = false;
     canSave = false;
     lastSaveTime = engine::Clock::UtcNow();
-    if (Player* player = Player::localPlayer.get()) player->PlayerLocalSave(SaveTiming::Force);
+    Player* player = Player::localPlayer.get();
+    if (!player || player->PlayerLocalSave(SaveTiming::Force)) return;
+    // Nothing was written: no cool-down saying it was saved, the button stays for another try, and the player is
+    // told in red.
+    isFirstSave = wasFirstSave;
+    canSave = true;
+    Message("Network_Error_06", SystemMessageSink::kRed);
 }
 
 void UIGameExitPopup::OnQuit() { engine::Application::Quit(); }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "engine/app/application.hpp"
+#include "engine/app/data_folder.hpp"
 #include "engine/app/player_prefs.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/scripted_input_device.hpp"
@@ -11,6 +16,7 @@
 #include "game/core/animation/shake_camera.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/sound/sound_controller.hpp"
+#include "game/save/local_database.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/ui/in_game_start_ui.hpp"
 #include "game/startup/ui/ui_game_exit_popup.hpp"
@@ -61,7 +67,29 @@ protected:
         // Ground for the tamer to walk on.
         tamer_test::AddFlatNavMesh(world.scene(), {-50, -50, 100, 100});
     }
-    ~ControlsTest() override { ResetControls(); }
+    ~ControlsTest() override {
+        if (!saveFolder.empty()) {
+            game::LocalDatabase::ResetForTests();
+            engine::DataFolder::SetOverride({});
+            std::filesystem::remove_all(saveFolder);
+        }
+        ResetControls();
+    }
+
+    // The save database open in a fresh data folder, as the play screen has it; both go at the end of the test.
+    void OpenSaveDatabase() {
+        static int counter = 0;
+        saveFolder = std::filesystem::temp_directory_path() /
+                     ("tamer-controls-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(saveFolder);
+        engine::DataFolder::SetOverride(saveFolder);
+        game::LocalDatabase::ResetForTests();
+        engine::GameObject* t = world.Create("PlayerTemplate");
+        t->AddComponent<game::Player>();
+        t->SetActive(false);
+        game::LocalDatabase::SetPlayerTemplatesForTests({t->GetComponent<game::Player>()});
+        EXPECT_TRUE(game::LocalDatabase::Open());
+    }
 
     game::Player* MakeLocalPlayer(engine::Vector2 at = {}) {
         engine::GameObject* go = world.Create("Tamer");
@@ -86,6 +114,7 @@ protected:
 
     engine::ScriptedInputDevice device;
     game::GameUIManager* manager = nullptr;
+    std::filesystem::path saveFolder;
 };
 
 }  // namespace controls_test

@@ -1,3 +1,5 @@
+#include <string_view>
+
 #include "engine/ui/text.hpp"
 #include "game/camera/ui/camera_screens.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
@@ -16,6 +18,7 @@ class ExitPopupTest : public controls_test::ControlsTest {
 protected:
     ExitPopupTest() {
         world.Create("SystemMessage")->AddComponent<game::UISystemMessage>();
+        OpenSaveDatabase();
         popup = UIGameExitPopup::Create(root());
         Frame();
     }
@@ -74,6 +77,7 @@ TEST_F(ExitPopupTest, TheFirstSaveIsImmediateAndTheNextWaitsMoreThanNineWholeSec
     PressBack();
     Click(popup->obj_saveButton.get());
     EXPECT_FALSE(popup->canSave);
+    EXPECT_TRUE(game::LocalDatabase::CharacterExists("Tamer"));
     Frame();
     EXPECT_FALSE(popup->obj_saveButton->activeSelf());
     EXPECT_TRUE(popup->obj_saveDelay->activeSelf());
@@ -88,6 +92,41 @@ TEST_F(ExitPopupTest, TheFirstSaveIsImmediateAndTheNextWaitsMoreThanNineWholeSec
     EXPECT_TRUE(popup->obj_saveButton->activeSelf());
     EXPECT_FALSE(popup->obj_saveDelay->activeSelf());
 }
+
+// A save that writes nothing: the database turned read-only under the game, or gone.
+class ExitPopupFailedSaveTest : public ExitPopupTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ExitPopupFailedSaveTest, AFailedSaveIsReportedAndTheButtonStaysForAnotherTry) {
+    MakeLocalPlayer();
+    PressBack();
+    PressBack();
+    if (std::string_view(GetParam()) == "read-only")
+        game::LocalDatabase::ExecuteNonQuery("PRAGMA query_only = ON");
+    else
+        game::LocalDatabase::connection.reset();
+    Click(popup->obj_saveButton.get());
+    Frame();
+    EXPECT_FALSE(game::LocalDatabase::connection && game::LocalDatabase::CharacterExists("Tamer"));
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back(), game::GameUtil::GetLocalizedText("Network_Error_06"));
+    EXPECT_EQ(game::UISystemMessage::Instance()->messageQueue().back().color, game::SystemMessageSink::kRed);
+    // Nothing says it was saved: the cool-down with its "saved" label does not start.
+    EXPECT_TRUE(popup->canSave);
+    EXPECT_TRUE(popup->obj_saveButton->activeSelf());
+    EXPECT_FALSE(popup->obj_saveDelay->activeSelf());
+
+    // Once the database takes writes again, the next press saves at once.
+    if (game::LocalDatabase::connection)
+        game::LocalDatabase::ExecuteNonQuery("PRAGMA query_only = OFF");
+    else
+        ASSERT_TRUE(game::LocalDatabase::Open());
+    Click(popup->obj_saveButton.get());
+    Frame();
+    EXPECT_TRUE(game::LocalDatabase::CharacterExists("Tamer"));
+    EXPECT_TRUE(popup->obj_saveDelay->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, ExitPopupFailedSaveTest, ::testing::Values("read-only", "closed"));
 
 TEST_F(ExitPopupTest, SavingOutsideTheDefaultFieldIsRefused) {
     game::StageManager::Instance().currentStageType = game::StageType::pvp;

@@ -1,9 +1,5 @@
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
 
-#include "engine/app/data_folder.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/text.hpp"
 #include "game/camera/ui/camera_screens.hpp"
@@ -23,26 +19,11 @@ using std::chrono::seconds;
 class IdleScreenTest : public controls_test::ControlsTest {
 protected:
     IdleScreenTest() {
-        static int counter = 0;
-        folder = std::filesystem::temp_directory_path() /
-                 ("tamer-idle-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(folder);
-        engine::DataFolder::SetOverride(folder);
-        game::LocalDatabase::ResetForTests();
-        engine::GameObject* t = world.Create("PlayerTemplate");
-        t->AddComponent<game::Player>();
-        t->SetActive(false);
-        game::LocalDatabase::SetPlayerTemplatesForTests({t->GetComponent<game::Player>()});
-        EXPECT_TRUE(game::LocalDatabase::Open());
+        OpenSaveDatabase();
         world.Create("BackEndServerManager")->AddComponent<game::BackEndServerManager>()->MyNickName = "Tamer";
         off = UICameraOff::Create(root());
         game::CameraScreens::Of(*manager).cameraOff = off;
         player = MakeLocalPlayer();
-    }
-    ~IdleScreenTest() override {
-        game::LocalDatabase::ResetForTests();
-        engine::DataFolder::SetOverride({});
-        std::filesystem::remove_all(folder);
     }
     int AutoSaves() const { return log.Count("자동 저장 호출 Level"); }
     void Seconds(double s) { world.StepSeconds(s); }
@@ -58,7 +39,6 @@ protected:
         game::BackEndServerManager::backEndTimeRealtime = engine::Clock::GameTime();
     }
 
-    std::filesystem::path folder;
     engine::LogCapture log;
     UICameraOff* off = nullptr;
     game::Player* player = nullptr;
