@@ -16,35 +16,11 @@ std::unique_ptr<ScriptableMonster>& Slot() {
     return instance;
 }
 
-constexpr const char* kElementNames[] = {"normal", "fire", "water", "grass", "earth", "dark", "light", "max"};
-
 }  // namespace
 
 const std::array<std::vector<int32_t>, 6> ScriptableMonster::dropInfoIndexes = {
     std::vector<int32_t>{1},    std::vector<int32_t>{1, 2, 0}, std::vector<int32_t>{1, 5, 3},
     std::vector<int32_t>{1, 6}, std::vector<int32_t>{1, 7},    std::vector<int32_t>{1, 4}};
-
-std::string MonsterInfo::GetLocalizedName() const { return GetLocalizedName(monsterName); }
-std::string MonsterInfo::GetLocalizedName(const std::string& name) {
-    return ScriptableMonster::GetMonsterNameText(name);
-}
-
-std::string MonsterInfo::GetCardName() const {
-    return engine::Format(GameUtil::GetLocalizedText("Item_Name_MonsterCard"), GetLocalizedName());
-}
-
-std::string MonsterInfo::GetElementTypeName(ElementType element) {
-    const auto i = static_cast<size_t>(element);
-    return i < std::size(kElementNames) ? kElementNames[i] : std::to_string(static_cast<int>(i));
-}
-
-std::string MonsterInfo::GetElementName(ElementType element) {
-    return GameUtil::GetLocalizedText("UIConst_Element_" + GetElementTypeName(element));
-}
-
-std::string MonsterInfo::GetElementText() const {
-    return GetElementName(atkElementType) + " / " + GetElementName(defElementType);
-}
 
 ScriptableMonster& ScriptableMonster::Instance() {
     if (!Slot()) {
@@ -87,7 +63,7 @@ const std::vector<int32_t>& ScriptableMonster::GetDropContentIndexes(MonsterType
 }
 
 std::string ScriptableMonster::GetMonsterNameText(const std::string& name) {
-    return GameUtil::GetLocalizedText("Monster_Name_" + name);
+    return MonsterInfo::GetLocalizedName(name);
 }
 
 std::string ScriptableMonster::GetMonsterSpeechText(const std::string& name) {

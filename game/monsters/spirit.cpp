@@ -13,13 +13,47 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/core/entity/health_point_progress_bar.hpp"
+#include "game/core/entity/spirit_summoner.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/player/player_feedback.hpp"
 #include "game/data/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
+#include "game/skills/kinds/spawn_spirit_skill.hpp"
 #include "game/skills/targeting/auto_select_target.hpp"
 
 namespace game {
+
+namespace {
+
+// Makes a skill's spirit from the monster table's spirit template, named after its definition.
+class TableSpiritSummoner final : public SpiritSummoner {
+public:
+    Entity* Summon(Entity& owner, const SpawnSpiritSkill& skill) override {
+        ScriptableMonster& monsters = ScriptableMonster::Instance();
+        const MonsterInfo* info = monsters.FindMonsterInfo(skill.monsterIntKey);
+        if (!info) return nullptr;
+        engine::GameObject* go = monsters.InstantiateSpirit();
+        Spirit* spirit = go ? go->GetComponent<Spirit>() : nullptr;
+        if (!spirit) {
+            if (go) engine::Object::Destroy(go);
+            return nullptr;
+        }
+        go->name = info->monsterName;
+        spirit->InitializeSummon(&owner, *info, 1, static_cast<double>(skill.spawnSeconds),
+                                 Spirit::GetSpawnPosition(owner));
+        return spirit;
+    }
+};
+
+TableSpiritSummoner& TableSummoner() {
+    static TableSpiritSummoner summoner;
+    return summoner;
+}
+// Installed when the program starts, as the stage's link is: every program that builds the monsters' templates
+// (and so links this file) calls up spirits.
+[[maybe_unused]] const bool installed = (SpiritSummoner::Install(&TableSummoner()), true);
+
+}  // namespace
 
 engine::Vector2 Spirit::GetSpawnPosition(const Entity& owner) {
     const engine::Vector2 at(owner.transform()->position());

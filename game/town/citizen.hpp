@@ -4,8 +4,8 @@
 
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
+#include "game/data/npc_info.hpp"
 #include "game/town/base_citizen.hpp"
-#include "game/town/npc_info.hpp"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
-#include "game/town/npc_info.hpp"
+#include "game/data/npc_info.hpp"
 
 namespace engine {
 class Collider2D;

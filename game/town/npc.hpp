@@ -11,7 +11,7 @@
 #include "engine/core/ref.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/data/dialogue_request.hpp"
-#include "game/town/npc_info.hpp"
+#include "game/data/npc_info.hpp"
 #include "game/town/npc_shop_item.hpp"
 
 namespace engine {

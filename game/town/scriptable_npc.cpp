@@ -8,7 +8,6 @@
 #include "engine/log/log.hpp"
 #include "game/data/content_descriptors.hpp"
 #include "game/data/content_problems.hpp"
-#include "game/data/game_util.hpp"
 #include "game/data/record_descriptor.hpp"
 #include "game/data/scriptable_character_sprites.hpp"
 #include "game/data/table_reading.hpp"
@@ -154,8 +153,6 @@ const engine::GameObjectTemplate* LoadTemplate(const nlohmann::json& doc, const 
 }
 
 }  // namespace
-
-std::string NpcInfo::GetName() const { return GameUtil::GetLocalizedText("NPC_Name_" + npcName); }
 
 const std::vector<NpcSpeechInfo> ScriptableNpc::npcSpeechInfos = {
     {NpcSpeechType::man, {"NPCSpeech_man_01", "NPCSpeech_man_02"}},

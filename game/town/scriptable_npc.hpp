@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/town/npc_info.hpp"
+#include "game/data/npc_info.hpp"
 
 namespace engine {
 class GameObjectTemplate;

@@ -8,8 +8,8 @@
 #include "game/core/entity/entity.hpp"
 #include "game/core/resource_cache.hpp"
 #include "game/data/costume_info.hpp"
-#include "game/monsters/scriptable_monster.hpp"
-#include "game/town/npc_info.hpp"
+#include "game/data/monster_info.hpp"
+#include "game/data/npc_info.hpp"
 
 namespace game {
 namespace {

@@ -27,7 +27,7 @@
 #include "game/core/screens/game_screens.hpp"
 #include "game/data/costume_info.hpp"
 #include "game/data/game_util.hpp"
-#include "game/monsters/scriptable_monster.hpp"
+#include "game/data/monster_info.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/kinds/spawn_spirit_skill.hpp"
 

@@ -7,6 +7,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "game/core/entity/entity.hpp"
+#include "game/core/entity/spirit_summoner.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/map/stage_link.hpp"
 #include "game/core/options/camera_off_state.hpp"
@@ -14,8 +15,6 @@
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
 #include "game/data/game_util.hpp"
-#include "game/monsters/scriptable_monster.hpp"
-#include "game/monsters/spirit.hpp"
 #include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/kinds/buff_skills.hpp"
 #include "game/skills/kinds/spawn_spirit_skill.hpp"
@@ -173,17 +172,9 @@ void Entity::DespawnSpirit(Entity* spirit) {
 
 bool Entity::SpawnSplitSkill(const SpawnSpiritSkill* skill) {
     if (spawnSpirit || !skill) return false;
-    ScriptableMonster& monsters = ScriptableMonster::Instance();
-    const MonsterInfo* info = monsters.FindMonsterInfo(skill->monsterIntKey);
-    if (!info) return false;
-    engine::GameObject* go = monsters.InstantiateSpirit();
-    Spirit* spirit = go ? go->GetComponent<Spirit>() : nullptr;
-    if (!spirit) {
-        if (go) engine::Object::Destroy(go);
-        return false;
-    }
-    go->name = info->monsterName;
-    spirit->InitializeSummon(this, *info, 1, static_cast<double>(skill->spawnSeconds), Spirit::GetSpawnPosition(*this));
+    SpiritSummoner* summoner = SpiritSummoner::Current();
+    Entity* spirit = summoner ? summoner->Summon(*this, *skill) : nullptr;
+    if (!spirit) return false;
     spawnSpirit = spirit;
     return true;
 }
