@@ -21,15 +21,15 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
+#include "game/core/entity/auto_select_target.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/skills/skill_slot.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/summon.hpp"
-#include "game/skills/definitions/skill_slot.hpp"
 #include "game/skills/kinds/dot_fixed_range_skill.hpp"
 #include "game/skills/kinds/target_damage_skill.hpp"
-#include "game/skills/targeting/auto_select_target.hpp"
 
 namespace {
 

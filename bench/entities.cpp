@@ -19,12 +19,12 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
+#include "game/core/entity/damage_effect_controller.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/entity/health_point_progress_bar.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/player/player.hpp"
-#include "game/skills/display/damage_effect_controller.hpp"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/monsters/summon.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/skills/kinds/spawn_spirit_skill.hpp"
 #include "game/stage/stage_manager.hpp"
 

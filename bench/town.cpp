@@ -16,7 +16,7 @@
 #include "engine/physics/collider_2d.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/player/player.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 #include "game/town/citizen.hpp"
 #include "game/town/citizen_spawner.hpp"
 #include "game/town/npc.hpp"

@@ -11,10 +11,10 @@
 #include "engine/core/transform.hpp"
 #include "game/camera/ui/ui_camera_off.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
+#include "game/core/skills/skill_slot.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/summon.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
-#include "game/skills/definitions/skill_slot.hpp"
 #include "game/stage/stage_manager.hpp"
 
 using namespace game;

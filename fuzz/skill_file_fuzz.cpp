@@ -1,7 +1,7 @@
 // Skill definition files as the game loads them from its skill folder. The input is split at lines "----" into
 // up to four files, so that definitions can name each other. Problems are reported, never thrown.
 #include "fuzz/fuzz_support.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path folder = fuzz::ScratchFolder() / "skills";

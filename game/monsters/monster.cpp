@@ -19,11 +19,11 @@
 #include "game/core/map/stage_link.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/resource_cache.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 #include "game/data/game_util.hpp"
 #include "game/monsters/monster_respawner.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/skills/targeting/aggro_area.hpp"
 
 namespace game {

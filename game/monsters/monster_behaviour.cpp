@@ -7,9 +7,9 @@
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/map/stage_link.hpp"
 #include "game/core/player/player_feedback.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 #include "game/data/game_util.hpp"
 #include "game/monsters/monster.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "engine/text/format.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/text_utility.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
 
 namespace game {
 

@@ -12,6 +12,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
+#include "game/core/entity/auto_select_target.hpp"
 #include "game/core/entity/health_point_progress_bar.hpp"
 #include "game/core/entity/spirit_summoner.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
@@ -19,7 +20,6 @@
 #include "game/data/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/skills/kinds/spawn_spirit_skill.hpp"
-#include "game/skills/targeting/auto_select_target.hpp"
 
 namespace game {
 

@@ -9,6 +9,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
+#include "game/core/entity/auto_select_target.hpp"
 #include "game/core/entity/health_point_progress_bar.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/map/stage_link.hpp"
@@ -16,10 +17,9 @@
 #include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/game_screens.hpp"
+#include "game/core/skills/buff.hpp"
 #include "game/data/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
-#include "game/skills/definitions/buff.hpp"
-#include "game/skills/targeting/auto_select_target.hpp"
 
 namespace game {
 

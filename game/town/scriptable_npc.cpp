@@ -6,12 +6,12 @@
 #include "engine/assets/game_object_template.hpp"
 #include "engine/assets/resources.hpp"
 #include "engine/log/log.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 #include "game/data/content_descriptors.hpp"
 #include "game/data/content_problems.hpp"
 #include "game/data/record_descriptor.hpp"
 #include "game/data/scriptable_character_sprites.hpp"
 #include "game/data/table_reading.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/town/town_components.hpp"
 
 namespace game {

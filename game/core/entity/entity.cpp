@@ -15,6 +15,7 @@
 #include "engine/physics/collider_2d.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "game/core/animation/animation_controller.hpp"
+#include "game/core/entity/damage_effect_controller.hpp"
 #include "game/core/entity/entity_system.hpp"
 #include "game/core/entity/health_point_progress_bar.hpp"
 #include "game/core/entity/speech_bubble_controller.hpp"
@@ -28,8 +29,6 @@
 #include "game/data/costume_info.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/monster_info.hpp"
-#include "game/skills/display/damage_effect_controller.hpp"
-#include "game/skills/kinds/spawn_spirit_skill.hpp"
 
 namespace game {
 namespace {
@@ -423,7 +422,7 @@ void Entity::SetSkills(const std::vector<SkillTableInfo>& table, int32_t forLeve
         if (!skill) continue;
         if (forLevel < entry.minLevel) continue;
         if (entry.maxLevel > 0 && entry.maxLevel < forLevel) continue;
-        if (noSpawnSpirit && dynamic_cast<const SpawnSpiritSkill*>(skill)) continue;
+        if (noSpawnSpirit && skill->CallsUpSpirit()) continue;
         const AnimationType animation = AttackOfIndex(entry.skillAnimationIndex, skill->animationType);
         if (!allSkills && !skill->fieldMonsterUseSkill) {
             const ScriptableSkill* earlier = nullptr;

@@ -9,14 +9,13 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
+#include "game/core/entity/damage_effect_type.hpp"
 #include "game/core/entity/entity_types.hpp"
+#include "game/core/skills/buff.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
+#include "game/core/skills/skill_slot.hpp"
 #include "game/data/scriptable_character_sprites.hpp"
 #include "game/data/skill_table_info.hpp"
-#include "game/skills/definitions/buff.hpp"
-#include "game/skills/definitions/damage_skill.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
-#include "game/skills/definitions/skill_slot.hpp"
-#include "game/skills/display/damage_effect_type.hpp"
 
 namespace engine {
 class Scene;
@@ -199,8 +198,8 @@ public:
     // Card skills won by the attached equipment after a cast (players only).
     virtual void OnCastFinishedCardSkills(const ScriptableSkill*) {}
 
-    // Skill effect objects (entity_effects.cpp). Effects appear at the effect mount, or at the actor itself,
-    // unturned, when it has none.
+    // Skill effect objects (game/skills/entity/entity_effects.cpp, beside the effects they copy). Effects appear at the
+    // effect mount, or at the actor itself, unturned, when it has none.
     engine::Vector3 EffectSpawnPosition() const;
     engine::Vector3 EffectSpawnRotation() const;
     // The skill's cast animation at the caster's effect mount, and the caster's cast line.

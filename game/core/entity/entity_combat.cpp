@@ -6,6 +6,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
+#include "game/core/entity/damage_effect_controller.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/entity/spirit_summoner.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
@@ -15,9 +16,6 @@
 #include "game/core/player/player.hpp"
 #include "game/core/player/player_feedback.hpp"
 #include "game/data/game_util.hpp"
-#include "game/skills/display/damage_effect_controller.hpp"
-#include "game/skills/kinds/buff_skills.hpp"
-#include "game/skills/kinds/spawn_spirit_skill.hpp"
 
 namespace game {
 namespace {
@@ -97,7 +95,7 @@ bool Entity::AddOrRefreshBuff(const Buff& buff, bool refresh) {
     const BuffSkill* companionSkill = buff.data ? buff.data->prevBuff : nullptr;
     if (companionSkill) {
         // The weaker stage is a debuff exactly when it is a target buff skill cast on the target.
-        const bool companionDebuff = dynamic_cast<const TargetBuffSkill*>(companionSkill) && companionSkill->TargetCast;
+        const bool companionDebuff = companionSkill->DebuffsTarget();
         Buff companion(*companionSkill, companionDebuff, buff.level);
         const int32_t present = GetBuffIndexByIntKey(companion.buffIntKey);
         if (refresh) {
@@ -238,11 +236,12 @@ double Entity::DealDamageAt(Entity* target, Entity* attacker, int32_t skillKey, 
     if (engine::Random::value() < critical) {
         type = DamageEffectType::Crit;
         amount = std::min(damage * kCriticalRate, MAX_DAMAGE);
-        const auto* damageSkill = dynamic_cast<const DamageSkill*>(ScriptableSkill::Find(skillKey));
-        if (damageSkill && damageSkill->CriticalOverHitCount >= 1) {
+        const ScriptableSkill* skill = ScriptableSkill::Find(skillKey);
+        const int32_t overHits = skill ? skill->CriticalOverHits() : 0;
+        if (overHits >= 1) {
             int32_t extra = 1;
             double total = amount;
-            for (int32_t i = 0; i < damageSkill->CriticalOverHitCount - 1; ++i) {
+            for (int32_t i = 0; i < overHits - 1; ++i) {
                 const bool again = engine::Random::value() < critical;
                 total += again ? damage * kCriticalRate : damage;
                 if (!again) break;

@@ -11,10 +11,10 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 #include "game/crafting/ui/ui_craft_popup.hpp"
 #include "game/data/content_info.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/ui/text_controls.hpp"
 #include "game/ui/widget_kit.hpp"
 

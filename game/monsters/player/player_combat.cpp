@@ -7,6 +7,8 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
+#include "game/core/entity/auto_select_target.hpp"
+#include "game/core/entity/damage_effect_controller.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/map/stage_link.hpp"
 #include "game/core/observer/observer_manager.hpp"
@@ -22,9 +24,7 @@
 #include "game/monsters/monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/monsters/summon.hpp"
-#include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/effects/dot_fixed_range_skill_effect.hpp"
-#include "game/skills/targeting/auto_select_target.hpp"
 #include "game/skills/targeting/target_marker.hpp"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include "engine/core/transform.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/player/player.hpp"
-#include "game/skills/definitions/buff.hpp"
+#include "game/core/skills/buff.hpp"
 #include "game/skills/kinds/buff_skills.hpp"
 
 namespace game {

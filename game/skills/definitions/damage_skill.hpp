@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 
 namespace game {
 
@@ -25,6 +25,7 @@ public:
     std::string BuildTooltip(int32_t level, double attack, bool next) const override;
     void Read(SkillDefinitionReader& r) override;
     void Link(SkillDefinitionReader& r) override;
+    int32_t CriticalOverHits() const override { return CriticalOverHitCount; }
 
 protected:
     // The lines naming this kind, written ahead of the damage line.

@@ -1,4 +1,4 @@
-#include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +16,9 @@
 #include "game/core/entity/entity.hpp"
 #include "game/core/options/option_settings.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/skills/buff.hpp"
 #include "game/core/sound/sound_controller.hpp"
 #include "game/data/game_util.hpp"
-#include "game/skills/definitions/buff.hpp"
 #include "game/skills/effects/move_homming_skill_particle.hpp"
 #include "game/skills/effects/skill_components.hpp"
 

@@ -1,6 +1,6 @@
-#include "game/skills/definitions/buff.hpp"
+#include "game/core/skills/buff.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 #include "game/skills/definitions/damage_skill.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/skills/kinds/buff_skills.hpp"
 #include "game/skills/kinds/dot_fixed_range_skill.hpp"
 #include "game/skills/kinds/dot_range_skill.hpp"

@@ -9,11 +9,11 @@
 
 #include "engine/core/math.hpp"
 #include "engine/text/format.hpp"
+#include "game/core/skills/buff.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/text_utility.hpp"
-#include "game/skills/definitions/buff.hpp"
 #include "game/skills/definitions/damage_skill.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/skills/kinds/dot_fixed_range_skill.hpp"
 #include "game/skills/kinds/dot_range_skill.hpp"
 #include "game/skills/kinds/heal_skills.hpp"

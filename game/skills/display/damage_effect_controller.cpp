@@ -1,4 +1,4 @@
-#include "game/skills/display/damage_effect_controller.hpp"
+#include "game/core/entity/damage_effect_controller.hpp"
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/instantiate.hpp"
@@ -7,13 +7,13 @@
 #include "engine/core/transform.hpp"
 #include "game/core/animation/animation_controller.hpp"
 #include "game/core/animation/shake_camera.hpp"
+#include "game/core/entity/damage_text_display.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/options/option_settings.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/game_screens.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 #include "game/core/sound/sound_controller.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
-#include "game/skills/display/damage_text_display.hpp"
 #include "game/skills/effects/skill_effect_animation.hpp"
 
 namespace game {

@@ -1,8 +1,8 @@
 // The effect templates that skill definitions name by path.
 
-#include "game/skills/definitions/buff.hpp"
+#include "game/core/skills/buff.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 #include "game/skills/definitions/damage_skill.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/skills/effects/buff_skill_effect.hpp"
 #include "game/skills/effects/one_time_target_skill_effect.hpp"
 #include "game/skills/effects/skill_components.hpp"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/ref.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 #include "game/skills/animation/base_skill_animation.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
 
 namespace engine {
 class Transform;

@@ -1,7 +1,7 @@
 #include "game/skills/kinds/buff_skills.hpp"
 
+#include "game/core/entity/damage_effect_controller.hpp"
 #include "game/core/entity/entity.hpp"
-#include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/kinds/area_query.hpp"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/skills/definitions/buff.hpp"
+#include "game/core/skills/buff.hpp"
 
 namespace engine {
 class Collider2D;
@@ -16,6 +16,7 @@ public:
     bool CheckTarget(const Entity* caster) const override;
     bool CheckDistance(const Entity* caster, int32_t level, engine::Vector2& destination) const override;
     void ApplySkill(Entity* caster, int32_t level, Entity* hitTarget) const override;
+    bool DebuffsTarget() const override { return TargetCast; }
 };
 
 // Gives its buff to every ally within the cast range of the caster, or with `Dispel` strips them of their

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/math.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 
 namespace game {
 
@@ -23,6 +23,7 @@ public:
     // The one spirit line with the lifetime, the same at every level.
     std::string BuildTooltip(int32_t level, double attack, bool next) const override;
     void Read(SkillDefinitionReader& r) override;
+    bool CallsUpSpirit() const override { return true; }
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 
 namespace game {
 

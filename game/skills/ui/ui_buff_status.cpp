@@ -11,8 +11,8 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/skills/buff.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
-#include "game/skills/definitions/buff.hpp"
 #include "game/ui/tween/property_tweens.hpp"
 
 namespace game {

@@ -13,10 +13,10 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/player/player.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
+#include "game/core/skills/skill_slot.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/scriptable_contents.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
-#include "game/skills/definitions/skill_slot.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/ui/ui_player_controller.hpp"
 

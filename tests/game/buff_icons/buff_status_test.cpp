@@ -10,8 +10,8 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/core/skills/buff.hpp"
 #include "game/data/game_util.hpp"
-#include "game/skills/definitions/buff.hpp"
 #include "game/skills/ui/ui_buff_status.hpp"
 #include "game/ui/tween/property_tweens.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
@@ -101,7 +101,7 @@ TEST_F(BuffStrip, FillIsTheShareLeftAndTheAlarmRunsBelowThreeSeconds) {
         float fill;
         bool alarm;
     } cases[] = {
-        {10.0, 1.0f, false}, {5.0, 0.5f, false}, {3.0, 0.3f, false},
+        {10.0, 1.0f, false},  {5.0, 0.5f, false}, {3.0, 0.3f, false},
         {2.99, 0.299f, true}, {0.5, 0.05f, true}, {-4.0, 0.0f, true},
     };
     for (const Case& c : cases) {

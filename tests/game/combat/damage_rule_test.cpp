@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "game/skills/display/damage_effect_controller.hpp"
+#include "game/core/entity/damage_effect_controller.hpp"
+#include "game/skills/definitions/damage_skill.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "game/camera/ui/ui_camera_off.hpp"
+#include "game/core/entity/damage_effect_controller.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/summon.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
-#include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/ui/display/ui_damage_text.hpp"
 #include "tests/game/combat_display/combat_display_fixture.hpp"
 

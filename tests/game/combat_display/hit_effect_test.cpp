@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/assets/game_object_template.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
-#include "game/skills/display/damage_effect_controller.hpp"
+#include "game/core/entity/damage_effect_controller.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 #include "game/skills/effects/skill_components.hpp"
 #include "game/skills/effects/skill_effect_animation.hpp"
 #include "tests/game/combat_display/combat_display_fixture.hpp"

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/game_object.hpp"
 #include "engine/assets/content_root.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "game/core/player/player.hpp"
-#include "game/skills/definitions/skill_slot.hpp"
+#include "game/core/skills/skill_slot.hpp"
 #include "game/skills/kinds/target_damage_skill.hpp"
 #include "tests/game/skills/skill_fixture.hpp"
 

@@ -6,7 +6,7 @@
 #include "game/camera/ui/ui_camera_off.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/player/player.hpp"
-#include "game/skills/definitions/skill_slot.hpp"
+#include "game/core/skills/skill_slot.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/ui/game_ui_manager.hpp"

@@ -7,7 +7,7 @@
 #include "engine/log/log.hpp"
 #include "engine/ui/image.hpp"
 #include "game/camera/ui/button_click_sound.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 #include "game/ui/hud_screens.hpp"
 #include "tests/game/controls/controls_fixture.hpp"
 

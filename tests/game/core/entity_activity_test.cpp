@@ -4,10 +4,10 @@
 
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/observer/observer_messages.hpp"
-#include "game/skills/definitions/buff.hpp"
+#include "game/core/skills/buff.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
+#include "game/core/skills/skill_slot.hpp"
 #include "game/skills/definitions/damage_skill.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
-#include "game/skills/definitions/skill_slot.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 
 namespace {

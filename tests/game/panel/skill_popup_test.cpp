@@ -3,13 +3,13 @@
 
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "game/core/skills/buff.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/panel_screens.hpp"
 #include "game/panel/ui/popups/ui_skill_popup.hpp"
 #include "game/panel/ui/popups/ui_summon_info_slot.hpp"
 #include "game/panel/ui/popups/ui_summon_popup.hpp"
 #include "game/panel/ui/summon/ui_bottom_summon.hpp"
-#include "game/skills/definitions/buff.hpp"
 #include "game/skills/definitions/damage_skill.hpp"
 #include "tests/game/panel/panel_fixture.hpp"
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/random.hpp"
 #include "engine/render/sprite_renderer.hpp"
-#include "game/skills/display/damage_effect_controller.hpp"
+#include "game/core/entity/damage_effect_controller.hpp"
 #include "game/skills/effects/move_homming_skill_particle.hpp"
 #include "game/skills/effects/skill_components.hpp"
 #include "game/skills/effects/skill_effect_animation.hpp"

@@ -8,7 +8,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/physics_world_2d.hpp"
-#include "game/skills/definitions/buff.hpp"
+#include "game/core/skills/buff.hpp"
 #include "game/skills/effects/skill_components.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/ui/ui_option.hpp"

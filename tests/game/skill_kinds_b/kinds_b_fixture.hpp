@@ -10,7 +10,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "game/core/player/player.hpp"
-#include "game/skills/definitions/skill_slot.hpp"
+#include "game/core/skills/skill_slot.hpp"
 #include "game/skills/effects/one_time_target_skill_effect.hpp"
 #include "game/skills/effects/skill_components.hpp"
 #include "game/startup/ui/ui_option.hpp"

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "engine/assets/content_root.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 #include "game/data/scriptable_costume.hpp"
 #include "game/dungeons/tables/scriptable_stage.hpp"
 #include "game/monsters/scriptable_custom_monster.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/monsters/summon.hpp"
 #include "game/skills/definitions/damage_skill.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/skills/kinds/spawn_spirit_skill.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 

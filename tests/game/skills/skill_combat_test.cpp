@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "game/core/entity/auto_select_target.hpp"
+#include "game/core/skills/buff.hpp"
+#include "game/core/skills/skill_slot.hpp"
 #include "game/data/game_util.hpp"
-#include "game/skills/definitions/buff.hpp"
-#include "game/skills/definitions/skill_slot.hpp"
 #include "game/skills/kinds/target_damage_skill.hpp"
-#include "game/skills/targeting/auto_select_target.hpp"
 #include "tests/game/skills/skill_fixture.hpp"
 
 namespace {

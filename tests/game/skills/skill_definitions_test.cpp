@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/log/log.hpp"
 #include "engine/assets/content_root.hpp"
-#include "game/skills/definitions/buff.hpp"
-#include "game/skills/definitions/skill_slot.hpp"
+#include "engine/log/log.hpp"
+#include "game/core/skills/buff.hpp"
+#include "game/core/skills/skill_slot.hpp"
 #include "game/skills/kinds/target_damage_skill.hpp"
 #include "tests/game/skills/skill_fixture.hpp"
 

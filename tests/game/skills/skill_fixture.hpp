@@ -8,9 +8,9 @@
 #include "engine/core/layer_mask.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "game/core/animation/animation_controller.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 #include "game/monsters/monster.hpp"
 #include "game/monsters/summon.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 
 namespace skills_test {

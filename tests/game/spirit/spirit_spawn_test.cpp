@@ -7,7 +7,9 @@
 #include "engine/assets/content_root.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/log/log.hpp"
 #include "engine/text/format.hpp"
+#include "game/core/entity/spirit_summoner.hpp"
 #include "game/data/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/monsters/spirit.hpp"
@@ -144,6 +146,20 @@ TEST_F(SpiritSpawnTest, NoDefinitionGivesFalseAndNothing) {
     EXPECT_FALSE(owner->spawnSpirit);
     world->Step();
     EXPECT_EQ(LiveSpirits(), 0);
+}
+
+TEST_F(SpiritSpawnTest, WithoutTheMonstersSummonerACastSaysSoAndCallsUpNothing) {
+    SpiritSummoner* installed = SpiritSummoner::Current();
+    ASSERT_NE(installed, nullptr);
+    SpiritSummoner::Install(nullptr);
+    engine::LogCapture log;
+    EXPECT_FALSE(owner->SpawnSplitSkill(skill.get()));
+    SpiritSummoner::Install(installed);
+    EXPECT_TRUE(log.Contains("no spirit can be called up"));
+    EXPECT_FALSE(owner->spawnSpirit);
+    world->Step();
+    EXPECT_EQ(LiveSpirits(), 0);
+    EXPECT_NE(Cast(owner), nullptr);
 }
 
 TEST_F(SpiritSpawnTest, WithoutATemplateTheBuiltInSpiritIsUsed) {

@@ -8,7 +8,7 @@
 #include "engine/input/input.hpp"
 #include "engine/input/scripted_input_device.hpp"
 #include "engine/ui/button.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 #include "game/startup/ui/play_screen.hpp"
 #include "game/startup/ui/startup_screens.hpp"
 #include "game/startup/ui/top_menu_ui.hpp"

@@ -8,7 +8,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "game/chat/scriptable_emoji.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/town/citizen.hpp"
 #include "game/town/npc.hpp"

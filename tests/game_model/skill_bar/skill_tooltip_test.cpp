@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/text/localization.hpp"
-#include "game/skills/definitions/buff.hpp"
+#include "game/core/skills/buff.hpp"
 #include "game/skills/definitions/damage_skill.hpp"
 #include "game/skills/kinds/dot_fixed_range_skill.hpp"
 #include "game/skills/kinds/target_damage_skill.hpp"

@@ -11,10 +11,10 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "game/core/skills/buff.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
-#include "game/skills/definitions/buff.hpp"
 #include "game/skills/definitions/damage_skill.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/ui/text_controls.hpp"
 
 namespace game {

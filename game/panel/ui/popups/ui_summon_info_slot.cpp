@@ -11,10 +11,10 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/camera/ui/black_white_image.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 #include "game/data/game_util.hpp"
 #include "game/panel/ui/util/panel_layout.hpp"
 #include "game/panel/ui/util/ui_utility.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
 #include "game/ui/widget_kit.hpp"
 
 namespace game {

@@ -5,9 +5,9 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/text_renderer.hpp"
+#include "game/core/entity/damage_effect_controller.hpp"
 #include "game/core/entity/entity.hpp"
 #include "game/core/objects/game_object_pool.hpp"
-#include "game/skills/display/damage_effect_controller.hpp"
 #include "game/skills/ui/display/ui_damage_text.hpp"
 #include "game/ui/tween/property_tweens.hpp"
 

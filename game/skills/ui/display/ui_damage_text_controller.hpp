@@ -3,7 +3,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
-#include "game/skills/display/damage_text_display.hpp"
+#include "game/core/entity/damage_text_display.hpp"
 
 namespace engine {
 class GameObject;

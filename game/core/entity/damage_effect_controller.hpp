@@ -7,8 +7,8 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
-#include "game/skills/display/damage_effect_type.hpp"
-#include "game/skills/display/damage_text_display.hpp"
+#include "game/core/entity/damage_effect_type.hpp"
+#include "game/core/entity/damage_text_display.hpp"
 
 namespace game {
 
@@ -61,6 +61,7 @@ struct HitEffectInfo {
 // text controller, a hit flash, a camera shake and hit sound when the local player caused it, and the skill's hit
 // animation at the actor's effect mount. Health has already changed when a record arrives; one queued record is
 // presented per frame.
+// Its code, which copies the skills' hit animations, stands with them in game/skills/display/.
 class DamageEffectController : public engine::Component {
 public:
     static const engine::Color normalTextColor;

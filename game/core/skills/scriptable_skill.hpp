@@ -32,7 +32,8 @@ enum class SpawnPivot : int32_t {
 };
 
 // The read-only definition of one skill, shared by every entity that knows it. Kinds derive from it; per-entity
-// state lives in the skill slot. Definitions are read from JSON files in the skill folder.
+// state lives in the skill slot. Definitions are read from JSON files in the skill folder; the reading, the base
+// rules and the factory of the kinds stand beside the kinds (game/skills/definitions/).
 class ScriptableSkill {
 public:
     static constexpr int32_t maxLevel = 20;
@@ -113,6 +114,10 @@ public:
     // Reads this kind's own fields; references to other definitions are resolved by `Link` in a second pass.
     virtual void Read(SkillDefinitionReader& r);
     virtual void Link(SkillDefinitionReader& r);
+    // Whether casting it calls up the caster's spirit; the actors ask this rather than name the kind.
+    virtual bool CallsUpSpirit() const { return false; }
+    // The hits a critical blow of it may repeat into (a damage kind's `CriticalOverHitCount`); 0 for none.
+    virtual int32_t CriticalOverHits() const { return 0; }
 };
 
 // Reads definition fields from one JSON object, recording problems with the file and field.

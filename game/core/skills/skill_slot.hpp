@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/math.hpp"
-#include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 
 namespace game {
 

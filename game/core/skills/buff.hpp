@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/skills/definitions/scriptable_skill.hpp"
+#include "game/core/skills/scriptable_skill.hpp"
 
 namespace game {
 
@@ -32,6 +32,9 @@ public:
     std::string BuildTooltip(int32_t level, double attack, bool next) const override;
     void Read(SkillDefinitionReader& r) override;
     void Link(SkillDefinitionReader& r) override;
+    // Whether the buff it hands out is a debuff on the caster's target; the actors ask this rather than name the
+    // kind.
+    virtual bool DebuffsTarget() const { return false; }
 };
 
 // One active buff or debuff on an entity.

@@ -1,4 +1,4 @@
-#include "game/skills/targeting/auto_select_target.hpp"
+#include "game/core/entity/auto_select_target.hpp"
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"

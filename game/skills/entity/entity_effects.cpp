@@ -1,3 +1,5 @@
+// The actors' skill effects: the templates a skill names, copied at the actor.
+
 #include <exception>
 #include <string>
 

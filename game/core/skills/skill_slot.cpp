@@ -1,8 +1,8 @@
-#include "game/skills/definitions/skill_slot.hpp"
+#include "game/core/skills/skill_slot.hpp"
 
 #include "game/core/entity/entity.hpp"
+#include "game/core/skills/buff.hpp"
 #include "game/data/game_util.hpp"
-#include "game/skills/definitions/buff.hpp"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/skills/definitions/buff.hpp"
+#include "game/core/skills/buff.hpp"
 
 #include "game/data/game_util.hpp"
 
