@@ -8,6 +8,7 @@
 
 #include "game/backend/back_end_player_status.hpp"
 #include "game/data/character_records.hpp"
+#include "game/data/race_opponent_info.hpp"
 #include "game/social/guild_records.hpp"
 
 namespace game {
@@ -41,13 +42,6 @@ struct PvpMatchResult {
     std::optional<PvpOpponentInfo> opponent;
     int32_t myRank = 0;
     int64_t myScore = 0;
-};
-
-struct RaceOpponentInfo {
-    std::string gamerInDate;
-    std::string nickName;
-    int32_t rank = 0;
-    int64_t score = 0;
 };
 
 struct GapMatchResult {

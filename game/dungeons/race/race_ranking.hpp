@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/backend/ranking_records.hpp"
+#include "game/data/race_opponent_info.hpp"
 
 namespace game {
 
