@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/app/application.hpp"
 #include "engine/core/fields.hpp"
@@ -12,6 +13,17 @@
 
 namespace engine {
 
+namespace {
+
+// The enabled cameras in the order they were enabled, for scenes that draw nothing: looking through every object of
+// such a scene on each call made asking for the main camera cost as much as the scene is large.
+std::vector<Camera*>& EnabledCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+}  // namespace
+
 Camera* Camera::main() {
     Scene& scene = SceneManager::GetActiveScene();
     if (RenderSystem* system = scene.GetService<RenderSystem>()) {
@@ -20,11 +32,12 @@ Camera* Camera::main() {
         }
         return nullptr;
     }
-    // A scene that draws nothing (a headless world) registers its cameras nowhere: look for one among its objects.
-    for (size_t i = 0; i < scene.objectCount(); ++i) {
-        GameObject* go = scene.ObjectAt(i);
-        if (!go || go->IsDestroyed() || !go->activeInHierarchy() || go->tag != "MainCamera") continue;
-        if (Camera* camera = go->GetComponent<Camera>(); camera && camera->isActiveAndEnabled()) return camera;
+    for (Camera* camera : EnabledCameras()) {
+        GameObject* go = camera->gameObject();
+        if (camera->scene() != &scene || !go || go->IsDestroyed() || !go->activeInHierarchy() ||
+            go->tag != "MainCamera" || !camera->isActiveAndEnabled())
+            continue;
+        return camera;
     }
     return nullptr;
 }
@@ -107,12 +120,24 @@ PixelRect Camera::outputRect() const {
     return PixelRect{x0, yTop, x1 - x0, yBottom - yTop};
 }
 
+Camera::~Camera() {
+    if (listed_) std::erase(EnabledCameras(), this);
+}
+
 void Camera::OnEnable() {
     if (RenderSystem* system = scene() ? scene()->GetService<RenderSystem>() : nullptr) system->Register(this);
+    if (!listed_) {
+        EnabledCameras().push_back(this);
+        listed_ = true;
+    }
 }
 
 void Camera::OnDisable() {
     if (system_) system_->Unregister(this);
+    if (listed_) {
+        std::erase(EnabledCameras(), this);
+        listed_ = false;
+    }
 }
 
 void Camera::VisitFields(FieldVisitor& v) {

@@ -48,6 +48,7 @@ public:
     // The viewport in output pixels (origin top-left), as the backends clip.
     PixelRect outputRect() const;
 
+    ~Camera() override;
     void OnEnable() override;
     void OnDisable() override;
     void VisitFields(FieldVisitor& v) override;
@@ -55,6 +56,7 @@ public:
 private:
     friend class RenderSystem;
     RenderSystem* system_ = nullptr;
+    bool listed_ = false;  // among the enabled cameras main() looks through where no render system keeps them
 };
 
 }  // namespace engine

@@ -98,6 +98,15 @@ TEST(CameraProjection, AWorldThatDrawsNothingStillHasItsMainCamera) {
     main->SetEnabled(true);
     go->SetActive(false);
     EXPECT_EQ(Camera::main(), nullptr);
+    go->SetActive(true);
+    EXPECT_EQ(Camera::main(), main);
+    // A camera destroyed while enabled is no longer found, and one made after it is.
+    Object::DestroyImmediate(go);
+    EXPECT_EQ(Camera::main(), nullptr);
+    GameObject* next = world.Create("Next Camera");
+    next->tag = "MainCamera";
+    Camera* second = next->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), second);
 }
 
 TEST(CameraProjection, RenderSystemKeepsScreenSizeInLineWithTheOutput) {
