@@ -10,6 +10,7 @@
 #include "engine/physics/collider_2d.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/render/sprite.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/graphic.hpp"
@@ -77,6 +78,12 @@ namespace {
 
 // The upright strip the play screen is laid out on.
 constexpr Vector2 UIRootSize{720.0f, 1280.0f};
+
+// The pictures the UI manager hands dropped items: one for equipment, a summon stone's three frames for monsters.
+constexpr const char* EquipDropIcon = "sprites/equipment#weapon_01";
+constexpr const char* MonsterDropIcons[] = {"sprites/items#summonstone_01_drop_0",
+                                            "sprites/items#summonstone_01_drop_1",
+                                            "sprites/items#summonstone_01_drop_2"};
 
 // The child of the UI root that holds the component, or none when it lies elsewhere.
 Transform* LayerOf(Transform* uiRoot, const Component* component) {
@@ -182,6 +189,10 @@ bool AttachPlayControls(engine::Scene& scene, engine::GameObject* mainCamera) {
     auto* manager = managerObject->AddComponent<GameUIManager>();
     manager->SetRoots(canvas, canvas->GetComponent<engine::ui::RectTransform>(),
                       uiRoot->GetComponent<engine::ui::RectTransform>());
+    // What dropped equipment and summon stones show on the ground and on their way to the tamer.
+    manager->equipDropIconSprite = engine::LoadSprite(EquipDropIcon);
+    manager->monsterDropIconSprites.clear();
+    for (const char* frame : MonsterDropIcons) manager->monsterDropIconSprites.push_back(engine::LoadSprite(frame));
     engine::GameObject* mainRoot = Controls::CreateUIObject("MainRootUI", uiRoot->transform());
     // The play controls keep clear of the bottom panel's tab bar and of the chat strip that sits over it.
     static_assert(UIChatting_Simple::ClosedBottom >= UIBottom::TabBarHeight);

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/render/sprite.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -120,6 +121,22 @@ TEST_F(PlayScreenLayers, WindowsDrawOverThePlayControlsAndPopupsOverTheWindows) 
     EXPECT_LT(DrawnAt(uiRoot, UIGameExitPopup::Instance().get()),
               DrawnAt(uiRoot, HudScreens::Of(*ui).alarmPopup.get()));
     EXPECT_LT(DrawnAt(uiRoot, HudScreens::Of(*ui).alarmPopup.get()), DrawnAt(uiRoot, UISystemMessage::Instance()));
+}
+
+TEST_F(PlayScreenLayers, DroppedEquipmentAndSummonStonesHaveTheirPicturesFromThePlayScreen) {
+    StartService();
+    ASSERT_TRUE(EnterPlay("Drops1"));
+    ASSERT_TRUE(StepUntil([] { return GameUIManager::Instance() && GameScreens::Installed(); }));
+    const GameScreens* screens = GameScreens::Installed();
+    const engine::Sprite* equip = screens->EquipDropIcon();
+    ASSERT_NE(equip, nullptr);
+    EXPECT_FALSE(equip->isPlaceholder);
+    const std::vector<const engine::Sprite*> monster = screens->MonsterDropIcons();
+    ASSERT_EQ(monster.size(), 3u);
+    for (const engine::Sprite* frame : monster) {
+        ASSERT_NE(frame, nullptr);
+        EXPECT_FALSE(frame->isPlaceholder);
+    }
 }
 
 TEST_F(PlayScreenLayers, TheAccountSaveWarningAtTheStartOfPlayDrawsOverThePlayControls) {
