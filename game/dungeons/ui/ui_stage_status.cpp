@@ -38,7 +38,8 @@ void UIStageStatus::SetMapName(const std::string& text) {
 std::string UIStageStatus::mapName() const { return txt_StageName ? txt_StageName->text() : std::string(); }
 
 UIStageStatus* UIStageStatus::Create(engine::Transform* parent) {
-    engine::GameObject* root = widgets::Area(parent, "UIStageStatus", {0.5f, 1}, {320, 44}, {0, -150});
+    // Below the top menu's three unfolded rows and above the mission tracker, so neither covers the name.
+    engine::GameObject* root = widgets::Area(parent, "UIStageStatus", {0.5f, 1}, {320, 44}, {0, -198});
     auto* bar = root->AddComponent<UIStageStatus>();
     // Nearly opaque: names of the field pass beneath the bar and must not read through the map's name.
     engine::ui::Image* back = Controls::CreateImage(root->transform(), "panel", Color(0, 0, 0, 0.88f));
@@ -84,7 +85,8 @@ void UIStageStatus_boss::StartSummonStage(std::chrono::system_clock::time_point 
 }
 
 void UIStageStatus_boss::SetBar(engine::Transform* bar, float x) {
-    if (bar) bar->SetLocalScale({x, 1, 0});
+    // Only the width shrinks; a zero depth would flatten whatever hangs under the bar.
+    if (bar) bar->SetLocalScale({x, 1, 1});
 }
 
 void UIStageStatus_boss::ChangeDungeonHealth(const DungeonHealthMessage& message) {
