@@ -218,7 +218,8 @@ UIWorldMap* UIWorldMap::Create(engine::Transform* parent) {
     engine::GameObject* root = Controls::CreateUIObject("UIWorldMap", parent);
     Controls::Place(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     auto* map = root->AddComponent<UIWorldMap>();
-    engine::ui::Image* dim = Controls::CreateImage(root->transform(), "panel", Color(0, 0, 0, 0.75f));
+    // Dark enough that the bars of the play screen beneath do not read through the map's own title.
+    engine::ui::Image* dim = Controls::CreateImage(root->transform(), "panel", Color(0, 0, 0, 0.88f));
     Controls::Place(dim->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     map->panel = dim->gameObject();
     engine::Transform* p = dim->transform();

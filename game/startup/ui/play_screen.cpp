@@ -138,7 +138,7 @@ void StackPlayScreen(GameUIManager& manager) {
     Transform* controls = uiRoot->Find("MainRootUI");
     if (!controls) return;
     // The bars and notices over the field (the pick-up notices and the minimap among them) lie just under the play
-    // controls (the unfolded top menu covers the map-name bar), and so under every window.
+    // controls, and so under every window.
     const Component* bars[] = {
         DungeonScreens::Of(manager).stageStatus.get(), DungeonScreens::Of(manager).stageStatus_boss.get(),
         MissionScreens::Of(manager).autoMoveAlarm.get(), PropScreens::Of(manager).itemPickupAlarm.get(),

@@ -99,6 +99,7 @@
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/other_player.hpp"
 #include "game/stage/ui/stage_screens.hpp"
+#include "game/stage/ui/ui_minimap_controller.hpp"
 #include "game/stage/ui/ui_world_map.hpp"
 #include "game/startup/ui/certify_login_ui.hpp"
 #include "game/startup/ui/language_setting.hpp"
@@ -659,6 +660,35 @@ protected:
         return out;
     }
 
+    // The parts that stand on the play screen, the top menu folded or unfolded among them, each keep their own
+    // place: no picture of one lies over a picture of another.
+    static std::vector<std::string> StandingPartsProblems(const std::vector<Drawn>& drawn) {
+        std::vector<std::string> out;
+        GameUIManager* ui = GameUIManager::Instance();
+        if (!ui) return out;
+        const engine::Component* parts[] = {StartupScreens::Of(*ui).topMenu.get(),
+                                            DungeonScreens::Of(*ui).stageStatus.get(),
+                                            StageScreens::Of(*ui).minimapController.get()};
+        auto partOf = [&](const Drawn& d) -> int {
+            for (size_t i = 0; i < std::size(parts); ++i)
+                if (parts[i] && d.graphic->transform()->IsChildOf(parts[i]->transform())) return static_cast<int>(i);
+            return -1;
+        };
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            const int a = drawn[i].image && drawn[i].alpha >= 0.3f ? partOf(drawn[i]) : -1;
+            if (a < 0) continue;
+            for (size_t j = i + 1; j < drawn.size(); ++j) {
+                const int b = drawn[j].image && drawn[j].alpha >= 0.3f ? partOf(drawn[j]) : -1;
+                if (b < 0 || b == a) continue;
+                const Box both = Intersect(drawn[i].box, drawn[j].box);
+                if (both.width() <= 2.0f || both.height() <= 2.0f) continue;
+                out.push_back(PathOf(drawn[i].graphic->transform()) + " and " + PathOf(drawn[j].graphic->transform()) +
+                              " lie over each other");
+            }
+        }
+        return out;
+    }
+
     // Every control of the screen that a tap still reaches beside the open question.
     static std::vector<std::string> ModalProblems(engine::GameObject* window) {
         std::vector<std::string> out;
@@ -785,6 +815,7 @@ protected:
         for (std::string& p : WorldProblems()) out.push_back(std::move(p));
         for (std::string& p : WorldUnderScreenProblems(drawn)) out.push_back(std::move(p));
         for (std::string& p : NoticeProblems(drawn, window)) out.push_back(std::move(p));
+        for (std::string& p : StandingPartsProblems(drawn)) out.push_back(std::move(p));
         // A switched session is checked for its words: where they lie is checked in each language's own run.
         if (Rules().onlyWords) out.clear();
         for (std::string& p : TextRuleProblems(texts)) out.push_back(std::move(p));
