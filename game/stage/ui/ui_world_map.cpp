@@ -1,6 +1,7 @@
 #include "game/stage/ui/ui_world_map.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/events.hpp"
 #include "engine/core/fields.hpp"
@@ -38,6 +39,18 @@ Color Rgb(int r, int g, int b) {
 void Show(engine::ui::RectTransform* marker, bool shown) {
     if (marker) marker->gameObject()->SetActive(shown);
 }
+
+// The label of the n-th place name, made when the picture has fewer.
+engine::ui::Text* PlaceLabel(engine::Transform& names, int n) {
+    if (n < names.childCount()) return names.GetChild(n)->gameObject()->GetComponent<engine::ui::Text>();
+    engine::ui::Text* label = Controls::CreateText(&names, "txt_placeName", "", 18, Color::white());
+    label->raycastTarget = false;
+    // A name keeps within its own place, so the names of neighbouring places never run together.
+    label->resizeTextForBestFit = true;
+    label->resizeTextMinSize = 10;
+    label->resizeTextMaxSize = 18;
+    return label;
+}
 }  // namespace
 
 const std::array<Color, 6> UIWorldMap::pixelColors = {Rgb(61, 183, 204),  Rgb(159, 201, 60), Rgb(204, 166, 61),
@@ -51,6 +64,47 @@ bool UIWorldMap::TryGetAnchoredPosition(engine::Vector2 worldPos, engine::Vector
     }
     anchored = {static_cast<float>(c % 20) * cellSize, static_cast<float>(c / 20) * cellSize};
     return true;
+}
+
+namespace {
+constexpr int32_t kFieldTileCells = 2;
+constexpr int32_t kFieldTilePalette = 4;
+
+bool OnOpenWorld(int32_t cell);
+}  // namespace
+
+bool UIWorldMap::TryGetFieldTile(const MapInfo& field, engine::Vector2& corner) {
+    // Dungeon rooms are reached by no road, so they have no place on the map.
+    if (!field.mapEvent || !field.mapEvent->isFieldMap) return false;
+    const engine::Rect& b = field.mapEvent->mapBounds;
+    const engine::Vector2 origin = MapCustomColliderController::GetLightChunkPosition(0);
+    const auto nearest = [](float at, float from) {
+        const int32_t cell = static_cast<int32_t>(std::floor((at - from) / 50.0f));
+        return std::clamp(cell, 0, 20 - kFieldTileCells);
+    };
+    const int32_t column = nearest(b.x + b.width * 0.5f, origin.x);
+    const int32_t row = nearest(b.y + b.height * 0.5f, origin.y);
+    for (int32_t dy = 0; dy < kFieldTileCells; ++dy)
+        for (int32_t dx = 0; dx < kFieldTileCells; ++dx)
+            if (OnOpenWorld(column + dx + (row + dy) * 20)) return false;
+    corner = {static_cast<float>(column) * cellSize, static_cast<float>(row) * cellSize};
+    return true;
+}
+
+bool UIWorldMap::TryGetMarkerPosition(engine::Vector2 worldPos, engine::Vector2& anchored) {
+    if (TryGetAnchoredPosition(worldPos, anchored)) return true;
+    for (const MapInfo& field : MapCustomColliderController::Instance().FieldMapInfos) {
+        engine::Vector2 corner;
+        if (!field.mapEvent || !field.mapEvent->mapBounds.Contains(worldPos) || !TryGetFieldTile(field, corner))
+            continue;
+        // The marker's corner, so that the marker itself stands where the position lies within the block.
+        const engine::Rect& b = field.mapEvent->mapBounds;
+        const float side = cellSize * kFieldTileCells;
+        anchored = corner + engine::Vector2{(worldPos.x - b.x) / b.width * (side - cellSize),
+                                            (worldPos.y - b.y) / b.height * (side - cellSize)};
+        return true;
+    }
+    return false;
 }
 
 void UIWorldMap::SetAutoMovePos(engine::Vector2 worldPos) {
@@ -91,21 +145,23 @@ void UIWorldMap::RefreshPlaceNames() {
             const engine::Vector2 centre(b.x + b.width * 0.5f, b.y + b.height * 0.5f);
             engine::Vector2 cell;
             if (!TryGetAnchoredPosition(centre, cell)) continue;
-            engine::ui::Text* label = nullptr;
-            if (shown < placeNames->childCount()) {
-                label = placeNames->GetChild(shown)->gameObject()->GetComponent<engine::ui::Text>();
-            } else {
-                label = Controls::CreateText(placeNames.get(), "txt_placeName", "", 18, Color::white());
-                label->raycastTarget = false;
-                // A name keeps within its own place, so the names of neighbouring places never run together.
-                label->resizeTextForBestFit = true;
-                label->resizeTextMinSize = 10;
-                label->resizeTextMaxSize = 18;
-            }
+            engine::ui::Text* label = PlaceLabel(*placeNames, shown);
             if (!label) continue;
             label->SetText(info.mapEvent->GetMapName());
             Controls::Place(label->gameObject(), {0, 0}, {0, 0}, {0.5f, 0.5f},
                             {b.width * perUnit - 4, b.height * perUnit - 4}, (centre - origin) * perUnit);
+            label->gameObject()->SetActive(true);
+            ++shown;
+        }
+        for (const MapInfo& field : MapCustomColliderController::Instance().FieldMapInfos) {
+            engine::Vector2 corner;
+            if (!TryGetFieldTile(field, corner)) continue;
+            engine::ui::Text* label = PlaceLabel(*placeNames, shown);
+            if (!label) continue;
+            const float side = cellSize * kFieldTileCells;
+            label->SetText(field.mapEvent->GetMapName());
+            Controls::Place(label->gameObject(), {0, 0}, {0, 0}, {0.5f, 0.5f}, {side - 4, side - 4},
+                            corner + engine::Vector2{side * 0.5f, side * 0.5f});
             label->gameObject()->SetActive(true);
             ++shown;
         }
@@ -127,7 +183,7 @@ void UIWorldMap::Update() {
     Player* player = Player::localPlayer.get();
     if (!isOpen || !player) return;
     engine::Vector2 anchored;
-    const bool inside = TryGetAnchoredPosition(engine::Vector2(player->transform()->position()), anchored);
+    const bool inside = TryGetMarkerPosition(engine::Vector2(player->transform()->position()), anchored);
     Show(trans_playerPos.get(), inside);
     if (inside && trans_playerPos) trans_playerPos->SetAnchoredPosition(anchored);
     SetSpecialMonsterSlot();
@@ -201,12 +257,27 @@ engine::ui::RectTransform* Marker(engine::Transform* picture, const char* name, 
     return rect;
 }
 
-// The palette index of a cell: town ground where an open-world map lies, water elsewhere.
-int32_t CellIndexOf(int32_t cell) {
+bool OnOpenWorld(int32_t cell) {
     const engine::Vector2 corner = MapCustomColliderController::GetLightChunkPosition(cell);
     const engine::Vector2 centre = corner + engine::Vector2{25, 25};
     for (const MapInfo& info : MapCustomColliderController::Instance().MapInfos)
-        if (info.mapEvent && info.mapEvent->mapBounds.Contains(centre)) return 1;
+        if (info.mapEvent && info.mapEvent->mapBounds.Contains(centre)) return true;
+    return false;
+}
+
+// The palette index of a cell: town ground where an open-world map lies, forest green where a field is drawn,
+// water elsewhere.
+int32_t CellIndexOf(int32_t cell) {
+    if (OnOpenWorld(cell)) return 1;
+    const engine::Vector2 at{static_cast<float>(cell % 20) * UIWorldMap::cellSize,
+                             static_cast<float>(cell / 20) * UIWorldMap::cellSize};
+    for (const MapInfo& field : MapCustomColliderController::Instance().FieldMapInfos) {
+        engine::Vector2 corner;
+        if (!UIWorldMap::TryGetFieldTile(field, corner)) continue;
+        const float side = UIWorldMap::cellSize * kFieldTileCells;
+        if (at.x >= corner.x && at.x < corner.x + side && at.y >= corner.y && at.y < corner.y + side)
+            return kFieldTilePalette;
+    }
     return 0;
 }
 

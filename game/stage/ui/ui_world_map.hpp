@@ -22,6 +22,7 @@ class Text;
 namespace game {
 
 class TweenScale;
+struct MapInfo;
 
 // The picture of the whole open world, a 20 by 20 grid of the light chunks, with the local player, the last
 // automatic move's target and the hour's special monster marked on it. The minimap opens it.
@@ -40,8 +41,8 @@ public:
     engine::Ref<engine::ui::Text> txt_specialMonsterName;
     engine::Ref<engine::ui::Text> txt_specialMonsterLevel;
     engine::Ref<TweenScale> specialMonsterTween;
-    // The names of the open world's places on the picture, and the line that names where the tamer is: a field
-    // lies off the picture, so there the line is all that tells it.
+    // The names of the places on the picture (the open world's and the fields drawn at its edge), and the line
+    // that names where the tamer is.
     engine::Ref<engine::Transform> placeNames;
     engine::Ref<engine::ui::Text> txt_currentPlace;
     std::vector<engine::Ref<engine::ui::Image>> edit_pixels;
@@ -61,6 +62,12 @@ public:
     void RefreshPlaceNames();
     // The name of the map the position lies on, open world or field; empty on none.
     static std::string PlaceNameAt(engine::Vector2 worldPos);
+    // A field (not a dungeon room) lies beside the open world, off its grid: it is drawn as a block of two by two cells
+    // at the picture's edge, on the side where it lies, over water only. `corner` is the block's anchored corner; false
+    // when the field has no such place.
+    static bool TryGetFieldTile(const MapInfo& field, engine::Vector2& corner);
+    // Where on the picture a world position lies: its cell on the grid, or its spot within a field's block.
+    static bool TryGetMarkerPosition(engine::Vector2 worldPos, engine::Vector2& anchored);
 
     void Update() override;
     void VisitFields(engine::FieldVisitor& v) override;

@@ -206,9 +206,43 @@ TEST_F(MinimapWorldMapTest, TheWorldMapNamesItsPlacesAndWhereTheTamerIs) {
     world->Step();
     minimap->OnClickMinimap();
     world->Step();
-    EXPECT_FALSE(worldMap->trans_playerPos->gameObject()->activeSelf()) << "the field lies off the picture";
     EXPECT_NE(worldMap->txt_currentPlace->text().find(field.mapEvent->GetMapName()), std::string::npos)
         << worldMap->txt_currentPlace->text();
+    // The field lies off the open world's grid: it is drawn at the picture's edge, named, with the tamer on it.
+    engine::Vector2 tile;
+    ASSERT_TRUE(UIWorldMap::TryGetFieldTile(field, tile));
+    const float side = UIWorldMap::cellSize * 2;
+    EXPECT_TRUE(tile.x + side <= 20 * UIWorldMap::cellSize && tile.y + side <= 20 * UIWorldMap::cellSize);
+    ASSERT_TRUE(worldMap->trans_playerPos->gameObject()->activeSelf()) << "the tamer shows in the field";
+    const engine::Vector2 dot = worldMap->trans_playerPos->anchoredPosition();
+    EXPECT_TRUE(dot.x >= tile.x && dot.x + UIWorldMap::cellSize <= tile.x + side + 0.01f && dot.y >= tile.y &&
+                dot.y + UIWorldMap::cellSize <= tile.y + side + 0.01f)
+        << dot.x << ", " << dot.y << " outside the field's block at " << tile.x << ", " << tile.y;
+    bool named = false;
+    for (int i = 0; i < worldMap->placeNames->childCount(); ++i) {
+        engine::GameObject* label = worldMap->placeNames->GetChild(i)->gameObject();
+        named = named || (label->activeSelf() &&
+                          label->GetComponent<engine::ui::Text>()->text() == field.mapEvent->GetMapName());
+    }
+    EXPECT_TRUE(named) << field.mapEvent->GetMapName() << " is not on the map";
+    // Its cells are coloured apart from the water around them.
+    const int32_t cell =
+        static_cast<int32_t>(tile.x / UIWorldMap::cellSize) + static_cast<int32_t>(tile.y / UIWorldMap::cellSize) * 20;
+    EXPECT_EQ(worldMap->edit_PixelData[static_cast<size_t>(cell)], 4);
+    // Each field has a block of its own, and none covers a place of the open world.
+    std::vector<engine::Vector2> tiles;
+    size_t fields = 0;
+    for (const MapInfo& each : maps.FieldMapInfos) {
+        if (!each.mapEvent || !each.mapEvent->isFieldMap) continue;
+        ++fields;
+        engine::Vector2 at;
+        if (!UIWorldMap::TryGetFieldTile(each, at)) continue;
+        for (const engine::Vector2& other : tiles)
+            EXPECT_TRUE(std::abs(other.x - at.x) >= side || std::abs(other.y - at.y) >= side);
+        tiles.push_back(at);
+    }
+    EXPECT_EQ(tiles.size(), fields);
+    EXPECT_GE(fields, 2u);
 }
 
 TEST_F(MinimapWorldMapTest, TheSpecialMonsterComesOnTheHourOnlyForAPlayerWhoPlays) {
