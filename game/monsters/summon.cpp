@@ -23,6 +23,18 @@
 
 namespace game {
 
+namespace {
+
+// Beside a map's edge a spot next to the owner can fall off the walkable ground, where a summon put there could never
+// walk after its owner again: the nearest walkable point within reach serves instead.
+engine::Vector2 OnWalkableGround(engine::Vector2 wanted, float within) {
+    NavHit2D hit;
+    if (NavQuery2D::FindClosestPoint(wanted, hit, within, engine::NavMeshWorld::AllAreas)) return hit.position;
+    return wanted;
+}
+
+}  // namespace
+
 engine::Vector2 Summon::GetSpawnPosition(const Entity& owner, int32_t slotIndex) {
     const engine::Vector2 at(owner.transform()->position());
     const bool right = owner.lookDirection == engine::Vector2::right();
@@ -40,7 +52,7 @@ void Summon::InitializeSummon(Player* owner, const MonsterInfo& info, int32_t su
     speechElapsed = engine::Random::Range(0.0f, speechInterval);
     ownerPlayer = owner;
     MarkPlayerInside();
-    InitializeFromMonster(info, position);
+    InitializeFromMonster(info, OnWalkableGround(position, moveMaxDistance));
     SetSummonLevel(summonLevel);
     if (StageLink::Current().IsAutoModeStage()) SetBattleMode(BattleModeType::AllSkill, true);
     if (IsLocalPlayer()) {
@@ -138,7 +150,9 @@ void Summon::DisableBattleModeOnTimeout() {
 
 engine::Vector2 Summon::GetRandomOwnerAroundPosition(engine::Vector3 centre) const {
     const float g = monsterInfo ? static_cast<float>(monsterInfo->grade) * gradeMoveDistance : 0.0f;
-    return engine::Vector2(centre) + GameUtil::GetRandomOffset(moveMinDistance + g, moveMaxDistance + g);
+    const engine::Vector2 wanted =
+        engine::Vector2(centre) + GameUtil::GetRandomOffset(moveMinDistance + g, moveMaxDistance + g);
+    return OnWalkableGround(wanted, moveMaxDistance + g);
 }
 
 void Summon::ForcedMoveRandomOwnerAroundPosition() {
