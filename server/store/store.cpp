@@ -132,13 +132,23 @@ void Store::OpenSqlite() {
     description_ = path_.string();
     // It holds password hashes and sessions: only the service's own user reads it.
     CreatePrivateFile(path_);
-    auto writer = std::make_unique<sqlite::Connection>(path_);
+    writer_ = OpenSqliteWriter();
     {
-        auto check = writer->Cached("PRAGMA quick_check");
+        auto check = writer_->Cached("PRAGMA quick_check");
         if (check->Step() && check->TextView(0) != "ok") {
             throw sqlite::Error(SQLITE_CORRUPT, "Database " + path_.string() + " failed its integrity check");
         }
     }
+    openReader_ = [path = path_, cacheKb = options_.readerCacheKb] {
+        auto reader = std::make_unique<sqlite::Connection>(path, sqlite::Connection::Mode::ReadOnly);
+        reader->Exec("PRAGMA cache_size=-" + std::to_string(cacheKb));
+        return reader;
+    };
+    checkpointThread_ = std::thread([this] { CheckpointLoop(); });
+}
+
+std::unique_ptr<db::Connection> Store::OpenSqliteWriter() {
+    auto writer = std::make_unique<sqlite::Connection>(path_);
     writer->Exec("PRAGMA wal_autocheckpoint=0");
     sqlite3_wal_hook(
         writer->raw(),
@@ -147,13 +157,7 @@ void Store::OpenSqlite() {
             return SQLITE_OK;
         },
         this);
-    writer_ = std::move(writer);
-    openReader_ = [path = path_, cacheKb = options_.readerCacheKb] {
-        auto reader = std::make_unique<sqlite::Connection>(path, sqlite::Connection::Mode::ReadOnly);
-        reader->Exec("PRAGMA cache_size=-" + std::to_string(cacheKb));
-        return reader;
-    };
-    checkpointThread_ = std::thread([this] { CheckpointLoop(); });
+    return writer;
 }
 
 void Store::OpenPostgres() {
@@ -475,7 +479,13 @@ void Store::Submit(std::function<void(db::Connection&)> work) {
     job.waiter = &waiter;
     std::unique_lock lock(jobsMutex_);
     if (stopping_) throw db::Error(db::Error::Kind::Busy, "The store is closed");
-    jobs_.push_back(&job);
+    // From here on nothing allocates until the write is finished, so no failure can leave the lead taken.
+    if (queueLast_) {
+        queueLast_->next = &job;
+    } else {
+        queueFirst_ = &job;
+    }
+    queueLast_ = &job;
     // The first writer to arrive while nobody commits leads: it commits every write queued at that moment in one
     // transaction, then what queued meanwhile, until the queue is empty or leadFor has passed; then it hands the
     // lead to the first writer still queued. The others wait for their commit.
@@ -486,37 +496,40 @@ void Store::Submit(std::function<void(db::Connection&)> work) {
     } else {
         lock.unlock();
         while (job.state.load(std::memory_order_acquire) == Job::kQueued) waiter.signal.acquire();
-        if (job.state.load(std::memory_order_relaxed) == Job::kLead) lock.lock();
+        if (job.state.load(std::memory_order_relaxed) == Job::kLead) {
+            lock.lock();
+        } else {
+            // Finished: first the writers this one was given to wake, which wait as long as it takes to get here.
+            Signal(job.passOn);
+        }
     }
     if (job.state.load(std::memory_order_relaxed) == Job::kLead) {
         // The leader goes on committing what queued meanwhile for a while: a writer woken to lead would leave the
         // write connection idle until it runs, which on a busy machine takes longer than a commit.
         const auto leadUntil = std::chrono::steady_clock::now() + options_.leadFor;
-        // The writers to wake, woken once the jobs lock is let go: a writer woken under it would only wait for
-        // the lock again.
-        std::vector<Waiter*> wake;
+        // The writers to wake (two of the last batch's and the next leader), woken once the jobs lock is let go:
+        // a writer woken under it would only wait for the lock again.
+        Waiter* wake[3] = {nullptr, nullptr, nullptr};
         for (;;) {
-            std::vector<Job*> batch;
+            Batch batch;
             TakeQueued(batch);
             lock.unlock();
             Signal(wake);
             CommitBatch(batch);
             lock.lock();
-            for (Job* j : batch) {
-                if (j == &job) continue;
-                // Read before the state changes: once finished, the job may be gone.
-                wake.push_back(j->waiter);
-                j->state.store(Job::kFinished, std::memory_order_release);
-            }
-            if (jobs_.empty()) {
+            Waiter* roots[2] = {nullptr, nullptr};
+            Finish(batch, &job, roots);
+            wake[0] = roots[0];
+            wake[1] = roots[1];
+            if (!queueFirst_) {
                 leaderActive_ = false;
                 busy_.store(false, std::memory_order_relaxed);
                 idle_.notify_all();
                 break;
             }
             if (!stopping_ && std::chrono::steady_clock::now() < leadUntil) continue;
-            wake.push_back(jobs_.front()->waiter);
-            jobs_.front()->state.store(Job::kLead, std::memory_order_release);
+            wake[2] = queueFirst_->waiter;
+            queueFirst_->state.store(Job::kLead, std::memory_order_release);
             break;
         }
         lock.unlock();
@@ -528,18 +541,70 @@ void Store::Submit(std::function<void(db::Connection&)> work) {
     RunAfterCommit(job.afterCommit);
 }
 
-void Store::Signal(std::vector<Waiter*>& waiters) {
-    for (Waiter* w : waiters) w->signal.release();
-    waiters.clear();
+template <std::size_t N>
+void Store::Signal(Waiter* (&waiters)[N]) noexcept {
+    for (Waiter*& w : waiters) {
+        if (w) w->signal.release();
+        w = nullptr;
+    }
 }
 
-bool Store::TakeQueued(std::vector<Job*>& batch) {
-    const std::size_t before = batch.size();
-    while (!jobs_.empty() && static_cast<int>(batch.size()) < options_.maxBatch) {
-        batch.push_back(jobs_.front());
-        jobs_.pop_front();
+void Store::Finish(Batch& batch, const Job* own, Waiter* (&roots)[2]) noexcept {
+    // The others of the batch, linked in their order.
+    Job* others = nullptr;
+    Job** tail = &others;
+    for (Job* j = batch.first; j; j = j->next) {
+        if (j == own) continue;
+        *tail = j;
+        tail = &j->next;
     }
-    return batch.size() > before;
+    *tail = nullptr;
+    // A tree over them: the caller wakes the first two, and the writer at i wakes those at 2i+2 and 2i+3. Their
+    // waiters are read before any is marked finished: once finished, a job may be gone.
+    roots[0] = others ? others->waiter : nullptr;
+    roots[1] = others && others->next ? others->next->waiter : nullptr;
+    Job* parent = others;
+    int given = 0;
+    for (Job* child = roots[1] ? others->next->next : nullptr; child; child = child->next) {
+        parent->passOn[given] = child->waiter;
+        if (++given == 2) {
+            given = 0;
+            parent = parent->next;
+        }
+    }
+    // Marked from the last to the first, so that a writer that sees its write finished (woken early by a signal
+    // meant for an earlier wait) finds the writers it wakes finished too: woken before, they would wait again and
+    // never be woken.
+    Job* reversed = nullptr;
+    while (others) {
+        Job* next = others->next;
+        others->next = reversed;
+        reversed = others;
+        others = next;
+    }
+    while (reversed) {
+        Job* next = reversed->next;
+        reversed->state.store(Job::kFinished, std::memory_order_release);
+        reversed = next;
+    }
+}
+
+bool Store::TakeQueued(Batch& batch) noexcept {
+    const int before = batch.size;
+    while (queueFirst_ && batch.size < options_.maxBatch) {
+        Job* job = queueFirst_;
+        queueFirst_ = job->next;
+        if (!queueFirst_) queueLast_ = nullptr;
+        job->next = nullptr;
+        if (batch.last) {
+            batch.last->next = job;
+        } else {
+            batch.first = job;
+        }
+        batch.last = job;
+        ++batch.size;
+    }
+    return batch.size > before;
 }
 
 bool Store::RunJob(Job& job, db::Connection& db) {
@@ -558,26 +623,26 @@ bool Store::RunJob(Job& job, db::Connection& db) {
     return job.error == nullptr;
 }
 
-void Store::CommitBatch(std::vector<Job*>& batch) noexcept {
+void Store::CommitBatch(Batch& batch) noexcept {
     const auto started = std::chrono::steady_clock::now();
-    RunningWrite running(this, writer_.get());
     std::exception_ptr batchError;
     bool rolledBack = false;
     std::unique_lock gate(commitGate_);
+    EndWriterTransaction();
+    RunningWrite running(this, writer_.get());
     try {
         writer_->BeginWrite();
-        std::size_t next = 0;
-        if (batch.size() == 1) {
+        // The last write run.
+        Job* ran = nullptr;
+        if (batch.size == 1) {
             // A write alone in its batch needs no savepoint: when it throws, the transaction is rolled back.
-            Job* job = batch.front();
-            rolledBack = !RunJob(*job, *writer_);
-            next = 1;
+            ran = batch.first;
+            rolledBack = !RunJob(*ran, *writer_);
         }
         // Writes that queue while the batch runs join it, so that one commit (and one copy of the pages they
         // share into the log) serves them all; a commit's frames cost more than a write's statements.
         while (!rolledBack) {
-            for (; next < batch.size(); ++next) {
-                Job* job = batch[next];
+            for (Job* job = ran ? ran->next : batch.first; job; job = job->next) {
                 writer_->Cached("SAVEPOINT job")->Run();
                 if (RunJob(*job, *writer_)) {
                     writer_->Cached("RELEASE job")->Run();
@@ -585,6 +650,7 @@ void Store::CommitBatch(std::vector<Job*>& batch) noexcept {
                     writer_->Cached("ROLLBACK TO job")->Run();
                     writer_->Cached("RELEASE job")->Run();
                 }
+                ran = job;
             }
             // No wait for writes still on their way: a timed wait leaves the connection idle for longer than it
             // asks on a busy machine, and the writes that come meanwhile make the next commit.
@@ -594,24 +660,41 @@ void Store::CommitBatch(std::vector<Job*>& batch) noexcept {
         writer_->Cached(rolledBack ? "ROLLBACK" : "COMMIT")->Run();
     } catch (...) {
         batchError = std::current_exception();
-        try {
-            writer_->Exec("ROLLBACK");
-        } catch (...) {
-        }
+        EndWriterTransaction();
         LogQuietly(engine::LogLevel::Error, "Store commit failed for {}", description_);
     }
     gate.unlock();
     tRunning.afterCommit = nullptr;
     uint64_t committed = 0;
-    for (Job* job : batch) {
+    for (Job* job = batch.first; job; job = job->next) {
         if (batchError && !job->error) job->error = batchError;
         if (!job->error) ++committed;
         if (job->error) job->afterCommit.clear();
     }
-    if (!batchError && !rolledBack) Observe(onCommit_, std::chrono::steady_clock::now() - started, batch.size());
+    if (!batchError && !rolledBack) Observe(onCommit_, std::chrono::steady_clock::now() - started, batch.size);
     std::lock_guard lock(statsMutex_);
     if (!batchError && !rolledBack) ++commits_;
     writesCommitted_ += committed;
+}
+
+void Store::EndWriterTransaction() noexcept {
+    auto inTransaction = [this] { return !sqlite3_get_autocommit(static_cast<sqlite::Connection&>(*writer_).raw()); };
+    if (!inTransaction()) return;
+    try {
+        writer_->Exec("ROLLBACK");
+    } catch (...) {
+    }
+    if (!inTransaction()) return;
+    try {
+        writer_ = OpenSqliteWriter();
+        LogQuietly(engine::LogLevel::Warning, "The write connection of {} was opened anew after a failed rollback",
+                   description_);
+    } catch (const std::exception& e) {
+        LogQuietly(engine::LogLevel::Error, "Opening the write connection of {} anew failed: {}", description_,
+                   e.what());
+    } catch (...) {
+        LogQuietly(engine::LogLevel::Error, "Opening the write connection of {} anew failed", description_);
+    }
 }
 
 uint64_t Store::Commits() const {

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -155,6 +154,18 @@ private:
         std::atomic<int> state{kQueued};
         std::exception_ptr error;
         std::vector<std::function<void()>> afterCommit;
+        // The next write in the queue, then in its batch: linked through the jobs, so that queueing, batching and
+        // handing over allocate nothing once a write is queued.
+        Job* next = nullptr;
+        // Writers of the same batch that this one wakes once it is woken itself, so that the leader wakes only two
+        // of them and goes on with the next batch while the others are woken on their own threads.
+        Waiter* passOn[2] = {nullptr, nullptr};
+    };
+    // The writes of one commit, in the order they queued.
+    struct Batch {
+        Job* first = nullptr;
+        Job* last = nullptr;
+        int size = 0;
     };
     // The write connection when the calling thread runs inside a write of this store, else null.
     db::Connection* Enclosing() const;
@@ -193,8 +204,12 @@ private:
 
     void Submit(std::function<void(db::Connection&)> work);
     static Waiter& ThisThreadsWaiter();
-    // Wakes the waiters and empties the list.
-    static void Signal(std::vector<Waiter*>& waiters);
+    // Wakes the waiters given and forgets them.
+    template <std::size_t N>
+    static void Signal(Waiter* (&waiters)[N]) noexcept;
+    // Under jobsMutex_, once the batch is committed: marks its writes but `own` finished and answers in `roots`
+    // the two the caller wakes; each woken writer wakes the ones it was given (Job::passOn).
+    static void Finish(Batch& batch, const Job* own, Waiter* (&roots)[2]) noexcept;
     // PostgreSQL: runs the work in a transaction of its own on a pooled write connection, again while it conflicts
     // with concurrent ones; `exclusive` takes the schema's lock instead (schema changes).
     void SubmitPostgres(std::function<void(db::Connection&)> work, bool exclusive);
@@ -202,9 +217,15 @@ private:
     void ReleaseWriter(db::Connection* db);
     // Runs the batch's writes in one transaction; writes that queue meanwhile join it (up to maxBatch). Whatever
     // fails in it fails the writes not committed with that error (each job's error), never the leader's hand-over.
-    void CommitBatch(std::vector<Job*>& batch) noexcept;
+    void CommitBatch(Batch& batch) noexcept;
     // Moves queued writes into the batch up to maxBatch (under jobsMutex_); false when none was queued.
-    bool TakeQueued(std::vector<Job*>& batch);
+    bool TakeQueued(Batch& batch) noexcept;
+    // Leaves the write connection outside any transaction: rolls back what a failure left open, and when even
+    // that fails, opens the connection anew (closing the old one undoes its transaction), so that one failure
+    // does not fail every later batch. A failed reopening is tried again before the next batch.
+    void EndWriterTransaction() noexcept;
+    // The SQLite write connection, set up as the store's writer.
+    std::unique_ptr<db::Connection> OpenSqliteWriter();
     // Runs a job's work on the write connection; false when it failed (its error is set).
     bool RunJob(Job& job, db::Connection& db);
     void CheckpointLoop();
@@ -225,7 +246,9 @@ private:
 
     std::mutex jobsMutex_;
     std::condition_variable idle_;
-    std::deque<Job*> jobs_;
+    // The queued writes, oldest first.
+    Job* queueFirst_ = nullptr;
+    Job* queueLast_ = nullptr;
     bool leaderActive_ = false;
     // leaderActive_ as others may read it without the lock.
     std::atomic<bool> busy_{false};

@@ -16,6 +16,8 @@
 
 #include "engine/log/log.hpp"
 #include "server/store/postgres.hpp"
+#include "server/store/sqlite.hpp"
+#include "tests/server/store/allocation_failure.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/test_database.hpp"
 
@@ -761,14 +763,22 @@ TEST(StoreWrites, AWriteOfThousandsOfChangesCommitsThemAll) {
 }
 
 // Whatever a batch meets on its way (a commit the database refuses while the log throws on every line, a commit
-// observer or a step after the commit that throws), every write returns, each reported committed write is in the
-// table and nothing else is, and the store goes on taking writes and closes. In a child process ended after a
-// while, so that writers left waiting fail the test instead of holding up the run.
+// observer or a step after the commit that throws, memory running out as the leader hands its batch back), every
+// write returns, each reported committed write is in the table and nothing else is, and the store goes on taking
+// writes and closes. In a child process ended after a while, so that writers left waiting fail the test instead of
+// holding up the run.
 TEST(StoreWrites, WhateverABatchMeetsEveryWriteReturnsWithWhatBecameOfItAndTheStoreGoesOn) {
-    enum class Trouble { RefusedCommitWhileTheLogThrows, ObserverThrows, StepAfterTheCommitThrows };
-    for (const Trouble trouble :
-         {Trouble::RefusedCommitWhileTheLogThrows, Trouble::ObserverThrows, Trouble::StepAfterTheCommitThrows}) {
+    enum class Trouble {
+        RefusedCommitWhileTheLogThrows,
+        ObserverThrows,
+        StepAfterTheCommitThrows,
+        NoMemoryAfterTheCommit
+    };
+    for (const Trouble trouble : {Trouble::RefusedCommitWhileTheLogThrows, Trouble::ObserverThrows,
+                                  Trouble::StepAfterTheCommitThrows, Trouble::NoMemoryAfterTheCommit}) {
         test_support::TestDatabase temp;
+        // On PostgreSQL each write commits alone and nothing is handed over.
+        if (trouble == Trouble::NoMemoryAfterTheCommit && temp.postgres()) continue;
         {
             server::Store store(temp.location());
             // A row naming a missing parent is refused only when its transaction commits.
@@ -777,8 +787,12 @@ TEST(StoreWrites, WhateverABatchMeetsEveryWriteReturnsWithWhatBecameOfItAndTheSt
                 "CREATE TABLE t(v INTEGER, p INTEGER REFERENCES p(id) DEFERRABLE INITIALLY DEFERRED)");
         }
         const auto writeThroughTrouble = [&] {
-            server::Store store(temp.location());
+            server::Store::Options options;
+            // Each leader hands the lead on after its first batch, so that every commit is followed by a hand-over.
+            if (trouble == Trouble::NoMemoryAfterTheCommit) options.leadFor = std::chrono::microseconds(0);
+            server::Store store(temp.location(), options);
             std::atomic<int> observed{0};
+            std::atomic<bool> memoryRanOut{false};
             std::atomic<int> stepsRun{0};
             if (trouble == Trouble::RefusedCommitWhileTheLogThrows) {
                 engine::Log::SetOutput(
@@ -788,6 +802,12 @@ TEST(StoreWrites, WhateverABatchMeetsEveryWriteReturnsWithWhatBecameOfItAndTheSt
                 store.SetCommitObserver([&](std::chrono::nanoseconds, std::size_t) {
                     ++observed;
                     throw std::runtime_error("observer");
+                });
+            }
+            if (trouble == Trouble::NoMemoryAfterTheCommit) {
+                // Once, on the leader of a batch of several, right after their commit.
+                store.SetCommitObserver([&](std::chrono::nanoseconds, std::size_t writes) {
+                    if (writes > 1 && !memoryRanOut.exchange(true)) test_support::FailNextAllocationOnThisThread();
                 });
             }
             constexpr int kThreads = 8, kWrites = 25;
@@ -812,10 +832,12 @@ TEST(StoreWrites, WhateverABatchMeetsEveryWriteReturnsWithWhatBecameOfItAndTheSt
                                     });
                                 }
                             });
+                            test_support::LetAllocationsSucceedOnThisThread();
                             reported[w].push_back(v);
                         } catch (const server::db::Error&) {
                             ++refused;
                         } catch (...) {
+                            test_support::LetAllocationsSucceedOnThisThread();
                             ++otherErrors;
                         }
                     }
@@ -837,13 +859,60 @@ TEST(StoreWrites, WhateverABatchMeetsEveryWriteReturnsWithWhatBecameOfItAndTheSt
             if (someRefused != (trouble == Trouble::RefusedCommitWhileTheLogThrows)) return 3;
             if (trouble == Trouble::ObserverThrows && observed == 0) return 4;
             if (trouble == Trouble::StepAfterTheCommitThrows && stepsRun != static_cast<int>(expected.size())) return 5;
+            if (trouble == Trouble::NoMemoryAfterTheCommit && !memoryRanOut) return 6;
             store.Write([](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(-1)")->Run(); });
             return 0;
         };
         const int code = test_support::InChild(writeThroughTrouble, 10);
-        EXPECT_EQ(code, 0) << "trouble " << static_cast<int>(trouble)
-                           << "; 1: an error other than the database's, 2: the table differs from what was reported, "
-                              "3: refusals not as expected, 4/5: the observer or step never ran, "
-                              "negative: the child hung and was ended, 99: an exception left the child";
+        EXPECT_EQ(code, 0)
+            << "trouble " << static_cast<int>(trouble)
+            << "; 1: an error other than the database's, 2: the table differs from what was reported, "
+               "3: refusals not as expected, 4/5: the observer or step never ran, 6: no batch of several, "
+               "negative: the child hung and was ended, 99: an exception left the child";
     }
+}
+
+// A commit the database refuses whose rollback fails as well leaves the write connection inside its transaction:
+// the store opens the connection anew, so the writes after it commit rather than failing to begin.
+TEST(StoreWrites, AFailedRollbackAfterARefusedCommitDoesNotFailTheWritesAfterIt) {
+    // The connection refuses the transaction's next commit and next rollback, once each.
+    struct Refusals {
+        int commits = 1;
+        int rollbacks = 1;
+    } refusals;
+    TempDb temp;
+    server::Store store(temp.path);
+    store.Migrate("CREATE TABLE t(v TEXT)");
+    const auto values = [&] {
+        return store.Read([](server::db::Connection& db) {
+            std::vector<std::string> found;
+            auto q = db.Cached("SELECT v FROM t ORDER BY rowid");
+            while (q->Step()) found.emplace_back(q->TextView(0));
+            return found;
+        });
+    };
+    EXPECT_THROW(store.Write([&](server::db::Connection& db) {
+        db.Cached("INSERT INTO t(v) VALUES('refused')")->Run();
+        sqlite3_set_authorizer(
+            static_cast<server::sqlite::Connection&>(db).raw(),
+            [](void* self, int action, const char* what, const char*, const char*, const char*) -> int {
+                auto& left = *static_cast<Refusals*>(self);
+                if (action != SQLITE_TRANSACTION || !what) return SQLITE_OK;
+                int* count = std::string_view(what) == "COMMIT"     ? &left.commits
+                             : std::string_view(what) == "ROLLBACK" ? &left.rollbacks
+                                                                    : nullptr;
+                if (!count || *count == 0) return SQLITE_OK;
+                --*count;
+                return SQLITE_DENY;
+            },
+            &refusals);
+    }),
+                 server::db::Error);
+    ASSERT_EQ(refusals.commits, 0);
+    ASSERT_EQ(refusals.rollbacks, 0);
+    EXPECT_NO_THROW(
+        store.Write([](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES('next')")->Run(); }));
+    EXPECT_NO_THROW(
+        store.Write([](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES('last')")->Run(); }));
+    EXPECT_EQ(values(), (std::vector<std::string>{"next", "last"}));
 }
