@@ -916,3 +916,48 @@ TEST(StoreWrites, AFailedRollbackAfterARefusedCommitDoesNotFailTheWritesAfterIt)
         store.Write([](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES('last')")->Run(); }));
     EXPECT_EQ(values(), (std::vector<std::string>{"next", "last"}));
 }
+
+// Many writers at once, in batches small and large, the lead handed on after each batch or kept for a while: every
+// writer returns once its write is committed, and each write is in the table once. In a child process ended after
+// a while, so that a writer never woken fails the test instead of holding up the run.
+TEST(StoreWrites, EveryWriterOfABatchIsWokenWhateverItsSize) {
+    struct Case {
+        int maxBatch;
+        std::chrono::microseconds leadFor;
+    };
+    for (const Case c : {Case{2, std::chrono::microseconds(0)}, Case{7, std::chrono::microseconds(0)},
+                         Case{256, std::chrono::microseconds(0)}, Case{256, std::chrono::microseconds(1000)}}) {
+        TempDb temp;
+        const int code = test_support::InChild(
+            [&] {
+                server::Store::Options options;
+                options.maxBatch = c.maxBatch;
+                options.leadFor = c.leadFor;
+                server::Store store(temp.path, options);
+                store.Migrate("CREATE TABLE t(v INTEGER PRIMARY KEY)");
+                constexpr int kThreads = 24, kWrites = 60;
+                std::vector<std::thread> writers;
+                std::atomic<int> failed{0};
+                for (int w = 0; w < kThreads; ++w) {
+                    writers.emplace_back([&, w] {
+                        for (int i = 0; i < kWrites; ++i) {
+                            try {
+                                store.Write([&](server::db::Connection& db) {
+                                    db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, int64_t{w * kWrites + i}).Run();
+                                });
+                            } catch (...) {
+                                ++failed;
+                            }
+                        }
+                    });
+                }
+                for (auto& t : writers) t.join();
+                if (failed > 0) return 1;
+                const int64_t rows = store.Read([](server::db::Connection& db) { return RowsOfT(db); });
+                return rows == kThreads * kWrites ? 0 : 2;
+            },
+            20);
+        EXPECT_EQ(code, 0) << "batches of " << c.maxBatch << ", lead for " << c.leadFor.count()
+                           << " us; 1: a write failed, 2: rows missing, negative: a writer was never woken";
+    }
+}
