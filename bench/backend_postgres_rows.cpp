@@ -1,12 +1,14 @@
 // Row writes through one service instance on PostgreSQL (clients inserting rows over HTTP, each write committed
 // before it is answered) beside bare single-row PostgreSQL (the same number of writers, each inserting one row per
 // transaction on a connection of its own) and beside the service's own transaction sent straight to PostgreSQL, in
-// rounds that take turns; the ratios are service / bare and service / direct. PostgreSQL is a
-// throwaway server of the benchmark's own (scripts/test-postgres in a temporary folder), or the one
-// TAMER_BENCH_POSTGRES names.
+// rounds that take turns; the ratios are service / bare and service / direct. Beside the rates it reports what each
+// write cost this process (the service with its clients, or the direct writers): CPU time, and how often a thread
+// went to sleep waiting, each a loopback hop that must wake it again. PostgreSQL is a throwaway server of the
+// benchmark's own (scripts/test-postgres in a temporary folder), or the one TAMER_BENCH_POSTGRES names.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -31,12 +33,35 @@ using Steady = std::chrono::steady_clock;
 constexpr int kWriters = 16;
 constexpr auto kRound = std::chrono::milliseconds(1000);
 
-// Writes per second of `writers` threads each calling write(thread) for one round; negative when one failed.
-double Round(int writers, const std::function<bool(int)>& write) {
+// What one round of one side measured.
+struct Rates {
+    // Writes per second; negative when one failed.
+    double writes = 0;
+    // This process's CPU time (user and system) per write, in microseconds.
+    double cpuUs = 0;
+    // Times a thread of this process slept waiting (voluntary context switches) per write.
+    double sleeps = 0;
+};
+
+// What this process has used so far: CPU seconds and voluntary context switches, of all its threads.
+struct Usage {
+    double cpu = 0;
+    double sleeps = 0;
+    static Usage Now() {
+        rusage r{};
+        getrusage(RUSAGE_SELF, &r);
+        const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+        return {seconds(r.ru_utime) + seconds(r.ru_stime), static_cast<double>(r.ru_nvcsw)};
+    }
+};
+
+// One round of `writers` threads each calling write(thread).
+Rates Round(int writers, const std::function<bool(int)>& write) {
     std::atomic<int64_t> done{0};
     std::atomic<bool> failed{false};
     const auto end = Steady::now() + kRound;
     std::vector<std::thread> threads;
+    const Usage before = Usage::Now();
     const auto start = Steady::now();
     for (int w = 0; w < writers; ++w) {
         threads.emplace_back([&, w] {
@@ -50,8 +75,11 @@ double Round(int writers, const std::function<bool(int)>& write) {
         });
     }
     for (auto& t : threads) t.join();
-    if (failed) return -1;
-    return static_cast<double>(done.load()) / std::chrono::duration<double>(Steady::now() - start).count();
+    const Usage after = Usage::Now();
+    if (failed || done.load() == 0) return {-1, 0, 0};
+    const auto n = static_cast<double>(done.load());
+    return {n / std::chrono::duration<double>(Steady::now() - start).count(), (after.cpu - before.cpu) * 1e6 / n,
+            (after.sleeps - before.sleeps) / n};
 }
 
 // Bare PostgreSQL: one row per transaction, a connection per writer, into a table laid out as the service's rows
@@ -201,29 +229,29 @@ void BM_PostgresRowWrites(benchmark::State& state) {
         return;
     }
     static DirectWriters direct(service.located);
-    // Rounds of the three sides take turns, each order in its turn; each answers writes per second.
-    std::vector<double> bareRates;
-    std::vector<double> serviceRates;
-    std::vector<double> directRates;
+    // Rounds of the three sides take turns, each order in its turn.
+    std::vector<Rates> bareRates;
+    std::vector<Rates> serviceRates;
+    std::vector<Rates> directRates;
     int round = 0;
     for (auto _ : state) {
         for (int k = 0; k < 3; ++k) {
-            double rate = 0;
+            Rates rates;
             switch ((round + k) % 3) {
                 case 0:
-                    rate = Round(kWriters, [&](int w) { return bare.Write(w); });
-                    bareRates.push_back(rate);
+                    rates = Round(kWriters, [&](int w) { return bare.Write(w); });
+                    bareRates.push_back(rates);
                     break;
                 case 1:
-                    rate = Round(kWriters, [&](int w) { return service.Write(w); });
-                    serviceRates.push_back(rate);
+                    rates = Round(kWriters, [&](int w) { return service.Write(w); });
+                    serviceRates.push_back(rates);
                     break;
                 default:
-                    rate = Round(kWriters, [&](int w) { return direct.Write(w); });
-                    directRates.push_back(rate);
+                    rates = Round(kWriters, [&](int w) { return direct.Write(w); });
+                    directRates.push_back(rates);
                     break;
             }
-            if (rate <= 0) {
+            if (rates.writes <= 0) {
                 state.SkipWithError("a write failed");
                 return;
             }
@@ -231,14 +259,23 @@ void BM_PostgresRowWrites(benchmark::State& state) {
         ++round;
         state.SetIterationTime(std::chrono::duration<double>(kRound).count() * 3);
     }
-    const double serviceRate = bench::Median(serviceRates);
-    const double bareRate = bench::Median(bareRates);
-    const double directRate = bench::Median(directRates);
+    const auto median = [](const std::vector<Rates>& rounds, double Rates::*figure) {
+        std::vector<double> values;
+        for (const Rates& r : rounds) values.push_back(r.*figure);
+        return bench::Median(values);
+    };
+    const double serviceRate = median(serviceRates, &Rates::writes);
+    const double bareRate = median(bareRates, &Rates::writes);
+    const double directRate = median(directRates, &Rates::writes);
     state.counters["service_writes_per_s"] = serviceRate;
     state.counters["bare_writes_per_s"] = bareRate;
     state.counters["direct_writes_per_s"] = directRate;
     state.counters["ratio"] = bareRate > 0 ? serviceRate / bareRate : 0;
     state.counters["over_direct"] = directRate > 0 ? serviceRate / directRate : 0;
+    state.counters["service_cpu_us_per_write"] = median(serviceRates, &Rates::cpuUs);
+    state.counters["direct_cpu_us_per_write"] = median(directRates, &Rates::cpuUs);
+    state.counters["service_sleeps_per_write"] = median(serviceRates, &Rates::sleeps);
+    state.counters["direct_sleeps_per_write"] = median(directRates, &Rates::sleeps);
 }
 BENCHMARK(BM_PostgresRowWrites)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
