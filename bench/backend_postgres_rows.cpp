@@ -2,9 +2,10 @@
 // before it is answered) beside bare single-row PostgreSQL (the same number of writers, each inserting one row per
 // transaction on a connection of its own) and beside the service's own transaction sent straight to PostgreSQL, in
 // rounds that take turns; the ratios are service / bare and service / direct. Beside the rates it reports what each
-// write cost this process (the service with its clients, or the direct writers): CPU time, and how often a thread
-// went to sleep waiting, each a loopback hop that must wake it again. PostgreSQL is a throwaway server of the
-// benchmark's own (scripts/test-postgres in a temporary folder), or the one TAMER_BENCH_POSTGRES names.
+// write cost this process (the service with its clients, or the direct writers): CPU time (with the clients' own
+// part of it), and how often a thread went to sleep waiting, each a loopback hop that must wake it again. PostgreSQL is
+// a throwaway server of the benchmark's own (scripts/test-postgres in a temporary folder), or the one
+// TAMER_BENCH_POSTGRES names.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -37,19 +38,21 @@ constexpr auto kRound = std::chrono::milliseconds(1000);
 struct Rates {
     // Writes per second; negative when one failed.
     double writes = 0;
-    // This process's CPU time (user and system) per write, in microseconds.
+    // This process's CPU time (user and system) per write, in microseconds, and the part of it spent in the
+    // writing threads themselves (the service's clients; the direct writers).
     double cpuUs = 0;
+    double writersCpuUs = 0;
     // Times a thread of this process slept waiting (voluntary context switches) per write.
     double sleeps = 0;
 };
 
-// What this process has used so far: CPU seconds and voluntary context switches, of all its threads.
+// What this process (or the calling thread) has used so far: CPU seconds and voluntary context switches.
 struct Usage {
     double cpu = 0;
     double sleeps = 0;
-    static Usage Now() {
+    static Usage Now(int who = RUSAGE_SELF) {
         rusage r{};
-        getrusage(RUSAGE_SELF, &r);
+        getrusage(who, &r);
         const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
         return {seconds(r.ru_utime) + seconds(r.ru_stime), static_cast<double>(r.ru_nvcsw)};
     }
@@ -59,6 +62,7 @@ struct Usage {
 Rates Round(int writers, const std::function<bool(int)>& write) {
     std::atomic<int64_t> done{0};
     std::atomic<bool> failed{false};
+    std::atomic<int64_t> writersCpuNs{0};
     const auto end = Steady::now() + kRound;
     std::vector<std::thread> threads;
     const Usage before = Usage::Now();
@@ -72,14 +76,15 @@ Rates Round(int writers, const std::function<bool(int)>& write) {
                     failed = true;
                 }
             }
+            writersCpuNs += static_cast<int64_t>(Usage::Now(RUSAGE_THREAD).cpu * 1e9);
         });
     }
     for (auto& t : threads) t.join();
     const Usage after = Usage::Now();
-    if (failed || done.load() == 0) return {-1, 0, 0};
+    if (failed || done.load() == 0) return {-1, 0, 0, 0};
     const auto n = static_cast<double>(done.load());
     return {n / std::chrono::duration<double>(Steady::now() - start).count(), (after.cpu - before.cpu) * 1e6 / n,
-            (after.sleeps - before.sleeps) / n};
+            static_cast<double>(writersCpuNs.load()) * 1e-3 / n, (after.sleeps - before.sleeps) / n};
 }
 
 // Bare PostgreSQL: one row per transaction, a connection per writer, into a table laid out as the service's rows
@@ -273,6 +278,7 @@ void BM_PostgresRowWrites(benchmark::State& state) {
     state.counters["ratio"] = bareRate > 0 ? serviceRate / bareRate : 0;
     state.counters["over_direct"] = directRate > 0 ? serviceRate / directRate : 0;
     state.counters["service_cpu_us_per_write"] = median(serviceRates, &Rates::cpuUs);
+    state.counters["service_clients_cpu_us_per_write"] = median(serviceRates, &Rates::writersCpuUs);
     state.counters["direct_cpu_us_per_write"] = median(directRates, &Rates::cpuUs);
     state.counters["service_sleeps_per_write"] = median(serviceRates, &Rates::sleeps);
     state.counters["direct_sleeps_per_write"] = median(directRates, &Rates::sleeps);
