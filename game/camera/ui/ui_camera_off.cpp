@@ -167,6 +167,13 @@ void UICameraOff::OnApplicationPause(bool paused) {
     CheckServerTime();
 }
 
+void UICameraOff::OnApplicationQuit() {
+    Player* player = Player::localPlayer.get();
+    if (!player || !StageManager::Instance().IsDefaultMode()) return;
+    AutoSaveLevel = SaveTiming::None;
+    if (!LocalDatabase::LocalSave(*player)) engine::Log::Error("The character could not be saved as the game closed.");
+}
+
 void CameraUnlockButton::Awake() { handleTransform = GetComponent<engine::ui::RectTransform>(); }
 
 void CameraUnlockButton::InitializeUnlockButton() {

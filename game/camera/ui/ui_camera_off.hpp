@@ -120,6 +120,8 @@ public:
 
     void Update() override;
     void OnApplicationPause(bool paused) override;
+    // The window closed: what was played since the last automatic save is written, as the automatic save would.
+    void OnApplicationQuit() override;
 };
 
 }  // namespace game
