@@ -84,11 +84,6 @@ float ProgressRate(const ProgressMissionSlot& slot) {
 
 }  // namespace
 
-std::string UILeftMission::ShortLine(const std::string& line) {
-    if (engine::Utf16Length(line) <= NameMaxUnits) return line;
-    return engine::TruncateUtf16(line, NameMaxUnits - 1) + "..";
-}
-
 std::string UILeftMission::InfoLine(const Player& player, int32_t missionIndex) {
     if (missionIndex < 0 || static_cast<size_t>(missionIndex) >= player.progressMissions.size()) return {};
     const ProgressMissionSlot& slot = player.progressMissions[static_cast<size_t>(missionIndex)];
@@ -132,7 +127,7 @@ void UILeftMission::Refresh(Player& player) {
         const BaseMissionItemInfo* item = missions[static_cast<size_t>(info.missionIndex)].MissionItemInfo();
         const bool complete = info.progressRate >= 1;
         const std::string line = item ? (complete ? item->GetReportText() : item->GetDescription()) : "-";
-        if (row->txt_missionName) row->txt_missionName->SetText(ShortLine(line));
+        if (row->txt_missionName) row->txt_missionName->SetText(line);
         if (row->txt_missionInfo) row->txt_missionInfo->SetText(InfoLine(player, info.missionIndex));
         if (row->slider_progress) row->slider_progress->SetValue(std::min(info.progressRate, 1.0f));
         if (row->obj_complete) row->obj_complete->SetActive(complete);
@@ -188,7 +183,7 @@ void UILeftMission::VisitFields(engine::FieldVisitor& v) {
 
 namespace {
 
-constexpr float RowHeight = 80;
+constexpr float RowHeight = 88;
 
 UILeftMissionSlot* CreateRowTemplate(engine::Transform* parent, float width) {
     engine::GameObject* root = Controls::CreateUIObject("UILeftMissionSlot", parent);
@@ -198,28 +193,35 @@ UILeftMissionSlot* CreateRowTemplate(engine::Transform* parent, float width) {
     Controls::Place(tap->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     // Nearly opaque: names and bubbles of the field pass beneath the rows and must not read through their lines.
     if (auto* image = tap->gameObject()->GetComponent<engine::ui::Image>()) image->color = Color(0, 0, 0, 0.88f);
-    engine::ui::Text* name = PanelLayout::Label(root->transform(), "txt_missionName", "", 20);
-    Controls::Place(name->gameObject(), {0, 1}, {1, 1}, {0, 1}, {-76, 30}, {10, -4});
-    name->horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
+    // The objective reads whole: a long one takes a second line, and smaller letters when two lines are not enough.
+    engine::ui::Text* name =
+        PanelLayout::Label(root->transform(), "txt_missionName", "", 20, engine::ui::TextAnchor::MiddleLeft);
+    Controls::Place(name->gameObject(), {0, 1}, {1, 1}, {0, 1}, {-80, 44}, {10, -2});
+    name->horizontalOverflow = engine::ui::HorizontalWrapMode::Wrap;
+    name->resizeTextForBestFit = true;
+    name->resizeTextMinSize = 12;
+    name->resizeTextMaxSize = 20;
+    name->lineSpacing = 0.9f;
     row->txt_missionName = name;
     engine::ui::Text* where = PanelLayout::Label(root->transform(), "txt_missionInfo", "", 16,
                                                  engine::ui::TextAnchor::MiddleLeft, PanelLayout::SubText);
-    Controls::Place(where->gameObject(), {0, 1}, {1, 1}, {0, 1}, {-76, 22}, {10, -34});
+    Controls::Place(where->gameObject(), {0, 1}, {1, 1}, {0, 1}, {-80, 18}, {10, -46});
     // A long place name shrinks to fit beside the move button rather than wrap out of its line.
     where->resizeTextForBestFit = true;
     where->resizeTextMinSize = 11;
     where->resizeTextMaxSize = 16;
     row->txt_missionInfo = where;
     engine::ui::Slider* bar = PanelLayout::Bar(root->transform(), "slider_progress", PanelLayout::Accent);
-    Controls::Place(bar->gameObject(), {0, 0}, {1, 0}, {0, 0}, {-86, 12}, {10, 10});
+    Controls::Place(bar->gameObject(), {0, 0}, {1, 0}, {0, 0}, {-110, 10}, {10, 8});
     // The bar only shows progress: taps on it go to the row's button beneath.
     for (auto* image : bar->gameObject()->GetComponentsInChildren<engine::ui::Image>(true))
         image->raycastTarget = false;
     row->slider_progress = bar;
     engine::ui::Text* done =
-        PanelLayout::Label(root->transform(), "obj_complete", "✔", 22, engine::ui::TextAnchor::MiddleCenter,
+        PanelLayout::Label(root->transform(), "obj_complete", "✔", 18, engine::ui::TextAnchor::MiddleCenter,
                            Color::FromRGBA32(0x47, 0xC8, 0x3E));
-    Controls::Place(done->gameObject(), {1, 1}, {1, 1}, {1, 1}, {26, 30}, {-66, -4});
+    // At the bar's end, clear of the two lines above.
+    Controls::Place(done->gameObject(), {1, 0}, {1, 0}, {1, 0}, {24, 20}, {-70, 4});
     done->gameObject()->SetActive(false);
     row->obj_complete = done->gameObject();
     engine::ui::Button* move = PanelLayout::Button(

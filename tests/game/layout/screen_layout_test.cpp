@@ -551,6 +551,34 @@ protected:
         return false;
     }
 
+    // The mission tracker's rows as a player reads them: each objective whole (not shortened to a few letters and
+    // dots), and no two rows reading the same, as then neither tells which mission it is.
+    static std::vector<std::string> TrackerProblems() {
+        std::vector<std::string> out;
+        GameUIManager* ui = GameUIManager::Instance();
+        UILeftMission* tracker =
+            ui && HudScreens::Of(*ui).leftWindow ? HudScreens::Of(*ui).leftWindow->leftMission.get() : nullptr;
+        if (!tracker || !tracker->IsShow() || !tracker->content || !tracker->content->gameObject()->activeInHierarchy())
+            return out;
+        std::vector<std::string> rows;
+        for (int i = 0; i < tracker->content->childCount(); ++i) {
+            auto* row = tracker->content->GetChild(i)->gameObject()->GetComponent<UILeftMissionSlot>();
+            if (!row || !row->gameObject()->activeInHierarchy() || !row->txt_missionName) continue;
+            const std::string line = row->txt_missionName->visibleText();
+            const std::string what = "the tracker's row " + std::to_string(i + 1) + " \"" + line + "\"";
+            const bool dots = line.size() >= 2 && line.compare(line.size() - 2, 2, "..") == 0;
+            const bool ellipsis = line.size() >= 3 && line.compare(line.size() - 3, 3, "\u2026") == 0;
+            if (dots || ellipsis) out.push_back("cut (shortened): " + what);
+            if (row->txt_missionName->shownLineCount() < row->txt_missionName->lineCount())
+                out.push_back("cut (lines below its box): " + what);
+            const std::string reads = line + " | " + (row->txt_missionInfo ? row->txt_missionInfo->visibleText() : "");
+            if (std::find(rows.begin(), rows.end(), reads) != rows.end())
+                out.push_back("two rows of the tracker read the same: \"" + reads + "\"");
+            rows.push_back(reads);
+        }
+        return out;
+    }
+
     // Names and bubbles of the world lie under the controls and windows: where one of them lies under a text of the
     // screen, something opaque must hide it there, or the two read as one.
     static std::vector<std::string> WorldUnderScreenProblems(const std::vector<Drawn>& drawn) {
@@ -816,6 +844,7 @@ protected:
         for (std::string& p : WorldUnderScreenProblems(drawn)) out.push_back(std::move(p));
         for (std::string& p : NoticeProblems(drawn, window)) out.push_back(std::move(p));
         for (std::string& p : StandingPartsProblems(drawn)) out.push_back(std::move(p));
+        for (std::string& p : TrackerProblems()) out.push_back(std::move(p));
         // A switched session is checked for its words: where they lie is checked in each language's own run.
         if (Rules().onlyWords) out.clear();
         for (std::string& p : TextRuleProblems(texts)) out.push_back(std::move(p));
