@@ -507,8 +507,8 @@ void Store::Submit(std::function<void(db::Connection&)> work) {
         // The leader goes on committing what queued meanwhile for a while: a writer woken to lead would leave the
         // write connection idle until it runs, which on a busy machine takes longer than a commit.
         const auto leadUntil = std::chrono::steady_clock::now() + options_.leadFor;
-        // The writers to wake (two of the last batch's and the next leader), woken once the jobs lock is let go:
-        // a writer woken under it would only wait for the lock again.
+        // The writers to wake (the next leader first, as the write connection waits for it, then two of the last
+        // batch's), woken once the jobs lock is let go: a writer woken under it would only wait for the lock again.
         Waiter* wake[3] = {nullptr, nullptr, nullptr};
         for (;;) {
             Batch batch;
@@ -519,8 +519,8 @@ void Store::Submit(std::function<void(db::Connection&)> work) {
             lock.lock();
             Waiter* roots[2] = {nullptr, nullptr};
             Finish(batch, &job, roots);
-            wake[0] = roots[0];
-            wake[1] = roots[1];
+            wake[1] = roots[0];
+            wake[2] = roots[1];
             if (!queueFirst_) {
                 leaderActive_ = false;
                 busy_.store(false, std::memory_order_relaxed);
@@ -528,7 +528,7 @@ void Store::Submit(std::function<void(db::Connection&)> work) {
                 break;
             }
             if (!stopping_ && std::chrono::steady_clock::now() < leadUntil) continue;
-            wake[2] = queueFirst_->waiter;
+            wake[0] = queueFirst_->waiter;
             queueFirst_->state.store(Job::kLead, std::memory_order_release);
             break;
         }
