@@ -2,7 +2,7 @@
 // scripts/cluster starts each (PostgreSQL, Redis, the instances and HAProxy, in a temporary folder of its own);
 // the same number of signed-in clients insert rows as fast as each is answered, in rounds that take turns between
 // the two clusters. The ratio is three instances / one. Every part runs on cores of its own (scripts/cluster with
-// TAMER_PIN=1), one instance on the cores the first of three has, and the writers on the cores left; the pinning
+// TAMER_PIN=1), one instance on the core the first of three has, and the writers on the cores left; the pinning
 // is printed, and so is the CPU each part spent per write and the cores it kept busy, so that a part which holds
 // the others back shows (its cores all busy).
 
@@ -121,7 +121,9 @@ std::map<std::string, double> PartSeconds(const std::filesystem::path& state) {
         for (int child : ChildrenOf(postmaster)) spent["postgres"] += ProcessSeconds(child);
     }
     if (const int redis = PidIn(dataOf("redis") / "redis.pid")) spent["redis"] = ProcessSeconds(redis);
-    if (const int balancer = PidIn(state / "haproxy.pid")) spent["balancer"] = ProcessSeconds(balancer);
+    // The balancer may be a process on each of its cores, a line each.
+    std::ifstream balancers(state / "haproxy.pid");
+    for (int balancer = 0; balancers >> balancer;) spent["balancer"] += ProcessSeconds(balancer);
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     spent["writers"] = static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
