@@ -57,6 +57,9 @@ UIRankingPopup* UIRankingPopup::Create(engine::Transform* parent) {
     popup->RankingNameText = ui::TopLeftLabel(p, "RankingNameText", "", 30, {24, 10}, {500, 56});
     popup->RankingNameText->color = ui::kTitle;
     popup->dynamicScrollRect = ui::TopLeftScroll(p, "dynamicScrollRect", {20, 76}, {640, 860});
+    popup->EmptyRankText = ui::TopLeftLabel(p, "EmptyRankText", Term("UIConst_Party_Empty"), 24, {20, 440}, {640, 60});
+    popup->EmptyRankText->alignment = engine::ui::TextAnchor::MiddleCenter;
+    popup->EmptyRankText->gameObject()->SetActive(false);
     engine::GameObject* row = ui::RowTemplate(p, "RankingSlotPrefab", {640, 76});
     auto* slot = row->AddComponent<UIRankingSlot>();
     slot->SelectButton = row->AddComponent<engine::ui::Button>();

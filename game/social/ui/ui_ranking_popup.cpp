@@ -74,7 +74,7 @@ void UIRankingPopup::OpenRanking(const std::string& tableKey, const std::string&
     } else {
         Log::Debug("시간 제한 5분안됨");
     }
-    // An empty ranking still opens, with the tamer's own row, so the tap is answered.
+    // An empty ranking still opens, saying nobody is ranked yet, with the tamer's own row, so the tap is answered.
     if (CacheRankList.empty()) Log::Debug("랭킹정보가 없음");
     RefreshRankingList(gap);
     if (RankPanel) RankPanel->SetActive(true);
@@ -91,6 +91,7 @@ void UIRankingPopup::RefreshRankingList(int32_t gap) {
     } else {
         rankScroll.ChangeList(CacheRankList, 0, true);
     }
+    if (EmptyRankText) EmptyRankText->gameObject()->SetActive(CacheRankList.empty());
     if (UIRankingSlot* mine = MyRankingSlot.get()) {
         BackEndServerManager* m = BackEndServerManager::instance();
         mine->NickName = m ? m->MyNickName : std::string();

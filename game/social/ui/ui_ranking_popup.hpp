@@ -52,6 +52,8 @@ public:
     engine::Ref<UIRankingSlot> RankingSlotPrefab;
     engine::Ref<engine::GameObject> RankPanel;
     engine::Ref<engine::ui::ScrollRect> dynamicScrollRect;
+    // Said in the list's place while nobody is ranked yet.
+    engine::Ref<engine::ui::Text> EmptyRankText;
     std::vector<engine::Color> iconRankColor{engine::Color(1.0f, 0.84f, 0.0f, 1.0f),
                                              engine::Color(0.78f, 0.8f, 0.82f, 1.0f),
                                              engine::Color(0.8f, 0.5f, 0.2f, 1.0f)};

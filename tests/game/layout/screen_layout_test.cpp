@@ -1678,6 +1678,13 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                            nullptr,
                            {0.05, 0.3, 1.0}});
     }
+    screens.push_back({"the PvP ranking before anyone is ranked",
+                       [] {
+                           if (!UIRankingPopup::instance()) return false;
+                           UIRankingPopup::instance()->OpenPVPRanking();
+                           return UIRankingPopup::instance()->CacheRankList.empty();
+                       },
+                       [] { return Of(UIRankingPopup::instance().get()); }});
     CheckScreens(screens);
 }
 

@@ -75,6 +75,17 @@ TEST_F(RankingAndPostTest, ARankingNobodyHasAScoreInYetStillOpens) {
     EXPECT_TRUE(alpha.ranking->CacheRankList.empty());
     EXPECT_TRUE(Shown(alpha.ranking->RankPanel)) << "the tap is answered by the ranking, empty";
     EXPECT_EQ(alpha.ranking->MyRankingSlot->RankText->text(), "-");
+    ASSERT_TRUE(alpha.ranking->EmptyRankText);
+    EXPECT_TRUE(alpha.ranking->EmptyRankText->gameObject()->activeInHierarchy())
+        << "the list says nobody is ranked yet";
+    EXPECT_EQ(alpha.ranking->EmptyRankText->text(), GameUtil::GetLocalizedText("UIConst_Party_Empty"));
+
+    // Once somebody has a score, the list shows it in place of the words.
+    alpha.ranking->CloseRanking();
+    ServerTableUtil::UpdateRankingScore("account_overall_ranking", 5000, false);
+    alpha.ranking->OpenStageRanking();
+    ASSERT_EQ(alpha.ranking->CacheRankList.size(), 1u);
+    EXPECT_FALSE(alpha.ranking->EmptyRankText->gameObject()->activeInHierarchy());
 }
 
 TEST_F(RankingAndPostTest, RankingsAreNotShownWhileTheyAreSettled) {
