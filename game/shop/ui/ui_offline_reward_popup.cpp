@@ -86,8 +86,9 @@ UIOfflineRewardPopup* UIOfflineRewardPopup::Create(engine::Transform* parent) {
         shop_ui::Box(f, "originalSlot", {0.5f, 0.5f}, {540, 80}, {0, 0}, shop_ui::kSlotColor);
     auto* slot = slotObject->AddComponent<UIDungeonResultPopupSlot>();
     slot->img_icon = widgets::Icon(slotObject->transform(), "img_icon", {0, 0.5f}, {64, 64}, {10, 0});
-    slot->txt_name = shop_ui::Label(slotObject->transform(), "txt_name", "", 24, {0, 0.5f}, {300, 60}, {90, 0});
-    slot->txt_amount = shop_ui::Label(slotObject->transform(), "txt_amount", "", 24, {1, 0.5f}, {140, 60}, {-10, 0});
+    // One label for name and amount: the experience row is handed no amount, and reads as the gain alone rather than
+    // as "x 0"; the stones read with their count after their name.
+    slot->txt_name = shop_ui::Label(slotObject->transform(), "txt_name", "", 24, {0, 0.5f}, {430, 60}, {90, 0});
     slotObject->SetActive(false);
     popup->originalSlot = slotObject;
     popup->obj_empty = shop_ui::Label(f, "obj_empty", GameUtil::GetLocalizedText("UIConst_OfflineReward_Empty"), 24,

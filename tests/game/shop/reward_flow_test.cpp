@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "engine/text/format.hpp"
+#include "engine/text/localization.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/text.hpp"
 #include "game/backend/server_table_util.hpp"
+#include "game/data/content_info.hpp"
 #include "game/data/game_util.hpp"
+#include "game/data/scriptable_contents.hpp"
 #include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
 #include "game/panel/ui/character_panel.hpp"
 #include "game/save/local_database.hpp"
@@ -221,13 +224,36 @@ TEST_F(RewardFlowTest, TheOfflineRewardShowsTheTimeAwayAndWhatItGave) {
     auto* first = popup->content->GetChild(0)->gameObject()->GetComponent<UIDungeonResultPopupSlot>();
     auto* second = popup->content->GetChild(1)->gameObject()->GetComponent<UIDungeonResultPopupSlot>();
     EXPECT_EQ(first->txt_name->text(), GameUtil::GetLocalizedText("UIConst_OfflineReward_13"));
-    EXPECT_EQ(second->txt_amount->text(), "x 12");
+    const ContentInfo* stone = ScriptableContents::GetContentInfo(ScriptableContents::EnchantStoneIndex);
+    ASSERT_NE(stone, nullptr);
+    EXPECT_EQ(second->txt_name->text(), stone->GetName() + " x 12");
     ASSERT_TRUE(TapIn(popup, "panel/frame/btn_close"));
     EXPECT_FALSE(popup->IsShow());
     // Nothing gained shows the empty view.
     popup->Open(0, 0, 0);
     EXPECT_TRUE(On(popup->obj_empty));
     EXPECT_FALSE(On(popup->obj_reward));
+}
+
+TEST_F(RewardFlowTest, TheOfflineRewardsExperienceRowShowsNoAmountOfNoneWhileTheTamerRisesLevelsFromIt) {
+    player->level = 1;
+    player->experience = 0;
+    player->LastUptMin = GameUtil::GetMinutesSince2021() - 480;
+    player->TryGetOfflineReward();
+    EXPECT_GT(player->level, 2) << "eight hours away at level 1 give 1440 experience";
+    UIOfflineRewardPopup* popup = ShopScreens::Get().offlineRewardPopup.get();
+    ASSERT_TRUE(popup->IsShow());
+    ASSERT_EQ(popup->content->childCount(), 2);
+    for (const char* language : {"ko", "en"}) {
+        ASSERT_TRUE(engine::Localization::SetLanguage(language, false));
+        popup->Open(480, 1440, 48);
+        auto* row = popup->content->GetChild(0)->gameObject()->GetComponent<UIDungeonResultPopupSlot>();
+        for (engine::ui::Text* text : row->gameObject()->GetComponentsInChildren<engine::ui::Text>(false)) {
+            EXPECT_EQ(text->text().find("x 0"), std::string::npos) << language << ": " << text->text();
+        }
+        EXPECT_EQ(row->txt_name->text(), GameUtil::GetLocalizedText("UIConst_OfflineReward_13"));
+    }
+    engine::Localization::SetLanguage("ko", false);
 }
 
 // A kill right after the grant: the character on disk holds the grant and its stamp together, and the next start
