@@ -30,8 +30,8 @@ constexpr int kLightSegments = 40;
 RenderSystem::RenderSystem(RenderBackend& backend, std::unique_ptr<Font> font)
     : backend_(backend), font_(std::move(font)) {
     if (!font_) font_ = CreateDefaultFont(backend_.isHeadless());
-    layers_ = {{"Background", true}, {"Default", true}, {"Character", true}, {"Effect", true}, {"WorldUI", false},
-               {"Overlay", false}};
+    layers_ = {{"Background", true}, {"Default", true},  {"Character", true},
+               {"Effect", true},     {"WorldUI", false}, {"Overlay", false}};
 }
 
 RenderSystem::~RenderSystem() {
@@ -174,7 +174,7 @@ void RenderSystem::CollectVisible(const Camera& camera, const Rect& view, std::v
     keyed.clear();
     for (Renderer* r : renderers_) {
         ++stats_.renderersConsidered;
-        if (!r->isActiveAndEnabled()) continue;
+        if (!r->isActiveAndEnabled() || r->hidden) continue;
         if ((camera.cullingMask & (1u << (r->gameObject()->layer & 31))) == 0) continue;
         Rect bounds;
         if (r->GetBounds(bounds)) {

@@ -37,6 +37,9 @@ class Renderer : public Component {
 public:
     std::string sortingLayerName = "Default";
     int32_t sortingOrder = 0;
+    // Left out of the drawing while set, with everything else of it kept (a world label with no room to read whole
+    // waits there until it has); not stored.
+    bool hidden = false;
 
     // World bounds for culling; false means "always draw".
     virtual bool GetBounds(Rect& bounds) const = 0;

@@ -273,27 +273,70 @@ struct Label {
     float rise = 0;
 };
 
-// How far from its place over its actor's head the label goes: up just clear of the labels in its way; under the
-// actor's feet (clear of the labels there, a negative rise) where the place over the head would not read whole, or
-// lies higher up than over one label of its size while the place under the feet is nearer.
-float Needed(const Label& label, const engine::Rect& rest, float current, const NameView& view,
-             const PlacedLabels& placed) {
-    // A label under its actor's feet goes back over the head only with half its height to spare, so that an actor
-    // or a view moving by a little does not send it from one side to the other and back.
-    const float spare = current < 0 ? rest.height * 0.5f : 0;
-    const float up = ClearHeight(rest, placed) - rest.y;
-    engine::Rect over = rest;
-    over.y += up;
-    const bool overShows = view.Shows(engine::Rect(over.x, over.y - spare, over.width, over.height + 2 * spare));
-    if (overShows && up + spare <= rest.height + 2 * NameLabelLayout::Gap) return up;
+// Where a label goes: how far from its place over its actor's head (negative: under the feet), or out of sight.
+struct Placing {
+    float rise = 0;
+    bool hidden = false;
+};
+
+// Grown by the given height above and below.
+engine::Rect Taller(const engine::Rect& r, float by) { return engine::Rect(r.x, r.y - by, r.width, r.height + 2 * by); }
+
+// Where the label goes: up just clear of the labels in its way (`over` holds it with its mark); under the actor's
+// feet (`rest` without the mark, clear of the labels there) where the place over the head would not read whole, or
+// lies higher up than over one label of its size while the place under the feet is nearer; out of sight where
+// neither place reads whole.
+Placing Needed(const Label& label, const engine::Rect& over, const engine::Rect& rest, float current, bool hidden,
+               const NameView& view, const PlacedLabels& placed) {
+    // A label under its actor's feet goes back over the head, and a hidden one shows again, only with half its height
+    // to spare, so that an actor or a view moving by a little does not send it from one side to the other and back.
+    const float spare = rest.height * 0.5f;
+    const float overSpare = current < 0 || hidden ? spare : 0;
+    const float up = ClearHeight(over, placed) - over.y;
+    engine::Rect high = over;
+    high.y += up;
+    const bool overShows = view.Shows(Taller(high, overSpare));
+    if (overShows && up + overSpare <= over.height + 2 * NameLabelLayout::Gap) return {up, false};
     engine::Rect under = rest;
     under.y = label.owner->transform()->position().y - NameLabelLayout::Gap - rest.height;
     under.y = ClearHeight(under, placed, false);
     const float down = under.y - rest.y;
     const float underGap = label.owner->transform()->position().y - under.yMax();
-    if (!view.Shows(under)) return up;
-    if (!overShows || underGap < up + spare) return down;
-    return up;
+    if (!view.Shows(Taller(under, hidden ? spare : 0))) {
+        if (overShows) return {up, false};
+        return {current, true};
+    }
+    if (!overShows || underGap < up + overSpare) return {down, false};
+    return {up, false};
+}
+
+// Moves a mark's drawn rectangle to the given one.
+void PlaceMark(engine::SpriteRenderer& mark, const engine::Rect& to) {
+    engine::Rect now;
+    if (!SpriteRect(&mark, now)) return;
+    engine::Transform* t = mark.transform();
+    t->SetPosition(t->position() + engine::Vector3(to.x - now.x, to.y - now.y, 0));
+}
+
+// Where an NPC's mark goes when its name has left the place over the head: over the head still, where that place
+// reads whole and holds no other label; else beside the name under the feet; else nowhere (false).
+bool MarkAway(engine::Rect mark, const engine::Rect* under, const NameView& view, const PlacedLabels& placed,
+              engine::Rect& out) {
+    const float up = ClearHeight(mark, placed) - mark.y;
+    engine::Rect high = mark;
+    high.y += up;
+    if (up <= mark.height + 2 * NameLabelLayout::Gap && view.Shows(high) && view.IntoView(high) == 0) {
+        out = high;
+        return true;
+    }
+    if (!under) return false;
+    for (const float x : {under->xMax() + NameLabelLayout::Gap, under->xMin() - NameLabelLayout::Gap - mark.width}) {
+        engine::Rect beside(x, under->y + (under->height - mark.height) * 0.5f, mark.width, mark.height);
+        if (placed.OverlapsAny(beside) || !view.Shows(beside) || view.IntoView(beside) != 0) continue;
+        out = beside;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -341,29 +384,53 @@ void NameLabelLayout::Arrange(const std::vector<Entity*>& actors, double dt) {
         }
         if (!any) continue;
         // A mark over the head stands just above the name, and rises with it.
-        const float nameTop = rest.yMax();
         engine::Rect mark;
-        if (label.mark && SpriteRect(label.mark, mark)) {
-            mark.y = nameTop + Gap;
-            rest = Union(rest, mark);
-        } else {
-            label.mark = nullptr;
-        }
+        if (!label.mark || !SpriteRect(label.mark, mark)) label.mark = nullptr;
         // A name that the view's side would cut (an actor past the field's edge) moves in to show whole.
-        const float aside = label.name ? view.IntoView(rest) : 0;
-        rest.x += aside;
-        const float needed = Needed(label, rest, current, view, placed);
-        label.rise = NextRise(rest, needed, current, placed, dt);
-        if (label.name) label.name->displayOffset = engine::Vector2(aside, label.rise);
-        if (label.bar) RaiseBar(*label.bar, label.rise);
+        float aside = 0;
         if (label.mark) {
-            engine::Rect now;
-            SpriteRect(label.mark, now);
-            engine::Transform* t = label.mark->transform();
-            t->SetPosition(t->position() + engine::Vector3(0, mark.y + label.rise - now.y, 0));
+            mark.x = rest.x + (rest.width - mark.width) * 0.5f;
+            mark.y = rest.yMax() + Gap;
+            aside = label.name ? view.IntoView(Union(rest, mark)) : 0;
+            mark.x += aside;
+        } else if (label.name) {
+            aside = view.IntoView(rest);
         }
-        rest.y += label.rise;
-        placed.Add(rest);
+        rest.x += aside;
+        const engine::Rect over = label.mark ? Union(rest, mark) : rest;
+        const bool wasHidden = label.name && label.name->hidden;
+        const Placing placing = Needed(label, over, rest, current, wasHidden, view, placed);
+        // Only a name waits out of sight; a bar alone stays where it is drawn.
+        const bool hide = placing.hidden && label.name;
+        label.rise = hide ? 0 : NextRise(placing.rise < 0 ? rest : over, placing.rise, current, placed, dt);
+        if (label.name) {
+            label.name->hidden = hide;
+            if (!hide) label.name->displayOffset = engine::Vector2(aside, label.rise);
+        }
+        if (label.bar) RaiseBar(*label.bar, label.rise);
+        engine::Rect drawn = rest;
+        drawn.y += label.rise;
+        if (hide) {
+            // Its bar, if any, still shows at its place.
+            if (label.bar && BarRect(label.bar, bar)) placed.Add(bar);
+        } else if (label.rise >= 0) {
+            placed.Add(label.mark ? Union(drawn, engine::Rect(mark.x, mark.y + label.rise, mark.width, mark.height))
+                                  : drawn);
+        } else {
+            placed.Add(drawn);
+        }
+        if (!label.mark) continue;
+        // Under the feet or out of sight, the name leaves its mark to find room of its own, apart from the name.
+        engine::Rect markAt(mark.x, mark.y + label.rise, mark.width, mark.height);
+        bool markShows = true;
+        if (hide || label.rise < 0) {
+            markAt.y = rest.y;
+            markShows = MarkAway(markAt, hide ? nullptr : &drawn, view, placed, markAt);
+        }
+        label.mark->hidden = !markShows;
+        if (!markShows) continue;
+        PlaceMark(*label.mark, markAt);
+        if (hide || label.rise < 0) placed.Add(markAt);
     }
     // Bubbles go over the names, each from where its actor's risen name puts it.
     for (Label& label : labels) {

@@ -177,3 +177,14 @@ TEST(SpriteDrawing, SlicedSpriteKeepsItsBordersAndStretchesTheMiddle) {
     EXPECT_NEAR(height, 2 * 30.0f, 1e-3f);
     EXPECT_NEAR(calls[1].dest.width, 8 * 30.0f / 32.0f, 1e-3f);  // corner keeps 8 texels
 }
+
+TEST(SpriteSorting, AHiddenRendererIsLeftOutUntilShownAgainAndKeepsItsPlace) {
+    SortFixture f;
+    f.AddCamera(5);
+    SpriteRenderer* label = f.Add("label", {0, 1, 0});
+    f.Add("ground", {0, 0, 0}, "Background");
+    label->hidden = true;
+    EXPECT_EQ(f.Drawn(), (std::vector<std::string>{"ground"}));
+    label->hidden = false;
+    EXPECT_EQ(f.Drawn(), (std::vector<std::string>{"ground", "label"}));
+}

@@ -80,7 +80,7 @@ protected:
     std::vector<std::pair<std::string, engine::Rect>> Drawn() {
         std::vector<std::pair<std::string, engine::Rect>> out;
         for (game::Entity* e : actors) {
-            if (e->nameOverlay && e->nameOverlay->isActiveAndEnabled())
+            if (e->nameOverlay && e->nameOverlay->isActiveAndEnabled() && !e->nameOverlay->hidden)
                 out.push_back({e->gameObject()->name + " name", e->nameOverlay->WorldRect()});
             if (auto* bar = e->UIHealthBar.get(); bar && bar->isActiveAndEnabled()) {
                 const engine::Vector3 p = bar->transform()->position();
@@ -119,6 +119,8 @@ protected:
         markSprite.rect = engine::Rect(0, 0, 50, 50);
         sprite->sprite = &markSprite;
         npc->obj_emoji = go;
+        // The NPC's template gives its own mark field the same object.
+        if (auto* n = dynamic_cast<game::Npc*>(npc)) n->obj_emoji = go;
     }
 
     // The main camera, showing 8 by 8 units around a point.
@@ -136,6 +138,22 @@ protected:
     void MoveView(engine::Vector2 to) {
         cameraObject->transform()->SetPosition({to.x, to.y, -10});
         view = cameraObject->GetComponent<engine::Camera>()->worldViewRect();
+    }
+
+    // Controls over the given parts of the world, as the play screen gives them: shares of the view.
+    void Cover(std::vector<engine::Rect> parts) {
+        NameLabelLayout::coveredParts = [this, parts] {
+            std::vector<engine::Rect> shares;
+            for (const engine::Rect& c : parts)
+                shares.emplace_back((c.x - view.x) / view.width, (c.y - view.y) / view.height, c.width / view.width,
+                                    c.height / view.height);
+            return shares;
+        };
+    }
+
+    engine::Rect MarkRect(game::Entity* npc) const {
+        const engine::Vector3 p = npc->obj_emoji->transform()->position();
+        return engine::Rect(p.x - 0.25f, p.y - 0.25f, 0.5f, 0.5f);
     }
 
     void TearDown() override {
@@ -353,6 +371,123 @@ TEST_F(NameLabelLayoutTest, ANamePutUnderItsActorAtTheViewsTopStaysThereWhileThe
     MoveView({0, top - 4.0f + 1.0f});
     Arrange();
     EXPECT_FLOAT_EQ(Rise(slime), 0);
+}
+
+TEST_F(NameLabelLayoutTest, ANameWithNoPlaceThatReadsWholeWaitsOutOfSightAndComesBackWithRoomToSpare) {
+    MakeLocalPlayer({0, 3}, "Tamer");
+    LookAt({0, 0});
+    auto* slime = MakeActor<game::Summon>({0, -2}, "Slime");
+    engine::TextRenderer* name = GiveName(slime, "슬라임", 1.2f);
+    // A see-through strip across the lower half of the view, over the places both over the head and under the feet.
+    const engine::Rect strip(view.xMin(), -3.5f, view.width, 3.5f);
+    Cover({strip});
+    const float height = name->WorldRect().height;
+
+    struct Step {
+        float y;
+        bool hidden;
+        const char* where;
+    };
+    const Step walk[] = {
+        {-2.0f, true, "in the middle of the strip"},
+        {view.yMin() + 0.2f, true, "at the view's bottom, under the strip"},
+        // Over its head the name would just clear the strip, but with no room to spare it stays away.
+        {-1.2f + height * 0.2f, true, "just under the strip's top"},
+        {-1.2f + height * 0.8f, false, "clear of the strip with room to spare"},
+        // Shown, it keeps its place over the head down to where it just reads whole.
+        {-1.2f + height * 0.2f, false, "back just under the strip's top"},
+        {-2.0f, true, "back in the strip"},
+    };
+    for (const Step& step : walk) {
+        slime->transform()->SetPosition({0, step.y, 0});
+        for (int frame = 0; frame < 3; ++frame) Arrange();
+        EXPECT_EQ(name->hidden, step.hidden) << step.where;
+        // Its words and look are kept for when it shows again.
+        EXPECT_EQ(name->text, "슬라임") << step.where;
+        EXPECT_TRUE(name->isActiveAndEnabled()) << step.where;
+        if (!name->hidden) {
+            EXPECT_FALSE(name->WorldRect().Overlaps(strip)) << step.where;
+            EXPECT_GE(name->WorldRect().yMin(), slime->transform()->position().y) << step.where;
+        }
+    }
+}
+
+TEST_F(NameLabelLayoutTest, AnNpcsMarkStaysApartFromItsNameAndFromEveryControlWhereverTheNameGoes) {
+    MakeLocalPlayer({0, -3}, "Tamer");
+    LookAt({0, 0});
+    auto* lina = MakeActor<game::Npc>({0, 0}, "Lina");
+    GiveName(lina, "안내원 리나");
+    GiveMark(lina);
+    auto* bar = MakeActor<game::Npc>({-3.0f, -1.5f}, "Stall");
+
+    auto expectMarkClear = [&](const std::string& when) {
+        ExpectApart(when);
+        engine::SpriteRenderer* mark = lina->obj_emoji->GetComponent<engine::SpriteRenderer>();
+        if (mark->hidden) return;
+        const engine::Rect at = MarkRect(lina);
+        for (const auto& [what, drawn] : Drawn())
+            EXPECT_FALSE(at.Overlaps(drawn)) << when << ": the mark over " << what;
+        EXPECT_GE(at.yMin(), view.yMin()) << when;
+        EXPECT_LE(at.yMax(), view.yMax()) << when;
+        if (!NameLabelLayout::coveredParts) return;
+        for (const engine::Rect& share : NameLabelLayout::coveredParts()) {
+            const engine::Rect control(view.x + share.x * view.width, view.y + share.y * view.height,
+                                       share.width * view.width, share.height * view.height);
+            EXPECT_FALSE(at.Overlaps(control)) << when;
+        }
+    };
+
+    // In the open the mark stands just over the name.
+    for (int frame = 0; frame < 3; ++frame) Arrange();
+    expectMarkClear("in the open");
+    const engine::Rect name = lina->nameOverlay->WorldRect();
+    EXPECT_FLOAT_EQ(Rise(lina), 0);
+    EXPECT_GE(MarkRect(lina).yMin(), name.yMax());
+    EXPECT_LT(MarkRect(lina).yMin(), name.yMax() + 0.2f);
+
+    // At the view's top the name goes under the feet, and the mark, with no room over the head, beside it.
+    lina->transform()->SetPosition({0, view.yMax() - 0.5f, 0});
+    for (int frame = 0; frame < 3; ++frame) Arrange();
+    expectMarkClear("at the view's top");
+    ASSERT_LT(Rise(lina), 0);
+    const engine::Rect under = lina->nameOverlay->WorldRect();
+    EXPECT_FALSE(lina->obj_emoji->GetComponent<engine::SpriteRenderer>()->hidden);
+    EXPECT_LT(MarkRect(lina).yMax(), lina->transform()->position().y);
+    EXPECT_GT(MarkRect(lina).yMax(), under.yMin());
+
+    // A control over the name's place over the head but not the mark's keeps the mark over the head.
+    lina->transform()->SetPosition({0, 0, 0});
+    const engine::Rect side(-2.0f, 1.2f, 1.2f, 1.0f);
+    Cover({side});
+    for (int frame = 0; frame < 3; ++frame) Arrange();
+    expectMarkClear("beside a control");
+    ASSERT_LT(Rise(lina), 0);
+    EXPECT_GT(MarkRect(lina).yMin(), lina->transform()->position().y);
+
+    // Another NPC's name standing where the mark would go beside the name: the mark finds the other side, or waits.
+    GiveName(bar, "상인");
+    bar->transform()->SetPosition({0.0f, view.yMax() - 0.5f - 1.6f - 0.7f, 0});
+    lina->transform()->SetPosition({0, view.yMax() - 0.5f, 0});
+    Cover({});
+    for (int frame = 0; frame < 3; ++frame) Arrange();
+    expectMarkClear("beside another name");
+
+    // In a control strip, name and mark both wait out of sight.
+    lina->transform()->SetPosition({0, -2.0f, 0});
+    Cover({engine::Rect(view.xMin(), -3.5f, view.width, 3.5f)});
+    for (int frame = 0; frame < 3; ++frame) Arrange();
+    expectMarkClear("in a strip");
+    EXPECT_TRUE(lina->nameOverlay->hidden);
+    EXPECT_TRUE(lina->obj_emoji->GetComponent<engine::SpriteRenderer>()->hidden);
+
+    // Back in the open both show again, the mark over the name.
+    lina->transform()->SetPosition({2.0f, 1.0f, 0});
+    Cover({});
+    for (int frame = 0; frame < 3; ++frame) Arrange();
+    expectMarkClear("back in the open");
+    EXPECT_FALSE(lina->nameOverlay->hidden);
+    EXPECT_FALSE(lina->obj_emoji->GetComponent<engine::SpriteRenderer>()->hidden);
+    EXPECT_GE(MarkRect(lina).yMin(), lina->nameOverlay->WorldRect().yMax());
 }
 
 }  // namespace

@@ -290,7 +290,7 @@ std::vector<WorldLabel> WorldLabelsNow() {
     const Box screen{0, 0, static_cast<float>(kPhoneWidth), static_cast<float>(kPhoneHeight)};
     for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
         for (engine::TextRenderer* text : root->GetComponentsInChildren<engine::TextRenderer>(false)) {
-            if (!text->isActiveAndEnabled() || text->text.empty() || text->color.a < 0.3f) continue;
+            if (!text->isActiveAndEnabled() || text->hidden || text->text.empty() || text->color.a < 0.3f) continue;
             const Box box = WorldToScreen(*camera, text->WorldRect());
             if (Intersect(box, screen).empty()) continue;
             const auto* bubble = text->gameObject()->GetComponentInParent<SpeechBubbleController>();
@@ -318,7 +318,7 @@ std::vector<WorldLabel> WorldLabelsNow() {
             for (engine::GameObject* mark : {npc->obj_emoji.get(), npc->obj_jobIcon.get()}) {
                 auto* sprite =
                     mark && mark->activeInHierarchy() ? mark->GetComponent<engine::SpriteRenderer>() : nullptr;
-                if (!sprite || !sprite->isActiveAndEnabled() || !sprite->sprite) continue;
+                if (!sprite || !sprite->isActiveAndEnabled() || sprite->hidden || !sprite->sprite) continue;
                 out.push_back({PathOf(mark->transform()) + " (mark)", WorldToScreen(*camera, SpriteBox(*sprite)), 0,
                                true, sprite});
             }
@@ -355,29 +355,43 @@ std::vector<std::string> WorldProblems() {
                 const engine::Vector3 foot = camera->WorldToScreenPoint(actor->transform()->position());
                 const Box box = WorldToScreen(*camera, name->WorldRect());
                 const std::string what = PathOf(name->transform()) + " \"" + name->text + "\"";
-                // An actor's name (a bubble's words go with their bubble) that runs off the screen's edge is cut; one
-                // that lies wholly past it while its actor stands on the screen leaves the actor nameless.
                 const bool footShown = foot.x >= 0 && foot.y >= 0 && foot.x <= kPhoneWidth && foot.y <= kPhoneHeight;
-                if ((footShown || !Intersect(box, screen).empty()) && !Contains(screen, box))
-                    out.push_back("in the world, a name cut by the screen's edge: " + what);
-                // A name partly under the play screen's controls (the bars, the tracker, the buttons) reads as cut or
-                // as drawn over them: where its actor stands clear of them and the place right under its feet is
-                // clear too, the name belongs there.
+                if (!name->hidden) {
+                    // An actor's name (a bubble's words go with their bubble) that runs off the screen's edge is
+                    // cut; one that lies wholly past it while its actor stands on the screen leaves the actor
+                    // nameless.
+                    if ((footShown || !Intersect(box, screen).empty()) && !Contains(screen, box))
+                        out.push_back("in the world, a name cut by the screen's edge: " + what);
+                    // A name partly under the play screen's controls (the bars, the tracker, the buttons, the
+                    // see-through chat strip) reads as cut or shows through them.
+                    if (underControls(box))
+                        out.push_back("in the world, a name drawn through the play screen's controls: " + what);
+                    continue;
+                }
+                // A name kept out of sight while its actor stands clear of the controls and the place right under
+                // its feet reads whole, with room to spare, leaves the actor nameless for nothing.
                 const Box body{foot.x - 8, foot.y, foot.x + 8, foot.y + 16};
-                // An NPC's mark stays just over its name there.
-                float height = box.height();
-                if (auto* npc = dynamic_cast<Npc*>(actor))
-                    for (engine::GameObject* mark : {npc->obj_emoji.get(), npc->obj_jobIcon.get()}) {
-                        auto* sprite =
-                            mark && mark->activeInHierarchy() ? mark->GetComponent<engine::SpriteRenderer>() : nullptr;
-                        if (sprite && sprite->isActiveAndEnabled() && sprite->sprite)
-                            height += WorldToScreen(*camera, SpriteBox(*sprite)).height() + 1;
-                    }
-                const Box under{box.x0, foot.y - 2 - height, box.x1, foot.y - 2};
-                if (footShown && underControls(box) && !underControls(body) && !underControls(under) &&
-                    Contains(screen, under))
-                    out.push_back("in the world, a name under the play screen's controls: " + what);
+                const float height = box.height();
+                const Box under{box.x0, foot.y - 2 - height * 1.5f, box.x1, foot.y - 2};
+                bool taken = false;
+                for (const WorldLabel& label : labels) {
+                    const Box both = Intersect(label.box, under);
+                    taken = taken || (both.width() > 1.0f && both.height() > 1.0f);
+                }
+                if (footShown && !taken && !underControls(body) && !underControls(under) && Contains(screen, under))
+                    out.push_back("in the world, a name hidden though the place under its actor's feet reads whole: " +
+                                  what);
             }
+            // The mark over an NPC's head shows through the controls just as a name does.
+            for (Npc* npc : root->GetComponentsInChildren<Npc>(false))
+                for (engine::GameObject* mark : {npc->obj_emoji.get(), npc->obj_jobIcon.get()}) {
+                    auto* sprite =
+                        mark && mark->activeInHierarchy() ? mark->GetComponent<engine::SpriteRenderer>() : nullptr;
+                    if (sprite && sprite->isActiveAndEnabled() && !sprite->hidden && sprite->sprite &&
+                        underControls(WorldToScreen(*camera, SpriteBox(*sprite))))
+                        out.push_back("in the world, a mark drawn through the play screen's controls: " +
+                                      PathOf(mark->transform()));
+                }
         }
     }
     for (const WorldLabel& label : labels)
@@ -914,6 +928,13 @@ protected:
     }
 
     static GameUIManager& UI() { return *GameUIManager::Instance(); }
+    // The mission tracker's first row, while the tracker shows one.
+    static engine::Transform* TrackerFirstRow() {
+        UILeftMission* tracker =
+            HudScreens::Of(UI()).leftWindow ? HudScreens::Of(UI()).leftWindow->leftMission.get() : nullptr;
+        if (!tracker || !tracker->IsShow() || tracker->content->childCount() == 0) return nullptr;
+        return tracker->content->GetChild(0);
+    }
     static engine::GameObject* Of(const engine::Component* c) { return c ? c->gameObject() : nullptr; }
 };
 
@@ -963,6 +984,24 @@ bool PutANameUnder(Player& player, engine::GameObject* thing) {
     const engine::Vector3 lift = npc->nameOverlay->transform()->position() - npc->transform()->position();
     npc->WarpPosition(engine::Vector2(world.x - lift.x, world.y - lift.y));
     return true;
+}
+
+// The tamer's first summon brought to stand on a control of the screen (beside: just past its right edge), as a
+// summon following the tamer walks under the chat strip or beside the tracker.
+bool PutASummonOn(Player& player, engine::GameObject* thing, bool beside = false) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera || !thing || !thing->activeInHierarchy()) return false;
+    auto* rect = thing->GetComponent<engine::ui::RectTransform>();
+    if (!rect) return false;
+    const auto corners = rect->GetWorldCorners();
+    const engine::Vector2 at = engine::ui::EventSystem::ScreenCenterOf(*rect);
+    const engine::Vector3 world = camera->ScreenToWorldPoint({beside ? corners[2].x + 6 : at.x, at.y, 0});
+    for (auto& summon : player.spawnSummons) {
+        if (!summon || !summon->nameOverlay) continue;
+        summon->WarpPosition(engine::Vector2(world.x, world.y));
+        return true;
+    }
+    return false;
 }
 
 class ScreenLayoutIn : public ScreenLayout {
@@ -1132,11 +1171,8 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        {0.2, 0.5, 0.8, 1.1, 1.4, 1.7, 2.0, 2.5}});
     screens.push_back({"an NPC's name under the mission tracker's first row",
                        [player] {
-                           UILeftMission* tracker = HudScreens::Of(UI()).leftWindow
-                                                        ? HudScreens::Of(UI()).leftWindow->leftMission.get()
-                                                        : nullptr;
-                           if (!tracker || !tracker->IsShow() || tracker->content->childCount() == 0) return false;
-                           return PutANameUnder(*player, tracker->content->GetChild(0)->gameObject());
+                           engine::Transform* row = TrackerFirstRow();
+                           return row && PutANameUnder(*player, row->gameObject());
                        },
                        nullptr,
                        {0.1}});
@@ -1678,6 +1714,25 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                            nullptr,
                            {0.05, 0.3, 1.0}});
     }
+    // A summon walks where no place by it reads whole: its name waits out of sight rather than show through.
+    screens.push_back({"a summon standing in the chat strip",
+                       [player] {
+                           UIChatting* chat = UIChatting::instance().get();
+                           if (!chat || !chat->simpleChatting || !chat->simpleChatting->trans_uiSimpleChat)
+                               return false;
+                           return PutASummonOn(*player, chat->simpleChatting->trans_uiSimpleChat->gameObject());
+                       },
+                       nullptr,
+                       {0.05, 0.3}});
+    screens.push_back({"a summon standing beside the tracker's Go",
+                       [player] {
+                           engine::Transform* first = TrackerFirstRow();
+                           auto* row = first ? first->GetComponent<UILeftMissionSlot>() : nullptr;
+                           if (!row || !row->btn_move) return false;
+                           return PutASummonOn(*player, row->btn_move->gameObject(), true);
+                       },
+                       nullptr,
+                       {0.05, 0.3}});
     screens.push_back({"the PvP ranking before anyone is ranked",
                        [] {
                            if (!UIRankingPopup::instance()) return false;
