@@ -340,10 +340,11 @@ std::vector<std::string> WorldProblems() {
         for (const engine::Rect& share : NameLabelLayout::coveredParts())
             controls.push_back({share.xMin() * kPhoneWidth, share.yMin() * kPhoneHeight, share.xMax() * kPhoneWidth,
                                 share.yMax() * kPhoneHeight});
-    auto underControls = [&](const Box& box) {
+    // Under a control by more than a rounding's worth; touching: by anything at all.
+    auto underControls = [&](const Box& box, float by = 2.0f) {
         for (const Box& part : controls) {
             const Box both = Intersect(part, box);
-            if (both.width() > 2.0f && both.height() > 2.0f) return true;
+            if (both.width() > by && both.height() > by) return true;
         }
         return false;
     };
@@ -378,7 +379,7 @@ std::vector<std::string> WorldProblems() {
                     const Box both = Intersect(label.box, under);
                     taken = taken || (both.width() > 1.0f && both.height() > 1.0f);
                 }
-                if (footShown && !taken && !underControls(body) && !underControls(under) && Contains(screen, under))
+                if (footShown && !taken && !underControls(body) && !underControls(under, 0) && Contains(screen, under))
                     out.push_back("in the world, a name hidden though the place under its actor's feet reads whole: " +
                                   what);
             }
