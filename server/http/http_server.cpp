@@ -11,6 +11,7 @@
 #include <boost/asio/strand.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/read_size.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/read.hpp>
@@ -143,16 +144,27 @@ private:
         WaitForRequest();
     }
 
-    // The request is read once the socket has some of it: waiting first and reading then costs no read that finds
-    // nothing, and no timer per request (the context's ticker closes a connection past its deadline).
+    // The request is read once the socket has some of it. A read (unlike a wait for readiness, which registers the
+    // socket with the reactor anew each time) waits on the registration made once for the connection, and after a
+    // read that emptied the socket it goes straight to waiting: a request costs no system call of its own before it
+    // arrives. No timer per request either: the context's ticker closes a connection past its deadline.
     void WaitForRequest() {
-        stream_.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
-            if (ec) return self->OnRead(self->Expired() ? beast::error::timeout : ec);
-            self->ReadNow();
-        });
+        const std::size_t room = beast::read_size(buffer_, kReadBytes);
+        if (room == 0) return ReadNow();  // the buffer is full: the parser tells what is wrong
+        stream_.socket().async_read_some(buffer_.prepare(room),
+                                         [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                             self->buffer_.commit(n);
+                                             // At the end of the stream the parser tells a whole request from a
+                                             // cut one (the socket answers the end again).
+                                             if (ec && ec != asio::error::eof) {
+                                                 return self->OnRead(self->Expired() ? beast::error::timeout : ec);
+                                             }
+                                             self->ReadNow();
+                                         });
     }
 
-    // Reads what the socket holds into the request; waits again while the request is not whole.
+    // Parses what was read, and reads on while the socket holds more of the request; waits again while it is not
+    // whole.
     void ReadNow() {
         beast::error_code ec;
         http::read(stream_.socket(), buffer_, *parser_, ec);
@@ -408,6 +420,8 @@ private:
     bool drain_ = false;
     static constexpr std::size_t kMaxDrainBytes = 8 * 1024 * 1024;
     static constexpr std::size_t kKeptReadBytes = 16 * 1024;
+    // The most one read takes from the socket.
+    static constexpr std::size_t kReadBytes = 64 * 1024;
     std::size_t drained_ = 0;
     // When the request being awaited is late (steady clock ticks), or none.
     static constexpr std::chrono::steady_clock::rep kNoDeadline =

@@ -253,6 +253,37 @@ TEST(ServiceFramework, RequestsInPiecesOrBackToBackAreAnsweredInOrder) {
     expectAnswer(2);
 }
 
+// What a client sends before it ends its side of the connection: whole requests (one larger than a single read
+// takes among them) are answered in order, a request cut short is refused, and the service then closes.
+TEST(ServiceFramework, RequestsBeforeTheClientsEndAreAnsweredAndACutOneIsRefused) {
+    BackendService backend;
+    const auto request = [](const std::string& body) {
+        return "POST " + protocol::PathOf(op::kServerTime) +
+               " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    const std::string large = R"({"pad":")" + std::string(200 * 1024, 'p') + R"("})";
+    const std::string whole = request("{}");
+    struct Case {
+        std::string sent;
+        std::vector<std::string> statuses;
+    };
+    const std::vector<Case> cases{
+        {"", {}},
+        {whole, {"200"}},
+        {request(large) + whole, {"200", "200"}},
+        {whole + whole.substr(0, whole.size() - 1), {"200", "400"}},
+        {whole.substr(0, 10), {"400"}},
+    };
+    for (const Case& c : cases) {
+        const std::string answer = backend.Raw(c.sent);
+        std::vector<std::string> statuses;
+        for (auto at = answer.find("HTTP/1.1 "); at != std::string::npos; at = answer.find("HTTP/1.1 ", at + 1)) {
+            statuses.push_back(answer.substr(at + 9, 3));
+        }
+        EXPECT_EQ(statuses, c.statuses) << c.sent.size() << " bytes sent; answered: " << answer.substr(0, 300);
+    }
+}
+
 TEST(ServiceFramework, UpgradeRequestsReachTheRegisteredHandler) {
     std::promise<std::string> seen;
     test_support::BackendServiceOptions options;
