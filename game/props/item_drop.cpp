@@ -177,33 +177,40 @@ void ItemDrop::StartPickupEffect() {
 void ItemDrop::Announce() {
     GameScreens* alarm = GameScreens::Installed();
     ItemDropData* d = dropData.get();
+    // The names are looked up when the pick-up list shows them: one that waits under a window follows a language
+    // switched meanwhile.
     if (auto* c = dynamic_cast<ContentDropData*>(d)) {
         if (alarm) alarm->PlayGetGoldSound();
         if (const auto* info = dynamic_cast<const ContentInfo*>(c->itemInfo); info && alarm)
-            alarm->PickupItem(PickupKind::Contents, info->intKey, info->GetName(), pickupSprites, c->amount);
+            alarm->PickupItem(
+                PickupKind::Contents, info->intKey, [info] { return info->GetName(); }, pickupSprites, c->amount);
     } else if (auto* e = dynamic_cast<EquipDropData*>(d)) {
         if (const auto* info = dynamic_cast<const WeaponInfo*>(e->itemInfo); info && alarm)
-            alarm->PickupItem(PickupKind::Weapon, info->intKey, info->GetName(), pickupSprites, e->amount);
-    } else if (auto* m = dynamic_cast<MonsterDropData*>(d)) {
-        if (m->monsterInfo && alarm)
-            alarm->PickupItem(PickupKind::Monster, m->monsterInfo->intKey, m->monsterInfo->GetName(), pickupSprites,
-                              m->amount);
-    } else if (auto* card = dynamic_cast<MonsterCardDropData*>(d)) {
-        if (card->monsterInfo && alarm)
             alarm->PickupItem(
-                PickupKind::MonsterCard, card->monsterInfo->intKey,
-                engine::Format(GameUtil::GetLocalizedText("Item_Name_MonsterCard"), card->monsterInfo->GetName()),
+                PickupKind::Weapon, info->intKey, [info] { return info->GetName(); }, pickupSprites, e->amount);
+    } else if (auto* m = dynamic_cast<MonsterDropData*>(d)) {
+        if (const MonsterInfo* info = m->monsterInfo; info && alarm)
+            alarm->PickupItem(
+                PickupKind::Monster, info->intKey, [info] { return info->GetName(); }, pickupSprites, m->amount);
+    } else if (auto* card = dynamic_cast<MonsterCardDropData*>(d)) {
+        if (const MonsterInfo* info = card->monsterInfo; info && alarm)
+            alarm->PickupItem(
+                PickupKind::MonsterCard, info->intKey,
+                [info] { return engine::Format(GameUtil::GetLocalizedText("Item_Name_MonsterCard"), info->GetName()); },
                 pickupSprites, card->amount);
     } else if (auto* portal = dynamic_cast<MonsterPortalDropData*>(d)) {
-        if (portal->customMonsterInfo && alarm)
-            alarm->PickupItem(PickupKind::MonsterCard, portal->customMonsterInfo->intKey,
-                              engine::Format(GameUtil::GetLocalizedText("UIConst_MonsterPortal_01"),
-                                             portal->customMonsterInfo->GetName()),
-                              pickupSprites, portal->amount);
+        if (const auto* info = portal->customMonsterInfo; info && alarm)
+            alarm->PickupItem(
+                PickupKind::MonsterCard, info->intKey,
+                [info] {
+                    return engine::Format(GameUtil::GetLocalizedText("UIConst_MonsterPortal_01"), info->GetName());
+                },
+                pickupSprites, portal->amount);
     } else if (auto* q = dynamic_cast<QuestItemDropData*>(d)) {
         if (alarm)
-            alarm->PickupItem(PickupKind::Quest, q->itemKey, GameUtil::GetLocalizedText(q->nameTerm), pickupSprites,
-                              q->amount);
+            alarm->PickupItem(
+                PickupKind::Quest, q->itemKey, [term = q->nameTerm] { return GameUtil::GetLocalizedText(term); },
+                pickupSprites, q->amount);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,13 @@ namespace game {
 // What kind of thing the player picked up, for the pick-up list's wording and merging.
 enum class PickupKind : int32_t { Contents = 0, Weapon = 1, Equip = 2, Monster = 3, MonsterCard = 4, Quest = 5 };
 
+// The name of what was picked up, written in the language shown when its row comes.
+using PickupName = std::function<std::string()>;
+
 struct PendingPickup {
     PickupKind kind = PickupKind::Contents;
     int32_t key = 0;
-    std::string name;
+    PickupName name;
     std::vector<const engine::Sprite*> sprites;
     double amount = 0;
 };

@@ -95,7 +95,7 @@ public:
     void AddLevelUpInfo(int32_t level, int32_t levelCount) override;
     void OpenGachaResult(const std::vector<Player::GachaResult>& results, EquipType type, int32_t gachaLevel,
                          int32_t gachaExp) override;
-    void PickupItem(PickupKind kind, int32_t key, const std::string& name,
+    void PickupItem(PickupKind kind, int32_t key, std::function<std::string()> name,
                     const std::vector<const engine::Sprite*>& sprites, double amount) override;
     void PlayGetGoldSound() override;
     const engine::Sprite* EquipDropIcon() const override { return equipDropIconSprite; }

@@ -196,10 +196,10 @@ void GameUIManager::OpenGachaResult(const std::vector<Player::GachaResult>& resu
         shop->OpenGachaResult(results, type, gachaLevel, gachaExp);
 }
 
-void GameUIManager::PickupItem(PickupKind kind, int32_t key, const std::string& name,
+void GameUIManager::PickupItem(PickupKind kind, int32_t key, std::function<std::string()> name,
                                const std::vector<const engine::Sprite*>& sprites, double amount) {
     if (auto* itemPickupAlarm = PropScreens::Of(*this).itemPickupAlarm.get())
-        itemPickupAlarm->PickupItem(kind, key, name, sprites, amount);
+        itemPickupAlarm->PickupItem(kind, key, std::move(name), sprites, amount);
 }
 
 void GameUIManager::PlayGetGoldSound() {

@@ -90,7 +90,7 @@ public:
     virtual void AddLevelUpInfo(int32_t level, int32_t levelCount) = 0;
     virtual void OpenGachaResult(const std::vector<Player::GachaResult>& results, EquipType type, int32_t gachaLevel,
                                  int32_t gachaExp) = 0;
-    virtual void PickupItem(PickupKind kind, int32_t key, const std::string& name,
+    virtual void PickupItem(PickupKind kind, int32_t key, std::function<std::string()> name,
                             const std::vector<const engine::Sprite*>& sprites, double amount) = 0;
     virtual void PlayGetGoldSound() = 0;
     virtual const engine::Sprite* EquipDropIcon() const = 0;

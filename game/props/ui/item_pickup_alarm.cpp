@@ -29,7 +29,7 @@ void ItemPickupAlarmSlot::Initialize(int32_t row, const PendingPickup& entry, st
     shownTime = 0;
     kind = entry.kind;
     key = entry.key;
-    name = entry.name;
+    name = entry.name ? entry.name() : std::string();
     onClosed = std::move(closed);
     sprites = entry.sprites;
     if (tween_startAlpha) tween_startAlpha->PlayForward();
@@ -88,14 +88,19 @@ void ItemPickupAlarmSlot::VisitFields(engine::FieldVisitor& v) {
     v.Field("maxShowTime", maxShowTime);
 }
 
-void ItemPickupAlarm::PickupItem(PickupKind kind, int32_t key, const std::string& name,
+void ItemPickupAlarm::PickupItem(PickupKind kind, int32_t key, PickupName name,
                                  const std::vector<const engine::Sprite*>& sprites, double amount) {
     for (PendingPickup& p : pendingPickups)
         if (p.kind == kind && p.key == key) {
             p.amount += amount;
             return;
         }
-    pendingPickups.push_back({kind, key, name, sprites, amount});
+    pendingPickups.push_back({kind, key, std::move(name), sprites, amount});
+}
+
+void ItemPickupAlarm::PickupItem(PickupKind kind, int32_t key, const std::string& name,
+                                 const std::vector<const engine::Sprite*>& sprites, double amount) {
+    PickupItem(kind, key, PickupName([name] { return name; }), sprites, amount);
 }
 
 void ItemPickupAlarm::Update() {

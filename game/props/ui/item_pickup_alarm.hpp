@@ -70,6 +70,10 @@ public:
     std::array<bool, slotCount> slotInUse{};
     std::deque<PendingPickup> pendingPickups;
 
+    // A pick-up waits while a window covers the list (the options among them): its name is written when its row
+    // comes, in the language of that moment.
+    void PickupItem(PickupKind kind, int32_t key, PickupName name, const std::vector<const engine::Sprite*>& sprites,
+                    double amount);
     void PickupItem(PickupKind kind, int32_t key, const std::string& name,
                     const std::vector<const engine::Sprite*>& sprites, double amount);
     void SetBottomUIPosition(bool bottomPanelOpen);

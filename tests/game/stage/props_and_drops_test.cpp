@@ -3,6 +3,7 @@
 #include "engine/core/time.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/text/localization.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -185,6 +186,40 @@ TEST_F(PropsAndDropsTest, RepeatedPickupsWaitingInTheQueueAddUp) {
     for (ItemPickupAlarmSlot* row : alarm->ShownSlots()) shown |= row->text == "Gold x " + NumberText::Format(10);
     EXPECT_TRUE(shown);
     EXPECT_EQ(alarm->ShownSlots().front()->rowIndex, 0);
+}
+
+// Gold picked up while the rows are taken (as under the options window where the language is switched) waits, and
+// its row comes in the language of that moment.
+TEST_F(PropsAndDropsTest, APickUpThatWaitsThroughALanguageSwitchShowsInTheNewLanguage) {
+    ASSERT_TRUE(engine::Localization::SetLanguage("ko", false));
+    auto gold = AddContent<ContentInfo>(1);
+    gold->itemName = "Gold";
+    ItemPickupAlarm* alarm = PropScreens::Of(*manager).itemPickupAlarm.get();
+    auto data = std::make_unique<ContentDropData>();
+    data->itemInfo = gold.get();
+    data->amount = 25;
+    player->SpawnItemDrop(std::move(data), PlayerAt() + engine::Vector2{3, 0});
+    // Just before the tamer takes it, every row is taken.
+    world->StepSeconds(1.5);
+    for (int i = 0; i < ItemPickupAlarm::slotCount; ++i)
+        alarm->PickupItem(PickupKind::Contents, 10 + i, "Item" + std::to_string(i), {}, 1);
+    world->Step(ItemPickupAlarm::slotCount + 1);
+    ASSERT_TRUE(alarm->pendingPickups.empty());
+    for (int look = 0; look < 20 && alarm->pendingPickups.empty(); ++look) world->StepSeconds(0.05);
+    ASSERT_EQ(alarm->pendingPickups.size(), 1u) << "the gold waits for a free row";
+    ASSERT_EQ(alarm->pendingPickups.front().key, 1);
+    ASSERT_TRUE(engine::Localization::SetLanguage("en", false));
+    bool shown = false;
+    for (int look = 0; look < 40 && !shown; ++look) {
+        world->StepSeconds(0.1);
+        for (ItemPickupAlarmSlot* row : alarm->ShownSlots())
+            if (row->key == 1) {
+                shown = true;
+                EXPECT_EQ(row->text, "Gold x " + NumberText::Format(25));
+            }
+    }
+    EXPECT_TRUE(shown) << "the gold's row never came";
+    engine::Localization::SetLanguage("ko", false);
 }
 
 TEST_F(PropsAndDropsTest, ARowSlidesAndFadesInAndOutAndItsPlaceIsFreeOnlyOnceItHasFaded) {
