@@ -6,8 +6,10 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/input/scripted_input_device.hpp"
+#include "engine/text/format.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/core/player/player.hpp"
+#include "game/data/game_util.hpp"
 #include "game/guide/ui/guide_screens.hpp"
 #include "game/guide/ui/ui_guide_manager.hpp"
 #include "game/missions/ui/mission_screens.hpp"
@@ -99,8 +101,9 @@ TEST_F(StartPopupsTest, AReturningPlayerMeetsThemOneAtATimeInTheirOrderAndTheGui
 }
 
 // A hand-in that lifts the tamer to the daily reward's level brings the mission banner, the level-up notice and the
-// daily reward at once: the banner shows first, the daily reward once it is gone, and neither the level-up notice nor
-// the message of what the daily reward gave covers the daily reward's window.
+// daily reward at once, with the message of the next mission accepted: the banner shows first, the daily reward once
+// it is gone, and neither the level-up notice nor a message (the accepted mission's, what the daily reward gave)
+// covers the daily reward's window.
 TEST_F(StartPopupsTest, TheDailyRewardALevelUpBringsWaitsForTheMissionBannerAndNoNoticeCoversIt) {
     StartService();
     Player* tamer = EnterPlay("Ten1");
@@ -111,6 +114,10 @@ TEST_F(StartPopupsTest, TheDailyRewardALevelUpBringsWaitsForTheMissionBannerAndN
     tamer->experience = 0;
     MissionScreens::Get().missionSuccessPopup->Open("mission");
     tamer->GainExperience(tamer->GetNeedExperience(), tamer->level, false);
+    // The hand-in accepts the next mission, and says so, in the same step.
+    UISystemMessage* messages = UISystemMessage::Instance();
+    ASSERT_TRUE(messages);
+    messages->CreateMessagePopup(engine::Format(GameUtil::GetLocalizedText("UIConst_AcceptMission"), "next"));
     ASSERT_EQ(tamer->level, UIDailyReward::RewardMinLevel);
     const UICommonRewardPopup& notice = *ShopScreens::Get().commonRewardPopup;
     ASSERT_TRUE(notice.isShowing) << "the level-up notice shows";
@@ -118,26 +125,30 @@ TEST_F(StartPopupsTest, TheDailyRewardALevelUpBringsWaitsForTheMissionBannerAndN
         ButtonNamed(ShopScreens::Get().dailyReward->panel, "btn_receive")->transform()->parent()->gameObject();
     // While the banner shows, the daily reward waits; it comes once the banner is gone, and the level-up notice that
     // may still show sits clear of its window.
-    bool together = false, covered = false;
+    bool together = false, covered = false, toastOver = false;
     ASSERT_TRUE(StepUntil(
         [&] {
             const bool banner = MissionScreens::Get().missionSuccessPopup->IsShow();
             const bool daily = ShopScreens::Get().dailyReward->IsShow();
             together = together || (banner && daily);
-            covered =
-                covered || (daily && notice.isShowing &&
-                            ScreenRect(notice.panel).Overlaps(ScreenRect(engine::Ref<engine::GameObject>(frame))));
+            const engine::Rect window = ScreenRect(engine::Ref<engine::GameObject>(frame));
+            covered = covered || (daily && notice.isShowing && ScreenRect(notice.panel).Overlaps(window));
+            for (const auto& popup : messages->activePopups()) {
+                if (!daily || !popup || !popup->gameObject()->activeInHierarchy()) continue;
+                engine::Transform* back = popup->transform()->Find("backing");
+                toastOver = toastOver ||
+                            (back && ScreenRect(engine::Ref<engine::GameObject>(back->gameObject())).Overlaps(window));
+            }
             return !banner && daily;
         },
         8))
         << "the daily reward never came";
     EXPECT_FALSE(together) << "the daily reward opened over the mission banner";
     EXPECT_FALSE(covered) << "the level-up notice covers the daily reward";
+    EXPECT_FALSE(toastOver) << "the message of the accepted mission covers the daily reward";
     StepUntil([&] { return !notice.isShowing; }, 3);
 
     ASSERT_TRUE(Tap(ButtonNamed(ShopScreens::Get().dailyReward->panel, "btn_receive")));
-    UISystemMessage* messages = UISystemMessage::Instance();
-    ASSERT_TRUE(messages);
     // From its first moment to its fade the message that tells what the day gave keeps off the window's frame.
     const engine::Rect window = ScreenRect(engine::Ref<engine::GameObject>(frame));
     bool told = false;
