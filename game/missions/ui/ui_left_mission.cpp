@@ -183,7 +183,7 @@ void UILeftMission::VisitFields(engine::FieldVisitor& v) {
 
 namespace {
 
-constexpr float RowHeight = 88;
+constexpr float RowHeight = 80;
 
 UILeftMissionSlot* CreateRowTemplate(engine::Transform* parent, float width) {
     engine::GameObject* root = Controls::CreateUIObject("UILeftMissionSlot", parent);
@@ -196,7 +196,7 @@ UILeftMissionSlot* CreateRowTemplate(engine::Transform* parent, float width) {
     // The objective reads whole: a long one takes a second line, and smaller letters when two lines are not enough.
     engine::ui::Text* name =
         PanelLayout::Label(root->transform(), "txt_missionName", "", 20, engine::ui::TextAnchor::MiddleLeft);
-    Controls::Place(name->gameObject(), {0, 1}, {1, 1}, {0, 1}, {-80, 44}, {10, -2});
+    Controls::Place(name->gameObject(), {0, 1}, {1, 1}, {0, 1}, {-80, 42}, {10, -2});
     name->horizontalOverflow = engine::ui::HorizontalWrapMode::Wrap;
     name->resizeTextForBestFit = true;
     name->resizeTextMinSize = 12;
@@ -205,14 +205,14 @@ UILeftMissionSlot* CreateRowTemplate(engine::Transform* parent, float width) {
     row->txt_missionName = name;
     engine::ui::Text* where = PanelLayout::Label(root->transform(), "txt_missionInfo", "", 16,
                                                  engine::ui::TextAnchor::MiddleLeft, PanelLayout::SubText);
-    Controls::Place(where->gameObject(), {0, 1}, {1, 1}, {0, 1}, {-80, 18}, {10, -46});
+    Controls::Place(where->gameObject(), {0, 1}, {1, 1}, {0, 1}, {-80, 17}, {10, -44});
     // A long place name shrinks to fit beside the move button rather than wrap out of its line.
     where->resizeTextForBestFit = true;
     where->resizeTextMinSize = 11;
     where->resizeTextMaxSize = 16;
     row->txt_missionInfo = where;
     engine::ui::Slider* bar = PanelLayout::Bar(root->transform(), "slider_progress", PanelLayout::Accent);
-    Controls::Place(bar->gameObject(), {0, 0}, {1, 0}, {0, 0}, {-110, 10}, {10, 8});
+    Controls::Place(bar->gameObject(), {0, 0}, {1, 0}, {0, 0}, {-110, 8}, {10, 7});
     // The bar only shows progress: taps on it go to the row's button beneath.
     for (auto* image : bar->gameObject()->GetComponentsInChildren<engine::ui::Image>(true))
         image->raycastTarget = false;
@@ -221,7 +221,7 @@ UILeftMissionSlot* CreateRowTemplate(engine::Transform* parent, float width) {
         PanelLayout::Label(root->transform(), "obj_complete", "✔", 18, engine::ui::TextAnchor::MiddleCenter,
                            Color::FromRGBA32(0x47, 0xC8, 0x3E));
     // At the bar's end, clear of the two lines above.
-    Controls::Place(done->gameObject(), {1, 0}, {1, 0}, {1, 0}, {24, 20}, {-70, 4});
+    Controls::Place(done->gameObject(), {1, 0}, {1, 0}, {1, 0}, {24, 18}, {-70, 2});
     done->gameObject()->SetActive(false);
     row->obj_complete = done->gameObject();
     engine::ui::Button* move = PanelLayout::Button(

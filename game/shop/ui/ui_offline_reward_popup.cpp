@@ -89,6 +89,7 @@ UIOfflineRewardPopup* UIOfflineRewardPopup::Create(engine::Transform* parent) {
     // One label for name and amount: the experience row is handed no amount, and reads as the gain alone rather than
     // as "x 0"; the stones read with their count after their name.
     slot->txt_name = shop_ui::Label(slotObject->transform(), "txt_name", "", 24, {0, 0.5f}, {430, 60}, {90, 0});
+    slot->txt_name->alignment = engine::ui::TextAnchor::MiddleLeft;
     slotObject->SetActive(false);
     popup->originalSlot = slotObject;
     popup->obj_empty = shop_ui::Label(f, "obj_empty", GameUtil::GetLocalizedText("UIConst_OfflineReward_Empty"), 24,
