@@ -61,12 +61,14 @@ std::filesystem::path FindFontFile(std::string_view family) {
         if (match) {
             FcChar8* file = nullptr;
             FcChar8* matchedFamily = nullptr;
-            // fontconfig always answers with some font; only the asked family counts.
-            if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
-                FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-                std::string_view(reinterpret_cast<const char*>(matchedFamily)) == family) {
+            // fontconfig always answers with some font; only the asked family counts. A family has a name in each
+            // language and the system's language comes first ("나눔고딕" under a Korean locale), so any of its
+            // names will do.
+            bool named = false;
+            for (int i = 0; !named && FcPatternGetString(match, FC_FAMILY, i, &matchedFamily) == FcResultMatch; ++i)
+                named = std::string_view(reinterpret_cast<const char*>(matchedFamily)) == family;
+            if (named && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
                 found = reinterpret_cast<const char*>(file);
-            }
             FcPatternDestroy(match);
         }
         FcPatternDestroy(pattern);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <string>
 
 #include "engine/render/font.hpp"
 #include "engine/render/lighting.hpp"
@@ -109,6 +111,21 @@ TEST(SdlOffscreenDrawing, UnusedTexturesAreLetGo) {
         backend->EndFrame();
     }
     EXPECT_EQ(backend->cachedTextureCount(), 0u);
+}
+
+// On a Korean system fontconfig names the family in Korean first; the font is still found by the name asked for.
+TEST(DefaultFont, IsFoundUnderTheSystemsLanguageAsUnderAnyOther) {
+    const std::filesystem::path plain = FindFontFile(kDefaultFontFamily);
+    if (plain.empty()) GTEST_SKIP() << "NanumGothic is not installed";
+    const char* before = std::getenv("LC_ALL");
+    const std::string kept = before ? before : "";
+    setenv("LC_ALL", "ko_KR.UTF-8", 1);
+    const std::filesystem::path korean = FindFontFile(kDefaultFontFamily);
+    if (before)
+        setenv("LC_ALL", kept.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    EXPECT_EQ(korean, plain);
 }
 
 // The whole path a screenshot takes: a scene with ground, a sprite, a light and Korean text, drawn by the software
