@@ -1,6 +1,7 @@
 #include "server/service.hpp"
 
 #include <fmt/format.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +16,16 @@ namespace server {
 
 namespace {
 
+// How many I/O threads may poll at once: one for every five cores the process may run on, at least one. A second
+// and third poller on a large machine catch more clients' next requests without a wake-up; on a few cores (an
+// instance pinned to two) a single one leaves the rest to the work itself.
+int PollingThreads() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    const int available = ::sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+    return std::max(1, available / 5);
+}
+
 // Runs a context's handlers until it stops. After a handler ran, the thread keeps polling for `spin` more before it
 // sleeps in the reactor again: a client's next request on a kept connection (sent right after it read the answer)
 // is then taken up at once, without the wake-up of a sleeping thread on either side.
@@ -24,11 +35,15 @@ void RunContext(boost::asio::io_context& context, std::chrono::microseconds spin
         context.run();
         return;
     }
-    // One thread of the service polls at a time: with many connections busy, the others sleep at once and leave
-    // the cores to the work itself.
-    static std::atomic<bool> polling{false};
+    // Only a few threads of the service poll at a time: with many connections busy, the others sleep at once and
+    // leave the cores to the work itself.
+    static std::atomic<int> polling{0};
+    static const int mostPolling = PollingThreads();
     while (context.run_one() > 0) {
-        if (polling.exchange(true, std::memory_order_acquire)) continue;
+        if (polling.fetch_add(1, std::memory_order_acquire) >= mostPolling) {
+            polling.fetch_sub(1, std::memory_order_relaxed);
+            continue;
+        }
         for (auto until = Steady::now() + spin; Steady::now() < until && !context.stopped();) {
             if (context.poll() > 0) {
                 until = Steady::now() + spin;
@@ -37,7 +52,7 @@ void RunContext(boost::asio::io_context& context, std::chrono::microseconds spin
                 std::this_thread::yield();
             }
         }
-        polling.store(false, std::memory_order_release);
+        polling.fetch_sub(1, std::memory_order_release);
     }
 }
 
