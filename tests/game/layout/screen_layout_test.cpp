@@ -107,6 +107,7 @@
 #include "game/startup/ui/top_menu_ui.hpp"
 #include "game/startup/ui/ui_game_exit_popup.hpp"
 #include "game/startup/ui/ui_option.hpp"
+#include "game/startup/ui/ui_server_info.hpp"
 #include "game/town/npc.hpp"
 #include "game/ui/alarm_popup.hpp"
 #include "game/ui/game_ui_manager.hpp"
@@ -1741,6 +1742,22 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                            return UIRankingPopup::instance()->CacheRankList.empty();
                        },
                        [] { return Of(UIRankingPopup::instance().get()); }});
+    // The server button's question, and what its reconnect tells over the field as the chat reconnects.
+    screens.push_back({"the server info asking to reconnect the chat",
+                       [] {
+                           if (!UIServerInfo::instance()) return false;
+                           UIServerInfo::instance()->OpenReconnectPanel();
+                           return true;
+                       },
+                       [] { return UIServerInfo::instance() ? UIServerInfo::instance()->Panel.get() : nullptr; }});
+    screens.push_back({"the chat reconnecting, told over the field",
+                       [] {
+                           if (!UIServerInfo::instance()) return false;
+                           UIServerInfo::instance()->OpenReconnectPanel();
+                           return Tap(ButtonIn(UIServerInfo::instance()->Panel.get(), "btn_reconnect"));
+                       },
+                       nullptr,
+                       {0.1, 0.4, 0.9, 1.4}});
     CheckScreens(screens);
 }
 
