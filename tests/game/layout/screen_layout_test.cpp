@@ -64,6 +64,7 @@
 #include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
+#include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/missions/ui/mission_screens.hpp"
 #include "game/missions/ui/ui_left_mission.hpp"
 #include "game/missions/ui/ui_mission_popup.hpp"
@@ -1758,6 +1759,24 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        },
                        nullptr,
                        {0.1, 0.4, 0.9, 1.4}});
+    // Two sub missions of one objective, the patrol's slimes and the second slime hunt: their rows read apart.
+    screens.push_back({"the tracker with two missions of one objective",
+                       [player] {
+                           for (const int32_t key : {201, 205}) {
+                               const BaseMissionItemInfo* item = ScriptableMissionItem::Instance().Find(key);
+                               if (!item) return false;
+                               if (!player->GetProgressMissionSlot(key)) player->progressMissions.push_back({key, 0});
+                           }
+                           const BaseMissionItemInfo* a = ScriptableMissionItem::Instance().Find(201);
+                           const BaseMissionItemInfo* b = ScriptableMissionItem::Instance().Find(205);
+                           UILeftMission* tracker = HudScreens::Of(UI()).leftWindow
+                                                        ? HudScreens::Of(UI()).leftWindow->leftMission.get()
+                                                        : nullptr;
+                           if (!tracker || !tracker->IsShow()) return false;
+                           tracker->Refresh();
+                           return a->GetDescription() == b->GetDescription();
+                       },
+                       nullptr});
     CheckScreens(screens);
 }
 
