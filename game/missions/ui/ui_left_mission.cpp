@@ -84,6 +84,11 @@ float ProgressRate(const ProgressMissionSlot& slot) {
 
 }  // namespace
 
+std::string UILeftMission::ShortLine(const std::string& line) {
+    if (engine::Utf16Length(line) <= NameMaxUnits) return line;
+    return engine::TruncateUtf16(line, NameMaxUnits - 1) + "..";
+}
+
 std::string UILeftMission::InfoLine(const Player& player, int32_t missionIndex) {
     if (missionIndex < 0 || static_cast<size_t>(missionIndex) >= player.progressMissions.size()) return {};
     const ProgressMissionSlot& slot = player.progressMissions[static_cast<size_t>(missionIndex)];
@@ -127,7 +132,7 @@ void UILeftMission::Refresh(Player& player) {
         const BaseMissionItemInfo* item = missions[static_cast<size_t>(info.missionIndex)].MissionItemInfo();
         const bool complete = info.progressRate >= 1;
         const std::string line = item ? (complete ? item->GetReportText() : item->GetDescription()) : "-";
-        if (row->txt_missionName) row->txt_missionName->SetText(line);
+        if (row->txt_missionName) row->txt_missionName->SetText(ShortLine(line));
         if (row->txt_missionInfo) row->txt_missionInfo->SetText(InfoLine(player, info.missionIndex));
         if (row->slider_progress) row->slider_progress->SetValue(std::min(info.progressRate, 1.0f));
         if (row->obj_complete) row->obj_complete->SetActive(complete);
@@ -193,7 +198,7 @@ UILeftMissionSlot* CreateRowTemplate(engine::Transform* parent, float width) {
     Controls::Place(tap->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     // Nearly opaque: names and bubbles of the field pass beneath the rows and must not read through their lines.
     if (auto* image = tap->gameObject()->GetComponent<engine::ui::Image>()) image->color = Color(0, 0, 0, 0.88f);
-    // The objective reads whole: a long one takes a second line, and smaller letters when two lines are not enough.
+    // The objective as the row shortens it; wide letters may still take a second line, or smaller letters.
     engine::ui::Text* name =
         PanelLayout::Label(root->transform(), "txt_missionName", "", 20, engine::ui::TextAnchor::MiddleLeft);
     Controls::Place(name->gameObject(), {0, 1}, {1, 1}, {0, 1}, {-80, 42}, {10, -2});

@@ -45,6 +45,8 @@ public:
 // sub missions the most advanced first. It rebuilds on every mission message while it is shown.
 class UILeftMission : public engine::Component {
 public:
+    static constexpr size_t NameMaxUnits = 10;
+
     struct MissionProgressInfo {
         int32_t missionIndex = 0;
         float progressRate = 0;
@@ -66,6 +68,8 @@ public:
     void OnClickMove(int32_t missionIndex);
     // The move button of the first row while the tracker is shown; null otherwise.
     engine::ui::Button* GetFirstMissionButton() const;
+    // The objective line as the row shows it: more than ten UTF-16 units are cut to nine and "..".
+    static std::string ShortLine(const std::string& line);
     // The row's second line: the count against the goal, then the name of the map the mission leads to when known.
     static std::string InfoLine(const Player& player, int32_t missionIndex);
 

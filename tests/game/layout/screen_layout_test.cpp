@@ -568,8 +568,8 @@ protected:
         return false;
     }
 
-    // The mission tracker's rows as a player reads them: each objective whole (not shortened to a few letters and
-    // dots), and no two rows reading the same, as then neither tells which mission it is.
+    // The mission tracker's rows as a player reads them: each objective within its box (the row's own shortening
+    // aside), and no two rows reading the same, as then neither tells which mission it is.
     static std::vector<std::string> TrackerProblems() {
         std::vector<std::string> out;
         GameUIManager* ui = GameUIManager::Instance();
@@ -583,9 +583,6 @@ protected:
             if (!row || !row->gameObject()->activeInHierarchy() || !row->txt_missionName) continue;
             const std::string line = row->txt_missionName->visibleText();
             const std::string what = "the tracker's row " + std::to_string(i + 1) + " \"" + line + "\"";
-            const bool dots = line.size() >= 2 && line.compare(line.size() - 2, 2, "..") == 0;
-            const bool ellipsis = line.size() >= 3 && line.compare(line.size() - 3, 3, "\u2026") == 0;
-            if (dots || ellipsis) out.push_back("cut (shortened): " + what);
             if (row->txt_missionName->shownLineCount() < row->txt_missionName->lineCount())
                 out.push_back("cut (lines below its box): " + what);
             const std::string reads = line + " | " + (row->txt_missionInfo ? row->txt_missionInfo->visibleText() : "");

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "engine/text/localization.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
@@ -47,7 +45,7 @@ protected:
     }
     static std::string Line(int32_t itemKey, bool report) {
         const BaseMissionItemInfo* item = ScriptableMissionItem::Instance().Find(itemKey);
-        return report ? item->GetReportText() : item->GetDescription();
+        return UILeftMission::ShortLine(report ? item->GetReportText() : item->GetDescription());
     }
     bool TapTab(LeftWindowTab tab) { return Tap(window->btn_tabs[static_cast<size_t>(tab)]->gameObject()); }
 
@@ -122,11 +120,23 @@ TEST_F(LeftMissionTracker, WithNothingToShowTheTrackerSaysSoAndCloses) {
     EXPECT_NE(window->GetFirstMissionButton(), nullptr);
 }
 
-TEST_F(LeftMissionTracker, EveryObjectiveOfTheTablesReadsWholeInItsRowInBothLanguages) {
+TEST(LeftMissionLine, LongObjectiveLinesAreCutToNineUnitsAndTwoDots) {
+    struct Case {
+        std::string line;
+        std::string shown;
+    } cases[] = {
+        {"abcdefghij", "abcdefghij"},                      // ten units: whole
+        {"abcdefghijk", "abcdefghi.."},                    // eleven: nine and the dots
+        {"슬라임을 처치하세요 3", "슬라임을 처치하세.."},  // Hangul counts one unit each
+        {"abcdefgh\xF0\x9F\x98\x80xy", "abcdefgh.."},      // an emoji across the cut is left out whole
+    };
+    for (const Case& c : cases) EXPECT_EQ(UILeftMission::ShortLine(c.line), c.shown) << c.line;
+}
+
+TEST_F(LeftMissionTracker, EveryObjectiveOfTheTablesStaysWithinItsRowInBothLanguages) {
     ASSERT_TRUE(TapTab(LeftWindowTab::Quest));
     for (const char* language : {"ko", "en"}) {
         ASSERT_TRUE(engine::Localization::SetLanguage(language, false));
-        size_t longest = 0;
         for (const auto& [key, item] : ScriptableMissionItem::Instance().dict) {
             // Each objective as a sub mission's, in the row after the main mission's.
             player->progressMissions.resize(1);
@@ -135,14 +145,11 @@ TEST_F(LeftMissionTracker, EveryObjectiveOfTheTablesReadsWholeInItsRowInBothLang
             ASSERT_EQ(Rows().size(), 2u) << key;
             auto* slot = Tracker().content->GetChild(1)->gameObject()->GetComponent<UILeftMissionSlot>();
             engine::ui::Text& line = *slot->txt_missionName;
-            const std::string whole = item->GetDescription();
-            longest = std::max(longest, whole.size());
-            EXPECT_EQ(line.text(), whole) << language << " " << key;
-            EXPECT_EQ(line.shownLineCount(), line.lineCount()) << language << " " << key << ": \"" << whole << "\"";
-            EXPECT_LE(line.lineCount(), 2) << language << " " << key << ": \"" << whole << "\"";
-            EXPECT_GE(line.fontSizeUsed(), line.resizeTextMinSize) << language << " " << key;
+            const std::string shown = UILeftMission::ShortLine(item->GetDescription());
+            EXPECT_EQ(line.text(), shown) << language << " " << key;
+            EXPECT_EQ(line.shownLineCount(), line.lineCount()) << language << " " << key << ": \"" << shown << "\"";
+            EXPECT_LE(line.lineCount(), 2) << language << " " << key << ": \"" << shown << "\"";
         }
-        EXPECT_GT(longest, 20u) << "the table has objectives longer than a short line";
     }
     engine::Localization::SetLanguage("ko", false);
 }

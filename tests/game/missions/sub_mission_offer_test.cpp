@@ -75,7 +75,7 @@ TEST_F(SubMissionOffer, TheGuidesOfferCanBeRefusedWithoutChangeAndThenAccepted) 
     ASSERT_NE(player->GetProgressMissionSlot(201), nullptr);
     EXPECT_EQ(guide->missionMark, Npc::NpcMarkState::none);
     const BaseMissionItemInfo* patrol = ScriptableMissionItem::Instance().Find(201);
-    EXPECT_EQ(TrackerLines().back(), patrol->GetDescription()) << "the tracker lists it";
+    EXPECT_EQ(TrackerLines().back(), UILeftMission::ShortLine(patrol->GetDescription())) << "the tracker lists it";
 }
 
 TEST_F(SubMissionOffer, OnlySubMissionsAreOfferedAndAcceptingPastTheLimitStillCloses) {

@@ -287,7 +287,7 @@ protected:
     }
     static std::string Objective(int32_t itemKey, bool report = false) {
         const game::BaseMissionItemInfo* item = game::ScriptableMissionItem::Instance().Find(itemKey);
-        return item ? (report ? item->GetReportText() : item->GetDescription()) : "";
+        return item ? game::UILeftMission::ShortLine(report ? item->GetReportText() : item->GetDescription()) : "";
     }
 
     engine::ScriptedInputDevice keys;
