@@ -1,18 +1,14 @@
 #include "engine/render/text_draw.hpp"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/text/utf.hpp"
 
 namespace engine {
 
-void DrawTextLayout(RenderBackend& backend, const TextLayout& layout, Vector2 origin, float scale, Color tint,
-                    size_t glyphs) {
+void DrawTextLayout(RenderBackend& backend, const TextLayout& layout, Vector2 origin, float scale, Color tint) {
     std::string label;
-    const size_t count = std::min(glyphs, layout.glyphs.size());
-    for (size_t i = 0; i < count; ++i) {
-        const LaidGlyph& g = layout.glyphs[i];
+    for (const LaidGlyph& g : layout.glyphs) {
         if (g.info.width <= 0.0f || g.info.height <= 0.0f) continue;
         Color c = g.color * tint;
         if (c.a <= 0.0f) continue;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string_view>
 
 #include "engine/core/math.hpp"
@@ -11,8 +9,8 @@
 namespace engine {
 
 // Draws laid-out glyphs with the layout's top-left at origin (output pixels), scaled; each glyph's colour is
-// multiplied by tint. Glyphs of a font without bitmaps are drawn as boxes. Only the first `glyphs` glyphs are drawn.
+// multiplied by tint. Glyphs of a font without bitmaps are drawn as boxes.
 void DrawTextLayout(RenderBackend& backend, const TextLayout& layout, Vector2 origin, float scale,
-                    Color tint = Color::white(), size_t glyphs = SIZE_MAX);
+                    Color tint = Color::white());
 
 }  // namespace engine

@@ -40,33 +40,27 @@ Font* TextRenderer::ActiveFont() const {
     return renderSystem() ? &renderSystem()->defaultFont() : nullptr;
 }
 
-Font& TextRenderer::MeasuringFont() const {
-    if (Font* f = ActiveFont()) return *f;
-    // A world that draws nothing still measures its texts (labels kept apart, layout checks).
-    static FixedAdvanceFont undrawn;
-    return undrawn;
-}
-
-TextLayout TextRenderer::LayoutOf(std::string_view shown) const {
-    std::vector<TextRun> runs = RichTextRuns(shown, color, fontSize, fontStyle, richText);
-    TextLayoutSettings settings;
-    settings.maxWidth = maxWidth;
-    settings.alignment = alignment;
-    settings.lineSpacing = lineSpacing;
-    return LayoutText(MeasuringFont(), runs, settings);
-}
-
 const TextLayout& TextRenderer::GetLayout() {
-    Font* f = &MeasuringFont();
+    Font* f = ActiveFont();
+    if (!f) {
+        // A world that draws nothing still measures its texts (labels kept apart, layout checks).
+        static FixedAdvanceFont undrawn;
+        f = &undrawn;
+    }
     Key key{text, color, fontSize, fontStyle, alignment, lineSpacing, maxWidth, richText, f};
     if (built_ && key == key_) return layout_;
     key_ = std::move(key);
     built_ = true;
-    layout_ = LayoutOf(text);
+    layout_ = TextLayout{};
+    if (!f) return layout_;
+    std::vector<TextRun> runs = RichTextRuns(text, color, fontSize, fontStyle, richText);
+    TextLayoutSettings settings;
+    settings.maxWidth = maxWidth;
+    settings.alignment = alignment;
+    settings.lineSpacing = lineSpacing;
+    layout_ = LayoutText(*f, runs, settings);
     return layout_;
 }
-
-size_t TextRenderer::GlyphCount(std::string_view start) const { return LayoutOf(start).glyphs.size(); }
 
 Vector2 TextRenderer::PixelScale() const {
     Vector3 scale = transform()->lossyScale();
@@ -102,8 +96,7 @@ void TextRenderer::Draw(RenderContext& context) {
     if (layout.glyphs.empty()) return;
     Vector2 topLeft = context.WorldToPixel({world.x, world.y + world.height});
     float scale = PixelScale().y * context.pixelsPerUnit;
-    const size_t glyphs = visibleGlyphs < 0 ? SIZE_MAX : static_cast<size_t>(visibleGlyphs);
-    DrawTextLayout(context.backend, layout, topLeft, scale, Color::white(), glyphs);
+    DrawTextLayout(context.backend, layout, topLeft, scale);
 }
 
 void TextRenderer::VisitFields(FieldVisitor& v) {

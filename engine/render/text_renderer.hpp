@@ -1,9 +1,6 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "engine/render/font.hpp"
 #include "engine/render/renderer.hpp"
@@ -39,16 +36,12 @@ public:
     float maxWidth = 0.0f;  // pixels before scaling; 0: no wrapping
     bool richText = true;
     Font* font = nullptr;  // none: the render system's font
-    // How many of the laid-out glyphs are drawn (text typed out in place); negative: all. Not stored.
-    int32_t visibleGlyphs = -1;
     // Shift of the drawn text from the object's position, world units (a label moved clear of others); not stored.
     Vector2 displayOffset;
 
     // The laid-out text (pixels); rebuilt when the text or its settings change. Measured with the own font, else
     // the render system's, else (in a world that draws nothing) a fixed-advance font.
     const TextLayout& GetLayout();
-    // How many glyphs the start of a text draws, laid out as this one: the part of it typed out so far.
-    size_t GlyphCount(std::string_view start) const;
     // Laid-out size in world units at the object's scale.
     Vector2 GetWorldSize();
     // The font that draws this text: its own, else the render system's (null without either).
@@ -61,8 +54,6 @@ public:
     void VisitFields(FieldVisitor& v) override;
 
 private:
-    Font& MeasuringFont() const;
-    TextLayout LayoutOf(std::string_view shown) const;
     // World scale of one layout pixel (x, y).
     Vector2 PixelScale() const;
 

@@ -63,15 +63,11 @@ void SpeechBubbleController::ShowSpeechBubble(std::string_view text, float durat
     if (typewriter) {
         isTypingDone = false;
         fullText = GameUtil::BreakClosingTags(text);
-        // The whole text is laid out and the bubble sized for it at once; typing only reveals it, so no word moves
-        // to another line or shifts along its own as the letters come.
-        SetSpeechBubble(fullText);
-        RevealTyped(0);
+        SetSpeechBubble("");
         timer = 0;
         typedLength = 0;
     } else {
         SetSpeechBubble(GameUtil::BreakClosingTags(text));
-        RevealTyped(-1);
         timer = showDuration;
     }
 }
@@ -141,29 +137,14 @@ void SpeechBubbleController::OnUpdate() {
     if (timer < TypingInterval) return;
     ++typedLength;
     if (static_cast<size_t>(typedLength) < engine::Utf16Length(fullText)) {
-        RevealTyped(typedLength);
+        // A cut inside a surrogate pair leaves the whole character for the next step.
+        SetSpeechBubble(engine::TruncateUtf16(fullText, static_cast<size_t>(typedLength)));
         timer -= TypingInterval;
     } else {
         isTypingDone = true;
-        RevealTyped(-1);
+        SetSpeechBubble(fullText);
         timer = showDuration;
     }
-}
-
-void SpeechBubbleController::RevealTyped(int32_t units) {
-    if (!Message) return;
-    if (units < 0) {
-        Message->visibleGlyphs = -1;
-        return;
-    }
-    // A cut inside a surrogate pair leaves the whole character for the next step.
-    const size_t typed = engine::TruncateUtf16(fullText, static_cast<size_t>(units)).size();
-    // The shown text holds the line breaks put in before each of these places of the typed text.
-    size_t breaks = 0;
-    while (breaks < lineBreaks.size() && lineBreaks[breaks] < typed) ++breaks;
-    const std::string_view shown(Message->text);
-    Message->visibleGlyphs =
-        static_cast<int32_t>(Message->GlyphCount(shown.substr(0, std::min(shown.size(), typed + breaks))));
 }
 
 void SpeechBubbleController::SetSpeechBubble(std::string_view text) {
@@ -177,13 +158,9 @@ void SpeechBubbleController::SetSpeechBubble(std::string_view text) {
     int32_t height = LineHeight + 2 * Margin;
     float lineWidth = 0;
     bool wrapped = false;
-    size_t lineStart = 0;                // UTF-16 position where the current line begins
-    size_t spaceAt = std::string::npos;  // byte of the line's last space in the shown text
-    float widthToSpace = 0;              // the line's width up to and with that space
-    size_t wordStart = 0;                // UTF-16 position of the word after that space
-    std::string shown(text);
-    lineBreaks.clear();
+    size_t inserted = 0;
     size_t index = 0;  // UTF-16 position of the current character
+    std::string shown(text);
     const engine::CodePoints points(text);
     for (auto it = points.begin(); it != points.end(); ++it) {
         const char32_t c = *it;
@@ -192,49 +169,24 @@ void SpeechBubbleController::SetSpeechBubble(std::string_view text) {
         if (c == U'\n') {
             height += LineHeight;
             lineWidth = 0;
-            lineStart = index;
-            spaceAt = std::string::npos;
             continue;
         }
         if (c == U'\r') continue;
         const float advance = font ? font->GetAdvance(c, size, style, MissingGlyphAdvance) : MissingGlyphAdvance;
-        const bool space = c == U' ';
         lineWidth += advance;
-        const bool canBreak = space || spaceAt != std::string::npos || at > lineStart;
-        if (lineWidth > static_cast<float>(maxWidth) && canBreak) {
-            const size_t here = it.offset() + lineBreaks.size();
-            if (space) {
-                // The space that overflows ends the line itself.
-                shown[here] = '\n';
-                lineWidth = 0;
-                lineStart = index;
-            } else if (spaceAt != std::string::npos) {
-                // The word being written moves down whole: the line ends at its last space.
-                shown[spaceAt] = '\n';
-                lineWidth -= widthToSpace;
-                lineStart = wordStart;
-            } else {
-                // A word longer than a line breaks at the letter that overflows.
-                shown.insert(here, 1, '\n');
-                lineBreaks.push_back(it.offset());
-                lineWidth = advance;
-                lineStart = at;
+        if (lineWidth > static_cast<float>(maxWidth)) {
+            if (at > inserted) {
+                shown.insert(it.offset() + inserted, 1, '\n');
+                ++inserted;
             }
-            spaceAt = std::string::npos;
             height += LineHeight;
+            lineWidth = advance;
             width = maxWidth;
             wrapped = true;
-            continue;
-        }
-        if (wrapped) {
+        } else if (wrapped) {
             width = maxWidth;
         } else {
             width = std::min(maxWidth, std::max(width, static_cast<int32_t>(lineWidth)));
-        }
-        if (space) {
-            spaceAt = it.offset() + lineBreaks.size();
-            widthToSpace = lineWidth;
-            wordStart = index;
         }
     }
     if (Message) Message->text = shown;

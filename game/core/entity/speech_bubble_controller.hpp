@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
@@ -59,8 +58,6 @@ public:
     bool isTypingDone = false;
     int32_t typedLength = 0;
     std::string fullText;
-    // Byte places of the laid-out text before which a line break was put in (a word longer than a line).
-    std::vector<size_t> lineBreaks;
 
     void VisitFields(engine::FieldVisitor& v) override;
     void OnDestroy() override;
@@ -74,13 +71,10 @@ public:
     void HideIconBubble();
     bool IsShowSpeechBubble() const { return isShowing; }
     void OnUpdate();
-    // Lays the text out and sizes the bubble to it. A line that would grow past the width ends at its last space,
-    // so the word being written moves down whole; a word longer than a line breaks at the letter that overflows.
+    // Lays the text out, wrapping where a line would grow past the width, and sizes the bubble to it.
     void SetSpeechBubble(std::string_view text);
 
 private:
-    // Shows the typed start of the text, as many UTF-16 units of it; negative: all of it.
-    void RevealTyped(int32_t units);
     void SetActive(engine::GameObject* object, bool active);
 };
 

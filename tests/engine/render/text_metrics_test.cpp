@@ -125,23 +125,3 @@ TEST(HeadlessTextMetrics, WorldTextSizeAndAnchor) {
     EXPECT_EQ(first.color.g, expected.g);
     EXPECT_EQ(first.color.b, expected.b);
 }
-
-TEST(HeadlessTextMetrics, AWorldTextTypedOutDrawsItsFirstGlyphsWhereTheWholeTextPutsThem) {
-    HeadlessRenderWorld w;
-    w.AddCamera(5);
-    TextRenderer* text = w.world.Create("words")->AddComponent<TextRenderer>();
-    text->text = "<color=red>ab</color> c\nde";
-    text->fontSize = 20;
-    EXPECT_EQ(text->GlyphCount("<color=red>ab</color> c"), 4u) << "tags draw nothing, the space is a glyph";
-    w.system.DrawFrame();
-    const std::vector<DrawCall> whole = w.backend.lastFrame();
-    text->visibleGlyphs = 2;
-    w.system.DrawFrame();
-    EXPECT_EQ(w.backend.LastFrameLabels(), (std::vector<std::string>{"a", "b"}));
-    ASSERT_GE(whole.size(), 3u);
-    EXPECT_EQ(w.backend.lastFrame()[1].dest.x, whole[1].dest.x) << "a letter stays where the whole text puts it";
-    EXPECT_EQ(w.backend.lastFrame()[1].dest.y, whole[1].dest.y);
-    text->visibleGlyphs = -1;
-    w.system.DrawFrame();
-    EXPECT_EQ(w.backend.LastFrameLabels(), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
-}

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,19 +35,6 @@ protected:
 
     engine::Vector2 BgSize() const { return bubble->BG->size; }
     const std::string& Shown() const { return bubble->Message->text; }
-    // The words drawn so far, the lines they stand on parted by line feeds.
-    std::string Typed() const {
-        const engine::TextLayout& layout = bubble->Message->GetLayout();
-        const int32_t visible = bubble->Message->visibleGlyphs;
-        const size_t count = visible < 0 ? layout.glyphs.size() : std::min<size_t>(visible, layout.glyphs.size());
-        std::string out;
-        int line = 0;
-        for (size_t i = 0; i < count; ++i) {
-            for (; line < layout.glyphs[i].line; ++line) out += '\n';
-            engine::AppendUtf8(out, layout.glyphs[i].info.index);
-        }
-        return out;
-    }
 
     SpeechBubbleController* bubble = nullptr;
 };
@@ -115,11 +101,11 @@ TEST_F(SpeechBubble, DurationAtOrBelowZeroMeansTwoAndAHalfSeconds) {
 
 TEST_F(SpeechBubble, TypedTextTakesOneStepPerCharacterThenStaysItsTime) {
     bubble->ShowSpeechBubble("abc", 1.0f, true);
-    EXPECT_EQ(Typed(), "");
+    EXPECT_EQ(Shown(), "");
     std::vector<std::string> seen;
     for (int i = 0; i < 3; ++i) {
         bubble->OnUpdate();
-        seen.push_back(Typed());
+        seen.push_back(Shown());
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "ab", "abc"}));
     EXPECT_TRUE(bubble->isTypingDone);
@@ -139,67 +125,11 @@ TEST_F(SpeechBubble, TypingNeverShowsHalfOfAnEmoji) {
     std::vector<std::string> seen;
     while (!bubble->isTypingDone) {
         bubble->OnUpdate();
-        seen.push_back(Typed());
+        seen.push_back(Shown());
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "a", "a\xF0\x9F\x98\x80", text}));
     for (const std::string& s : seen)
         for (char32_t c : engine::CodePoints(s)) EXPECT_NE(c, engine::kReplacementCharacter);
-}
-
-TEST_F(SpeechBubble, ALineEndsAtItsLastSpaceSoAWordMovesDownWhole) {
-    engine::FixedAdvanceFont font;
-    bubble->Message->font = &font;
-    bubble->Message->fontSize = 20;  // Latin letters advance 10: 28 fill a line
-    struct Case {
-        const char* why;
-        std::string text;
-        std::string shown;
-        float height;
-    } cases[] = {
-        {"the word that overflows moves down", std::string(25, 'a') + " bbbbbb", std::string(25, 'a') + "\nbbbbbb",
-         1.6f},
-        {"a space that overflows ends the line", std::string(28, 'a') + " b", std::string(28, 'a') + "\nb", 1.6f},
-        {"a word longer than a line moves down, then breaks at the letter that overflows", "a " + std::string(30, 'b'),
-         "a\n" + std::string(28, 'b') + "\nbb", 2.15f},
-        {"Hangul words move down whole too", "안녕하세요 테이머님 마을에 잘 오셨어요",
-         "안녕하세요 테이머님 마을에\n잘 오셨어요", 1.6f},
-    };
-    for (const Case& c : cases) {
-        bubble->SetSpeechBubble(c.text);
-        EXPECT_EQ(Shown(), c.shown) << c.why;
-        EXPECT_NEAR(BgSize().y, c.height, 1e-4) << c.why << ": a line of 0.55 each";
-        EXPECT_NEAR(BgSize().x, 3.3f, 1e-4) << c.why << ": a wrapped bubble is as wide as a line";
-    }
-}
-
-TEST_F(SpeechBubble, ATypedTextIsLaidOutWholeFirstSoNoWordMovesOrSplitsAsItIsTyped) {
-    engine::FixedAdvanceFont font;
-    bubble->Message->font = &font;
-    bubble->Message->fontSize = 20;
-    const std::string words = "Welcome to the village, young tamer! The elder waits by the well.";
-    bubble->ShowSpeechBubble(words, 1.0f, false);
-    const std::string whole = Shown();
-    const engine::Vector2 size = BgSize();
-    ASSERT_NE(whole.find('\n'), std::string::npos) << "the text takes more than one line";
-    const std::string drawnWhole = Typed();
-
-    bubble->ShowSpeechBubble(words, 1.0f, true);
-    std::string before;
-    size_t steps = 0;
-    while (!bubble->isTypingDone) {
-        EXPECT_EQ(Shown(), whole) << "step " << steps << ": the laid-out text stays as it ends";
-        EXPECT_NEAR(BgSize().x, size.x, 1e-4) << "step " << steps;
-        EXPECT_NEAR(BgSize().y, size.y, 1e-4) << "step " << steps;
-        const std::string typed = Typed();
-        EXPECT_EQ(drawnWhole.compare(0, typed.size(), typed), 0)
-            << "step " << steps << ": what shows is the start of the whole text, on its own lines: " << typed;
-        EXPECT_GE(typed.size(), before.size());
-        before = typed;
-        bubble->OnUpdate();
-        ++steps;
-    }
-    EXPECT_EQ(steps, engine::Utf16Length(words));
-    EXPECT_EQ(Typed(), drawnWhole);
 }
 
 TEST_F(SpeechBubble, AnotherPlayersWordsShowLiterallyAndSpeakersColourTheText) {
