@@ -160,8 +160,10 @@ void UIWorldMap::RefreshPlaceNames() {
             if (!label) continue;
             const float side = cellSize * kFieldTileCells;
             label->SetText(field.mapEvent->GetMapName());
-            Controls::Place(label->gameObject(), {0, 0}, {0, 0}, {0.5f, 0.5f}, {side - 4, side - 4},
-                            corner + engine::Vector2{side * 0.5f, side * 0.5f});
+            // A cell wider than the block, reaching over the water beside it, so a two-word name keeps its words.
+            const float width = side + cellSize;
+            Controls::Place(label->gameObject(), {0, 0}, {0, 0}, {0.5f, 0.5f}, {width - 4, side - 4},
+                            corner + engine::Vector2{side - width * 0.5f, side * 0.5f});
             label->gameObject()->SetActive(true);
             ++shown;
         }
