@@ -168,6 +168,9 @@ void UICameraOff::OnApplicationPause(bool paused) {
 }
 
 void UICameraOff::OnApplicationQuit() {
+    // Only the window's close saves here: a quit the game asked for saved already where it must, and the exit
+    // popup's quit leaves saving to its own button.
+    if (engine::Application::quitRequested()) return;
     Player* player = Player::localPlayer.get();
     if (!player || !StageManager::Instance().IsDefaultMode()) return;
     AutoSaveLevel = SaveTiming::None;

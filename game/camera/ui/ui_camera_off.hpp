@@ -120,7 +120,8 @@ public:
 
     void Update() override;
     void OnApplicationPause(bool paused) override;
-    // The window closed: what was played since the last automatic save is written, as the automatic save would.
+    // The window closed (not a quit the game asked for): what was played since the last automatic save is written,
+    // as the automatic save would.
     void OnApplicationQuit() override;
 };
 

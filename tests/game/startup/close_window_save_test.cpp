@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/app/application.hpp"
 #include "engine/core/scene.hpp"
 #include "game/core/player/player.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"
@@ -42,6 +43,23 @@ TEST_F(CloseWindowSaveTest, WhatWasPlayedSinceTheLastAutomaticSaveIsThereAtTheNe
     EXPECT_EQ(again->level, level);
     EXPECT_EQ(again->experience, 3);
     EXPECT_DOUBLE_EQ(again->gold, gold);
+}
+
+TEST_F(CloseWindowSaveTest, TheExitPopupsQuitStillLeavesSavingToItsButton) {
+    StartService();
+    game::Player* tamer = EnterPlay("Closer2");
+    ASSERT_TRUE(tamer);
+    ASSERT_TRUE(tamer->PlayerLocalSave(game::SaveTiming::Force));
+    const double saved = tamer->gold;
+    tamer->gold += 777;
+    // The exit popup's quit: the game asks to quit, then the application ends.
+    engine::Application::Quit();
+    engine::SceneManager::SendApplicationQuit();
+    engine::Application::ResetForTests();
+
+    game::Player* again = Restart();
+    ASSERT_TRUE(again);
+    EXPECT_DOUBLE_EQ(again->gold, saved);
 }
 
 }  // namespace
