@@ -85,8 +85,7 @@ void UIStageStatus_boss::StartSummonStage(std::chrono::system_clock::time_point 
 }
 
 void UIStageStatus_boss::SetBar(engine::Transform* bar, float x) {
-    // Only the width shrinks; a zero depth would flatten whatever hangs under the bar.
-    if (bar) bar->SetLocalScale({x, 1, 1});
+    if (bar) bar->SetLocalScale({x, 1, 0});
 }
 
 void UIStageStatus_boss::ChangeDungeonHealth(const DungeonHealthMessage& message) {

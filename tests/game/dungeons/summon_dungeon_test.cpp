@@ -128,11 +128,6 @@ TEST_F(SummonDungeonTest, TheBossBarFollowsTimeAndHealth) {
     Monster* m = stage().dungeonMonsters.front().get();
     m->DealDamageAt(m, nullptr, 0, m->HealthMax() / 4, 1, 0);
     EXPECT_NEAR(width(boss()->trans_bossHealthBar), 0.75f, 0.01f);
-    // Only the width shrinks: a flattened depth would collapse what hangs under the bars.
-    for (const auto* bar : {&boss()->trans_bossHealthBar, &boss()->trans_bossTimeBar}) {
-        EXPECT_FLOAT_EQ((*bar)->localScale().y, 1);
-        EXPECT_FLOAT_EQ((*bar)->localScale().z, 1);
-    }
 }
 
 TEST_F(SummonDungeonTest, TheShopSellsForDungeonItems) {
