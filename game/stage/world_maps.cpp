@@ -364,18 +364,6 @@ const std::vector<std::string>& WorldMapPaths() {
     return paths;
 }
 
-std::optional<engine::Vector2> FieldMapStartPoint(int32_t mapIndex) {
-    engine::RegisterMapLoader();
-    for (const std::string& path : WorldMapPaths()) {
-        const engine::TiledMap* map = engine::Resources::Load<engine::TiledMap>(path);
-        if (!map || map->properties.GetInt("MapIndex").value_or(0) != mapIndex) continue;
-        const engine::MapWorldFrame frame = engine::MapWorldFrame::Of(*map);
-        for (const TiledObject* o : map->AllObjects())
-            if (o->type == "SpawnPosition") return engine::ObjectWorldPosition(frame, *o);
-    }
-    return std::nullopt;
-}
-
 WorldMaps BuildWorldMaps(engine::Scene& scene, const std::vector<std::string>& paths, bool withTiles) {
     engine::RegisterMapLoader();
     RegisterMapEditingComponents();

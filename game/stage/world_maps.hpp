@@ -1,11 +1,7 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/core/math.hpp"
 
 namespace engine {
 class Scene;
@@ -35,9 +31,5 @@ const std::vector<std::string>& WorldMapPaths();
 // manager. A map that does not load is logged and left out.
 WorldMaps BuildWorldMaps(engine::Scene& scene, const std::vector<std::string>& paths = WorldMapPaths(),
                          bool withTiles = true);
-
-// The start point of the field map with the given index, read from its Tiled map without building the world (a new
-// character is made before the world is); none when no map of the game has that index or a start point.
-std::optional<engine::Vector2> FieldMapStartPoint(int32_t mapIndex);
 
 }  // namespace game

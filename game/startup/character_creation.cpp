@@ -4,13 +4,13 @@
 #include "engine/core/instantiate.hpp"
 #include "engine/log/log.hpp"
 #include "engine/text/format.hpp"
-#include "game/backend/server_table_util.hpp"
-#include "game/core/player/player.hpp"
 #include "game/data/character_records.hpp"
-#include "game/data/game_util.hpp"
+#include "game/core/player/player.hpp"
 #include "game/data/scriptable_costume.hpp"
+#include "game/data/game_util.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/save/local_database.hpp"
+#include "game/backend/server_table_util.hpp"
 
 namespace game {
 
@@ -44,8 +44,7 @@ bool CreateFirstCharacter(const std::string& name) {
         p->costumes.push_back(slot);
         p->AttachCostumeIndex = 1;
     }
-    // On a map from the first save on, so the stored place is one the tamer can stand on.
-    p->WarpPosition(Player::GetCreatePosition());
+    p->WarpPosition({Player::g_CreatePosision.x, Player::g_CreatePosision.y});
     // The character is stored with its first monsters, so no stop in between leaves it without them.
     GiveFirstSummons(*p);
     bool stored = LocalDatabase::RunInTransaction([&] {

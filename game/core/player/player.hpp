@@ -626,9 +626,6 @@ public:
     bool EnableUseWarp();
     void WarpPosition(engine::Vector2 position) override;
     static engine::Vector3 GetFieldStartPosition(int32_t mapIndex);
-    // Where a new character is made: the start point of the field it first enters, or `g_CreatePosision` when that
-    // field or its start point is not known.
-    static engine::Vector2 GetCreatePosition();
     engine::Vector2 GetHomePosition() const;
     void OnChangeStage(engine::Vector3 position, StageType type);
     // Spends the warp item only when the journey happened.

@@ -7,7 +7,6 @@
 #include "game/dungeons/tables/scriptable_stage.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/stage/world_maps.hpp"
 
 namespace game {
 
@@ -25,12 +24,6 @@ void EnterCreateField(Player& player) {
 }
 
 }  // namespace
-
-engine::Vector2 Player::GetCreatePosition() {
-    const std::optional<StageFieldInfo> field = ScriptableStage::Instance().GetFieldInfo(g_CreateFieldIntKey);
-    const std::optional<engine::Vector2> start = field ? FieldMapStartPoint(field->mapIndex) : std::nullopt;
-    return start ? *start : engine::Vector2(g_CreatePosision);
-}
 
 void Player::OnStartLocalPlayer() {
     if (!isLocalPlayer()) return;

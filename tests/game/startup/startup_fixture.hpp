@@ -258,21 +258,15 @@ public:
         serverClock.Set(world->wallClock().UtcNow());
     }
 
-    // A new account through the nickname panel, up to the frame its character is made.
-    bool SignUpUntilThePlayerIsMade(const std::string& nickname, const std::string& backendUrl = {},
-                                    const std::string& identityKey = {}) {
-        StartGame(backendUrl, identityKey);
-        if (!StepUntil([] { return Start() && Shown(Start()->NickNamePanel); })) return false;
-        if (!AgreeToTerms()) return false;
-        Start()->NickNameInput->SetText(nickname);
-        if (!Tap(Start()->NickNamePanel->transform()->Find("CreateNickNameButton")->gameObject())) return false;
-        return StepUntil([] { return static_cast<bool>(game::Player::localPlayer); });
-    }
-
     // A new account through the nickname panel, into play.
     game::Player* EnterPlay(const std::string& nickname, const std::string& backendUrl = {},
                             const std::string& identityKey = {}) {
-        if (!SignUpUntilThePlayerIsMade(nickname, backendUrl, identityKey)) return nullptr;
+        StartGame(backendUrl, identityKey);
+        if (!StepUntil([] { return Start() && Shown(Start()->NickNamePanel); })) return nullptr;
+        if (!AgreeToTerms()) return nullptr;
+        Start()->NickNameInput->SetText(nickname);
+        if (!Tap(Start()->NickNamePanel->transform()->Find("CreateNickNameButton")->gameObject())) return nullptr;
+        if (!StepUntil([] { return static_cast<bool>(game::Player::localPlayer); })) return nullptr;
         world->Step(2);
         if (skipGuide && !SkipGuide()) return nullptr;
         return game::Player::localPlayer.get();
