@@ -110,7 +110,9 @@ protected:
         GameRun first = RunGame(prepared);
         ASSERT_TRUE(first.status && WIFEXITED(*first.status) && WEXITSTATUS(*first.status) == 0) << first.console;
         Sql(prepared / "android.dump", {"UPDATE characters SET level = " + std::to_string(kLevel) + ", gold = 1234.5"});
-        fs::copy_file(prepared / "android.dump", prepared / "android.dump.backup");
+        // The first start may have left a backup of its own as it closed: the good one is this raised save.
+        fs::copy_file(prepared / "android.dump", prepared / "android.dump.backup",
+                      fs::copy_options::overwrite_existing);
         ASSERT_FALSE(DeviceId(prepared / "settings.json").empty());
     }
     static void TearDownTestSuite() {
