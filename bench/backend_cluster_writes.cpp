@@ -3,8 +3,8 @@
 // the same number of signed-in clients insert rows as fast as each is answered, in rounds that take turns between
 // the two clusters. The ratio is three instances / one. Every part runs on cores of its own (scripts/cluster with
 // TAMER_PIN=1), one instance on the core the first of three has, and the writers on the cores left; the pinning
-// is printed, and so is the CPU each part spent per write and the cores it kept busy, so that a part which holds
-// the others back shows (its cores all busy).
+// is printed, and so is the CPU each part spent per write and the cores it kept busy of those it has, so that a
+// part which holds the others back shows (its cores all busy).
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -23,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/samples.hpp"
@@ -36,28 +37,41 @@ using Steady = std::chrono::steady_clock;
 constexpr int kWriters = 48;
 constexpr auto kRound = std::chrono::milliseconds(2000);
 
+// The first and last core of a taskset range ("11-14" or "7").
+std::pair<int, int> CoreRange(const std::string& cores) {
+    const auto dash = cores.find('-');
+    const int first = std::stoi(cores.substr(0, dash));
+    return {first, dash == std::string::npos ? first : std::stoi(cores.substr(dash + 1))};
+}
+
 // Prints the cluster's pinning and moves this thread (and the writers it starts) onto the cores it leaves for the
-// clients ("clients 11-14" or "clients 7").
-bool PinWriters(const std::filesystem::path& pinning, int instances) {
+// clients ("clients 11-14" or "clients 7"). Answers the cores each part has ("instances" for all of them, "writers"
+// for the clients'), empty when no cores are left for the writers.
+std::map<std::string, int> PinWriters(const std::filesystem::path& pinning, int instances) {
     std::ifstream in(pinning);
     std::string part;
     std::string cores;
     std::string shown;
     std::string clients;
+    std::map<std::string, int> given;
     while (in >> part >> cores) {
         shown += fmt::format(" {} {}", part, cores);
+        const auto [first, last] = CoreRange(cores);
         if (part == "clients") clients = cores;
+        const bool instance = part.rfind("instance", 0) == 0;
+        // Only the instances that run count (one pinned instance leaves the cores of the other two idle).
+        if (instance && std::stoi(part.substr(8)) >= instances) continue;
+        given[instance ? "instances" : part == "clients" ? "writers" : part] += last - first + 1;
     }
     fmt::print(stderr, "pinning of the {}-instance cluster on {} cores:{}\n", instances,
                std::thread::hardware_concurrency(), shown);
-    if (clients.empty()) return false;
-    const auto dash = clients.find('-');
-    const int first = std::stoi(clients.substr(0, dash));
-    const int last = dash == std::string::npos ? first : std::stoi(clients.substr(dash + 1));
+    if (clients.empty()) return {};
+    const auto [first, last] = CoreRange(clients);
     cpu_set_t set;
     CPU_ZERO(&set);
     for (int c = first; c <= last; ++c) CPU_SET(c, &set);
-    return ::sched_setaffinity(0, sizeof(set), &set) == 0;
+    if (::sched_setaffinity(0, sizeof(set), &set) != 0) return {};
+    return given;
 }
 
 // CPU seconds a process has used (its threads that live and its children that ended and were waited for).
@@ -138,6 +152,8 @@ struct Cluster {
     int instances;
     // CPU seconds each part spent in the rounds, the rounds' seconds and their writes.
     std::map<std::string, double> spent;
+    // The cores each part was pinned to.
+    std::map<std::string, int> cores;
     double seconds = 0;
     int64_t writes = 0;
 
@@ -158,7 +174,8 @@ struct Cluster {
             error = servers->error;
             return;
         }
-        if (!PinWriters(servers->state() / "pinning", instances)) {
+        cores = PinWriters(servers->state() / "pinning", instances);
+        if (cores.empty()) {
             error = "the cluster's pinning names no cores for the writers";
             return;
         }
@@ -209,8 +226,9 @@ struct Cluster {
     void PrintSpent() const {
         std::string shown;
         for (const auto& [part, cpu] : spent) {
-            shown += fmt::format(" {} {:.0f} us ({:.2f} cores)", part, cpu / static_cast<double>(writes) * 1e6,
-                                 cpu / seconds);
+            const auto given = cores.find(part);
+            shown += fmt::format(" {} {:.0f} us ({:.2f}{} cores)", part, cpu / static_cast<double>(writes) * 1e6,
+                                 cpu / seconds, given == cores.end() ? "" : fmt::format(" of {}", given->second));
         }
         fmt::print(stderr, "CPU per write, {} instance(s), {:.0f} writes/s:{}\n", instances,
                    static_cast<double>(writes) / seconds, shown);
