@@ -70,26 +70,35 @@ IdGenerator::IdGenerator(const Clock& clock, std::optional<int> instance) : cloc
 }
 
 std::string IdGenerator::Next() {
-    int64_t now = Micros(clock_.Now());
-    std::lock_guard lock(mutex_);
-    int64_t next = now > lastMicros_ ? now : lastMicros_ + 1;
-    if (step_ > 1) {
-        // Up to the next microsecond whose last digit is the instance's.
-        const int64_t digit = ((next % step_) + step_) % step_;
-        next += (digit_ - digit + step_) % step_;
+    const int64_t now = Micros(clock_.Now());
+    int64_t last = lastMicros_.load(std::memory_order_relaxed);
+    int64_t next = 0;
+    do {
+        next = now > last ? now : last + 1;
+        if (step_ > 1) {
+            // Up to the next microsecond whose last digit is the instance's.
+            const int64_t digit = ((next % step_) + step_) % step_;
+            next += (digit_ - digit + step_) % step_;
+        }
+    } while (!lastMicros_.compare_exchange_weak(last, next, std::memory_order_relaxed));
+    // Ids come many to a second: the date and time of the second are formatted once for all of a thread's ids in it.
+    struct Shown {
+        bool set = false;
+        int64_t second = 0;
+        std::string text;
+    };
+    thread_local Shown shown;
+    const int64_t second = next >= 0 ? next / 1000000 : (next - 999999) / 1000000;
+    if (!shown.set || second != shown.second) {
+        shown.text = Format(second * 1000000, 0);
+        shown.text.pop_back();  // the 'Z'
+        shown.second = second;
+        shown.set = true;
     }
-    lastMicros_ = next;
-    // Ids come many to a second: the date and time of the second are formatted once for all of them.
-    const int64_t second = lastMicros_ >= 0 ? lastMicros_ / 1000000 : (lastMicros_ - 999999) / 1000000;
-    if (second != secondShown_ || secondText_.empty()) {
-        secondText_ = Format(second * 1000000, 0);
-        secondText_.pop_back();  // the 'Z'
-        secondShown_ = second;
-    }
-    const auto micros = static_cast<unsigned>(lastMicros_ - second * 1000000);
+    const auto micros = static_cast<unsigned>(next - second * 1000000);
     std::string id;
-    id.reserve(secondText_.size() + 8);
-    id.append(secondText_);
+    id.reserve(shown.text.size() + 8);
+    id.append(shown.text);
     char fraction[8] = {'.', 0, 0, 0, 0, 0, 0, 'Z'};
     for (int i = 6, rest = static_cast<int>(micros); i >= 1; --i, rest /= 10)
         fraction[i] = static_cast<char>('0' + rest % 10);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -68,11 +69,8 @@ private:
     const Clock& clock_;
     int step_ = 1;
     int digit_ = 0;
-    std::mutex mutex_;
-    int64_t lastMicros_ = 0;
-    // The last id's second, and its text without the fraction.
-    int64_t secondShown_ = 0;
-    std::string secondText_;
+    // The last id's microsecond: taken by compare-and-swap, so that writers on many threads never queue for it.
+    std::atomic<int64_t> lastMicros_{0};
 };
 
 }  // namespace server

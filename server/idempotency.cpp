@@ -124,8 +124,9 @@ void IdempotencyKeys::Hold(int64_t account, TimePoint now) {
     const int64_t today = DayOf(now);
     Share share;
     {
-        std::lock_guard lock(sharesMutex_);
-        Share& mine = shares_[account];
+        Shares& shares = SharesOf(account);
+        std::lock_guard lock(shares.mutex);
+        Share& mine = shares.byAccount[account];
         if (mine.day != today) mine = Share{today, 0, 0};
         if (mine.keys > 0 && mine.bytes > 0) {
             --mine.keys;
@@ -136,8 +137,9 @@ void IdempotencyKeys::Hold(int64_t account, TimePoint now) {
     // Another share, counted in a write of its own; what is left of this one goes with it.
     const bool taken = TakeShare(account, today, share);
     {
-        std::lock_guard lock(sharesMutex_);
-        Share& mine = shares_[account];
+        Shares& shares = SharesOf(account);
+        std::lock_guard lock(shares.mutex);
+        Share& mine = shares.byAccount[account];
         if (mine.day != today) mine = Share{today, 0, 0};
         mine.keys += share.keys - (taken ? 1 : 0);
         mine.bytes += share.bytes;
@@ -151,8 +153,9 @@ void IdempotencyKeys::Hold(int64_t account, TimePoint now) {
 }
 
 void IdempotencyKeys::Release(int64_t account, TimePoint now) {
-    std::lock_guard lock(sharesMutex_);
-    Share& mine = shares_[account];
+    Shares& shares = SharesOf(account);
+    std::lock_guard lock(shares.mutex);
+    Share& mine = shares.byAccount[account];
     if (mine.day == DayOf(now)) ++mine.keys;
 }
 
@@ -210,8 +213,9 @@ void IdempotencyKeys::Keep(db::Connection& db, int64_t account, std::string_view
         store_.AfterCommit([this] { kept_.fetch_add(1, std::memory_order_relaxed); });
     }
     {
-        std::lock_guard lock(sharesMutex_);
-        Share& mine = shares_[account];
+        Shares& shares = SharesOf(account);
+        std::lock_guard lock(shares.mutex);
+        Share& mine = shares.byAccount[account];
         if (mine.day == today) mine.bytes -= static_cast<int64_t>(key.size() + text.size());
     }
     // Keys of the day before yesterday are cleared off this write, on the clearing thread.
@@ -219,8 +223,10 @@ void IdempotencyKeys::Keep(db::Connection& db, int64_t account, std::string_view
     if (before < today - 1 && clearedBefore_.compare_exchange_strong(before, today - 1)) {
         {
             // The shares of earlier days are spent.
-            std::lock_guard shares(sharesMutex_);
-            std::erase_if(shares_, [today](const auto& entry) { return entry.second.day < today; });
+            for (Shares& shares : shares_) {
+                std::lock_guard lock(shares.mutex);
+                std::erase_if(shares.byAccount, [today](const auto& entry) { return entry.second.day < today; });
+            }
         }
         std::lock_guard lock(clearMutex_);
         if (stopping_) return;

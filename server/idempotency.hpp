@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -102,8 +103,13 @@ private:
     bool stopping_ = false;
     std::atomic<bool> stop_{false};
     std::thread clearer_;
-    std::mutex sharesMutex_;
-    std::unordered_map<int64_t, Share> shares_;
+    // The shares by account, spread over a few locks: every keyed write takes its account's twice.
+    struct Shares {
+        std::mutex mutex;
+        std::unordered_map<int64_t, Share> byAccount;
+    };
+    std::array<Shares, 16> shares_;
+    Shares& SharesOf(int64_t account) { return shares_[static_cast<uint64_t>(account) % shares_.size()]; }
 };
 
 }  // namespace server

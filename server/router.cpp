@@ -284,6 +284,8 @@ Answer Router::RunOnce(const Entry& entry, const Request& request, const Call& c
                 answer = entry.handler(call);
             }
             if (answer.status >= 400) throw Refused{std::move(answer)};
+            // Written once as text: kept as such and sent as such.
+            if (answer.text.empty()) answer.text = answer.BodyText();
             keys_.Keep(db, account, request.idempotencyKey, request.fingerprint, answer, now);
             keptNew = true;
             return answer;

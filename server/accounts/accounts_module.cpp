@@ -230,13 +230,20 @@ std::variant<Session, Answer> AccountsModule::Check(std::string_view token) {
     std::string hash = HashToken(token);
     int64_t now = UnixSeconds(context_->clock.Now());
     uint64_t generation = 0;
+    bool expired = false;
     {
-        std::lock_guard lock(cacheMutex_);
+        std::shared_lock lock(cacheMutex_);
         auto it = cache_.find(hash);
         if (it != cache_.end()) {
             if (it->second.accessExpires >= now) return it->second.session;
-            cache_.erase(it);
+            expired = true;
         }
+        generation = cacheGeneration_;
+    }
+    if (expired) {
+        std::lock_guard lock(cacheMutex_);
+        // Another check may have dropped or renewed it meanwhile.
+        if (auto it = cache_.find(hash); it != cache_.end() && it->second.accessExpires < now) cache_.erase(it);
         generation = cacheGeneration_;
     }
     int64_t expires = 0;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -84,7 +85,8 @@ private:
         Session session;
         int64_t accessExpires = 0;
     };
-    std::mutex cacheMutex_;
+    // Shared by the checks of every I/O thread, held alone only to change the entries.
+    std::shared_mutex cacheMutex_;
     std::unordered_map<std::string, CachedSession> cache_;
     uint64_t cacheGeneration_ = 0;
 

@@ -182,9 +182,8 @@ void Store::OpenPostgres() {
         "CREATE COLLATION IF NOT EXISTS nocase (provider = icu, locale = 'und-u-ks-level2', "
         "deterministic = false)");
     // The store's own set-up is not counted among the writes it served.
-    std::lock_guard lock(statsMutex_);
-    commits_ = 0;
-    writesCommitted_ = 0;
+    commits_.store(0, std::memory_order_relaxed);
+    writesCommitted_.store(0, std::memory_order_relaxed);
 }
 
 // Runs on the writer after each commit with the WAL's size. The WAL starts over at the first write after a
@@ -419,12 +418,9 @@ void Store::SubmitPostgres(std::function<void(db::Connection&)> work, bool exclu
     } catch (...) {
         if (!job.error) job.error = std::current_exception();
     }
-    {
-        std::lock_guard lock(statsMutex_);
-        if (committed) {
-            ++commits_;
-            ++writesCommitted_;
-        }
+    if (committed) {
+        commits_.fetch_add(1, std::memory_order_relaxed);
+        writesCommitted_.fetch_add(1, std::memory_order_relaxed);
     }
     {
         std::lock_guard lock(jobsMutex_);
@@ -672,9 +668,8 @@ void Store::CommitBatch(Batch& batch) noexcept {
         if (job->error) job->afterCommit.clear();
     }
     if (!batchError && !rolledBack) Observe(onCommit_, std::chrono::steady_clock::now() - started, batch.size);
-    std::lock_guard lock(statsMutex_);
-    if (!batchError && !rolledBack) ++commits_;
-    writesCommitted_ += committed;
+    if (!batchError && !rolledBack) commits_.fetch_add(1, std::memory_order_relaxed);
+    writesCommitted_.fetch_add(committed, std::memory_order_relaxed);
 }
 
 void Store::EndWriterTransaction() noexcept {
@@ -697,15 +692,9 @@ void Store::EndWriterTransaction() noexcept {
     }
 }
 
-uint64_t Store::Commits() const {
-    std::lock_guard lock(statsMutex_);
-    return commits_;
-}
+uint64_t Store::Commits() const { return commits_.load(std::memory_order_relaxed); }
 
-uint64_t Store::WritesCommitted() const {
-    std::lock_guard lock(statsMutex_);
-    return writesCommitted_;
-}
+uint64_t Store::WritesCommitted() const { return writesCommitted_.load(std::memory_order_relaxed); }
 
 uint64_t Store::Checkpoints() const {
     std::lock_guard lock(checkpointMutex_);

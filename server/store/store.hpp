@@ -253,10 +253,10 @@ private:
     // leaderActive_ as others may read it without the lock.
     std::atomic<bool> busy_{false};
     bool stopping_ = false;
-    uint64_t commits_ = 0;
-    uint64_t writesCommitted_ = 0;
+    // Counted by every committing thread without a lock (they are only figures).
+    std::atomic<uint64_t> commits_{0};
+    std::atomic<uint64_t> writesCommitted_{0};
     CommitObserver onCommit_;
-    mutable std::mutex statsMutex_;
     // The log's size after the last commit (written by the writer, read by the checkpoint thread), and the pages
     // the commits added. The log is started over once it is kStartOverAfter times the size that calls for a
     // checkpoint: commits wait for that copy's syncs (tens of milliseconds on a busy disk), so it comes seldom, at

@@ -4,6 +4,8 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "server/clock.hpp"
 
@@ -58,4 +60,31 @@ TEST(IdGenerator, InstancesSharingADatabaseNeverMakeTheSameId) {
     }
     EXPECT_THROW(server::IdGenerator(clock, 10), std::invalid_argument);
     EXPECT_THROW(server::IdGenerator(clock, -1), std::invalid_argument);
+}
+
+TEST(IdGenerator, ThreadsMakingIdsAtOnceNeverMakeTheSameOne) {
+    // The clock stands still: every id past the first is one taken by counting on from the last.
+    server::ManualClock clock(At(1640757869999000));
+    server::IdGenerator ids(clock, 4);
+    constexpr int kThreads = 8;
+    constexpr int kEach = 2000;
+    std::vector<std::vector<std::string>> made(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) made[static_cast<std::size_t>(t)].push_back(ids.Next());
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    std::set<std::string> seen;
+    for (const auto& mine : made) {
+        for (std::size_t i = 0; i < mine.size(); ++i) {
+            EXPECT_EQ(mine[i][25], '4') << mine[i];
+            if (i > 0) {
+                EXPECT_LT(mine[i - 1], mine[i]);
+            }
+            seen.insert(mine[i]);
+        }
+    }
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(kThreads * kEach));
 }
