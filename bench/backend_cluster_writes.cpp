@@ -4,7 +4,8 @@
 // the two clusters. The ratio is three instances / one. Every part runs on cores of its own (scripts/cluster with
 // TAMER_PIN=1), one instance on the core the first of three has, and the writers on the cores left; the pinning
 // is printed, and so is the CPU each part spent per write and the cores it kept busy of those it has, so that a
-// part which holds the others back shows (its cores all busy).
+// part which holds the others back shows (its cores all busy). What PostgreSQL's connections in a write were waiting
+// for is sampled through the rounds and printed too (a lock, the instance, or nothing: running).
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -12,6 +13,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -30,12 +32,25 @@
 #include "bench/throwaway_server.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "protocol/identity_token.hpp"
+#include "server/store/postgres.hpp"
 
 namespace {
 
 using Steady = std::chrono::steady_clock;
 constexpr int kWriters = 48;
 constexpr auto kRound = std::chrono::milliseconds(2000);
+constexpr auto kWaitSample = std::chrono::milliseconds(20);
+
+// What each of PostgreSQL's connections in a transaction waits for now, one count per kind: a lock
+// ("LWLock:BufferContent"), the instance ("Client:ClientRead", or "idle in transaction" between statements), or
+// nothing ("running").
+void SampleWaits(server::db::Connection& db, std::map<std::string, int64_t>& waits) {
+    auto q = db.Cached(
+        "SELECT CASE WHEN state <> 'active' THEN state ELSE COALESCE(wait_event_type || ':' || wait_event, "
+        "'running') END, COUNT(*) FROM pg_stat_activity WHERE backend_type = 'client backend' AND "
+        "state IN ('active', 'idle in transaction') AND pid <> pg_backend_pid() GROUP BY 1");
+    while (q->Step()) waits[q->Text(0)] += q->Int64(1);
+}
 
 // The first and last core of a taskset range ("11-14" or "7").
 std::pair<int, int> CoreRange(const std::string& cores) {
@@ -154,6 +169,10 @@ struct Cluster {
     std::map<std::string, double> spent;
     // The cores each part was pinned to.
     std::map<std::string, int> cores;
+    // PostgreSQL's connections in a write by what they waited for, summed over the samples taken in the rounds.
+    std::unique_ptr<server::pg::Connection> watcher;
+    std::map<std::string, int64_t> waits;
+    int64_t samples = 0;
     double seconds = 0;
     int64_t writes = 0;
 
@@ -178,6 +197,12 @@ struct Cluster {
         if (cores.empty()) {
             error = "the cluster's pinning names no cores for the writers";
             return;
+        }
+        {
+            std::ifstream db(servers->state() / "db-url");
+            std::string url;
+            std::getline(db, url);
+            watcher = std::make_unique<server::pg::Connection>(url, server::pg::Connection::Mode::Reader);
         }
         std::ifstream in(servers->state() / "settings.json");
         const std::string key = nlohmann::json::parse(in, nullptr, false).value("identityKey", std::string());
@@ -213,7 +238,14 @@ struct Cluster {
                 }
             });
         }
+        std::thread sampler([&] {
+            for (; Steady::now() < end && !failed; ++samples) {
+                SampleWaits(*watcher, waits);
+                std::this_thread::sleep_for(kWaitSample);
+            }
+        });
         for (auto& t : threads) t.join();
+        sampler.join();
         if (failed || done == 0) return -1;
         const double took = std::chrono::duration<double>(Steady::now() - start).count();
         for (const auto& [part, after] : PartSeconds(servers->state())) spent[part] += after - before[part];
@@ -232,6 +264,21 @@ struct Cluster {
         }
         fmt::print(stderr, "CPU per write, {} instance(s), {:.0f} writes/s:{}\n", instances,
                    static_cast<double>(writes) / seconds, shown);
+        // The most frequent first, each as its share of the connections found in a write.
+        std::vector<std::pair<int64_t, std::string>> ranked;
+        int64_t inWrite = 0;
+        for (const auto& [what, count] : waits) {
+            ranked.emplace_back(count, what);
+            inWrite += count;
+        }
+        std::sort(ranked.rbegin(), ranked.rend());
+        shown.clear();
+        for (std::size_t i = 0; i < ranked.size() && i < 6; ++i) {
+            shown += fmt::format(" {} {:.0f}%", ranked[i].second,
+                                 100.0 * static_cast<double>(ranked[i].first) / static_cast<double>(inWrite));
+        }
+        fmt::print(stderr, "PostgreSQL, {} instance(s), {:.1f} connections in a write on average:{}\n", instances,
+                   samples ? static_cast<double>(inWrite) / static_cast<double>(samples) : 0.0, shown);
     }
 };
 
