@@ -10,7 +10,6 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/sprite_renderer.hpp"
-#include "engine/text/format.hpp"
 #include "game/core/objects/game_object_pool.hpp"
 #include "game/core/player/player.hpp"
 #include "game/core/screens/game_screens.hpp"
@@ -195,17 +194,13 @@ void ItemDrop::Announce() {
     } else if (auto* card = dynamic_cast<MonsterCardDropData*>(d)) {
         if (const MonsterInfo* info = card->monsterInfo; info && alarm)
             alarm->PickupItem(
-                PickupKind::MonsterCard, info->intKey,
-                [info] { return engine::Format(GameUtil::GetLocalizedText("Item_Name_MonsterCard"), info->GetName()); },
-                pickupSprites, card->amount);
+                PickupKind::MonsterCard, info->intKey, [info] { return info->GetCardName(); }, pickupSprites,
+                card->amount);
     } else if (auto* portal = dynamic_cast<MonsterPortalDropData*>(d)) {
         if (const auto* info = portal->customMonsterInfo; info && alarm)
             alarm->PickupItem(
-                PickupKind::MonsterCard, info->intKey,
-                [info] {
-                    return engine::Format(GameUtil::GetLocalizedText("UIConst_MonsterPortal_01"), info->GetName());
-                },
-                pickupSprites, portal->amount);
+                PickupKind::MonsterPortal, info->intKey, [info] { return info->GetPortalName(); }, pickupSprites,
+                portal->amount);
     } else if (auto* q = dynamic_cast<QuestItemDropData*>(d)) {
         if (alarm)
             alarm->PickupItem(

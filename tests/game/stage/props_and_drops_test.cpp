@@ -1,4 +1,5 @@
 #include <functional>
+#include <set>
 
 #include "engine/core/time.hpp"
 #include "engine/render/sprite.hpp"
@@ -14,6 +15,8 @@
 #include "game/dungeons/number_text.hpp"
 #include "game/missions/ui/dialogue/ui_dialogue.hpp"
 #include "game/missions/ui/mission_screens.hpp"
+#include "game/monsters/scriptable_custom_monster.hpp"
+#include "game/monsters/scriptable_monster.hpp"
 #include "game/props/item_drop.hpp"
 #include "game/props/prop_gate.hpp"
 #include "game/props/scriptable_prop.hpp"
@@ -186,6 +189,37 @@ TEST_F(PropsAndDropsTest, RepeatedPickupsWaitingInTheQueueAddUp) {
     for (ItemPickupAlarmSlot* row : alarm->ShownSlots()) shown |= row->text == "Gold x " + NumberText::Format(10);
     EXPECT_TRUE(shown);
     EXPECT_EQ(alarm->ShownSlots().front()->rowIndex, 0);
+}
+
+// Monster 2 and custom monster 2 share a key: the card and the portal still come as rows of their own.
+TEST_F(PropsAndDropsTest, ACardAndAPortalOfTheSameKeyAreAnnouncedApart) {
+    const MonsterInfo* monster = ScriptableMonster::Instance().GetMonsterInfo(2);
+    const CustomMonsterInfo* custom = ScriptableCustomMonster::Instance().GetCustomMonsterInfo(2);
+    ASSERT_TRUE(monster && custom);
+    auto card = std::make_unique<MonsterCardDropData>();
+    card->monsterInfo = monster;
+    card->amount = 1;
+    auto portal = std::make_unique<MonsterPortalDropData>();
+    portal->customMonsterInfo = custom;
+    portal->amount = 1;
+    player->SpawnItemDrop(std::move(card), PlayerAt() + engine::Vector2{3, 0});
+    player->SpawnItemDrop(std::move(portal), PlayerAt() + engine::Vector2{-3, 0});
+    // Every row is taken just before the tamer takes both, so the two wait in the queue together.
+    ItemPickupAlarm* alarm = PropScreens::Of(*manager).itemPickupAlarm.get();
+    world->StepSeconds(1.5);
+    for (int i = 0; i < ItemPickupAlarm::slotCount; ++i)
+        alarm->PickupItem(PickupKind::Contents, 10 + i, "Item" + std::to_string(i), {}, 1);
+    world->Step(ItemPickupAlarm::slotCount + 1);
+    for (int look = 0; look < 40 && GameObjectPool::Instance()->IdleCount(ItemDrop::PoolKey) < 2; ++look)
+        world->StepSeconds(0.05);
+    ASSERT_EQ(GameObjectPool::Instance()->IdleCount(ItemDrop::PoolKey), 2u) << "both drops were taken";
+    std::set<std::string> seen;
+    for (int look = 0; look < 60 && seen.size() < 2; ++look) {
+        world->StepSeconds(0.1);
+        for (ItemPickupAlarmSlot* row : alarm->ShownSlots())
+            if (row->key == 2) seen.insert(row->text);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{monster->GetCardName(), custom->GetPortalName()}));
 }
 
 // Gold picked up while the rows are taken (as under the options window where the language is switched) waits, and
