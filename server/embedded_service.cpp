@@ -5,9 +5,9 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/app/private_files.hpp"
 #include "engine/log/log.hpp"
 #include "protocol/identity_token.hpp"
-#include "server/store/private_files.hpp"
 
 namespace server {
 
@@ -100,7 +100,7 @@ std::unique_ptr<EmbeddedService> EmbeddedService::Start(const std::filesystem::p
     if (!SetAsideIfDamaged(settings.database, DatabaseProblem(settings.database), damage, error)) return nullptr;
     if (settings.identityKey.empty()) {
         try {
-            CreatePrivateFolders(folder);
+            engine::CreatePrivateFolders(folder);
         } catch (const std::exception& e) {
             error = e.what();
             return nullptr;

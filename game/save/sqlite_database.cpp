@@ -3,9 +3,22 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include "engine/app/private_files.hpp"
+
 namespace game {
 
 namespace {
+
+// The saves hold the signed-in account's id: a file the game makes is readable by its owner only (SQLite gives its
+// log files the same mode). A file that exists keeps its mode; an in-memory database has no file.
+void CreatePrivateSaveFile(const std::filesystem::path& path) {
+    if (path.empty() || path == ":memory:") return;
+    try {
+        engine::CreatePrivateFile(path);
+    } catch (const std::filesystem::filesystem_error& e) {
+        throw SqliteError(SQLITE_CANTOPEN, fmt::format("create: {}", e.what()));
+    }
+}
 
 std::string ErrorText(sqlite3* db, int rc, const char* what) {
     const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -127,6 +140,7 @@ void SqliteStatement::Reset() {
 
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& path, Mode mode) : path_(path) {
     const int flags = mode == Mode::Use ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
+    if (mode == Mode::Use) CreatePrivateSaveFile(path);
     int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string text = ErrorText(db_, rc, "open");
@@ -190,6 +204,7 @@ std::string SqliteDatabase::IntegrityCheck() {
 
 void SqliteDatabase::BackupTo(const std::filesystem::path& target) {
     sqlite3* dest = nullptr;
+    CreatePrivateSaveFile(target);
     int rc = sqlite3_open_v2(target.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         std::string text = ErrorText(dest, rc, "open backup");

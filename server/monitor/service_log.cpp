@@ -7,8 +7,8 @@
 
 #include <limits>
 
+#include "engine/app/private_files.hpp"
 #include "engine/log/log.hpp"
-#include "server/store/private_files.hpp"
 
 namespace server {
 
@@ -17,7 +17,7 @@ namespace {
 spdlog::sink_ptr Sink(const std::filesystem::path& file, const LogSettings& settings) {
     if (file.empty()) return std::make_shared<spdlog::sinks::stderr_sink_mt>();
     // What the lines hold (client addresses, account names) is the operator's only.
-    CreatePrivateFile(file);
+    engine::CreatePrivateFile(file);
     const std::size_t maxBytes =
         settings.maxBytes > 0 ? static_cast<std::size_t>(settings.maxBytes) : std::numeric_limits<std::size_t>::max();
     return std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), maxBytes,

@@ -5,9 +5,9 @@
 #include <semaphore>
 #include <utility>
 
+#include "engine/app/private_files.hpp"
 #include "engine/log/log.hpp"
 #include "server/store/postgres.hpp"
-#include "server/store/private_files.hpp"
 #include "server/store/sqlite.hpp"
 
 namespace server {
@@ -131,7 +131,7 @@ Store::Store(const std::filesystem::path& location, Options options) : path_(loc
 void Store::OpenSqlite() {
     description_ = path_.string();
     // It holds password hashes and sessions: only the service's own user reads it.
-    CreatePrivateFile(path_);
+    engine::CreatePrivateFile(path_);
     writer_ = OpenSqliteWriter();
     {
         auto check = writer_->Cached("PRAGMA quick_check");

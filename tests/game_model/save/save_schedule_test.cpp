@@ -247,6 +247,8 @@ TEST_F(DamagedSaveTest, AValueItsColumnCannotHoldBringsBackTheGoodCopyWhole) {
     ASSERT_TRUE(LocalDatabase::Open());
     ASSERT_EQ(LocalDatabase::openDamage.size(), 1u);
     EXPECT_EQ(LocalDatabase::openDamage[0].outcome, engine::DamagedFile::Outcome::RestoredFromBackup);
+    EXPECT_EQ(std::filesystem::status(LocalDatabase::GetDatabasePath()).permissions(), std::filesystem::perms(0600))
+        << "the save brought back from its good copy is private as well";
     Player* loaded = LocalDatabase::LoadCharacter("Hero");
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->level, 12);

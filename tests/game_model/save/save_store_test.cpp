@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -160,6 +161,21 @@ TEST_F(SaveStoreTest, OpenCreatesEveryTableAndTheFileInTheDataFolder) {
     auto rows = LocalDatabase::ExecuteQuery("SELECT name FROM sqlite_master WHERE type='table'");
     EXPECT_EQ(rows.size(), 18u);
     EXPECT_EQ(std::get<std::string>(LocalDatabase::ExecuteScalar("PRAGMA journal_mode")), "wal");
+}
+
+// The save holds the signed-in account's id: nobody but the player's own user reads it, its log or its good copy.
+TEST_F(SaveStoreTest, TheSaveItsLogAndItsGoodCopyAreReadableByTheirOwnerOnly) {
+    LocalDatabase::connection.reset();
+    std::filesystem::remove_all(folder);
+    // The usual mask, under which a file made with the default mode would be readable by everyone.
+    const mode_t mask = ::umask(022);
+    const bool saved = LocalDatabase::Open() && LocalDatabase::ServerSave(*MakePlayer("Hero"));
+    ::umask(mask);
+    ASSERT_TRUE(saved);
+    for (const char* file : {"android.dump", "android.dump-wal", "android.dump.backup"}) {
+        ASSERT_TRUE(std::filesystem::exists(folder / file)) << file;
+        EXPECT_EQ(std::filesystem::status(folder / file).permissions(), std::filesystem::perms(0600)) << file;
+    }
 }
 
 TEST_F(SaveStoreTest, PlayerWithEveryKindOfRecordRoundTripsFieldByField) {

@@ -1,4 +1,4 @@
-#include "server/store/private_files.hpp"
+#include "engine/app/private_files.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-namespace server {
+namespace engine {
 
 void CreatePrivateFolders(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> missing;
@@ -35,4 +35,4 @@ void CreatePrivateFile(const std::filesystem::path& file) {
     }
 }
 
-}  // namespace server
+}  // namespace engine

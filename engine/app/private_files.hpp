@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace server {
+namespace engine {
 
 // Creates the folder and its missing parents, each it creates readable by its owner only (0700). Throws
 // std::filesystem::filesystem_error when it cannot.
@@ -11,4 +11,4 @@ void CreatePrivateFolders(const std::filesystem::path& folder);
 // left as it is. SQLite gives its log files the mode of their database, so they are private too.
 void CreatePrivateFile(const std::filesystem::path& file);
 
-}  // namespace server
+}  // namespace engine
