@@ -13,6 +13,7 @@
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/backend/server_table_util.hpp"
 #include "game/data/scriptable_quest.hpp"
+#include "game/save/purchase_ledger.hpp"
 #include "game/save/save_file_check.hpp"
 
 namespace game {
@@ -156,6 +157,7 @@ bool LocalDatabase::Open() {
     const auto path = GetDatabasePath();
     const auto backupPath = GetBackupPath();
     connection.reset();
+    PurchaseLedger::DatabaseChanged();
     openDamage.clear();
 
     std::vector<std::string> problems = Check().Problems(path);
@@ -343,6 +345,7 @@ void LocalDatabase::ResetForTests() {
     pendingServerLogs.clear();
     databaseFileName = "android.dump";
     connection.reset();
+    PurchaseLedger::DatabaseChanged();
     cloudSaveGame.reset();
     firstSavePending = true;
     lastServerSaveTime = {};

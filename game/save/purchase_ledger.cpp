@@ -121,6 +121,8 @@ bool PurchaseLedger::Grant(Player& player, const std::string& orderId, const std
     return true;
 }
 
-void PurchaseLedger::ResetForTests() { grantedThisRun().clear(); }
+void PurchaseLedger::DatabaseChanged() { grantedThisRun().clear(); }
+
+void PurchaseLedger::ResetForTests() { DatabaseChanged(); }
 
 }  // namespace game

@@ -19,6 +19,8 @@ public:
     // saved with it. When any of it is refused nothing is granted: the character is put back as it was before
     // `grant`, and the answer is false (logged). True once the grant is saved with its order.
     static bool Grant(Player& player, const std::string& orderId, const std::function<void()>& grant);
+    // A save database was opened or closed: what was granted into another one is that one's record, not this one's.
+    static void DatabaseChanged();
     static void ResetForTests();
 
 private:

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/backend/back_end_server_manager.hpp"
+#include "game/save/purchase_ledger.hpp"
 #include "game/save/save_character_db.hpp"
 #include "tests/game/save/save_fixture.hpp"
 
@@ -176,6 +177,25 @@ TEST_F(SaveStoreTest, TheSaveItsLogAndItsGoodCopyAreReadableByTheirOwnerOnly) {
         ASSERT_TRUE(std::filesystem::exists(folder / file)) << file;
         EXPECT_EQ(std::filesystem::status(folder / file).permissions(), std::filesystem::perms(0600)) << file;
     }
+}
+
+// Two saves in turn, as two games over two data folders: an order granted into one is not taken as granted in the
+// other, whose store numbers its orders afresh; the first save still knows its own.
+TEST_F(SaveStoreTest, AnOrderGrantedIntoOneSaveIsNotGrantedInAnotherOpenedAfterIt) {
+    Player* hero = MakePlayer("Hero");
+    int grants = 0;
+    ASSERT_TRUE(PurchaseLedger::Grant(*hero, "TAMER.1", [&] { ++grants; }));
+    const std::filesystem::path other = folder.string() + "-other";
+    engine::DataFolder::SetOverride(other);
+    ASSERT_TRUE(LocalDatabase::Open());
+    EXPECT_FALSE(PurchaseLedger::IsGranted("TAMER.1"));
+    EXPECT_TRUE(PurchaseLedger::Grant(*hero, "TAMER.1", [&] { ++grants; }));
+    EXPECT_EQ(grants, 2);
+    engine::DataFolder::SetOverride(folder);
+    ASSERT_TRUE(LocalDatabase::Open());
+    EXPECT_TRUE(PurchaseLedger::IsGranted("TAMER.1"));
+    LocalDatabase::connection.reset();
+    std::filesystem::remove_all(other);
 }
 
 TEST_F(SaveStoreTest, PlayerWithEveryKindOfRecordRoundTripsFieldByField) {
