@@ -128,22 +128,30 @@ namespace protocol {
 std::optional<std::string> LoadOrCreateIdentityKeyFile(const std::filesystem::path& file, std::string& error) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
+    if (!std::filesystem::exists(file, ec)) {
+        // The key is written whole under a name of this process's own and only then linked into place, so a process
+        // killed half-way never leaves an empty or partial key file; a link that finds the file made meanwhile by
+        // another process uses that one's key.
+        const std::string temp = file.string() + ".new-" + std::to_string(::getpid());
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            error = "Cannot create the identity key file " + file.string();
+            return std::nullopt;
+        }
         std::string key = NewIdentityKeyHex() + "\n";
         bool ok = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
         ::close(fd);
-        if (!ok) {
+        const int linked = ok ? ::link(temp.c_str(), file.c_str()) : -1;
+        const int linkErrno = errno;
+        std::filesystem::remove(temp, ec);
+        if (linked == 0) {
+            key.pop_back();
+            return key;
+        }
+        if (!ok || linkErrno != EEXIST) {
             error = "Cannot write the identity key file " + file.string();
-            std::filesystem::remove(file, ec);
             return std::nullopt;
         }
-        key.pop_back();
-        return key;
-    }
-    if (errno != EEXIST) {
-        error = "Cannot create the identity key file " + file.string();
-        return std::nullopt;
     }
     struct stat st {};
     if (::stat(file.c_str(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(file.c_str(), 0600);

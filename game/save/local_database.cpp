@@ -160,9 +160,15 @@ bool LocalDatabase::Open() {
     PurchaseLedger::DatabaseChanged();
     openDamage.clear();
 
+    const bool haveBackup = std::filesystem::exists(backupPath);
+    // A first start stopped between making the file and its first write leaves it empty, with no good copy yet:
+    // it holds nothing, and is a new save rather than a damaged one.
+    if (!haveBackup && std::filesystem::exists(path) && SaveFileCheck::Empty(path)) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
     std::vector<std::string> problems = Check().Problems(path);
     std::vector<std::string> backupProblems = Check().Problems(backupPath);
-    const bool haveBackup = std::filesystem::exists(backupPath);
     if (!backupProblems.empty()) {
         LogProblems(backupPath, backupProblems);
         engine::DamagedFile d{

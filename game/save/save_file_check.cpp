@@ -71,16 +71,6 @@ std::pair<SqlRow, std::vector<bool>> RowWithKinds(SqliteStatement& rows) {
     return out;
 }
 
-bool Empty(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (std::filesystem::file_size(file, ec) != 0 || ec) return false;
-    // A database whose pages are all still in its write-ahead log is not empty.
-    auto wal = file;
-    wal += "-wal";
-    auto walSize = std::filesystem::file_size(wal, ec);
-    return ec || walSize == 0;
-}
-
 }  // namespace
 
 SaveFileCheck::SaveFileCheck(std::span<const char* const> schema) {
@@ -146,6 +136,16 @@ std::string SaveFileCheck::RowName(const Table& table, int64_t rowid, const SqlR
             return fmt::format("row {} ({})", rowid, std::get<std::string>(row[i + 1]));
     }
     return fmt::format("row {}", rowid);
+}
+
+bool SaveFileCheck::Empty(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::file_size(file, ec) != 0 || ec) return false;
+    // A database whose pages are all still in its write-ahead log is not empty.
+    auto wal = file;
+    wal += "-wal";
+    auto walSize = std::filesystem::file_size(wal, ec);
+    return ec || walSize == 0;
 }
 
 std::vector<std::string> SaveFileCheck::Problems(const std::filesystem::path& file) const {

@@ -212,6 +212,20 @@ TEST_F(SaveScheduleTest, DamagedDatabaseWithoutAGoodCopyStartsEmpty) {
     EXPECT_TRUE(LocalDatabase::GetCharacterNames().empty());
 }
 
+// A first start stopped between making the save file and its first write leaves it empty, with no good copy: the
+// next start makes a new save in its place and tells of no damage.
+TEST_F(SaveScheduleTest, ASaveLeftEmptyBeforeItsFirstWriteIsANewSaveNotADamagedOne) {
+    LocalDatabase::connection.reset();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "android.dump").flush();
+    ASSERT_TRUE(LocalDatabase::Open());
+    EXPECT_TRUE(LocalDatabase::openDamage.empty());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
+    EXPECT_TRUE(LocalDatabase::ServerSave(*MakePlayer("Hero")));
+}
+
 class DamagedSaveTest : public SaveScheduleTest {
 protected:
     // A level-12 hero with 50 gold saved with its good copy, then `damage` run on the save, which is closed after.

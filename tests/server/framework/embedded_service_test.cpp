@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/app/damaged_file.hpp"
 #include "platform/backend/backend_client.hpp"
 
 TEST(EmbeddedStart, ServesOnLoopbackWithItsDataKeptInTheDataFolder) {
@@ -45,5 +46,26 @@ TEST(EmbeddedStart, ABadSettingsFileIsReportedNotIgnored) {
     std::string error;
     EXPECT_FALSE(server::EmbeddedService::Start(dataDir, error));
     EXPECT_NE(error.find("settings.json"), std::string::npos) << error;
+    std::filesystem::remove_all(dataDir);
+}
+
+// A first start killed between making the database file and its first write leaves it empty: the next start uses
+// it as a new database and sets nothing aside.
+TEST(EmbeddedStart, ADatabaseLeftEmptyByAStartStoppedBeforeItsFirstWriteIsUsedAsNew) {
+    auto dataDir = std::filesystem::temp_directory_path() / ("tamer-embedded-empty-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir / "backend");
+    std::ofstream(dataDir / "backend" / "service.db").flush();
+    std::string error;
+    std::vector<engine::DamagedFile> damage;
+    auto embedded = server::EmbeddedService::Start(dataDir, error, &damage);
+    ASSERT_TRUE(embedded) << error;
+    EXPECT_TRUE(damage.empty()) << damage.front().reason;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir / "backend"))
+        EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
+    platform::BackendClient client;
+    client.Initialize({embedded->Url(), {}, std::chrono::seconds(10)});
+    EXPECT_TRUE(client.CustomSignUp("embedded", "password1").success);
+    embedded.reset();
     std::filesystem::remove_all(dataDir);
 }

@@ -230,6 +230,8 @@ TEST(ProtocolIdentity, KeyFileIsCreatedPrivateAndReusedAfterwards) {
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // The key is written under another name first: nothing of that is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
     auto second = protocol::LoadOrCreateIdentityKeyFile(file, error);
     EXPECT_EQ(second, first);
     std::ofstream(file) << "not a key";
