@@ -66,6 +66,7 @@ public:
     void RefreshMinimapIconColor(Entity* entity) override;
     bool IsKeyboardLocked() const override { return isLockKeyboard(); }
     void SetKeyboardLocked(bool locked) override { SetLockKeyboard(locked); }
+    bool IsPlayAreaCovered() const override;
     void OpenAlarm(const std::string& text, bool closable, std::function<void()> callback) override;
     void OpenPlayerControls() override;
     void EnterPropCollider(Prop* prop, bool useTalk, bool useAttack, const std::string& talkText) override;

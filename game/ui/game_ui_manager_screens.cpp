@@ -1,6 +1,10 @@
+#include <algorithm>
 #include <utility>
 
+#include "engine/core/game_object.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/camera/ui/camera_screens.hpp"
 #include "game/camera/ui/screen_layout.hpp"
 #include "game/core/sound/sound_controller.hpp"
@@ -268,6 +272,37 @@ bool GameUIManager::HasDialogue() const { return static_cast<bool>(MissionScreen
 
 std::string GameUIManager::LastDialogueLine() const {
     return MissionScreens::Get().dialogue ? MissionScreens::Get().dialogue->lastStringKey : std::string();
+}
+
+namespace {
+
+// The screen rectangle a UI element spans (the bounds of its world corners).
+engine::Rect ScreenBounds(const engine::ui::RectTransform& rect) {
+    const auto c = rect.GetWorldCorners();
+    const float xMin = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), xMax = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+    const float yMin = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), yMax = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    return engine::Rect(xMin, yMin, xMax - xMin, yMax - yMin);
+}
+
+}  // namespace
+
+// The same hits that keep a tap from the world: one that spans the whole play area takes every tap on it.
+bool GameUIManager::IsPlayAreaCovered() const {
+    engine::ui::RectTransform* area = UIRootTransform();
+    engine::ui::UISystem* ui = engine::ui::UISystem::Of(scene());
+    if (!area || !ui) return false;
+    const engine::Rect play = ScreenBounds(*area);
+    // Half a pixel of slack for rounding in the corners of nested rectangles.
+    constexpr float slack = 0.5f;
+    for (const engine::ui::RaycastResult& hit : ui->eventSystem().RaycastAll(play.center())) {
+        const auto* rect = hit.gameObject ? engine::ui::RectTransform::Of(hit.gameObject.get()) : nullptr;
+        if (!rect) continue;
+        const engine::Rect r = ScreenBounds(*rect);
+        if (r.xMin() <= play.xMin() + slack && r.yMin() <= play.yMin() + slack && r.xMax() >= play.xMax() - slack &&
+            r.yMax() >= play.yMax() - slack)
+            return true;
+    }
+    return false;
 }
 
 void GameUIManager::FitUIRoot(float stripAspect) {

@@ -50,6 +50,9 @@ public:
     // The keyboard lock, held while a script or an automatic stage drives the player.
     virtual bool IsKeyboardLocked() const = 0;
     virtual void SetKeyboardLocked(bool locked) = 0;
+    // Whether a window takes every tap on the play area (a popup over its dimmed backdrop): the world is out of the
+    // player's reach, from the keyboard as from the pointer.
+    virtual bool IsPlayAreaCovered() const = 0;
 
     // The question with OK (and Cancel when closable); callback runs on OK.
     virtual void OpenAlarm(const std::string& text, bool closable, std::function<void()> callback) = 0;

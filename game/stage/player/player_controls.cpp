@@ -28,6 +28,12 @@ bool KeyboardLocked() {
     return screens && screens->IsKeyboardLocked();
 }
 
+// Under a popup that takes every tap on the play area, the movement keys leave the tamer where it is as well.
+bool PlayAreaCovered() {
+    GameScreens* screens = GameScreens::Installed();
+    return screens && screens->IsPlayAreaCovered();
+}
+
 // Where the agent can get on the way to a point.
 engine::Vector2 GetReachablePoint(const NavMeshAgent2D* agent, engine::Vector2 point) {
     return agent ? GameUtils::ReachableDestination(*agent, point) : point;
@@ -107,7 +113,7 @@ void Player::UpdateAxisMoveInput(bool stunned) {
     engine::Vector2 direction = JoyStickMoveDirection;
     if (direction == engine::Vector2{}) {
         direction = engine::Vector2(engine::Input::GetAxis("Horizontal"), engine::Input::GetAxis("Vertical"));
-        if (direction == engine::Vector2{}) return;
+        if (direction == engine::Vector2{} || PlayAreaCovered()) return;
         if (direction.magnitude() > 1) direction = direction.normalized();
     }
     if (!CanMoveByInput(stunned) || PlayerControlState::IsAutoLock) return;

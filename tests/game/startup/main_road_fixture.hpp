@@ -218,6 +218,8 @@ protected:
         bool ok = false;
         for (double t = 0; t < seconds; t += 0.1) {
             if ((ok = done())) break;
+            // A guide that starts on the way is skipped, as this player skips every guide.
+            if (engine::GameObject* skip = test_support::GuideSkipButton()) Tap(skip);
             engine::Vector2 next = target();
             game::NavPath2D path;
             if (tamer.agent && tamer.agent->CalculatePath(next, path))
