@@ -12,6 +12,7 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout_group.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/observer/observer_manager.hpp"
@@ -144,6 +145,29 @@ void UILeftMission::Refresh(Player& player) {
             [self](int32_t index) {
                 if (self) self->OnClickMove(index);
             });
+    }
+    shownRows = static_cast<int>(shown.size());
+    ApplyRowFloor();
+}
+
+void UILeftMission::KeepRowsAbove(std::optional<float> screenY) {
+    rowFloor = screenY;
+    ApplyRowFloor();
+}
+
+// Whole rows only: a row cut by what lies below would leave half a line of text.
+void UILeftMission::ApplyRowFloor() {
+    if (!content || !originalSlot) return;
+    const auto* list = engine::ui::RectTransform::Of(content->gameObject());
+    const auto* row = engine::ui::RectTransform::Of(originalSlot->gameObject());
+    const auto* column = content->gameObject()->GetComponent<engine::ui::VerticalLayoutGroup>();
+    if (!list || !row) return;
+    const float spacing = column ? column->spacing : 0.0f;
+    const float top = list->rect().yMax();
+    for (int k = 0; k < std::min(shownRows, content->childCount()); ++k) {
+        const float bottom = top - static_cast<float>(k + 1) * row->rect().height - static_cast<float>(k) * spacing;
+        const bool fits = !rowFloor || content->TransformPoint(engine::Vector3(0, bottom, 0)).y >= *rowFloor;
+        content->GetChild(k)->gameObject()->SetActive(fits);
     }
 }
 

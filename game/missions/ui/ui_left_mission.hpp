@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/component.hpp"
@@ -66,6 +67,9 @@ public:
     void RefreshObserver(const ObserverMessage& message);
     void OnClickSlot(int32_t missionIndex);
     void OnClickMove(int32_t missionIndex);
+    // While a height is set (screen pixels), rows that would reach below it stay hidden: the open bottom panel's
+    // raised chat strip lies there. With none, every row shows again.
+    void KeepRowsAbove(std::optional<float> screenY);
     // The move button of the first row while the tracker is shown; null otherwise.
     engine::ui::Button* GetFirstMissionButton() const;
     // The objective line as the row shows it: more than ten UTF-16 units are cut to nine and "..".
@@ -79,7 +83,11 @@ public:
     static UILeftMission* Create(engine::Transform* parent, float rowWidth);
 
 private:
+    void ApplyRowFloor();
+
     bool observing = false;
+    std::optional<float> rowFloor;
+    int shownRows = 0;
 };
 
 }  // namespace game

@@ -1,12 +1,18 @@
 #include "game/panel/ui/bottom/ui_bottom.hpp"
 
+#include <optional>
+
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/slider.hpp"
 #include "game/chat/ui/ui_chatting.hpp"
+#include "game/chat/ui/ui_chatting_simple.hpp"
 #include "game/core/player/player.hpp"
+#include "game/missions/ui/ui_left_mission.hpp"
 #include "game/panel/ui/bottom/ui_bottom_lock.hpp"
 #include "game/panel/ui/bottom/ui_bottom_menu_tab.hpp"
 #include "game/panel/ui/summon/ui_bottom_summon.hpp"
@@ -15,6 +21,7 @@
 #include "game/props/ui/prop_screens.hpp"
 #include "game/ui/game_ui_manager.hpp"
 #include "game/ui/hud_screens.hpp"
+#include "game/ui/ui_left_window.hpp"
 #include "game/ui/ui_player_controller.hpp"
 
 namespace game {
@@ -29,7 +36,17 @@ void MoveScreensAside(bool raised) {
         else
             HudScreens::Of(*ui).playerController->Open();
     }
-    if (UIChatting* chat = UIChatting::instance().get()) chat->SetSimpleChatBottomUIPosition(raised);
+    UIChatting* chat = UIChatting::instance().get();
+    if (chat) chat->SetSimpleChatBottomUIPosition(raised);
+    // The mission rows keep above the raised strip, whose health bar is its top edge.
+    if (ui && HudScreens::Of(*ui).leftWindow && HudScreens::Of(*ui).leftWindow->leftMission) {
+        std::optional<float> floor;
+        const UIChatting_Simple* strip = chat ? chat->simpleChatting.get() : nullptr;
+        if (raised && strip && strip->slider_hp)
+            if (const auto* bar = engine::ui::RectTransform::Of(strip->slider_hp->gameObject()))
+                floor = bar->GetWorldCorners()[1].y;
+        HudScreens::Of(*ui).leftWindow->leftMission->KeepRowsAbove(floor);
+    }
     if (auto* itemPickupAlarm = PropScreens::Get().itemPickupAlarm.get()) itemPickupAlarm->SetBottomUIPosition(raised);
     if (ui) ui->RefreshCameraOffset();
 }
