@@ -44,6 +44,7 @@ public:
     void SetInitialized(bool on) { initialized_ = on; }
     const StoreProduct* FindProduct(const std::string& name) const;
     const std::vector<StoreProduct>& products() const { return products_; }
+    const std::filesystem::path& stateFile() const { return stateFile_; }
 
     // Starts a purchase of the product; false when the store is not ready or does not sell it.
     bool Purchase(const std::string& productName);

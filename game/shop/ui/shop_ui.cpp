@@ -49,10 +49,14 @@ std::vector<platform::StoreProduct> StoreProducts() {
 }  // namespace
 
 void AttachShopUi(GameUIManager& manager, engine::Transform* uiRoot) {
-    // The store stand-in keeps its pending purchases in the data folder, so they outlive a crash.
+    // The store stand-in keeps its pending purchases in the data folder, so they outlive a crash. A game over another
+    // data folder gets the store of that folder, never the pending purchases of the last one.
     static std::unique_ptr<platform::PurchaseStore> store;
-    if (!platform::PurchaseStore::Instance()) {
-        store = std::make_unique<platform::PurchaseStore>(StoreProducts(), engine::DataFolder::Path() / "store.json");
+    const std::filesystem::path stateFile = engine::DataFolder::Path() / "store.json";
+    platform::PurchaseStore* current = platform::PurchaseStore::Instance();
+    if (!current || (current == store.get() && store->stateFile() != stateFile)) {
+        platform::PurchaseStore::SetInstance(nullptr);
+        store = std::make_unique<platform::PurchaseStore>(StoreProducts(), stateFile);
         platform::PurchaseStore::SetInstance(store.get());
     }
     ShopScreens& shop = ShopScreens::Of(manager);
