@@ -317,10 +317,11 @@ UIWorldMap* UIWorldMap::Create(engine::Transform* parent) {
     map->Edit_RefreshPixelColors();
     map->trans_lastAutoMove = Marker(picture->transform(), "trans_lastAutoMove", Color(0.2f, 0.5f, 1, 1));
     map->trans_specialMonster = Marker(picture->transform(), "trans_specialMonster", Color(1, 0.15f, 0.15f, 1));
+    map->trans_playerPos = Marker(picture->transform(), "trans_playerPos", Color(1, 0.85f, 0, 1));
+    // The names go over every marker: a dot on a place leaves its name readable.
     engine::GameObject* names = Controls::CreateUIObject("placeNames", picture->transform());
     Controls::Place(names, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     map->placeNames = names->transform();
-    map->trans_playerPos = Marker(picture->transform(), "trans_playerPos", Color(1, 0.85f, 0, 1));
     auto* pulse = map->trans_specialMonster->gameObject()->AddComponent<TweenScale>();
     pulse->from = {1, 1, 1};
     pulse->to = {1.5f, 1.5f, 1};

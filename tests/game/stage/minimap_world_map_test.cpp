@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/random.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -39,6 +41,16 @@ protected:
         for (const auto& item : minimap->iconItems)
             if (item && item->EqualTarget(e)) return item.get();
         return nullptr;
+    }
+    // The tamer at the middle of the field, and the world map opened from the minimap there.
+    const MapInfo& OpenAtFirstField() {
+        const MapInfo& field = MapCustomColliderController::Instance().FieldMapInfos.front();
+        const engine::Rect& b = field.mapEvent->mapBounds;
+        Teleport({b.x + b.width / 2, b.y + b.height / 2});
+        world->Step();
+        minimap->OnClickMinimap();
+        world->Step();
+        return field;
     }
     Monster* MonsterAt(engine::Vector2 offset) {
         auto* m = MakeActor<Monster>(PlayerAt() + offset, "Monster");
@@ -199,13 +211,8 @@ TEST_F(MinimapWorldMapTest, TheWorldMapNamesItsPlacesAndWhereTheTamerIs) {
     EXPECT_NE(worldMap->txt_currentPlace->text().find(town), std::string::npos) << worldMap->txt_currentPlace->text();
     worldMap->Close();
 
-    const MapInfo& field = maps.FieldMapInfos.front();
-    ASSERT_TRUE(field.mapEvent);
-    const engine::Rect& b = field.mapEvent->mapBounds;
-    Teleport({b.x + b.width / 2, b.y + b.height / 2});
-    world->Step();
-    minimap->OnClickMinimap();
-    world->Step();
+    ASSERT_TRUE(maps.FieldMapInfos.front().mapEvent);
+    const MapInfo& field = OpenAtFirstField();
     EXPECT_NE(worldMap->txt_currentPlace->text().find(field.mapEvent->GetMapName()), std::string::npos)
         << worldMap->txt_currentPlace->text();
     // The field lies off the open world's grid: it is drawn at the picture's edge, named, with the tamer on it.
@@ -243,6 +250,42 @@ TEST_F(MinimapWorldMapTest, TheWorldMapNamesItsPlacesAndWhereTheTamerIs) {
     }
     EXPECT_EQ(tiles.size(), fields);
     EXPECT_GE(fields, 2u);
+}
+
+// Where an object comes in the drawing of the tree under root (later is drawn over earlier); -1 when not under it.
+int DrawingIndex(engine::Transform* root, const engine::Transform* target) {
+    int index = 0;
+    std::function<bool(engine::Transform*)> walk = [&](engine::Transform* t) {
+        if (t == target) return true;
+        ++index;
+        for (int i = 0; i < t->childCount(); ++i)
+            if (walk(t->GetChild(i))) return true;
+        return false;
+    };
+    return walk(root) ? index : -1;
+}
+
+engine::Rect ScreenRectOf(const engine::GameObject* o) {
+    const auto c = engine::ui::RectTransform::Of(o)->GetWorldCorners();
+    return engine::Rect(c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
+}
+
+TEST_F(MinimapWorldMapTest, ThePlaceNameUnderTheTamersDotIsDrawnOverTheDot) {
+    ASSERT_FALSE(MapCustomColliderController::Instance().FieldMapInfos.empty());
+    ASSERT_TRUE(MapCustomColliderController::Instance().FieldMapInfos.front().mapEvent);
+    OpenAtFirstField();
+    engine::GameObject* dot = worldMap->trans_playerPos->gameObject();
+    ASSERT_TRUE(dot->activeInHierarchy());
+    engine::Transform* picture = worldMap->placeNames->parent();
+    int overlapping = 0;
+    for (int i = 0; i < worldMap->placeNames->childCount(); ++i) {
+        engine::GameObject* label = worldMap->placeNames->GetChild(i)->gameObject();
+        if (!label->activeInHierarchy() || !ScreenRectOf(label).Overlaps(ScreenRectOf(dot))) continue;
+        ++overlapping;
+        EXPECT_GT(DrawingIndex(picture, label->transform()), DrawingIndex(picture, dot->transform()))
+            << label->GetComponent<engine::ui::Text>()->text() << " lies under the tamer's dot";
+    }
+    EXPECT_GE(overlapping, 1) << "the dot stands on its field's name";
 }
 
 TEST_F(MinimapWorldMapTest, TheSpecialMonsterComesOnTheHourOnlyForAPlayerWhoPlays) {
