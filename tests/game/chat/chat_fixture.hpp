@@ -61,6 +61,18 @@ struct OtherClient {
         }
         return false;
     }
+    // The service lets a dropped session go on its own time, and a channel that session was the last member of goes
+    // with it: until it has, a list names a channel that is gone by the join. Waits until no member is counted.
+    bool WaitUntilTheChannelsAreEmpty() {
+        return Wait([&] {
+            std::optional<platform::RealtimeResult> answer;
+            chat.GetGroupChannelList("한국채널", [&](const platform::RealtimeResult& r) { answer = r; });
+            if (!Wait([&] { return answer.has_value(); }) || !answer->success) return false;
+            for (const auto& row : answer->json["rows"])
+                if (row["joinedUserCount"].get<int>() != 0) return false;
+            return true;
+        });
+    }
     bool Say(const std::string& text, int32_t type = 0) {
         game::ChattJsonInfo info;
         info.ChattingType = type;

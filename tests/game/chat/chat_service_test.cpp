@@ -159,12 +159,13 @@ TEST_F(ChatService, ADroppedConnectionReconnectsAndRejoins) {
     services->connection()->Reset();
     ASSERT_TRUE(StepUntil([&] { return chat->chatStatus == ChatState::ChatClientDisConnect; }));
     EXPECT_TRUE(log.Contains("채팅 연결 해제 : "));
+    OtherClient bob(Endpoint(bobToken));
+    ASSERT_TRUE(bob.WaitUntilTheChannelsAreEmpty()) << "the service kept the dropped session";
     world.SetFrameDelta(0.25);
     world.Step(81);
     ASSERT_TRUE(StepUntil([&] { return chat->chatStatus == ChatState::ChatActiveState; }));
     EXPECT_TRUE(services->chat()->IsConnected(rt::ChannelKind::Public));
 
-    OtherClient bob(Endpoint(bobToken));
     ASSERT_TRUE(bob.Join());
     ASSERT_TRUE(bob.Say("after the drop"));
     EXPECT_TRUE(StepUntil([&] { return HasLine(chat->cachedChattingInfos[0], "after the drop"); }, &bob));

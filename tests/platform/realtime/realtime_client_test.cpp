@@ -78,6 +78,22 @@ struct ChatSide {
         ASSERT_TRUE(PollUntil([&] { chat.Poll(); }, [&] { return chat.IsConnected(rt::ChannelKind::Public); }));
     }
 
+    // The service lets a dropped session go on its own time, and a channel that session was the last member of goes
+    // with it: until it has, a list names a channel that is gone by the join. Waits until no session is counted.
+    bool WaitUntilTheServiceLetTheOldSessionGo() {
+        return PollUntil(
+            [] {},
+            [&] {
+                std::optional<RealtimeResult> answer;
+                chat.GetGroupChannelList("한국채널", [&](const RealtimeResult& r) { answer = r; });
+                if (!PollUntil([&] { chat.Poll(); }, [&] { return answer.has_value(); }) || !answer->success)
+                    return false;
+                for (const auto& row : answer->json["rows"])
+                    if (row["joinedUserCount"].get<int>() != 0) return false;
+                return true;
+            });
+    }
+
     bool HasLine(const std::string& text) const {
         for (const auto& l : lines) {
             if (l.message == text && l.error.IsSuccess()) return true;
@@ -172,6 +188,7 @@ TEST_F(RealtimeClientTest, LeavingAndResettingTellTheChatManager) {
     EXPECT_FALSE(amy.chat.IsConnected(rt::ChannelKind::Public));
     EXPECT_FALSE(amy.chat.SendToChannel(rt::ChannelKind::Public, "x"));
     // The next call connects again.
+    ASSERT_TRUE(amy.WaitUntilTheServiceLetTheOldSessionGo());
     amy.JoinFirst();
     EXPECT_TRUE(amy.chat.IsConnected(rt::ChannelKind::Public));
 }
