@@ -17,14 +17,9 @@ namespace {
 std::string DatabaseProblem(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return {};
-    auto wal = file;
-    wal += "-wal";
-    std::error_code walEc;
     // A first start stopped between making the file and its first write leaves it empty: it holds nothing, and
     // SQLite makes the database in it as in a new one.
-    if (std::filesystem::file_size(file, ec) == 0 && !ec &&
-        (!std::filesystem::exists(wal, walEc) || std::filesystem::file_size(wal, walEc) == 0))
-        return {};
+    if (engine::DatabaseFileEmpty(file)) return {};
     sqlite3* db = nullptr;
     std::string problem;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {

@@ -35,4 +35,13 @@ void CreatePrivateFile(const std::filesystem::path& file) {
     }
 }
 
+bool DatabaseFileEmpty(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::file_size(file, ec) != 0 || ec) return false;
+    auto wal = file;
+    wal += "-wal";
+    const auto walSize = std::filesystem::file_size(wal, ec);
+    return ec || walSize == 0;
+}
+
 }  // namespace engine

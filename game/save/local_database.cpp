@@ -8,6 +8,7 @@
 
 #include "engine/app/damaged_file.hpp"
 #include "engine/app/data_folder.hpp"
+#include "engine/app/private_files.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/log/log.hpp"
 #include "game/backend/back_end_server_manager.hpp"
@@ -163,7 +164,7 @@ bool LocalDatabase::Open() {
     const bool haveBackup = std::filesystem::exists(backupPath);
     // A first start stopped between making the file and its first write leaves it empty, with no good copy yet:
     // it holds nothing, and is a new save rather than a damaged one.
-    if (!haveBackup && std::filesystem::exists(path) && SaveFileCheck::Empty(path)) {
+    if (!haveBackup && engine::DatabaseFileEmpty(path)) {
         std::error_code ec;
         std::filesystem::remove(path, ec);
     }

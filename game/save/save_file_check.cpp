@@ -7,6 +7,7 @@
 #include <set>
 #include <system_error>
 
+#include "engine/app/private_files.hpp"
 #include "engine/log/log.hpp"
 
 namespace game {
@@ -138,20 +139,10 @@ std::string SaveFileCheck::RowName(const Table& table, int64_t rowid, const SqlR
     return fmt::format("row {}", rowid);
 }
 
-bool SaveFileCheck::Empty(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (std::filesystem::file_size(file, ec) != 0 || ec) return false;
-    // A database whose pages are all still in its write-ahead log is not empty.
-    auto wal = file;
-    wal += "-wal";
-    auto walSize = std::filesystem::file_size(wal, ec);
-    return ec || walSize == 0;
-}
-
 std::vector<std::string> SaveFileCheck::Problems(const std::filesystem::path& file) const {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return {};
-    if (Empty(file)) return {"the file is empty"};
+    if (engine::DatabaseFileEmpty(file)) return {"the file is empty"};
     std::vector<std::string> problems;
     try {
         SqliteDatabase db(file, SqliteDatabase::Mode::Inspect);
@@ -195,7 +186,7 @@ int SaveFileCheck::Salvage(const std::filesystem::path& source, SqliteDatabase& 
     int kept = 0;
     std::unique_ptr<SqliteDatabase> db;
     try {
-        if (Empty(source)) return 0;
+        if (engine::DatabaseFileEmpty(source)) return 0;
         db = std::make_unique<SqliteDatabase>(source, SqliteDatabase::Mode::Inspect);
     } catch (const SqliteError& e) {
         engine::Log::Warning("{}: nothing can be read ({}).", source.filename().string(), e.what());

@@ -20,8 +20,6 @@ public:
     // What is wrong with the file, one line per problem naming the table, the row and the column where there is
     // one; empty for a good file. A missing file is good (it is made on first start); an empty one is not.
     std::vector<std::string> Problems(const std::filesystem::path& file) const;
-    // Whether the file holds no byte of a database, in its main file nor in its write-ahead log.
-    static bool Empty(const std::filesystem::path& file);
 
     // Copies into `target` (open, holding the schema) every row of `source` whose key can be read, with the values
     // that can be read; a value that cannot be read takes its column's default and is logged with the file, table,
