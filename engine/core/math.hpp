@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -198,6 +199,17 @@ struct Rect {
     constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
     constexpr bool Overlaps(const Rect& o) const {
         return o.xMax() > x && o.x < xMax() && o.yMax() > y && o.y < yMax();
+    }
+    // The smallest upright rectangle holding the points (x and y; at least one point).
+    static constexpr Rect Around(std::span<const Vector3> points) {
+        float x0 = points[0].x, x1 = points[0].x, y0 = points[0].y, y1 = points[0].y;
+        for (const Vector3& p : points) {
+            x0 = p.x < x0 ? p.x : x0;
+            x1 = p.x > x1 ? p.x : x1;
+            y0 = p.y < y0 ? p.y : y0;
+            y1 = p.y > y1 ? p.y : y1;
+        }
+        return Rect(x0, y0, x1 - x0, y1 - y0);
     }
 };
 

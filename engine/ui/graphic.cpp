@@ -53,16 +53,7 @@ RectTransform* RectMask2D::rectTransform() const { return RectTransform::Of(game
 
 Rect RectMask2D::ScreenRect() const {
     RectTransform* rt = rectTransform();
-    if (!rt) return {};
-    auto c = rt->GetWorldCorners();
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vector3& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return Rect(x0, y0, x1 - x0, y1 - y0);
+    return rt ? rt->GetWorldBounds() : Rect();
 }
 
 }  // namespace engine::ui

@@ -290,6 +290,11 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     return corners;
 }
 
+Rect RectTransform::GetWorldBounds() const {
+    const auto corners = GetWorldCorners();
+    return Rect::Around(corners);
+}
+
 void RectTransform::VisitFields(FieldVisitor& v) {
     Component::VisitFields(v);
     SyncFromTransform();

@@ -91,6 +91,8 @@ public:
 
     // World (screen for a canvas) corners: lower-left, upper-left, upper-right, lower-right.
     std::array<Vector3, 4> GetWorldCorners() const;
+    // The smallest upright rectangle around the world corners (the screen area it spans, on a canvas).
+    Rect GetWorldBounds() const;
     std::array<Vector3, 4> GetLocalCorners() const;
 
     // The RectTransform of the parent object, or null at the top of a UI tree.

@@ -11,17 +11,6 @@ namespace engine::ui {
 namespace {
 constexpr float kAxisEpsilon = 1e-3f;
 
-Rect Bounds(std::span<const Vector3> pts) {
-    float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
-    for (const Vector3& p : pts) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return Rect(x0, y0, x1 - x0, y1 - y0);
-}
-
 Rect Intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.xMin(), b.xMin());
     float y0 = std::max(a.yMin(), b.yMin());
@@ -66,7 +55,7 @@ void UiDrawContext::ApplyClip() {
 bool UiDrawContext::Culled(std::span<const Vector3> corners) const {
     if (corners.empty()) return true;
     if (!clip_) return false;
-    Rect b = Bounds(corners);
+    Rect b = Rect::Around(corners);
     return !(b.xMax() > clip_->xMin() && b.xMin() < clip_->xMax() && b.yMax() > clip_->yMin() &&
              b.yMin() < clip_->yMax()) ||
            clip_->width <= 0.0f || clip_->height <= 0.0f;
@@ -81,7 +70,7 @@ void UiDrawContext::Quad(const Texture2D* texture, const Rect& source, const std
     const Vector3& br = c[3];
     bool axisAligned = std::fabs(bl.x - tl.x) < kAxisEpsilon && std::fabs(bl.y - br.y) < kAxisEpsilon;
     if (axisAligned) {
-        Rect b = Bounds(c);
+        Rect b = Rect::Around(c);
         DrawQuad q;
         q.texture = texture;
         q.source = source;

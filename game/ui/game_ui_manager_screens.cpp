@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <utility>
 
 #include "engine/core/game_object.hpp"
@@ -274,30 +273,18 @@ std::string GameUIManager::LastDialogueLine() const {
     return MissionScreens::Get().dialogue ? MissionScreens::Get().dialogue->lastStringKey : std::string();
 }
 
-namespace {
-
-// The screen rectangle a UI element spans (the bounds of its world corners).
-engine::Rect ScreenBounds(const engine::ui::RectTransform& rect) {
-    const auto c = rect.GetWorldCorners();
-    const float xMin = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), xMax = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
-    const float yMin = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), yMax = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
-    return engine::Rect(xMin, yMin, xMax - xMin, yMax - yMin);
-}
-
-}  // namespace
-
 // The same hits that keep a tap from the world: one that spans the whole play area takes every tap on it.
 bool GameUIManager::IsPlayAreaCovered() const {
     engine::ui::RectTransform* area = UIRootTransform();
     engine::ui::UISystem* ui = engine::ui::UISystem::Of(scene());
     if (!area || !ui) return false;
-    const engine::Rect play = ScreenBounds(*area);
+    const engine::Rect play = area->GetWorldBounds();
     // Half a pixel of slack for rounding in the corners of nested rectangles.
     constexpr float slack = 0.5f;
     for (const engine::ui::RaycastResult& hit : ui->eventSystem().RaycastAll(play.center())) {
         const auto* rect = hit.gameObject ? engine::ui::RectTransform::Of(hit.gameObject.get()) : nullptr;
         if (!rect) continue;
-        const engine::Rect r = ScreenBounds(*rect);
+        const engine::Rect r = rect->GetWorldBounds();
         if (r.xMin() <= play.xMin() + slack && r.yMin() <= play.yMin() + slack && r.xMax() >= play.xMax() - slack &&
             r.yMax() >= play.yMax() - slack)
             return true;
