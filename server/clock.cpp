@@ -38,6 +38,20 @@ int64_t UnixSeconds(TimePoint t) {
     return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
 }
 
+YearRange DateYears() {
+    using namespace std::chrono;
+    static const YearRange years{
+        static_cast<int>(year_month_day(floor<days>(TimePoint::min())).year()) + 1,
+        static_cast<int>(year_month_day(floor<days>(TimePoint::max())).year()) - 1,
+    };
+    return years;
+}
+
+std::string DateTimeRule() {
+    return fmt::format("a date and time of the calendar from year {} to {}, yyyy-MM-ddTHH:mm:ss", DateYears().first,
+                       DateYears().last);
+}
+
 std::optional<TimePoint> ParseDateTime(std::string_view text) {
     constexpr std::string_view shape = "0000-00-00T00:00:00";
     if (text.size() != shape.size()) return std::nullopt;
@@ -57,6 +71,7 @@ std::optional<TimePoint> ParseDateTime(std::string_view text) {
                               day{static_cast<unsigned>(number(8, 2))}};
     const int h = number(11, 2), m = number(14, 2), s = number(17, 2);
     if (!date.ok() || h > 23 || m > 59 || s > 59) return std::nullopt;
+    if (number(0, 4) < DateYears().first || number(0, 4) > DateYears().last) return std::nullopt;
     return sys_days(date) + hours(h) + minutes(m) + seconds(s);
 }
 
@@ -67,6 +82,28 @@ IdGenerator::IdGenerator(const Clock& clock, std::optional<int> instance) : cloc
     }
     step_ = kMaxInstances;
     digit_ = *instance;
+}
+
+void IdGenerator::KeepAfter(std::string_view id) {
+    // "yyyy-MM-ddTHH:mm:ss" with a fraction of up to six digits and the "Z"; as Next makes them (and seeded rows).
+    if (id.size() < 20 || id.back() != 'Z') return;
+    const auto second = ParseDateTime(id.substr(0, 19));
+    if (!second || id[10] != 'T') return;
+    int64_t fraction = 0;
+    const std::string_view digits = id.substr(19, id.size() - 20);
+    if (!digits.empty()) {
+        if (digits.front() != '.' || digits.size() < 2 || digits.size() > 7) return;
+        for (const char c : digits.substr(1)) {
+            if (c < '0' || c > '9') return;
+            fraction = fraction * 10 + (c - '0');
+        }
+        for (std::size_t shown = digits.size() - 1; shown < 6; ++shown) fraction *= 10;
+    }
+    const int64_t micros = Micros(*second) + fraction;
+    int64_t last = lastMicros_.load(std::memory_order_relaxed);
+    do {
+        if (last >= micros) return;
+    } while (!lastMicros_.compare_exchange_weak(last, micros, std::memory_order_relaxed));
 }
 
 std::string IdGenerator::Next() {

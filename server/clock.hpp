@@ -50,8 +50,17 @@ private:
 std::string FormatUtc(TimePoint t, int fractionDigits = 3);
 int64_t UnixSeconds(TimePoint t);
 // A wall-clock date and time "yyyy-MM-ddTHH:mm:ss" (or with a space for the "T") that exists on the calendar (no 13th
-// month, no 30 February, no 25th hour), read as if it were UTC; nothing for any other text.
+// month, no 30 February, no 25th hour) in a year of DateYears, read as if it were UTC; nothing for any other text.
 std::optional<TimePoint> ParseDateTime(std::string_view text);
+// The first and last whole years a TimePoint holds (1678 to 2261): the game keeps the service's dates as such time
+// points too, and one beyond them would overflow.
+struct YearRange {
+    int first;
+    int last;
+};
+YearRange DateYears();
+// What ParseDateTime takes, for refusals: "a date and time of the calendar from year 1678 to 2261, ...".
+std::string DateTimeRule();
 
 // Several service instances sharing one database tell their ids apart by the last digit of the microseconds.
 inline constexpr int kMaxInstances = 10;
@@ -64,6 +73,9 @@ class IdGenerator {
 public:
     explicit IdGenerator(const Clock& clock, std::optional<int> instance = std::nullopt);
     std::string Next();
+    // Every id made from now on comes after `id` (one made before, such as the newest stored one), whatever the
+    // clock says: after a restart with the clock behind, ids still rise. A text that is no id changes nothing.
+    void KeepAfter(std::string_view id);
 
 private:
     const Clock& clock_;

@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "protocol/identity_token.hpp"
-#include "server/clock.hpp"
+#include "server/store/store.hpp"
 
 #ifndef TAMER_VERSION
 #define TAMER_VERSION "unknown"
@@ -13,20 +13,16 @@ namespace server {
 
 namespace {
 
-// "ADDR:PORT" into its parts; false when it is not one.
-bool SplitAddress(const std::string& text, std::string& address, uint16_t& port) {
+// "ADDR:PORT" into the address and the port setting `portKey`; the problem, naming the option, when it is not one.
+std::optional<std::string> SetAddress(ServiceSettings& settings, std::string_view option, const std::string& text,
+                                      std::string& address, std::string_view portKey) {
     const auto colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0) return false;
-    try {
-        std::size_t used = 0;
-        const int number = std::stoi(text.substr(colon + 1), &used);
-        if (used != text.size() - colon - 1 || number < 0 || number > 65535) return false;
-        address = text.substr(0, colon);
-        port = static_cast<uint16_t>(number);
-    } catch (const std::exception&) {
-        return false;
+    if (colon == std::string::npos || colon == 0) return std::string(option) + " needs ADDR:PORT, got " + text;
+    if (auto problem = settings.SetNumberText(portKey, std::string_view(text).substr(colon + 1))) {
+        return std::string(option) + ": " + *problem;
     }
-    return true;
+    address = text.substr(0, colon);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -38,8 +34,6 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, ServiceSe
     CLI::App app{"The game's backend service.", "tamer-server"};
     app.set_version_flag("--version", ServerVersion());
     std::string listen, monitor, db, settingsFile, content, redis, logFile, accessLog;
-    std::optional<int> threads, instance, keptLogs;
-    std::optional<int64_t> logMaxBytes;
     bool hashPassword = false, newIdentityKey = false;
     app.add_option("--listen", listen, "where the service listens for the game's calls")->type_name("ADDR:PORT");
     app.add_option("--monitor-listen", monitor,
@@ -51,20 +45,20 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, ServiceSe
     app.add_option("--settings", settingsFile, "a JSON settings file (see server/README.md)")->type_name("FILE");
     app.add_option("--content", content, "the service's tables (default: the game's content folder's backend/)")
         ->type_name("DIR");
-    app.add_option("--threads", threads, "I/O threads")->check(CLI::Range(1, 256))->type_name("N");
-    app.add_option("--instance", instance, "this instance's number when several share one database")
-        ->check(CLI::Range(0, kMaxInstances - 1))
-        ->type_name("N");
+    // The numeric options read as texts, each checked as its setting is in a settings file.
+    std::vector<std::pair<const NumericSetting*, std::string>> numbers;
+    numbers.reserve(NumericSettings().size());
+    for (const NumericSetting& setting : NumericSettings()) {
+        if (setting.option.empty()) continue;
+        numbers.emplace_back(&setting, std::string());
+        app.add_option(std::string(setting.option), numbers.back().second, std::string(setting.help))->type_name("N");
+    }
     app.add_option("--redis", redis,
                    "share chat, presence, rankings and sign-in limits with other instances through Redis, "
                    "redis://[[USER]:PASSWORD@]HOST[:PORT][/DB] (default: all kept in this process)")
         ->type_name("URL");
     app.add_option("--log-file", logFile, "write the log here instead of standard error")->type_name("FILE");
     app.add_option("--access-log", accessLog, "write one line per HTTP request here")->type_name("FILE");
-    app.add_option("--log-max-bytes", logMaxBytes, "start a new log file once one reaches this size (0: never)")
-        ->check(CLI::NonNegativeNumber)
-        ->type_name("N");
-    app.add_option("--log-kept-files", keptLogs, "rotated log files kept")->check(CLI::Range(1, 100))->type_name("N");
     app.add_flag("--hash-password", hashPassword, "read a password on standard input, print its Argon2id hash");
     app.add_flag("--new-identity-key", newIdentityKey, "print a new random identity key");
     app.footer(
@@ -93,22 +87,31 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, ServiceSe
         if (auto problem = settings.MergeFile(settingsFile)) return refuse(*problem);
     }
     settings.MergeEnvironment();
-    if (!listen.empty() && !SplitAddress(listen, settings.listenAddress, settings.port)) {
-        return refuse("--listen needs ADDR:PORT, got " + listen);
+    if (!listen.empty()) {
+        if (auto problem = SetAddress(settings, "--listen", listen, settings.listenAddress, "port")) {
+            return refuse(*problem);
+        }
     }
-    if (!monitor.empty() && !SplitAddress(monitor, settings.monitorAddress, settings.monitorPort)) {
-        return refuse("--monitor-listen needs ADDR:PORT, got " + monitor);
+    if (!monitor.empty()) {
+        if (auto problem = SetAddress(settings, "--monitor-listen", monitor, settings.monitorAddress, "monitorPort")) {
+            return refuse(*problem);
+        }
+    }
+    for (const auto& [setting, text] : numbers) {
+        if (app.count(std::string(setting->option)) == 0) continue;
+        if (auto problem = settings.SetNumberText(setting->key, text))
+            return refuse(std::string(setting->option) + ": " + *problem);
     }
     if (!db.empty()) settings.database = db;
     if (!content.empty()) settings.contentDir = content;
-    if (threads) settings.ioThreads = *threads;
-    if (instance) settings.instance = instance;
     if (!redis.empty()) settings.redis = redis;
     if (!logFile.empty()) settings.log.file = logFile;
     if (!accessLog.empty()) settings.log.accessFile = accessLog;
-    if (logMaxBytes) settings.log.maxBytes = *logMaxBytes;
-    if (keptLogs) settings.log.keptFiles = *keptLogs;
     if (settings.database.empty()) return refuse("--db (or \"database\" in the settings file) is needed");
+    if (auto problem = LocationProblem(settings.database.string())) {
+        return refuse("--db (or \"database\" in the settings file): " + *problem);
+    }
+    if (auto problem = settings.Check("the options and settings")) return refuse(*problem);
     if (!settings.identityKey.empty() && !protocol::DecodeIdentityKey(settings.identityKey)) {
         return refuse("the identity key must be hex text of at least 32 bytes");
     }

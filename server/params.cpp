@@ -46,7 +46,7 @@ std::string RequireString(const json& body, std::string_view key, std::size_t ma
 
 std::string RequireDateTime(const json& body, std::string_view key) {
     auto s = RequireString(body, key, 64);
-    if (!ParseDateTime(s)) Bad(key, "must be a date and time of the calendar, yyyy-MM-ddTHH:mm:ss");
+    if (!ParseDateTime(s)) Bad(key, "must be " + DateTimeRule());
     return s;
 }
 

@@ -65,6 +65,7 @@ Service::Service(ServiceSettings settings, const Clock* clock)
       store_(std::make_unique<Store>(settings_.database)),
       context_{settings_, clock_, ids_, *store_},
       router_(context_) {
+    engine::Log::Info("Keeping the service's rows in {}", store_->description());
     store_->SetCommitObserver(
         [this](std::chrono::nanoseconds elapsed, std::size_t writes) { metrics_.CountCommit(elapsed, writes); });
     if (!settings_.redis.empty()) {
@@ -108,6 +109,14 @@ void Service::AddModule(std::unique_ptr<Module> module) {
     if (running_) throw std::logic_error("Modules are added before the service starts");
     module->Register(*this);
     modules_.push_back(std::move(module));
+}
+
+void Service::KeepIdsAfterStored(std::string_view table, std::string_view column) {
+    const std::string newest = store_->Read([&](db::Connection& db) {
+        auto q = db.Cached(fmt::format("SELECT MAX({}) FROM {}", column, table));
+        return q->Step() && !q->IsNull(0) ? q->Text(0) : std::string();
+    });
+    ids_.KeepAfter(newest);
 }
 
 void Service::SetUpgradeHandler(const std::string& path, UpgradeHandler handler) {

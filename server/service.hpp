@@ -51,6 +51,10 @@ public:
     Router& router() { return router_; }
     Store& store() { return *store_; }
     const ServiceSettings& settings() const { return settings_; }
+    // For a module's column of ids (context().ids): the ids made from now on come after the newest one stored
+    // there, so that they go on rising across a restart whose clock is behind. Table and column are the module's
+    // own names.
+    void KeepIdsAfterStored(std::string_view table, std::string_view column);
     void SetUpgradeHandler(const std::string& path, UpgradeHandler handler);
 
     // The module of the given type, or null.

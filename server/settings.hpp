@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 namespace server {
@@ -91,11 +94,31 @@ struct ServiceSettings {
     // Reads a JSON settings file; fields missing from the file keep their values. Returns an error text (a key
     // that names no setting is one).
     std::optional<std::string> MergeFile(const std::filesystem::path& file);
+    // Sets the numeric setting `key` (its settings file key) from a JSON value or a command-line text; the error
+    // text, naming the key, the value and the range, when the value is not a whole number within the key's range.
+    std::optional<std::string> SetNumber(std::string_view key, const nlohmann::json& value);
+    std::optional<std::string> SetNumberText(std::string_view key, std::string_view text);
     // The error text of the first value out of range, prefixed with `where`.
     std::optional<std::string> Check(const std::string& where) const;
     // Reads TAMER_IDENTITY_KEY when set.
     void MergeEnvironment();
 };
+
+// A numeric setting: its settings file key, the command-line option that sets it too (empty: none) with its help,
+// the whole numbers it takes, and where it is kept. Every number the service is configured with is one of these, so
+// the settings file, the command line and Check read and check all of them alike.
+struct NumericSetting {
+    using Field = std::variant<int*, int64_t*, uint16_t*, std::optional<int>*>;
+    std::string_view key;
+    std::string_view option;
+    std::string_view help;
+    int64_t min = 0;
+    int64_t max = 0;
+    Field (*field)(ServiceSettings&) = nullptr;
+};
+const std::vector<NumericSetting>& NumericSettings();
+// The numeric setting of that settings file key, or null.
+const NumericSetting* FindNumericSetting(std::string_view key);
 
 std::filesystem::path DefaultBackendContentDir();
 

@@ -116,6 +116,8 @@ AccountsModule::AccountsModule() = default;
 AccountsModule::~AccountsModule() { Stop(); }
 
 void AccountsModule::Stop() {
+    // Tries waiting for others' checks are answered first: those checks end no more once the pool stops.
+    if (limiter_) limiter_->Stop();
     if (passwords_) passwords_->Stop();
     if (sessionNews_) sessionNews_->Stop();
 }
@@ -128,13 +130,15 @@ const std::string& AccountsModule::DummyHash() {
 
 void AccountsModule::Register(Service& service) {
     context_ = &service.context();
-    limiter_ = std::make_unique<SignInLimiter>(context_->settings.signInLimits, context_->redis,
+    limiter_ = std::make_unique<SignInLimiter>(context_->settings.signInLimits, context_->clock, context_->redis,
                                                context_->settings.redisPrefix);
     passwords_ = std::make_unique<PasswordPool>(context_->settings.passwordThreads,
                                                 static_cast<std::size_t>(context_->settings.passwordQueue));
     // Made at once off the I/O threads, so that the first unknown id costs no more than any other.
     passwords_->Submit([this] { DummyHash(); });
     service.store().Migrate(kSchema);
+    service.KeepIdsAfterStored("accounts", "inDate");
+    service.KeepIdsAfterStored("grants", "grant_id");
     EnsureOperators();
     context_->authenticator = this;
     if (redis::Client* shared = context_->redis) {
@@ -363,24 +367,27 @@ void AccountsModule::SignIn(const Call& call, Reply reply) {
     std::string password = RequireString(call.body, "password", kMaxPasswordBytes);
     std::string address(call.clientAddress);
     // A locked id or address is refused before any hashing, so a flood of wrong passwords costs next to nothing.
-    if (int64_t wait = limiter_->Begin(id, address, context_->clock.Now()); wait > 0) {
-        return reply(TooManyFailures(wait));
-    }
-    bool queued = passwords_->Submit([this, id, password = std::move(password), address, reply]() {
-        Answer answer;
-        bool counted = false;
-        try {
-            answer = CheckPassword(id, password, address, counted);
-        } catch (...) {
-            if (!counted) limiter_->Abandoned(id, address);
-            answer = AnswerForException(op::kSignIn);
-        }
-        reply(std::move(answer));
-    });
-    if (!queued) {
-        limiter_->Abandoned(id, address);
-        reply(PasswordChecksBusy());
-    }
+    limiter_->Begin(id, address,
+                    [this, id, password = std::move(password), address, reply](SignInLimiter::Verdict verdict) {
+                        using Kind = SignInLimiter::Verdict::Kind;
+                        if (verdict.kind == Kind::Locked) return reply(TooManyFailures(verdict.seconds));
+                        if (verdict.kind == Kind::Busy) return reply(PasswordChecksBusy());
+                        bool queued = passwords_->Submit([this, id, password, address, reply]() {
+                            Answer answer;
+                            bool counted = false;
+                            try {
+                                answer = CheckPassword(id, password, address, counted);
+                            } catch (...) {
+                                if (!counted) limiter_->Abandoned(id, address);
+                                answer = AnswerForException(op::kSignIn);
+                            }
+                            reply(std::move(answer));
+                        });
+                        if (!queued) {
+                            limiter_->Abandoned(id, address);
+                            reply(PasswordChecksBusy());
+                        }
+                    });
 }
 
 Answer AccountsModule::CheckPassword(const std::string& id, const std::string& password, const std::string& address,
@@ -389,7 +396,7 @@ Answer AccountsModule::CheckPassword(const std::string& id, const std::string& p
     bool hasPassword = account && !account->passwordHash.empty();
     // An unknown id is checked against a dummy hash: it costs what a known one costs, so timing tells nothing.
     bool matches = VerifyPassword(hasPassword ? account->passwordHash : DummyHash(), password) && hasPassword;
-    limiter_->Finished(id, address, matches, context_->clock.Now());
+    limiter_->Finished(id, address, matches);
     counted = true;
     if (!matches) return Answer::Error(status::kUnauthorized, error::kUnauthorized, "bad id or password");
     if (account->blocked) return BlockedAnswer(account->blockReason);

@@ -11,7 +11,8 @@ using std::chrono::seconds;
 
 // KEYS: the id's entry, the address's entry ("" for none). ARGV: mode (begin, success, failure, abandon), now in
 // milliseconds, free failures per id and per address, first and longest lock in seconds, seconds an entry is kept.
-// Entry fields: f failures, p checks under way, u locked until, l last failure (milliseconds).
+// Entry fields: f failures, p checks under way, u locked until, l last failure (milliseconds). A begin answers the
+// seconds of a lock, 0 for a reserved try, or -1 while the checks under way may use up what is left.
 const redis::Script kSharedLimits(R"lua(
 local mode, now = ARGV[1], tonumber(ARGV[2])
 local free = {tonumber(ARGV[3]), tonumber(ARGV[4])}
@@ -27,16 +28,17 @@ local function release(key)
     if field(key, 'p') == 0 and field(key, 'f') == 0 then redis.call('DEL', key) else redis.call('EXPIRE', key, keep) end
 end
 if mode == 'begin' then
-    local wait = 0
+    local wait, held = 0, false
     for i = 1, 2 do
         local key = KEYS[i]
         if key ~= '' then
             local u, f, p = field(key, 'u'), field(key, 'f'), field(key, 'p')
             if u > now then wait = math.max(wait, math.floor((u - now + 999) / 1000))
-            elseif p > 0 and f + p > free[i] then wait = math.max(wait, 1) end
+            elseif p > 0 and f + p > free[i] then held = true end
         end
     end
     if wait > 0 then return wait end
+    if held then return -1 end
     for i = 1, 2 do
         if KEYS[i] ~= '' then
             forgetOld(KEYS[i])
@@ -98,7 +100,7 @@ int64_t SignInLimiter::Wait(Table& table, std::string_view key, int freeFailures
         return std::chrono::duration_cast<seconds>(left + seconds(1) - std::chrono::nanoseconds(1)).count();
     }
     // As many checks under way as failures left: this try waits for their outcome.
-    if (e.pending > 0 && e.failures + e.pending > freeFailures) return 1;
+    if (e.pending > 0 && e.failures + e.pending > freeFailures) return kHeld;
     return 0;
 }
 
@@ -116,15 +118,127 @@ SignInLimiter::Entry& SignInLimiter::EntryOf(Table& table, std::string_view key,
     return e;
 }
 
-int64_t SignInLimiter::Begin(std::string_view id, std::string_view address, TimePoint now) {
-    if (redis_) return Shared("begin", id, address, now);
-    std::lock_guard lock(mutex_);
-    int64_t wait = Wait(ids_, id, limits_.freeFailuresPerId, now);
-    if (!address.empty()) wait = std::max(wait, Wait(addresses_, address, limits_.freeFailuresPerAddress, now));
-    if (wait > 0) return wait;
+SignInLimiter::SignInLimiter(SignInLimits limits, const Clock& clock, redis::Client* shared, std::string prefix)
+    : limits_(limits), clock_(clock), redis_(shared), prefix_(std::move(prefix)) {
+    if (redis_) rechecker_ = std::thread([this] { RecheckLoop(); });
+}
+
+SignInLimiter::~SignInLimiter() { Stop(); }
+
+int64_t SignInLimiter::Reserve(std::string_view id, std::string_view address, TimePoint now) {
+    const int64_t byId = Wait(ids_, id, limits_.freeFailuresPerId, now);
+    const int64_t byAddress = address.empty() ? 0 : Wait(addresses_, address, limits_.freeFailuresPerAddress, now);
+    // A lock of either outweighs checks under way.
+    if (byId > 0 || byAddress > 0) return std::max(byId, byAddress);
+    if (byId == kHeld || byAddress == kHeld) return kHeld;
     ++EntryOf(ids_, id, now).pending;
     if (!address.empty()) ++EntryOf(addresses_, address, now).pending;
     return 0;
+}
+
+SignInLimiter::Verdict SignInLimiter::VerdictOf(int64_t reserved) {
+    if (reserved > 0) return {Verdict::Kind::Locked, reserved};
+    return {reserved == 0 ? Verdict::Kind::Through : Verdict::Kind::Busy, 0};
+}
+
+void SignInLimiter::Begin(std::string_view id, std::string_view address, Go go) {
+    // Redis is asked outside the lock; a check ending meanwhile is made up for by the rechecks.
+    int64_t reserved = redis_ ? Shared("begin", id, address, clock_.Now()) : 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!redis_) reserved = Reserve(id, address, clock_.Now());
+        if (reserved == kHeld && !stopped_ && waiting_.size() < kMaxWaiting) {
+            waiting_.push_back({std::string(id), std::string(address), std::move(go)});
+            recheck_.notify_one();
+            return;
+        }
+    }
+    go(VerdictOf(reserved));
+}
+
+void SignInLimiter::Wake(std::string_view id, std::string_view address) {
+    auto concerned = [&](const Waiting& w) {
+        return (id.empty() && address.empty()) || w.id == id || (!address.empty() && w.address == address);
+    };
+    std::vector<std::pair<Go, Verdict>> decided;
+    if (!redis_) {
+        std::lock_guard lock(mutex_);
+        const TimePoint now = clock_.Now();
+        // In the order they came, so that the first to wait is the first let through.
+        for (auto it = waiting_.begin(); it != waiting_.end();) {
+            const int64_t reserved = concerned(*it) ? Reserve(it->id, it->address, now) : kHeld;
+            if (reserved == kHeld) {
+                ++it;
+                continue;
+            }
+            decided.emplace_back(std::move(it->go), VerdictOf(reserved));
+            it = waiting_.erase(it);
+        }
+    } else {
+        std::vector<Waiting> asked;
+        {
+            std::lock_guard lock(mutex_);
+            for (auto it = waiting_.begin(); it != waiting_.end();) {
+                if (!concerned(*it)) {
+                    ++it;
+                    continue;
+                }
+                asked.push_back(std::move(*it));
+                it = waiting_.erase(it);
+            }
+        }
+        std::vector<Waiting> still;
+        for (Waiting& w : asked) {
+            int64_t reserved = kHeld;
+            try {
+                reserved = Shared("begin", w.id, w.address, clock_.Now());
+            } catch (const redis::Error& e) {
+                engine::Log::Warning("A waiting sign-in try could not be counted in Redis: {}", e.what());
+                decided.emplace_back(std::move(w.go), Verdict{Verdict::Kind::Busy, 0});
+                continue;
+            }
+            if (reserved == kHeld) {
+                still.push_back(std::move(w));
+            } else {
+                decided.emplace_back(std::move(w.go), VerdictOf(reserved));
+            }
+        }
+        std::lock_guard lock(mutex_);
+        if (stopped_) {
+            for (Waiting& w : still) decided.emplace_back(std::move(w.go), Verdict{Verdict::Kind::Busy, 0});
+        } else {
+            waiting_.insert(waiting_.begin(), std::make_move_iterator(still.begin()),
+                            std::make_move_iterator(still.end()));
+        }
+    }
+    for (auto& [go, verdict] : decided) go(verdict);
+}
+
+void SignInLimiter::RecheckLoop() {
+    std::unique_lock lock(mutex_);
+    while (!stopped_) {
+        if (waiting_.empty()) {
+            recheck_.wait(lock);
+            continue;
+        }
+        recheck_.wait_for(lock, std::chrono::milliseconds(100));
+        if (stopped_ || waiting_.empty()) continue;
+        lock.unlock();
+        Wake({}, {});
+        lock.lock();
+    }
+}
+
+void SignInLimiter::Stop() {
+    std::vector<Waiting> turnedAway;
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+        turnedAway.swap(waiting_);
+    }
+    recheck_.notify_all();
+    if (rechecker_.joinable()) rechecker_.join();
+    for (Waiting& w : turnedAway) w.go({Verdict::Kind::Busy, 0});
 }
 
 void SignInLimiter::Fail(Entry& e, int freeFailures, TimePoint now) const {
@@ -145,22 +259,24 @@ void SignInLimiter::Release(Table& table, std::string_view key) {
     if (it->second.pending == 0 && it->second.failures == 0) table.erase(it);
 }
 
-void SignInLimiter::Finished(std::string_view id, std::string_view address, bool success, TimePoint now) {
+void SignInLimiter::Finished(std::string_view id, std::string_view address, bool success) {
+    const TimePoint now = clock_.Now();
     if (redis_) {
         Shared(success ? "success" : "failure", id, address, now);
-        return;
-    }
-    std::lock_guard lock(mutex_);
-    if (success) {
-        Entry& e = EntryOf(ids_, id, now);
-        e.failures = 0;
-        e.lockedUntil = {};
     } else {
-        Fail(EntryOf(ids_, id, now), limits_.freeFailuresPerId, now);
-        if (!address.empty()) Fail(EntryOf(addresses_, address, now), limits_.freeFailuresPerAddress, now);
+        std::lock_guard lock(mutex_);
+        if (success) {
+            Entry& e = EntryOf(ids_, id, now);
+            e.failures = 0;
+            e.lockedUntil = {};
+        } else {
+            Fail(EntryOf(ids_, id, now), limits_.freeFailuresPerId, now);
+            if (!address.empty()) Fail(EntryOf(addresses_, address, now), limits_.freeFailuresPerAddress, now);
+        }
+        Release(ids_, id);
+        if (!address.empty()) Release(addresses_, address);
     }
-    Release(ids_, id);
-    if (!address.empty()) Release(addresses_, address);
+    Wake(id, address);
 }
 
 void SignInLimiter::Abandoned(std::string_view id, std::string_view address) {
@@ -172,11 +288,12 @@ void SignInLimiter::Abandoned(std::string_view id, std::string_view address) {
         } catch (const redis::Error& e) {
             engine::Log::Warning("A sign-in try was not released in Redis: {}", e.what());
         }
-        return;
+    } else {
+        std::lock_guard lock(mutex_);
+        Release(ids_, id);
+        if (!address.empty()) Release(addresses_, address);
     }
-    std::lock_guard lock(mutex_);
-    Release(ids_, id);
-    if (!address.empty()) Release(addresses_, address);
+    Wake(id, address);
 }
 
 void SignInLimiter::Prune(Table& table, TimePoint now) {

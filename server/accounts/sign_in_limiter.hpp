@@ -1,10 +1,14 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "server/clock.hpp"
 #include "server/settings.hpp"
@@ -14,24 +18,40 @@ namespace server {
 
 // Counts failed id/password sign-ins per login id and per client address and locks further tries for a while
 // (SignInLimits). Checks under way count against what is left, so a burst of tries at once gets no more checks
-// than tries one after the other would. Unknown ids are counted like known ones, so the limit tells nothing
-// about which ids exist. With Redis the counts are kept there, once for every instance sharing it (each entry
-// expires after it has been quiet for twice the longest lock). Thread-safe.
+// than tries one after the other would: a try beyond them waits for their outcome rather than being checked, and
+// is let through (or locked out) once they end. So right passwords sent at once all get in, one after another.
+// Unknown ids are counted like known ones, so the limit tells nothing about which ids exist. With Redis the counts
+// are kept there, once for every instance sharing it (each entry expires after it has been quiet for twice the
+// longest lock). Thread-safe.
 class SignInLimiter {
 public:
-    explicit SignInLimiter(SignInLimits limits, redis::Client* shared = nullptr, std::string prefix = {})
-        : limits_(limits), redis_(shared), prefix_(std::move(prefix)) {}
+    SignInLimiter(SignInLimits limits, const Clock& clock, redis::Client* shared = nullptr, std::string prefix = {});
+    ~SignInLimiter();
+    SignInLimiter(const SignInLimiter&) = delete;
+    SignInLimiter& operator=(const SignInLimiter&) = delete;
 
-    // Reserves a try: the seconds to wait when the id or the address may not be tried now; 0 when the try may
-    // go ahead, which is then ended with Finished.
-    int64_t Begin(std::string_view id, std::string_view address, TimePoint now);
+    // What a try is told: checked now (then ended with Finished or Abandoned), locked out for `seconds`, or turned
+    // away for now (too many tries wait already, or the limiter stopped).
+    struct Verdict {
+        enum class Kind { Through, Locked, Busy } kind = Kind::Through;
+        int64_t seconds = 0;
+    };
+    using Go = std::function<void(Verdict)>;
+
+    // Reserves a try and tells `go` its verdict: at once, or, when the checks under way for the id or the address
+    // may use up what is left before a lock, once one of them ended (on the thread that ended it).
+    void Begin(std::string_view id, std::string_view address, Go go);
     // A success clears the id's failures; a failure counts for the id and the address.
-    void Finished(std::string_view id, std::string_view address, bool success, TimePoint now);
+    void Finished(std::string_view id, std::string_view address, bool success);
     // Ends a reserved try that was never checked (refused as busy, or the check itself failed).
     void Abandoned(std::string_view id, std::string_view address);
+    // Turns away the tries still waiting (Busy) and every one that would wait from now on.
+    void Stop();
 
     // Entries kept at most; beyond it, entries that lock nothing are forgotten first.
     static constexpr std::size_t kMaxEntries = 100000;
+    // Tries waiting at once at most; beyond it a try that would wait is turned away.
+    static constexpr std::size_t kMaxWaiting = 1000;
 
 private:
     struct Entry {
@@ -42,6 +62,23 @@ private:
     };
     using Table = std::map<std::string, Entry, std::less<>>;
 
+    // A try waiting for the checks under way.
+    struct Waiting {
+        std::string id;
+        std::string address;
+        Go go;
+    };
+    // In-process: the seconds a try must wait while the id or the address is locked, 0 once it is reserved, or kHeld
+    // while the checks under way may use up what is left (as the shared script answers).
+    static constexpr int64_t kHeld = -1;
+    int64_t Reserve(std::string_view id, std::string_view address, TimePoint now);
+    // Tries again the waiting tries that share the ended try's id or address (all of them when both are empty).
+    void Wake(std::string_view id, std::string_view address);
+    // With Redis: what ends checks under way may be another instance, so the waiting tries are tried again now and
+    // then as well.
+    void RecheckLoop();
+    static Verdict VerdictOf(int64_t reserved);
+
     int64_t Wait(Table& table, std::string_view key, int freeFailures, TimePoint now) const;
     Entry& EntryOf(Table& table, std::string_view key, TimePoint now);
     void Fail(Entry& entry, int freeFailures, TimePoint now) const;
@@ -51,11 +88,16 @@ private:
     int64_t Shared(std::string_view mode, std::string_view id, std::string_view address, TimePoint now);
 
     SignInLimits limits_;
+    const Clock& clock_;
     redis::Client* redis_;
     std::string prefix_;
     std::mutex mutex_;
     Table ids_;
     Table addresses_;
+    std::vector<Waiting> waiting_;
+    bool stopped_ = false;
+    std::condition_variable recheck_;
+    std::thread rechecker_;
 };
 
 }  // namespace server

@@ -33,6 +33,7 @@ CREATE INDEX IF NOT EXISTS feature_game_logs_account ON feature_game_logs (accou
 
 void GameLogsModule::Register(Service& service) {
     service.store().Migrate(kSchema);
+    service.KeepIdsAfterStored("feature_game_logs", "id");
     service.router().Register(protocol::op::kGameLogInsert, Access::Account, [](const Call& call) {
         const std::string type = RequireIdentifier(call.body, "logType");
         const json& data = RequireObject(call.body, "fields");

@@ -242,6 +242,7 @@ void ActOnMember(const Call& call, GuildAction action) {
 
 void GuildsModule::Register(Service& service) {
     service.store().Migrate(kSchema);
+    service.KeepIdsAfterStored("feature_guilds", "id");
     Router& router = service.router();
 
     router.Register(protocol::op::kGuildCreate, Access::Account, [](const Call& call) {

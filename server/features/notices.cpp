@@ -31,6 +31,7 @@ constexpr std::size_t kMaxContentBytes = 16 * 1024;
 
 void NoticesModule::Register(Service& service) {
     service.store().Migrate(kSchema);
+    service.KeepIdsAfterStored("feature_notices", "id");
     Router& router = service.router();
 
     router.Register(protocol::op::kNoticeList, Access::Account, [](const Call& call) {

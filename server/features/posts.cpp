@@ -122,6 +122,8 @@ json PostOf(db::Statement& q) {
 
 void PostsModule::Register(Service& service) {
     service.store().Migrate(kSchema);
+    service.KeepIdsAfterStored("feature_posts", "id");
+    service.KeepIdsAfterStored("feature_rank_posts", "id");
     Router& router = service.router();
     // Rank reward posts name a ranking of the service; without the rankings there are none.
     const RankingsModule* rankings = service.FindModule<RankingsModule>();

@@ -40,8 +40,7 @@ json LoadEvents(const std::filesystem::path& file) {
             std::string value = text(key);
             if (!ParseDateTime(value)) {
                 throw std::runtime_error(
-                    fmt::format("{}: event {}: {} must be a date and time of the calendar, yyyy-MM-ddTHH:mm:ss",
-                                file.string(), i, key));
+                    fmt::format("{}: event {}: {} must be {}", file.string(), i, key, DateTimeRule()));
             }
             return value;
         };
@@ -87,6 +86,7 @@ void InsertEvent(db::Connection& db, const std::string& id, const json& row, std
 void InfoModule::Register(Service& service) {
     // The events of the content folder seed the service's own table on its first start; operators add more.
     service.store().Migrate(kEventSchema);
+    service.KeepIdsAfterStored("info_events", "id");
     const json seed = LoadEvents(service.settings().contentDir / "events.json");
     ServiceContext& context = service.context();
     context.store.Write([&](db::Connection& db) {

@@ -93,14 +93,59 @@ bool IsUrl(std::string_view text) {
     return text.substr(0, 13) == "postgresql://" || text.substr(0, 11) == "postgres://";
 }
 
+std::optional<UrlParts> ParseUrl(std::string_view url) {
+    if (!IsUrl(url)) return std::nullopt;
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(std::string(url).c_str(), &error);
+    // libpq's message may quote the text, password and all: it is not passed on.
+    if (error) PQfreemem(error);
+    if (!options) return std::nullopt;
+    UrlParts parts;
+    for (const PQconninfoOption* o = options; o->keyword; ++o) {
+        if (!o->val) continue;
+        const std::string_view key = o->keyword;
+        if (key == "user") parts.user = o->val;
+        if (key == "host") parts.host = o->val;
+        if (key == "port") parts.port = o->val;
+        if (key == "dbname") parts.database = o->val;
+    }
+    PQconninfoFree(options);
+    // libpq reads the ports only when it connects; one host per comma, each port a number of a port.
+    for (std::size_t at = 0; !parts.port.empty() && at <= parts.port.size();) {
+        const std::size_t comma = std::min(parts.port.find(',', at), parts.port.size());
+        const std::string_view one = std::string_view(parts.port).substr(at, comma - at);
+        int number = 0;
+        const auto [end, ec] = std::from_chars(one.data(), one.data() + one.size(), number);
+        if (one.empty() || ec != std::errc() || end != one.data() + one.size() || number < 1 || number > 65535) {
+            return std::nullopt;
+        }
+        at = comma + 1;
+    }
+    return parts;
+}
+
 std::string Redacted(std::string_view url) {
-    const auto scheme = url.find("://");
-    if (scheme == std::string_view::npos) return std::string(url);
-    const auto at = url.find('@', scheme + 3);
-    if (at == std::string_view::npos) return std::string(url);
-    const auto colon = url.find(':', scheme + 3);
-    if (colon == std::string_view::npos || colon > at) return std::string(url);
-    return std::string(url.substr(0, colon)) + std::string(url.substr(at));
+    // The password stands between the user's ":" and the last "@" (of a mistyped URL too), or in a "password"
+    // parameter.
+    const auto question = url.find('?');
+    std::string out(url.substr(0, question));
+    const auto scheme = out.find(':');
+    const auto at = out.rfind('@');
+    if (scheme != std::string::npos && at != std::string::npos && at > scheme) {
+        const auto colon = out.find(':', scheme + 1);
+        if (colon != std::string::npos && colon < at) out.erase(colon, at - colon);
+    }
+    if (question == std::string_view::npos) return out;
+    char separator = '?';
+    for (std::string_view rest = url.substr(question + 1); !rest.empty();) {
+        const std::string_view parameter = rest.substr(0, rest.find('&'));
+        rest.remove_prefix(std::min(rest.size(), parameter.size() + 1));
+        if (parameter.substr(0, parameter.find('=')) == "password") continue;
+        out += separator;
+        out += parameter;
+        separator = '&';
+    }
+    return out;
 }
 
 std::string WithSchema(std::string_view url, std::string_view schema) {

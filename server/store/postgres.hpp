@@ -18,7 +18,17 @@ namespace server::pg {
 
 // True for a PostgreSQL connection URL (postgresql://… or postgres://…).
 bool IsUrl(std::string_view text);
-// The URL without the password, for logs.
+// What may be told of a PostgreSQL URL: all but its password.
+struct UrlParts {
+    std::string user;
+    std::string host;
+    std::string port;
+    std::string database;
+};
+// The parts of a well-formed postgresql:// or postgres:// URL (as libpq reads it, ports numbers); none for any other
+// text.
+std::optional<UrlParts> ParseUrl(std::string_view url);
+// The URL (or a mistyped one) without the password, for logs.
 std::string Redacted(std::string_view url);
 // The URL with libpq's `options` set so that the session works in `schema` (a validated identifier).
 std::string WithSchema(std::string_view url, std::string_view schema);

@@ -1,8 +1,10 @@
 #include "server/store/store.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <semaphore>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/app/private_files.hpp"
@@ -120,7 +122,31 @@ void Store::Nested::Release() {
 
 Store::Store(const std::filesystem::path& location) : Store(location, Options{}) {}
 
+std::optional<std::string> LocationProblem(std::string_view location) {
+    constexpr std::string_view kForms = "a SQLite file's path or postgresql://USER[:PASSWORD]@HOST[:PORT]/NAME";
+    if (location.empty()) return fmt::format("no database is named: give {}", kForms);
+    if (pg::IsUrl(location)) {
+        if (pg::ParseUrl(location)) return std::nullopt;
+        return fmt::format("the database {} is not a well-formed PostgreSQL URL: give {}", pg::Redacted(location),
+                           kForms);
+    }
+    // Text before a first ":" that has no "/" in it and reads as a URL's scheme ("mysql:", a mistyped
+    // "postgresql:/") names no file.
+    const auto colon = location.find(':');
+    if (colon == std::string_view::npos || colon == 0 ||
+        location.substr(0, colon).find('/') != std::string_view::npos ||
+        !std::isalpha(static_cast<unsigned char>(location.front()))) {
+        return std::nullopt;
+    }
+    for (const char c : location.substr(0, colon)) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return std::nullopt;
+    }
+    return fmt::format("the database {} is neither a SQLite file's path nor a PostgreSQL URL: give {}",
+                       pg::Redacted(location), kForms);
+}
+
 Store::Store(const std::filesystem::path& location, Options options) : path_(location), options_(options) {
+    if (auto problem = LocationProblem(path_.string())) throw std::invalid_argument(*problem);
     if (pg::IsUrl(path_.string())) {
         OpenPostgres();
     } else {
@@ -129,7 +155,7 @@ Store::Store(const std::filesystem::path& location, Options options) : path_(loc
 }
 
 void Store::OpenSqlite() {
-    description_ = path_.string();
+    description_ = "the SQLite file " + std::filesystem::absolute(path_).string();
     // It holds password hashes and sessions: only the service's own user reads it.
     engine::CreatePrivateFile(path_);
     writer_ = OpenSqliteWriter();
@@ -163,7 +189,11 @@ std::unique_ptr<db::Connection> Store::OpenSqliteWriter() {
 void Store::OpenPostgres() {
     dialect_ = db::Dialect::PostgreSQL;
     const std::string url = path_.string();
-    description_ = pg::Redacted(url);
+    const pg::UrlParts parts = *pg::ParseUrl(url);
+    description_ =
+        fmt::format("the PostgreSQL database {} on {}{}{} as {}", parts.database.empty() ? parts.user : parts.database,
+                    parts.host.empty() ? "the local socket" : parts.host, parts.port.empty() ? "" : ":", parts.port,
+                    parts.user.empty() ? "the system user" : parts.user);
     openWriter_ = [url] { return std::make_unique<pg::Connection>(url, pg::Connection::Mode::Writer); };
     openReader_ = [url] { return std::make_unique<pg::Connection>(url, pg::Connection::Mode::Reader); };
     // The first write connection is opened at once, so that a database out of reach fails the start.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <type_traits>
@@ -17,6 +18,10 @@
 #include "server/store/database.hpp"
 
 namespace server {
+
+// Why the location names neither a SQLite file (a path) nor a PostgreSQL database (a well-formed postgresql:// or
+// postgres:// URL); none when it names one. The text never holds the location's password.
+std::optional<std::string> LocationProblem(std::string_view location);
 
 // The service's database: a SQLite file (the default), or PostgreSQL when the location is a postgresql:// URL.
 // Writes are committed in groups (group commit): the first writer to arrive commits its write together with every
@@ -48,7 +53,8 @@ public:
         int writeConnections = 16;
         int writeTries = 30;
     };
-    // `location`: a SQLite file, or a postgresql:// URL.
+    // `location`: a SQLite file, or a postgresql:// URL; anything else (LocationProblem) throws
+    // std::invalid_argument.
     explicit Store(const std::filesystem::path& location);
     Store(const std::filesystem::path& location, Options options);
     ~Store();
@@ -56,6 +62,8 @@ public:
     Store& operator=(const Store&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    // The store in use, for logs: the SQLite file, or the PostgreSQL database with its host (never a password).
+    const std::string& description() const { return description_; }
     db::Dialect dialect() const { return dialect_; }
 
     // Runs schema SQL at once on the write connection (before the service starts serving).

@@ -47,6 +47,8 @@ void TablesModule::Register(Service& service) {
         throw std::runtime_error(*problem);
     }
     service.store().Migrate(kSchema);
+    service.KeepIdsAfterStored("table_rows", "inDate");
+    service.KeepIdsAfterStored("table_rows", "updated_at");
     service.store().Write([&](db::Connection& db) {
         for (const auto& seed : rows_->catalog().seeds()) rows_->Seed(db, seed);
     });

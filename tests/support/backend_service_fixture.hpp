@@ -37,6 +37,9 @@ struct BackendServiceOptions {
     std::function<void(server::Service&)> addModules;
     // A clock for the service (tests that move time); the system clock when null.
     const server::Clock* clock = nullptr;
+    // Another service's database (as `settings().database` gives it), to start again on its rows; a database of
+    // its own when empty.
+    std::filesystem::path database;
 };
 
 // A reply as the test sees it: status and parsed body (null when the body is not JSON).
@@ -67,7 +70,7 @@ public:
         std::filesystem::create_directories(dir_);
         settings_.listenAddress = "127.0.0.1";
         settings_.port = 0;
-        settings_.database = database_.location();
+        settings_.database = options.database.empty() ? std::filesystem::path(database_.location()) : options.database;
         settings_.redis = database_.redis();
         if (!database_.redis().empty()) settings_.redisPrefix = database_.redisPrefix();
         settings_.contentDir = server::DefaultBackendContentDir();

@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <latch>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "protocol/error_codes.hpp"
 #include "protocol/operations.hpp"
+#include "server/accounts/sign_in_limiter.hpp"
 #include "server/clock.hpp"
 #include "tests/support/backend_service_fixture.hpp"
+#include "tests/support/test_database.hpp"
 
 using nlohmann::json;
 using test_support::BackendService;
@@ -225,4 +231,133 @@ TEST(SignInQueue, ChecksBeyondTheQueueAreRefusedAtOnce) {
     EXPECT_GE(refused.load(), 1);
     EXPECT_GE(checked.load(), 1);
     EXPECT_EQ(other.load(), 0);
+}
+
+namespace {
+
+// A limiter as the service makes it: alone, or counting in Redis when the tests have one (the second pass).
+struct Limiter {
+    explicit Limiter(server::SignInLimits limits) {
+        if (!database.redis().empty()) {
+            std::string error;
+            redis = std::make_unique<server::redis::Client>(*server::redis::Url::Parse(database.redis(), error));
+        }
+        limiter = std::make_unique<server::SignInLimiter>(limits, clock, redis.get(), database.redisPrefix());
+    }
+
+    // Begins a try whose verdict is kept in told[index] (the verdicts of waiting tries come on other threads).
+    void Begin(std::size_t index, const std::string& id) {
+        limiter->Begin(id, "203.0.113.5", [this, index](server::SignInLimiter::Verdict verdict) {
+            std::lock_guard lock(mutex);
+            told.at(index) = verdict;
+        });
+    }
+    std::optional<server::SignInLimiter::Verdict> Told(std::size_t index) {
+        std::lock_guard lock(mutex);
+        return told.at(index);
+    }
+    void Forget() {
+        std::lock_guard lock(mutex);
+        told.assign(told.size(), std::nullopt);
+    }
+    int Counted(server::SignInLimiter::Verdict::Kind kind) {
+        std::lock_guard lock(mutex);
+        return static_cast<int>(
+            std::count_if(told.begin(), told.end(), [kind](const auto& v) { return v && v->kind == kind; }));
+    }
+
+    test_support::TestDatabase database;
+    std::unique_ptr<server::redis::Client> redis;
+    server::ManualClock clock{std::chrono::system_clock::now()};
+    std::unique_ptr<server::SignInLimiter> limiter;
+    std::mutex mutex;
+    std::vector<std::optional<server::SignInLimiter::Verdict>> told =
+        std::vector<std::optional<server::SignInLimiter::Verdict>>(12);
+};
+
+server::SignInLimits FiveFreeFailures() {
+    server::SignInLimits limits;
+    limits.freeFailuresPerId = 5;
+    limits.freeFailuresPerAddress = 100;
+    limits.firstLockSeconds = 1;
+    limits.maxLockSeconds = 60;
+    return limits;
+}
+
+using Kind = server::SignInLimiter::Verdict::Kind;
+
+}  // namespace
+
+TEST(SignInTriesAtOnce, TwelveRightPasswordsAtOnceAreAllLetInAndNoneIsCountedAsFailed) {
+    Limiter l(FiveFreeFailures());
+    // Twelve tries of one id begun before any check ended, as twelve sign-ins at once are.
+    for (std::size_t i = 0; i < 12; ++i) l.Begin(i, "alice");
+    // As many are checked at once as could all fail before a lock; the others wait, and none is refused.
+    EXPECT_EQ(l.Counted(Kind::Through), 6);
+    EXPECT_EQ(l.Counted(Kind::Locked), 0);
+    EXPECT_EQ(l.Counted(Kind::Busy), 0);
+    // Each right password that ends lets a waiting try through.
+    std::vector<bool> ended(12, false);
+    for (int round = 0; round < 12; ++round) {
+        std::size_t next = 12;
+        for (std::size_t i = 0; i < 12 && next == 12; ++i) {
+            if (!ended[i] && l.Told(i) && l.Told(i)->kind == Kind::Through) next = i;
+        }
+        ASSERT_LT(next, 12u) << "no try let through in round " << round;
+        ended[next] = true;
+        l.limiter->Finished("alice", "203.0.113.5", true);
+    }
+    EXPECT_EQ(l.Counted(Kind::Through), 12);
+    // Nothing was counted against the id: five wrong passwords after are still free, the sixth locks.
+    l.Forget();
+    for (std::size_t i = 0; i < 6; ++i) {
+        l.Begin(i, "alice");
+        ASSERT_EQ(l.Told(i)->kind, Kind::Through) << i;
+        l.limiter->Finished("alice", "203.0.113.5", false);
+    }
+    l.Begin(6, "alice");
+    EXPECT_EQ(l.Told(6)->kind, Kind::Locked);
+}
+
+TEST(SignInTriesAtOnce, WrongPasswordsAtOnceGetNoMoreChecksThanOneAfterTheOther) {
+    Limiter l(FiveFreeFailures());
+    for (std::size_t i = 0; i < 12; ++i) l.Begin(i, "alice");
+    ASSERT_EQ(l.Counted(Kind::Through), 6);
+    // The six checked fail: the sixth failure locks the id, and the waiting tries are told so, unchecked.
+    for (int i = 0; i < 6; ++i) l.limiter->Finished("alice", "203.0.113.5", false);
+    EXPECT_EQ(l.Counted(Kind::Through), 6);
+    EXPECT_EQ(l.Counted(Kind::Locked), 6);
+    for (std::size_t i = 6; i < 12; ++i) EXPECT_EQ(l.Told(i)->seconds, 1) << i;
+}
+
+TEST(SignInTriesAtOnce, WaitingTriesAreTurnedAwayWhenTheLimiterStops) {
+    Limiter l(FiveFreeFailures());
+    for (std::size_t i = 0; i < 8; ++i) l.Begin(i, "alice");
+    l.limiter->Stop();
+    EXPECT_EQ(l.Counted(Kind::Through), 6);
+    EXPECT_EQ(l.Counted(Kind::Busy), 2);
+    // The checks under way still end without harm.
+    for (int i = 0; i < 6; ++i) l.limiter->Finished("alice", "203.0.113.5", true);
+}
+
+TEST(SignInTriesAtOnce, TwelveRightSignInsOfOneIdAtOnceAllSucceed) {
+    BackendServiceOptions options;
+    options.configure = [](server::ServiceSettings& s) {
+        s.signInLimits.freeFailuresPerId = 5;
+        s.passwordThreads = 1;
+    };
+    BackendService backend(options);
+    backend.SignUp("alice", "password1");
+    std::latch start(12);
+    std::vector<int> statuses(12);
+    std::vector<std::thread> callers;
+    for (int i = 0; i < 12; ++i) {
+        callers.emplace_back([&, i] {
+            start.arrive_and_wait();
+            statuses[static_cast<std::size_t>(i)] =
+                backend.Post(op::kSignIn, {{"id", "alice"}, {"password", "password1"}}).status;
+        });
+    }
+    for (auto& t : callers) t.join();
+    EXPECT_EQ(statuses, std::vector<int>(12, 200));
 }

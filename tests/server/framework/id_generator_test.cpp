@@ -88,3 +88,30 @@ TEST(IdGenerator, ThreadsMakingIdsAtOnceNeverMakeTheSameOne) {
     }
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(kThreads * kEach));
 }
+
+TEST(IdGenerator, IdsComeAfterOneKeptWhateverTheClockSays) {
+    // 2021-12-29T06:04:29.999998Z
+    const int64_t start = 1640757869999998;
+    server::ManualClock clock(At(start));
+    server::IdGenerator ids(clock);
+    // The newest id stored, an hour ahead of the clock.
+    ids.KeepAfter("2021-12-29T07:04:29.123456Z");
+    EXPECT_EQ(ids.Next(), "2021-12-29T07:04:29.123457Z");
+    // Keeping an older one changes nothing; seeded rows' shorter fractions and texts that are no id are read or
+    // left alone.
+    ids.KeepAfter("2021-12-29T06:00:00.000000Z");
+    EXPECT_EQ(ids.Next(), "2021-12-29T07:04:29.123458Z");
+    ids.KeepAfter("2021-12-29T08:00:00.5Z");
+    EXPECT_EQ(ids.Next(), "2021-12-29T08:00:00.500001Z");
+    ids.KeepAfter("2021-12-29T09:00:00Z");
+    EXPECT_EQ(ids.Next(), "2021-12-29T09:00:00.000001Z");
+    for (const char* none : {"", "x", "2099-12-29 09:00:00.000000Z", "2099-12-29T09:00:00.0000000Z",
+                             "2099-12-29T09:00:00.12a456Z", "2099-13-29T09:00:00.000000Z", "2099-12-29T09:00:00"}) {
+        ids.KeepAfter(none);
+    }
+    EXPECT_EQ(ids.Next(), "2021-12-29T09:00:00.000002Z");
+    // An instance's ids keep their last digit.
+    server::IdGenerator third(clock, 3);
+    third.KeepAfter("2021-12-29T07:04:29.123456Z");
+    EXPECT_EQ(third.Next(), "2021-12-29T07:04:29.123463Z");
+}

@@ -52,6 +52,9 @@ TEST(ServiceInfo, ABrokenContentFileStopsStartUpNamingIt) {
         {"events.json",
          R"({"events":[{"title":"t","startDate":"2024-02-30T00:00:00","endDate":"2024-03-01T00:00:00","content":{}}]})",
          "startDate"},
+        {"events.json",
+         R"({"events":[{"title":"t","startDate":"2024-02-01T00:00:00","endDate":"0000-03-01T00:00:00","content":{}}]})",
+         "endDate must be a date and time of the calendar from year 1678"},
     };
     for (const auto& c : cases) {
         std::ofstream(content / "tables.json") << R"({"tables":[{"name":"characters"}]})";
@@ -99,6 +102,14 @@ TEST(ServiceInfo, OperatorEventDatesAreRealCalendarTimesElseTheFieldIsNamed) {
         {"29 February of a leap year", "2028-02-29T00:00:00", "2028-02-29T23:59:59", 200, ""},
         {"start and end alike", good, good, 200, ""},
         {"a space for the T", "2027-01-05 10:00:00", good, 200, ""},
+        // The game keeps the dates as clock time points, which hold the years 1678 to 2261 whole.
+        {"year 0000", "0000-01-01T00:00:00", good, 400,
+         "startDate must be a date and time of the calendar from year 1678 to 2261"},
+        {"the year before the first", "1677-12-31T23:59:59", good, 400, "startDate"},
+        {"the year after the last", good, "2262-01-01T00:00:00", 400, "endDate"},
+        {"the last year of four digits", good, "9999-12-31T23:59:59", 400, "endDate"},
+        {"the first year whole", "1678-01-01T00:00:00", good, 200, ""},
+        {"the last year whole", good, "2261-12-31T23:59:59", 200, ""},
     };
     for (const Case& c : cases) {
         auto reply = backend.Post(server::InfoModule::kOperatorEventAdd, event(c.start, c.end), op);
@@ -108,5 +119,31 @@ TEST(ServiceInfo, OperatorEventDatesAreRealCalendarTimesElseTheFieldIsNamed) {
         }
     }
     auto player = backend.SignUp("eventreader");
-    EXPECT_EQ(backend.Post(protocol::op::kEventList, {}, player.accessToken).body["rows"].size(), 3u);
+    EXPECT_EQ(backend.Post(protocol::op::kEventList, {}, player.accessToken).body["rows"].size(), 5u);
+}
+
+TEST(ServiceIds, RowsMadeAfterARestartWithTheClockBehindSortAfterTheStoredOnes) {
+    server::ManualClock clock(std::chrono::system_clock::now());
+    test_support::BackendServiceOptions options;
+    options.clock = &clock;
+    test_support::BackendService before(options);
+    const auto early = before.SignUp("early");
+    ASSERT_EQ(before
+                  .Post(protocol::op::kOperatorNoticeSend, {{"title", "before"}, {"content", "one"}},
+                        before.Operator().accessToken)
+                  .status,
+              200);
+    before.service().Stop();
+    // Started again on the same rows with the clock an hour behind the newest of them.
+    clock.Advance(-std::chrono::hours(1));
+    options.database = before.settings().database;
+    test_support::BackendService after(options);
+    const auto late = after.SignUp("late");
+    EXPECT_LT(early.key, late.key);
+    const std::string op = after.Operator().accessToken;
+    ASSERT_EQ(after.Post(protocol::op::kOperatorNoticeSend, {{"title", "after"}, {"content", "two"}}, op).status, 200);
+    const auto notices = after.Post(protocol::op::kNoticeList, {{"limit", 10}}, late.accessToken);
+    ASSERT_EQ(notices.body["rows"].size(), 2u) << notices.body.dump();
+    // The newest first.
+    EXPECT_EQ(notices.body["rows"][0]["title"]["S"], "after") << notices.body.dump();
 }

@@ -210,8 +210,10 @@ TEST(ServiceSettingsFile, AKeyThatNamesNoSettingOrAValueOfTheWrongKindStopsWithI
     const Case cases[] = {
         {"a misspelt key", R"({"ioThread": 4})", "unknown setting \"ioThread\""},
         {"a key of another program", R"({"port": 80, "workers": 2})", "unknown setting \"workers\""},
-        {"a number as text", R"({"ioThreads": "four"})", "\"ioThreads\" has a value of the wrong kind"},
-        {"a value out of range", R"({"ioThreads": 0})", "ioThreads out of range"},
+        {"a number as text", R"({"ioThreads": "four"})",
+         "ioThreads must be a whole number from 1 to 256, got \"four\""},
+        {"a value out of range", R"({"ioThreads": 0})", "ioThreads must be a whole number from 1 to 256, got 0"},
+        {"a text as a number", R"({"redisPrefix": 5})", "\"redisPrefix\" has a value of the wrong kind"},
         {"known keys only", R"({"ioThreads": 3, "monitorAddress": "127.0.0.1", "logMaxBytes": 1000})", ""},
     };
     for (const Case& c : cases) {
