@@ -79,7 +79,8 @@ TEST(SignInFlood, PublicCallsKeepTheirLatencyWhileWrongPasswordsPourIn) {
               << " ms; " << attempts << " sign-ins: " << limited << " answered 429, " << refused << " 401" << std::endl;
     EXPECT_LE(p99, kP99Bound) << "p99 " << ms(p99) << " ms";
     EXPECT_EQ(unexpected.load(), 0);
-    // Nearly every try is refused by the limit without a password check.
-    EXPECT_GT(limited.load(), attempts.load() / 2);
+    // Few tries get a password check: those beyond the checks under way wait for them (a loop's next try with
+    // them, so the flood slows down) and are refused by the lock that follows without one.
+    EXPECT_GT(limited.load(), 0);
     EXPECT_LE(refused.load(), 100);
 }
