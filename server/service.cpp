@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <boost/system/system_error.hpp>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -53,6 +54,16 @@ void RunContext(boost::asio::io_context& context, std::chrono::microseconds spin
             }
         }
         polling.fetch_sub(1, std::memory_order_release);
+    }
+}
+
+// Listens, or fails naming the setting and the address that could not be taken ("Cannot assign requested address"
+// alone names neither).
+uint16_t ListenNamed(HttpServer& server, std::string_view key, const std::string& address, uint16_t port) {
+    try {
+        return server.Listen(address, port);
+    } catch (const boost::system::system_error& e) {
+        throw std::runtime_error(fmt::format("{} {} port {}: {}", key, address, port, e.what()));
     }
 }
 
@@ -147,11 +158,11 @@ uint16_t Service::Start() {
     if (monitor_) {
         monitor_->pages = pages;
         monitor_->pagesOnly = true;
-        monitorPort_ = monitor_->Listen(settings_.monitorAddress, settings_.monitorPort);
+        monitorPort_ = ListenNamed(*monitor_, "monitorAddress", settings_.monitorAddress, settings_.monitorPort);
     } else {
         http_->pages = pages;
     }
-    port_ = http_->Listen(settings_.listenAddress, settings_.port);
+    port_ = ListenNamed(*http_, "listenAddress", settings_.listenAddress, settings_.port);
     running_ = true;
     for (auto& io : io_) {
         // Keeps a context with no connection yet running.

@@ -250,3 +250,19 @@ TEST(ServiceDatabaseLocation, TheStartUpLogNamesTheStoreInUseWithoutAPassword) {
     }
     for (const auto& line : log.Lines()) EXPECT_FALSE(Has(line.message, "password")) << line.message;
 }
+
+TEST(ServiceListenAddress, AnAddressThatCannotBeTakenStopsTheStartNamingIt) {
+    test_support::TestDatabase database;
+    server::ServiceSettings settings;
+    settings.database = database.location();
+    // An address of the documentation's range: an IP address, but none of this machine's.
+    settings.listenAddress = "192.0.2.1";
+    settings.port = 0;
+    server::Service service(settings);
+    try {
+        service.Start();
+        ADD_FAILURE() << "listening";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(Has(e.what(), "listenAddress 192.0.2.1 port 0: ")) << e.what();
+    }
+}
