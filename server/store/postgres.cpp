@@ -125,19 +125,20 @@ std::optional<UrlParts> ParseUrl(std::string_view url) {
 }
 
 std::string Redacted(std::string_view url) {
-    // The password stands between the user's ":" and the last "@" (of a mistyped URL too), or in a "password"
-    // parameter.
-    const auto question = url.find('?');
-    std::string out(url.substr(0, question));
-    const auto scheme = out.find(':');
-    const auto at = out.rfind('@');
+    // The password stands between the user's ":" and the last "@" (of a mistyped URL too, whatever it holds), or in
+    // a "password" parameter.
+    std::string text(url);
+    const auto scheme = text.find(':');
+    const auto at = text.rfind('@');
     if (scheme != std::string::npos && at != std::string::npos && at > scheme) {
-        const auto colon = out.find(':', scheme + 1);
-        if (colon != std::string::npos && colon < at) out.erase(colon, at - colon);
+        const auto colon = text.find(':', scheme + 1);
+        if (colon != std::string::npos && colon < at) text.erase(colon, at - colon);
     }
-    if (question == std::string_view::npos) return out;
+    const auto question = text.find('?');
+    if (question == std::string::npos) return text;
+    std::string out = text.substr(0, question);
     char separator = '?';
-    for (std::string_view rest = url.substr(question + 1); !rest.empty();) {
+    for (std::string_view rest = std::string_view(text).substr(question + 1); !rest.empty();) {
         const std::string_view parameter = rest.substr(0, rest.find('&'));
         rest.remove_prefix(std::min(rest.size(), parameter.size() + 1));
         if (parameter.substr(0, parameter.find('=')) == "password") continue;

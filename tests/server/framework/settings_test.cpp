@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "engine/log/log.hpp"
@@ -110,6 +112,17 @@ TEST(ServiceSettingsNumbers, EveryNumericSettingTakesItsBoundsAndRefusesOneBeyon
             server::ServiceSettings settings;
             EXPECT_FALSE(settings.SetNumber(setting.key, nlohmann::json(bound)));
             EXPECT_FALSE(settings.SetNumberText(setting.key, std::to_string(bound)));
+            // The field holds the bound as it is: the range fits the field's type.
+            const int64_t held = std::visit(
+                [](auto* field) -> int64_t {
+                    if constexpr (std::is_same_v<std::remove_pointer_t<decltype(field)>, std::optional<int>>) {
+                        return field->value_or(-1);
+                    } else {
+                        return static_cast<int64_t>(*field);
+                    }
+                },
+                setting.field(settings));
+            EXPECT_EQ(held, bound);
         }
         for (const int64_t beyond : {setting.min - 1, setting.max + 1}) {
             server::ServiceSettings settings;
@@ -196,6 +209,7 @@ TEST(ServiceDatabaseLocation, OnlyAPathOrAWellFormedPostgresUrlIsTakenAndNoPassw
         {"a password as a parameter", "postgresql://tamer@db-host/tamer?password=hunter22&sslmode", false,
          "postgresql://tamer@db-host/tamer?sslmode"},
         {"a password with an @ in it", "mysql://root:hunter22@x@db-host/tamer", false, "mysql://root@db-host/tamer"},
+        {"a password with a ? in it", "mysql://root:hunter22?x@db-host/tamer", false, "mysql://root@db-host/tamer"},
         {"a SQLite URI", "file:service.db", false, "neither a SQLite file's path nor a PostgreSQL URL"},
         {"nothing", "", false, "no database is named"},
         {"an absolute path", (dir / "a" / "service.db").string(), true, ""},
