@@ -81,12 +81,7 @@ std::string LocalCertyGuid() {
 void BackEndServerManager::VersionCheck(const std::function<void(bool, const GameInfo*)>& callback) {
     bLoadServerTime = true;
     backEndTimeRealtime = engine::Clock::GameTime();
-    platform::BackendClient* c = Client();
-    platform::BackendResult r;
-    if (c) r = c->GetServerTime();
-    std::optional<std::chrono::system_clock::time_point> utc;
-    if (r.IsSuccess() && r.json.is_object() && r.json.contains("utcTime") && r.json["utcTime"].is_string())
-        utc = ParseServerDate(r.json["utcTime"].get<std::string>());
+    std::optional<LocalTime> utc = ReadServerUtcTime();
     if (!utc) {
         if (callback) callback(false, nullptr);
         return;

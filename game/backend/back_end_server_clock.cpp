@@ -1,8 +1,11 @@
 #include <nlohmann/json.hpp>
 
+#include "engine/app/application.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/log/log.hpp"
 #include "game/backend/back_end_server_manager.hpp"
+#include "game/core/player/player.hpp"
+#include "game/data/game_util.hpp"
 #include "game/data/server_date.hpp"
 #include "platform/backend/backend_client.hpp"
 
@@ -27,6 +30,8 @@ constexpr auto kKoreanOffset = std::chrono::hours(9);
 // How far the device clock may stray from the server clock before the game refuses to go on.
 constexpr auto kClockTolerance = std::chrono::seconds(600);
 
+bool FarOff(system_clock::duration gap) { return gap < -kClockTolerance || gap > kClockTolerance; }
+
 std::string TypedS(const json& row, const char* column) {
     auto it = row.find(column);
     if (it == row.end() || !it->is_object()) throw std::runtime_error("missing column");
@@ -44,31 +49,55 @@ BackEndServerManager::LocalTime BackEndServerManager::ServerBackEndTime() {
 
 BackEndServerManager::LocalTime BackEndServerManager::ServerUtcTime() { return ServerBackEndTime(); }
 
+std::optional<BackEndServerManager::LocalTime> BackEndServerManager::ReadServerUtcTime() {
+    platform::BackendClient* c = Client();
+    if (!c) return std::nullopt;
+    platform::BackendResult r = c->GetServerTime();
+    if (!r.IsSuccess() || !r.json.is_object() || !r.json.contains("utcTime") || !r.json["utcTime"].is_string())
+        return std::nullopt;
+    return ParseServerDate(r.json["utcTime"].get<std::string>());
+}
+
 BackEndServerManager::LocalTime BackEndServerManager::GetBackServerUtcTime() {
-    if (platform::BackendClient* c = Client()) {
-        platform::BackendResult r = c->GetServerTime();
-        if (r.IsSuccess() && r.json.is_object() && r.json.contains("utcTime") && r.json["utcTime"].is_string()) {
-            if (auto t = ParseServerDate(r.json["utcTime"].get<std::string>())) return *t;
-        }
-    }
-    return engine::Clock::UtcNow();
+    return ReadServerUtcTime().value_or(engine::Clock::UtcNow());
+}
+
+int32_t BackEndServerManager::ServerMinutesSince2021() {
+    return GameUtil::GetMinutesSince2021(bLoadServerTime ? ServerUtcTime() : engine::Clock::UtcNow());
 }
 
 bool BackEndServerManager::CheckTime() {
     if (!bLoadServerTime) return true;
-    // The quit's own save: the progress played so far is kept once, and its check must not quit again.
+    // The clock check's own save: the progress played so far is kept once, and its check must not end it again.
     if (clockQuitSaving) return true;
     auto gap = engine::Clock::UtcNow() - ServerUtcTime();
-    if (gap >= -kClockTolerance && gap <= kClockTolerance) return true;
+    if (!FarOff(gap)) return true;
     if (!clockQuitRequested) {
         clockQuitRequested = true;
-        Log::Warning("The device clock is {} seconds away from the server clock.",
-                     std::chrono::duration_cast<std::chrono::seconds>(gap).count());
         clockQuitSaving = true;
-        QuitApplication();
+        if (Player* p = Player::localPlayer.get()) p->PlayerLocalSave(SaveTiming::Force);
         clockQuitSaving = false;
+        TellDeviceClockFarOff(std::chrono::duration_cast<std::chrono::seconds>(gap));
     }
     return false;
+}
+
+bool BackEndServerManager::TellIfDeviceClockFarOff() {
+    std::optional<LocalTime> server = ReadServerUtcTime();
+    if (!server) return false;
+    auto gap = engine::Clock::UtcNow() - *server;
+    if (!FarOff(gap)) return false;
+    TellDeviceClockFarOff(std::chrono::duration_cast<std::chrono::seconds>(gap));
+    return true;
+}
+
+void BackEndServerManager::TellDeviceClockFarOff(std::chrono::seconds gap) {
+    Log::Warning("The device clock is {} seconds away from the server clock.", gap.count());
+    if (DeviceClockScreen* screen = DeviceClockScreen::Installed()) {
+        screen->ShowDeviceClockFarOff(gap.count() > 0);
+        return;
+    }
+    engine::Application::Quit();
 }
 
 void BackEndServerManager::ResetStaticMember() {

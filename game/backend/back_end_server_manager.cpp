@@ -266,6 +266,9 @@ void BackEndServerManager::FederatedSignIn(const std::string& token, const char*
     if (r.statusCode != "403") {
         Log::Info("{}{}", errorCodeLog, r.errorCode);
         Log::Info("{}{}", errorMessageLog, r.message);
+        // The sign-in proof carries the device's time: a proof refused for a clock far off names the clock, not
+        // the network.
+        if (r.statusCode == "401" && TellIfDeviceClockFarOff()) return;
         ShowPanel(BackEndServerPanel::OfflineServer, true);
         return;
     }

@@ -125,15 +125,21 @@ public:
     static LocalTime BackEndTime;
     static double backEndTimeRealtime;
     static bool bLoadServerTime;
-    // The clock check has ended the application; `clockQuitSaving` while its save runs.
+    // The clock check has ended the session; `clockQuitSaving` while its save runs.
     static bool clockQuitRequested;
     static bool clockQuitSaving;
     static LocalTime ServerBackEndTime();
     static LocalTime ServerUtcTime();
     static LocalTime GetBackServerUtcTime();
-    // False when the device clock is too far from the server's. The first such answer warns once and quits the
-    // application after one save of the progress played; later ones are quiet.
+    // Whole minutes since 2021 on the service's clock once it has been read (the device's before): the offline
+    // reward's span and the saves' minute stamps, so a device clock moved away from the service's gains no span.
+    static int32_t ServerMinutesSince2021();
+    // False when the device clock is too far from the server's. The first such answer keeps the progress played
+    // with one save, then tells the player the clock is off and ends the game; later ones are quiet.
     static bool CheckTime();
+    // After a refused sign-in: true (and the player told) when the service answers with a time far from the
+    // device's, whose sign-in proof is then out of date, rather than being out of reach.
+    static bool TellIfDeviceClockFarOff();
     static void ResetStaticMember();
 
     // Server events.
@@ -203,6 +209,10 @@ public:
     static void QuitApplication();
 
 private:
+    // The service's time now as it answers it, or none.
+    static std::optional<LocalTime> ReadServerUtcTime();
+    // Names the device clock's gap from the service's on the screen that ends the game, or ends it at once.
+    static void TellDeviceClockFarOff(std::chrono::seconds gap);
     void InitializeServer();
     void InitializeGameServices();
     void OnGameServicesLoginSucceeded();

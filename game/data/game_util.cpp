@@ -44,8 +44,10 @@ std::string GameUtil::GetLanguageCode() { return engine::Localization::CurrentLa
 
 double GameUtil::GetElapsedSeconds() { return engine::Clock::GameTime(); }
 
-int32_t GameUtil::GetMinutesSince2021() {
-    return ToInt32(duration_cast<minutes>(engine::Clock::UtcNow() - kEpoch2021).count());
+int32_t GameUtil::GetMinutesSince2021() { return GetMinutesSince2021(engine::Clock::UtcNow()); }
+
+int32_t GameUtil::GetMinutesSince2021(system_clock::time_point utc) {
+    return ToInt32(duration_cast<minutes>(utc - kEpoch2021).count());
 }
 
 int32_t GameUtil::GetDaysSince1970() {

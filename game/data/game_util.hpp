@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,6 +35,8 @@ public:
     static double GetElapsedSeconds();
     // Whole minutes from 2021-01-01 00:00 UTC to now.
     static int32_t GetMinutesSince2021();
+    // Whole minutes from 2021-01-01 00:00 UTC to the instant, for counts kept on another clock than the device's.
+    static int32_t GetMinutesSince2021(std::chrono::system_clock::time_point utc);
     // Whole days from 1970-01-01 00:00 UTC to now.
     static int32_t GetDaysSince1970();
     // Day of the year (1..366) of UTC now minus 3 hours: the game day turns at 03:00 UTC.

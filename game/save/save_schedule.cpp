@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <variant>
@@ -11,7 +12,6 @@
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/backend/server_table_util.hpp"
 #include "game/core/player/player.hpp"
-#include "game/data/game_util.hpp"
 #include "game/save/local_database.hpp"
 #include "game/save/save_character_db.hpp"
 
@@ -36,6 +36,12 @@ std::optional<LocalDatabase::LocalTime> LastLocalSave() {
     auto rows = LocalDatabase::ExecuteQuery("SELECT `IptTime` FROM local_saveTime");
     if (rows.empty() || !std::holds_alternative<std::string>(rows.front().front())) return std::nullopt;
     return ParseSaveTime(std::get<std::string>(rows.front().front()));
+}
+
+// A save's minute stamp, on the clock the offline reward reads, never earlier than the last one: a clock set back
+// behind a save pays no span twice, before or after it.
+void StampSaveMinute(Player& player) {
+    player.LastUptMin = std::max(player.LastUptMin, BackEndServerManager::ServerMinutesSince2021());
 }
 
 bool WriteCharacter(Player& player) {
@@ -67,10 +73,10 @@ void LocalDatabase::RunServerSaveSteps(Player& player) {
 }
 
 bool LocalDatabase::LocalSave(Player& player) {
-    // The check reports a clock far from the server's itself, once, and ends the application.
+    // The check tells the player of a clock far from the server's itself, once, and ends the game.
     if (!BackEndServerManager::CheckTime()) return false;
     ServerTableUtil::RefreshTokenIfDue();
-    player.LastUptMin = GameUtil::GetMinutesSince2021();
+    StampSaveMinute(player);
     if (!WriteCharacter(player)) return false;
     AfterSuccessfulSave(player);
 
@@ -97,9 +103,9 @@ bool LocalDatabase::LocalSave(Player& player) {
 }
 
 bool LocalDatabase::ServerSave(Player& player) {
-    // The check reports a clock far from the server's itself, once, and ends the application.
+    // The check tells the player of a clock far from the server's itself, once, and ends the game.
     if (!BackEndServerManager::CheckTime()) return false;
-    player.LastUptMin = GameUtil::GetMinutesSince2021();
+    StampSaveMinute(player);
     if (!WriteCharacter(player)) return false;
     AfterSuccessfulSave(player);
     RunServerSaveSteps(player);

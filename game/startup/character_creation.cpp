@@ -4,13 +4,14 @@
 #include "engine/core/instantiate.hpp"
 #include "engine/log/log.hpp"
 #include "engine/text/format.hpp"
-#include "game/data/character_records.hpp"
+#include "game/backend/back_end_server_manager.hpp"
+#include "game/backend/server_table_util.hpp"
 #include "game/core/player/player.hpp"
-#include "game/data/scriptable_costume.hpp"
+#include "game/data/character_records.hpp"
 #include "game/data/game_util.hpp"
+#include "game/data/scriptable_costume.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/save/local_database.hpp"
-#include "game/backend/server_table_util.hpp"
 
 namespace game {
 
@@ -35,7 +36,7 @@ bool CreateFirstCharacter(const std::string& name) {
     p->TamerGrade = 0;
     p->Advance = 0;
     p->level = 1;
-    p->LastUptMin = GameUtil::GetMinutesSince2021();
+    p->LastUptMin = BackEndServerManager::ServerMinutesSince2021();
     if (ScriptableCostume::Instance().GetCostumeInfo(1)) {
         CostumeSlot slot;
         slot.Index = 1;

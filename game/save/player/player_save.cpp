@@ -29,9 +29,12 @@ void Player::PlayerServerSave() { LocalDatabase::ServerSave(*this); }
 void Player::TryGetOfflineReward() {
     if (const BackEndServerManager* link = BackEndServerManager::instance(); link && link->GetEventOfflineRewardOff())
         return;
+    // The clock check comes first: a session it ends has nothing granted or saved.
+    if (!BackEndServerManager::CheckTime()) return;
     // A character that was never stamped has no absence to measure.
     if (LastUptMin <= 0) return;
-    const int32_t now = GameUtil::GetMinutesSince2021();
+    // On the service's clock, so a device clock moved ahead of it finds no absence.
+    const int32_t now = BackEndServerManager::ServerMinutesSince2021();
     const int64_t elapsed = static_cast<int64_t>(now) - LastUptMin;
     if (elapsed <= offlineMinMinutes) return;
     LastUptMin = now;

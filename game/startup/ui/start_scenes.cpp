@@ -14,6 +14,7 @@
 #include "game/startup/ui/certify_login_ui.hpp"
 #include "game/startup/ui/in_game_start_ui.hpp"
 #include "game/startup/ui/startup_panels.hpp"
+#include "game/startup/ui/ui_device_clock_popup.hpp"
 #include "game/ui/system_message.hpp"
 
 namespace game {
@@ -44,6 +45,7 @@ void BuildSignIn(engine::Scene& scene, const StartupServices& services) {
     link->localDamage = services.localDamage;
     BackEndServerPanels::Create(*link, root);
     UISystemMessage::Create(root);
+    UIDeviceClockPopup::Create(root);
     if (services.onSceneBuilt) services.onSceneBuilt(scene);
 }
 
@@ -56,6 +58,7 @@ void BuildInGame(engine::Scene& scene, const StartupServices& services) {
     InGameStartUI::Create(canvas->transform());
     UIAccountSaveWarningPopup::Create(canvas->transform());
     UISystemMessage::Create(canvas->transform());
+    UIDeviceClockPopup::Create(canvas->transform());
     if (services.onSceneBuilt) services.onSceneBuilt(scene);
 }
 

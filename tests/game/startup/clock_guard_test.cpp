@@ -5,8 +5,11 @@
 
 #include "engine/app/application.hpp"
 #include "engine/log/log.hpp"
+#include "engine/text/localization.hpp"
+#include "engine/ui/text.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/save/local_database.hpp"
+#include "game/startup/ui/ui_device_clock_popup.hpp"
 #include "tests/game/startup/startup_fixture.hpp"
 #include "tests/support/standalone_service.hpp"
 
@@ -22,12 +25,30 @@ double SavedGold(const std::string& name) {
     return std::holds_alternative<double>(v) ? std::get<double>(v) : static_cast<double>(std::get<int64_t>(v));
 }
 
-class ClockGuardTest : public startup_test::StartupFlowTest {};
+class ClockGuardTest : public startup_test::StartupFlowTest {
+protected:
+    // The game started again over the same folder, through the start button, into play.
+    game::Player* StartAgain(const std::string& backendUrl = {}, const std::string& identityKey = {}) {
+        StartGame(backendUrl, identityKey);
+        if (!PressStart()) return nullptr;
+        if (!StepUntil([] { return static_cast<bool>(game::Player::localPlayer); })) return nullptr;
+        world->Step(2);
+        return game::Player::localPlayer.get();
+    }
+
+    static game::UIDeviceClockPopup* ClockPopup() {
+        return dynamic_cast<game::UIDeviceClockPopup*>(game::DeviceClockScreen::Installed());
+    }
+    static bool ClockPopupOpen() { return ClockPopup() && ClockPopup()->IsOpen(); }
+    static std::string ClockPopupText() {
+        return ClockPopupOpen() && ClockPopup()->MessageText ? ClockPopup()->MessageText->text() : std::string();
+    }
+};
 
 // The player sets the device clock two hours ahead during play, against a service run apart: the next save finds
-// the clock far from the service's, warns once, keeps what was played with one save and quits once; the saves
-// asked for until the game has ended keep nothing more and say nothing more.
-TEST_F(ClockGuardTest, ADeviceClockTwoHoursAheadOfAStandaloneServiceQuitsOnceAfterItsSave) {
+// the clock far from the service's, warns once, keeps what was played with one save and tells the player the clock
+// is ahead, whose button ends the game; the saves asked for until then keep nothing more and say nothing more.
+TEST_F(ClockGuardTest, ADeviceClockTwoHoursAheadOfAStandaloneServiceIsNamedOnceAfterItsSave) {
 #ifndef TAMER_SERVER_BINARY
     GTEST_SKIP() << "built without the service's program";
 #else
@@ -46,8 +67,9 @@ TEST_F(ClockGuardTest, ADeviceClockTwoHoursAheadOfAStandaloneServiceQuitsOnceAft
     world->wallClock().Set(world->wallClock().UtcNow() + 2h);
     player->PlayerLocalSave(game::SaveTiming::Force);
     EXPECT_EQ(log.Count("The device clock is"), 1);
-    EXPECT_TRUE(engine::Application::quitRequested());
     EXPECT_DOUBLE_EQ(SavedGold("Clock1"), played);
+    ASSERT_TRUE(ClockPopupOpen());
+    EXPECT_EQ(ClockPopupText(), engine::Localization::GetText("UIConst_DeviceClock_Ahead"));
 
     player->gold += 1;
     player->PlayerLocalSave(game::SaveTiming::Force);
@@ -56,7 +78,100 @@ TEST_F(ClockGuardTest, ADeviceClockTwoHoursAheadOfAStandaloneServiceQuitsOnceAft
     EXPECT_EQ(log.Count("The device clock is"), 1);
     EXPECT_DOUBLE_EQ(SavedGold("Clock1"), played);
     EXPECT_EQ(log.Count("Transaction Error"), 0);
+
+    ASSERT_TRUE(Tap(ClockPopup()->QuitButton.get()));
+    EXPECT_TRUE(engine::Application::quitRequested());
 #endif
+}
+
+// A device clock two days ahead of a service run apart at the start: the clock is named before anything of the time
+// away is granted, and back on the right clock nothing of it is kept or granted either.
+TEST_F(ClockGuardTest, ADeviceClockTwoDaysAheadOfAStandaloneServiceKeepsNoOfflineReward) {
+#ifndef TAMER_SERVER_BINARY
+    GTEST_SKIP() << "built without the service's program";
+#else
+    test_support::StandaloneService service(TAMER_SERVER_BINARY, folder / "standalone");
+    ASSERT_FALSE(service.url().empty()) << service.Console();
+    serverClock.Set(std::chrono::system_clock::now());
+    game::Player* player = EnterPlay("Clock2", service.url(), service.identityKey());
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->PlayerLocalSave(game::SaveTiming::Force));
+    const int32_t level = player->level;
+    const int64_t experience = player->experience;
+    const int64_t stones = player->enchantStone;
+
+    // The next start with the device's clock two days ahead of the machine's, which the service keeps.
+    serverClock.Set(std::chrono::system_clock::now() + 48h);
+    engine::LogCapture log;
+    player = StartAgain(service.url(), service.identityKey());
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(StepUntil([] { return ClockPopupOpen(); }, 5));
+    EXPECT_EQ(ClockPopupText(), engine::Localization::GetText("UIConst_DeviceClock_Ahead"));
+    EXPECT_EQ(log.Count("The device clock is"), 1);
+    EXPECT_EQ(player->enchantStone, stones);
+    EXPECT_EQ(player->level, level);
+    ASSERT_TRUE(Tap(ClockPopup()->QuitButton.get()));
+    EXPECT_TRUE(engine::Application::quitRequested());
+    engine::SceneManager::SendApplicationQuit();
+
+    // Back on the right clock.
+    serverClock.Set(std::chrono::system_clock::now());
+    player = StartAgain(service.url(), service.identityKey());
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(ClockPopupOpen());
+    EXPECT_EQ(player->enchantStone, stones);
+    EXPECT_EQ(player->level, level);
+    EXPECT_EQ(player->experience, experience);
+#endif
+}
+
+// A device clock a year behind a service run apart: the service refuses the sign-in proof, which carries the
+// device's time, and the player is told the clock is behind, not that the server cannot be reached.
+TEST_F(ClockGuardTest, ADeviceClockAYearBehindAStandaloneServiceIsNamedAtTheSignIn) {
+#ifndef TAMER_SERVER_BINARY
+    GTEST_SKIP() << "built without the service's program";
+#else
+    test_support::StandaloneService service(TAMER_SERVER_BINARY, folder / "standalone");
+    ASSERT_FALSE(service.url().empty()) << service.Console();
+    serverClock.Set(std::chrono::system_clock::now() - std::chrono::days(365));
+    StartGame(service.url(), service.identityKey());
+    ASSERT_TRUE(StepUntil([] { return ClockPopupOpen() || (Panels() && Shown(Panels()->OfflineServerPanel)); }));
+    EXPECT_TRUE(ClockPopupOpen());
+    EXPECT_EQ(ClockPopupText(), engine::Localization::GetText("UIConst_DeviceClock_Behind"));
+    EXPECT_FALSE(Shown(Panels()->OfflineServerPanel));
+    ASSERT_TRUE(Tap(ClockPopup()->QuitButton.get()));
+    EXPECT_TRUE(engine::Application::quitRequested());
+#endif
+}
+
+// On the built-in service, whose clock is the device's: two days ahead pays the time away once; set back behind
+// that session, nothing is paid, and ahead again to where it was, nothing of those two days is paid a second time.
+TEST_F(ClockGuardTest, OnTheBuiltInServiceAClockAheadBackAndAheadAgainPaysNoSpanTwice) {
+    StartService();
+    game::Player* player = EnterPlay("Clock3");
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->PlayerLocalSave(game::SaveTiming::Force));
+    const int64_t stones = player->enchantStone;
+
+    serverClock.Set(serverClock.Now() + 48h);
+    player = StartAgain();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->enchantStone, stones + 48) << "eight hours of time away, paid once";
+    ASSERT_TRUE(player->PlayerLocalSave(game::SaveTiming::Force));
+    const int64_t paid = player->enchantStone;
+
+    serverClock.Set(serverClock.Now() - 48h);
+    player = StartAgain();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->enchantStone, paid);
+    // A save on the clock set back.
+    ASSERT_TRUE(player->PlayerLocalSave(game::SaveTiming::Force));
+
+    serverClock.Set(serverClock.Now() + 48h);
+    player = StartAgain();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->enchantStone, paid);
+    EXPECT_FALSE(ClockPopupOpen());
 }
 
 }  // namespace
