@@ -168,9 +168,13 @@ void UICameraOff::OnApplicationPause(bool paused) {
 }
 
 void UICameraOff::OnApplicationQuit() {
-    // Only the window's close saves here: a quit the game asked for saved already where it must, and the exit
-    // popup's quit leaves saving to its own button.
+    // Only the window's close saves here: a quit the game asked for saved already where it must, the exit popup's
+    // among them.
     if (engine::Application::quitRequested()) return;
+    SaveAsTheGameCloses();
+}
+
+void UICameraOff::SaveAsTheGameCloses() {
     Player* player = Player::localPlayer.get();
     if (!player || !StageManager::Instance().IsDefaultMode()) return;
     AutoSaveLevel = SaveTiming::None;

@@ -123,6 +123,8 @@ public:
     // The window closed (not a quit the game asked for): what was played since the last automatic save is written,
     // as the automatic save would.
     void OnApplicationQuit() override;
+    // The save of a game that closes: the local player in the default field, as the automatic save writes it.
+    static void SaveAsTheGameCloses();
 };
 
 }  // namespace game

@@ -110,7 +110,11 @@ void UIGameExitPopup::OnSave() {
     Message("Network_Error_06", SystemMessageSink::kRed);
 }
 
-void UIGameExitPopup::OnQuit() { engine::Application::Quit(); }
+void UIGameExitPopup::OnQuit() {
+    // What was played since the last save is kept, as closing the window keeps it.
+    UICameraOff::SaveAsTheGameCloses();
+    engine::Application::Quit();
+}
 
 void UIGameExitPopup::OnCancle() {
     if (Panel) Panel->SetActive(false);

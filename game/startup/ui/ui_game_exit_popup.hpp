@@ -17,7 +17,7 @@ namespace game {
 
 // The phone's back key and the exit popup: a first press closes the open windows and asks for a second, which
 // within two seconds opens the popup. The popup saves (at once the first time, then at most every ten seconds)
-// and quits.
+// and quits, keeping what was played as closing the window does.
 class UIGameExitPopup : public engine::Component {
 public:
     static constexpr float saveDelaySeconds = 9.0f;

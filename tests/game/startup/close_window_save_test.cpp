@@ -45,21 +45,33 @@ TEST_F(CloseWindowSaveTest, WhatWasPlayedSinceTheLastAutomaticSaveIsThereAtTheNe
     EXPECT_DOUBLE_EQ(again->gold, gold);
 }
 
-TEST_F(CloseWindowSaveTest, TheExitPopupsQuitStillLeavesSavingToItsButton) {
+// The exit popup's 종료 without its 저장 keeps what was played, as closing the window does: here stat points spent
+// since the last save.
+TEST_F(CloseWindowSaveTest, TheExitPopupsQuitKeepsTheStatPointsSpentSinceTheLastSave) {
     StartService();
     game::Player* tamer = EnterPlay("Closer2");
     ASSERT_TRUE(tamer);
     ASSERT_TRUE(tamer->PlayerLocalSave(game::SaveTiming::Force));
-    const double saved = tamer->gold;
-    tamer->gold += 777;
-    // The exit popup's quit: the game asks to quit, then the application ends.
-    engine::Application::Quit();
+    ASSERT_GE(tamer->GetHasStatPoint(), 2);
+    ASSERT_TRUE(tamer->StatLevelUp(game::StatType::attack));
+    ASSERT_TRUE(tamer->StatLevelUp(game::StatType::healthMax));
+    const int32_t attack = tamer->StatLevel_Attack;
+    const int32_t healthMax = tamer->StatLevel_HealthMax;
+    const int32_t left = tamer->GetHasStatPoint();
+
+    game::UIGameExitPopup* exit = OpenExitPopup();
+    ASSERT_TRUE(exit);
+    ASSERT_TRUE(Tap(ButtonIn(exit->Panel.get(), "btn_quit")));
+    EXPECT_TRUE(engine::Application::quitRequested());
+    // The application ends after the quit the popup asked for.
     engine::SceneManager::SendApplicationQuit();
     engine::Application::ResetForTests();
 
     game::Player* again = Restart();
     ASSERT_TRUE(again);
-    EXPECT_DOUBLE_EQ(again->gold, saved);
+    EXPECT_EQ(again->StatLevel_Attack, attack);
+    EXPECT_EQ(again->StatLevel_HealthMax, healthMax);
+    EXPECT_EQ(again->GetHasStatPoint(), left);
 }
 
 }  // namespace

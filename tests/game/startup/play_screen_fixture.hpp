@@ -79,8 +79,8 @@ protected:
         StepUntil([] { return false; }, 0.3);
         return Tap(MenuButton(name));
     }
-    // Saves at the exit popup and quits, as a player leaves: the back key twice, the save, then quit.
-    bool SaveAndQuit() {
+    // Opens the exit popup as a player does, with the back key twice; the popup, or null when it did not open.
+    game::UIGameExitPopup* OpenExitPopup() {
         engine::ScriptedInputDevice keys;
         engine::Input::SetDevice(&keys);
         for (int i = 0; i < 2; ++i) {
@@ -89,11 +89,14 @@ protected:
             keys.ReleaseKey(engine::KeyCode::Escape);
             StepUntil([] { return false; }, 0.05);
         }
-        game::UIGameExitPopup* exit = game::UIGameExitPopup::Instance().get();
-        const bool ok = exit && Shown(exit->Panel) && Tap(exit->obj_saveButton.get()) &&
-                        Tap(ButtonIn(exit->Panel.get(), "btn_quit"));
         engine::Input::SetDevice(nullptr);
-        return ok;
+        game::UIGameExitPopup* exit = game::UIGameExitPopup::Instance().get();
+        return exit && Shown(exit->Panel) ? exit : nullptr;
+    }
+    // Saves at the exit popup and quits, as a player leaves: the back key twice, the save, then quit.
+    bool SaveAndQuit() {
+        game::UIGameExitPopup* exit = OpenExitPopup();
+        return exit && Tap(exit->obj_saveButton.get()) && Tap(ButtonIn(exit->Panel.get(), "btn_quit"));
     }
     // A button of the player controller's panel.
     static engine::GameObject* ControllerButton(const char* name) {
