@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/app/application.hpp"
 #include "engine/app/device.hpp"
 #include "engine/core/scene.hpp"
@@ -24,9 +26,43 @@ void ForwardToUi(const void* sdlEvent) {
     if (ui) engine::ui::ForwardSdlEvent(*static_cast<const SDL_Event*>(sdlEvent), ui->eventSystem(), ui->screenSize());
 }
 
+// The part of the display that windows may use (without the desktop's panels); false when SDL cannot tell.
+bool UsableArea(int display, ScreenArea& area) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w < 1 || r.h < 1) return false;
+    area = {r.x, r.y, r.w, r.h};
+    return true;
+}
+
 }  // namespace
 
 AppWindow::~AppWindow() { Close(); }
+
+void AppWindow::FitToScreen() {
+    WindowFrame frame;
+    if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) frame = {};
+    awaitingFrame_ = frame.none();
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    ScreenArea usable;
+    if (!UsableArea(display, usable)) return;
+    const WindowPlacement p = FitWindow(wantedWidth_, wantedHeight_, usable, frame);
+    if (p.scaled && (p.width != logged_.width || p.height != logged_.height)) {
+        engine::Log::Info(
+            "The window of {} x {} with its frame does not fit the screen's usable area of {} x {}; it opens at {} x "
+            "{}, keeping its shape.",
+            wantedWidth_, wantedHeight_, usable.width, usable.height, p.width, p.height);
+        logged_ = p;
+    }
+    SDL_SetWindowSize(window_, p.width, p.height);
+    SDL_SetWindowPosition(window_, p.x, p.y);
+}
+
+void AppWindow::FitOnceFramed() {
+    if (!awaitingFrame_ || !window_ || isFullscreen()) return;
+    WindowFrame frame;
+    if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) return;
+    if (!frame.none()) FitToScreen();
+}
 
 bool AppWindow::Open(const std::string& title, int width, int height, bool fullscreen) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -34,13 +70,24 @@ bool AppWindow::Open(const std::string& title, int width, int height, bool fulls
         return false;
     }
     sdlStarted_ = true;
+    // Until the window manager has framed the window, its frame is taken as none.
+    ScreenArea usable;
+    const bool fit = !fullscreen && UsableArea(0, usable);
+    const WindowPlacement first =
+        fit ? FitWindow(width, height, usable, {})
+            : WindowPlacement{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, false};
     window_ = SDL_CreateWindow(
-        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        title.c_str(), first.x, first.y, first.width, first.height,
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
         engine::Log::Error("The window could not be opened: {}", SDL_GetError());
         Close();
         return false;
+    }
+    if (fit) {
+        wantedWidth_ = width;
+        wantedHeight_ = height;
+        FitToScreen();
     }
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
@@ -94,6 +141,7 @@ bool AppWindow::PumpEvents() {
                 break;
         }
     }
+    FitOnceFramed();
     return open;
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "apps/tamer/window_fit.hpp"
+
 struct SDL_Window;
 
 namespace tamer_app {
@@ -21,6 +23,8 @@ public:
     static constexpr int kHeight = 960;
 
     // With `fullscreen` the window covers the screen at the desktop's resolution; F11 switches back and forth.
+    // Otherwise the window and its frame open inside the screen's usable area, scaled down to it (keeping the
+    // shape, and saying so in the log) where the size asked for does not fit.
     bool Open(const std::string& title, int width, int height, bool fullscreen = false);
     // The window over the whole screen, or back at its own size.
     void SetFullscreen(bool on);
@@ -37,7 +41,18 @@ public:
     bool isOpen() const { return window_ != nullptr; }
 
 private:
+    // Fits the open window of the wanted inside size, with the frame the window manager gave it, to its screen.
+    void FitToScreen();
+    // The window manager frames the window after it is shown: once its frame is known the window is fitted again.
+    void FitOnceFramed();
+
     SDL_Window* window_ = nullptr;
+    int wantedWidth_ = 0;
+    int wantedHeight_ = 0;
+    // True while the window has been fitted without a frame, as it opens before the window manager frames it.
+    bool awaitingFrame_ = false;
+    // The size last reported in the log as scaled down, so a fitting again to the same size says nothing new.
+    WindowPlacement logged_;
     bool needsRedraw_ = false;
     bool sdlStarted_ = false;
 };
