@@ -135,7 +135,8 @@ Answer AnswerForException(std::string_view operation) {
     } catch (const nlohmann::json::exception& e) {
         return Answer::Error(status::kBadRequest, error::kBadParameter, e.what());
     } catch (const db::Error& e) {
-        engine::Log::Error("Operation {} failed in the store: {}", operation, e.what());
+        // A lost database is logged by the store, once, not with every call that meets it.
+        if (!e.IsLost()) engine::Log::Error("Operation {} failed in the store: {}", operation, e.what());
         if (e.IsBusy()) return Answer::Error(status::kUnavailable, error::kUnavailable, "the store is busy");
         return Answer::Error(status::kInternalError, error::kInternal, "the store failed");
     } catch (const std::exception& e) {

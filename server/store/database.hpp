@@ -14,14 +14,18 @@ enum class Dialect { SQLite, PostgreSQL };
 class Error : public std::runtime_error {
 public:
     enum class Kind { Other, Constraint, Busy };
-    Error(Kind kind, const std::string& what) : std::runtime_error(what), kind_(kind) {}
+    Error(Kind kind, const std::string& what, bool lost = false) : std::runtime_error(what), kind_(kind), lost_(lost) {}
     // A unique, not-null, foreign key or check constraint refused the change.
     bool IsConstraint() const { return kind_ == Kind::Constraint; }
     // The database could not take the work now (locked, connection lost, shutting down); a later try may pass.
     bool IsBusy() const { return kind_ == Kind::Busy; }
+    // The connection to the database server was lost or could not be opened (the store logs that once, not with
+    // every call that meets it).
+    bool IsLost() const { return lost_; }
 
 private:
     Kind kind_;
+    bool lost_;
 };
 
 // A prepared statement. Values are only ever bound as parameters (1-based indexes), never spliced into SQL.

@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+
+#include "engine/log/log.hpp"
 
 namespace server::pg {
 
@@ -203,7 +206,30 @@ std::string Translate(std::string_view sql, int* parameters) {
     return out;
 }
 
-Error::Error(std::string_view state, const std::string& what) : db::Error(KindOf(state), what), state_(state) {}
+Error::Error(std::string_view state, const std::string& what, bool lost)
+    : db::Error(KindOf(state), what, lost), state_(state) {}
+
+uint64_t Reach::Opened() {
+    std::lock_guard lock(mutex_);
+    if (lost_) {
+        lost_ = false;
+        ++era_;
+        engine::Log::Info("The database {} answers again", description_);
+    }
+    return era_;
+}
+
+void Reach::Lost(uint64_t era, std::string_view why) {
+    std::lock_guard lock(mutex_);
+    if (lost_ || era != era_) return;
+    lost_ = true;
+    engine::Log::Warning("Lost the database {}: {}", description_, why);
+}
+
+uint64_t Reach::Era() const {
+    std::lock_guard lock(mutex_);
+    return era_;
+}
 
 Statement::Statement(Connection& db, std::string_view sql) : db_(db) {
     sql_ = Translate(sql, &parameters_);
@@ -264,6 +290,7 @@ void Statement::SendInPipeline(bool prepare) {
     }
     std::vector<const char*> values(values_.size());
     for (std::size_t i = 0; i < values_.size(); ++i) values[i] = values_[i] ? values_[i]->c_str() : nullptr;
+    if (commit_) db_.NoteCommit(db_.Unread());
     db_.Sent(PQsendQueryPrepared(conn, name_.c_str(), parameters_, values.data(), nullptr, nullptr, 0), sql_);
 }
 
@@ -293,17 +320,22 @@ void Statement::Execute() {
     if (prepare) {
         name_ = db_.NextStatementName();
         PGresult* prepared = PQprepare(conn, name_.c_str(), sql_.c_str(), 0, nullptr);
-        if (PQresultStatus(prepared) != PGRES_COMMAND_OK) db_.Throw(prepared, sql_);
+        if (PQresultStatus(prepared) != PGRES_COMMAND_OK) {
+            db_.NoteRefused(prepared);
+            db_.Throw(prepared, sql_);
+        }
         PQclear(prepared);
         preparedIn_ = db_.generation();
     }
     std::vector<const char*> values(values_.size());
     for (std::size_t i = 0; i < values_.size(); ++i) values[i] = values_[i] ? values_[i]->c_str() : nullptr;
+    if (commit_) db_.NoteCommit(0);
     result_ = PQexecPrepared(conn, name_.c_str(), parameters_, values.data(), nullptr, nullptr, 0);
     const ExecStatusType status = PQresultStatus(result_);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         PGresult* failed = result_;
         result_ = nullptr;
+        if (!commit_) db_.NoteRefused(failed);
         db_.Throw(failed, sql_);
     }
     AfterResult();
@@ -359,7 +391,10 @@ std::string_view Statement::TextView(int column) const {
     return {PQgetvalue(result_, row_, column), static_cast<std::size_t>(PQgetlength(result_, row_, column))};
 }
 
-Connection::Connection(std::string url, Mode mode) : url_(std::move(url)), mode_(mode) { Open(); }
+Connection::Connection(std::string url, Mode mode, std::shared_ptr<Reach> reach)
+    : url_(std::move(url)), mode_(mode), reach_(std::move(reach)) {
+    Open();
+}
 
 Connection::~Connection() {
     cache_.clear();
@@ -372,11 +407,43 @@ void Connection::Open() {
         std::string message = conn_ ? PQerrorMessage(conn_) : "out of memory";
         if (conn_) PQfinish(conn_);
         conn_ = nullptr;
-        throw Error("08001", "Cannot connect to " + Redacted(url_) + ": " + message);
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+        if (reach_) reach_->Lost(reach_->Era(), message);
+        throw Error("08001", "Cannot connect to " + Redacted(url_) + ": " + message, true);
     }
+    if (reach_) era_ = reach_->Opened();
     // "already exists, skipping" and the like: the schema's IF NOT EXISTS is meant.
     PQsetNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);
+}
+
+bool Connection::EndedWhileIdle() const {
+    pollfd idle{PQsocket(conn_), POLLIN, 0};
+    return ::poll(&idle, 1, 0) > 0;
+}
+
+bool Connection::Lost() const { return !conn_ || PQstatus(conn_) != CONNECTION_OK; }
+
+void Connection::StartCounting() {
+    answered_ = 0;
+    commitSent_ = false;
+    commitAt_ = 0;
+    refusedBeforeCommit_ = false;
+}
+
+void Connection::StartUse() {
+    if (conn_ && PQstatus(conn_) == CONNECTION_OK && PQpipelineStatus(conn_) == PQ_PIPELINE_OFF && !inTransaction_ &&
+        EndedWhileIdle()) {
+        if (reach_) reach_->Lost(era_, "the server ended the connection");
+        PQfinish(conn_);
+        conn_ = nullptr;
+    }
+    StartCounting();
+}
+
+void Connection::NoteRefused(PGresult* result) {
+    // Only the server's own refusals (a lost connection's error has no SQLSTATE), and only before the COMMIT.
+    if (!commitSent_ && result && PQresultErrorField(result, PG_DIAG_SQLSTATE)) refusedBeforeCommit_ = true;
 }
 
 void Connection::Revive() {
@@ -401,9 +468,14 @@ void Connection::Exec(std::string_view sql) {
     if (Pipelined()) Sync(false, !rollback);
     SendPendingBegin();
     const std::string text = Translate(sql);
+    const bool commit = SameWord(sql, "COMMIT");
+    if (commit) NoteCommit(0);
     PGresult* result = PQexec(conn_, text.c_str());
     const ExecStatusType status = PQresultStatus(result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Throw(result, text);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        if (!commit) NoteRefused(result);
+        Throw(result, text);
+    }
     PQclear(result);
 }
 
@@ -415,6 +487,7 @@ db::StatementRef Connection::Cached(std::string_view sql) {
 }
 
 void Connection::BeginSerializable() {
+    StartUse();
     Revive();
     conflicted_ = false;
     inTransaction_ = true;
@@ -425,7 +498,10 @@ void Connection::SendPendingBegin() {
     const std::string begin = std::exchange(pendingBegin_, std::string());
     if (begin.empty()) return;
     PGresult* result = PQexec(conn_, begin.c_str());
-    if (PQresultStatus(result) != PGRES_COMMAND_OK) Throw(result, begin);
+    if (PQresultStatus(result) != PGRES_COMMAND_OK) {
+        NoteRefused(result);
+        Throw(result, begin);
+    }
     PQclear(result);
 }
 
@@ -484,6 +560,10 @@ PGresult* Connection::Sync(bool keepLast, bool failures) {
         } else if (!failed && status != PGRES_PIPELINE_ABORTED) {
             failed = std::exchange(results[i], nullptr);
             if (i < sent.size()) what = sent[i];
+            // The server answers in the order sent: a refusal before the COMMIT's answer is one before the COMMIT.
+            if ((!commitSent_ || i < commitAt_) && PQresultErrorField(failed, PG_DIAG_SQLSTATE)) {
+                refusedBeforeCommit_ = true;
+            }
         }
     }
     PGresult* last =
@@ -508,6 +588,7 @@ int Connection::Changes() const {
 }
 
 void Connection::NoteChanges(PGresult* result) {
+    ++answered_;
     const std::string_view command = PQcmdStatus(result);
     if (command.substr(0, 6) == "INSERT" || command.substr(0, 6) == "UPDATE" || command.substr(0, 6) == "DELETE") {
         changes_ = std::atoi(PQcmdTuples(result));
@@ -515,6 +596,7 @@ void Connection::NoteChanges(PGresult* result) {
 }
 
 void Connection::BeginWrite() {
+    StartUse();
     Revive();
     conflicted_ = false;
     inTransaction_ = true;
@@ -544,9 +626,11 @@ void Connection::Throw(PGresult* result, std::string_view what) const {
     }
     if (message.empty()) message = conn_ ? PQerrorMessage(conn_) : "no connection";
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-    if (state.empty() && conn_ && PQstatus(conn_) != CONNECTION_OK) state = "08006";
+    const bool lost = Lost();
+    if (state.empty() && lost) state = "08006";
     if (state == "40001" || state == "40P01") conflicted_ = true;
-    throw Error(state, fmt::format("{} ({})", message, what.substr(0, 200)));
+    if (lost && reach_) reach_->Lost(era_, message);
+    throw Error(state, fmt::format("{} ({})", message, what.substr(0, 200)), lost);
 }
 
 }  // namespace server::pg

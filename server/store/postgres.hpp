@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,11 +43,32 @@ std::string Translate(std::string_view sql, int* parameters = nullptr);
 // Thrown when PostgreSQL reports an error; carries its SQLSTATE code.
 class Error : public db::Error {
 public:
-    Error(std::string_view state, const std::string& what);
+    // `lost`: the connection is gone (or could not be opened).
+    Error(std::string_view state, const std::string& what, bool lost = false);
     const std::string& state() const { return state_; }
 
 private:
     std::string state_;
+};
+
+// Whether the server answers, as the connections of one store find it: a loss is logged once, however many
+// connections meet it (a restarted server ended them all), and so is the server answering again.
+class Reach {
+public:
+    // `description`: the server as logs may name it (no password).
+    explicit Reach(std::string description) : description_(std::move(description)) {}
+    // A connection was opened: answers its era. The first opening after a loss tells that the server is back and
+    // starts a new era, so that the older connections it ended, found one by one, tell of no further loss.
+    uint64_t Opened();
+    // A connection of `era` found the server gone (or, with Era(), an opening failed).
+    void Lost(uint64_t era, std::string_view why);
+    uint64_t Era() const;
+
+private:
+    std::string description_;
+    mutable std::mutex mutex_;
+    uint64_t era_ = 1;
+    bool lost_ = false;
 };
 
 class Connection;
@@ -104,11 +126,13 @@ private:
 };
 
 // One libpq connection (RAII). A lost connection is opened again before the next write's transaction begins (a
-// reading connection: before its next statement), never in the middle of a transaction.
+// reading connection: before its next statement), never in the middle of a transaction; so is one the server ended
+// while it was idle (a restarted server ends every connection), found before anything is sent on it.
 class Connection final : public db::Connection {
 public:
     enum class Mode { Writer, Reader };
-    explicit Connection(std::string url, Mode mode = Mode::Writer);
+    // `reach`: shared by the connections of one store, told of losses and openings (none: nothing is logged).
+    explicit Connection(std::string url, Mode mode = Mode::Writer, std::shared_ptr<Reach> reach = nullptr);
     ~Connection() override;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -129,6 +153,7 @@ public:
     bool Deferring() const { return mode_ == Mode::Writer && inTransaction_; }
     // Commands sent in the pipeline whose outcome has not been read yet.
     bool Pipelined() const { return !unread_.empty(); }
+    std::size_t Unread() const { return unread_.size(); }
     // Enters pipeline mode and sends the transaction's pending BEGIN first.
     void StartPipeline();
     // Notes a command sent into the pipeline (`sent`: libpq's answer to sending it), named for its errors.
@@ -148,6 +173,23 @@ public:
     // Reads the outcome of what was sent without waiting first.
     int Changes() const override;
 
+    // Before a read's use of the connection: one the server ended while it sat idle is opened anew.
+    void StartUse();
+    // The connection is gone (the server ended it, or it broke).
+    bool Lost() const;
+    // Nothing the server answered in this use succeeded (so the caller has seen no row of it).
+    bool Unanswered() const { return answered_ == 0; }
+    // The open or last write's transaction certainly did not commit: its COMMIT was never sent, or the server
+    // refused a statement sent before it (which aborts the transaction, and the COMMIT with it).
+    bool Uncommitted() const { return !commitSent_ || refusedBeforeCommit_; }
+    // The COMMIT goes out next (it is the `sent`-th command of the pipeline, when in one).
+    void NoteCommit(std::size_t sent) {
+        commitSent_ = true;
+        commitAt_ = sent;
+    }
+    // A statement sent before the COMMIT failed; `result` tells whether the server itself refused it.
+    void NoteRefused(pg_result* result);
+
     pg_conn* raw() const { return conn_; }
     // Counts reconnections: statements prepared before one are prepared again.
     uint64_t generation() const { return generation_; }
@@ -162,9 +204,15 @@ private:
     void Open();
     // Opens the connection again when it was lost (or left in the middle of a pipeline).
     void Revive();
+    // The server said something on (or closed) the idle connection: nothing it sends unasked but its end.
+    bool EndedWhileIdle() const;
+    // A new use (a write's transaction, a read): what was answered and sent is counted afresh.
+    void StartCounting();
 
     std::string url_;
     Mode mode_;
+    std::shared_ptr<Reach> reach_;
+    uint64_t era_ = 0;
     pg_conn* conn_ = nullptr;
     uint64_t generation_ = 1;
     uint64_t statements_ = 0;
@@ -172,6 +220,10 @@ private:
     mutable bool conflicted_ = false;
     std::string pendingBegin_;
     bool inTransaction_ = false;
+    int answered_ = 0;
+    bool commitSent_ = false;
+    std::size_t commitAt_ = 0;
+    bool refusedBeforeCommit_ = false;
     // What each command sent in the pipeline was, in the order sent.
     std::vector<std::string> unread_;
     struct TextHash {

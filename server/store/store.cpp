@@ -194,8 +194,10 @@ void Store::OpenPostgres() {
         fmt::format("the PostgreSQL database {} on {}{}{} as {}", parts.database.empty() ? parts.user : parts.database,
                     parts.host.empty() ? "the local socket" : parts.host, parts.port.empty() ? "" : ":", parts.port,
                     parts.user.empty() ? "the system user" : parts.user);
-    openWriter_ = [url] { return std::make_unique<pg::Connection>(url, pg::Connection::Mode::Writer); };
-    openReader_ = [url] { return std::make_unique<pg::Connection>(url, pg::Connection::Mode::Reader); };
+    // Every connection of the store tells one watch of losing the server and finding it again.
+    auto reach = std::make_shared<pg::Reach>(description_);
+    openWriter_ = [url, reach] { return std::make_unique<pg::Connection>(url, pg::Connection::Mode::Writer, reach); };
+    openReader_ = [url, reach] { return std::make_unique<pg::Connection>(url, pg::Connection::Mode::Reader, reach); };
     // The first write connection is opened at once, so that a database out of reach fails the start.
     ReleaseWriter(AcquireWriter());
     Read([this](db::Connection& db) {
@@ -406,6 +408,9 @@ void Store::SubmitPostgres(std::function<void(db::Connection&)> work, bool exclu
     job.work = std::move(work);
     int tries = 0;
     bool committed = false;
+    // A write that met a connection the server had ended (a restart ends them all) runs once more on a new one,
+    // when nothing of it can have been committed.
+    bool rerun = false;
     try {
         db::Connection* writer = AcquireWriter();
         auto& db = static_cast<pg::Connection&>(*writer);
@@ -438,7 +443,12 @@ void Store::SubmitPostgres(std::function<void(db::Connection&)> work, bool exclu
                     }
                 }
                 tRunning.afterCommit = nullptr;
-                if (committed || !db.Conflicted() || tries >= options_.writeTries) break;
+                if (committed) break;
+                if (!rerun && db.Lost() && db.Uncommitted()) {
+                    rerun = true;
+                    continue;
+                }
+                if (!db.Conflicted() || tries >= options_.writeTries) break;
                 // Writes that keep meeting each other wait a little longer each time, at random.
                 const int ceiling = 100 << std::min(tries, 7);
                 std::this_thread::sleep_for(std::chrono::microseconds(jitter() % static_cast<unsigned>(ceiling)));
@@ -735,7 +745,17 @@ uint64_t Store::LogPagesWritten() const { return logPagesWritten_.load(std::memo
 
 uint64_t Store::LogStarts() const { return logStarts_.load(std::memory_order_relaxed); }
 
-Store::Lease::Lease(Store& s) : store(s), db(s.AcquireReader()) {}
+Store::Lease::Lease(Store& s) : store(s), db(s.AcquireReader()) {
+    if (s.dialect_ == db::Dialect::PostgreSQL) static_cast<pg::Connection*>(db)->StartUse();
+}
+
+bool Store::Lease::Renewable() const {
+    if (store.dialect_ != db::Dialect::PostgreSQL) return false;
+    auto* pg = static_cast<pg::Connection*>(db);
+    if (!pg->Lost() || !pg->Unanswered()) return false;
+    pg->StartUse();
+    return true;
+}
 Store::Lease::~Lease() { store.ReleaseReader(db); }
 
 db::Connection* Store::AcquireReader() {

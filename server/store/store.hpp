@@ -122,6 +122,13 @@ public:
     auto Read(F&& fn) -> std::invoke_result_t<F&, db::Connection&> {
         if (db::Connection* db = Enclosing()) return fn(*db);
         Lease lease(*this);
+        // A read that met a connection the server had ended, before it answered anything, runs once more on a new
+        // one (a read changes nothing, and its caller has seen none of its rows).
+        try {
+            return fn(*lease.db);
+        } catch (const db::Error&) {
+            if (!lease.Renewable()) throw;
+        }
         return fn(*lease.db);
     }
 
@@ -206,6 +213,8 @@ private:
     struct Lease {
         explicit Lease(Store& s);
         ~Lease();
+        // The connection was lost before it answered anything: it is opened anew for the read's one more run.
+        bool Renewable() const;
         Store& store;
         db::Connection* db;
     };

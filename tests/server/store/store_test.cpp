@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <latch>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -529,6 +530,135 @@ TEST(StorePostgres, AWriteThatSwallowedAFailedStatementIsNotReportedCommitted) {
     EXPECT_EQ(rows, 1);
     // The store goes on writing afterwards.
     store.Write([](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(3)")->Run(); });
+}
+
+namespace {
+
+// The store's database with its connections named `name` on the server, so that a test finds them there.
+std::string NamedConnections(const test_support::TestDatabase& temp, const std::string& name) {
+    return temp.location() + "&application_name=" + name;
+}
+
+}  // namespace
+
+TEST(StorePostgres, ConnectionsTheServerEndedAreReplacedAndEveryCallAfterwardSucceeds) {
+    test_support::TestDatabase temp;
+    if (!temp.postgres()) GTEST_SKIP() << "runs on PostgreSQL (TAMER_TEST_STORE)";
+    const std::string name = "tamer_ended_" + std::to_string(::getpid());
+    server::Store store(NamedConnections(temp, name));
+    store.Migrate("CREATE TABLE t(v INTEGER)");
+    constexpr int kWriters = 16;
+    constexpr int kReaders = 8;
+    {
+        // Every write and read connection of the pools open: each call holds its own until all are under way.
+        std::latch writing(kWriters);
+        std::latch reading(kReaders);
+        std::vector<std::thread> callers;
+        for (int i = 0; i < kWriters; ++i) {
+            callers.emplace_back([&, i] {
+                store.Write([&](server::db::Connection& db) {
+                    db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, i).Run();
+                    writing.arrive_and_wait();
+                });
+            });
+        }
+        for (int i = 0; i < kReaders; ++i) {
+            callers.emplace_back([&] {
+                store.Read([&](server::db::Connection& db) {
+                    RowsOfT(db);
+                    reading.arrive_and_wait();
+                });
+            });
+        }
+        for (auto& t : callers) t.join();
+    }
+
+    engine::LogCapture log;
+    // What a restart of the server does to every idle connection: it ends it ("terminating connection due to
+    // administrator command"). The server answers once each is gone.
+    {
+        server::pg::Connection admin(temp.location());
+        auto ended = admin.Cached(
+            "WITH named AS MATERIALIZED (SELECT pid FROM pg_stat_activity WHERE application_name = ?1) "
+            "SELECT COUNT(*) FILTER (WHERE pg_terminate_backend(pid, 60000)) FROM named");
+        ended->Bind(1, std::string_view(name));
+        ASSERT_TRUE(ended->Step());
+        ASSERT_EQ(ended->Int64(0), kWriters + kReaders);
+    }
+
+    // The first calls after it, as many at once as there are connections, and more: none fails.
+    constexpr int kEach = 20;
+    std::atomic<int> failed{0};
+    std::vector<std::thread> callers;
+    for (int i = 0; i < kWriters; ++i) {
+        callers.emplace_back([&, i] {
+            for (int k = 0; k < kEach; ++k) {
+                try {
+                    if (k % 2 == 0) {
+                        // Only changes: BEGIN, the change and COMMIT go out together.
+                        store.Write([&](server::db::Connection& db) {
+                            db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, 100 + i).Run();
+                        });
+                    } else {
+                        // A read first, answered before the change is sent.
+                        store.Write([&](server::db::Connection& db) {
+                            const int64_t rows = RowsOfT(db);
+                            db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, rows).Run();
+                        });
+                    }
+                    if (store.Read(RowsOfT) < kWriters) ++failed;
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << e.what();
+                    ++failed;
+                }
+            }
+        });
+    }
+    for (auto& t : callers) t.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(store.Read(RowsOfT), kWriters + kWriters * kEach);
+    // Told once, however many connections met it.
+    EXPECT_EQ(log.Count("Lost the database"), 1);
+    EXPECT_EQ(log.Count("answers again"), 1);
+}
+
+TEST(StorePostgres, AWriteTheServerEndedBeforeItsCommitRunsOnceMoreButNotOneEndedAtItsCommit) {
+    test_support::TestDatabase temp;
+    if (!temp.postgres()) GTEST_SKIP() << "runs on PostgreSQL (TAMER_TEST_STORE)";
+    server::Store store(temp.location());
+    // Rows whose insert ends the connection it came on: at once, or when its transaction commits.
+    store.Migrate(R"sql(
+CREATE TABLE t(v INTEGER);
+CREATE TABLE ends_at_once(v INTEGER);
+CREATE TABLE ends_at_commit(v INTEGER);
+CREATE FUNCTION end_own_connection() RETURNS trigger LANGUAGE plpgsql AS
+    'BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END';
+CREATE TRIGGER ends_at_once AFTER INSERT ON ends_at_once FOR EACH ROW EXECUTE FUNCTION end_own_connection();
+CREATE CONSTRAINT TRIGGER ends_at_commit AFTER INSERT ON ends_at_commit DEFERRABLE INITIALLY DEFERRED
+    FOR EACH ROW EXECUTE FUNCTION end_own_connection();
+)sql");
+    int runs = 0;
+    // The server refused the insert before the COMMIT: nothing was applied, so the write runs again on a new
+    // connection (where it takes the other table).
+    store.Write([&](server::db::Connection& db) {
+        ++runs;
+        db.Cached(runs == 1 ? "INSERT INTO ends_at_once(v) VALUES(1)" : "INSERT INTO t(v) VALUES(1)")->Run();
+    });
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(store.Read(RowsOfT), 1);
+
+    // The connection ended while the COMMIT was under way: the commit may have been applied, so the write is never
+    // run again (it would be done twice); the caller learns it failed.
+    runs = 0;
+    EXPECT_THROW(store.Write([&](server::db::Connection& db) {
+        ++runs;
+        db.Cached("INSERT INTO ends_at_commit(v) VALUES(1)")->Run();
+    }),
+                 server::db::Error);
+    EXPECT_EQ(runs, 1);
+    // The store goes on on a new connection.
+    store.Write([](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(2)")->Run(); });
+    EXPECT_EQ(store.Read(RowsOfT), 2);
 }
 
 TEST(StorePostgres, ATextWithANulIsRefusedRatherThanCut) {
