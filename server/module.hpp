@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace server {
@@ -16,6 +18,8 @@ public:
     virtual void Register(Service& service) = 0;
     // Called when the service stops, while the I/O threads still run: close long-lived connections.
     virtual void Stop() {}
+    // Why the module cannot serve its calls now (named by /ready); nothing when it can.
+    virtual std::optional<std::string> Unready() { return std::nullopt; }
 };
 
 }  // namespace server

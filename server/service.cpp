@@ -208,7 +208,7 @@ std::optional<Page> Service::ServePage(std::string_view path) {
     if (path == "/health") return json(200, {{"status", "alive"}});
     if (path == "/metrics") return Page{200, std::string(Metrics::kContentType), metrics_.Text()};
     if (path != "/ready") return std::nullopt;
-    // Ready when what every call needs answers: the store, and Redis when the instances share one.
+    // Ready when what every call needs answers: the store, Redis when the instances share one, and every module.
     nlohmann::json body = {{"status", "ready"}};
     bool ready = true;
     try {
@@ -225,6 +225,13 @@ std::optional<Page> Service::ServePage(std::string_view path) {
         } catch (const std::exception& e) {
             ready = false;
             body["redis"] = e.what();
+        }
+    }
+    // And what a module cannot serve now (a ranking board being filled again).
+    for (auto& m : modules_) {
+        if (auto why = m->Unready()) {
+            ready = false;
+            body[std::string(m->Name())] = *why;
         }
     }
     if (!ready) body["status"] = "not ready";

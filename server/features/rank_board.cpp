@@ -5,12 +5,14 @@
 
 namespace server {
 
-void MemoryRankBoard::Load(const std::vector<RankedAccount>& bestFirst) {
+bool MemoryRankBoard::Fill(const Stored& stored) {
+    const std::vector<RankedAccount> bestFirst = stored();
     uint64_t maxSeq = 0;
     for (const RankedAccount& e : bestFirst) maxSeq = std::max(maxSeq, e.seq);
     std::unique_lock lock(mutex_);
     index_.Build(bestFirst);
     nextSeq_ = maxSeq + 1;
+    return true;
 }
 
 void MemoryRankBoard::Set(const std::string& account, int64_t score, uint64_t seq) {

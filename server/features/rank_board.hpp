@@ -3,8 +3,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <shared_mutex>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,26 +25,42 @@ struct RankPage {
     std::size_t total = 0;
 };
 
+// A read or a new seq of a board that is not whole (a shared board gone with its server, or being filled again
+// from the stored scores): it answers nothing rather than part of the ranking.
+class RankBoardUnready : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Where one ranking's order is kept: in this process, or shared by every instance (Redis). Thread-safe.
 class RankBoard {
 public:
+    // Reads the stored scores, best first, in one consistent read of the store.
+    using Stored = std::function<std::vector<RankedAccount>()>;
+
     virtual ~RankBoard() = default;
-    // Fills the board from the stored scores, best first, when nothing has done so yet.
-    virtual void Load(const std::vector<RankedAccount>& bestFirst) = 0;
-    // A number ordering equal scores: larger than every number handed out or loaded before.
+    // Makes the board whole from the stored scores (read only when it is not); false when it is not whole yet
+    // (another instance fills it).
+    virtual bool Fill(const Stored& stored) = 0;
+    // Why the board is not whole; nothing when it is.
+    virtual std::optional<std::string> Unready() const = 0;
+    // A number ordering equal scores: larger than every number handed out or loaded before. Throws
+    // RankBoardUnready while nothing says what the stored scores' largest is.
     virtual uint64_t NextSeq() = 0;
     // Sets the account's score unless a later update (a larger seq) is already there.
     virtual void Set(const std::string& account, int64_t score, uint64_t seq) = 0;
-    // The account with `gap` ranks above and below it; absent when it has no score.
+    // The account with `gap` ranks above and below it; absent when it has no score. Throws RankBoardUnready.
     virtual std::optional<RankPage> Around(const std::string& account, int gap) const = 0;
-    // Up to `count` accounts from the 1-based rank `firstRank` on.
+    // Up to `count` accounts from the 1-based rank `firstRank` on. Throws RankBoardUnready.
     virtual RankPage Slice(int64_t firstRank, std::size_t count) const = 0;
 };
 
 // The board in this process: an order-statistic index.
 class MemoryRankBoard final : public RankBoard {
 public:
-    void Load(const std::vector<RankedAccount>& bestFirst) override;
+    // Builds the index from the stored scores, each time it is called (once, at start).
+    bool Fill(const Stored& stored) override;
+    std::optional<std::string> Unready() const override { return std::nullopt; }
     uint64_t NextSeq() override { return nextSeq_++; }
     void Set(const std::string& account, int64_t score, uint64_t seq) override;
     std::optional<RankPage> Around(const std::string& account, int gap) const override;

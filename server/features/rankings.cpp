@@ -4,6 +4,7 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -30,6 +31,12 @@ namespace error = protocol::error;
 struct RankingsModule::Ranking {
     RankingDefinition definition;
     std::unique_ptr<RankBoard> board;
+    // The board shared through Redis, when it is.
+    RedisRankBoard* shared = nullptr;
+    // Reads the stored scores the board holds.
+    RankBoard::Stored stored;
+    // An update committed in the store did not reach the shared board: it is filled again.
+    std::atomic<bool> missed{false};
 };
 
 std::vector<RankingDefinition> LoadRankingDefinitions(const std::filesystem::path& file) {
@@ -98,7 +105,10 @@ std::optional<std::string> RankingDefinition::Refuses(std::optional<int64_t> bef
     return fmt::format("a score of {} changes by {} at a time", uuid, fmt::join(steps, " or "));
 }
 
-RankingsModule::RankingsModule(std::vector<RankingDefinition> definitions) {
+RankingsModule::RankingsModule(std::vector<RankingDefinition> definitions)
+    : RankingsModule(std::move(definitions), Options{}) {}
+
+RankingsModule::RankingsModule(std::vector<RankingDefinition> definitions, Options options) : options_(options) {
     for (RankingDefinition& def : definitions) {
         auto ranking = std::make_unique<Ranking>();
         ranking->definition = std::move(def);
@@ -107,7 +117,94 @@ RankingsModule::RankingsModule(std::vector<RankingDefinition> definitions) {
     }
 }
 
-RankingsModule::~RankingsModule() = default;
+namespace {
+
+std::string UnreadyReason(std::string_view uuid) {
+    return fmt::format("the ranking {} is being filled again from the database", uuid);
+}
+
+}  // namespace
+
+RankingsModule::~RankingsModule() { Stop(); }
+
+void RankingsModule::Stop() {
+    {
+        std::lock_guard lock(keeperMutex_);
+        keeperStopping_ = true;
+    }
+    keeperWake_.notify_all();
+    if (keeper_.joinable()) keeper_.join();
+}
+
+void RankingsModule::WakeKeeper() const {
+    {
+        std::lock_guard lock(keeperMutex_);
+        keeperWanted_ = true;
+    }
+    keeperWake_.notify_all();
+}
+
+void RankingsModule::KeepBoards() {
+    std::unique_lock lock(keeperMutex_);
+    while (!keeperStopping_) {
+        keeperWake_.wait_for(lock, options_.checkEvery, [this] { return keeperWanted_ || keeperStopping_; });
+        if (keeperStopping_) break;
+        keeperWanted_ = false;
+        lock.unlock();
+        CheckBoards();
+        lock.lock();
+    }
+}
+
+bool RankingsModule::CheckBoards() {
+    // One look at a time in this process; an instance's look that finds another instance filling leaves it be.
+    std::lock_guard checking(checking_);
+    bool whole = true;
+    for (auto& [uuid, ranking] : rankings_) {
+        if (!ranking->shared) continue;
+        try {
+            if (ranking->missed.exchange(false)) {
+                engine::Log::Warning("Ranking {} missed an update while Redis did not answer: filling it again", uuid);
+                ranking->shared->Forget();
+            }
+            if (!ranking->board->Fill(ranking->stored)) whole = false;
+        } catch (const std::exception& e) {
+            whole = false;
+            engine::Log::Warning("Ranking {}: the shared board could not be looked at: {}", uuid, e.what());
+        }
+    }
+    return whole;
+}
+
+std::optional<std::string> RankingsModule::Unready() {
+    for (auto& [uuid, ranking] : rankings_) {
+        std::optional<std::string> why;
+        try {
+            if (ranking->board->Unready()) why = UnreadyReason(uuid);
+        } catch (const std::exception& e) {
+            why = fmt::format("the ranking {} does not answer: {}", uuid, e.what());
+        }
+        if (why) {
+            WakeKeeper();
+            return why;
+        }
+    }
+    return std::nullopt;
+}
+
+template <typename F>
+auto RankingsModule::Reading(const Ranking& ranking, F&& read) const -> decltype(read()) {
+    try {
+        return read();
+    } catch (const RankBoardUnready&) {
+        WakeKeeper();
+        throw Refusal(status::kUnavailable, error::kUnavailable, UnreadyReason(ranking.definition.uuid));
+    } catch (const redis::Error& e) {
+        engine::Log::Warning("Ranking {}: Redis did not answer: {}", ranking.definition.uuid, e.what());
+        throw Refusal(status::kUnavailable, error::kUnavailable,
+                      fmt::format("the ranking {} does not answer now", ranking.definition.uuid));
+    }
+}
 
 RankingsModule::Ranking* RankingsModule::Find(std::string_view uuid) const {
     const auto it = rankings_.find(uuid);
@@ -118,7 +215,7 @@ std::optional<std::vector<RankedAccount>> RankingsModule::Ranked(std::string_vie
                                                                  std::size_t count) const {
     const Ranking* ranking = Find(uuid);
     if (!ranking) return std::nullopt;
-    return ranking->board->Slice(firstRank, count).entries;
+    return Reading(*ranking, [&] { return ranking->board->Slice(firstRank, count).entries; });
 }
 
 namespace {
@@ -167,29 +264,40 @@ void RankingsModule::Register(Service& service) {
         const auto& uuid = entry.first;
         auto& ranking = entry.second;
         if (redis) {
-            ranking->board = std::make_unique<RedisRankBoard>(*redis, service.settings().redisPrefix + "rank:" + uuid);
+            auto shared = std::make_unique<RedisRankBoard>(*redis, service.settings().redisPrefix + "rank:" + uuid);
+            ranking->shared = shared.get();
+            ranking->board = std::move(shared);
         } else {
             ranking->board = std::make_unique<MemoryRankBoard>();
         }
-        std::vector<RankedAccount> rows;
-        store.Read([&](db::Connection& db) {
-            auto q = db.Cached(
-                "SELECT account, score, seq FROM feature_rank_scores WHERE ranking = ?1 ORDER BY score DESC, seq");
-            q->Bind(1, std::string_view(uuid));
-            while (q->Step())
-                rows.push_back(RankedAccount{q->Text(0), q->Int64(1), static_cast<uint64_t>(q->Int64(2)), 0});
-        });
-        // Scores the ranking cannot hold (stored before it had its bounds) stay off the board: the account's
-        // next update starts it over.
-        const RankingDefinition& def = ranking->definition;
-        const auto outside = std::remove_if(
-            rows.begin(), rows.end(), [&def](const RankedAccount& e) { return e.score < 0 || e.score > def.maxScore; });
-        if (outside != rows.end()) {
-            engine::Log::Warning("Ranking {}: {} stored scores outside 0 to {} are left out", uuid,
-                                 rows.end() - outside, def.maxScore);
-            rows.erase(outside, rows.end());
+        ranking->stored = [&store, &uuid, &def = ranking->definition] {
+            std::vector<RankedAccount> rows;
+            store.Read([&](db::Connection& db) {
+                auto q = db.Cached(
+                    "SELECT account, score, seq FROM feature_rank_scores WHERE ranking = ?1 ORDER BY score DESC, "
+                    "seq");
+                q->Bind(1, std::string_view(uuid));
+                while (q->Step())
+                    rows.push_back(RankedAccount{q->Text(0), q->Int64(1), static_cast<uint64_t>(q->Int64(2)), 0});
+            });
+            // Scores the ranking cannot hold (stored before it had its bounds) stay off the board: the account's
+            // next update starts it over.
+            const auto outside = std::remove_if(rows.begin(), rows.end(), [&def](const RankedAccount& e) {
+                return e.score < 0 || e.score > def.maxScore;
+            });
+            if (outside != rows.end()) {
+                engine::Log::Warning("Ranking {}: {} stored scores outside 0 to {} are left out", uuid,
+                                     rows.end() - outside, def.maxScore);
+                rows.erase(outside, rows.end());
+            }
+            return rows;
+        };
+        if (!ranking->board->Fill(ranking->stored)) {
+            engine::Log::Info("Ranking {}: another instance fills the shared board", uuid);
         }
-        ranking->board->Load(rows);
+    }
+    if (redis && options_.checkEvery > std::chrono::milliseconds::zero()) {
+        keeper_ = std::thread([this] { KeepBoards(); });
     }
 
     Router& router = service.router();
@@ -239,7 +347,7 @@ void RankingsModule::Register(Service& service) {
             if (auto refused = ranking->definition.Refuses(before, *score)) {
                 throw Refusal(status::kBadRequest, error::kBadParameter, *refused);
             }
-            if (seq == 0) seq = ranking->board->NextSeq();
+            if (seq == 0) seq = Reading(*ranking, [&] { return ranking->board->NextSeq(); });
             auto up = db.Cached(
                 "INSERT INTO feature_rank_scores (ranking, account, score, seq) VALUES (?1, ?2, ?3, ?4) "
                 "ON CONFLICT (ranking, account) DO UPDATE SET score = excluded.score, seq = excluded.seq");
@@ -253,8 +361,16 @@ void RankingsModule::Register(Service& service) {
 
         // The index follows what is committed: inside an enclosing write (a call with an idempotency key) the
         // score is not stored until that write commits, and is never stored when it is undone.
-        call.context.store.AfterCommit(
-            [ranking, account, written] { ranking->board->Set(account, written.score, written.seq); });
+        // One that does not reach the shared board has it filled again from the store.
+        call.context.store.AfterCommit([this, ranking, account, written] {
+            try {
+                ranking->board->Set(account, written.score, written.seq);
+            } catch (const std::exception&) {
+                ranking->missed = true;
+                WakeKeeper();
+                throw;
+            }
+        });
         return Answer::Success();
     });
 
@@ -264,7 +380,7 @@ void RankingsModule::Register(Service& service) {
         const int gap = static_cast<int>(OptionalInt(call.body, "gap", 0, 0, kMaxGap));
 
         // A gap of 0 answers the account's own row alone.
-        const auto page = ranking->board->Around(call.session->accountKey, gap);
+        const auto page = Reading(*ranking, [&] { return ranking->board->Around(call.session->accountKey, gap); });
         if (!page) throw Refusal(status::kNotFound, error::kNotFound, "userRank not found");
         json rows = call.context.store.Read([&](db::Connection& db) { return RankRows(db, page->entries); });
         return Answer::Success(json{{"rows", std::move(rows)}, {"totalCount", page->total}});
@@ -275,7 +391,7 @@ void RankingsModule::Register(Service& service) {
         if (!ranking) throw Refusal(status::kNotFound, error::kNotFound, "rank not found");
         const auto limit = static_cast<std::size_t>(
             OptionalInt(call.body, "limit", protocol::kDefaultRowsPerRead, 1, protocol::kMaxRowsPerRead));
-        const RankPage page = ranking->board->Slice(1, limit);
+        const RankPage page = Reading(*ranking, [&] { return ranking->board->Slice(1, limit); });
         json rows = call.context.store.Read([&](db::Connection& db) { return RankRows(db, page.entries); });
         return Answer::Success(json{{"rows", std::move(rows)}, {"totalCount", page.total}});
     });

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/features/rank_board.hpp"
@@ -35,27 +39,55 @@ std::vector<RankingDefinition> LoadRankingDefinitions(const std::filesystem::pat
 // Rankings: score update from the account's own row of the ranking's table, the account's rank with the number
 // of ranked accounts (alone or with the ranks around it), and the top of a ranking. Scores are kept in the store
 // and in one board per ranking: an order-statistic index rebuilt from the store at start, or, when the service
-// has Redis, a sorted set every instance shares (filled from the store by the first instance to start).
+// has Redis, a sorted set every instance shares (filled from the store by the first instance to start, and again
+// by one instance whenever Redis lost it). A board that is not whole answers its reads with 503 and the reason.
 class RankingsModule final : public Module {
 public:
+    struct Options {
+        // How often the shared boards are looked at (and filled again when Redis lost them) besides when a read
+        // finds one not whole; zero: only when CheckBoards() is called.
+        std::chrono::milliseconds checkEvery{1000};
+    };
     explicit RankingsModule(std::vector<RankingDefinition> definitions);
+    RankingsModule(std::vector<RankingDefinition> definitions, Options options);
     ~RankingsModule() override;
 
     std::string_view Name() const override { return "rankings"; }
     void Register(Service& service) override;
+    void Stop() override;
+    // Names the first board that is not whole.
+    std::optional<std::string> Unready() override;
+
+    // Fills every shared board that is not whole (after updates it missed while Redis did not answer, too), unless
+    // another instance fills it; answers whether all are whole now.
+    bool CheckBoards();
 
     // Largest gap the rank-with-neighbours read accepts (ranks above and below the account).
     static constexpr int kMaxGap = 49;
 
     bool Has(std::string_view uuid) const { return Find(uuid) != nullptr; }
     // Up to `count` accounts from the 1-based rank `firstRank` on, in rank order; none for an unknown ranking.
+    // Refuses (503) while the ranking's board is not whole.
     std::optional<std::vector<RankedAccount>> Ranked(std::string_view uuid, int64_t firstRank, std::size_t count) const;
 
 private:
     struct Ranking;
     Ranking* Find(std::string_view uuid) const;
+    // Runs a read of the ranking's board: refused with 503 and the reason when it is not whole (and the boards are
+    // then looked at soon) or Redis does not answer.
+    template <typename F>
+    auto Reading(const Ranking& ranking, F&& read) const -> decltype(read());
+    void WakeKeeper() const;
+    void KeepBoards();
 
+    Options options_;
     std::map<std::string, std::unique_ptr<Ranking>, std::less<>> rankings_;
+    std::mutex checking_;
+    mutable std::mutex keeperMutex_;
+    mutable std::condition_variable keeperWake_;
+    mutable bool keeperWanted_ = false;
+    bool keeperStopping_ = false;
+    std::thread keeper_;
 };
 
 }  // namespace server

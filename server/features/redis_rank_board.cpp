@@ -1,19 +1,26 @@
 #include "server/features/redis_rank_board.hpp"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <random>
+
+#include "engine/log/log.hpp"
 
 namespace server {
 
 namespace {
 
 constexpr std::size_t kSeqDigits = 20;
-// Accounts sent to the server per command while loading.
+// Accounts sent to the server per command while filling.
 constexpr std::size_t kLoadChunk = 500;
+// How long a filler's hold lasts (milliseconds) unless it loads another part or finishes meanwhile.
+constexpr std::string_view kLease = "15000";
 
 std::string Member(uint64_t seq, std::string_view account) { return fmt::format("{:020}:{}", seq, account); }
 
@@ -33,6 +40,7 @@ int64_t RankScoreOf(std::string_view text) {
         -std::clamp(value, -static_cast<double>(kMaxRankScore), static_cast<double>(kMaxRankScore)));
 }
 
+// KEYS: order, members. ARGV: account, score, member. An older update than the one on the board changes nothing.
 const redis::Script kSet(R"lua(
 local old = redis.call('HGET', KEYS[2], ARGV[1])
 if old then
@@ -44,92 +52,187 @@ redis.call('HSET', KEYS[2], ARGV[1], ARGV[3])
 return 1
 )lua");
 
-// KEYS: order, members, seq. ARGV: (score, member, account)... ; the counter is raised to the largest seq.
-const redis::Script kLoad(R"lua(
-local top = tonumber(redis.call('GET', KEYS[3]) or '0')
-for i = 1, #ARGV, 3 do
-    redis.call('ZADD', KEYS[1], ARGV[i], ARGV[i + 1])
-    redis.call('HSET', KEYS[2], ARGV[i + 2], ARGV[i + 1])
-    local seq = tonumber(string.sub(ARGV[i + 1], 1, 20))
-    if seq > top then top = seq end
-end
-redis.call('SET', KEYS[3], string.format('%d', top))
+// KEYS: seq. The next seq; nothing while the counter is gone with the board (it would start over below the
+// stored seqs) until a filler raised it again.
+const redis::Script kNextSeq(R"lua(
+if redis.call('EXISTS', KEYS[1]) == 0 then return false end
+return redis.call('INCR', KEYS[1])
+)lua");
+
+// KEYS: whole, filling. ARGV: run id, token, lease. 1: the board is whole (filled on this run); 2: the token holds
+// the lease now; 0: another filler holds it.
+const redis::Script kTake(R"lua(
+if redis.call('GET', KEYS[1]) == ARGV[1] then return 1 end
+if redis.call('SET', KEYS[2], ARGV[2], 'NX', 'PX', ARGV[3]) then return 2 end
+return 0
+)lua");
+
+// KEYS: filling, seq. ARGV: token, lease, the stored seqs' largest. While the token holds the lease: renews it and
+// raises the counter to the largest stored seq.
+const redis::Script kRaise(R"lua(
+if redis.call('GET', KEYS[1]) ~= ARGV[1] then return 0 end
+redis.call('PEXPIRE', KEYS[1], ARGV[2])
+local top = tonumber(redis.call('GET', KEYS[2]) or '0')
+if tonumber(ARGV[3]) > top then top = tonumber(ARGV[3]) end
+redis.call('SET', KEYS[2], string.format('%d', top))
 return 1
 )lua");
 
-// The account's 0-based place and the number of ranked accounts; nothing when it has no score.
+// KEYS: filling, order, members. ARGV: token, lease, then (score, member, account)... While the token holds the
+// lease: renews it and adds the stored scores, each unless the board holds a later update of its account (made
+// while the board was filled, or loaded by a filler before).
+const redis::Script kLoad(R"lua(
+if redis.call('GET', KEYS[1]) ~= ARGV[1] then return 0 end
+redis.call('PEXPIRE', KEYS[1], ARGV[2])
+for i = 3, #ARGV, 3 do
+    local old = redis.call('HGET', KEYS[3], ARGV[i + 2])
+    if not old or string.sub(old, 1, 20) < string.sub(ARGV[i + 1], 1, 20) then
+        if old then redis.call('ZREM', KEYS[2], old) end
+        redis.call('ZADD', KEYS[2], ARGV[i], ARGV[i + 1])
+        redis.call('HSET', KEYS[3], ARGV[i + 2], ARGV[i + 1])
+    end
+end
+return 1
+)lua");
+
+// KEYS: filling, whole. ARGV: token, run id. While the token holds the lease: the board is whole.
+const redis::Script kFinish(R"lua(
+if redis.call('GET', KEYS[1]) ~= ARGV[1] then return 0 end
+redis.call('SET', KEYS[2], ARGV[2])
+redis.call('DEL', KEYS[1])
+return 1
+)lua");
+
+// KEYS: order, members, whole. ARGV: account. The account's 0-based place and the number of ranked accounts; an
+// empty list when it has no score; nothing when the board is not whole.
 const redis::Script kPlace(R"lua(
+if redis.call('EXISTS', KEYS[3]) == 0 then return false end
 local m = redis.call('HGET', KEYS[2], ARGV[1])
 if not m then return {} end
 return {redis.call('ZRANK', KEYS[1], m), redis.call('ZCARD', KEYS[1])}
 )lua");
 
+// KEYS: order, whole. ARGV: first, last (0-based places). The number ranked and the members with their scores;
+// nothing when the board is not whole.
+const redis::Script kRange(R"lua(
+if redis.call('EXISTS', KEYS[2]) == 0 then return false end
+return {redis.call('ZCARD', KEYS[1]), redis.call('ZRANGE', KEYS[1], ARGV[1], ARGV[2], 'WITHSCORES')}
+)lua");
+
+// A token no other filler holds: the lease is this filler's alone.
+std::string FillerToken() {
+    static std::atomic<uint64_t> counter{0};
+    std::random_device random;
+    return fmt::format("{:08x}{:08x}-{}-{}", random(), random(), ::getpid(), counter.fetch_add(1));
+}
+
 }  // namespace
 
 RedisRankBoard::RedisRankBoard(redis::Client& redis, std::string key)
     : redis_(redis),
+      name_(key),
       order_(key + ":order"),
       members_(key + ":members"),
       seq_(key + ":seq"),
-      loaded_(std::move(key) + ":loaded") {}
+      whole_(key + ":whole"),
+      filling_(std::move(key) + ":filling") {}
 
-void RedisRankBoard::Load(const std::vector<RankedAccount>& bestFirst) {
-    // The first instance to start fills the board; the others find it filled (or being filled) and share it.
-    if (redis_.Run({"SET", loaded_, "1", "NX"}).IsNil()) return;
-    std::vector<std::string> args;
+void RedisRankBoard::ThrowUnready() const {
+    throw RankBoardUnready(fmt::format("the ranking {} is being filled again from the database", name_));
+}
+
+bool RedisRankBoard::Fill(const Stored& stored) {
+    const std::string run = redis_.RunId();
+    if (redis_.Run({"GET", whole_}).text == run) return true;
+    const std::string token = FillerToken();
+    const std::string lease(kLease);
+    // Looked at again with the hold taken, so that a filler that just finished is not followed by another.
+    const int64_t taken = redis_.Eval(kTake, {whole_, filling_}, {run, token, lease}).Int();
+    if (taken == 1) return true;
+    // Another instance fills it; should it die, its lease runs out and the next Fill takes over.
+    if (taken == 0) return false;
+    engine::Log::Info("Ranking board {} is not whole on Redis: filling it from the database", name_);
+    const std::vector<RankedAccount> bestFirst = stored();
+    uint64_t top = 0;
+    for (const RankedAccount& e : bestFirst) top = std::max(top, e.seq);
+    const auto lost = [&] {
+        engine::Log::Warning("Ranking board {}: another filler took over, or Redis lost the board meanwhile", name_);
+        return false;
+    };
+    if (redis_.Eval(kRaise, {filling_, seq_}, {token, lease, std::to_string(top)}).Int() != 1) return lost();
+    std::vector<std::string> args{token, lease};
     auto flush = [&] {
         std::vector<std::string_view> views(args.begin(), args.end());
-        redis_.Eval(kLoad, {order_, members_, seq_}, views);
-        args.clear();
+        const bool held = redis_.Eval(kLoad, {filling_, order_, members_}, views).Int() == 1;
+        args.resize(2);
+        return held;
     };
     for (const RankedAccount& e : bestFirst) {
         args.push_back(std::to_string(-e.score));
         args.push_back(Member(e.seq, e.account));
         args.push_back(e.account);
-        if (args.size() >= 3 * kLoadChunk) flush();
+        if (args.size() >= 2 + 3 * kLoadChunk && !flush()) return lost();
     }
-    flush();
+    if (args.size() > 2 && !flush()) return lost();
+    if (redis_.Eval(kFinish, {filling_, whole_}, {token, run}).Int() != 1) return lost();
+    engine::Log::Info("Ranking board {} is whole again: {} accounts", name_, bestFirst.size());
+    return true;
 }
 
-uint64_t RedisRankBoard::NextSeq() { return static_cast<uint64_t>(redis_.Run({"INCR", seq_}).Int()); }
+std::optional<std::string> RedisRankBoard::Unready() const {
+    const std::string run = redis_.RunId();
+    if (redis_.Run({"GET", whole_}).text == run) return std::nullopt;
+    return fmt::format("the ranking {} is being filled again from the database", name_);
+}
+
+void RedisRankBoard::Forget() { redis_.Run({"DEL", whole_}); }
+
+uint64_t RedisRankBoard::NextSeq() {
+    const redis::Reply next = redis_.Eval(kNextSeq, {seq_}, {});
+    if (next.IsNil()) ThrowUnready();
+    return static_cast<uint64_t>(next.Int());
+}
 
 void RedisRankBoard::Set(const std::string& account, int64_t score, uint64_t seq) {
     redis_.Eval(kSet, {order_, members_}, {account, std::to_string(-score), Member(seq, account)});
 }
 
-std::vector<RankedAccount> RedisRankBoard::Range(int64_t firstRank, std::size_t count) const {
-    std::vector<RankedAccount> out;
-    if (count == 0 || firstRank < 1) return out;
-    const std::string first = std::to_string(firstRank - 1);
-    const std::string last = std::to_string(firstRank - 1 + static_cast<int64_t>(count) - 1);
-    const redis::Reply reply = redis_.Run({"ZRANGE", order_, first, last, "WITHSCORES"});
-    out.reserve(reply.items.size() / 2);
-    for (std::size_t i = 0; i + 1 < reply.items.size(); i += 2) {
-        const std::string& member = reply.items[i].text;
+RankPage RedisRankBoard::Range(int64_t firstRank, std::size_t count) const {
+    // An empty range of places when nothing is asked for (ZRANGE 0 -1 would be the whole set).
+    const bool none = count == 0 || firstRank < 1;
+    const std::string first = none ? "1" : std::to_string(firstRank - 1);
+    const std::string last = none ? "0" : std::to_string(firstRank - 1 + static_cast<int64_t>(count) - 1);
+    const redis::Reply reply = redis_.Eval(kRange, {order_, whole_}, {first, last});
+    if (reply.IsNil() || reply.items.size() != 2) ThrowUnready();
+    RankPage page;
+    page.total = static_cast<std::size_t>(reply.items[0].Int());
+    const std::vector<redis::Reply>& items = reply.items[1].items;
+    page.entries.reserve(items.size() / 2);
+    for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
+        const std::string& member = items[i].text;
         if (member.size() <= kSeqDigits) continue;
         RankedAccount e;
         e.seq = std::strtoull(member.substr(0, kSeqDigits).c_str(), nullptr, 10);
         e.account = member.substr(kSeqDigits + 1);
-        e.score = RankScoreOf(reply.items[i + 1].text);
-        e.rank = firstRank + static_cast<int64_t>(out.size());
-        out.push_back(std::move(e));
+        e.score = RankScoreOf(items[i + 1].text);
+        e.rank = firstRank + static_cast<int64_t>(page.entries.size());
+        page.entries.push_back(std::move(e));
     }
-    return out;
+    return page;
 }
 
 std::optional<RankPage> RedisRankBoard::Around(const std::string& account, int gap) const {
-    const redis::Reply place = redis_.Eval(kPlace, {order_, members_}, {account});
+    const redis::Reply place = redis_.Eval(kPlace, {order_, members_, whole_}, {account});
+    if (place.IsNil()) ThrowUnready();
     if (place.items.size() != 2) return std::nullopt;
     const auto total = static_cast<std::size_t>(place.items[1].Int());
     const RankWindow window = GapWindow(place.items[0].Int() + 1, total, gap);
-    return RankPage{Range(window.firstRank, window.count), total};
-}
-
-RankPage RedisRankBoard::Slice(int64_t firstRank, std::size_t count) const {
-    RankPage page;
-    page.total = static_cast<std::size_t>(redis_.Run({"ZCARD", order_}).Int());
-    page.entries = Range(firstRank, count);
+    RankPage page = Range(window.firstRank, window.count);
+    // What the place was counted in, not a later count of a board that changed since.
+    page.total = total;
     return page;
 }
+
+RankPage RedisRankBoard::Slice(int64_t firstRank, std::size_t count) const { return Range(firstRank, count); }
 
 }  // namespace server

@@ -222,6 +222,16 @@ Reply Client::Run(const std::vector<std::string_view>& args) {
     }
 }
 
+std::string Client::RunId() {
+    const std::string info = Run({"INFO", "server"}).text;
+    constexpr std::string_view kField = "run_id:";
+    const auto at = info.find(kField);
+    if (at == std::string::npos) throw Error("Redis named no run id");
+    const auto start = at + kField.size();
+    const auto end = info.find_first_of("\r\n", start);
+    return info.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
 Reply Client::Eval(const Script& script, const std::vector<std::string_view>& keys,
                    const std::vector<std::string_view>& args) {
     std::string sha;

@@ -97,6 +97,8 @@ public:
     Reply Run(std::initializer_list<std::string_view> args) { return Run(std::vector<std::string_view>(args)); }
     Reply Eval(const Script& script, const std::vector<std::string_view>& keys,
                const std::vector<std::string_view>& args);
+    // The server's run id (INFO): another one after the server restarted, though it answers at the same address.
+    std::string RunId();
     const Url& url() const { return url_; }
 
 private:

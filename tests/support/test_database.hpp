@@ -44,6 +44,19 @@ inline std::optional<std::string> RedisTestUrl() {
     return UrlFromEnvironment("TAMER_TEST_REDIS", server::redis::IsRedisUrl);
 }
 
+// Deletes every key under `prefix` on the Redis server at `url` (all a prefix's instances share there).
+inline void DeleteRedisKeys(const std::string& url, const std::string& prefix) {
+    std::string error;
+    server::redis::Client client(*server::redis::Url::Parse(url, error));
+    std::string cursor = "0";
+    const std::string pattern = prefix + "*";
+    do {
+        auto page = client.Run({"SCAN", cursor, "MATCH", pattern, "COUNT", "1000"});
+        cursor = page.items.at(0).text;
+        for (const auto& key : page.items.at(1).items) client.Run({"DEL", key.text});
+    } while (cursor != "0");
+}
+
 class TestDatabase {
 public:
     TestDatabase() {
@@ -93,15 +106,7 @@ public:
 private:
     void ForgetRedisKeys() {
         try {
-            std::string error;
-            server::redis::Client client(*server::redis::Url::Parse(redis_, error));
-            std::string cursor = "0";
-            const std::string pattern = redisPrefix_ + "*";
-            do {
-                auto page = client.Run({"SCAN", cursor, "MATCH", pattern, "COUNT", "1000"});
-                cursor = page.items.at(0).text;
-                for (const auto& key : page.items.at(1).items) client.Run({"DEL", key.text});
-            } while (cursor != "0");
+            DeleteRedisKeys(redis_, redisPrefix_);
         } catch (const std::exception&) {
         }
     }

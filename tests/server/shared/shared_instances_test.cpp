@@ -7,8 +7,13 @@
 
 #include "platform/backend/http_connection.hpp"
 #include "protocol/operations.hpp"
+#include "server/accounts/accounts_module.hpp"
+#include "server/features/posts.hpp"
+#include "server/features/rankings.hpp"
 #include "server/realtime/shared_flood_guard.hpp"
+#include "server/service.hpp"
 #include "server/shared/redis.hpp"
+#include "server/tables/tables_module.hpp"
 #include "tests/server/features/feature_fixture.hpp"
 
 namespace {
@@ -230,6 +235,97 @@ TEST_F(SharedInstances, ChatPaceCountsOnceForAllInstances) {
     EXPECT_EQ(first.Check("acc-amy", "one too many"), FloodVerdict::TimedOut);
     EXPECT_EQ(second.Check("acc-amy", "a new line"), FloodVerdict::TimedOut);
     EXPECT_EQ(first.Check("acc-bob", "still fine"), FloodVerdict::Allow);
+}
+
+// An instance with the modules rankings and their reward posts need, whose shared boards are looked at only when
+// the test asks (CheckBoards), so that what it reads while a board is not whole is what it asserts.
+BackendServiceOptions WithBoardsCheckedOnRequest(BackendServiceOptions options) {
+    options.addModules = [](server::Service& s) {
+        s.AddModule(std::make_unique<server::AccountsModule>());
+        s.AddModule(std::make_unique<server::TablesModule>());
+        s.AddModule(std::make_unique<server::RankingsModule>(
+            server::LoadRankingDefinitions(s.settings().contentDir / "rankings.json"),
+            server::RankingsModule::Options{std::chrono::milliseconds::zero()}));
+        s.AddModule(std::make_unique<server::PostsModule>());
+    };
+    return options;
+}
+
+// The status line and body of GET /ready.
+std::string Readiness(test_support::BackendService& backend) {
+    return backend.Raw("GET /ready HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+}
+
+std::vector<std::string> TopNicknames(FeatureService& via, const test_support::TestAccount& who, const char* rank) {
+    auto top = via.Call(who, op::kRankTop, {{"rank", rank}, {"limit", 10}});
+    EXPECT_EQ(top.status, 200) << top.body.dump();
+    std::vector<std::string> out;
+    for (const json& row : top.body["rows"]) out.push_back(TypedText(row, "nickname") + "=" + TypedText(row, "score"));
+    return out;
+}
+
+TEST_F(SharedInstances, ARankingRedisLostIsFilledAgainFromTheStoreAndNeitherReadNorRewardedMeanwhile) {
+    FeatureService first(WithBoardsCheckedOnRequest(FirstInstance()));
+    FeatureService second(WithBoardsCheckedOnRequest(AnotherInstance(first.backend(), 1)));
+    constexpr const char* kRanking = "account_overall_ranking";
+    constexpr const char* kRankingTable = "ranking_overall";
+    auto best = first.Player("best");
+    auto next = first.Player("next");
+    auto last = first.Player("last");
+    auto late = first.Player("late");
+    ASSERT_EQ(first.SetScore(best, kRanking, kRankingTable, 500).status, 200);
+    ASSERT_EQ(second.SetScore(next, kRanking, kRankingTable, 400).status, 200);
+    ASSERT_EQ(first.SetScore(last, kRanking, kRankingTable, 300).status, 200);
+    const std::vector<std::string> before{"best=500", "next=400", "last=300"};
+    ASSERT_EQ(TopNicknames(second, last, kRanking), before);
+
+    // Everything the instances keep in Redis is gone, as after it restarted without persistence.
+    test_support::DeleteRedisKeys(first.backend().settings().redis, first.backend().settings().redisPrefix);
+    auto operatorAccount = first.Operator();
+    const json reward = {
+        {"title", "Season winner"}, {"content", "well played"}, {"itemName", "Gem"}, {"itemCount", 500},
+        {"expireDays", 7},          {"rank", kRanking},         {"fromRank", 1},     {"toRank", 1}};
+    for (FeatureService* via : {&first, &second}) {
+        auto mine = via->Call(best, op::kRankMine, {{"rank", kRanking}});
+        EXPECT_EQ(mine.status, 503) << mine.body.dump();
+        EXPECT_NE(mine.message().find("filled again"), std::string::npos) << mine.body.dump();
+        EXPECT_EQ(via->Call(best, op::kRankTop, {{"rank", kRanking}}).status, 503);
+        // Rewards from a board that is not whole would go to whoever is on it.
+        auto sent = via->Call(operatorAccount, op::kOperatorRankPostSend, reward);
+        EXPECT_EQ(sent.status, 503) << sent.body.dump();
+        const std::string ready = Readiness(via->backend());
+        EXPECT_EQ(ready.rfind("HTTP/1.1 503", 0), 0u) << ready;
+        EXPECT_NE(ready.find("\"rankings\""), std::string::npos) << ready;
+    }
+    // A new score before the board is whole would take a seq below the stored ones: it waits for the board too.
+    EXPECT_EQ(second.SetScore(late, kRanking, kRankingTable, 450).status, 503);
+
+    // One instance fills it; the other finds it whole.
+    auto* firstRankings = first.backend().service().FindModule<server::RankingsModule>();
+    auto* secondRankings = second.backend().service().FindModule<server::RankingsModule>();
+    ASSERT_TRUE(firstRankings->CheckBoards());
+    EXPECT_TRUE(secondRankings->CheckBoards());
+    for (FeatureService* via : {&first, &second}) {
+        EXPECT_EQ(TopNicknames(*via, last, kRanking), before);
+        const std::string ready = Readiness(via->backend());
+        EXPECT_EQ(ready.rfind("HTTP/1.1 200", 0), 0u) << ready;
+    }
+
+    ASSERT_EQ(second.SetScore(late, kRanking, kRankingTable, 450).status, 200);
+    EXPECT_EQ(TopNicknames(first, last, kRanking),
+              (std::vector<std::string>{"best=500", "late=450", "next=400", "last=300"}));
+    auto sent = second.Call(operatorAccount, op::kOperatorRankPostSend, reward);
+    ASSERT_EQ(sent.status, 200) << sent.body.dump();
+    EXPECT_EQ(sent.body["sent"], 1);
+    auto titles = [&](const test_support::TestAccount& who) {
+        auto posts = first.Call(who, op::kRankRewardPosts, {{"rank", kRanking}});
+        EXPECT_EQ(posts.status, 200) << posts.body.dump();
+        std::vector<std::string> out;
+        for (const json& post : posts.body["rows"]) out.push_back(TypedText(post, "title"));
+        return out;
+    };
+    EXPECT_EQ(titles(best), (std::vector<std::string>{"Season winner"}));
+    EXPECT_TRUE(titles(late).empty());
 }
 
 }  // namespace
