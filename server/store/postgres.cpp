@@ -209,13 +209,14 @@ std::string Translate(std::string_view sql, int* parameters) {
 Error::Error(std::string_view state, const std::string& what, bool lost)
     : db::Error(KindOf(state), what, lost), state_(state) {}
 
-uint64_t Reach::Opened() {
+uint64_t Reach::Opened(uint64_t began) {
     std::lock_guard lock(mutex_);
-    if (lost_) {
-        lost_ = false;
-        ++era_;
-        engine::Log::Info("The database {} answers again", description_);
-    }
+    if (!lost_) return era_;
+    // Begun before the loss: a connection to the server that was lost, which ends with it.
+    if (began != era_) return began;
+    lost_ = false;
+    ++era_;
+    engine::Log::Info("The database {} answers again", description_);
     return era_;
 }
 
@@ -223,6 +224,7 @@ void Reach::Lost(uint64_t era, std::string_view why) {
     std::lock_guard lock(mutex_);
     if (lost_ || era != era_) return;
     lost_ = true;
+    ++era_;
     engine::Log::Warning("Lost the database {}: {}", description_, why);
 }
 
@@ -402,16 +404,18 @@ Connection::~Connection() {
 }
 
 void Connection::Open() {
+    // As the server stood when the opening began: what it finds is told of that moment.
+    const uint64_t began = reach_ ? reach_->Era() : 0;
     conn_ = PQconnectdb(url_.c_str());
     if (PQstatus(conn_) != CONNECTION_OK) {
         std::string message = conn_ ? PQerrorMessage(conn_) : "out of memory";
         if (conn_) PQfinish(conn_);
         conn_ = nullptr;
         while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-        if (reach_) reach_->Lost(reach_->Era(), message);
+        if (reach_) reach_->Lost(began, message);
         throw Error("08001", "Cannot connect to " + Redacted(url_) + ": " + message, true);
     }
-    if (reach_) era_ = reach_->Opened();
+    if (reach_) era_ = reach_->Opened(began);
     // "already exists, skipping" and the like: the schema's IF NOT EXISTS is meant.
     PQsetNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);

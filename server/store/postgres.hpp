@@ -57,10 +57,13 @@ class Reach {
 public:
     // `description`: the server as logs may name it (no password).
     explicit Reach(std::string description) : description_(std::move(description)) {}
-    // A connection was opened: answers its era. The first opening after a loss tells that the server is back and
-    // starts a new era, so that the older connections it ended, found one by one, tell of no further loss.
-    uint64_t Opened();
-    // A connection of `era` found the server gone (or, with Era(), an opening failed).
+    // Each loss and each return starts an era; a connection tells what it finds of the era it was opened in (an
+    // opening: of the era it began in), so that the connections a restart ended, found one by one afterwards, and
+    // openings refused while it restarted tell of no further loss.
+    // A connection whose opening began in era `began` was opened: answers its era. The first one begun after a
+    // loss tells that the server is back.
+    uint64_t Opened(uint64_t began);
+    // A connection of `era` found the server gone, or an opening begun in `era` failed.
     void Lost(uint64_t era, std::string_view why);
     uint64_t Era() const;
 

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <latch>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "tests/server/store/allocation_failure.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/test_database.hpp"
+#include "tests/support/test_source_dir.hpp"
 
 namespace {
 
@@ -600,10 +603,11 @@ TEST(StorePostgres, ConnectionsTheServerEndedAreReplacedAndEveryCallAfterwardSuc
                             db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, 100 + i).Run();
                         });
                     } else {
-                        // A read first, answered before the change is sent.
+                        // A query first, answered before the change is sent.
                         store.Write([&](server::db::Connection& db) {
-                            const int64_t rows = RowsOfT(db);
-                            db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, rows).Run();
+                            auto q = db.Cached("SELECT 1");
+                            q->Step();
+                            db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, q->Int64(0)).Run();
                         });
                     }
                     if (store.Read(RowsOfT) < kWriters) ++failed;
@@ -620,6 +624,73 @@ TEST(StorePostgres, ConnectionsTheServerEndedAreReplacedAndEveryCallAfterwardSuc
     // Told once, however many connections met it.
     EXPECT_EQ(log.Count("Lost the database"), 1);
     EXPECT_EQ(log.Count("answers again"), 1);
+}
+
+TEST(StorePostgres, AServerRestartedUnderSixteenWritersFailsNoCallOnceItIsBackAndDoublesNone) {
+    if (!test_support::PostgresTestUrl()) GTEST_SKIP() << "runs with the PostgreSQL tests (TAMER_TEST_STORE)";
+    // A server of its own: the one the tests share is not restarted under them.
+    const auto script = (tamer_test::TestSourceDir().parent_path() / "scripts" / "test-postgres").string();
+    const auto state = std::filesystem::temp_directory_path() / ("tamer-restarted-" + std::to_string(::getpid()));
+    ASSERT_EQ(std::system((script + " start " + state.string() + " >/dev/null").c_str()), 0);
+    std::string url;
+    std::getline(std::ifstream(state / "url"), url);
+    {
+        server::Store store(url);
+        store.Migrate("CREATE TABLE t(v INTEGER)");
+        constexpr int kWriters = 16;
+        constexpr int kAfter = 10;
+        std::latch wroteBefore(kWriters);
+        std::latch wroteAfter(kWriters);
+        std::atomic<bool> restarted{false};
+        std::atomic<bool> stop{false};
+        std::atomic<int> committed{0};
+        std::atomic<int> failedAfter{0};
+        engine::LogCapture log;
+        std::vector<std::thread> writers;
+        for (int i = 0; i < kWriters; ++i) {
+            writers.emplace_back([&, i] {
+                int after = 0;
+                for (int k = 0; !stop; ++k) {
+                    const bool startedAfter = restarted;
+                    try {
+                        // Each value once: a write run again after its commit would show twice.
+                        store.Write([&](server::db::Connection& db) {
+                            if (k % 2 == 1) db.Cached("SELECT 1")->Run();
+                            db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, int64_t{i} * 1000000 + k).Run();
+                        });
+                        ++committed;
+                    } catch (const std::exception& e) {
+                        // Calls under way while the server is down may fail; none begun once it is back.
+                        if (startedAfter) {
+                            ADD_FAILURE() << e.what();
+                            ++failedAfter;
+                        }
+                    }
+                    if (k == 0) wroteBefore.count_down();
+                    if (startedAfter && ++after == kAfter) wroteAfter.count_down();
+                }
+            });
+        }
+        wroteBefore.wait();
+        // Returns once the server is back and takes connections.
+        EXPECT_EQ(std::system((script + " restart " + state.string()).c_str()), 0);
+        restarted = true;
+        wroteAfter.wait();
+        stop = true;
+        for (auto& t : writers) t.join();
+        EXPECT_EQ(failedAfter, 0);
+        const auto [rows, doubled] = store.Read([](server::db::Connection& db) {
+            auto q = db.Cached("SELECT COUNT(*), COUNT(*) - COUNT(DISTINCT v) FROM t");
+            q->Step();
+            return std::pair{q->Int64(0), q->Int64(1)};
+        });
+        EXPECT_EQ(doubled, 0);
+        EXPECT_GE(rows, committed.load());
+        EXPECT_EQ(log.Count("Lost the database"), 1);
+        EXPECT_EQ(log.Count("answers again"), 1);
+    }
+    std::system((script + " stop " + state.string()).c_str());
+    std::filesystem::remove_all(state);
 }
 
 TEST(StorePostgres, AWriteTheServerEndedBeforeItsCommitRunsOnceMoreButNotOneEndedAtItsCommit) {
