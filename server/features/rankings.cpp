@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/log/log.hpp"
 #include "protocol/error_codes.hpp"
@@ -37,6 +38,8 @@ struct RankingsModule::Ranking {
     RankBoard::Stored stored;
     // An update committed in the store did not reach the shared board: it is filled again.
     std::atomic<bool> missed{false};
+    // The last look at the shared board failed (looked at under RankingsModule::checking_).
+    bool unreachable = false;
 };
 
 std::vector<RankingDefinition> LoadRankingDefinitions(const std::filesystem::path& file) {
@@ -163,14 +166,19 @@ bool RankingsModule::CheckBoards() {
     for (auto& [uuid, ranking] : rankings_) {
         if (!ranking->shared) continue;
         try {
-            if (ranking->missed.exchange(false)) {
+            if (ranking->missed) {
                 engine::Log::Warning("Ranking {} missed an update while Redis did not answer: filling it again", uuid);
                 ranking->shared->Forget();
+                ranking->missed = false;
             }
             if (!ranking->board->Fill(ranking->stored)) whole = false;
+            ranking->unreachable = false;
         } catch (const std::exception& e) {
             whole = false;
-            engine::Log::Warning("Ranking {}: the shared board could not be looked at: {}", uuid, e.what());
+            // Once while Redis stays away, not at every look.
+            if (!std::exchange(ranking->unreachable, true)) {
+                engine::Log::Warning("Ranking {}: the shared board could not be looked at: {}", uuid, e.what());
+            }
         }
     }
     return whole;
