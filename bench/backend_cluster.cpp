@@ -21,7 +21,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -76,15 +75,6 @@ struct Plan {
 };
 
 std::atomic<int> readyForRound[kRounds];
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
-    return s;
-}
 
 // A call that a lost instance may cut short is sent again (through the balancer, to another instance) until it is
 // answered; only an answer that is a refusal, or no answer for long, counts as a failure.
@@ -260,17 +250,14 @@ int64_t RanksDiffering(const std::vector<Instance>& live, const std::string& key
 }  // namespace
 
 int main() {
-    const char* dirText = std::getenv("TAMER_CLUSTER_DIR");
-    if (!dirText || !*dirText) {
-        fmt::print(stderr, "TAMER_CLUSTER_DIR must name the state folder of scripts/cluster\n");
-        return 2;
-    }
-    const std::filesystem::path dir = dirText;
+    const auto clusterDir = bench::ClusterDir();
+    if (!clusterDir) return 2;
+    const std::filesystem::path dir = *clusterDir;
     const int clients = EnvInt("TAMER_LOAD_CLIENTS", 500);
     const int seconds = std::max(20, EnvInt("TAMER_LOAD_SECONDS", 60));
     const bool kill = EnvInt("TAMER_CLUSTER_KILL", 1) != 0;
-    const std::string url = ReadFile(dir / "url");
-    const std::string key = nlohmann::json::parse(ReadFile(dir / "settings.json")).at("identityKey");
+    const std::string url = bench::ReadTrimmed(dir / "url");
+    const std::string key = nlohmann::json::parse(bench::ReadTrimmed(dir / "settings.json")).at("identityKey");
     std::vector<Instance> instances;
     {
         std::ifstream in(dir / "servers");
@@ -316,7 +303,7 @@ int main() {
     int64_t requests = 0, failures = 0, retried = 0, written = 0, lost = 0, reconnects = 0, refused = 0;
     std::string firstError;
     {
-        server::Store store(ReadFile(dir / "db-url"));
+        server::Store store(bench::ReadTrimmed(dir / "db-url"));
         for (const auto& f : figures) {
             requests += f.requests;
             failures += f.failures;

@@ -5,6 +5,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -15,6 +20,22 @@
 #include "server/store/store.hpp"
 
 namespace bench {
+
+// The state folder of scripts/cluster that TAMER_CLUSTER_DIR names; absent, and said on standard error, when unset.
+inline std::optional<std::filesystem::path> ClusterDir() {
+    const char* dir = std::getenv("TAMER_CLUSTER_DIR");
+    if (dir && *dir) return std::filesystem::path(dir);
+    std::fputs("TAMER_CLUSTER_DIR must name the state folder of scripts/cluster\n", stderr);
+    return std::nullopt;
+}
+
+// A file's text without the line ends and spaces after it (the files scripts/cluster writes: url, db-url, ...).
+inline std::string ReadTrimmed(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
+}
 
 // Asks for the group's channels and joins one with room; a channel that filled up meanwhile refuses the join,
 // and the list is asked for again. `joined` and `refused` are set by the caller's onJoinChannel handler.

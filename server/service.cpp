@@ -149,11 +149,15 @@ uint16_t Service::Start() {
     }
     metrics_.AddGauge("tamer_kept_answers", "Answers kept for idempotency keys.",
                       [this] { return static_cast<double>(router_.KeptAnswers()); });
+    // Every request has its line in the access log; the metrics count the calls (pages and upgrades are no calls).
     http_->onAnswered = [this](const AnsweredRequest& answered) {
+        if (accessLog_) accessLog_->Write(answered);
         if (answered.operation.empty() && answered.method == "GET") return;
         metrics_.CountRequest(answered.operation, answered.status, answered.elapsed);
-        if (accessLog_) accessLog_->Write(answered);
     };
+    if (monitor_ && accessLog_) {
+        monitor_->onAnswered = [this](const AnsweredRequest& answered) { accessLog_->Write(answered); };
+    }
     auto pages = [this](std::string_view path) { return ServePage(path); };
     if (monitor_) {
         monitor_->pages = pages;
@@ -196,6 +200,25 @@ void Service::Stop() {
     engine::Log::Info("Backend service stopped");
 }
 
+void Service::BeginDrain() {
+    if (!running_ || http_->Draining()) return;
+    http_->Drain();
+    engine::Log::Info("Draining: no new connection is taken; {} calls being answered", http_->RequestsInFlight());
+}
+
+bool Service::Drain(std::chrono::milliseconds limit) {
+    if (!running_) return true;
+    BeginDrain();
+    const bool answered = http_->WaitForAnswers(std::chrono::steady_clock::now() + limit);
+    if (answered) {
+        engine::Log::Info("Drained: every call read has been answered");
+    } else {
+        engine::Log::Warning("The drain time ran out with {} calls unanswered", http_->RequestsInFlight());
+    }
+    Stop();
+    return answered;
+}
+
 std::string Service::Url() const { return fmt::format("http://{}:{}", settings_.listenAddress, port_); }
 
 std::string Service::MonitorUrl() const {
@@ -208,6 +231,8 @@ std::optional<Page> Service::ServePage(std::string_view path) {
     if (path == "/health") return json(200, {{"status", "alive"}});
     if (path == "/metrics") return Page{200, std::string(Metrics::kContentType), metrics_.Text()};
     if (path != "/ready") return std::nullopt;
+    // A stopping instance is taken out of the balancer's rotation while it answers its last calls.
+    if (http_->Draining()) return json(503, {{"status", "draining"}});
     // Ready when what every call needs answers: the store, Redis when the instances share one, and every module.
     nlohmann::json body = {{"status", "ready"}};
     bool ready = true;

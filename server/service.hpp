@@ -2,6 +2,7 @@
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,13 @@ public:
     // Binds the listener and starts the I/O threads; answers the bound port.
     uint16_t Start();
     void Stop();
+    // Takes no connection any more and /ready answers 503 from now on; connections waiting for a request close,
+    // calls already read are still answered. Returns once the listener is closed; call it from a thread of the
+    // caller's own (as Drain).
+    void BeginDrain();
+    // A stop that loses no call: begins the drain, waits until every call read has been answered or `limit` has
+    // passed, then stops (realtime sockets get a close frame). Answers whether every call was answered in time.
+    bool Drain(std::chrono::milliseconds limit);
     bool Running() const { return running_; }
     uint16_t port() const { return port_; }
     // "http://127.0.0.1:PORT"

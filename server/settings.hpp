@@ -30,12 +30,14 @@ struct SignInLimits {
 // settings file, the command line or the environment.
 // Where the service's log lines go. No file: standard error, for a service manager (systemd's journal) to keep.
 struct LogSettings {
+    static constexpr int64_t kDefaultLogMaxBytes = 64 * 1024 * 1024;
     std::filesystem::path file;
     // One line per HTTP request (time, client, method, path, status, bytes, milliseconds); none when empty.
     std::filesystem::path accessFile;
     // A file reaching this size is renamed NAME.1.EXT (the older ones moving up, the oldest beyond keptFiles dropped)
-    // and a new one started; 0: never.
-    int64_t maxBytes = 0;
+    // and a new one started, so that a long-running service's log files stay within (keptFiles + 1) * maxBytes;
+    // 0 (an operator's choice, never the default): never.
+    int64_t maxBytes = kDefaultLogMaxBytes;
     int keptFiles = 5;
 };
 
@@ -72,6 +74,9 @@ struct ServiceSettings {
     int ioSpinMicros = 50;
     // A kept-alive connection with no request for this long is closed by the service.
     int idleTimeoutSeconds = 60;
+    // On SIGTERM the service takes no connection any more and answers the calls it has read for at most this
+    // long before it stops.
+    int drainSeconds = 30;
     int64_t accessTokenSeconds = 24 * 3600;
     int64_t refreshTokenSeconds = 30 * 24 * 3600;
     PasswordCost passwordCost = PasswordCost::Interactive;

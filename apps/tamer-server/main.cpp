@@ -1,10 +1,10 @@
+#include <pthread.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <csignal>
 #include <iostream>
 #include <string>
-#include <thread>
 
 #include "engine/log/log.hpp"
 #include "protocol/identity_token.hpp"
@@ -12,13 +12,6 @@
 #include "server/command_line.hpp"
 #include "server/monitor/service_log.hpp"
 #include "server/service.hpp"
-
-namespace {
-
-volatile std::sig_atomic_t stopRequested = 0;
-void OnSignal(int) { stopRequested = 1; }
-
-}  // namespace
 
 int main(int argc, char** argv) {
     // Whatever the service writes (its database, logs) is its own user's only.
@@ -46,17 +39,25 @@ int main(int argc, char** argv) {
     }
     if (settings.identityKey.empty()) engine::Log::Warning("No identity key is set: federated sign-in is refused");
 
+    // SIGTERM and SIGINT are taken by this thread alone, as they come: blocked before any thread starts (every
+    // thread inherits the mask), waited for below.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     try {
         server::Service service(settings);
         service.AddDefaultModules();
         service.Start();
-        std::signal(SIGINT, OnSignal);
-        std::signal(SIGTERM, OnSignal);
         std::cout << "listening " << service.Url() << std::endl;
         engine::Log::Info("{} serving; health, readiness and metrics at {}", server::ServerVersion(),
                           service.MonitorUrl());
-        while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        service.Stop();
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        engine::Log::Info("{} received: stopping once the calls read are answered (at most {} s)",
+                          received == SIGTERM ? "SIGTERM" : "SIGINT", settings.drainSeconds);
+        service.Drain(std::chrono::seconds(settings.drainSeconds));
     } catch (const std::exception& e) {
         engine::Log::Error("The backend service stopped: {}", e.what());
         return 1;

@@ -17,6 +17,8 @@
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 #include <cerrno>
+#include <condition_variable>
+#include <future>
 #include <limits>
 #include <optional>
 #include <set>
@@ -46,6 +48,37 @@ bool Trusted(const asio::ip::address& a, const std::vector<asio::ip::address>& t
     return std::find(trusted.begin(), trusted.end(), plain) != trusted.end() ||
            std::find(trusted.begin(), trusted.end(), a) != trusted.end();
 }
+
+// Tells of failed accepts (out of descriptors, say) at most once a second, with how many failed since the line
+// before, and once more when accepting works again.
+class AcceptFailureLog {
+public:
+    void Failed(const std::string& reason, std::chrono::steady_clock::time_point now) {
+        ++sinceLine_;
+        ++sinceAccepted_;
+        if (sinceAccepted_ == 1) {
+            engine::Log::Warning("Accepting a connection failed: {}; accepting pauses between tries", reason);
+        } else if (now - lastLine_ >= std::chrono::seconds(1)) {
+            engine::Log::Warning("Accepting a connection failed: {}; {} tries refused in the last {:.1f} s", reason,
+                                 sinceLine_, std::chrono::duration<double>(now - lastLine_).count());
+        } else {
+            return;
+        }
+        lastLine_ = now;
+        sinceLine_ = 0;
+    }
+    void Accepted() {
+        if (sinceAccepted_ == 0) return;
+        engine::Log::Info("Accepting connections again after {} refused tries", sinceAccepted_);
+        sinceAccepted_ = 0;
+        sinceLine_ = 0;
+    }
+
+private:
+    int64_t sinceLine_ = 0;
+    int64_t sinceAccepted_ = 0;
+    std::chrono::steady_clock::time_point lastLine_{};
+};
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -78,7 +111,8 @@ struct HttpServer::Shared {
         : contexts(std::move(contexts)),
           connections(std::make_unique<std::atomic<int>[]>(this->contexts.size())),
           router(r),
-          acceptor(asio::make_strand(*this->contexts.front())) {}
+          acceptor(asio::make_strand(*this->contexts.front())),
+          acceptPause(acceptor.get_executor()) {}
     std::vector<asio::io_context*> contexts;
     // Connections served by each context. One handed to an upgrade handler stays counted: its new owner goes on
     // serving it on the same context.
@@ -87,10 +121,22 @@ struct HttpServer::Shared {
     std::size_t nextContext = 0;
     Router& router;
     tcp::acceptor acceptor;
+    // After a failed accept the loop waits this long before it tries again (doubling up to a bound while the
+    // failures last): a listener out of descriptors stays readable, and trying at once would spin. On the
+    // acceptor's strand only, like the failures' log.
+    asio::steady_timer acceptPause;
+    std::chrono::milliseconds nextPause{0};
+    AcceptFailureLog acceptFailures;
     std::mutex mutex;
     std::map<std::string, UpgradeHandler, std::less<>> upgrades;
     std::set<std::weak_ptr<HttpSession>, std::owner_less<std::weak_ptr<HttpSession>>> sessions;
     std::atomic<bool> stopped{false};
+    // No connection is taken any more; each open one closes once it has answered the request it is reading.
+    std::atomic<bool> draining{false};
+    // Requests read and not answered yet.
+    std::atomic<int> inFlight{0};
+    std::mutex answeredMutex;
+    std::condition_variable answered;
     std::chrono::seconds idleTimeout{60};
     std::vector<asio::ip::address> trustedProxies;
     PageHandler pages;
@@ -108,6 +154,7 @@ public:
     }
     ~HttpSession() {
         if (!upgraded_) --shared_->connections[context_];
+        EndRequest();
     }
 
     void Start() {
@@ -120,6 +167,16 @@ public:
         // Requests are read without waiting (ReadNow), once the socket has something.
         stream_.socket().non_blocking(true, ec);
         asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->Read(); });
+    }
+
+    // Closes the connection unless it is reading or answering a request (the listener is draining).
+    void CloseIfIdle() {
+        asio::post(stream_.get_executor(), [self = shared_from_this()] {
+            if (self->upgraded_ || self->inRequest_ || self->buffer_.size() > 0) return;
+            beast::error_code ignored;
+            self->stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+            self->stream_.socket().close(ignored);
+        });
     }
 
     void Close() {
@@ -212,6 +269,15 @@ private:
         started_ = std::chrono::steady_clock::now();
         method_.assign(View(request.method_string()));
         target_.assign(View(request.target()));
+        if (!shared_->trustedProxies.empty()) {
+            // Behind a balancer each request may come from another client, so its address is read anew.
+            std::string forwarded;
+            for (auto [it, end] = request.equal_range("X-Forwarded-For"); it != end; ++it) {
+                if (!forwarded.empty()) forwarded += ',';
+                forwarded += View(it->value());
+            }
+            clientAddress_ = ClientAddress(peer_, forwarded, shared_->trustedProxies);
+        }
 
         if (beast::websocket::is_upgrade(request)) {
             std::string_view target = View(request.target());
@@ -231,10 +297,16 @@ private:
             beast::error_code ignored;
             stream_.socket().non_blocking(false, ignored);
             upgraded_ = true;
+            // Its line in the access log is written as it is handed over: the handshake's answer is the handler's.
+            status_ = static_cast<int>(http::status::switching_protocols);
+            Answered();
             handler(std::move(stream_), std::move(request));
             return;
         }
 
+        // From here on the request is answered whatever happens meanwhile, a drain of the listener included.
+        inRequest_ = true;
+        ++shared_->inFlight;
         keepAlive_ = request.keep_alive();
         unsigned version = request.version();
         if (shared_->pages && (request.method() == http::verb::get || request.method() == http::verb::head)) {
@@ -248,15 +320,6 @@ private:
             return Send(protocol::Answer::Error(protocol::status::kNotFound, protocol::error::kUnknownOperation,
                                                 "no such path"),
                         version);
-        }
-        if (!shared_->trustedProxies.empty()) {
-            // Behind a balancer each request may come from another client, so its address is read anew.
-            std::string forwarded;
-            for (auto [it, end] = request.equal_range("X-Forwarded-For"); it != end; ++it) {
-                if (!forwarded.empty()) forwarded += ',';
-                forwarded += View(it->value());
-            }
-            clientAddress_ = ClientAddress(peer_, forwarded, shared_->trustedProxies);
         }
         // The answer may come from another thread (password checks run on a pool of their own); it is sent from
         // this connection's strand, and the next request is read only after it. A context that serves other
@@ -278,6 +341,11 @@ private:
     void Refuse(int status, std::string_view code, std::string_view message) {
         // The rest of the request was not read, so the connection cannot be reused; what the client still sends
         // is read and dropped for a moment so that it gets to read the refusal.
+        // Its access log line names what of the request line was read.
+        if (parser_) {
+            method_.assign(View(parser_->get().method_string()));
+            target_.assign(View(parser_->get().target()));
+        }
         keepAlive_ = false;
         drain_ = true;
         Send(protocol::Answer::Error(status, code, message), 11);
@@ -299,6 +367,7 @@ private:
                std::optional<int64_t> retryAfter) {
         body_ = std::move(body);
         status_ = status;
+        if (shared_->draining) keepAlive_ = false;
         head_.assign(version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ");
         head_ += std::to_string(status);
         head_ += ' ';
@@ -346,12 +415,22 @@ private:
 
     void AfterWrite(beast::error_code ec) {
         if (!ec) Answered();
+        EndRequest();
         // A connection keeps no answer between requests: hundreds of idle connections would otherwise each hold
         // their largest answer.
         std::string().swap(body_);
         if (!ec && drain_) return Drain();
-        if (ec || !keepAlive_ || shared_->stopped) return Shutdown();
+        if (ec || !keepAlive_ || shared_->stopped || shared_->draining) return Shutdown();
         Read();
+    }
+
+    void EndRequest() {
+        if (!inRequest_) return;
+        inRequest_ = false;
+        if (shared_->inFlight.fetch_sub(1) == 1) {
+            std::lock_guard lock(shared_->answeredMutex);
+            shared_->answered.notify_all();
+        }
     }
 
     void Answered() {
@@ -417,6 +496,8 @@ private:
     std::string method_;
     std::string target_;
     bool keepAlive_ = true;
+    // A request has been read and its answer has not gone out yet.
+    bool inRequest_ = false;
     bool drain_ = false;
     static constexpr std::size_t kMaxDrainBytes = 8 * 1024 * 1024;
     static constexpr std::size_t kKeptReadBytes = 16 * 1024;
@@ -440,6 +521,10 @@ HttpServer::HttpServer(std::vector<asio::io_context*> contexts, Router& router)
     : shared_(std::make_shared<Shared>(std::move(contexts), router)) {}
 
 HttpServer::~HttpServer() { Stop(); }
+
+int HttpServer::RequestsInFlight() const { return shared_->inFlight.load(); }
+
+bool HttpServer::Draining() const { return shared_->draining.load(); }
 
 int HttpServer::OpenConnections() const {
     int open = 0;
@@ -498,8 +583,10 @@ void AcceptLoop(std::shared_ptr<HttpServer::Shared> shared) {
     const std::size_t index = shared->nextContext++ % shared->contexts.size();
     asio::io_context& context = *shared->contexts[index];
     acceptor.async_accept(asio::make_strand(context), [shared, index](beast::error_code ec, tcp::socket socket) {
-        if (shared->stopped) return;
+        if (shared->stopped || shared->draining) return;
         if (!ec) {
+            shared->nextPause = std::chrono::milliseconds::zero();
+            shared->acceptFailures.Accepted();
             beast::error_code ignored;
             socket.set_option(tcp::no_delay(true), ignored);
             auto session = std::make_shared<HttpSession>(std::move(socket), shared, index);
@@ -514,18 +601,58 @@ void AcceptLoop(std::shared_ptr<HttpServer::Shared> shared) {
         } else if (ec == asio::error::operation_aborted) {
             return;
         } else {
-            engine::Log::Warning("Accepting a connection failed: {}", ec.message());
+            // Out of descriptors the pending connections wait in the kernel's queue until some are free again.
+            shared->acceptFailures.Failed(ec.message(), std::chrono::steady_clock::now());
+            constexpr std::chrono::milliseconds kFirstPause{10}, kLongestPause{250};
+            shared->nextPause = shared->nextPause == std::chrono::milliseconds::zero()
+                                    ? kFirstPause
+                                    : std::min(shared->nextPause * 2, kLongestPause);
+            shared->acceptPause.expires_after(shared->nextPause);
+            shared->acceptPause.async_wait([shared](beast::error_code waited) {
+                if (!waited && !shared->stopped && !shared->draining) AcceptLoop(shared);
+            });
+            return;
         }
         AcceptLoop(shared);
     });
 }
 }  // namespace
 
+void HttpServer::Drain() {
+    if (shared_->stopped || shared_->draining.exchange(true)) return;
+    // Closed on its strand, where the accept loop runs; without running contexts (never listened) at once.
+    auto close = [shared = shared_] {
+        beast::error_code ec;
+        shared->acceptor.close(ec);
+        shared->acceptPause.cancel();
+    };
+    if (shared_->tickers.empty()) {
+        close();
+    } else {
+        std::promise<void> closed;
+        asio::post(shared_->acceptor.get_executor(), [&closed, close] {
+            close();
+            closed.set_value();
+        });
+        closed.get_future().wait();
+    }
+    std::lock_guard lock(shared_->mutex);
+    for (auto& weak : shared_->sessions) {
+        if (auto session = weak.lock()) session->CloseIfIdle();
+    }
+}
+
+bool HttpServer::WaitForAnswers(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(shared_->answeredMutex);
+    return shared_->answered.wait_until(lock, deadline, [this] { return shared_->inFlight.load() == 0; });
+}
+
 void HttpServer::Stop() {
     if (shared_->stopped.exchange(true)) return;
     asio::post(shared_->acceptor.get_executor(), [shared = shared_] {
         beast::error_code ec;
         shared->acceptor.close(ec);
+        shared->acceptPause.cancel();
     });
     for (std::size_t i = 0; i < shared_->tickers.size(); ++i) {
         asio::post(*shared_->contexts[i], [shared = shared_, i] { shared->tickers[i]->cancel(); });

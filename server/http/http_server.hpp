@@ -68,6 +68,13 @@ public:
     void SetUpgradeHandler(const std::string& path, UpgradeHandler handler);
     // Stops accepting and closes every open HTTP connection.
     void Stop();
+    // Stops accepting (returns once the listener is closed) and closes the connections that wait for a request;
+    // a request being read or answered is still answered, and its connection closed after the answer. Called from
+    // a thread that is not one of the listener's.
+    void Drain();
+    // Waits until every request read so far has been answered, or until `deadline`; answers whether all were.
+    bool WaitForAnswers(std::chrono::steady_clock::time_point deadline);
+    bool Draining() const;
 
     std::chrono::seconds idleTimeout{60};
     // Peers whose X-Forwarded-For header is believed (balancers in front of the service); set before Listen.
@@ -80,6 +87,8 @@ public:
 
     // HTTP connections open now (realtime sockets among them).
     int OpenConnections() const;
+    // Requests read and not answered yet.
+    int RequestsInFlight() const;
 
     struct Shared;
 

@@ -67,8 +67,10 @@ void AccessLog::Write(const AnsweredRequest& r) {
         const auto u = static_cast<unsigned char>(c);
         target += u < 0x20 || u == 0x7f || c == '"' ? '?' : c;
     }
-    logger_->info("{} \"{} {}\" {} {} {:.3f}", r.clientAddress, r.method, target, r.status, r.bytes,
-                  std::chrono::duration<double, std::milli>(r.elapsed).count());
+    // A request too malformed to name its method and target has "-" for them.
+    if (target.empty()) target = "-";
+    logger_->info("{} \"{} {}\" {} {} {:.3f}", r.clientAddress, r.method.empty() ? "-" : r.method, target, r.status,
+                  r.bytes, std::chrono::duration<double, std::milli>(r.elapsed).count());
 }
 
 }  // namespace server

@@ -197,7 +197,12 @@ void RealtimeModule::Stop() {
         std::unique_lock lock(stopMutex_);
         stopped_ = true;
     }
-    if (realtime_) realtime_->CloseAll();
+    if (realtime_) {
+        realtime_->CloseAll();
+        // Each socket's close frame goes out, and its peer's answer comes back, before the threads stop; a peer
+        // that does not answer is not waited for long.
+        if (!threads_.empty()) realtime_->WaitForSockets(std::chrono::steady_clock::now() + kCloseWait);
+    }
     // After the close-all, whose sign-outs the other instances are told of.
     if (bus_) bus_->Stop();
     if (threads_.empty()) return;

@@ -2,6 +2,7 @@
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <shared_mutex>
@@ -36,6 +37,8 @@ public:
 private:
     class Accounts;
     class Records;
+    // How long a stop waits for the closing handshakes of the open sockets.
+    static constexpr std::chrono::seconds kCloseWait{2};
 
     realtime::RealtimeSettings settings_;
     int ioThreads_;

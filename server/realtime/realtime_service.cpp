@@ -241,7 +241,23 @@ SessionId RealtimeService::Open(RealtimeSink sink) {
     return session->id;
 }
 
+void RealtimeService::SocketOpened() {
+    std::lock_guard lock(socketsMutex_);
+    ++sockets_;
+}
+
+void RealtimeService::SocketGone() {
+    std::lock_guard lock(socketsMutex_);
+    if (--sockets_ == 0) socketsGone_.notify_all();
+}
+
+bool RealtimeService::WaitForSockets(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(socketsMutex_);
+    return socketsGone_.wait_until(lock, deadline, [this] { return sockets_ == 0; });
+}
+
 void RealtimeService::CloseAll() {
+    stopping_ = true;
     std::vector<SessionPtr> all;
     {
         std::lock_guard lock(mutex_);

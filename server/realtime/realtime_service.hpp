@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -94,6 +95,13 @@ public:
 
     // Ends every connection (the service is stopping).
     void CloseAll();
+    // Whether CloseAll has been called: connections close as going away.
+    bool Stopping() const { return stopping_.load(); }
+    // The transport counts its open connections, so that a stop can wait for their closing handshakes.
+    void SocketOpened();
+    void SocketGone();
+    // Waits until no connection is open or `deadline` has passed; answers whether none is.
+    bool WaitForSockets(std::chrono::steady_clock::time_point deadline);
     // Checks the tokens of the account's signed-in sessions again and closes those that no longer hold (after a
     // logout or a block), rather than at their next periodic check.
     void RecheckAccount(std::string_view accountId);
@@ -229,6 +237,10 @@ private:
     PresenceRegistry presence_;
     uint64_t channelIds_ = 0;
     std::atomic<uint64_t> delivered_{0};
+    std::atomic<bool> stopping_{false};
+    std::mutex socketsMutex_;
+    std::condition_variable socketsGone_;
+    int sockets_ = 0;
 };
 
 }  // namespace server::realtime

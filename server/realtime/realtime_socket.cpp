@@ -17,7 +17,10 @@ namespace websocket = beast::websocket;
 RealtimeSocket::RealtimeSocket(beast::tcp_stream&& stream, RealtimeService& service)
     : ws_(std::move(stream)), service_(service), signInTimer_(ws_.get_executor()) {}
 
-RealtimeSocket::~RealtimeSocket() { Finish(); }
+RealtimeSocket::~RealtimeSocket() {
+    Finish();
+    if (counted_) service_.SocketGone();
+}
 
 void RealtimeSocket::Configure() {
     beast::get_lowest_layer(ws_).expires_never();
@@ -48,6 +51,8 @@ void RealtimeSocket::Start() {
 
 void RealtimeSocket::OnAccept(beast::error_code ec) {
     if (ec) return;
+    counted_ = true;
+    service_.SocketOpened();
     std::weak_ptr<RealtimeSocket> weak = weak_from_this();
     RealtimeSink sink;
     sink.send = [weak](std::shared_ptr<const std::string> text) {
@@ -135,7 +140,8 @@ void RealtimeSocket::Shutdown() {
     if (!queue_.empty()) return;  // the close follows the last write
     if (finished_) return;
     Finish();
-    ws_.async_close(websocket::close_code::policy_error, [self = shared_from_this()](beast::error_code) {});
+    ws_.async_close(service_.Stopping() ? websocket::close_code::going_away : websocket::close_code::policy_error,
+                    [self = shared_from_this()](beast::error_code) {});
 }
 
 void RealtimeSocket::Finish() {

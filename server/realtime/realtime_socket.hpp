@@ -51,6 +51,8 @@ private:
     std::deque<std::shared_ptr<const std::string>> queue_;
     bool closing_ = false;
     bool finished_ = false;
+    // Counted among the service's open connections (from the handshake on).
+    bool counted_ = false;
 };
 
 }  // namespace server::realtime

@@ -24,19 +24,32 @@ extern char** environ;
 
 namespace test_support {
 
+struct StandaloneOptions {
+    // Given to the program after the address, database and settings.
+    std::vector<std::string> extraArgs;
+    // The program's limit of open descriptors, when set.
+    int openFiles = 0;
+};
+
 class StandaloneService {
 public:
-    StandaloneService(const std::filesystem::path& binary, const std::filesystem::path& folder) : folder_(folder) {
+    StandaloneService(const std::filesystem::path& binary, const std::filesystem::path& folder,
+                      const StandaloneOptions& options = {})
+        : folder_(folder) {
         std::filesystem::create_directories(folder_);
         identityKey_ = protocol::NewIdentityKeyHex();
         std::ofstream(folder_ / "settings.json") << nlohmann::json{{"identityKey", identityKey_}}.dump();
-        std::vector<std::string> args = {binary.string(),
-                                         "--listen",
-                                         "127.0.0.1:0",
-                                         "--db",
-                                         (folder_ / "service.db").string(),
-                                         "--settings",
-                                         (folder_ / "settings.json").string()};
+        std::vector<std::string> args;
+        if (options.openFiles > 0) {
+            // The shell lowers the limit and becomes the program (same process).
+            args = {"/bin/sh", "-c", "ulimit -n " + std::to_string(options.openFiles) + " && exec \"$0\" \"$@\""};
+        }
+        for (const std::string& arg :
+             {binary.string(), std::string("--listen"), std::string("127.0.0.1:0"), std::string("--db"),
+              (folder_ / "service.db").string(), std::string("--settings"), (folder_ / "settings.json").string()}) {
+            args.push_back(arg);
+        }
+        args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -57,12 +70,18 @@ public:
             if (url_.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
-    ~StandaloneService() {
-        if (pid_ <= 0) return;
+    ~StandaloneService() { Terminate(); }
+
+    // Sends SIGTERM and waits for the program to end; answers its wait status (-1 when it was not running).
+    int Terminate() {
+        if (pid_ <= 0) return -1;
         ::kill(pid_, SIGTERM);
         int status = 0;
         ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
     }
+    pid_t pid() const { return pid_; }
     StandaloneService(const StandaloneService&) = delete;
     StandaloneService& operator=(const StandaloneService&) = delete;
 

@@ -199,6 +199,72 @@ TEST(ServiceMonitor, TheAccessLogHasALinePerRequestAndTheLogTimeAndLevel) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(ServiceMonitor, EveryHttpRequestHasItsLineInTheAccessLogWhateverItsPath) {
+    const auto dir = FreshFolder("tamer-access-kinds");
+    test_support::BackendServiceOptions options;
+    options.configure = [&](server::ServiceSettings& s) { s.log.accessFile = dir / "access.log"; };
+    struct Case {
+        const char* why;
+        std::string request;
+        // What the line shows of the request ("METHOD TARGET").
+        const char* shows;
+    };
+    const std::string upgrade =
+        "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+        "Sec-WebSocket-Version: 13\r\n";
+    const Case cases[] = {
+        {"a call", "POST /api/server.time HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\n{}",
+         "\"POST /api/server.time\""},
+        {"the health page", "GET /health HTTP/1.1\r\nHost: x\r\n\r\n", "\"GET /health\""},
+        {"the readiness page", "GET /ready HTTP/1.1\r\nHost: x\r\n\r\n", "\"GET /ready\""},
+        {"the metrics", "GET /metrics HTTP/1.1\r\nHost: x\r\n\r\n", "\"GET /metrics\""},
+        {"a page's head", "HEAD /health HTTP/1.1\r\nHost: x\r\n\r\n", "\"HEAD /health\""},
+        {"a scan for what is not there", "GET /wp-login.php?x=1 HTTP/1.1\r\nHost: x\r\n\r\n",
+         "\"GET /wp-login.php?x=1\""},
+        {"the realtime socket's upgrade", "GET /realtime HTTP/1.1\r\nHost: x\r\n" + upgrade + "\r\n",
+         "\"GET /realtime\""},
+        {"an upgrade elsewhere", "GET /elsewhere HTTP/1.1\r\nHost: x\r\n" + upgrade + "\r\n", "\"GET /elsewhere\""},
+        {"a request too large", "POST /api/server.time HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999\r\n\r\n",
+         "\"POST /api/server.time\""},
+        {"no HTTP at all", "HELLO THERE\r\n\r\n", "\"- -\""},
+    };
+    std::vector<std::string> statuses;
+    {
+        test_support::BackendService backend(options);
+        for (const Case& c : cases) {
+            const std::string answer = backend.Raw(c.request);
+            // "HTTP/1.1 200 OK": the status the line must show.
+            statuses.push_back(answer.size() > 12 ? answer.substr(9, 3) : "none");
+        }
+    }
+    const std::string text = [&] {
+        std::ifstream in(dir / "access.log");
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].why);
+        EXPECT_NE(statuses[i], "none");
+        EXPECT_NE(text.find(std::string(cases[i].shows) + " " + statuses[i] + " "), std::string::npos)
+            << statuses[i] << "\n"
+            << text;
+    }
+    EXPECT_NE(text.find("\"GET /realtime\" 101 "), std::string::npos) << text;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ServiceSettingsFile, TheLogFilesHaveASizeBoundByDefault) {
+    server::ServiceSettings settings;
+    EXPECT_EQ(settings.log.maxBytes, 64 * 1024 * 1024);
+    const char* argv[] = {"tamer-server", "--db", "x.db", "--log-file", "service.log"};
+    server::ServerTask task = server::ServerTask::Serve;
+    std::ostringstream out, err;
+    EXPECT_FALSE(server::ParseCommandLine(5, argv, settings, task, out, err)) << err.str();
+    EXPECT_EQ(settings.log.maxBytes, 64 * 1024 * 1024);
+    EXPECT_FALSE(settings.Check("settings"));
+}
+
 TEST(ServiceSettingsFile, AKeyThatNamesNoSettingOrAValueOfTheWrongKindStopsWithItsName) {
     const auto dir = FreshFolder("tamer-settings-keys");
     std::filesystem::create_directories(dir);
@@ -214,6 +280,9 @@ TEST(ServiceSettingsFile, AKeyThatNamesNoSettingOrAValueOfTheWrongKindStopsWithI
          "ioThreads must be a whole number from 1 to 256, got \"four\""},
         {"a value out of range", R"({"ioThreads": 0})", "ioThreads must be a whole number from 1 to 256, got 0"},
         {"a text as a number", R"({"redisPrefix": 5})", "\"redisPrefix\" has a value of the wrong kind"},
+        {"a drain time below 0", R"({"drainSeconds": -1})", "drainSeconds must be a whole number from 0 to 3600"},
+        {"a drain time of more than an hour", R"({"drainSeconds": 3601})",
+         "drainSeconds must be a whole number from 0 to 3600"},
         {"known keys only", R"({"ioThreads": 3, "monitorAddress": "127.0.0.1", "logMaxBytes": 1000})", ""},
     };
     for (const Case& c : cases) {

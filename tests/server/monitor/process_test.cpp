@@ -1,0 +1,167 @@
+// The service's program as an operator runs it: stopped by SIGTERM, and past its limit of open descriptors.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/backend/http_connection.hpp"
+#include "protocol/operations.hpp"
+#include "protocol/realtime_frames.hpp"
+#include "tests/support/standalone_service.hpp"
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using asio::ip::tcp;
+
+std::filesystem::path FreshFolder(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    return dir;
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int64_t CountLines(const std::string& text, const std::string& holding) {
+    std::istringstream lines(text);
+    int64_t count = 0;
+    for (std::string line; std::getline(lines, line);) count += line.find(holding) != std::string::npos;
+    return count;
+}
+
+// The CPU time the process has used (user and system), from /proc.
+double CpuSeconds(pid_t pid) {
+    std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long long user = 0, system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) user = std::stoll(field);
+        if (i == 15) system = std::stoll(field);
+    }
+    return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+uint16_t PortOf(const std::string& url) { return static_cast<uint16_t>(std::stoi(url.substr(url.rfind(':') + 1))); }
+
+std::optional<platform::HttpReply> ServerTime(const std::string& url) {
+    platform::HttpConnection connection(*platform::ServiceAddress::Parse(url), std::chrono::seconds(60));
+    std::string error;
+    return connection.Post(protocol::PathOf(protocol::op::kServerTime), "{}", {}, error, {}, platform::Resend::Never);
+}
+
+}  // namespace
+
+TEST(ServiceProcess, SigtermClosesRealtimeSocketsWithACloseFrameAndTheProgramEndsWell) {
+    const auto dir = FreshFolder("tamer-sigterm");
+    const auto log = dir / "service.log";
+    test_support::StandaloneService service(TAMER_SERVER_BINARY, dir, {{"--log-file", log.string()}});
+    ASSERT_FALSE(service.url().empty()) << service.Console();
+    asio::io_context io;
+    websocket::stream<tcp::socket> ws(io);
+    ws.next_layer().connect({asio::ip::make_address("127.0.0.1"), PortOf(service.url())});
+    ws.handshake("127.0.0.1", std::string(protocol::realtime::kPath));
+    // An answer to a frame: the socket is open on the service's side.
+    ws.write(asio::buffer(protocol::realtime::AuthRequest{"not a token"}.ToJson(1).dump()));
+    beast::flat_buffer buffer;
+    ws.read(buffer);
+
+    ::kill(service.pid(), SIGTERM);
+    buffer.clear();
+    beast::error_code ec;
+    ws.read(buffer, ec);
+    EXPECT_EQ(ec, websocket::error::closed) << ec.message();
+    EXPECT_EQ(ws.reason().code, websocket::close_code::going_away);
+    const int status = service.Terminate();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string lines = ReadAll(log);
+    EXPECT_NE(lines.find("SIGTERM received"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("Drained: every call read has been answered"), std::string::npos) << lines;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ServiceProcess, PastTheDescriptorLimitAcceptingPausesQuietlyAndCallsAreAnsweredOnceConnectionsClose) {
+    constexpr int kIdle = 1000;
+    // This side holds the connections: its own limit must take them.
+    rlimit own{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &own), 0);
+    if (own.rlim_cur < 4 * kIdle) {
+        own.rlim_cur = std::min<rlim_t>(own.rlim_max, 4 * kIdle);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &own), 0);
+    }
+    if (own.rlim_cur < 2 * kIdle) GTEST_SKIP() << "this process may not open enough descriptors";
+
+    const auto dir = FreshFolder("tamer-descriptors");
+    const auto log = dir / "service.log";
+    test_support::StandaloneOptions options;
+    options.extraArgs = {"--log-file", log.string()};
+    options.openFiles = 256;
+    test_support::StandaloneService service(TAMER_SERVER_BINARY, dir, options);
+    ASSERT_FALSE(service.url().empty()) << service.Console();
+    const uint16_t port = PortOf(service.url());
+
+    // Far more idle connections than the service may take in; the rest wait in the kernel's queue.
+    asio::io_context io;
+    std::vector<std::unique_ptr<tcp::socket>> idle;
+    for (int i = 0; i < kIdle; ++i) {
+        idle.push_back(std::make_unique<tcp::socket>(io));
+        idle.back()->connect({asio::ip::make_address("127.0.0.1"), port});
+    }
+    const std::string failed = "Accepting a connection failed";
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (CountLines(ReadAll(log), failed) == 0 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_GE(CountLines(ReadAll(log), failed), 1) << ReadAll(log).substr(0, 2000);
+
+    // Out of descriptors with connections waiting, for a while: a listener that tried again at once would spin
+    // on a core and write a line per try.
+    const auto from = std::chrono::steady_clock::now();
+    const double cpuFrom = CpuSeconds(service.pid());
+    const int64_t linesFrom = CountLines(ReadAll(log), failed);
+    auto waiting = std::async(std::launch::async, [&] { return ServerTime(service.url()); });
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    const double cpu = CpuSeconds(service.pid()) - cpuFrom;
+    const std::string lines = ReadAll(log);
+    const int64_t written = CountLines(lines, failed) - linesFrom;
+    EXPECT_LE(written, static_cast<int64_t>(seconds) + 2) << "over " << seconds << " s";
+    EXPECT_LE(cpu, 0.25 * seconds) << "over " << seconds << " s";
+    EXPECT_NE(lines.find("tries refused in the last"), std::string::npos) << lines.substr(0, 2000);
+
+    // Once the idle connections go, the waiting call and new ones are answered.
+    idle.clear();
+    const auto answer = waiting.get();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    const auto next = ServerTime(service.url());
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->status, 200);
+    EXPECT_NE(ReadAll(log).find("Accepting connections again after"), std::string::npos);
+    const int status = service.Terminate();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::filesystem::remove_all(dir);
+}
