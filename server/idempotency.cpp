@@ -272,6 +272,8 @@ int64_t IdempotencyKeys::ClearBefore(int64_t day) {
                 upTo->Run();
                 changes += db.Changes();
             }
+            Tell(ClearingStep::kBatchDeleted, changes);
+            if (onClearing_) store_.AfterCommit([this, changes] { Tell(ClearingStep::kBatchCommitted, changes); });
             Removed(changes);
             return changes;
         });
@@ -291,14 +293,16 @@ void IdempotencyKeys::ClearLoop() {
         if (stopping_) return;
         const int64_t day = std::exchange(clearDue_, 0);
         lock.unlock();
+        int64_t cleared = 0;
         try {
-            const int64_t cleared = ClearBefore(day);
+            cleared = ClearBefore(day);
             if (cleared > 0) engine::Log::Info("Cleared {} expired Idempotency-Key answers", cleared);
         } catch (const std::exception& e) {
             // The next day's first key tries again.
             engine::Log::Warning("Clearing expired Idempotency-Key answers failed: {}", e.what());
             clearedBefore_.store(0, std::memory_order_relaxed);
         }
+        Tell(ClearingStep::kOver, cleared);
         lock.lock();
     }
 }

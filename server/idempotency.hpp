@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -74,6 +75,14 @@ public:
     // PostgreSQL, which other instances write too, counted in the table.
     int64_t Count() const;
 
+    // For tests: the clearing thread tells each of its steps, on its own thread, so that a test can hold it there
+    // or learn it is over: inside a batch's write once its keys are deleted (the batch's keys given), once the
+    // batch is committed but before its keys are counted out, and once a clearing is over and counted (the keys
+    // it cleared given). Set before the first key is kept.
+    enum class ClearingStep { kBatchDeleted, kBatchCommitted, kOver };
+    using ClearingObserver = std::function<void(ClearingStep step, int64_t keys)>;
+    void SetClearingObserver(ClearingObserver observer) { onClearing_ = std::move(observer); }
+
 private:
     // What this process may still keep of the account's share of its bound, for one day; bytes below 0 are
     // kept beyond the share (an answer larger than what was left), to be taken from the next one.
@@ -90,6 +99,9 @@ private:
 
     // Answers gone from the table once what removed them is committed.
     void Removed(int64_t answers);
+    void Tell(ClearingStep step, int64_t keys) const {
+        if (onClearing_) onClearing_(step, keys);
+    }
 
     Store& store_;
     KeptAnswerLimits limits_;
@@ -103,6 +115,7 @@ private:
     bool stopping_ = false;
     std::atomic<bool> stop_{false};
     std::thread clearer_;
+    ClearingObserver onClearing_;
     // The shares by account, spread over a few locks: every keyed write takes its account's twice.
     struct Shares {
         std::mutex mutex;

@@ -522,6 +522,7 @@ void Store::Submit(std::function<void(db::Connection&)> work) {
         queueFirst_ = &job;
     }
     queueLast_ = &job;
+    ++queued_;
     // The first writer to arrive while nobody commits leads: it commits every write queued at that moment in one
     // transaction, then what queued meanwhile, until the queue is empty or leadFor has passed; then it hands the
     // lead to the first writer still queued. The others wait for their commit.
@@ -530,6 +531,7 @@ void Store::Submit(std::function<void(db::Connection&)> work) {
         busy_.store(true, std::memory_order_relaxed);
         job.state.store(Job::kLead, std::memory_order_relaxed);
     } else {
+        if (onQueue_) onQueue_(queued_);
         lock.unlock();
         while (job.state.load(std::memory_order_acquire) == Job::kQueued) waiter.signal.acquire();
         if (job.state.load(std::memory_order_relaxed) == Job::kLead) {
@@ -631,6 +633,7 @@ bool Store::TakeQueued(Batch& batch) noexcept {
         Job* job = queueFirst_;
         queueFirst_ = job->next;
         if (!queueFirst_) queueLast_ = nullptr;
+        --queued_;
         job->next = nullptr;
         if (batch.last) {
             batch.last->next = job;
@@ -730,6 +733,11 @@ void Store::EndWriterTransaction() noexcept {
     } catch (...) {
         LogQuietly(engine::LogLevel::Error, "Opening the write connection of {} anew failed", description_);
     }
+}
+
+void Store::SetQueueObserver(QueueObserver observer) {
+    std::lock_guard lock(jobsMutex_);
+    onQueue_ = std::move(observer);
 }
 
 uint64_t Store::Commits() const { return commits_.load(std::memory_order_relaxed); }

@@ -147,6 +147,12 @@ public:
     using CommitObserver = std::function<void(std::chrono::nanoseconds elapsed, std::size_t writes)>;
     void SetCommitObserver(CommitObserver observer) { onCommit_ = std::move(observer); }
 
+    // For tests: called under the store's lock each time a write queues behind a commit under way, with the writes
+    // queued then, so that a test can hold a write until others have queued behind it. It must neither use the
+    // store nor throw. On PostgreSQL writes never queue.
+    using QueueObserver = std::function<void(int queued)>;
+    void SetQueueObserver(QueueObserver observer);
+
     // Number of commits and of writes committed so far (for measurements).
     uint64_t Commits() const;
     uint64_t WritesCommitted() const;
@@ -266,6 +272,8 @@ private:
     // The queued writes, oldest first.
     Job* queueFirst_ = nullptr;
     Job* queueLast_ = nullptr;
+    int queued_ = 0;
+    QueueObserver onQueue_;
     bool leaderActive_ = false;
     // leaderActive_ as others may read it without the lock.
     std::atomic<bool> busy_{false};

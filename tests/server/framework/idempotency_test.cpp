@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <latch>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/backend_client.hpp"
@@ -20,6 +22,7 @@
 #include "server/store/database.hpp"
 #include "server/store/store.hpp"
 #include "tests/support/backend_service_fixture.hpp"
+#include "tests/support/queued_writes.hpp"
 #include "tests/support/test_database.hpp"
 
 using nlohmann::json;
@@ -349,16 +352,18 @@ struct ExpiredKeys {
 TEST(IdempotencyKeysClearing, TheFirstKeyOfADayLeavesTheClearingOutsideItsWrite) {
     ExpiredKeys world;
     world.Fill(world.today - 3, 2000);
+    std::latch over(1);
+    world.keys.SetClearingObserver([&](server::IdempotencyKeys::ClearingStep step, int64_t) {
+        if (step == server::IdempotencyKeys::ClearingStep::kOver) over.count_down();
+    });
     world.keys.Hold(8, world.now);
     const int64_t inside = world.store.Write([&](server::db::Connection& db) {
         world.keys.Keep(db, 8, "new-key", 1, protocol::Answer::Success(), world.now);
         return world.Count(db, world.today - 1);
     });
     EXPECT_EQ(inside, 2000) << "the write that kept the new key deleted nothing";
-    // The clearing thread takes them away meanwhile.
-    for (int i = 0; i < 2000 && world.Count(world.today - 1) > 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    // The clearing thread takes them away afterwards.
+    over.wait();
     EXPECT_EQ(world.Count(world.today - 1), 0);
     EXPECT_TRUE(
         world.store.Read([&](server::db::Connection& db) { return world.keys.Find(db, 8, "new-key", world.now); }));
@@ -377,9 +382,10 @@ TEST(IdempotencyKeysClearing, ExpiredKeysGoInSmallBatchesAndTheLiveOnesStay) {
     EXPECT_EQ(world.Count(world.today + 1), 70) << "yesterday's and today's keys are still looked up";
 }
 
-// Keyed writes go on while the expired keys are cleared (the first of the day set it off): every one of them is
-// kept, the clearing takes every expired key and nothing of yesterday's or today's, and the count of kept answers
-// follows both.
+// Keyed writes go on while the expired keys are cleared (the first of the day set it off): some queue behind a
+// batch of the clearing and commit with it, one commits after the last batch but before the clearing has counted
+// that batch out. Every one of them is kept, the clearing takes every expired key and nothing of yesterday's or
+// today's, and once the clearing is over the count of kept answers is what the table holds.
 TEST(IdempotencyKeysClearing, WritesBesideTheClearingAreAllKeptAndCounted) {
     ExpiredKeys world;
     const int expired = 5 * server::IdempotencyKeys::kClearBatch + 3;
@@ -389,29 +395,60 @@ TEST(IdempotencyKeysClearing, WritesBesideTheClearingAreAllKeptAndCounted) {
     server::IdempotencyKeys keys(world.store);
     EXPECT_EQ(keys.Count(), expired + 40);
 
-    std::atomic<bool> cleared{false};
-    int written = 0;
-    std::thread writer([&] {
-        while (!cleared.load() || written < 50) {
-            const std::string key = "live-" + std::to_string(written);
-            keys.Hold(9, world.now);
-            world.store.Write(
-                [&](server::db::Connection& db) { keys.Keep(db, 9, key, 1, protocol::Answer::Success(), world.now); });
-            ++written;
+    constexpr int kBeside = 6;
+    test_support::QueuedWrites queued(world.store);
+    std::latch firstBatchHeld(1), lastBatchCommitted(1), wroteAfterIt(1), over(1);
+    bool heldOne = false;
+    keys.SetClearingObserver([&](server::IdempotencyKeys::ClearingStep step, int64_t batchKeys) {
+        using Step = server::IdempotencyKeys::ClearingStep;
+        if (step == Step::kBatchDeleted && !std::exchange(heldOne, true)) {
+            // The first batch waits inside its write for the writes beside it, so that they commit with it.
+            firstBatchHeld.count_down();
+            queued.WaitFor(kBeside);
+        } else if (step == Step::kBatchCommitted && batchKeys < server::IdempotencyKeys::kClearBatch) {
+            // The last batch is committed (the table no longer holds what it took) but not counted out yet.
+            lastBatchCommitted.count_down();
+            wroteAfterIt.wait();
+        } else if (step == Step::kOver) {
+            over.count_down();
         }
     });
-    for (int i = 0; i < 2000 && world.Count(world.today - 1) > 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    auto keep = [&](int64_t account, const std::string& key) {
+        keys.Hold(account, world.now);
+        world.store.Write([&](server::db::Connection& db) {
+            keys.Keep(db, account, key, 1, protocol::Answer::Success(), world.now);
+        });
+    };
+    // Each writer beside the clearing keeps a key of an account of its own whose share it holds already, so that
+    // its keyed write is its only write.
+    std::vector<std::thread> beside;
+    for (int w = 0; w < kBeside; ++w) {
+        keys.Hold(100 + w, world.now);
+        keys.Release(100 + w, world.now);
+        beside.emplace_back([&, w] {
+            firstBatchHeld.wait();
+            keep(100 + w, "beside-" + std::to_string(w));
+        });
     }
-    cleared = true;
-    writer.join();
+    // The first key of the day sets the clearing off.
+    keep(9, "live-first");
+    for (auto& t : beside) t.join();
+    lastBatchCommitted.wait();
+    const int64_t expiredSeen = world.Count(world.today - 1);
+    keep(9, "live-after");
+    wroteAfterIt.count_down();
+    over.wait();
+    const int written = kBeside + 2;
 
+    EXPECT_EQ(expiredSeen, 0) << "the last batch was committed";
     EXPECT_EQ(world.Count(world.today - 1), 0);
     EXPECT_EQ(world.Count(world.today), 40) << "yesterday's keys are still looked up";
     EXPECT_EQ(world.Count(world.today + 1), 40 + written);
     world.store.Read([&](server::db::Connection& db) {
-        for (int i = 0; i < written; ++i) {
-            EXPECT_TRUE(keys.Find(db, 9, "live-" + std::to_string(i), world.now)) << i;
+        EXPECT_TRUE(keys.Find(db, 9, "live-first", world.now));
+        EXPECT_TRUE(keys.Find(db, 9, "live-after", world.now));
+        for (int w = 0; w < kBeside; ++w) {
+            EXPECT_TRUE(keys.Find(db, 100 + w, "beside-" + std::to_string(w), world.now)) << w;
         }
     });
     EXPECT_EQ(keys.Count(), 40 + written);

@@ -11,6 +11,7 @@
 #include <future>
 #include <latch>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@
 #include "server/store/sqlite.hpp"
 #include "tests/server/store/allocation_failure.hpp"
 #include "tests/support/child_process.hpp"
+#include "tests/support/patience.hpp"
+#include "tests/support/queued_writes.hpp"
 #include "tests/support/test_database.hpp"
 #include "tests/support/test_source_dir.hpp"
 
@@ -91,14 +94,12 @@ TEST(StoreWrites, WritesQueuedWhileABatchRunsJoinItsCommitAndAFailingOneIsUndone
     store.Migrate("CREATE TABLE t(v INTEGER)");
     const uint64_t commitsBefore = store.Commits();
     std::promise<void> started;
-    std::atomic<int> queued{0};
+    test_support::QueuedWrites queued(store);
     std::thread first([&] {
         store.Write([&](server::db::Connection& db) {
             db.Cached("INSERT INTO t(v) VALUES(1)")->Run();
             started.set_value();
-            while (queued < 3) std::this_thread::yield();
-            // The others are queued behind this write by now.
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            queued.WaitFor(3);
         });
     });
     started.get_future().wait();
@@ -106,7 +107,6 @@ TEST(StoreWrites, WritesQueuedWhileABatchRunsJoinItsCommitAndAFailingOneIsUndone
     std::vector<std::thread> others;
     for (int v = 2; v <= 4; ++v) {
         others.emplace_back([&, v] {
-            ++queued;
             try {
                 store.Write([v](server::db::Connection& db) {
                     db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, int64_t{v}).Run();
@@ -144,14 +144,13 @@ TEST(StoreWrites, ALeaderGoesOnCommittingWhatQueuedAndEachWriterReturnsOnceItsWr
         store.Migrate("CREATE TABLE t(v INTEGER UNIQUE)");
         const uint64_t commitsBefore = store.Commits();
         constexpr int kOthers = 6;
-        std::atomic<int> queued{0};
+        test_support::QueuedWrites queued(store);
         std::atomic<std::thread::id> leader{};
         std::thread first([&] {
             store.Write([&](server::db::Connection& db) {
                 leader = std::this_thread::get_id();
                 db.Cached("INSERT INTO t(v) VALUES(0)")->Run();
-                while (queued < kOthers) std::this_thread::yield();
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                queued.WaitFor(kOthers);
             });
         });
         while (leader.load() == std::thread::id()) std::this_thread::yield();
@@ -161,7 +160,6 @@ TEST(StoreWrites, ALeaderGoesOnCommittingWhatQueuedAndEachWriterReturnsOnceItsWr
         std::vector<std::thread> others;
         for (int v = 1; v <= kOthers; ++v) {
             others.emplace_back([&, v] {
-                ++queued;
                 try {
                     store.Write([&, v](server::db::Connection& db) {
                         if (std::this_thread::get_id() == leader.load()) ++ranOnLeader;
@@ -286,8 +284,9 @@ TEST(StoreCheckpoints, AreSpacedOutWhileWritesKeepComingAndCatchUpAfterwards) {
     const auto pauses = (std::chrono::steady_clock::now() - start) / std::chrono::milliseconds(100);
     EXPECT_LE(store.Checkpoints(), static_cast<uint64_t>(pauses) + 1);
 
-    // Every row is in the database file itself once the checkpoint thread has caught up.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Every row is in the database file itself once the checkpoint thread has caught up (the time only ends a
+    // test whose checkpoints stopped).
+    const auto deadline = std::chrono::steady_clock::now() + test_support::kPatience;
     while (std::filesystem::file_size(temp.path) < 300u * 3000u && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -329,8 +328,8 @@ TEST(StoreCheckpoints, BulkWritesWaitingForTheLogGoOnAsItIsCopiedBack) {
         }
     });
     constexpr int kBatches = 100;
-    const auto limit = std::chrono::seconds(20);
-    const auto start = std::chrono::steady_clock::now();
+    const auto limit = std::chrono::seconds(60);
+    std::chrono::steady_clock::duration longest{};
     for (int batch = 0; batch < kBatches; ++batch) {
         store.Write([&](server::db::Connection& db) {
             auto q = db.Cached("INSERT INTO t(v) VALUES(?)");
@@ -339,12 +338,13 @@ TEST(StoreCheckpoints, BulkWritesWaitingForTheLogGoOnAsItIsCopiedBack) {
                 q->Bind(1, row).Run();
             }
         });
+        const auto start = std::chrono::steady_clock::now();
         store.WaitForLog(limit);
+        longest = std::max(longest, std::chrono::steady_clock::now() - start);
     }
-    const auto took = std::chrono::steady_clock::now() - start;
     bulkDone = true;
     writer.join();
-    EXPECT_LT(took, limit) << "a wait for the log returned once checkpoints had copied it back";
+    EXPECT_LT(longest, limit) << "each wait for the log returned once checkpoints had copied it back";
     EXPECT_GE(store.LogStarts(), 1u);
     EXPECT_EQ(store.Read([](server::db::Connection& db) { return RowsOfT(db); }), kBatches * 8 + beside);
 }
@@ -401,7 +401,7 @@ TEST(StorePostgres, WritesOfTwoStoresOnOneDatabaseRunSideBySide) {
     });
     const bool sawOther = first.Write([&](server::db::Connection& db) {
         db.Cached("INSERT INTO saves(owner, data) VALUES(1, 'a')")->Run();
-        return committed.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        return committed.wait_for(test_support::kPatience) == std::future_status::ready;
     });
     other.join();
     EXPECT_TRUE(sawOther);
@@ -1012,6 +1012,11 @@ TEST(StoreWrites, WhateverABatchMeetsEveryWriteReturnsWithWhatBecameOfItAndTheSt
                 });
             }
             constexpr int kThreads = 8, kWrites = 25;
+            // The first write waits until the first write of every other writer has queued behind it, so that
+            // they make a batch of several.
+            std::optional<test_support::QueuedWrites> queued;
+            if (!temp.postgres()) queued.emplace(store);
+            std::atomic<bool> first{true};
             std::vector<std::vector<int64_t>> reported(kThreads);
             std::atomic<int> refused{0}, otherErrors{0};
             std::vector<std::thread> writers;
@@ -1022,6 +1027,7 @@ TEST(StoreWrites, WhateverABatchMeetsEveryWriteReturnsWithWhatBecameOfItAndTheSt
                         const bool dangling = trouble == Trouble::RefusedCommitWhileTheLogThrows && i % 5 == 4;
                         try {
                             store.Write([&](server::db::Connection& db) {
+                                if (queued && first.exchange(false)) queued->WaitFor(kThreads - 1);
                                 db.Cached(dangling ? "INSERT INTO t(v, p) VALUES(?, 999)"
                                                    : "INSERT INTO t(v) VALUES(?)")
                                     ->Bind(1, v)
@@ -1064,7 +1070,7 @@ TEST(StoreWrites, WhateverABatchMeetsEveryWriteReturnsWithWhatBecameOfItAndTheSt
             store.Write([](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(-1)")->Run(); });
             return 0;
         };
-        const int code = test_support::InChild(writeThroughTrouble, 10);
+        const int code = test_support::InChild(writeThroughTrouble, test_support::kPatience.count());
         EXPECT_EQ(code, 0)
             << "trouble " << static_cast<int>(trouble)
             << "; 1: an error other than the database's, 2: the table differs from what was reported, "
@@ -1157,7 +1163,7 @@ TEST(StoreWrites, EveryWriterOfABatchIsWokenWhateverItsSize) {
                 const int64_t rows = store.Read([](server::db::Connection& db) { return RowsOfT(db); });
                 return rows == kThreads * kWrites ? 0 : 2;
             },
-            20);
+            test_support::kPatience.count());
         EXPECT_EQ(code, 0) << "batches of " << c.maxBatch << ", lead for " << c.leadFor.count()
                            << " us; 1: a write failed, 2: rows missing, negative: a writer was never woken";
     }
