@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/patience.hpp"
+
 extern char** environ;
 
 namespace tamer_tests {
@@ -40,7 +42,7 @@ public:
     ~GameProcess() {
         if (pid_ > 0 && !status_) {
             ::kill(pid_, SIGKILL);
-            Wait(std::chrono::seconds(10));
+            Wait(test_support::kPatience);
         }
     }
     GameProcess(const GameProcess&) = delete;
@@ -69,7 +71,7 @@ public:
     bool KillHard() {
         if (status_) return false;
         ::kill(pid_, SIGKILL);
-        auto s = Wait(std::chrono::seconds(10));
+        auto s = Wait(test_support::kPatience);
         return s && WIFSIGNALED(*s) && WTERMSIG(*s) == SIGKILL;
     }
 

@@ -26,6 +26,7 @@
 #include "protocol/operations.hpp"
 #include "server/accounts/secrets.hpp"
 #include "server/service.hpp"
+#include "tests/support/patience.hpp"
 #include "tests/support/test_database.hpp"
 
 namespace test_support {
@@ -108,7 +109,7 @@ public:
     }
 
     TestReply PostText(std::string_view operation, const std::string& text, const std::string& token = {}) {
-        platform::HttpConnection connection(*platform::ServiceAddress::Parse(url()), std::chrono::seconds(20));
+        platform::HttpConnection connection(*platform::ServiceAddress::Parse(url()), kPatience);
         std::string error;
         auto reply = connection.Post(protocol::PathOf(operation), text, token, error, {}, platform::Resend::Never);
         TestReply out;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "protocol/identity_token.hpp"
+#include "tests/support/patience.hpp"
 
 extern char** environ;
 
@@ -61,7 +62,7 @@ public:
         if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         // The program names its address once it listens.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto until = std::chrono::steady_clock::now() + kPatience;
         while (pid_ > 0 && url_.empty() && std::chrono::steady_clock::now() < until) {
             std::ifstream in(out);
             std::string line;

@@ -48,7 +48,7 @@ GameRun RunGame(const fs::path& folder) {
         std::error_code ec;
         std::filesystem::remove(folder / "console.txt", ec);
         tamer_tests::GameProcess game(folder, kNickname, "1", {"--frames", "600"});
-        if (game.started()) run.status = game.Wait(std::chrono::seconds(60));
+        if (game.started()) run.status = game.Wait(test_support::kPatience);
     }
     run.console = ReadFile(folder / "console.txt");
     run.log = ReadFile(folder / "tamer.log");

@@ -133,7 +133,7 @@ TEST_F(KillRestartTest, KilledAtRandomMomentsTheGameRestartsWithItsLastSaveIntac
             std::this_thread::sleep_for(std::chrono::milliseconds(earlyMs(random)));
         } else {
             // Into play, then a random stretch more of it.
-            const auto until = Steady::now() + std::chrono::seconds(60);
+            const auto until = Steady::now() + test_support::kPatience;
             while (Count(Log(), "enters play.") == playsBefore && Steady::now() < until && !game.Wait({}))
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             ASSERT_GT(Count(Log(), "enters play."), playsBefore) << Console();
@@ -167,7 +167,7 @@ TEST_F(KillRestartTest, KilledAtRandomMomentsTheGameRestartsWithItsLastSaveIntac
 
     GameProcess again(folder, {"--quit-in-play"});
     ASSERT_TRUE(again.started());
-    auto status = again.Wait(std::chrono::seconds(60));
+    auto status = again.Wait(test_support::kPatience);
     ASSERT_TRUE(status) << Console();
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << Console();
     const std::string log = Log();

@@ -26,6 +26,7 @@
 #include "tests/engine/ui/ui_fixture.hpp"
 #include "tests/game/core/actor_fixture.hpp"
 #include "tests/support/backend_service_fixture.hpp"
+#include "tests/support/patience.hpp"
 
 namespace chat_test {
 
@@ -53,7 +54,7 @@ struct OtherClient {
     }
     template <typename Pred>
     bool Wait(Pred pred) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto deadline = std::chrono::steady_clock::now() + test_support::kPatience;
         while (std::chrono::steady_clock::now() < deadline) {
             chat.Poll();
             if (pred()) return true;
@@ -94,13 +95,13 @@ struct OtherClient {
     std::vector<rt::WhisperEvent> whispers;
 };
 
-// Steps short frames (the network answers on its own time) until the condition holds or ten seconds pass; the
+// Steps short frames (the network answers on its own time) until the condition holds (or the test is stuck); the
 // other client, when given, reads what reached it in between.
 template <typename Pred>
 bool StepUntil(tamer_test::HeadlessWorld& world, Pred pred, OtherClient* other = nullptr) {
     const double delta = world.frameDelta();
     world.SetFrameDelta(0.005);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + test_support::kPatience;
     bool ok = false;
     while (std::chrono::steady_clock::now() < deadline) {
         world.Step();

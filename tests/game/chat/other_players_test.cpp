@@ -19,6 +19,7 @@
 #include "tests/game/stage/stage_fixture.hpp"
 #include "tests/game/startup/portrait_fit.hpp"
 #include "tests/support/backend_service_fixture.hpp"
+#include "tests/support/patience.hpp"
 
 using namespace game;
 namespace rt = protocol::realtime;
@@ -288,7 +289,7 @@ protected:
     }
     template <typename Pred>
     bool StepUntil(Pred pred, PresenceSide* other = nullptr) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto deadline = std::chrono::steady_clock::now() + test_support::kPatience;
         while (std::chrono::steady_clock::now() < deadline) {
             world->Step();
             if (other) other->client.Service();

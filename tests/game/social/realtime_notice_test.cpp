@@ -21,6 +21,7 @@
 #include "protocol/operations.hpp"
 #include "server/info/info_module.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"
+#include "tests/support/patience.hpp"
 
 namespace {
 
@@ -53,9 +54,9 @@ protected:
         return false;
     }
 
-    // Frames until the condition holds, within real seconds: the realtime socket answers in real time.
-    bool UntilInRealTime(const std::function<bool()>& done, double seconds = 10) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    // Frames until the condition holds (or the test is stuck): the realtime socket answers in real time.
+    bool UntilInRealTime(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + test_support::kPatience;
         while (std::chrono::steady_clock::now() < end) {
             if (done()) return true;
             world->Step();

@@ -36,6 +36,7 @@
 #include "game/ui/ui_left_window.hpp"
 #include "game/ui/ui_player_controller.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"
+#include "tests/support/patience.hpp"
 
 namespace road_test {
 
@@ -92,9 +93,9 @@ protected:
         StepUntil([] { return false; }, seconds);
     }
     // Steps in short frames with real pauses until the condition holds, for answers that come over the network
-    // on their own time; at most ten seconds of real time.
+    // on their own time (until the test is stuck).
     bool StepUntilHeard(const std::function<bool()>& done, const std::function<void()>& poll = {}) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + test_support::kPatience;
         while (std::chrono::steady_clock::now() < deadline) {
             if (poll) poll();
             if (done()) return true;

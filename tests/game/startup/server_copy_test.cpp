@@ -3,6 +3,7 @@
 #include "game/backend/back_end_player_status.hpp"
 #include "protocol/typed_value.hpp"
 #include "tests/game/startup/startup_fixture.hpp"
+#include "tests/support/patience.hpp"
 
 using namespace startup_test;
 using game::BackEndServerManager;
@@ -23,8 +24,9 @@ protected:
     }
     // Lets the deferred update of a server save reach the service.
     void Settle() {
-        for (int i = 0; i < 20 && client->PendingDeferred() > 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto giveUp = std::chrono::steady_clock::now() + test_support::kPatience;
+        while (client->PendingDeferred() > 0 && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
             world->Step();
         }
         world->Step(2);

@@ -12,6 +12,7 @@
 #include "server/store/store.hpp"
 #include "tests/game/save/save_fixture.hpp"
 #include "tests/support/backend_service_fixture.hpp"
+#include "tests/support/patience.hpp"
 
 using namespace game;
 using save_test::SaveStoreTest;
@@ -45,7 +46,8 @@ protected:
     // The game logs the service holds, oldest first, once every queued one has been answered.
     std::vector<Log> SentLogs() {
         if (!client) return {};
-        for (int i = 0; i < 2000 && client->PendingDeferred() > 0; ++i) {
+        const auto giveUp = std::chrono::steady_clock::now() + test_support::kPatience;
+        while (client->PendingDeferred() > 0 && std::chrono::steady_clock::now() < giveUp) {
             client->Poll();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }

@@ -15,6 +15,7 @@
 #include "protocol/error_codes.hpp"
 #include "protocol/typed_value.hpp"
 #include "tests/support/backend_service_fixture.hpp"
+#include "tests/support/patience.hpp"
 
 using nlohmann::json;
 using platform::BackendClient;
@@ -27,10 +28,10 @@ protected:
     test_support::BackendService backend;
     std::unique_ptr<BackendClient> client = backend.Client();
 
-    // Polls frame by frame until the client has nothing queued (gives up after 20 s of waiting on the network).
+    // Polls frame by frame until the client has nothing queued (gives up once the network is stuck).
     int PollUntilIdle() {
         int frames = 0;
-        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        auto giveUp = std::chrono::steady_clock::now() + test_support::kPatience;
         while (client->PendingDeferred() > 0 && std::chrono::steady_clock::now() < giveUp) {
             client->Poll();
             ++frames;

@@ -8,6 +8,7 @@
 #include "platform/realtime/realtime_connection.hpp"
 #include "protocol/operations.hpp"
 #include "tests/support/backend_service_fixture.hpp"
+#include "tests/support/patience.hpp"
 #include "tests/support/tls_relay.hpp"
 
 namespace {
@@ -127,7 +128,7 @@ TEST(ServiceOverTls, TheRealtimeSocketSignsInOverTls) {
         endpoint.token = [token] { return token; };
         auto connection = std::make_unique<platform::RealtimeConnection>(std::move(endpoint));
         connection->Connect();
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const auto deadline = std::chrono::steady_clock::now() + test_support::kPatience;
         while (!ready(*connection) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(5ms);
         }

@@ -8,6 +8,7 @@
 
 #include "platform/backend/backend_client.hpp"
 #include "tests/support/backend_service_fixture.hpp"
+#include "tests/support/patience.hpp"
 
 namespace {
 
@@ -125,7 +126,8 @@ TEST(FeatureCalls, PostNoticeLookupLogAndCloudCalls) {
         logged = r.success;
     });
     EXPECT_FALSE(answered);
-    for (int frame = 0; frame < 2000 && !answered; ++frame) {
+    const auto giveUp = std::chrono::steady_clock::now() + test_support::kPatience;
+    while (!answered && std::chrono::steady_clock::now() < giveUp) {
         player->Poll();
         if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -12,6 +12,7 @@
 #include "protocol/typed_value.hpp"
 #include "tests/support/answer_dropping_proxy.hpp"
 #include "tests/support/backend_service_fixture.hpp"
+#include "tests/support/patience.hpp"
 
 namespace {
 
@@ -139,7 +140,8 @@ const LostAnswerCase kCases[] = {
      [](LostAnswers& w) {
          std::optional<BackendResult> answer;
          w.player->InsertGameLog("GachaEnd", {{"Data", "counts"}}, [&](const BackendResult& r) { answer = r; });
-         for (int frame = 0; frame < 5000 && !answer; ++frame) {
+         const auto giveUp = std::chrono::steady_clock::now() + test_support::kPatience;
+         while (!answer && std::chrono::steady_clock::now() < giveUp) {
              w.player->Poll();
              if (!answer) std::this_thread::sleep_for(std::chrono::milliseconds(1));
          }

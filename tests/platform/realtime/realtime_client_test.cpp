@@ -10,16 +10,17 @@
 #include "protocol/realtime_presence.hpp"
 #include "server/realtime/realtime_module.hpp"
 #include "tests/support/backend_service_fixture.hpp"
+#include "tests/support/patience.hpp"
 
 using namespace platform;
 namespace rt = protocol::realtime;
 
 namespace {
 
-// Waits for network I/O: polls until the condition holds or ten seconds pass.
+// Waits for network I/O: polls until the condition holds (or the test is stuck).
 template <typename Poll, typename Pred>
 bool PollUntil(Poll poll, Pred pred) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + test_support::kPatience;
     while (std::chrono::steady_clock::now() < deadline) {
         poll();
         if (pred()) return true;
@@ -203,18 +204,20 @@ TEST_F(RealtimeClientTest, ALoggedOutTokenNoLongerSignsIn) {
 
 TEST_F(RealtimeClientTest, LoggingOutOrBeingBlockedClosesTheOpenSocketAtOnce) {
     auto cat = backend.Player("cat-id", "cat");
+    // Before the sockets sign in: the periodic token check of a signed-in socket comes a full period after that.
+    const auto signedIn = std::chrono::steady_clock::now();
     ChatSide amy(Endpoint(amyToken));
     ChatSide bob(Endpoint(bobToken));
     ChatSide catSide(Endpoint(cat.accessToken));
     amy.JoinFirst();
     bob.JoinFirst();
     catSide.JoinFirst();
-    // Far sooner than the periodic token check of a signed-in socket.
-    auto closedSoon = [](ChatSide& side) {
-        auto start = std::chrono::steady_clock::now();
+    // Sooner than the periodic token check could have closed it.
+    auto closedSoon = [&](ChatSide& side) {
         bool closed = PollUntil([&] { side.chat.Poll(); },
                                 [&] { return side.connection.status() == RealtimeConnection::Status::Disconnected; });
-        return closed && std::chrono::steady_clock::now() - start < std::chrono::seconds(5);
+        return closed &&
+               std::chrono::steady_clock::now() - signedIn < server::realtime::RealtimeSettings{}.tokenRecheck;
     };
 
     ASSERT_EQ(backend.Post(protocol::op::kLogout, nlohmann::json::object(), amyToken).status, 200);

@@ -16,6 +16,7 @@
 #include "protocol/operations.hpp"
 #include "server/service.hpp"
 #include "tests/support/backend_service_fixture.hpp"
+#include "tests/support/patience.hpp"
 
 using nlohmann::json;
 using test_support::BackendService;
@@ -178,9 +179,9 @@ TEST(ServiceFramework, AWriteWaitingForItsCommitHoldsUpNoOtherConnectionOfItsIoT
     ASSERT_EQ(backend.Post(op::kServerTime).status, 200);
 
     auto write = std::async(std::launch::async, [&] { return backend.Post("test.hold"); });
-    ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(entered.get_future().wait_for(test_support::kPatience), std::future_status::ready);
     auto read = std::async(std::launch::async, [&] { return backend.Post(op::kServerTime); });
-    const bool readWhileHeld = read.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    const bool readWhileHeld = read.wait_for(test_support::kPatience) == std::future_status::ready;
     release.set_value();
     EXPECT_TRUE(readWhileHeld) << "the read waited for the other connection's write";
     EXPECT_EQ(read.get().status, 200);
@@ -303,7 +304,7 @@ TEST(ServiceFramework, UpgradeRequestsReachTheRegisteredHandler) {
     EXPECT_NE(other.find("404"), std::string::npos);
     backend.Raw(fmt::format(fmt::runtime(upgrade), "/realtime?x=1"));
     auto future = seen.get_future();
-    ASSERT_EQ(future.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    ASSERT_EQ(future.wait_for(test_support::kPatience), std::future_status::ready);
     EXPECT_EQ(future.get(), "/realtime?x=1");
 }
 
@@ -330,12 +331,13 @@ TEST(ServiceFramework, AnIdleConnectionIsClosedAfterTheIdleTimeout) {
     BackendService backend(options);
     boost::asio::io_context io;
     boost::asio::ip::tcp::socket idle(io);
+    // The idle time runs from the connection's start at the soonest.
+    const auto start = std::chrono::steady_clock::now();
     idle.connect({boost::asio::ip::make_address("127.0.0.1"), backend.port()});
     EXPECT_EQ(backend.Post(op::kServerTime).status, 200);
-    // Gives up after 10 s rather than hang when the connection is never closed.
-    timeval wait{10, 0};
+    // Gives up rather than hang when the connection is never closed.
+    timeval wait{test_support::kPatience.count(), 0};
     ASSERT_EQ(::setsockopt(idle.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait), 0);
-    const auto start = std::chrono::steady_clock::now();
     char byte = 0;
     const ssize_t n = ::recv(idle.native_handle(), &byte, 1, 0);
     EXPECT_TRUE(n == 0 || (n < 0 && errno == ECONNRESET)) << n << " " << errno;

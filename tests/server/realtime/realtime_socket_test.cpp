@@ -11,6 +11,7 @@
 #include "protocol/realtime_frames.hpp"
 #include "server/realtime/realtime_listener.hpp"
 #include "server/realtime/realtime_service.hpp"
+#include "tests/support/patience.hpp"
 
 using namespace server::realtime;
 namespace rt = protocol::realtime;
@@ -150,7 +151,7 @@ protected:
         return s;
     }
     bool SessionsDropTo(std::size_t count) {
-        auto giveUp = std::chrono::steady_clock::now() + kIdle + std::chrono::seconds(10);
+        auto giveUp = std::chrono::steady_clock::now() + test_support::kPatience;
         while (service.SessionCount() > count && std::chrono::steady_clock::now() < giveUp) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -167,7 +168,7 @@ protected:
 TEST_F(RealtimeDeadlineTest, AConnectionThatDoesNotSignInIsClosedAtItsDeadline) {
     auto start = std::chrono::steady_clock::now();
     RawPeer idle(listener.port());
-    EXPECT_TRUE(idle.ClosedWithin(kSignIn + std::chrono::seconds(10)));
+    EXPECT_TRUE(idle.ClosedWithin(test_support::kPatience));
     EXPECT_GE(std::chrono::steady_clock::now() - start, kSignIn - std::chrono::milliseconds(50));
     EXPECT_TRUE(SessionsDropTo(0));
 }

@@ -15,6 +15,7 @@
 #include "server/shared/redis.hpp"
 #include "server/tables/tables_module.hpp"
 #include "tests/server/features/feature_fixture.hpp"
+#include "tests/support/patience.hpp"
 
 namespace {
 
@@ -200,7 +201,8 @@ TEST_F(SharedInstances, ALogoutOnOneInstanceEndsTheSessionOnEveryInstance) {
     ASSERT_EQ(first.Post(op::kLogout, {}, amy.accessToken).status, 200);
     // The news travel through Redis: given a moment, the other instance refuses the token too.
     int status = 200;
-    for (int i = 0; i < 100 && status == 200; ++i) {
+    const auto giveUp = std::chrono::steady_clock::now() + test_support::kPatience;
+    while (status == 200 && std::chrono::steady_clock::now() < giveUp) {
         status = second.Post(op::kUserInfo, {}, amy.accessToken).status;
         if (status == 200) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
