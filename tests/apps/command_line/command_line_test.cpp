@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -10,7 +11,8 @@ namespace {
 
 // Runs the game's binary with the given arguments (shell words) and collects what it printed.
 tamer_test::CommandOutcome RunGame(const std::string& arguments) {
-    const std::string data = (std::filesystem::temp_directory_path() / "tamer-command-line-test").string();
+    const std::string data =
+        (std::filesystem::temp_directory_path() / ("tamer-command-line-test-" + std::to_string(::getpid()))).string();
     return tamer_test::RunCommand(std::string(TAMER_APP_BINARY) + " " + arguments + " --data-dir " + data);
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -193,7 +194,8 @@ TEST_F(KindsCast, DefinitionsLoadTheirFieldsAndNameTheBadOnes) {
 }
 
 TEST_F(KindsCast, HitAnimationWhoseParticleHasNoMoveTimeIsRefused) {
-    const auto root = std::filesystem::temp_directory_path() / "tamer_hit_animation_content";
+    const auto root =
+        std::filesystem::temp_directory_path() / ("tamer_hit_animation_content-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "templates/skills");
     std::ofstream(root / "templates/skills/StillHit.json")

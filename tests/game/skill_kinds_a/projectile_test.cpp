@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/assets/resources.hpp"
 #include "engine/core/instantiate.hpp"
@@ -113,7 +115,8 @@ TEST_F(Projectile, MissingTemplateIsReportedAtEveryCastAndLoadedOnceItExists) {
         EXPECT_EQ(log.Count("Volley: missing projectile"), 2);
     }
     // A path with nothing behind it is tried again at the next cast.
-    const auto root = std::filesystem::temp_directory_path() / "tamer_projectile_content";
+    const auto root =
+        std::filesystem::temp_directory_path() / ("tamer_projectile_content-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "templates/skills");
     engine::Resources::SetContentRoot(root);

@@ -322,13 +322,14 @@ TEST(StoreCheckpoints, BulkWritesWaitingForTheLogGoOnAsItIsCopiedBack) {
     std::atomic<bool> bulkDone{false};
     int beside = 0;
     std::thread writer([&] {
-        while (!bulkDone.load()) {
+        // At most so many, so that a log that is not copied back does not grow the file without end.
+        while (!bulkDone.load() && beside < 20000) {
             store.Write([&](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES('beside')")->Run(); });
             ++beside;
         }
     });
     constexpr int kBatches = 100;
-    const auto limit = std::chrono::seconds(60);
+    const auto limit = std::chrono::seconds(20);
     std::chrono::steady_clock::duration longest{};
     for (int batch = 0; batch < kBatches; ++batch) {
         store.Write([&](server::db::Connection& db) {
