@@ -118,6 +118,9 @@ public:
     virtual void OnMonsterKilled(Player&, Entity*) const {}
     virtual std::string GetReportText() const;
     virtual void OnMovePointReached(Player&, int32_t, int32_t) const {}
+    // Progress and goal as the screens count them for the player: the places reached of a walk, not its bit set.
+    virtual int32_t GetShownProgress(int32_t progress) const { return progress; }
+    virtual int32_t GetShownGoal() const { return goal; }
 
     std::string GetDetailDescription() const;
     const BaseMissionInfo* GetMissionInfo() const;

@@ -39,6 +39,8 @@ public:
     std::string GetGoalText() const override;
     bool TryGetAutoMovePosition(engine::Vector3 from, engine::Vector3& position) const override;
     void OnMovePointReached(Player& player, int32_t positionIndex, int32_t childIndex) const override;
+    int32_t GetShownProgress(int32_t progress) const override;
+    int32_t GetShownGoal() const override;
 };
 
 // Talk to a character, perhaps through a dialogue of the item's own, perhaps receiving a quest item.

@@ -24,6 +24,8 @@
 #include "game/guide/ui/ui_guide_message.hpp"
 #include "game/missions/model/move_mission_point.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
+#include "game/missions/ui/dialogue/ui_dialogue.hpp"
+#include "game/missions/ui/mission_screens.hpp"
 #include "game/social/ui/ui_notice_system.hpp"
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/startup/ui/startup_screens.hpp"
@@ -63,11 +65,22 @@ void UIGuideManager::Update() {
         return;
     }
     if (!isGuideActive) return;
+    KeepMessageUnderWindows();
     if (skipOneFrame) {
         skipOneFrame = false;
         return;
     }
     RunScript(*player);
+}
+
+// An instruction given while the tamer walks free belongs to the play screen: a window opened over the play area
+// (a talk, a popup, the exit question) hides it until the window closes.
+void UIGuideManager::KeepMessageUnderWindows() {
+    if (!guideMessage || !guideMessage->isShowing || !guideMessage->panel) return;
+    GameUIManager* ui = GameUIManager::Instance();
+    const UIDialogue* talk = MissionScreens::Get().dialogue.get();
+    const bool covered = !isLocked && ((talk && talk->isOpen) || (ui && ui->IsPlayAreaCovered()));
+    if (guideMessage->panel->activeSelf() == covered) guideMessage->panel->SetActive(!covered);
 }
 
 void UIGuideManager::TryFirstGuideCheck() {

@@ -54,6 +54,8 @@ public:
     bool isFirstCheckDone = false;
     float stepWaitTime = 0.0f;
     float stepTimer = 0.0f;
+    // The slimes the tamer held when the slime guide began; one more is a capture.
+    int32_t slimesAtGuideStart = 0;
     std::vector<engine::Ref<engine::GameObject>> cloneObjects;
     std::vector<engine::Ref<engine::GameObject>> effectObjects;
     std::vector<engine::Ref<engine::GameObject>> movePointObjects;
@@ -123,6 +125,7 @@ private:
     bool Once();
     void OnReachTalkPoint();
     void OnClickGuideTalkButton();
+    void KeepMessageUnderWindows();
     bool observing_ = false;
 };
 

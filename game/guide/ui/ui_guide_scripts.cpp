@@ -442,8 +442,23 @@ void UIGuideManager::Update_AttachSummonStone(Player&) {
     }
 }
 
+namespace {
+
+// How many slimes the tamer holds: the first one owned and each copy caught after it.
+int32_t SlimesHeld(const Player& player) {
+    const SummonSlot* slime = player.FindSummonSlot(GuideMissionItemInfo::SlimeCustomMonsterKey);
+    return slime ? slime->amount + 1 : 0;
+}
+
+}  // namespace
+
 void UIGuideManager::Update_GetSlime(Player& player) {
-    if (player.FindSummonSlot(GuideMissionItemInfo::SlimeCustomMonsterKey)) EndGuide(true);
+    // A tamer may own a slime from its first day: the guide waits for one caught while it runs.
+    if (Once()) {
+        slimesAtGuideStart = SlimesHeld(player);
+        return;
+    }
+    if (SlimesHeld(player) > slimesAtGuideStart) EndGuide(true);
 }
 
 void UIGuideManager::Update_CostumeLevelUp(Player& player) {

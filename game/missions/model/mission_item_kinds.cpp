@@ -1,6 +1,7 @@
 #include "game/data/mission_item_kinds.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 
 #include "engine/core/random.hpp"
@@ -103,6 +104,13 @@ void MovePositionMissionItemInfo::OnMovePointReached(Player& player, int32_t pos
     player.MissionExcute(intKey, GameUtil::ToBit(childIndex), false);
     player.RefreshProgressMissionObject_moveMission();
 }
+
+// Progress of a walk is a bit per place; the player counts the places of the goal that are reached.
+int32_t MovePositionMissionItemInfo::GetShownProgress(int32_t progress) const {
+    return std::popcount(static_cast<uint32_t>(progress & goal));
+}
+
+int32_t MovePositionMissionItemInfo::GetShownGoal() const { return std::popcount(static_cast<uint32_t>(goal)); }
 
 void TalkMissionItemInfo::OnTalkNpc(Player& player, const Npc& npc) const {
     if (npc.GetIntKey() != npcIntKey) return;

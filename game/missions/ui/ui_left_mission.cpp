@@ -79,8 +79,8 @@ namespace {
 
 float ProgressRate(const ProgressMissionSlot& slot) {
     const BaseMissionItemInfo* item = slot.MissionItemInfo();
-    if (!item || item->goal < 1) return 0;
-    return static_cast<float>(slot.Progress) / static_cast<float>(item->goal);
+    if (!item || item->GetShownGoal() < 1) return 0;
+    return static_cast<float>(item->GetShownProgress(slot.Progress)) / static_cast<float>(item->GetShownGoal());
 }
 
 }  // namespace
@@ -95,7 +95,8 @@ std::string UILeftMission::InfoLine(const Player& player, int32_t missionIndex) 
     const ProgressMissionSlot& slot = player.progressMissions[static_cast<size_t>(missionIndex)];
     const BaseMissionItemInfo* item = slot.MissionItemInfo();
     if (!item) return {};
-    std::string line = engine::Format("{0} / {1}", std::min(slot.Progress, item->goal), item->goal);
+    std::string line = engine::Format(
+        "{0} / {1}", std::min(item->GetShownProgress(slot.Progress), item->GetShownGoal()), item->GetShownGoal());
     engine::Vector3 target;
     bool compassOnly = false;
     if (TryGetMissionTarget(player, slot, target, compassOnly)) {

@@ -132,11 +132,11 @@ void UIMissionPopup_detail::RefreshDetail(const BaseMissionItemInfo& item, int32
         desc = isMain ? item.GetDetailDescription() : item.GetGoalText();
     if (txt_detailMissionDesc) txt_detailMissionDesc->SetText(desc);
 
-    if (progress < item.goal && item.goal >= 2) {
+    const int32_t shown = item.GetShownProgress(progress), shownGoal = item.GetShownGoal();
+    if (progress < item.goal && shownGoal >= 2) {
         if (txt_missionProgress)
-            txt_missionProgress->SetText(
-                engine::Format("{0} ( {1} / {2} )", item.GetDescription(), progress, item.goal));
-        const float fill = std::min(static_cast<float>(progress) / static_cast<float>(item.goal), 1.0f);
+            txt_missionProgress->SetText(engine::Format("{0} ( {1} / {2} )", item.GetDescription(), shown, shownGoal));
+        const float fill = std::min(static_cast<float>(shown) / static_cast<float>(shownGoal), 1.0f);
         if (trans_missionProgress) trans_missionProgress->SetLocalScale({fill, 1, 0});
     } else if (progress < item.goal) {
         if (txt_missionProgress) txt_missionProgress->SetText(item.GetDescription());

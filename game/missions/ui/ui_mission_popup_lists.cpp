@@ -52,7 +52,8 @@ void UIMissionPopup_listSlot::SetSlot(const BaseMissionItemInfo& info, int32_t p
         if (txt_chapter) txt_chapter->SetText(T("UIConst_MissionPopup_44"));
     }
     if (txt_name) txt_name->SetText(info.GetName());
-    if (txt_amount) txt_amount->SetText(engine::Format("{0} / {1}", progress, info.goal));
+    if (txt_amount)
+        txt_amount->SetText(engine::Format("{0} / {1}", info.GetShownProgress(progress), info.GetShownGoal()));
     SetSelectSlotObject(isSelect);
 }
 

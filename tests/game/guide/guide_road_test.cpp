@@ -17,6 +17,7 @@
 #include "game/guide/ui/ui_guide_manager.hpp"
 #include "game/guide/ui/ui_guide_message.hpp"
 #include "game/missions/ui/dialogue/ui_dialogue.hpp"
+#include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip_costume.hpp"
 #include "game/panel/ui/panel_screens.hpp"
@@ -31,6 +32,7 @@
 #include "game/stage/map_custom_collider_controller.hpp"
 #include "game/stage/stage_manager.hpp"
 #include "game/startup/ui/startup_screens.hpp"
+#include "game/startup/ui/ui_game_exit_popup.hpp"
 #include "game/startup/ui/ui_option.hpp"
 #include "game/startup/ui/ui_review_popup.hpp"
 #include "game/ui/hud_screens.hpp"
@@ -47,29 +49,6 @@ using game::UIGuideManager;
 class GuideRoadTest : public road_test::MainRoadTest {
 protected:
     GuideRoadTest() { skipGuide = false; }
-
-    static UIGuideManager& Guide() { return *game::GuideScreens::Get().guideManager; }
-    static game::UIGuideDialogue& Speech() { return *game::GuideScreens::Get().guideDialogue; }
-
-    // Reads every page of the open guide dialogue: a tap shows the page whole, the next turns it.
-    bool ReadTheDialogue(const char* lastPageTerm) {
-        if (!StepUntil([] { return Speech().IsOpen(); }, 3)) return false;
-        const int pages = static_cast<int>(Speech().pages.size());
-        if (Speech().pages.back() != game::GameUtil::GetLocalizedText(lastPageTerm)) return false;
-        for (int i = 0; i < pages; ++i) {
-            if (!Tap(Speech().trans_dialogue->gameObject())) return false;
-            if (!Speech().isPageComplete && !Tap(Speech().trans_dialogue->gameObject())) return false;
-            if (i + 1 < pages && !Tap(Speech().trans_dialogue->gameObject())) return false;
-            if (i + 1 == pages && !Tap(Speech().trans_dialogue->gameObject())) return false;
-        }
-        return !Speech().IsOpen();
-    }
-    // The copy of the control the guide points at.
-    static engine::GameObject* PointedCopy() {
-        for (auto& copy : Guide().cloneObjects)
-            if (copy) return copy.get();
-        return nullptr;
-    }
 };
 
 TEST_F(GuideRoadTest, ANewCharacterChoosesItsControlWalksToTheElderAndTalksUnderTheGuide) {
@@ -169,34 +148,7 @@ class ItemSettingGuideTest : public GuideRoadTest {
 protected:
     ItemSettingGuideTest() { skipGuide = true; }
 
-    // Taps the copy the guide points at, after checking it covers the real control.
-    bool TapPointed(engine::GameObject* real) {
-        if (!StepUntil([] { return PointedCopy() != nullptr; }, 2) || !real) return false;
-        System()->ForceUpdateCanvases();
-        const engine::Rect at = Rect(PointedCopy()), want = Rect(real);
-        EXPECT_NEAR(at.center().x, want.center().x, 1.0f) << real->name;
-        EXPECT_NEAR(at.center().y, want.center().y, 1.0f) << real->name;
-        EXPECT_NEAR(at.width, want.width, 1.0f) << real->name;
-        return Tap(PointedCopy());
-    }
-    static engine::Rect Rect(engine::GameObject* o) {
-        const auto corners = o->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
-        return engine::Rect(corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y);
-    }
-    static engine::ui::UISystem* System() { return engine::ui::UISystem::Of(&engine::SceneManager::GetActiveScene()); }
     static game::UIItemSettingPopup& Settings() { return *game::CraftingScreens::Get().itemSettingPopup; }
-    static engine::GameObject* SettingButton() {
-        game::UIPlayerController& controller = *game::HudScreens::Get().playerController;
-        for (game::UISlotInfo& slot : controller.slots)
-            if (slot.obj_panel && slot.obj_panel->activeInHierarchy() && slot.btn_itemSlotSetting)
-                return slot.btn_itemSlotSetting->gameObject();
-        return nullptr;
-    }
-    std::string MessageShown() const {
-        game::UIGuideMessage* message = Guide().guideMessage.get();
-        return message && message->txt_desc && message->gameObject()->activeInHierarchy() ? message->txt_desc->text()
-                                                                                          : std::string();
-    }
 };
 
 TEST_F(ItemSettingGuideTest, TheSummonStoneGuideOpensTheItemSettingsShowsTheStoneTabAndChoosesTheFirstStone) {
@@ -349,14 +301,12 @@ TEST_F(MainLineGuideTest, AfterTheEldersTalkTheMissionListGuidePointsAtItsTabAnd
     EXPECT_FALSE(Guide().isLocked);
 }
 
-TEST_F(MainLineGuideTest, AfterTheFirstHuntTheStoneTheSlimeAndTheMonsterGuidesComeInTurn) {
+TEST_F(MainLineGuideTest, AfterTheFirstHuntTheStoneGuideChoosesAStoneAndTheSlimeGuideWaitsForACatch) {
     StartService();
     game::Player* tamer = EnterPlay("Guide5");
     ASSERT_TRUE(tamer);
     game::UIOption::useStoneIntKey = 0;
     tamer->AddContentResource(34, 5, false, false, false);
-    // A tamer who has taken its monsters off meets the monster guide's every step.
-    ASSERT_TRUE(TakeOff(*tamer, {1, 4}));
     ASSERT_TRUE(Meet(*tamer, 17, game::GuideType::AttachSummonStone));
 
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_05_01"));
@@ -372,9 +322,43 @@ TEST_F(MainLineGuideTest, AfterTheFirstHuntTheStoneTheSlimeAndTheMonsterGuidesCo
     EXPECT_EQ(game::UIOption::useStoneIntKey, stones.front().itemInfo->intKey);
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_05_10"));
 
-    // The slime guide asks for a slime of one's own: this tamer has one, so it is done at once.
-    ASSERT_TRUE(NextItemIs(*tamer, 19)) << "the slime guide passed over for a tamer who owns a slime";
-    ASSERT_TRUE(GuideOf(game::GuideType::AttachSummonGuide));
+    // The slime the tamer started with is no catch: the guide waits, and a stone thrown at a slime ends it.
+    ASSERT_TRUE(NextItemIs(*tamer, 18));
+    ASSERT_NE(tamer->FindSummonSlot(1), nullptr) << "a new tamer owns a slime";
+    StepUntil([] { return false; }, 1);
+    EXPECT_EQ(Main(*tamer).IntKey, 18);
+    EXPECT_TRUE(Guide().isGuideActive);
+    const int64_t stonesHeld = tamer->GetContentResourceAmount(game::UIOption::useStoneIntKey);
+    ASSERT_TRUE(CatchASlime(*tamer, [&] { return Main(*tamer).IntKey != 18; })) << Where(*tamer);
+    EXPECT_LT(tamer->GetContentResourceAmount(game::UIOption::useStoneIntKey), stonesHeld) << "a stone was thrown";
+    EXPECT_EQ(Main(*tamer).IntKey, 3) << "on to the guide's errand";
+    game::UIOption::useStoneIntKey = 0;
+}
+
+TEST_F(MainLineGuideTest, TheSlimeGuideWalksToTheSlimesAndCountsACopyCaughtNotOneOwned) {
+    StartService();
+    game::Player* tamer = EnterPlay("Guide6");
+    ASSERT_TRUE(tamer);
+    ASSERT_NE(tamer->FindSummonSlot(1), nullptr);
+    const game::MonsterInfo* info = game::ScriptableMonster::Instance().GetMonsterInfo(1);
+    ASSERT_TRUE(info);
+    ASSERT_TRUE(Meet(*tamer, 18, game::GuideType::GetSlime));
+    StepUntil([] { return false; }, 1);
+    EXPECT_TRUE(Guide().isGuideActive) << "the slime owned from the start is no catch";
+    EXPECT_FALSE(Speech().IsOpen()) << "the slime guide says nothing";
+    engine::Vector3 to;
+    EXPECT_TRUE(Main(*tamer).MissionItemInfo()->TryGetAutoMovePosition(tamer->transform()->position(), to))
+        << "the mission's walk leads to the slimes";
+    tamer->AddSummonItem(*info, 1, true, 0, false);
+    ASSERT_TRUE(NextItemIs(*tamer, 3)) << "a slime caught ends the guide";
+}
+
+TEST_F(MainLineGuideTest, WithNoMonsterAlongTheMonsterGuideAttachesTheFirstOne) {
+    StartService();
+    game::Player* tamer = EnterPlay("Guide3");
+    ASSERT_TRUE(tamer);
+    ASSERT_TRUE(TakeOff(*tamer, {1, 4}));
+    Guide().SetUIControllerType(static_cast<int32_t>(game::GuideType::AttachSummonGuide), false);
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_03_01"));
     ASSERT_TRUE(TapPointed(BottomTabButton(2)));
     EXPECT_TRUE(PageShown(game::BottomTabType::skill)) << "the copied tab opens the summon page";
@@ -387,30 +371,13 @@ TEST_F(MainLineGuideTest, AfterTheFirstHuntTheStoneTheSlimeAndTheMonsterGuidesCo
     ASSERT_TRUE(TapPointed(game::PanelScreens::Get().summonPopup->btn_attachButton->gameObject()));
     EXPECT_TRUE(tamer->HasAttachSummonSlot(monster)) << "the copied button attaches the monster";
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_03_07"));
-    ASSERT_TRUE(NextItemIs(*tamer, 3)) << "on to the guide's errand";
-    EXPECT_FALSE(Guide().isGuideActive);
-    game::UIOption::useStoneIntKey = 0;
-}
-
-TEST_F(MainLineGuideTest, TheSlimeGuideWaitsForASlimeOfTheTamersOwnAndWalksItToTheSlimes) {
-    StartService();
-    game::Player* tamer = EnterPlay("Guide6");
-    ASSERT_TRUE(tamer);
-    ASSERT_TRUE(TakeOff(*tamer, {1}));
-    const auto slime = std::find_if(tamer->summons.begin(), tamer->summons.end(),
-                                    [](const game::SummonSlot& s) { return s.intKey == 1; });
-    ASSERT_NE(slime, tamer->summons.end());
-    const game::SummonSlot owned = *slime;
-    tamer->summons.erase(slime);
-    ASSERT_TRUE(Meet(*tamer, 18, game::GuideType::GetSlime));
-    StepUntil([] { return false; }, 1);
-    EXPECT_TRUE(Guide().isGuideActive) << "no slime of its own yet";
-    EXPECT_FALSE(Speech().IsOpen()) << "the slime guide says nothing";
-    engine::Vector3 to;
-    EXPECT_TRUE(Main(*tamer).MissionItemInfo()->TryGetAutoMovePosition(tamer->transform()->position(), to))
-        << "the mission's walk leads to the slimes";
-    tamer->summons.push_back(owned);
-    ASSERT_TRUE(NextItemIs(*tamer, 19)) << "a slime of its own ends the guide";
+    // Its end hands the current item in; the road's next guide may take its turn.
+    EXPECT_TRUE(StepUntil(
+        [] {
+            return !Guide().isGuideActive ||
+                   Guide().uiControllerType != static_cast<int32_t>(game::GuideType::AttachSummonGuide);
+        },
+        2));
 }
 
 TEST_F(MainLineGuideTest, BeforeTheEmberShardsTheFoodGuideShowsTheFirstFood) {
@@ -440,7 +407,28 @@ TEST_F(MainLineGuideTest, OnTheWayToTheMerchantThePortalTheShopAndTheCostumeGuid
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_04_01"));
     ASSERT_TRUE(StepUntil([] { return !Guide().movePointObjects.empty(); }, 1));
     EXPECT_FALSE(Guide().isLocked) << "free to walk to the portal";
-    EXPECT_EQ(MessageShown(), game::GameUtil::GetLocalizedText("UIGuidQuest_04_03"));
+    const std::string line = game::GameUtil::GetLocalizedText("UIGuidQuest_04_03");
+    EXPECT_EQ(MessageShown(), line);
+
+    // The line belongs to the play: a window opened on the way covers it until the window closes.
+    engine::Input::SetDevice(&keys);
+    Back();
+    Back();
+    game::UIGameExitPopup* exit = game::UIGameExitPopup::Instance().get();
+    ASSERT_TRUE(exit && Shown(exit->Panel)) << "the back key twice asks whether to quit";
+    Frames(0.1);
+    EXPECT_EQ(MessageShown(), "") << "the exit question covers the guide's line";
+    ASSERT_TRUE(Tap(ButtonIn(exit->Panel.get(), "btn_cancel")));
+    Frames(0.1);
+    EXPECT_EQ(MessageShown(), line);
+    ASSERT_TRUE(TapTab(game::BottomTabType::skill));
+    ASSERT_TRUE(TapAndStep(Named(SummonEntry(1), "btn_slot")));
+    ASSERT_TRUE(game::PanelScreens::Get().summonPopup->IsShow());
+    EXPECT_EQ(MessageShown(), "") << "the monster's popup covers the guide's line";
+    ASSERT_TRUE(TapAndStep(Named(game::PanelScreens::Get().summonPopup.get(), "btn_close")));
+    ASSERT_TRUE(CloseBottomPanel());
+    EXPECT_EQ(MessageShown(), line);
+
     const engine::Vector2 point(Guide().movePointObjects.front()->transform()->position());
     game::MapInfo* meadow = game::MapCustomColliderController::Instance().GetFieldMapInfo(1);
     ASSERT_TRUE(meadow && meadow->mapEvent && !meadow->mapEvent->fieldPortals.empty());

@@ -84,6 +84,22 @@ TEST_F(LeftMissionTracker, EachRowCountsItsGoalOnItsOwnLineSoRowsOfOneObjectiveR
     EXPECT_EQ(lines, (std::vector<std::string>{"0 / 1", "2 / 4", "0 / 1"})) << "main, the kill at half, the letter";
 }
 
+TEST_F(LeftMissionTracker, AWalkCountsThePlacesReachedNotItsBitSet) {
+    ASSERT_TRUE(TapTab(LeftWindowTab::Quest));
+    // The meadow's walk: two places, its goal the bit set of both.
+    player->progressMissions[0] = {4, 0};
+    ASSERT_EQ(ScriptableMissionItem::Instance().Find(4)->goal, 3);
+    Tracker().Refresh();
+    auto info = [&] {
+        return Tracker().content->GetChild(0)->gameObject()->GetComponent<UILeftMissionSlot>()->txt_missionInfo->text();
+    };
+    EXPECT_EQ(info().substr(0, 5), "0 / 2");
+    // The second place first: one of two.
+    ASSERT_TRUE(player->MissionExcute(4, 2, false));
+    EXPECT_EQ(info().substr(0, 5), "1 / 2");
+    EXPECT_EQ(Rows().front().bar, 0.5f);
+}
+
 TEST_F(LeftMissionTracker, TheTrackerFollowsTheMainMissionAsItAdvancesAndRestsWhileHidden) {
     ASSERT_TRUE(TapTab(LeftWindowTab::Quest));
     // The elder's talk completes the first main mission; the next one shows at once after its opening guide.

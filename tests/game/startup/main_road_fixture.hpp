@@ -13,10 +13,15 @@
 #include "engine/input/input.hpp"
 #include "engine/input/scripted_input_device.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/text.hpp"
 #include "game/core/entity/entity_system.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/skills/scriptable_skill.hpp"
 #include "game/data/game_util.hpp"
+#include "game/guide/ui/guide_screens.hpp"
+#include "game/guide/ui/ui_guide_dialogue.hpp"
+#include "game/guide/ui/ui_guide_manager.hpp"
+#include "game/guide/ui/ui_guide_message.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/missions/ui/dialogue/ui_dialogue.hpp"
 #include "game/missions/ui/mission_screens.hpp"
@@ -219,8 +224,8 @@ protected:
         bool ok = false;
         for (double t = 0; t < seconds; t += 0.1) {
             if ((ok = done())) break;
-            // A guide that starts on the way is skipped, as this player skips every guide.
-            if (engine::GameObject* skip = test_support::GuideSkipButton()) Tap(skip);
+            // A guide that starts on the way is skipped, unless this player follows the guides.
+            if (engine::GameObject* skip = test_support::GuideSkipButton(); skip && !followGuides) Tap(skip);
             engine::Vector2 next = target();
             game::NavPath2D path;
             if (tamer.agent && tamer.agent->CalculatePath(next, path))
@@ -293,6 +298,89 @@ protected:
         return item ? game::UILeftMission::ShortLine(report ? item->GetReportText() : item->GetDescription()) : "";
     }
 
+    // The guide: its manager, its speech box and the instruction line by the control it points at.
+    static game::UIGuideManager& Guide() { return *game::GuideScreens::Get().guideManager; }
+    static game::UIGuideDialogue& Speech() { return *game::GuideScreens::Get().guideDialogue; }
+    static std::string MessageShown() {
+        game::UIGuideMessage* message = Guide().guideMessage.get();
+        return message && message->txt_desc && message->txt_desc->gameObject()->activeInHierarchy()
+                   ? message->txt_desc->text()
+                   : std::string();
+    }
+    // Reads every page of the open guide dialogue, whose last page is that term's (any, for none): a tap shows the
+    // page whole, the next turns it.
+    bool ReadTheDialogue(const char* lastPageTerm) {
+        if (!StepUntil([] { return Speech().IsOpen(); }, 3)) return false;
+        const int pages = static_cast<int>(Speech().pages.size());
+        if (lastPageTerm && Speech().pages.back() != game::GameUtil::GetLocalizedText(lastPageTerm)) return false;
+        for (int i = 0; i < pages; ++i) {
+            if (!Tap(Speech().trans_dialogue->gameObject())) return false;
+            if (!Speech().isPageComplete && !Tap(Speech().trans_dialogue->gameObject())) return false;
+            if (!Tap(Speech().trans_dialogue->gameObject())) return false;
+        }
+        return !Speech().IsOpen();
+    }
+    // The copy of the control the guide points at.
+    static engine::GameObject* PointedCopy() {
+        for (auto& copy : Guide().cloneObjects)
+            if (copy) return copy.get();
+        return nullptr;
+    }
+    // Taps the copy the guide points at, after checking that it lies over the real control and that the
+    // instruction line names the words the control shows.
+    bool TapPointed(engine::GameObject* real) {
+        if (!StepUntil([] { return PointedCopy() != nullptr; }, 2) || !real) return false;
+        engine::ui::UISystem::Of(&engine::SceneManager::GetActiveScene())->ForceUpdateCanvases();
+        const engine::Rect at = ScreenRect(PointedCopy()), want = ScreenRect(real);
+        EXPECT_NEAR(at.center().x, want.center().x, 1.0f) << real->name;
+        EXPECT_NEAR(at.center().y, want.center().y, 1.0f) << real->name;
+        EXPECT_NEAR(at.width, want.width, 1.0f) << real->name;
+        if (engine::Transform* label = real->transform()->Find("Text")) {
+            const std::string words = label->gameObject()->GetComponent<engine::ui::Text>()->text();
+            EXPECT_NE(MessageShown().find(words), std::string::npos)
+                << "the line \"" << MessageShown() << "\" points at a control that reads \"" << words << "\"";
+        }
+        return Tap(PointedCopy());
+    }
+    // The item setting button of the play controls that are showing.
+    static engine::GameObject* SettingButton() {
+        game::UIPlayerController& controller = *game::HudScreens::Get().playerController;
+        for (game::UISlotInfo& slot : controller.slots)
+            if (slot.obj_panel && slot.obj_panel->activeInHierarchy() && slot.btn_itemSlotSetting)
+                return slot.btn_itemSlotSetting->gameObject();
+        return nullptr;
+    }
+    static engine::Rect ScreenRect(engine::GameObject* o) {
+        const auto corners = o->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+        return engine::Rect(corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y);
+    }
+
+    // The summon stone's button on the skill bar.
+    static engine::GameObject* StoneButton() {
+        for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            if (engine::GameObject* found = Named(root, "skillSlot_3")) return found;
+        return nullptr;
+    }
+    // On automatic play among the meadow's herd, the chosen summon stone thrown at the slime the tamer fights
+    // until `caught` holds; then back to play by hand.
+    bool CatchASlime(game::Player& tamer, const std::function<bool()>& caught) {
+        if (!WalkTo(
+                tamer, [] { return engine::Vector2(320, 75); }, 3.0f))
+            return false;
+        if (!Tap(ControllerButton("btn_auto"))) return false;
+        bool ok = false;
+        for (double t = 0; t < 120 && !ok; t += 0.5) {
+            auto* monster = dynamic_cast<game::Monster*>(tamer.target());
+            if (monster && monster->GetMonsterInfo() && monster->GetMonsterInfo()->intKey == 1 && monster->Health > 0)
+                Tap(StoneButton());
+            ok = StepUntil(caught, 0.5);
+        }
+        for (int i = 0; i < 2 && game::UIPlayerController::IsSkillAuto; ++i) Tap(ControllerButton("btn_auto"));
+        return ok && !game::UIPlayerController::IsSkillAuto;
+    }
+
+    // A player who reads the guide and presses what it points at; the other leaves every guide with its skip.
+    bool followGuides = false;
     engine::ScriptedInputDevice keys;
     std::map<engine::KeyCode, bool> held;
 };

@@ -6,12 +6,16 @@
 #include "game/chat/ui/ui_chatting.hpp"
 #include "game/chat/ui/ui_chatting_simple.hpp"
 #include "game/chat/ui/ui_detail_chatting.hpp"
+#include "game/crafting/ui/crafting_screens.hpp"
+#include "game/crafting/ui/ui_item_setting_popup.hpp"
+#include "game/crafting/ui/ui_skill_item_detail_popup.hpp"
 #include "game/data/scriptable_equip.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
 #include "game/dungeons/ui/dungeon_screens.hpp"
 #include "game/dungeons/ui/ui_bottom_dungeon.hpp"
 #include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
 #include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
+#include "game/guide/ui/select_controller_tutorial.hpp"
 #include "game/missions/ui/mission_screens.hpp"
 #include "game/missions/ui/ui_mission_popup.hpp"
 #include "game/missions/ui/ui_mission_popup_detail.hpp"
@@ -19,8 +23,10 @@
 #include "game/missions/ui/ui_sub_mission_popup.hpp"
 #include "game/monsters/summon.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip.hpp"
+#include "game/panel/ui/equip/ui_bottom_equip_costume.hpp"
 #include "game/panel/ui/equip/ui_bottom_equip_default.hpp"
 #include "game/panel/ui/panel_screens.hpp"
+#include "game/panel/ui/popups/ui_costume_popup.hpp"
 #include "game/panel/ui/popups/ui_equip_popup.hpp"
 #include "game/panel/ui/popups/ui_summon_popup.hpp"
 #include "game/panel/ui/stat/ui_bottom_stat.hpp"
@@ -37,8 +43,10 @@
 #include "game/shop/ui/ui_shop_popup.hpp"
 #include "game/shop/ui/ui_shop_tabs.hpp"
 #include "game/social/ui/ui_server_guild.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "game/ui/press_button.hpp"
 #include "tests/game/chat/chat_fixture.hpp"
+#include "tests/game/startup/guide_action_watch.hpp"
 #include "tests/game/startup/main_road_fixture.hpp"
 
 namespace {
@@ -47,8 +55,34 @@ using namespace game;
 
 // The whole road of a new player, as one scenario on the game's own play screen: every step a tap on the real
 // controls or a key of the game's input, checked on the game's state; then a restart over the same data folder.
+// This player follows every guide the main line raises, pressing what each one points at.
 class MainRoadScenarioTest : public road_test::MainRoadTest {
 protected:
+    MainRoadScenarioTest() {
+        skipGuide = false;
+        followGuides = true;
+    }
+    static UIItemSettingPopup& Settings() { return *CraftingScreens::Get().itemSettingPopup; }
+    static engine::GameObject* BottomTabButton(BottomTabType tab) {
+        return Bottom()->menuTab->tabButtons[static_cast<size_t>(tab)]->gameObject();
+    }
+    bool GuideSpeaksOn(Player& tamer, int32_t itemKey) {
+        return StepUntil([&] { return Main(tamer).IntKey == itemKey && Speech().IsOpen(); }, 5);
+    }
+    // An NPC the town has brought out.
+    static Npc* TownNpc(int32_t key) {
+        for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            for (Npc* npc : root->GetComponentsInChildren<Npc>())
+                if (npc->gameObject()->activeInHierarchy() && npc->GetIntKey() == key) return npc;
+        return nullptr;
+    }
+    // The town's portal back to the meadow (the town lies west of the world's origin, the meadow east).
+    static PropPortal* TownPortal() {
+        for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            for (PropPortal* portal : root->GetComponentsInChildren<PropPortal>())
+                if (portal->gameObject()->activeInHierarchy() && At(portal).x < 0) return portal;
+        return nullptr;
+    }
     static bool PickUpShown() {
         GameUIManager* ui = GameUIManager::Instance();
         return ui && PropScreens::Of(*ui).itemPickupAlarm &&
@@ -109,9 +143,41 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     EXPECT_EQ(Link()->MyNickName, "Road1") << "signed in on the service under the nickname";
     EXPECT_FALSE(client->AccessToken().empty());
     ASSERT_EQ(StageManager::Instance().stageIndex, 1) << "the default field is the meadow";
-    ASSERT_EQ(Main(*tamer).IntKey, 1) << "a new tamer starts on the first main mission";
     ASSERT_EQ(tamer->attachSummons.size(), 2u) << "a new tamer starts with two attached monsters";
     engine::Input::SetDevice(&keys);
+    UIOption::useStoneIntKey = 0;
+    UIOption::useFoodIntKey = 0;
+    road_test::GuideActionWatch watch(*tamer);
+
+    // The guide speaks first, under the name that stands over her: the movement control is chosen in its window.
+    ASSERT_TRUE(GuideSpeaksOn(*tamer, 14));
+    Npc* guideNpc = nullptr;
+    ASSERT_TRUE(StepUntil([&] { return (guideNpc = FindNpc(2)) != nullptr; }, 2));
+    EXPECT_EQ(Speech().txt_npcName->text(), guideNpc->GetName());
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_01_03"));
+    ASSERT_TRUE(StepUntil([] { return Guide().controllerTutorial && Guide().controllerTutorial->IsOpen(); }, 2));
+    SelectControllerTutorial& chooser = *Guide().controllerTutorial;
+    StepUntil([&] { return !chooser.disableWindow->activeSelf(); }, 1);
+    ASSERT_TRUE(Tap(Named(&chooser, "btn_confirm")));
+    // Then a marked point on the ground leads to the elder; the guide points at the talk button and the answer.
+    ASSERT_TRUE(GuideSpeaksOn(*tamer, 15));
+    ASSERT_TRUE(ReadTheDialogue(nullptr));
+    ASSERT_TRUE(StepUntil([] { return !Guide().movePointObjects.empty(); }, 2));
+    const engine::Vector2 talkPoint(Guide().movePointObjects.front()->transform()->position());
+    ASSERT_TRUE(WalkUntil(
+        *tamer, [&] { return talkPoint; }, [] { return Guide().guideStep >= 3; }, 30))
+        << Where(*tamer);
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_02_08"));
+    ASSERT_TRUE(StepUntil([] { return Guide().guideStep == 4 && PointedCopy(); }, 2));
+    ASSERT_TRUE(Tap(PointedCopy()));
+    ASSERT_TRUE(Dialogue().isOpen) << "the copied talk button talks to the elder";
+    for (int i = 0; i < 20 && Dialogue().slots.empty(); ++i) TapSkip();
+    ASSERT_TRUE(StepUntil([] { return Guide().guideStep == 6 && PointedCopy(); }, 3));
+    auto* answer = PointedCopy()->GetComponent<UIDialogueSlot>();
+    ASSERT_TRUE(answer && answer->GetButtonComponent());
+    ASSERT_TRUE(Tap(answer->GetButtonComponent()->gameObject()));
+    for (int i = 0; i < 20 && Dialogue().isOpen; ++i) TapSkip();
+    ASSERT_TRUE(StepUntil([&] { return Main(*tamer).IntKey == 1; }, 3)) << "the first main mission is next";
 
     // The elder's first mission, through the talk button and the dialogue window.
     Npc* elder = nullptr;
@@ -121,9 +187,16 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     EXPECT_EQ(Dialogue().txt_title->text(), elder->GetName());
     ASSERT_TRUE(ChooseFirst());
     EXPECT_TRUE(Announced(1));
-    // The mission list's guide opens the next mission; this player knows the game and skips it.
-    ASSERT_TRUE(SkipGuide());
-    ASSERT_EQ(Main(*tamer).IntKey, 2) << "the first kill mission";
+    // The mission list's guide opens the next mission: the mission tab, then a look at its first Go button.
+    ASSERT_TRUE(GuideSpeaksOn(*tamer, 16));
+    UILeftWindow* left = HudScreens::Of(*ui).leftWindow.get();
+    const bool listOpen = left->IsOpenMissionTab();
+    ASSERT_TRUE(ReadTheDialogue(listOpen ? "UIGuidQuest_09_02" : "UIGuidQuest_09_03"));
+    if (!listOpen) {
+        ASSERT_TRUE(TapPointed(left->btn_tabs[1]->gameObject()));
+    }
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_09_07"));
+    ASSERT_TRUE(StepUntil([&] { return Main(*tamer).IntKey == 2; }, 3)) << "the first kill mission";
     EXPECT_EQ(TrackerLine(0), Objective(2)) << "the tracker at the left follows the main mission";
 
     // The top menu's quest button opens the mission window on the main mission; its quest tab takes up the quests.
@@ -165,11 +238,25 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     ASSERT_TRUE(TalkTo(*tamer, *elder));
     ASSERT_TRUE(ChooseFirst());
     EXPECT_TRUE(Announced(2));
-    // The summon guides open the next mission, skipped in their turn.
-    ASSERT_TRUE(SkipGuide());
-    ASSERT_EQ(Main(*tamer).IntKey, 3);
-    EXPECT_EQ(TrackerLine(0), Objective(3));
     EXPECT_EQ(tamer->gold, goldBefore + 100);
+    // The summon stone's guide: the item settings, their stone tab and the Choose button of a stone the hunt gave.
+    ASSERT_TRUE(GuideSpeaksOn(*tamer, 17));
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_05_01"));
+    ASSERT_TRUE(TapPointed(SettingButton()));
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_05_03"));
+    ASSERT_TRUE(TapPointed(Settings().btn_summonStoneTab->gameObject()));
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_05_05"));
+    engine::ui::Button* choose = Settings().GetSummonStoneFirstItemAttachButton();
+    ASSERT_TRUE(choose) << "the hunt's reward holds summon stones";
+    ASSERT_TRUE(TapPointed(choose->gameObject()));
+    EXPECT_GT(UIOption::useStoneIntKey, 0) << "the pointed Choose button chooses the stone";
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_05_10"));
+    // The slime guide waits for a slime caught with that stone: the one the tamer started with is no catch.
+    ASSERT_TRUE(StepUntil([&] { return Main(*tamer).IntKey == 18; }, 3));
+    Frames(1);
+    EXPECT_EQ(Main(*tamer).IntKey, 18) << "no slime was caught yet";
+    ASSERT_TRUE(CatchASlime(*tamer, [&] { return Main(*tamer).IntKey == 3; })) << Where(*tamer);
+    EXPECT_EQ(TrackerLine(0), Objective(3));
     const auto weapons = ScriptableEquip::GetEquipInfos(EquipType::weapon);
     ASSERT_FALSE(weapons.empty());
     const EquipInfo& firstWeapon = *weapons[0];
@@ -282,10 +369,26 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     ASSERT_TRUE(TapAndStep(Named(daily, "btn_close")));
     EXPECT_FALSE(daily->IsShow());
 
+    // Main mission 5's hunt among the herd; its end opens the portal guide over the play.
+    ASSERT_TRUE(WalkTo(
+        *tamer, [] { return engine::Vector2(320, 75); }, 3.0f));
+    ASSERT_TRUE(Tap(ControllerButton("btn_auto")));
+    ASSERT_TRUE(StepUntil([&] { return Main(*tamer).IntKey == 21 && Speech().IsOpen(); }, 400))
+        << "fire slimes hunted: " << Main(*tamer).Progress;
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_04_01"));
+    ASSERT_TRUE(StepUntil([] { return !Guide().isLocked; }, 2)) << "the lock goes for the walk";
+    for (int i = 0; i < 2 && UIPlayerController::IsSkillAuto; ++i) Tap(ControllerButton("btn_auto"));
+    ASSERT_FALSE(UIPlayerController::IsSkillAuto);
+    ASSERT_TRUE(StepUntil([] { return !Guide().movePointObjects.empty(); }, 2));
+    const engine::Vector2 portalPoint(Guide().movePointObjects.front()->transform()->position());
+    EXPECT_EQ(MessageShown(), GameUtil::GetLocalizedText("UIGuidQuest_04_03"));
+
     // The guide's patrol, a sub mission: offered after her talk, taken in the offer popup, hunted and reported.
     ASSERT_TRUE(StepUntil([&] { return (guide = FindNpc(2)) != nullptr; }, 2));
     EXPECT_EQ(guide->missionMark, Npc::NpcMarkState::start);
     ASSERT_TRUE(TalkTo(*tamer, *guide));
+    Frames(0.05);
+    EXPECT_EQ(MessageShown(), "") << "the portal guide's line waits under the talk";
     ASSERT_TRUE(ChooseFirst());
     ASSERT_TRUE(StepUntil([&] { return MissionScreens::Get().subMissionPopup->IsShow(); }, 1))
         << "the offer waits for an answer";
@@ -334,15 +437,45 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     // The meadow's first missions carry a new tamer to the summon dungeon's first floor.
     ASSERT_GE(tamer->level, ScriptableDungeonSummon::GetFloorLevel(0));
 
-    // The west road out of the meadow into the town, on foot.
+    // The west road out of the meadow into the town, on foot past the portal guide's point.
+    EXPECT_EQ(MessageShown(), GameUtil::GetLocalizedText("UIGuidQuest_04_03")) << "the line is back over the play";
     MapInfo* meadow = maps.GetFieldMapInfo(1);
     ASSERT_TRUE(meadow && meadow->mapEvent && !meadow->mapEvent->fieldPortals.empty());
     PropPortal* west = meadow->mapEvent->fieldPortals[0].get();
     const engine::Vector2 portalAt = At(west);
+    ASSERT_LT(engine::Vector2::Distance(portalPoint, portalAt), 3.0f) << "the guide marks the road into town";
     ASSERT_TRUE(WalkUntil(
-        *tamer, [portalAt] { return portalAt; },
+        *tamer, [&] { return engine::Vector2::Distance(At(tamer), portalPoint) > 0.5f ? portalPoint : portalAt; },
         [] { return StageManager::Instance().currentStageType == StageType::stage; }, 120))
         << "the town was not reached: " << Where(*tamer);
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_04_07")) << "in town, the portal guide closes";
+
+    // The shop's guide points at the bottom panel's shop tab; the costume's guide follows with the stat tab, the
+    // costume list and the first costume's details.
+    ASSERT_TRUE(GuideSpeaksOn(*tamer, 22));
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_08_01"));
+    ASSERT_TRUE(TapPointed(BottomTabButton(BottomTabType::shop)));
+    EXPECT_TRUE(ShopScreens::Get().shopPopup->IsShow()) << "the copied tab opens the shop";
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_08_04"));
+    ASSERT_TRUE(GuideSpeaksOn(*tamer, 23));
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_06_01"));
+    ASSERT_TRUE(TapPointed(BottomTabButton(BottomTabType::stat)));
+    auto* statTab = dynamic_cast<UIBottomStat*>(Bottom()->contents[static_cast<size_t>(BottomTabType::stat)].get());
+    ASSERT_TRUE(statTab);
+    ASSERT_TRUE(TapPointed(statTab->btn_costumeTab->gameObject()));
+    ASSERT_TRUE(StepUntil([&] { return statTab->costume->content->childCount() > 0; }, 2));
+    auto* firstCostume =
+        statTab->costume->content->GetChild(0)->gameObject()->GetComponent<UIBottomEquip_costumeSlot>();
+    ASSERT_TRUE(firstCostume);
+    ASSERT_TRUE(TapPointed(firstCostume->btn_detailButton->gameObject()));
+    UICostumePopup* costumePopup = PanelScreens::Of(*ui).costumePopup.get();
+    EXPECT_TRUE(costumePopup->IsShow()) << "the copied button shows the costume";
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_06_05"));
+    ASSERT_TRUE(StepUntil([&] { return Main(*tamer).IntKey == 7; }, 3)) << "on to the merchant";
+    ASSERT_TRUE(TapAndStep(Named(costumePopup, "btn_close")));
+    if (Shown(Bottom()->panel)) {
+        ASSERT_TRUE(CloseBottomPanel());
+    }
 
     // Gems bought in the shop through the store, then one weapon draw of the gacha.
     ASSERT_TRUE(TapTab(BottomTabType::shop));
@@ -398,6 +531,10 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     ASSERT_TRUE(TapTab(BottomTabType::stat));
     auto* statPage = dynamic_cast<UIBottomStat*>(Bottom()->contents[static_cast<size_t>(BottomTabType::stat)].get());
     ASSERT_NE(statPage, nullptr);
+    // The costume's guide left the page on its costumes: back to the stats.
+    if (statPage->GetCurrentTabIndex() != 0) {
+        ASSERT_TRUE(TapAndStep(statPage->transform()->GetChild(0)->gameObject()));
+    }
     UIBottomStatSlot* attackRow = nullptr;
     for (auto& row : statPage->slots)
         if (row && row->statType == StatType::attack) attackRow = row.get();
@@ -496,6 +633,58 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     EXPECT_EQ(tamer->gem(), gemsBeforeGuild - guild->NeedGem);
     if (Shown(guild->GuildInfoPanel)) TapAndStep(ButtonIn(guild->GuildInfoPanel.get(), "btn_close"));
     if (Shown(guild->GuildPanel)) TapAndStep(ButtonIn(guild->GuildPanel.get(), "btn_close"));
+
+    // The merchant's talk hands main mission 6 in; main mission 7 opens with the food guide: the item settings and
+    // the first food's information.
+    Npc* merchant = nullptr;
+    ASSERT_TRUE(StepUntil([&] { return (merchant = TownNpc(3)) != nullptr; }, 2));
+    const engine::Vector2 merchantAt = At(merchant);
+    ASSERT_TRUE(TalkTo(*tamer, *merchant)) << Where(*tamer);
+    ASSERT_TRUE(ChooseFirst());
+    ASSERT_TRUE(GuideSpeaksOn(*tamer, 20));
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_07_01"));
+    ASSERT_TRUE(TapPointed(SettingButton()));
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_07_04"));
+    engine::ui::Button* foodInfo = Settings().GetFoodFirstItemDetailButton();
+    ASSERT_TRUE(foodInfo) << "the food tab lists every food";
+    ASSERT_TRUE(TapPointed(foodInfo->gameObject()));
+    UISkillItemDetailPopup* foodPopup = CraftingScreens::Get().skillItemDetailPopup.get();
+    EXPECT_TRUE(foodPopup->IsShow()) << "the copied button shows the food's information";
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_07_08"));
+    ASSERT_TRUE(StepUntil([&] { return Main(*tamer).IntKey == 8; }, 3)) << "on to the ember shards";
+    ASSERT_TRUE(TapAndStep(Named(foodPopup, "btn_close")));
+    ASSERT_TRUE(TapAndStep(Named(&Settings(), "btn_close")));
+
+    // The ember shards: back in the meadow through the town's east portal, gathered on automatic play, and handed
+    // to the merchant.
+    PropPortal* townPortal = TownPortal();
+    ASSERT_TRUE(townPortal);
+    const engine::Vector2 townPortalAt = At(townPortal);
+    ASSERT_TRUE(WalkUntil(
+        *tamer, [&] { return townPortalAt; }, [] { return !StageManager::Instance().IsStageMode(); }, 120))
+        << "the meadow was not reached: " << Where(*tamer);
+    ASSERT_TRUE(WalkTo(
+        *tamer, [] { return engine::Vector2(320, 75); }, 3.0f));
+    ASSERT_TRUE(HuntUntil([&] { return Main(*tamer).checkTalkCompleteMission; }, 600))
+        << "shards " << Main(*tamer).Progress;
+    ASSERT_TRUE(WalkUntil(
+        *tamer, [portalAt] { return portalAt; }, [] { return StageManager::Instance().IsStageMode(); }, 120))
+        << "the town was not reached again: " << Where(*tamer);
+    // The square's people come out as the tamer walks into it.
+    ASSERT_TRUE(WalkUntil(
+        *tamer, [&] { return merchantAt; }, [&] { return (merchant = TownNpc(3)) != nullptr; }, 120))
+        << Where(*tamer);
+    ASSERT_TRUE(TalkTo(*tamer, *merchant)) << Where(*tamer);
+    ASSERT_TRUE(ChooseFirst());
+    // Main mission 8 opens with the second companion's guide: with both monsters along it only talks.
+    ASSERT_TRUE(GuideSpeaksOn(*tamer, 24));
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_12_02"));
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_12_07"));
+    ASSERT_TRUE(StepUntil([&] { return Main(*tamer).IntKey == 9; }, 3)) << "on to the square's lamps";
+
+    // Every guide of the line so far was met, and each handed its item in only after what it asked was done.
+    EXPECT_EQ(watch.handedIn, (std::vector<int32_t>{14, 15, 16, 17, 18, 21, 22, 23, 20, 24}));
+    for (const std::string& fault : watch.faults) ADD_FAILURE() << fault;
 
     // Quit through the exit popup.
     Kept kept;

@@ -7,8 +7,11 @@
 
 #include "engine/app/application.hpp"
 #include "engine/text/localization.hpp"
+#include "game/crafting/ui/crafting_screens.hpp"
+#include "game/crafting/ui/ui_item_setting_popup.hpp"
 #include "game/data/game_util.hpp"
 #include "game/missions/model/move_mission_point.hpp"
+#include "game/startup/ui/ui_option.hpp"
 #include "tests/game/startup/drawn_controls.hpp"
 #include "tests/game/startup/main_road_fixture.hpp"
 
@@ -180,11 +183,22 @@ void PersonRoad::PlayTheFirstMissions(const char* language, const std::string& n
     FollowGo(*tamer);
     ASSERT_TRUE(WalkUpAndTalk(*tamer, *elder));
     ASSERT_TRUE(TalkThrough());
-    // The summon guides open the next mission, skipped in their turn.
+    // The summon stone's guide opens the next mission, skipped; the slime guide that follows waits for a catch:
+    // a stone chosen in the item settings, then thrown at a slime.
     ASSERT_TRUE(SkipGuide());
-    ASSERT_EQ(Main(*tamer).IntKey, 3) << "the slimes are reported";
+    ASSERT_EQ(Main(*tamer).IntKey, 18) << "the slimes are reported";
+    UIItemSettingPopup& settings = *CraftingScreens::Get().itemSettingPopup;
+    UIOption::useStoneIntKey = 0;
+    ASSERT_TRUE(TapDrawn(T("UIConst_PlayerController_ItemSetting")));
+    ASSERT_TRUE(settings.IsShow());
+    ASSERT_TRUE(TapDrawn(T("UIConst_ItemSetting_Tab_1")));
+    ASSERT_TRUE(TapDrawn(T("UIConst_PlayerController_06")));
+    EXPECT_GT(UIOption::useStoneIntKey, 0);
+    ASSERT_TRUE(TapDrawn("X"));
+    ASSERT_FALSE(settings.IsShow());
+    ASSERT_TRUE(CatchASlime(*tamer, [&] { return Main(*tamer).IntKey == 3; })) << Where(*tamer);
 
-    // The guide Lina's errand: a walk to the places marked on the ground.
+    // The guide Ide's errand: a walk to the places marked on the ground.
     FollowGo(*tamer);
     ASSERT_TRUE(WalkUpAndTalk(*tamer, *guide));
     ASSERT_TRUE(TalkThrough());
@@ -208,7 +222,7 @@ void PersonRoad::PlayTheFirstMissions(const char* language, const std::string& n
     }
     ASSERT_EQ(Main(*tamer).IntKey, 5) << "the walk is done";
 
-    // Slime jelly gathered on automatic play and handed to Lina.
+    // Slime jelly gathered on automatic play and handed to Ide.
     FollowGo(*tamer);
     ASSERT_TRUE(WalkTo(
         *tamer, [] { return engine::Vector2(320, 75); }, 3.0f));

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/app/player_prefs.hpp"
+#include "game/core/observer/observer_manager.hpp"
+#include "game/core/observer/observer_messages.hpp"
+#include "game/core/player/player.hpp"
+#include "game/crafting/ui/crafting_screens.hpp"
+#include "game/crafting/ui/ui_skill_item_detail_popup.hpp"
+#include "game/data/mission_item_kinds.hpp"
+#include "game/data/npc_info.hpp"
+#include "game/guide/ui/ui_guide_manager.hpp"
+#include "game/missions/tables/scriptable_mission_item.hpp"
+#include "game/panel/ui/panel_screens.hpp"
+#include "game/panel/ui/popups/ui_costume_popup.hpp"
+#include "game/shop/ui/shop_screens.hpp"
+#include "game/shop/ui/ui_shop_popup.hpp"
+#include "game/stage/stage_manager.hpp"
+#include "game/startup/ui/ui_option.hpp"
+#include "game/town/npc.hpp"
+#include "game/ui/hud_screens.hpp"
+#include "game/ui/ui_left_window.hpp"
+#include "game/ui/ui_player_controller.hpp"
+
+namespace road_test {
+
+// Watches every guide item as the player's main line hands it in, and checks that the player did what its guide
+// asks: a guide that credits what was not done leaves a line naming the item and what was missing.
+class GuideActionWatch {
+public:
+    explicit GuideActionWatch(game::Player& tamer) : tamer_(tamer) {
+        game::ObserverManager& hub = game::ObserverManager::Instance();
+        hub.AddObserver<game::MissionAcceptMessage>(game::ObserverCallback(this, &GuideActionWatch::OnAccepted));
+        hub.AddObserver<game::MissionClearMessage>(game::ObserverCallback(this, &GuideActionWatch::OnCleared));
+    }
+    ~GuideActionWatch() {
+        if (game::ObserverManager::IsInstanceNull()) return;
+        game::ObserverManager& hub = game::ObserverManager::Instance();
+        hub.RemoveObserver<game::MissionAcceptMessage>(game::ObserverCallback(this, &GuideActionWatch::OnAccepted));
+        hub.RemoveObserver<game::MissionClearMessage>(game::ObserverCallback(this, &GuideActionWatch::OnCleared));
+    }
+    GuideActionWatch(const GuideActionWatch&) = delete;
+    GuideActionWatch& operator=(const GuideActionWatch&) = delete;
+
+    std::vector<std::string> faults;
+    std::vector<int32_t> handedIn;
+
+private:
+    static const game::GuideMissionItemInfo* GuideItem(int32_t key) {
+        return dynamic_cast<const game::GuideMissionItemInfo*>(game::ScriptableMissionItem::Instance().Find(key));
+    }
+    int32_t SlimesHeld() const {
+        const game::SummonSlot* slime = tamer_.FindSummonSlot(game::GuideMissionItemInfo::SlimeCustomMonsterKey);
+        return slime ? slime->amount + 1 : 0;
+    }
+    void OnAccepted(const game::MissionAcceptMessage& message) {
+        if (!GuideItem(message.missionItemKey)) return;
+        slimesAtAccept_ = SlimesHeld();
+        inTownAtAccept_ = game::StageManager::Instance().IsStageMode();
+    }
+    // What the guide's type asks of the player; empty when it was done.
+    std::string Missing(const game::GuideMissionItemInfo& item) const {
+        using game::GuideType;
+        switch (static_cast<GuideType>(item.guideType)) {
+            case GuideType::SelectController:
+                return engine::PlayerPrefs::GetInt("MoveIndex", -1) >= 0 ? "" : "no movement control confirmed";
+            case GuideType::NPCTalk: {
+                game::UIPlayerController* controls = game::HudScreens::Get().playerController.get();
+                const auto* target = controls ? controls->GetCurrentCollisionInfo() : nullptr;
+                return target && target->npc && target->npc->GetGuideType() == static_cast<int32_t>(GuideType::NPCTalk)
+                           ? ""
+                           : "no talk with the guide's NPC";
+            }
+            case GuideType::MissionAutoMove: {
+                game::UILeftWindow* left = game::HudScreens::Get().leftWindow.get();
+                return left && left->IsOpenMissionTab() ? "" : "the mission list is not open";
+            }
+            case GuideType::AttachSummonStone:
+                return game::UIOption::useStoneIntKey > 0 &&
+                               tamer_.GetContentResourceAmount(game::UIOption::useStoneIntKey) > 0
+                           ? ""
+                           : "no summon stone of the tamer's own is chosen";
+            case GuideType::GetSlime:
+                return SlimesHeld() > slimesAtAccept_ ? "" : "no slime was caught";
+            case GuideType::MovePortal:
+                return !inTownAtAccept_ && game::StageManager::Instance().IsStageMode()
+                           ? ""
+                           : "the tamer did not go through the portal";
+            case GuideType::Shop:
+                return game::ShopScreens::Get().shopPopup && game::ShopScreens::Get().shopPopup->IsShow()
+                           ? ""
+                           : "the shop is not open";
+            case GuideType::CostumeLevelUp:
+                return game::PanelScreens::Get().costumePopup && game::PanelScreens::Get().costumePopup->IsShow()
+                           ? ""
+                           : "no costume's details are shown";
+            case GuideType::AttachFood:
+                return game::CraftingScreens::Get().skillItemDetailPopup &&
+                               game::CraftingScreens::Get().skillItemDetailPopup->IsShow()
+                           ? ""
+                           : "no food's details are shown";
+            case GuideType::AttachSummonGuide_2:
+                return !game::UIGuideManager::CanAttachSecondSummon(tamer_) ? "" : "a second monster waits at home";
+            case GuideType::Level_120:
+                return tamer_.level >= 120 ? "" : "the tamer is below level 120";
+            default:
+                return "";
+        }
+    }
+    void OnCleared(const game::MissionClearMessage& message) {
+        const game::GuideMissionItemInfo* item = GuideItem(message.missionItemKey);
+        if (!item) return;
+        handedIn.push_back(message.missionItemKey);
+        const std::string missing = Missing(*item);
+        if (!missing.empty()) faults.push_back("item " + std::to_string(message.missionItemKey) + ": " + missing);
+    }
+
+    game::Player& tamer_;
+    int32_t slimesAtAccept_ = 0;
+    bool inTownAtAccept_ = false;
+};
+
+}  // namespace road_test
