@@ -220,7 +220,15 @@ void UIGuideManager::OnReachTalkPoint() {
 }
 
 void UIGuideManager::OnClickGuideTalkButton() {
-    if (MissionScreens::Get().dialogue) MissionScreens::Get().dialogue->SetActiveCancelButton(false);
+    UIDialogue* dialogue = MissionScreens::Get().dialogue.get();
+    // The NPC may have wandered out of reach while the guide pointed: no talk opened, so the guide takes the NPC
+    // up again rather than wait under its lock for an answer that never comes.
+    if (!dialogue || !dialogue->isOpen) {
+        SetGuideStep(3);
+        skipOneFrame = true;
+        return;
+    }
+    dialogue->SetActiveCancelButton(false);
     NextStep();
 }
 

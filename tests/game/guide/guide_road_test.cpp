@@ -121,6 +121,44 @@ TEST_F(GuideRoadTest, ANewCharacterChoosesItsControlWalksToTheElderAndTalksUnder
     EXPECT_TRUE(StepUntil([&] { return Main(*tamer).IntKey != 1; }, 3)) << "the elder's own talk hands in item 1";
 }
 
+TEST_F(GuideRoadTest, AnElderWhoWandersOffWhileTheTalkButtonIsPointedAtIsTakenUpAgain) {
+    StartService();
+    game::Player* tamer = EnterPlay("Guided3");
+    ASSERT_TRUE(tamer);
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_01_03"));
+    ASSERT_TRUE(StepUntil([] { return Guide().controllerTutorial && Guide().controllerTutorial->IsOpen(); }, 2));
+    game::SelectControllerTutorial& chooser = *Guide().controllerTutorial;
+    StepUntil([&] { return !chooser.disableWindow->activeSelf(); }, 1);
+    ASSERT_TRUE(Tap(Named(&chooser, "btn_confirm")));
+    ASSERT_TRUE(StepUntil([] { return Speech().IsOpen(); }, 3));
+    ASSERT_TRUE(ReadTheDialogue(nullptr));
+    ASSERT_TRUE(StepUntil([] { return !Guide().movePointObjects.empty(); }, 1));
+    const engine::Vector2 point(Guide().movePointObjects.front()->transform()->position());
+    ASSERT_TRUE(WalkUntil(
+        *tamer, [&] { return point; }, [] { return Guide().guideStep >= 3; }, 20))
+        << Where(*tamer);
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_02_08"));
+    ASSERT_TRUE(StepUntil([] { return Guide().guideStep == 4 && PointedCopy(); }, 2));
+    // The elder steps out of reach before the press: the press opens no talk.
+    game::UIPlayerController& controls = *game::HudScreens::Get().playerController;
+    game::Npc* elder = FindNpc(1);
+    ASSERT_TRUE(elder);
+    const engine::Vector3 stood = elder->transform()->position();
+    elder->transform()->SetPosition(stood + engine::Vector3(6, 0, 0));
+    Frames(0.3);
+    ASSERT_EQ(controls.GetCurrentCollisionInfo(), nullptr);
+    ASSERT_TRUE(Tap(PointedCopy()));
+    EXPECT_FALSE(Dialogue().isOpen);
+    // The guide does not wait under its lock for an answer that never comes: it takes the elder up again and,
+    // the elder back beside the tamer, points at the talk button once more; this press talks.
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_02_08")) << "step " << Guide().guideStep;
+    elder->transform()->SetPosition(stood);
+    Frames(0.3);
+    ASSERT_TRUE(StepUntil([] { return Guide().guideStep == 4 && PointedCopy(); }, 2));
+    ASSERT_TRUE(Tap(PointedCopy()));
+    ASSERT_TRUE(Dialogue().isOpen) << "the copied talk button talks to the elder";
+}
+
 TEST_F(GuideRoadTest, AfterARestartInTheMiddleOfAGuideItStartsAgainFromItsFirstStep) {
     StartService();
     game::Player* tamer = EnterPlay("Guided2");
