@@ -102,6 +102,23 @@ TEST_F(EquipmentTest, StonesGainedWhileTheEnchantTabShowsUpdateThePriceStateAtOn
     EXPECT_TRUE(popup->disableEnchantBtn->activeSelf());
 }
 
+TEST_F(EquipmentTest, TheEnchantButtonIsDimmedExactlyWhileNoEnchantIsPossible) {
+    ASSERT_GE(weapons.size(), 2u);
+    Own(0, 10, 1);
+    player->enchantStone = 1000000;
+    // A weapon not owned: the button is dimmed and a press changes nothing.
+    OpenPopupOnCell(1);
+    EXPECT_FALSE(popup->disableEnchantBtn->activeSelf());
+    EXPECT_TRUE(popup->obj_enchantDisable->activeSelf());
+    PressOneFrame(panel_test::FindNamed(popup->transform(), "btn_enchant"));
+    EXPECT_EQ(player->enchantStone, 1000000);
+    popup->Close();
+    // The owned one with stones enough is lit.
+    OpenPopupOnCell(0);
+    EXPECT_TRUE(popup->disableEnchantBtn->activeSelf());
+    EXPECT_FALSE(popup->obj_enchantDisable->activeSelf());
+}
+
 TEST_F(EquipmentTest, ResetRefundsTheStonesOfEveryLevelAboveOneForAHundredRubies) {
     Own(0, 4, 1);
     player->ruby = 150;

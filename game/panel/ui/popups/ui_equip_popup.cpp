@@ -198,6 +198,7 @@ void UIEquipPopup::RefreshEnchantPrice(Player& player, int32_t level, bool owned
         if (const ContentInfo* stone = ScriptableContents::GetContentInfo(ScriptableContents::EnchantStoneIndex))
             widgets::ShowSprite(img_enchantPriceIcon, stone->image);
     widgets::Show(disableEnchantBtn, owned && affordable);
+    widgets::Show(obj_enchantDisable, !(owned && affordable));
 }
 
 void UIEquipPopup::SetProgress(const EquipInfo* info, int32_t amount) {

@@ -67,7 +67,7 @@ public:
     engine::Ref<engine::GameObject> originalEnchantSlot;
     engine::Ref<engine::Transform> trans_attach, trans_have;
     engine::Ref<engine::GameObject> obj_attachButton, obj_attaching, obj_disableAttach;
-    engine::Ref<engine::GameObject> disableEnchantBtn;
+    engine::Ref<engine::GameObject> disableEnchantBtn, obj_enchantDisable;
     engine::Ref<engine::ui::Text> txt_enchantPrice;
     engine::Ref<engine::ui::Image> img_enchantPriceIcon;
     engine::Ref<UIPressButton> pressEnchantButton;

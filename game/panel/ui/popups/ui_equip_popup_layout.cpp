@@ -137,6 +137,12 @@ UIEquipPopup* UIEquipPopup::Create(engine::Transform* parent) {
     Controls::Place(canEnchant->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 6});
     canEnchant->raycastTarget = false;
     popup->disableEnchantBtn = canEnchant->gameObject();
+    // Dims the button while no enchant is possible (a definition not owned, stones short, the top level), as the
+    // reset and stat buttons dim; a tap still reaches the button, so a shortfall keeps its message.
+    engine::ui::Image* cannotEnchant =
+        PanelLayout::Panel(enchantButton->transform(), "obj_enchantDisable", PanelLayout::Dim);
+    cannotEnchant->raycastTarget = false;
+    popup->obj_enchantDisable = cannotEnchant->gameObject();
     popup->enchantLevelUpIconEvent = LevelUpIconEvent::Attach(enchantButton->gameObject());
 
     engine::ui::Button* reset =
