@@ -94,4 +94,16 @@ TEST_F(StatPageTest, TheCostumeSubTabIsKeptAcrossClosingThePanel) {
     EXPECT_TRUE(page->tabOns[1]->activeSelf());
 }
 
+TEST_F(StatPageTest, EveryRowCountsThePointsThePageSaysAreLeft) {
+    // Points gained by levelling while the panel is shut, and some spent, then the page opened again.
+    TapClose();
+    player->GainExperience(player->GetNeedExperience() * 4, player->level, false);
+    TapTab(BottomTabType::stat);
+    PressOneFrame(LevelUpButton(StatType::attack));
+    const std::string left = std::to_string(player->GetHasStatPoint());
+    EXPECT_NE(page->txt_statDesc->text().find(left), std::string::npos) << page->txt_statDesc->text();
+    for (StatType type : {StatType::attack, StatType::healthMax, StatType::healthRecovery})
+        EXPECT_EQ(Row(type)->txt_needGold->text(), left + " / 1");
+}
+
 }  // namespace
