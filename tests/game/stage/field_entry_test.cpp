@@ -217,6 +217,22 @@ TEST_F(FieldEntryTest, ALowLevelPlayerStaysAtAWalkInPortal) {
     EXPECT_EQ(messages().back(), GameUtil::GetLocalizedText("UIConst_MissionPopup_18"));
 }
 
+TEST_F(FieldEntryTest, AWalkInPortalRefusedByAnEarlyMainMissionSaysSo) {
+    ASSERT_TRUE(StageManager::Instance().EnterDefaultField(1, false, true));
+    player->level = 5;
+    // The meadow round of the third main mission: travel is not open yet.
+    mission_test::Add(mission_test::Items().movePositionMissionItemInfos,
+                      mission_test::Make<MovePositionMissionItemInfo>(3, 4, 3));
+    player->progressMissions.assign(1, {4, 0});
+    PropPortal* west = Field(1)->mapEvent->fieldPortals[0].get();
+    const size_t before = messages().size();
+    Teleport(engine::Vector2(west->transform()->position()));
+    world->StepSeconds(0.2);
+    EXPECT_EQ(StageManager::Instance().stageIndex, 1);
+    ASSERT_GT(messages().size(), before);
+    EXPECT_EQ(messages().back(), GameUtil::GetLocalizedText("UIConst_MissionPopup_18"));
+}
+
 TEST_F(FieldEntryTest, ATownPortalLeadsIntoTheFieldAndAButtonPortalBack) {
     // The town's east gate leads to the meadow.
     Teleport({-151.5f, 200});
