@@ -94,31 +94,41 @@ bool OpenWindowFrame(const engine::Transform& area, const engine::Rect& screen, 
     return false;
 }
 
-// With a window open over the middle of the screen, the window and the band of the UI root above or below its frame
-// that has the more room, as local y from..to of the root; false when nothing is open or neither band holds a
-// message.
-bool BandBesideOpenWindow(const engine::Transform& area, engine::Transform*& layer, float& from, float& to) {
+}  // namespace
+
+bool BandBesideOpenWindow(const engine::Transform& area, engine::Transform*& layer, float& from, float& to,
+                          float least) {
     engine::Transform* root = area.parent();
     const auto* rootRect = root ? root->gameObject()->GetComponent<engine::ui::RectTransform>() : nullptr;
     if (!rootRect) return false;
     const engine::Rect screen = WorldBox(*rootRect);
     engine::Rect frame;
     if (screen.height <= 0 || !OpenWindowFrame(area, screen, layer, frame)) return false;
-    const float units = rootRect->rect().height / screen.height;
-    const float above = (screen.yMax() - frame.yMax()) * units, below = (frame.yMin() - screen.yMin()) * units;
-    const float half = rootRect->rect().height * 0.5f;
-    if (std::max(above, below) < kLeastBand) return false;
-    if (above >= below) {
-        from = half - above;
-        to = half;
-    } else {
-        from = -half;
-        to = -half + below;
+    // The bands above and below the frame, in world y, each short of the parts the messages keep clear of.
+    float aboveFrom = frame.yMax(), aboveTo = screen.yMax(), belowFrom = screen.yMin(), belowTo = frame.yMin();
+    for (const UIKeepClear* clear : root->gameObject()->GetComponentsInChildren<UIKeepClear>(false)) {
+        const auto* rect = clear->GetComponent<engine::ui::RectTransform>();
+        if (!rect || !clear->isActiveAndEnabled()) continue;
+        const engine::Rect box = WorldBox(*rect);
+        if (box.yMin() < aboveTo && box.yMax() > aboveFrom) aboveTo = std::max(aboveFrom, box.yMin());
+        if (box.yMin() < belowTo && box.yMax() > belowFrom) belowFrom = std::min(belowTo, box.yMax());
     }
+    const float units = rootRect->rect().height / screen.height;
+    const float above = (aboveTo - aboveFrom) * units, below = (belowTo - belowFrom) * units;
+    if (std::max(above, below) < least) return false;
+    const float bottom = screen.yMin();
+    if (above >= below) {
+        from = (aboveFrom - bottom) * units;
+        to = (aboveTo - bottom) * units;
+    } else {
+        from = (belowFrom - bottom) * units;
+        to = (belowTo - bottom) * units;
+    }
+    const float half = rootRect->rect().height * 0.5f;
+    from -= half;
+    to -= half;
     return true;
 }
-
-}  // namespace
 
 void UISystemMessage::ShowMessagePopup() {
     if (!canShowNext_ || messageQueue_.empty()) return;
@@ -148,7 +158,7 @@ void UISystemMessage::ShowMessagePopup() {
     auto* area = GetComponent<engine::ui::RectTransform>();
     popup->FitRise(*systemMessagePopup, 1);
     activePopups_.emplace_back(popup);
-    if (area && BandBesideOpenWindow(*transform(), layer, from, to)) {
+    if (area && BandBesideOpenWindow(*transform(), layer, from, to, kLeastBand)) {
         RiseBeside(layer, from, to);
     } else if (area && activePopups_.size() == 1) {
         area->SetAnchoredPosition(kFieldStart);
@@ -159,6 +169,25 @@ void UISystemMessage::ShowMessagePopup() {
     canShowNext_ = false;
     for (size_t i = 0; i + 1 < activePopups_.size(); ++i)
         if (activePopups_[i]) activePopups_[i]->SetFastMove();
+    MakeRoomForNewest();
+}
+
+void UISystemMessage::MakeRoomForNewest() {
+    if (activePopups_.size() < 2) return;
+    SystemMessagePopup* newest = activePopups_.back().get();
+    SystemMessagePopup* previous = activePopups_[activePopups_.size() - 2].get();
+    if (!newest || !previous || newest->SIZE_UP_TIME <= 0) return;
+    // The older messages' burst lasts as long as the new one grows; it carries them at least as far as the two
+    // bands' half heights and a gap, so that the new message never lies over the one before it.
+    constexpr float gap = 6.0f;
+    const engine::ui::Image* a = Backing(*newest);
+    const engine::ui::Image* b = Backing(*previous);
+    if (!a || !b) return;
+    const float room = (a->rectTransform()->rect().height + b->rectTransform()->rect().height) * 0.5f + gap;
+    const float grown = newest->SIZE_UP_MOVE_SPEED * newest->SIZE_UP_TIME;
+    const float speed = (room + grown - previous->GetPositionY()) / newest->SIZE_UP_TIME;
+    for (size_t i = 0; i + 1 < activePopups_.size(); ++i)
+        if (SystemMessagePopup* p = activePopups_[i].get(); p && p->FAST_MOVE_SPEED < speed) p->FAST_MOVE_SPEED = speed;
 }
 
 void UISystemMessage::RiseBeside(engine::Transform* layer, float from, float to) {
@@ -181,7 +210,7 @@ void UISystemMessage::LateUpdate() {
     if (activePopups_.empty()) return;
     float from = 0, to = 0;
     engine::Transform* layer = nullptr;
-    if (!BandBesideOpenWindow(*transform(), layer, from, to)) {
+    if (!BandBesideOpenWindow(*transform(), layer, from, to, kLeastBand)) {
         besideLayer_ = nullptr;
         return;
     }

@@ -32,6 +32,16 @@ public:
     std::function<bool()> comes;
 };
 
+// On a part of the screen that stands over the windows' edges (the unfolded top menu): messages rising beside a
+// window keep clear of it while it shows.
+class UIKeepClear : public engine::Component {};
+
+// With a window open over the middle of the screen under `area` (in a layer of the UI root), the window's layer and
+// the band of the root above or below its frame that has the more room, short of the parts kept clear, as local y
+// from..to of the root; false when nothing is open or neither band holds `least` units.
+bool BandBesideOpenWindow(const engine::Transform& area, engine::Transform*& layer, float& from, float& to,
+                          float least);
+
 struct MessageInfo {
     std::string message;
     engine::Color color;
@@ -75,6 +85,8 @@ private:
     // Moves the message area to the start of the band from..to beside a window and fits the rise of the messages
     // shown to it.
     void RiseBeside(engine::Transform* layer, float from, float to);
+    // Speeds the burst of the older messages so that they clear the one just shown.
+    void MakeRoomForNewest();
 
     std::vector<MessageInfo> messageQueue_;
     // The window the messages rise beside; none over the field.

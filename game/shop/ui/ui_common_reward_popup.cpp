@@ -1,5 +1,7 @@
 #include "game/shop/ui/ui_common_reward_popup.hpp"
 
+#include <algorithm>
+
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -17,6 +19,7 @@
 #include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
 #include "game/social/ui/ui_post.hpp"
+#include "game/ui/system_message.hpp"
 #include "game/ui/widget_kit.hpp"
 
 namespace game {
@@ -164,11 +167,35 @@ void UICommonRewardPopup::Update() {
     rewardInfos.clear();
 }
 
+namespace {
+
+// Low on the screen, clear of the mission banner at the top, of the system messages rising from the middle and of
+// the buttons at the foot of the windows it tells about (the daily reward's among them).
+constexpr engine::Vector2 kPopupSize{620, 230};
+constexpr float kPopupY = -470;
+// The smallest the popup is made beside a window; where even that does not fit, it keeps its own place.
+constexpr float kLeastScale = 0.55f;
+
+}  // namespace
+
+void UICommonRewardPopup::LateUpdate() {
+    auto* rect = GetComponent<engine::ui::RectTransform>();
+    if (!rect || !panel || !panel->activeSelf()) return;
+    float y = kPopupY, scale = 1;
+    engine::Transform* window = nullptr;
+    float from = 0, to = 0;
+    if (BandBesideOpenWindow(*transform(), window, from, to, kPopupSize.y * kLeastScale) &&
+        (from > kPopupY - kPopupSize.y * 0.5f || to < kPopupY + kPopupSize.y * 0.5f)) {
+        scale = std::min(1.0f, (to - from) / kPopupSize.y);
+        y = (from + to) * 0.5f;
+    }
+    rect->SetAnchoredPosition({0, y});
+    transform()->SetLocalScale({scale, scale, 1});
+}
+
 UICommonRewardPopup* UICommonRewardPopup::Create(engine::Transform* parent) {
     engine::GameObject* root = Controls::CreateUIObject("UICommonRewardPopup", parent);
-    // Low on the screen, clear of the mission banner at the top, of the system messages rising from the middle and of
-    // the buttons at the foot of the windows it tells about (the daily reward's among them).
-    Controls::Place(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {620, 230}, {0, -470});
+    Controls::Place(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, kPopupSize, {0, kPopupY});
     auto* popup = root->AddComponent<UICommonRewardPopup>();
     engine::GameObject* panel = shop_ui::Fill(root->transform(), "panel", {0.05f, 0.06f, 0.09f, 0.88f});
     // The popup takes no taps; what lies under it stays usable.

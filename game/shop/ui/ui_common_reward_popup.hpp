@@ -70,6 +70,9 @@ public:
     static int64_t MailboxGemsReached(int32_t fromLevel, int32_t toLevel);
     void ShowRewardInfos();
     void Update() override;
+    // Over a window whose frame reaches its place, the popup shows beside the frame instead, made as small as the
+    // room there asks, so that it hides nothing the window shows.
+    void LateUpdate() override;
 
     // The game's popup, when the UI has one; grants reach it through this.
     static UICommonRewardPopup* Get();

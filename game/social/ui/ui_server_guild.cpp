@@ -84,11 +84,9 @@ Color UIServerGuild::PositionColor(GuildPosition position) const {
 void UIServerGuild::GuildPanelOpen() {
     BackEndServerManager* m = BackEndServerManager::instance();
     if (!Player::localPlayer || !m) return;
-    // A player already in a guild sees it as theirs from the first opening on.
-    if (!myGuildLoadTried_) {
-        myGuildLoadTried_ = true;
-        m->GetMyGuildInfo();
-    }
+    // A player already in a guild sees it as theirs from the first opening on, and one whose request another
+    // player accepted meanwhile sees the guild as theirs at the next opening.
+    if (!m->MyGuildInfo) m->GetMyGuildInfo();
     const bool hasGuild = m->MyGuildInfo != nullptr;
     widgets::Show(CreateButton, !hasGuild);
     widgets::Show(MyGuildButton, hasGuild);
@@ -126,6 +124,8 @@ void UIServerGuild::GuildPanelOpen() {
 void UIServerGuild::GuildPanelClose() { widgets::Show(GuildPanel, false); }
 
 void UIServerGuild::GuildListRefresh() {
+    // An empty list holds nothing worth showing again: a guild made since the last look shows at the next.
+    if (guildList.empty()) guildRefreshTime = {};
     if (!LoadDue(guildRefreshTime, std::chrono::minutes(3))) return;
     platform::BackendResult r = Ask([](platform::BackendClient& c) { return c.GetRandomGuilds(8); });
     auto rows = r.json.is_object() ? r.json.find("rows") : r.json.end();
@@ -142,10 +142,16 @@ void UIServerGuild::GuildListRefresh() {
 void UIServerGuild::CreateOpen() {
     BackEndServerManager* m = BackEndServerManager::instance();
     if (!m) return;
-    if (!m->MyGuildInfo)
-        widgets::Show(CreatePanel, true);
-    else
+    if (m->MyGuildInfo) {
         SayTerm("UIConst_Guild44", UISystemMessage::kYellow);
+        return;
+    }
+    // The price is told where the player decides, beside the gems they have.
+    if (GuildPriceText) {
+        const int64_t gems = Player::localPlayer ? Player::localPlayer->gem() : 0;
+        GuildPriceText->SetText(engine::Format(GameUtil::GetLocalizedText("UIConst_GuildUI_Price"), NeedGem, gems));
+    }
+    widgets::Show(CreatePanel, true);
 }
 
 void UIServerGuild::CreateClose() { widgets::Show(CreatePanel, false); }
@@ -455,6 +461,9 @@ void UIServerGuild::GuildJoinPanelOpen() {
     GuildJoinListRefresh();
     if (joinUserList.empty()) {
         SayTerm("UIConst_Guild63", kWhite);
+        // Requests already answered leave the open list: it never offers one that is no longer waiting.
+        if (joinRequestScrollReady && JoinManagerPanel && JoinManagerPanel->activeSelf())
+            joinRequestScroll.ChangeList(joinUserList, 0, true);
         return;
     }
     if (!joinRequestScrollReady) {
@@ -504,6 +513,8 @@ void UIServerGuild::JoinApply(const GuildJoinUserInfo& request) {
     if (!m) return;
     auto members = m->GuildMemberDataGet(shownGuildInDate);
     if (members && m->MyGuildInfo) {
+        // The count tells the members just loaded, the accepted one among them.
+        m->MyGuildInfo->memberCount = static_cast<int32_t>(members->size());
         m->MyGuildInfo->members = std::move(members);
         MyGuildOpen();
     }

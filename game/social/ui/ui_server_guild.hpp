@@ -62,6 +62,8 @@ public:
     engine::Ref<engine::GameObject> GuildExitButton;
     engine::Ref<engine::ui::InputField> GuildSearchInput;
     engine::Ref<engine::ui::InputField> GuildCreateInput;
+    // On the create panel: what a guild costs and the gems the player has.
+    engine::Ref<engine::ui::Text> GuildPriceText;
     engine::Ref<engine::ui::Text> GuildNameText;
     engine::Ref<engine::ui::Text> GuildMemberCountText;
     engine::Ref<engine::GameObject> GuildMemberInfoSlotPrefab;
@@ -135,7 +137,6 @@ public:
 private:
     enum class ManageAction { NominateMaster, NominateViceMaster, ReleaseViceMaster, Expel };
     void Manage(ManageAction action);
-    bool myGuildLoadTried_ = false;
 };
 
 }  // namespace game

@@ -170,6 +170,7 @@ UIServerGuild* UIServerGuild::Create(engine::Transform* parent) {
     w->CreatePanel = ui::Window(r, "CreatePanel", {600, 300}, GameUtil::GetLocalizedText("UIConst_GuildUI_Create"),
                                 call(&UIServerGuild::CreateClose));
     w->GuildCreateInput = NameField(w->CreatePanel->transform(), "GuildCreateInput");
+    w->GuildPriceText = ui::TopLeftLabel(w->CreatePanel->transform(), "GuildPriceText", "", 22, {30, 154}, {540, 40});
     ui::TopLeftButton(w->CreatePanel->transform(), "CreateConfirmButton", "UIConst_Button_Confirm", {200, 200},
                       {200, 64}, call(&UIServerGuild::CreateGuild));
     w->SearchPanel = ui::Window(r, "SearchPanel", {600, 300}, GameUtil::GetLocalizedText("UIConst_GuildUI_Search"),

@@ -26,7 +26,9 @@
 #include "game/core/entity/name_label_layout.hpp"
 #include "game/core/map/nav_mesh_agent_2d.hpp"
 #include "game/core/player/player.hpp"
+#include "game/crafting/ui/crafting_screens.hpp"
 #include "game/crafting/ui/crafting_ui.hpp"
+#include "game/crafting/ui/ui_monster_get_popup.hpp"
 #include "game/dungeons/ui/dungeon_screens.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/guide/ui/guide_screens.hpp"
@@ -37,6 +39,7 @@
 #include "game/missions/ui/mission_screens.hpp"
 #include "game/missions/ui/missions_ui.hpp"
 #include "game/missions/ui/ui_auto_move_alarm.hpp"
+#include "game/missions/ui/ui_mission_success_popup.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/bottom/ui_bottom_menu_tab.hpp"
@@ -44,7 +47,9 @@
 #include "game/panel/ui/panel_screens.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
 #include "game/props/ui/prop_screens.hpp"
+#include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/shop_ui.hpp"
+#include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/skills/ui/ui_buff_status.hpp"
 #include "game/skills/ui/ui_skillbar.hpp"
 #include "game/stage/map_custom_render_controller.hpp"
@@ -155,13 +160,21 @@ void StackPlayScreen(GameUIManager& manager) {
                                  LayerOf(uiRoot, HudScreens::Of(manager).leftWindow.get())};
     for (Transform* layer : withControls)
         if (layer && layer->GetSiblingIndex() > next) layer->SetSiblingIndex(next++);
-    // Over the windows: the guide with its lock and the controls it points at, its dialogue, the idle screen, then the
-    // exit popup, the confirmation popup and the system messages on top.
-    const Component* top[] = {
-        GuideScreens::Of(manager).guideManager.get(), GuideScreens::Of(manager).guideDialogue.get(),
-        CameraScreens::Of(manager).sleepEffect.get(), CameraScreens::Of(manager).cameraOff.get(),
-        UISeasonResetPopup::instance().get(),         UIGameExitPopup::Instance().get(),
-        HudScreens::Of(manager).alarmPopup.get(),     UISystemMessage::Instance()};
+    // Over the windows: what was just received and done (the reward popup, the mission banner, over them the
+    // fanfare), so that no window opened with them hides them; then the guide with its lock and the controls it
+    // points at, its dialogue, the idle screen, then the exit popup, the confirmation popup and the system messages
+    // on top.
+    const Component* top[] = {ShopScreens::Of(manager).commonRewardPopup.get(),
+                              MissionScreens::Of(manager).missionSuccessPopup.get(),
+                              CraftingScreens::Of(manager).monsterGetPopup.get(),
+                              GuideScreens::Of(manager).guideManager.get(),
+                              GuideScreens::Of(manager).guideDialogue.get(),
+                              CameraScreens::Of(manager).sleepEffect.get(),
+                              CameraScreens::Of(manager).cameraOff.get(),
+                              UISeasonResetPopup::instance().get(),
+                              UIGameExitPopup::Instance().get(),
+                              HudScreens::Of(manager).alarmPopup.get(),
+                              UISystemMessage::Instance()};
     for (const Component* popup : top)
         if (Transform* layer = LayerOf(uiRoot, popup)) layer->SetAsLastSibling();
 }

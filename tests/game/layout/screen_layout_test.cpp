@@ -65,6 +65,7 @@
 #include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
+#include "game/missions/tables/scriptable_mission_relic.hpp"
 #include "game/missions/ui/mission_screens.hpp"
 #include "game/missions/ui/ui_left_mission.hpp"
 #include "game/missions/ui/ui_mission_popup.hpp"
@@ -646,6 +647,43 @@ protected:
                 out.push_back("a notice drawn under " + PathOf(over.graphic->transform()) + ": " +
                               PathOf(d.text->transform()) + " \"" + d.text->visibleText() + "\"");
                 break;
+            }
+        }
+        // Notices come one after another: none is drawn over another one still read (a toast over the toast
+        // before it, a toast over the banner).
+        auto unitOf = [&](const Drawn& d) -> const engine::Transform* {
+            for (const engine::Transform* t = d.graphic->transform(); t; t = t->parent()) {
+                if (t->gameObject()->GetComponent<SystemMessagePopup>()) return t;
+                for (engine::Transform* root : roots)
+                    if (t == root) return t;
+            }
+            return nullptr;
+        };
+        for (const Drawn& d : drawn) {
+            if (!d.text || d.alpha < 0.3f || d.text->visibleText().empty() || !inNotice(d)) continue;
+            for (const Drawn& over : drawn) {
+                if (over.order <= d.order || !over.image || over.alpha < 0.5f || !inNotice(over) ||
+                    unitOf(over) == unitOf(d) || !overlap(over.box, d.box))
+                    continue;
+                out.push_back("a notice drawn over another: " + PathOf(over.graphic->transform()) + " over " +
+                              PathOf(d.text->transform()) + " \"" + d.text->visibleText() + "\"");
+                break;
+            }
+        }
+        // The unfolded top menu stands over every window's top edge: a notice lies on none of its buttons.
+        GameUIManager* ui = GameUIManager::Instance();
+        TopMenuUI* menu = ui ? StartupScreens::Of(*ui).topMenu.get() : nullptr;
+        if (menu && menu->isMenuOpen && menu->obj_openSlots && menu->obj_openSlots->activeInHierarchy()) {
+            for (const Drawn& n : drawn) {
+                if (n.alpha < 0.3f || !inNotice(n)) continue;
+                for (const Drawn& m : drawn) {
+                    if (m.alpha < 0.3f || !m.graphic->transform()->IsChildOf(menu->obj_openSlots->transform()) ||
+                        !overlap(n.box, m.box))
+                        continue;
+                    out.push_back("the notice " + PathOf(n.graphic->transform()) + " lies on " +
+                                  PathOf(m.graphic->transform()) + " of the unfolded top menu");
+                    break;
+                }
             }
         }
         // The new-monster fanfare takes no taps, but is watched as it plays: a notice lies on no part of it.
@@ -1354,6 +1392,57 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        },
                        nullptr,
                        {0.1, 0.4, 0.7, 1.0, 1.3, 1.6, 1.9}});
+    // Two sub missions taken at once: their acceptance messages read one above the other.
+    screens.push_back({"two missions accepted at once",
+                       [] {
+                           for (const int32_t key : {201, 205}) {
+                               const BaseMissionItemInfo* item = ScriptableMissionItem::Instance().Find(key);
+                               if (!item) return false;
+                               UISystemMessage::Instance()->CreateMessagePopup(
+                                   engine::Format(GameUtil::GetLocalizedText("UIConst_AcceptMission"), item->GetName()),
+                                   engine::Color::white());
+                           }
+                           return true;
+                       },
+                       nullptr,
+                       {0.1, 0.2, 0.3, 0.5, 0.8, 1.2, 1.6}});
+    // A relic earned by the mission handed in: its fanfare, the banner and the reward come together, and the
+    // fanfare is watched whole as it plays.
+    screens.push_back({"a relic earned with the mission's banner and reward",
+                       [gold] {
+                           const MissionRelicInfo* relic = ScriptableMissionRelic::Instance().GetRelicInfo(0, 0);
+                           if (!relic) return false;
+                           CraftingScreens::Get().monsterGetPopup->Open(*relic);
+                           MissionScreens::Get().missionSuccessPopup->Open(
+                               GameUtil::GetLocalizedText("UIConst_Dungeon_13"));
+                           ShopScreens::Get().commonRewardPopup->AddCommonRewardInfo(gold, 50);
+                           ShopScreens::Get().commonRewardPopup->ShowRewardInfos();
+                           return true;
+                       },
+                       nullptr,
+                       {0.1, 0.4, 0.8, 1.2, 1.6, 2.0, 2.4}});
+    // A reward handed out while a window is open stays over it: an achievement's in the mission window, a craft's
+    // in the crafting window.
+    screens.push_back({"an achievement's reward over the mission window",
+                       [gem] {
+                           MissionScreens::Get().missionPopup->Open(0);
+                           MissionScreens::Get().missionPopup->OnClickTab(
+                               static_cast<int>(UIMissionPopup::MissionTab::quest));
+                           ShopScreens::Get().commonRewardPopup->AddCommonRewardInfo(gem, 500);
+                           ShopScreens::Get().commonRewardPopup->ShowRewardInfos();
+                           return true;
+                       },
+                       [] { return MissionScreens::Get().missionPopup->panel.get(); },
+                       {0.3, 1.0, 1.8}});
+    screens.push_back({"a craft's reward over the crafting window",
+                       [gold] {
+                           CraftingScreens::Get().craftPopup->Open();
+                           ShopScreens::Get().commonRewardPopup->AddCommonRewardInfo(gold, 500);
+                           ShopScreens::Get().commonRewardPopup->ShowRewardInfos();
+                           return true;
+                       },
+                       [] { return Of(CraftingScreens::Get().craftPopup.get()); },
+                       {0.3, 1.0, 1.8}});
     screens.push_back({"a lost summon dungeon floor",
                        [] {
                            const ScriptableDungeonSummon* table = ScriptableDungeonSummon::Instance();
@@ -1408,6 +1497,27 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                            return guild->memberInfoScroll.items().size() == 3;
                        },
                        [] { return Of(UIServerGuild::instance().get()); }});
+    // The top menu's refusals tell over it, unfolded: Home for a tamer too new to leave, and the gems a guild
+    // costs, asked from the guild window the menu opened.
+    screens.push_back({"the top menu unfolded telling why Home is refused",
+                       [this] {
+                           if (!OpenMenuAndTap("btn_home")) return false;
+                           Settle(0.3);
+                           return Tap(ButtonIn(HudScreens::Of(UI()).alarmPopup->gameObject(), "btn_confirm"));
+                       },
+                       [] { return Of(StartupScreens::Of(UI()).topMenu.get()); },
+                       {0.1, 0.4, 0.9, 1.4, 1.9}});
+    screens.push_back({"the guild's creation telling the gems short, the top menu unfolded",
+                       [this] {
+                           if (!OpenMenuAndTap("btn_guild")) return false;
+                           UIServerGuild* guild = UIServerGuild::instance().get();
+                           if (!guild || !guild->CreatePanel || !guild->GuildCreateInput) return false;
+                           guild->CreatePanel->SetActive(true);
+                           guild->GuildCreateInput->SetText("Foxes");
+                           return Tap(ButtonIn(guild->CreatePanel.get(), "CreateConfirmButton"));
+                       },
+                       [] { return UIServerGuild::instance()->CreatePanel.get(); },
+                       {0.1, 0.4, 0.9, 1.4, 1.9}});
     screens.push_back({"the ranking with the players' scores",
                        [] {
                            if (!UIRankingPopup::instance()) return false;

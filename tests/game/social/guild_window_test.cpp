@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/text/format.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "game/social/ui/guild_slots.hpp"
@@ -266,6 +267,78 @@ TEST_F(GuildWindowTest, TooFewGemsAndARefusedNameSpendNothing) {
     Tap(ButtonIn(Window().CreatePanel.get(), "CreateConfirmButton"));
     EXPECT_TRUE(Said(TakeMessages(), "UIConst_Guild46", UISystemMessage::kRed));
     EXPECT_EQ(beta.player->gem(), Window().NeedGem);
+}
+
+// Two tamers on one service, each in their own game: one looks before any guild exists, the other is told the
+// price and makes one, the first finds it in the list and asks to join, the maker accepts, and both then see a
+// guild of two.
+TEST_F(GuildWindowTest, TwoTamersApplyApproveAndBothSeeTheGuildOfTwo) {
+    GameClient& beta = Join("Beta");
+    Window().GuildPanelOpen();
+    EXPECT_TRUE(Shown(Window().obj_emptyGuild)) << "no guild exists yet";
+    Tap(ButtonIn(GuildPanel(), "btn_close"));
+
+    // The price is told before the player decides, beside what they have; 900 gems fall 100 short of it.
+    GameClient& alpha = Join("Alpha");
+    alpha.player->AddGem(900, false, false);
+    Window().GuildPanelOpen();
+    Tap(Window().CreateButton);
+    ASSERT_TRUE(Window().GuildPriceText);
+    EXPECT_TRUE(Shown(Window().GuildPriceText->gameObject()));
+    EXPECT_EQ(Window().GuildPriceText->text(),
+              engine::Format(GameUtil::GetLocalizedText("UIConst_GuildUI_Price"), 1000, 900));
+    Type(Window().GuildCreateInput.get(), "Wolves");
+    Tap(ButtonIn(Window().CreatePanel.get(), "CreateConfirmButton"));
+    EXPECT_TRUE(SaidText(TakeMessages(), "100 " + GameUtil::GetLocalizedText("UIConst_Guild45")));
+    alpha.player->AddGem(100, false, false);
+    Tap(ButtonIn(Window().CreatePanel.get(), "CreateConfirmButton"));
+    EXPECT_TRUE(Said(TakeMessages(), "UIConst_Guild47", UISystemMessage::kYellow));
+    EXPECT_EQ(alpha.player->gem(), 0);
+    EXPECT_EQ(Window().GuildMemberCountText->text(), "1/100");
+
+    // Beta opens the list again a moment later: the new guild is in it.
+    Use(beta);
+    Window().GuildPanelOpen();
+    EXPECT_FALSE(Shown(Window().obj_emptyGuild));
+    ASSERT_EQ(Window().guildContent->childCount(), 1);
+    auto* row = Window().guildContent->GetChild(0)->gameObject()->GetComponent<UIGuildSlot>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GuildNameText->text(), "Wolves");
+    Tap(row->GuildInfoButton.get());
+    EXPECT_EQ(Window().GuildMemberCountText->text(), "1/100");
+    Tap(Window().GuildJoinButton);
+    EXPECT_TRUE(Said(TakeMessages(), "UIConst_Guild55", UISystemMessage::kYellow));
+    Tap(ButtonIn(Window().GuildInfoPanel.get(), "btn_close"));
+    Tap(ButtonIn(GuildPanel(), "btn_close"));
+
+    // Alpha accepts: the request leaves the list, and the guild reads two members.
+    Use(alpha);
+    Window().MyGuildOpen();
+    Tap(Window().ManagerButton);
+    Tap(ButtonIn(Window().ManagerPanel.get(), "JoinRequestButton"));
+    ASSERT_TRUE(Shown(Window().JoinManagerPanel));
+    ui->ForceUpdateCanvases();
+    UIRecvGuildSlot* request = nullptr;
+    for (engine::GameObject* v : Window().joinRequestScroll.rowViews())
+        if (v->activeSelf()) request = v->GetComponent<UIRecvGuildSlot>();
+    ASSERT_NE(request, nullptr);
+    Tap(request->ApplyButton.get());
+    const auto shown = TakeMessages();
+    EXPECT_TRUE(SaidText(shown, "Beta " + GameUtil::GetLocalizedText("UIConst_Guild59")));
+    EXPECT_TRUE(Window().joinRequestScroll.items().empty()) << "the accepted request is still offered";
+    EXPECT_EQ(Window().GuildMemberCountText->text(), "2/100");
+    EXPECT_EQ(ShownMembers(Window().memberInfoScroll), (std::vector<std::string>{"Alpha", "Beta"}));
+
+    // Beta, accepted meanwhile, opens the window again: the guild is Beta's own, of two.
+    Use(beta);
+    Window().GuildPanelOpen();
+    EXPECT_FALSE(Shown(Window().CreateButton));
+    ASSERT_TRUE(Shown(Window().MyGuildButton));
+    Tap(Window().MyGuildButton);
+    EXPECT_TRUE(Shown(Window().GuildExitButton));
+    EXPECT_FALSE(Shown(Window().GuildJoinButton));
+    EXPECT_EQ(Window().GuildMemberCountText->text(), "2/100");
+    EXPECT_EQ(ShownMembers(Window().memberInfoScroll), (std::vector<std::string>{"Alpha", "Beta"}));
 }
 
 TEST(GuildRecords, MemberOrderIsMasterThenViceMastersThenMembersByName) {
