@@ -108,7 +108,7 @@ bool BandBesideOpenWindow(const engine::Transform& area, engine::Transform*& lay
     float aboveFrom = frame.yMax(), aboveTo = screen.yMax(), belowFrom = screen.yMin(), belowTo = frame.yMin();
     for (const UIKeepClear* clear : root->gameObject()->GetComponentsInChildren<UIKeepClear>(false)) {
         const auto* rect = clear->GetComponent<engine::ui::RectTransform>();
-        if (!rect || !clear->isActiveAndEnabled()) continue;
+        if (!rect || !clear->isActiveAndEnabled() || (clear->shows && !clear->shows())) continue;
         const engine::Rect box = WorldBox(*rect);
         if (box.yMin() < aboveTo && box.yMax() > aboveFrom) aboveTo = std::max(aboveFrom, box.yMin());
         if (box.yMin() < belowTo && box.yMax() > belowFrom) belowFrom = std::min(belowTo, box.yMax());
@@ -185,7 +185,9 @@ void UISystemMessage::MakeRoomForNewest() {
     if (!a || !b) return;
     const float room = (a->rectTransform()->rect().height + b->rectTransform()->rect().height) * 0.5f + gap;
     const float grown = newest->SIZE_UP_MOVE_SPEED * newest->SIZE_UP_TIME;
-    const float speed = (room + grown - previous->GetPositionY()) / newest->SIZE_UP_TIME;
+    // The one before has just grown: it stands where its growing ends, even in the frame that reports the end.
+    const float before = std::max(previous->GetPositionY(), previous->SIZE_UP_MOVE_SPEED * previous->SIZE_UP_TIME);
+    const float speed = (room + grown - before) / newest->SIZE_UP_TIME;
     for (size_t i = 0; i + 1 < activePopups_.size(); ++i)
         if (SystemMessagePopup* p = activePopups_[i].get(); p && p->FAST_MOVE_SPEED < speed) p->FAST_MOVE_SPEED = speed;
 }

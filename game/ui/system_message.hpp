@@ -34,7 +34,11 @@ public:
 
 // On a part of the screen that stands over the windows' edges (the unfolded top menu): messages rising beside a
 // window keep clear of it while it shows.
-class UIKeepClear : public engine::Component {};
+class UIKeepClear : public engine::Component {
+public:
+    // Whether the part shows; always when unset.
+    std::function<bool()> shows;
+};
 
 // With a window open over the middle of the screen under `area` (in a layer of the UI root), the window's layer and
 // the band of the root above or below its frame that has the more room, short of the parts kept clear, as local y

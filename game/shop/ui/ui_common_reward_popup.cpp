@@ -173,22 +173,29 @@ namespace {
 // the buttons at the foot of the windows it tells about (the daily reward's among them).
 constexpr engine::Vector2 kPopupSize{620, 230};
 constexpr float kPopupY = -470;
-// The smallest the popup is made beside a window; where even that does not fit, it keeps its own place.
-constexpr float kLeastScale = 0.55f;
+// Beside a window the page keeps its rewards and leaves its title out, and is made no smaller than this; where even
+// that does not fit, it keeps its own place.
+constexpr float kBesideHeight = 170;
+constexpr float kLeastScale = 0.6f;
+// A frame that reaches no further into the popup than its title leaves its rewards in sight where they are.
+constexpr float kGrazing = 60;
 
 }  // namespace
 
 void UICommonRewardPopup::LateUpdate() {
     auto* rect = GetComponent<engine::ui::RectTransform>();
     if (!rect || !panel || !panel->activeSelf()) return;
-    float y = kPopupY, scale = 1;
+    float y = kPopupY, scale = 1, height = kPopupSize.y;
     engine::Transform* window = nullptr;
     float from = 0, to = 0;
-    if (BandBesideOpenWindow(*transform(), window, from, to, kPopupSize.y * kLeastScale) &&
-        (from > kPopupY - kPopupSize.y * 0.5f || to < kPopupY + kPopupSize.y * 0.5f)) {
-        scale = std::min(1.0f, (to - from) / kPopupSize.y);
+    if (BandBesideOpenWindow(*transform(), window, from, to, kBesideHeight * kLeastScale) &&
+        std::max(from - (kPopupY - kPopupSize.y * 0.5f), (kPopupY + kPopupSize.y * 0.5f) - to) > kGrazing) {
+        height = kBesideHeight;
+        scale = std::min(1.0f, (to - from) / height);
         y = (from + to) * 0.5f;
     }
+    if (txt_desc) widgets::Show(txt_desc->gameObject(), height == kPopupSize.y);
+    rect->SetSizeDelta({kPopupSize.x, height});
     rect->SetAnchoredPosition({0, y});
     transform()->SetLocalScale({scale, scale, 1});
 }

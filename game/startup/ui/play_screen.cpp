@@ -39,7 +39,6 @@
 #include "game/missions/ui/mission_screens.hpp"
 #include "game/missions/ui/missions_ui.hpp"
 #include "game/missions/ui/ui_auto_move_alarm.hpp"
-#include "game/missions/ui/ui_mission_success_popup.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/bottom/ui_bottom_menu_tab.hpp"
@@ -160,12 +159,11 @@ void StackPlayScreen(GameUIManager& manager) {
                                  LayerOf(uiRoot, HudScreens::Of(manager).leftWindow.get())};
     for (Transform* layer : withControls)
         if (layer && layer->GetSiblingIndex() > next) layer->SetSiblingIndex(next++);
-    // Over the windows: what was just received and done (the reward popup, the mission banner, over them the
-    // fanfare), so that no window opened with them hides them; then the guide with its lock and the controls it
-    // points at, its dialogue, the idle screen, then the exit popup, the confirmation popup and the system messages
-    // on top.
+    // Over the windows: what was just received (the reward popup, and over it the fanfare, which also plays over the
+    // mission banner), so that no window opened with them hides them; then the guide with its lock and the controls
+    // it points at, its dialogue, the idle screen, then the exit popup, the confirmation popup and the system
+    // messages on top.
     const Component* top[] = {ShopScreens::Of(manager).commonRewardPopup.get(),
-                              MissionScreens::Of(manager).missionSuccessPopup.get(),
                               CraftingScreens::Of(manager).monsterGetPopup.get(),
                               GuideScreens::Of(manager).guideManager.get(),
                               GuideScreens::Of(manager).guideDialogue.get(),

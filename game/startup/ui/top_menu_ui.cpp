@@ -287,7 +287,7 @@ TopMenuUI* TopMenuUI::Create(engine::Transform* parent) {
     Controls::Place(slots, {0, 1}, {1, 1}, {0, 1}, {-96, 130}, {10, -10});
     slots->AddComponent<engine::ui::CanvasGroup>();
     // Unfolded, the menu's buttons stand over the top edge of every window: messages rising beside one keep off them.
-    slots->AddComponent<UIKeepClear>();
+    slots->AddComponent<UIKeepClear>()->shows = [menu] { return menu->isMenuOpen; };
     auto* grid = slots->AddComponent<engine::ui::GridLayoutGroup>();
     grid->cellSize = {100, 56};
     grid->spacing = {6, 6};

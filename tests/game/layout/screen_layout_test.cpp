@@ -476,6 +476,7 @@ protected:
             HudScreens::Of(*ui).leftWindow->OnClickTab(static_cast<int>(LeftWindowTab::Quest));
         // The guild window is closed with its own buttons: its guild's page, then the window.
         if (UIServerGuild* guild = UIServerGuild::instance().get()) {
+            guild->CreateClose();
             guild->GuildInfoClose();
             guild->GuildPanelClose();
         }
@@ -690,6 +691,18 @@ protected:
         const CraftingScreens& crafting = CraftingScreens::Get();
         engine::GameObject* fanfare = crafting.monsterGetPopup ? crafting.monsterGetPopup->obj_panel.get() : nullptr;
         if (fanfare && !fanfare->activeInHierarchy()) fanfare = nullptr;
+        // Nor is any window or banner drawn over it while it plays.
+        for (const Drawn& f : drawn) {
+            if (!fanfare || f.alpha < 0.3f || !f.graphic->transform()->IsChildOf(fanfare->transform())) continue;
+            for (const Drawn& over : drawn) {
+                if (over.order <= f.order || !over.image || over.alpha < 0.3f || inNotice(over) ||
+                    over.graphic->transform()->IsChildOf(fanfare->transform()) || !overlap(f.box, over.box))
+                    continue;
+                out.push_back("the fanfare's " + PathOf(f.graphic->transform()) + " lies under " +
+                              PathOf(over.graphic->transform()));
+                break;
+            }
+        }
         for (const Drawn& n : drawn) {
             if (n.alpha < 0.3f || !inNotice(n)) continue;
             for (const Drawn& w : drawn) {
@@ -1420,7 +1433,19 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                            return true;
                        },
                        nullptr,
-                       {0.1, 0.4, 0.8, 1.2, 1.6, 2.0, 2.4}});
+                       // From when its opening line has flashed.
+                       {0.6, 0.9, 1.2, 1.6, 2.0, 2.4}});
+    // A relic earned as a mission is handed in from the mission window: its fanfare plays over the window.
+    screens.push_back({"a relic earned with the mission window open",
+                       [] {
+                           const MissionRelicInfo* relic = ScriptableMissionRelic::Instance().GetRelicInfo(0, 0);
+                           if (!relic) return false;
+                           MissionScreens::Get().missionPopup->Open(0);
+                           CraftingScreens::Get().monsterGetPopup->Open(*relic);
+                           return true;
+                       },
+                       nullptr,
+                       {0.6, 1.2, 2.0, 2.4}});
     // A reward handed out while a window is open stays over it: an achievement's in the mission window, a craft's
     // in the crafting window.
     screens.push_back({"an achievement's reward over the mission window",
