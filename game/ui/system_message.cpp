@@ -108,7 +108,9 @@ bool BandBesideOpenWindow(const engine::Transform& area, engine::Transform*& lay
     float aboveFrom = frame.yMax(), aboveTo = screen.yMax(), belowFrom = screen.yMin(), belowTo = frame.yMin();
     for (const UIKeepClear* clear : root->gameObject()->GetComponentsInChildren<UIKeepClear>(false)) {
         const auto* rect = clear->GetComponent<engine::ui::RectTransform>();
-        if (!rect || !clear->isActiveAndEnabled() || (clear->shows && !clear->shows())) continue;
+        if (!rect || !clear->isActiveAndEnabled() || (clear->shows && !clear->shows()) ||
+            clear->transform()->IsChildOf(&area))
+            continue;
         const engine::Rect box = WorldBox(*rect);
         if (box.yMin() < aboveTo && box.yMax() > aboveFrom) aboveTo = std::max(aboveFrom, box.yMin());
         if (box.yMin() < belowTo && box.yMax() > belowFrom) belowFrom = std::min(belowTo, box.yMax());

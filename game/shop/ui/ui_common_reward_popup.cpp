@@ -204,6 +204,8 @@ UICommonRewardPopup* UICommonRewardPopup::Create(engine::Transform* parent) {
     engine::GameObject* root = Controls::CreateUIObject("UICommonRewardPopup", parent);
     Controls::Place(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, kPopupSize, {0, kPopupY});
     auto* popup = root->AddComponent<UICommonRewardPopup>();
+    // Messages rising beside a window keep off the rewards shown there.
+    root->AddComponent<UIKeepClear>()->shows = [popup] { return popup->panel && popup->panel->activeSelf(); };
     engine::GameObject* panel = shop_ui::Fill(root->transform(), "panel", {0.05f, 0.06f, 0.09f, 0.88f});
     // The popup takes no taps; what lies under it stays usable.
     panel->GetComponent<engine::ui::Image>()->raycastTarget = false;

@@ -651,7 +651,7 @@ protected:
             }
         }
         // Notices come one after another: none is drawn over another one still read (a toast over the toast
-        // before it, a toast over the banner).
+        // before it, a toast over the banner). A message popping in (its first 0.15 s) passes over in a blink.
         auto unitOf = [&](const Drawn& d) -> const engine::Transform* {
             for (const engine::Transform* t = d.graphic->transform(); t; t = t->parent()) {
                 if (t->gameObject()->GetComponent<SystemMessagePopup>()) return t;
@@ -663,8 +663,10 @@ protected:
         for (const Drawn& d : drawn) {
             if (!d.text || d.alpha < 0.3f || d.text->visibleText().empty() || !inNotice(d)) continue;
             for (const Drawn& over : drawn) {
-                if (over.order <= d.order || !over.image || over.alpha < 0.5f || !inNotice(over) ||
-                    unitOf(over) == unitOf(d) || !overlap(over.box, d.box))
+                const engine::Transform* unit = unitOf(over);
+                const auto* popping = unit ? unit->gameObject()->GetComponent<SystemMessagePopup>() : nullptr;
+                if (over.order <= d.order || !over.image || over.alpha < 0.5f || !inNotice(over) || unit == unitOf(d) ||
+                    (popping && !popping->isSizeUpEnd) || !overlap(over.box, d.box))
                     continue;
                 out.push_back("a notice drawn over another: " + PathOf(over.graphic->transform()) + " over " +
                               PathOf(d.text->transform()) + " \"" + d.text->visibleText() + "\"");

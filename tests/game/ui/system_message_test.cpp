@@ -147,14 +147,38 @@ TEST_F(SystemMessageTest, FastMoveBurstIsNotLengthened) {
     messages->CreateMessagePopup("b");
     SystemMessagePopup* first = messages->popups()[0].get();
     ASSERT_TRUE(first->isFastMove);
+    // The burst runs at least as fast as the template's, faster where the new message needs the room.
+    const float fast = first->FAST_MOVE_SPEED;
+    EXPECT_GE(fast, 400.0f);
     float y0 = first->GetPositionY();
     world.Step(1);
     first->SetFastMove();
     world.Step(1);
     EXPECT_FALSE(first->isFastMove);
-    EXPECT_FLOAT_EQ(first->GetPositionY(), y0 + 2 * 400.0f * 0.0625f);
+    EXPECT_FLOAT_EQ(first->GetPositionY(), y0 + 2 * fast * 0.0625f);
     world.Step(1);
-    EXPECT_FLOAT_EQ(first->GetPositionY(), y0 + 2 * 400.0f * 0.0625f + 200.0f * 0.0625f);
+    EXPECT_FLOAT_EQ(first->GetPositionY(), y0 + 2 * fast * 0.0625f + 200.0f * 0.0625f);
+}
+
+// Two messages one after the other, the second shown as the first ends growing: once the second has grown, its
+// band lies wholly below the first one's, as long as both rise.
+TEST_F(SystemMessageTest, ANewMessageNeverLiesOverTheOneBefore) {
+    auto band = [](const SystemMessagePopup& p) {
+        const auto c = p.transform()->Find("backing")->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+        return engine::Rect(c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
+    };
+    messages->CreateMessagePopup("미션을 수락했습니다: 슬라임 처치");
+    messages->CreateMessagePopup("미션을 수락했습니다: 박쥐 처치");
+    for (int frame = 0; frame < 10 && !(messages->activePopups().size() == 2 && messages->canShowNext()); ++frame)
+        world.Step(1);
+    ASSERT_EQ(messages->activePopups().size(), 2u);
+    ASSERT_TRUE(messages->canShowNext()) << "the second message has grown";
+    const SystemMessagePopup& first = *messages->activePopups()[0];
+    const SystemMessagePopup& second = *messages->activePopups()[1];
+    for (int frame = 0; frame < 20 && first.gameObject()->activeSelf(); ++frame) {
+        EXPECT_GE(band(first).yMin(), band(second).yMax()) << "frame " << frame;
+        world.Step(1);
+    }
 }
 
 }  // namespace
