@@ -208,6 +208,8 @@ void UISystemMessage::RiseBeside(engine::Transform* layer, float from, float to)
     for (const engine::Ref<SystemMessagePopup>& p : activePopups_)
         if (p) p->FitRise(*systemMessagePopup, share);
     besideLayer_ = layer;
+    besideFrom_ = from;
+    besideTo_ = to;
 }
 
 void UISystemMessage::LateUpdate() {
@@ -218,7 +220,8 @@ void UISystemMessage::LateUpdate() {
         besideLayer_ = nullptr;
         return;
     }
-    if (layer != besideLayer_.get()) RiseBeside(layer, from, to);
+    // A part kept clear that shows meanwhile (the rewards beside the same window) moves the band.
+    if (layer != besideLayer_.get() || from != besideFrom_ || to != besideTo_) RiseBeside(layer, from, to);
 }
 
 void UISystemMessage::EndPopupMessageSizeUpAnimation() {

@@ -95,6 +95,7 @@ private:
     std::vector<MessageInfo> messageQueue_;
     // The window the messages rise beside; none over the field.
     engine::Ref<engine::Transform> besideLayer_;
+    float besideFrom_ = 0, besideTo_ = 0;
     std::vector<engine::Ref<SystemMessagePopup>> activePopups_;
     bool canShowNext_ = false;
     int popupCount_ = 0;
