@@ -121,37 +121,56 @@ std::optional<IdentityClaims> VerifyIdentityToken(std::string_view token, std::s
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 namespace protocol {
 
-std::optional<std::string> LoadOrCreateIdentityKeyFile(const std::filesystem::path& file, std::string& error) {
+namespace {
+
+constexpr std::string_view kNewKeyMarker = ".new-";
+
+}  // namespace
+
+bool IsIdentityKeyLeftover(const std::filesystem::path& file, const std::filesystem::path& candidate) {
+    const std::string prefix = file.filename().string() + std::string(kNewKeyMarker);
+    const std::string name = candidate.filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::optional<std::string> LoadOrCreateIdentityKeyFile(const std::filesystem::path& file, std::string& error,
+                                                       int* systemErrno) {
+    auto fail = [&](std::string reason, int number) -> std::optional<std::string> {
+        if (number != 0) reason += std::string(": ") + std::strerror(number);
+        error = std::move(reason);
+        if (systemErrno) *systemErrno = number;
+        return std::nullopt;
+    };
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (!std::filesystem::exists(file, ec)) {
         // The key is written whole under a name of this process's own and only then linked into place, so a process
         // killed half-way never leaves an empty or partial key file; a link that finds the file made meanwhile by
         // another process uses that one's key.
-        const std::string temp = file.string() + ".new-" + std::to_string(::getpid());
+        const std::string temp = file.string() + std::string(kNewKeyMarker) + std::to_string(::getpid());
         int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            error = "Cannot create the identity key file " + file.string();
-            return std::nullopt;
-        }
+        if (fd < 0) return fail("Cannot create the identity key file " + file.string(), errno);
         std::string key = NewIdentityKeyHex() + "\n";
         bool ok = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
+        const int writeErrno = ok ? 0 : errno;
         ::close(fd);
         const int linked = ok ? ::link(temp.c_str(), file.c_str()) : -1;
-        const int linkErrno = errno;
+        const int linkErrno = ok ? errno : writeErrno;
         std::filesystem::remove(temp, ec);
         if (linked == 0) {
             key.pop_back();
             return key;
         }
-        if (!ok || linkErrno != EEXIST) {
-            error = "Cannot write the identity key file " + file.string();
-            return std::nullopt;
-        }
+        if (!ok || linkErrno != EEXIST) return fail("Cannot write the identity key file " + file.string(), linkErrno);
     }
     struct stat st {};
     if (::stat(file.c_str(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(file.c_str(), 0600);

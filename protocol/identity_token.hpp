@@ -40,7 +40,11 @@ std::optional<std::string> Base64UrlDecode(std::string_view text);
 namespace protocol {
 
 // Reads the hex key kept in the file, or writes a new random one there (permissions 0600, created without
-// ever being readable by others). Absent on failure, with the reason in error.
-std::optional<std::string> LoadOrCreateIdentityKeyFile(const std::filesystem::path& file, std::string& error);
+// ever being readable by others). Absent on failure, with the reason in error (and the system's errno in
+// `systemErrno`, when given and a system call failed; 0 otherwise).
+std::optional<std::string> LoadOrCreateIdentityKeyFile(const std::filesystem::path& file, std::string& error,
+                                                       int* systemErrno = nullptr);
+// True for the name a new key of `file` is written under before it is linked into place, by any process.
+bool IsIdentityKeyLeftover(const std::filesystem::path& file, const std::filesystem::path& candidate);
 
 }  // namespace protocol

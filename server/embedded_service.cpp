@@ -1,41 +1,70 @@
 #include "server/embedded_service.hpp"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
+#include "engine/app/atomic_file.hpp"
 #include "engine/app/private_files.hpp"
+#include "engine/app/storage_fault.hpp"
 #include "engine/log/log.hpp"
 #include "protocol/identity_token.hpp"
+#include "server/store/sqlite.hpp"
 
 namespace server {
 
 namespace {
 
-// Why the service's database file cannot be used, or empty when it can (a missing file is made on first start).
-std::string DatabaseProblem(const std::filesystem::path& file) {
+using engine::StorageFault;
+
+// What keeps a file of the service from being used: damage of its own (set aside and made again), or a fault of the
+// disk it is on (left as it is). Empty when it can be used, or is missing and is to be made.
+struct FileProblem {
+    std::string reason;
+    StorageFault fault = StorageFault::None;
+};
+
+FileProblem SqliteProblem(sqlite3* db, int result) {
+    const int systemErrno = db ? sqlite3_system_errno(db) : 0;
+    std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(result);
+    if (systemErrno != 0) reason += fmt::format(" ({})", std::strerror(systemErrno));
+    return {reason, engine::StorageFaultOfSqlite(result, systemErrno)};
+}
+
+FileProblem DatabaseProblem(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return {};
     // A first start stopped between making the file and its first write leaves it empty: it holds nothing, and
     // SQLite makes the database in it as in a new one.
     if (engine::DatabaseFileEmpty(file)) return {};
     sqlite3* db = nullptr;
-    std::string problem;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        problem = db ? sqlite3_errmsg(db) : "cannot be opened";
+    FileProblem problem;
+    if (int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr); rc != SQLITE_OK) {
+        problem = SqliteProblem(db, rc);
+    } else if (sqlite3_db_readonly(db, "main") == 1) {
+        // SQLite opens a file it may not write read-only without a word; the service would fail at its first write.
+        const int systemErrno = ::access(file.c_str(), W_OK) == 0 ? EROFS : errno;
+        problem = {fmt::format("it can only be read ({})", std::strerror(systemErrno)),
+                   engine::StorageFaultOfErrno(systemErrno)};
+        if (problem.fault == StorageFault::None) problem.fault = StorageFault::ReadOnly;
     } else {
+        sqlite3_extended_result_codes(db, 1);
         sqlite3_stmt* check = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
-            problem = sqlite3_errmsg(db);
+        if (int prepared = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr); prepared != SQLITE_OK) {
+            problem = SqliteProblem(db, prepared);
         } else {
             int rc = sqlite3_step(check);
             const auto* text =
                 rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : nullptr;
             if (!text)
-                problem = sqlite3_errmsg(db);
+                problem = SqliteProblem(db, sqlite3_extended_errcode(db));
             else if (std::string(text) != "ok")
-                problem = text;
+                problem.reason = text;
         }
         sqlite3_finalize(check);
     }
@@ -43,30 +72,53 @@ std::string DatabaseProblem(const std::filesystem::path& file) {
     return problem;
 }
 
-// Why the identity key file cannot be used, or empty when it can (or is missing, to be made).
-std::string KeyProblem(const std::filesystem::path& file) {
+FileProblem KeyProblem(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return {};
+    errno = 0;
     std::ifstream in(file);
+    if (!in) {
+        const int number = errno;
+        return {fmt::format("the file cannot be read ({})", std::strerror(number)),
+                engine::StorageFaultOfErrno(number)};
+    }
     std::string key;
-    if (!in || !std::getline(in, key)) return "the file cannot be read";
-    if (!protocol::DecodeIdentityKey(key)) return "the file does not hold a valid key";
+    if (!std::getline(in, key)) return {"the file cannot be read"};
+    if (!protocol::DecodeIdentityKey(key)) return {"the file does not hold a valid key"};
     return {};
 }
 
+// A file the disk keeps the service from using is left as it was: the player is told which fault of which
+// folder, and the next start with the disk back finds it as it was.
+void LeaveAsItWas(const std::filesystem::path& file, const FileProblem& problem,
+                  std::vector<engine::DamagedFile>* damage, std::string& error) {
+    error = fmt::format("The service cannot use {}: {} ({}); the file was left as it was.", file.string(),
+                        engine::DescribeStorageFault(problem.fault), problem.reason);
+    engine::Log::Error("{}", error);
+    if (damage)
+        damage->push_back({file, {}, problem.reason, engine::DamagedFile::Outcome::LeftAsItWas, {}, problem.fault});
+}
+
 // A damaged file of the service's own is set aside and made again, as on a first start; one that cannot be moved
-// stays as it is and the service does not start over it.
-bool SetAsideIfDamaged(const std::filesystem::path& file, const std::string& problem,
+// stays as it is and the service does not start over it. One the disk keeps from being read is left as it is.
+bool SetAsideIfDamaged(const std::filesystem::path& file, const FileProblem& problem,
                        std::vector<engine::DamagedFile>* damage, std::string& error) {
-    if (problem.empty()) return true;
-    engine::DamagedFile d{
-        file, engine::SetAsideDamagedFile(file, {"-wal", "-shm"}), problem, engine::DamagedFile::Outcome::Remade, {}};
+    if (problem.reason.empty()) return true;
+    if (problem.fault != StorageFault::None) {
+        LeaveAsItWas(file, problem, damage, error);
+        return false;
+    }
+    engine::DamagedFile d{file,
+                          engine::SetAsideDamagedFile(file, {"-wal", "-shm"}),
+                          problem.reason,
+                          engine::DamagedFile::Outcome::Remade,
+                          {}};
     if (d.setAside.empty()) {
         d.outcome = engine::DamagedFile::Outcome::CannotRemake;
-        error = "The file " + file.string() + " is damaged (" + problem + ") and could not be moved aside";
+        error = "The file " + file.string() + " is damaged (" + problem.reason + ") and could not be moved aside";
     } else {
-        engine::Log::Error("The file {} is damaged ({}); it was moved to {} and is made again.", file.string(), problem,
-                           d.setAside.string());
+        engine::Log::Error("The file {} is damaged ({}); it was moved to {} and is made again.", file.string(),
+                           problem.reason, d.setAside.string());
     }
     if (damage) damage->push_back(d);
     return !d.setAside.empty();
@@ -98,21 +150,56 @@ std::unique_ptr<EmbeddedService> EmbeddedService::Start(const std::filesystem::p
     if (settings.identityKey.empty()) {
         try {
             engine::CreatePrivateFolders(folder);
-        } catch (const std::exception& e) {
-            error = e.what();
+        } catch (const std::filesystem::filesystem_error& e) {
+            const StorageFault fault = engine::StorageFaultOfErrno(e.code().value());
+            if (fault == StorageFault::None) {
+                error = e.what();
+            } else {
+                LeaveAsItWas(folder, {e.code().message(), fault}, damage, error);
+            }
             return nullptr;
         }
         auto keyFile = folder / "identity.key";
+        // A key write the game's last run was stopped in left its own copy; the game holds its data folder, so no
+        // other writer's copy is here.
+        engine::RemoveFilesIn(
+            folder, [&](const std::filesystem::path& f) { return protocol::IsIdentityKeyLeftover(keyFile, f); });
         if (!SetAsideIfDamaged(keyFile, KeyProblem(keyFile), damage, error)) return nullptr;
-        auto key = protocol::LoadOrCreateIdentityKeyFile(keyFile, error);
-        if (!key) return nullptr;
+        int keyErrno = 0;
+        auto key = protocol::LoadOrCreateIdentityKeyFile(keyFile, error, &keyErrno);
+        if (!key) {
+            if (const StorageFault fault = engine::StorageFaultOfErrno(keyErrno); fault != StorageFault::None) {
+                const std::string reason = error;
+                LeaveAsItWas(keyFile, {reason, fault}, damage, error);
+            }
+            return nullptr;
+        }
         settings.identityKey = *key;
     }
     auto out = std::unique_ptr<EmbeddedService>(new EmbeddedService());
+    const std::filesystem::path database = settings.database;
     try {
         out->service_ = std::make_unique<Service>(std::move(settings), clock);
         out->service_->AddDefaultModules();
         out->service_->Start();
+    } catch (const sqlite::Error& e) {
+        const StorageFault fault = engine::StorageFaultOfSqlite(e.code(), e.systemErrno());
+        if (fault == StorageFault::None) {
+            error = std::string("The backend service cannot start: ") + e.what();
+        } else {
+            std::string reason = e.what();
+            if (e.systemErrno() != 0) reason += fmt::format(" ({})", std::strerror(e.systemErrno()));
+            LeaveAsItWas(database, {reason, fault}, damage, error);
+        }
+        return nullptr;
+    } catch (const std::filesystem::filesystem_error& e) {
+        const StorageFault fault = engine::StorageFaultOfErrno(e.code().value());
+        if (fault == StorageFault::None) {
+            error = std::string("The backend service cannot start: ") + e.what();
+        } else {
+            LeaveAsItWas(database, {e.what(), fault}, damage, error);
+        }
+        return nullptr;
     } catch (const std::exception& e) {
         error = std::string("The backend service cannot start: ") + e.what();
         return nullptr;

@@ -16,8 +16,9 @@ namespace server {
 class EmbeddedService {
 public:
     // Absent on failure, with the reason in error. A database or identity key file that is damaged is set aside
-    // and made again as on a first start; each such file is added to `damage`. A clock (kept, not owned) replaces
-    // the system's, so that a run on simulated time gives the service the same time as the game.
+    // and made again as on a first start; each such file is added to `damage`. One the disk keeps from being read
+    // or written (full, read-only, no rights, an I/O error) is left as it was and added with that fault. A clock (kept,
+    // not owned) replaces the system's, so that a run on simulated time gives the service the same time as the game.
     static std::unique_ptr<EmbeddedService> Start(const std::filesystem::path& dataDir, std::string& error,
                                                   std::vector<engine::DamagedFile>* damage = nullptr,
                                                   const Clock* clock = nullptr);

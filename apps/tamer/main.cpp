@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,9 +15,13 @@
 #include "apps/tamer/autostart.hpp"
 #include "apps/tamer/media.hpp"
 #include "apps/tamer/options.hpp"
+#include "apps/tamer/start_problem.hpp"
 #include "engine/app/application.hpp"
+#include "engine/app/atomic_file.hpp"
 #include "engine/app/data_folder.hpp"
+#include "engine/app/data_folder_lock.hpp"
 #include "engine/app/player_prefs.hpp"
+#include "engine/app/storage_fault.hpp"
 #include "engine/assets/content_root.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/frame_loop.hpp"
@@ -32,6 +37,7 @@
 #include "game/save/local_database.hpp"
 #include "game/startup/ui/play_screen.hpp"
 #include "game/startup/ui/start_scenes.hpp"
+#include "game/startup/ui/ui_local_damage_popup.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "platform/gameservices/platform_identity.hpp"
 #include "platform/gameservices/saved_games.hpp"
@@ -190,6 +196,21 @@ bool RunWindowed(const tamer_app::Options& options, engine::FrameLoop& loop, Pla
     return FinishMedia(options, *media);
 }
 
+// A folder that cannot be made or held for a reason that is not the disk's still names the folder to the player.
+const char* StorageFaultTerm(engine::StorageFault fault) {
+    return game::UILocalDamagePopup::StorageFaultTerm(
+        fault == engine::StorageFault::None ? engine::StorageFault::IoError : fault);
+}
+
+// The temporary files the game's own whole-file writes leave when a run is stopped half-way; removed only while
+// this copy holds the folder, so a live copy's file is never taken from under it.
+void RemoveStrayTemporaryFiles(const std::filesystem::path& data) {
+    int removed = 0;
+    for (const auto& folder : {data, data / "backend", data / "savedgames"})
+        removed += engine::AtomicFile::RemoveAllLeftoversIn(folder);
+    if (removed > 0) engine::Log::Info("Removed {} temporary files an earlier run left.", removed);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -229,9 +250,29 @@ int main(int argc, char** argv) {
     }
 
     if (!options.dataDir.empty()) engine::DataFolder::SetOverride(options.dataDir);
-    if (!engine::DataFolder::Ensure()) return 1;
+    // Nothing in the data folder is read or written before this copy of the game holds it.
+    const std::filesystem::path data = engine::DataFolder::Path();
+    int folderError = 0;
+    if (!engine::DataFolder::Ensure(&folderError)) {
+        tamer_app::TellStartProblem(options.headless, "UIConst_Storage_Title",
+                                    StorageFaultTerm(engine::StorageFaultOfErrno(folderError)), data.string());
+        return 1;
+    }
+    engine::DataFolderLock folderLock = engine::DataFolderLock::Take(data);
+    if (folderLock.state() == engine::DataFolderLock::State::InUse) {
+        tamer_app::TellStartProblem(options.headless, "UIConst_AlreadyRunning_Title", "UIConst_AlreadyRunning",
+                                    data.string());
+        return 1;
+    }
+    if (folderLock.state() != engine::DataFolderLock::State::Held) {
+        engine::Log::Error("The data folder {} cannot be held: {}", data.string(), std::strerror(folderLock.error()));
+        tamer_app::TellStartProblem(options.headless, "UIConst_Storage_Title",
+                                    StorageFaultTerm(engine::StorageFaultOfErrno(folderLock.error())), data.string());
+        return 1;
+    }
     if (!engine::Log::OpenFile(engine::DataFolder::Path() / "tamer.log"))
         engine::Log::Warning("The log file in '{}' could not be opened.", engine::DataFolder::Path().string());
+    RemoveStrayTemporaryFiles(data);
     engine::Log::Info("Tamer {} starting{}.", engine::Application::version(), options.headless ? " headless" : "");
     engine::Log::Info("Content from '{}'.", engine::ContentRoot().string());
 

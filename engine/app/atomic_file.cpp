@@ -7,15 +7,19 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
+#include "engine/app/private_files.hpp"
 #include "engine/log/log.hpp"
 
 namespace engine {
 namespace {
 
 constexpr std::string_view kTempMarker = ".tmp-";
+// mkostemp's "XXXXXX".
+constexpr size_t kTempSuffixLength = 6;
 
 bool& StopBeforeRename() {
     static bool stop = false;
@@ -65,9 +69,12 @@ bool AtomicFile::WriteFile(const std::filesystem::path& path, std::string_view c
     if (path.filename().empty()) return Fail(path, "no file name", error);
     auto folder = path.parent_path();
     if (folder.empty()) folder = ".";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return Fail(path, "cannot create folder: " + ec.message(), error);
+    // Every file written this way is the game's own, in its data folder: a folder made for it is the user's only.
+    try {
+        CreatePrivateFolders(folder);
+    } catch (const std::filesystem::filesystem_error& e) {
+        return Fail(path, "cannot create folder: " + e.code().message(), error);
+    }
 
     std::string pattern = (folder / (path.filename().string() + std::string(kTempMarker) + "XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
@@ -127,17 +134,32 @@ std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path, s
 bool AtomicFile::IsLeftoverOf(const std::filesystem::path& path, const std::filesystem::path& candidate) {
     std::string prefix = path.filename().string() + std::string(kTempMarker);
     std::string name = candidate.filename().string();
-    return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0;
+    return name.size() == prefix.size() + kTempSuffixLength && name.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool AtomicFile::IsLeftover(const std::filesystem::path& candidate) {
+    const std::string name = candidate.filename().string();
+    const size_t tail = kTempMarker.size() + kTempSuffixLength;
+    return name.size() > tail && name.compare(name.size() - tail, kTempMarker.size(), kTempMarker) == 0;
 }
 
 int AtomicFile::RemoveLeftovers(const std::filesystem::path& path) {
     auto folder = path.parent_path();
     if (folder.empty()) folder = ".";
+    return RemoveFilesIn(folder, [&](const std::filesystem::path& file) { return IsLeftoverOf(path, file); });
+}
+
+int AtomicFile::RemoveAllLeftoversIn(const std::filesystem::path& folder) {
+    return RemoveFilesIn(folder, [](const std::filesystem::path& file) { return IsLeftover(file); });
+}
+
+int RemoveFilesIn(const std::filesystem::path& folder, const std::function<bool(const std::filesystem::path&)>& which) {
     std::error_code ec;
     int removed = 0;
     for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
          it.increment(ec)) {
-        if (it->is_regular_file(ec) && IsLeftoverOf(path, it->path())) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) && which(it->path())) {
             std::error_code removeError;
             if (std::filesystem::remove(it->path(), removeError)) ++removed;
         }

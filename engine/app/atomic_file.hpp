@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,11 @@ public:
     static int RemoveLeftovers(const std::filesystem::path& path);
     // True for a name Write uses for its temporary file of `path`.
     static bool IsLeftoverOf(const std::filesystem::path& path, const std::filesystem::path& candidate);
+    // True for a name Write uses for a temporary file of any target.
+    static bool IsLeftover(const std::filesystem::path& candidate);
+    // Removes the temporary files interrupted Writes of any file left in `folder` (not below it); returns how many.
+    // Only safe while no other process writes there.
+    static int RemoveAllLeftoversIn(const std::filesystem::path& folder);
 
     // Tests simulate a crash: the next writes stop once the temporary file is on disk, before the rename, and report
     // failure, leaving the temporary file where a crash would.
@@ -35,5 +41,8 @@ private:
     static bool WriteFile(const std::filesystem::path& path, std::string_view contents, bool ownerOnly,
                           std::string* error);
 };
+
+// Removes the regular files directly in `folder` that `which` picks; returns how many.
+int RemoveFilesIn(const std::filesystem::path& folder, const std::function<bool(const std::filesystem::path&)>& which);
 
 }  // namespace engine

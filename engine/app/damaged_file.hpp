@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/storage_fault.hpp"
+
 namespace engine {
 
 // A file of the game's own in its data folder that could not be read as it was: where it was, where it was set
@@ -23,6 +25,9 @@ struct DamagedFile {
         BackupSetAside,
         // It cannot be made again (or could not be set aside): the damaged copy is kept for the player to send.
         CannotRemake,
+        // Not damaged: the disk would not let it be read or written (`fault` says why). It was left as it was, and
+        // the game does not go on without it.
+        LeftAsItWas,
     };
 
     std::filesystem::path file;
@@ -32,6 +37,8 @@ struct DamagedFile {
     Outcome outcome = Outcome::Remade;
     // The entries dropped (keys of a settings file), for EntriesDropped.
     std::vector<std::string> entries;
+    // For LeftAsItWas.
+    StorageFault fault = StorageFault::None;
 };
 
 // Moves a damaged file to "<name>.damaged-<unix time>" (with "-N" added when that name is taken), together with the

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/private_files.hpp"
 #include "engine/log/log.hpp"
 
 namespace engine {
@@ -56,12 +57,21 @@ void DataFolder::SetOverride(const std::filesystem::path& folder) {
     Override() = (ec ? folder : absolute).lexically_normal();
 }
 
-bool DataFolder::Ensure() {
+bool DataFolder::Ensure(int* error) {
     auto path = Path();
     std::error_code ec;
-    std::filesystem::create_directories(path, ec);
     if (std::filesystem::is_directory(path, ec)) return true;
-    Log::Error("Cannot create the data folder {}: {}", path.string(), ec ? ec.message() : "not a folder");
+    // The reason kept is the one of the creation: a later look at the folder would only say it is not there.
+    std::error_code made;
+    try {
+        CreatePrivateFolders(path);
+    } catch (const std::filesystem::filesystem_error& e) {
+        made = e.code();
+    }
+    if (std::filesystem::is_directory(path, ec)) return true;
+    if (!made) made = std::make_error_code(std::errc::not_a_directory);
+    if (error) *error = made.value();
+    Log::Error("Cannot create the data folder {}: {}", path.string(), made.message());
     return false;
 }
 

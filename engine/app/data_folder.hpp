@@ -13,8 +13,9 @@ public:
     static std::filesystem::path Path();
     // Replaces the default location (an empty path returns to the default).
     static void SetOverride(const std::filesystem::path& folder);
-    // Creates the folder when missing; false (with a log line) when it cannot be created.
-    static bool Ensure();
+    // Creates the folder when missing, with its missing parents, readable by the user only (0700); false (with a log
+    // line naming the system's reason, and that reason's errno in `error` when given) when it cannot be created.
+    static bool Ensure(int* error = nullptr);
     // A path inside the folder for a relative name such as "saves/slot1.db"; empty, absolute and ".." paths are
     // refused (nullopt).
     static std::optional<std::filesystem::path> Resolve(std::string_view relative);

@@ -236,6 +236,18 @@ const std::vector<DamagedFile>& PlayerPrefs::Damage() {
     return State().damage;
 }
 
+void PlayerPrefs::LoadWithoutWriting() {
+    auto& s = State();
+    s = PrefsState{};
+    s.loaded = true;
+    s.saveBlocked = true;
+    s.path = FilePath();
+    std::string reason;
+    std::vector<std::string> dropped;
+    if (auto text = AtomicFile::Read(s.path, &reason); !text || !ParseValues(*text, s.values, dropped, reason))
+        s.values.clear();
+}
+
 std::filesystem::path PlayerPrefs::FilePath() { return DataFolder::Path() / "settings.json"; }
 
 void PlayerPrefs::ResetForTests() { State() = PrefsState{}; }

@@ -37,6 +37,10 @@ public:
     // a file that could not be read at all (set aside, and the defaults used). Reads the file when not yet read.
     static const std::vector<DamagedFile>& Damage();
 
+    // Reads the file as it is and writes nothing, then or later: a file that cannot be read is neither set aside nor
+    // replaced (the defaults are used), no leftover of an earlier write is removed, and Save refuses. For a start
+    // that must leave the data folder as it found it, since another copy of the game holds it.
+    static void LoadWithoutWriting();
     // The settings file: "settings.json" in the data folder.
     static std::filesystem::path FilePath();
     // Forgets the values in memory without saving, so the next call reads the file again (as a restart would).

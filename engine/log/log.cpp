@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "engine/app/private_files.hpp"
+
 namespace engine {
 namespace {
 
@@ -65,8 +67,16 @@ void Log::Write(LogLevel level, std::string_view message) {
 bool Log::OpenFile(const std::filesystem::path& path) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
+    // The log names the player and their play: readable by the user only, even a file an older start left open
+    // to others.
+    try {
+        CreatePrivateFile(path);
+    } catch (const std::filesystem::filesystem_error&) {
+        return false;
+    }
     std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ec);
     if (s.file.is_open()) s.file.close();
     s.file.open(path, std::ios::app);
     return s.file.is_open();

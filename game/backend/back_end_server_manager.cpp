@@ -59,7 +59,9 @@ std::vector<engine::DamagedFile> BackEndServerManager::TakeLocalDamage() {
 
 bool BackEndServerManager::HasLocalDamageThatStops() const {
     for (const auto& d : AllLocalDamage())
-        if (d.outcome == engine::DamagedFile::Outcome::CannotRemake) return true;
+        if (d.outcome == engine::DamagedFile::Outcome::CannotRemake ||
+            d.outcome == engine::DamagedFile::Outcome::LeftAsItWas)
+            return true;
     return false;
 }
 

@@ -67,7 +67,8 @@ public:
     std::vector<engine::DamagedFile> localDamage;
     // Those and the game-services profile's, each handed out once.
     std::vector<engine::DamagedFile> TakeLocalDamage();
-    // Whether a damaged file could not be made again, which stops the sign-in.
+    // Whether a damaged file could not be made again, or the disk kept a file from being used: either stops the
+    // sign-in.
     bool HasLocalDamageThatStops() const;
     std::vector<engine::DamagedFile> AllLocalDamage() const;
 

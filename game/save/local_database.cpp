@@ -9,6 +9,7 @@
 #include "engine/app/damaged_file.hpp"
 #include "engine/app/data_folder.hpp"
 #include "engine/app/private_files.hpp"
+#include "engine/app/storage_fault.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/log/log.hpp"
 #include "game/backend/back_end_server_manager.hpp"
@@ -168,8 +169,16 @@ bool LocalDatabase::Open() {
         std::error_code ec;
         std::filesystem::remove(path, ec);
     }
-    std::vector<std::string> problems = Check().Problems(path);
-    std::vector<std::string> backupProblems = Check().Problems(backupPath);
+    std::vector<std::string> problems;
+    std::vector<std::string> backupProblems;
+    std::filesystem::path checking = path;
+    try {
+        problems = Check().Problems(path);
+        checking = backupPath;
+        backupProblems = Check().Problems(backupPath);
+    } catch (const SqliteError& e) {
+        return LeaveAsItWas(checking, e);
+    }
     if (!backupProblems.empty()) {
         LogProblems(backupPath, backupProblems);
         engine::DamagedFile d{
@@ -199,6 +208,11 @@ bool LocalDatabase::Open() {
                 d.outcome = engine::DamagedFile::Outcome::RestoredFromBackup;
                 engine::Log::Warning("The save database was restored from the last good copy {}.", backupPath.string());
             } catch (const SqliteError& e) {
+                // The damaged file is already aside; a disk that will not take the good copy leaves that copy as is.
+                if (engine::StorageFaultOfSqlite(e.code(), e.systemErrno()) != engine::StorageFault::None) {
+                    openDamage.push_back(d);
+                    return LeaveAsItWas(path, e);
+                }
                 engine::Log::Error("The last good copy of the save database could not be restored: {}", e.what());
                 std::error_code ec;
                 std::filesystem::remove(path, ec);
@@ -221,12 +235,22 @@ bool LocalDatabase::Open() {
                                  kept);
         }
     } catch (const SqliteError& e) {
+        if (engine::StorageFaultOfSqlite(e.code(), e.systemErrno()) != engine::StorageFault::None)
+            return LeaveAsItWas(path, e);
         engine::Log::Error("The save database {} could not be opened: {}", path.string(), e.what());
         return false;
     }
     connection = std::move(db);
     engine::Log::Debug("connected to database");
     return true;
+}
+
+bool LocalDatabase::LeaveAsItWas(const std::filesystem::path& file, const SqliteError& error) {
+    const engine::StorageFault fault = engine::StorageFaultOfSqlite(error.code(), error.systemErrno());
+    engine::Log::Error("The save database {} cannot be used: {} ({}); every file was left as it was.", file.string(),
+                       engine::DescribeStorageFault(fault), error.what());
+    openDamage.push_back({file, {}, error.what(), engine::DamagedFile::Outcome::LeftAsItWas, {}, fault});
+    return false;
 }
 
 std::optional<std::string> LocalDatabase::StoredAccountId() {

@@ -49,7 +49,9 @@ public:
     // Schema and connection. A database that is not a database, is empty, fails its integrity check, holds a table
     // of another shape or a value its column cannot hold is moved aside and replaced by the last good copy, or, when
     // there is none, by a new database holding what could be read of it; false only when no database could be
-    // opened. A good copy that fails the same checks is moved aside too.
+    // opened. A good copy that fails the same checks is moved aside too. A file the disk keeps from being read or
+    // written (full, read-only, no rights, an I/O error) is not damaged: everything is left as it was, the fault is
+    // added to openDamage, and Open answers false.
     static bool Open();
     // The game-services account this device's save belongs to, read from the database (or its good copy) without
     // opening it for use: its id; an empty text when the device holds no save of an account; nullopt when it holds
@@ -128,6 +130,8 @@ public:
     static void ResetForTests();
 
 private:
+    // Logs and notes a file the disk keeps from being used; false, for Open to answer.
+    static bool LeaveAsItWas(const std::filesystem::path& file, const SqliteError& error);
     static Player* ReadCharacter(const std::string& name);
     static void RunServerSaveSteps(Player& player);
     static void AfterSuccessfulSave(const Player& player);

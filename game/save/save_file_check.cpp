@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/app/private_files.hpp"
+#include "engine/app/storage_fault.hpp"
 #include "engine/log/log.hpp"
 
 namespace game {
@@ -177,6 +178,8 @@ std::vector<std::string> SaveFileCheck::Problems(const std::filesystem::path& fi
             }
         }
     } catch (const SqliteError& e) {
+        // A file the disk will not let be read is not damaged: that is the caller's to tell, not a problem of it.
+        if (engine::StorageFaultOfSqlite(e.code(), e.systemErrno()) != engine::StorageFault::None) throw;
         problems.push_back(e.what());
     }
     return problems;

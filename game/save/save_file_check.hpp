@@ -18,7 +18,8 @@ public:
     explicit SaveFileCheck(std::span<const char* const> schema);
 
     // What is wrong with the file, one line per problem naming the table, the row and the column where there is
-    // one; empty for a good file. A missing file is good (it is made on first start); an empty one is not.
+    // one; empty for a good file. A missing file is good (it is made on first start); an empty one is not. Throws
+    // the SqliteError when the disk keeps the file from being read (a fault of the disk, not of the file).
     std::vector<std::string> Problems(const std::filesystem::path& file) const;
 
     // Copies into `target` (open, holding the schema) every row of `source` whose key can be read, with the values

@@ -2,8 +2,13 @@
 
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "engine/app/private_files.hpp"
+#include "engine/app/storage_fault.hpp"
 
 namespace game {
 
@@ -16,14 +21,19 @@ void CreatePrivateSaveFile(const std::filesystem::path& path) {
     try {
         engine::CreatePrivateFile(path);
     } catch (const std::filesystem::filesystem_error& e) {
-        throw SqliteError(SQLITE_CANTOPEN, fmt::format("create: {}", e.what()));
+        throw SqliteError(SQLITE_CANTOPEN, fmt::format("create: {}", e.what()), e.code().value());
     }
 }
 
 std::string ErrorText(sqlite3* db, int rc, const char* what) {
     const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const int systemErrno = db ? sqlite3_system_errno(db) : 0;
+    if (systemErrno != 0)
+        return fmt::format("{}: {} ({}; {})", what, msg ? msg : "unknown error", rc, std::strerror(systemErrno));
     return fmt::format("{}: {} ({})", what, msg ? msg : "unknown error", rc);
 }
+
+int SystemErrno(sqlite3* db) { return db ? sqlite3_system_errno(db) : 0; }
 
 }  // namespace
 
@@ -33,7 +43,7 @@ SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
         std::string text = ErrorText(db_, rc, "prepare");
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
-        throw SqliteError(rc, fmt::format("{} in \"{}\"", text, sql));
+        throw SqliteError(rc, fmt::format("{} in \"{}\"", text, sql), SystemErrno(db_));
     }
     bound_.assign(static_cast<size_t>(sqlite3_bind_parameter_count(stmt_)), false);
 }
@@ -41,7 +51,7 @@ SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
 SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }
 
 void SqliteStatement::Check(int rc, const char* what) const {
-    if (rc != SQLITE_OK) throw SqliteError(rc, ErrorText(db_, rc, what));
+    if (rc != SQLITE_OK) throw SqliteError(rc, ErrorText(db_, rc, what), SystemErrno(db_));
 }
 
 int SqliteStatement::IndexOf(std::string_view name) const {
@@ -108,8 +118,9 @@ bool SqliteStatement::Step() {
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     std::string text = ErrorText(db_, rc, "step");
+    const int systemErrno = SystemErrno(db_);
     sqlite3_reset(stmt_);
-    throw SqliteError(rc, text);
+    throw SqliteError(rc, text, systemErrno);
 }
 
 int SqliteStatement::ColumnCount() const { return sqlite3_column_count(stmt_); }
@@ -144,12 +155,20 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& path, Mode mode) : p
     int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string text = ErrorText(db_, rc, "open");
+        const int systemErrno = SystemErrno(db_);
         sqlite3_close(db_);
         db_ = nullptr;
-        throw SqliteError(rc, fmt::format("{} for {}", text, path.string()));
+        throw SqliteError(rc, fmt::format("{} for {}", text, path.string()), systemErrno);
     }
     sqlite3_extended_result_codes(db_, 1);
     if (mode == Mode::Inspect) return;
+    // SQLite opens a file it may not write read-only without a word; every save would fail later.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        const int systemErrno = ::access(path.c_str(), W_OK) == 0 ? EROFS : errno;
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw SqliteError(SQLITE_READONLY, fmt::format("open: {} can only be read", path.string()), systemErrno);
+    }
     try {
         // WAL keeps the last committed state intact if the process dies mid-write; NORMAL is the usual pairing.
         Exec("PRAGMA journal_mode=WAL");
@@ -173,7 +192,7 @@ void SqliteDatabase::Exec(std::string_view sql) {
     if (rc != SQLITE_OK) {
         std::string message = fmt::format("{} ({}) in \"{}\"", err ? err : sqlite3_errmsg(db_), rc, sql);
         sqlite3_free(err);
-        throw SqliteError(rc, message);
+        throw SqliteError(rc, message, SystemErrno(db_));
     }
 }
 
@@ -198,6 +217,8 @@ std::string SqliteDatabase::IntegrityCheck() {
         }
         return result.empty() ? "no answer" : result;
     } catch (const SqliteError& e) {
+        // A check the disk stopped says nothing of the file.
+        if (engine::StorageFaultOfSqlite(e.code(), e.systemErrno()) != engine::StorageFault::None) throw;
         return e.what();
     }
 }
@@ -208,8 +229,9 @@ void SqliteDatabase::BackupTo(const std::filesystem::path& target) {
     int rc = sqlite3_open_v2(target.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         std::string text = ErrorText(dest, rc, "open backup");
+        const int systemErrno = SystemErrno(dest);
         sqlite3_close(dest);
-        throw SqliteError(rc, text);
+        throw SqliteError(rc, text, systemErrno);
     }
     sqlite3_backup* backup = sqlite3_backup_init(dest, "main", db_, "main");
     if (!backup) {
@@ -220,8 +242,9 @@ void SqliteDatabase::BackupTo(const std::filesystem::path& target) {
     rc = sqlite3_backup_step(backup, -1);
     sqlite3_backup_finish(backup);
     std::string text = rc == SQLITE_DONE ? std::string() : ErrorText(dest, rc, "backup");
+    const int systemErrno = SystemErrno(dest);
     sqlite3_close(dest);
-    if (rc != SQLITE_DONE) throw SqliteError(rc, text);
+    if (rc != SQLITE_DONE) throw SqliteError(rc, text, systemErrno);
 }
 
 void SqliteDatabase::Checkpoint() {

@@ -20,11 +20,15 @@ namespace game {
 // A database error: the statement or step that failed and SQLite's message.
 class SqliteError : public std::runtime_error {
 public:
-    SqliteError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    SqliteError(int code, const std::string& message, int systemErrno = 0)
+        : std::runtime_error(message), code_(code), systemErrno_(systemErrno) {}
     int code() const { return code_; }
+    // The system's errno behind a failure of the file layer, 0 when there was none.
+    int systemErrno() const { return systemErrno_; }
 
 private:
     int code_;
+    int systemErrno_;
 };
 
 // A column or parameter value: none (NULL), a 64-bit integer, a double or UTF-8 text.
@@ -75,7 +79,7 @@ public:
         // Opens an existing file as it is, to read it: nothing is created and no setting is changed.
         Inspect,
     };
-    // Throws SqliteError when the file cannot be opened.
+    // Throws SqliteError when the file cannot be opened, or (Use) can only be read.
     explicit SqliteDatabase(const std::filesystem::path& path, Mode mode = Mode::Use);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
@@ -83,7 +87,8 @@ public:
 
     void Exec(std::string_view sql);
     SqliteStatement& Prepared(std::string_view sql);
-    // "ok", or the problems SQLite found (or the error that stopped the check).
+    // "ok", or the problems SQLite found (or the error that stopped the check). Throws the SqliteError when the disk
+    // stopped it (full, read-only, no rights, an I/O error).
     std::string IntegrityCheck();
     // Copies the whole database into the file at `target`, replacing it, through SQLite's backup API.
     void BackupTo(const std::filesystem::path& target);

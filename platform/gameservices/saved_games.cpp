@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/app/atomic_file.hpp"
+#include "engine/app/private_files.hpp"
 #include "platform/backend/backend_client.hpp"
 
 namespace platform {
@@ -41,10 +42,11 @@ void FileSavedGames::OpenWithAutomaticConflictResolution(const std::string& name
         Answer([handler = std::move(handler)] { handler(nullptr, "invalid saved game name"); });
         return;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    if (ec) {
-        Answer([handler = std::move(handler), msg = ec.message()] { handler(nullptr, msg); });
+    // The saved games hold the player's whole progress: their folder is the user's only.
+    try {
+        engine::CreatePrivateFolders(folder_);
+    } catch (const std::filesystem::filesystem_error& e) {
+        Answer([handler = std::move(handler), msg = e.code().message()] { handler(nullptr, msg); });
         return;
     }
     Answer([handler = std::move(handler), name] {

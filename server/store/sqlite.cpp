@@ -69,9 +69,10 @@ Connection::Connection(const std::filesystem::path& path, Mode mode) {
     int rc = sqlite3_open_v2(path.string().c_str(), &db_, flags, LogWriteVfs());
     if (rc != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "cannot open database";
+        const int systemErrno = db_ ? sqlite3_system_errno(db_) : 0;
         if (db_) sqlite3_close(db_);
         db_ = nullptr;
-        throw Error(rc, "Cannot open database " + path.string() + ": " + message);
+        throw Error(rc, "Cannot open database " + path.string() + ": " + message, systemErrno);
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 5000);
@@ -94,7 +95,7 @@ void Connection::Exec(std::string_view sql) {
     if (rc != SQLITE_OK) {
         std::string message = error ? error : sqlite3_errstr(rc);
         sqlite3_free(error);
-        throw Error(rc, message);
+        throw Error(rc, message, sqlite3_system_errno(db_));
     }
 }
 
@@ -109,7 +110,7 @@ void Connection::BeginWrite() { Cached("BEGIN IMMEDIATE")->Run(); }
 int64_t Connection::LastInsertRowId() { return sqlite3_last_insert_rowid(db_); }
 int Connection::Changes() const { return sqlite3_changes(db_); }
 
-void Connection::Throw(int code) const { throw Error(code, sqlite3_errmsg(db_)); }
+void Connection::Throw(int code) const { throw Error(code, sqlite3_errmsg(db_), sqlite3_system_errno(db_)); }
 
 Transaction::Transaction(Connection& db) : db_(db) { db_.Exec("BEGIN IMMEDIATE"); }
 

@@ -18,8 +18,11 @@ namespace server::sqlite {
 // Thrown by the wrapper when SQLite reports an error; carries SQLite's extended result code.
 class Error : public db::Error {
 public:
-    Error(int code, const std::string& what) : db::Error(KindOf(code), what), code_(code) {}
+    Error(int code, const std::string& what, int systemErrno = 0)
+        : db::Error(KindOf(code), what), code_(code), systemErrno_(systemErrno) {}
     int code() const { return code_; }
+    // The system's errno behind an I/O or open failure, 0 when SQLite gave none.
+    int systemErrno() const { return systemErrno_; }
 
 private:
     static Kind KindOf(int code) {
@@ -28,6 +31,7 @@ private:
         return Kind::Other;
     }
     int code_;
+    int systemErrno_;
 };
 
 class Connection;

@@ -20,11 +20,12 @@ extern char** environ;
 namespace tamer_tests {
 
 // The game's own binary, run as a player starts it: headless, in its own data folder, pressing through the start
-// screen as `nickname`. Its output goes to "console.txt" in the folder so a failure can show it.
+// screen as `nickname`. Its output goes to `console` ("console.txt" in the folder unless given) so a failure can
+// show it.
 class GameProcess {
 public:
     GameProcess(const std::filesystem::path& folder, const std::string& nickname, const std::string& seed,
-                const std::vector<std::string>& extra) {
+                const std::vector<std::string>& extra, const std::filesystem::path& console = {}) {
         std::vector<std::string> args = {TAMER_APP_BINARY, "--headless", "--data-dir",  folder.string(),
                                          "--seed",         seed,         "--autostart", nickname};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -33,7 +34,7 @@ public:
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        const std::string out = (folder / "console.txt").string();
+        const std::string out = (console.empty() ? folder / "console.txt" : console).string();
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
@@ -49,6 +50,7 @@ public:
     GameProcess& operator=(const GameProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
 
     // The exit status once the process ended within the time, else nothing.
     std::optional<int> Wait(std::chrono::milliseconds within) {

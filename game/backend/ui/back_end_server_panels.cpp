@@ -18,11 +18,15 @@ void BackEndServerPanels::ShowPanel(BackEndServerPanel panel, bool show) {
             break;
         case BackEndServerPanel::OfflineServer:
             target = OfflineServerPanel.get();
-            if (show && link && link->HasLocalDamageThatStops() && LocalDamagePopup && !LocalDamagePopup->IsOpen()) {
-                engine::Ref<BackEndServerManager> self = link;
-                LocalDamagePopup->Open(link->AllLocalDamage(), [self](bool) {
-                    if (self) self->ButtonApplicationQuit();
-                });
+            if (show && link && link->HasLocalDamageThatStops() && LocalDamagePopup) {
+                // The service is not away: a file of this device stopped it, and the popup names which and why.
+                if (!LocalDamagePopup->IsOpen()) {
+                    engine::Ref<BackEndServerManager> self = link;
+                    LocalDamagePopup->Open(link->AllLocalDamage(), [self](bool) {
+                        if (self) self->ButtonApplicationQuit();
+                    });
+                }
+                return;
             }
             break;
         case BackEndServerPanel::BanUser:

@@ -41,13 +41,36 @@ const char* TermOf(Outcome outcome) {
             return "UIConst_LocalDamage_BackupAside";
         case Outcome::CannotRemake:
             return "UIConst_LocalDamage_Kept";
+        case Outcome::LeftAsItWas:
+            break;
     }
     return "UIConst_LocalDamage_Kept";
 }
 
 }  // namespace
 
+const char* UILocalDamagePopup::StorageFaultTerm(engine::StorageFault fault) {
+    switch (fault) {
+        case engine::StorageFault::DiskFull:
+            return "UIConst_Storage_Full";
+        case engine::StorageFault::ReadOnly:
+            return "UIConst_Storage_ReadOnly";
+        case engine::StorageFault::NoPermission:
+            return "UIConst_Storage_NoPermission";
+        case engine::StorageFault::None:
+        case engine::StorageFault::IoError:
+            break;
+    }
+    return "UIConst_Storage_IoError";
+}
+
+namespace {}  // namespace
+
 std::string UILocalDamagePopup::Describe(const engine::DamagedFile& file, const std::filesystem::path& dataFolder) {
+    // The disk's fault is the folder's: it is named in full, for the player to free or open it.
+    if (file.outcome == Outcome::LeftAsItWas)
+        return engine::Format(GameUtil::GetLocalizedText(StorageFaultTerm(file.fault)),
+                              file.file.parent_path().string());
     std::string entries;
     for (const auto& e : file.entries) entries += (entries.empty() ? "" : ", ") + e;
     // A copy kept where it was is named by its own path, in full, for the player to send.
@@ -64,8 +87,8 @@ UILocalDamagePopup* UILocalDamagePopup::Create(engine::Transform* parent) {
     engine::Ref<UILocalDamagePopup> s(self);
     self->Panel = ui::Screen(root->transform(), "Panel", {0, 0, 0, 0.85f}, false);
     engine::GameObject* box = ui::Panel(self->Panel->transform(), "Box", {600, 560}, {0.14f, 0.10f, 0.10f, 1}, true);
-    ui::Label(box->transform(), "Title", GameUtil::GetLocalizedText("UIConst_LocalDamage_Title"), 28, {0, 225},
-              {560, 80});
+    self->TitleText = ui::Label(box->transform(), "Title", GameUtil::GetLocalizedText("UIConst_LocalDamage_Title"), 28,
+                                {0, 225}, {560, 80});
     self->MessageText = ui::Label(box->transform(), "MessageText", "", 22, {0, 20}, {540, 320});
     self->ContinueButton =
         ui::Button(box->transform(), "ContinueButton", "UIConst_LocalDamage_Continue", {0, -215}, [s] {
@@ -87,10 +110,16 @@ void UILocalDamagePopup::Open(const std::vector<engine::DamagedFile>& files,
     onClose_ = std::move(onClose);
     std::string text;
     bool offerCloud = false;
+    bool anyDamaged = false;
     for (const auto& f : files) {
         text += (text.empty() ? "" : "\n\n") + Describe(f, engine::Application::persistentDataPath());
         offerCloud = offerCloud || f.outcome == Outcome::CloudOffered;
+        anyDamaged = anyDamaged || f.outcome != Outcome::LeftAsItWas;
     }
+    // A disk that cannot be written damages nothing: the title says what it is.
+    if (TitleText)
+        TitleText->SetText(
+            GameUtil::GetLocalizedText(anyDamaged ? "UIConst_LocalDamage_Title" : "UIConst_Storage_Title"));
     engine::Log::Info("The player is told of damaged files: {}", text);
     if (MessageText) MessageText->SetText(engine::EscapeRichText(text));
     widgets::Show(LoadCloudButton.get(), offerCloud);

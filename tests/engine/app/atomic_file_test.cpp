@@ -1,6 +1,10 @@
 #include "engine/app/atomic_file.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
 
 #include "engine/log/log.hpp"
 #include "tests/engine/app/temp_folder.hpp"
@@ -84,6 +88,36 @@ TEST_F(AtomicFileWrite, LeftoverNamesAreOnlyOurOwn) {
     EXPECT_FALSE(AtomicFile::IsLeftoverOf(path, temp.path() / "settings.json"));
     EXPECT_FALSE(AtomicFile::IsLeftoverOf(path, temp.path() / "settings.json.tmp-a1B2c3.bak"));
     EXPECT_FALSE(AtomicFile::IsLeftoverOf(path, temp.path() / "other.json.tmp-a1B2c3"));
+}
+
+// A start that holds its data folder clears what interrupted writes of any file left there, and nothing else.
+TEST_F(AtomicFileWrite, EveryLeftoverInAFolderIsRemovedAndOnlyThose) {
+    const std::vector<std::string> leftovers = {"settings.json.tmp-a1B2c3", "backend_token.tmp-ZZ9x0q",
+                                                "GPGSGameSave.save.tmp-000000"};
+    const std::vector<std::string> kept = {"settings.json", "notes.tmp-abc", "settings.json.tmp-a1B2c3.bak",
+                                           "android.dump"};
+    for (const auto& name : leftovers) testing::WriteRaw(temp.path() / name, "half");
+    for (const auto& name : kept) testing::WriteRaw(temp.path() / name, "whole");
+    std::filesystem::create_directories(temp.path() / "sub");
+    testing::WriteRaw(temp.path() / "sub" / "store.json.tmp-q1w2e3", "below");
+
+    EXPECT_EQ(AtomicFile::RemoveAllLeftoversIn(temp.path()), 3);
+    for (const auto& name : leftovers) EXPECT_FALSE(std::filesystem::exists(temp.path() / name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(temp.path() / name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(temp.path() / "sub" / "store.json.tmp-q1w2e3"));
+}
+
+// A folder made for a file is the user's only, as the file is: the data folder's parts never open to others.
+TEST_F(AtomicFileWrite, AFolderMadeForAFileIsTheUsersOnlyUnderUmask022) {
+    const mode_t old = ::umask(022);
+    const bool written = AtomicFile::Write(temp.path() / "made" / "deeper" / "file.txt", "x");
+    ::umask(old);
+    ASSERT_TRUE(written);
+    for (const auto& folder : {temp.path() / "made", temp.path() / "made" / "deeper"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+    }
 }
 
 TEST_F(AtomicFileWrite, ReadOfMissingFileIsEmpty) {

@@ -110,6 +110,32 @@ TEST_F(StoredSettings, StrayTemporaryFileWithNewerDataIsNotLoaded) {
     EXPECT_EQ(PlayerPrefs::GetInt("level"), 1);
 }
 
+// A copy of the game that finds its data folder held by another reads the language it is to speak and leaves every
+// file as it found it: a bad settings file stays in place, a write of the other copy in progress stays, and
+// nothing is saved over either.
+TEST_F(StoredSettings, ReadingWithoutWritingLeavesEveryFileAsItWas) {
+    PlayerPrefs::SetString("Language", "en");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const std::string good = ReadAll(PlayerPrefs::FilePath());
+    const auto inProgress = temp.path() / "settings.json.tmp-Ab12Cd";
+    WriteRaw(inProgress, "the other copy's write");
+    Restart();
+    PlayerPrefs::LoadWithoutWriting();
+    EXPECT_EQ(PlayerPrefs::GetString("Language"), "en");
+    PlayerPrefs::SetInt("volume", 3);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(ReadAll(PlayerPrefs::FilePath()), good);
+    EXPECT_TRUE(std::filesystem::exists(inProgress));
+
+    WriteRaw(PlayerPrefs::FilePath(), "{ not json");
+    Restart();
+    PlayerPrefs::LoadWithoutWriting();
+    EXPECT_EQ(PlayerPrefs::GetString("Language", "none"), "none");
+    EXPECT_TRUE(PlayerPrefs::Damage().empty());
+    EXPECT_EQ(ReadAll(PlayerPrefs::FilePath()), "{ not json");
+    EXPECT_TRUE(FilesNamed(".damaged-").empty());
+}
+
 TEST_F(StoredSettings, CorruptFileIsSetAsideWithALogLine) {
     struct Case {
         const char* name;

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -68,6 +69,32 @@ TEST_F(LogLevels, ALineStderrRefusesIsDroppedWithoutFailingTheCaller) {
         return ReadAll(file) == "[error] the disk is full\n" ? 0 : 3;
     });
     EXPECT_EQ(code, 0) << "1: the log threw, 2: not captured, 3: not in the file, 4/5: no full device or no file";
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The log names the player and their play: a new one is the user's only under umask 022, and one an older start
+// left open to others is closed to them.
+TEST(LogFileMode, TheLogFileIsTheUsersOnlyWhateverTheUmask) {
+    testing::TempFolder folder;
+    const auto made = folder.path() / "tamer.log";
+    const auto older = folder.path() / "older.log";
+    std::ofstream(older) << "an older start's lines\n";
+    ::chmod(older.c_str(), 0644);
+    const mode_t old = ::umask(022);
+    for (const auto& file : {made, older}) {
+        ASSERT_TRUE(Log::OpenFile(file));
+        Log::CloseFile();
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
+    }
+    ::umask(old);
+    EXPECT_EQ(ReadAll(older), "an older start's lines\n");
 }
 
 }  // namespace

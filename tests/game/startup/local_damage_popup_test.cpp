@@ -39,4 +39,36 @@ TEST(LocalDamageNotice, EachOutcomeNamesTheFileInBothLanguages) {
     engine::Localization::ResetForTests();
 }
 
+// A disk that will not take the save names its fault and the folder, in full, in the player's language; it speaks
+// of no network and asks for nothing to be sent, since nothing is damaged.
+TEST(LocalDamageNotice, EachDiskFaultNamesTheFaultAndTheFolderInBothLanguages) {
+    ASSERT_TRUE(engine::Localization::Load(engine::Localization::DefaultFolder()));
+    const std::filesystem::path data = "/home/p/.local/share/tamer";
+    struct Case {
+        engine::StorageFault fault;
+        const char* en;
+        const char* ko;
+    };
+    const Case cases[] = {
+        {engine::StorageFault::DiskFull, "is full", "가득 차"},
+        {engine::StorageFault::ReadOnly, "read-only", "읽기 전용"},
+        {engine::StorageFault::NoPermission, "not allowed", "권한"},
+        {engine::StorageFault::IoError, "read or write error", "오류"},
+    };
+    for (const auto& c : cases) {
+        for (const char* language : {"en", "ko"}) {
+            SCOPED_TRACE(std::string(language) + " " + c.en);
+            ASSERT_TRUE(engine::Localization::SetLanguage(language, false));
+            engine::DamagedFile f{
+                data / "backend" / "service.db", {}, "disk I/O error", Outcome::LeftAsItWas, {}, c.fault};
+            const std::string text = game::UILocalDamagePopup::Describe(f, data);
+            EXPECT_NE(text.find(std::string(language) == "en" ? c.en : c.ko), std::string::npos) << text;
+            EXPECT_NE(text.find((data / "backend").string()), std::string::npos) << text;
+            for (const char* never : {"network", "support", "네트워크", "고객센터", "M_", "{"})
+                EXPECT_EQ(text.find(never), std::string::npos) << text;
+        }
+    }
+    engine::Localization::ResetForTests();
+}
+
 }  // namespace

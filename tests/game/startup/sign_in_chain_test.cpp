@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "engine/app/application.hpp"
@@ -8,8 +9,10 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/data/game_util.hpp"
 #include "game/startup/ui/certify_login_ui.hpp"
+#include "game/startup/ui/ui_local_damage_popup.hpp"
 #include "tests/game/startup/screen_box.hpp"
 #include "tests/game/startup/startup_fixture.hpp"
+#include "tests/support/disk_fault_vfs.hpp"
 
 using namespace startup_test;
 using game::BackEndServerManager;
@@ -21,7 +24,11 @@ std::string TextOf(const engine::Ref<engine::ui::Text>& t) { return t ? t->text(
 
 }  // namespace
 
-class SignInChainTest : public StartupFlowTest {};
+class SignInChainTest : public StartupFlowTest {
+public:
+    // A disk fault under the data folder for the case that arranges one.
+    std::unique_ptr<tamer_tests::DiskFault> disk;
+};
 
 // Each way the chain stops: the panel and text it shows, and nobody in play.
 TEST_F(SignInChainTest, EveryRefusalShowsItsPanelAndLetsNobodyIntoPlay) {
@@ -113,9 +120,18 @@ TEST_F(SignInChainTest, EveryRefusalShowsItsPanelAndLetsNobodyIntoPlay) {
          },
          true, [] { return Start() && Shown(Start()->GoogleCertyPanel); },
          [] { return TextOf(Start()->ServerAuthStatusText); }, "다른 구글 플레이 게임 계정으로 접속 되었습니다."},
+        {"the save's disk is full",
+         [](SignInChainTest& t) {
+             t.StartService();
+             t.Account("Full1");
+             t.disk = std::make_unique<tamer_tests::DiskFault>(tamer_tests::DiskFault::Kind::Full, t.folder);
+         },
+         true, [] { return Start() && Start()->LocalDamagePopup && Start()->LocalDamagePopup->IsOpen(); },
+         [] { return TextOf(Start()->LocalDamagePopup->TitleText); }, "게임 데이터 폴더를 사용할 수 없습니다"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        disk.reset();
         backend.reset();
         c.arrange(*this);
         StartGame();

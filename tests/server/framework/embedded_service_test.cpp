@@ -8,6 +8,7 @@
 
 #include "engine/app/damaged_file.hpp"
 #include "platform/backend/backend_client.hpp"
+#include "tests/support/disk_fault_vfs.hpp"
 
 TEST(EmbeddedStart, ServesOnLoopbackWithItsDataKeptInTheDataFolder) {
     auto dataDir = std::filesystem::temp_directory_path() / ("tamer-embedded-" + std::to_string(::getpid()));
@@ -66,6 +67,107 @@ TEST(EmbeddedStart, ADatabaseLeftEmptyByAStartStoppedBeforeItsFirstWriteIsUsedAs
     platform::BackendClient client;
     client.Initialize({embedded->Url(), {}, std::chrono::seconds(10)});
     EXPECT_TRUE(client.CustomSignUp("embedded", "password1").success);
+    embedded.reset();
+    std::filesystem::remove_all(dataDir);
+}
+
+namespace {
+
+bool AnySetAside(const std::filesystem::path& folder) {
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().filename().string().find(".damaged-") != std::string::npos) return true;
+    return false;
+}
+
+std::string SignIn(const server::EmbeddedService& embedded, bool first) {
+    platform::BackendClient client;
+    client.Initialize({embedded.Url(), {}, std::chrono::seconds(10)});
+    auto result = first ? client.CustomSignUp("diskfault", "password1") : client.CustomSignIn("diskfault", "password1");
+    EXPECT_TRUE(result.success) << result.ToString();
+    return client.AccountKey();
+}
+
+}  // namespace
+
+// A full or read-only disk under the service's played database is not damage: the start fails naming the fault and
+// the file, nothing is set aside or made again, and the next start with the disk back signs in the same account.
+TEST(EmbeddedStart, AFullOrReadOnlyDiskLeavesThePlayedDatabaseWhereItIs) {
+    struct Case {
+        tamer_tests::DiskFault::Kind kind;
+        engine::StorageFault fault;
+        const char* name;
+    };
+    const Case cases[] = {
+        {tamer_tests::DiskFault::Kind::Full, engine::StorageFault::DiskFull, "full"},
+        {tamer_tests::DiskFault::Kind::ReadOnly, engine::StorageFault::ReadOnly, "read-only"},
+    };
+    auto dataDir = std::filesystem::temp_directory_path() / ("tamer-embedded-disk-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir);
+    std::string account;
+    {
+        std::string error;
+        auto embedded = server::EmbeddedService::Start(dataDir, error);
+        ASSERT_TRUE(embedded) << error;
+        account = SignIn(*embedded, true);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            tamer_tests::DiskFault disk(c.kind, dataDir);
+            std::string error;
+            std::vector<engine::DamagedFile> damage;
+            EXPECT_FALSE(server::EmbeddedService::Start(dataDir, error, &damage));
+            EXPECT_GT(disk.failures(), 0);
+            ASSERT_EQ(damage.size(), 1u) << error;
+            EXPECT_EQ(damage[0].outcome, engine::DamagedFile::Outcome::LeftAsItWas);
+            EXPECT_EQ(damage[0].fault, c.fault);
+            EXPECT_EQ(damage[0].file, dataDir / "backend" / "service.db");
+            EXPECT_NE(error.find("left as it was"), std::string::npos) << error;
+        }
+        EXPECT_FALSE(AnySetAside(dataDir / "backend"));
+        std::string error;
+        auto embedded = server::EmbeddedService::Start(dataDir, error);
+        ASSERT_TRUE(embedded) << error;
+        EXPECT_EQ(SignIn(*embedded, false), account);
+    }
+    std::filesystem::remove_all(dataDir);
+}
+
+// The first start on a full disk is told the disk is full, not that a server cannot be reached; the next start
+// with room starts the service as a first start would.
+TEST(EmbeddedStart, AFirstStartOnAFullDiskNamesTheFullDisk) {
+    auto dataDir = std::filesystem::temp_directory_path() / ("tamer-embedded-full-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir);
+    {
+        tamer_tests::DiskFault disk(tamer_tests::DiskFault::Kind::Full, dataDir);
+        std::string error;
+        std::vector<engine::DamagedFile> damage;
+        EXPECT_FALSE(server::EmbeddedService::Start(dataDir, error, &damage));
+        ASSERT_EQ(damage.size(), 1u) << error;
+        EXPECT_EQ(damage[0].outcome, engine::DamagedFile::Outcome::LeftAsItWas);
+        EXPECT_EQ(damage[0].fault, engine::StorageFault::DiskFull);
+    }
+    EXPECT_FALSE(AnySetAside(dataDir / "backend"));
+    std::string error;
+    auto embedded = server::EmbeddedService::Start(dataDir, error);
+    ASSERT_TRUE(embedded) << error;
+    SignIn(*embedded, true);
+    embedded.reset();
+    std::filesystem::remove_all(dataDir);
+}
+
+// A key write that a stopped start left under its process's own name is cleared by the next start.
+TEST(EmbeddedStart, AKeyWriteLeftByAStoppedStartIsRemoved) {
+    auto dataDir = std::filesystem::temp_directory_path() / ("tamer-embedded-litter-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir / "backend");
+    const auto litter = dataDir / "backend" / "identity.key.new-4242";
+    std::ofstream(litter) << "0123";
+    std::string error;
+    auto embedded = server::EmbeddedService::Start(dataDir, error);
+    ASSERT_TRUE(embedded) << error;
+    EXPECT_FALSE(std::filesystem::exists(litter));
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "backend" / "identity.key"));
     embedded.reset();
     std::filesystem::remove_all(dataDir);
 }
