@@ -94,7 +94,6 @@ void LeaveAsItWas(const std::filesystem::path& file, const FileProblem& problem,
                   std::vector<engine::DamagedFile>* damage, std::string& error) {
     error = fmt::format("The service cannot use {}: {} ({}); the file was left as it was.", file.string(),
                         engine::DescribeStorageFault(problem.fault), problem.reason);
-    engine::Log::Error("{}", error);
     if (damage)
         damage->push_back({file, {}, problem.reason, engine::DamagedFile::Outcome::LeftAsItWas, {}, problem.fault});
 }

@@ -116,10 +116,14 @@ void UILocalDamagePopup::Open(const std::vector<engine::DamagedFile>& files,
         offerCloud = offerCloud || f.outcome == Outcome::CloudOffered;
         anyDamaged = anyDamaged || f.outcome != Outcome::LeftAsItWas;
     }
-    // A disk that cannot be written damages nothing: the title says what it is.
+    // A disk that cannot be written damages nothing: the title says what it is, and the game stops at the button.
     if (TitleText)
         TitleText->SetText(
             GameUtil::GetLocalizedText(anyDamaged ? "UIConst_LocalDamage_Title" : "UIConst_Storage_Title"));
+    if (ContinueButton)
+        if (engine::ui::Text* label = widgets::ButtonLabel(ContinueButton->GetComponent<engine::ui::Button>()))
+            label->SetText(
+                GameUtil::GetLocalizedText(anyDamaged ? "UIConst_LocalDamage_Continue" : "UIConst_Button_Quit"));
     engine::Log::Info("The player is told of damaged files: {}", text);
     if (MessageText) MessageText->SetText(engine::EscapeRichText(text));
     widgets::Show(LoadCloudButton.get(), offerCloud);
