@@ -18,7 +18,9 @@
 #include <boost/beast/websocket/rfc6455.hpp>
 #include <cerrno>
 #include <condition_variable>
+#include <functional>
 #include <future>
+#include <latch>
 #include <limits>
 #include <optional>
 #include <set>
@@ -169,13 +171,16 @@ public:
         asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->Read(); });
     }
 
-    // Closes the connection unless it is reading or answering a request (the listener is draining).
-    void CloseIfIdle() {
-        asio::post(stream_.get_executor(), [self = shared_from_this()] {
-            if (self->upgraded_ || self->inRequest_ || self->buffer_.size() > 0) return;
-            beast::error_code ignored;
-            self->stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
-            self->stream_.socket().close(ignored);
+    // Closes the connection unless it is reading or answering a request (the listener is draining); done runs on
+    // the connection's strand once that is decided.
+    void CloseIfIdle(std::function<void()> done) {
+        asio::post(stream_.get_executor(), [self = shared_from_this(), done = std::move(done)] {
+            if (!self->upgraded_ && !self->inRequest_ && self->buffer_.size() == 0) {
+                beast::error_code ignored;
+                self->stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+                self->stream_.socket().close(ignored);
+            }
+            done();
         });
     }
 
@@ -636,10 +641,18 @@ void HttpServer::Drain() {
         });
         closed.get_future().wait();
     }
-    std::lock_guard lock(shared_->mutex);
-    for (auto& weak : shared_->sessions) {
-        if (auto session = weak.lock()) session->CloseIfIdle();
+    std::vector<std::shared_ptr<HttpSession>> open;
+    {
+        std::lock_guard lock(shared_->mutex);
+        for (auto& weak : shared_->sessions) {
+            if (auto session = weak.lock()) open.push_back(std::move(session));
+        }
     }
+    // Each idle connection is closed on its own strand before the drain goes on: a stop right after would halt
+    // the contexts with the closings still queued, and the idle connections would stay open and unanswered.
+    auto left = std::make_shared<std::latch>(static_cast<std::ptrdiff_t>(open.size()));
+    for (auto& session : open) session->CloseIfIdle([left] { left->count_down(); });
+    left->wait();
 }
 
 bool HttpServer::WaitForAnswers(std::chrono::steady_clock::time_point deadline) {

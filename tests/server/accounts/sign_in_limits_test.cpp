@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <latch>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,7 @@
 #include "server/accounts/sign_in_limiter.hpp"
 #include "server/clock.hpp"
 #include "tests/support/backend_service_fixture.hpp"
+#include "tests/support/patience.hpp"
 #include "tests/support/test_database.hpp"
 
 using nlohmann::json;
@@ -248,13 +250,33 @@ struct Limiter {
     // Begins a try whose verdict is kept in told[index] (the verdicts of waiting tries come on other threads).
     void Begin(std::size_t index, const std::string& id) {
         limiter->Begin(id, "203.0.113.5", [this, index](server::SignInLimiter::Verdict verdict) {
-            std::lock_guard lock(mutex);
-            told.at(index) = verdict;
+            {
+                std::lock_guard lock(mutex);
+                told.at(index) = verdict;
+            }
+            toldOne.notify_all();
+        });
+    }
+    // A waiting try may be let through by the limiter's own recheck rather than by the call that freed its place,
+    // so its verdict can come a moment after that call returns: wait for it, as long as only a hang outlasts.
+    bool WaitForThrough(const std::vector<bool>& ended) {
+        std::unique_lock lock(mutex);
+        return toldOne.wait_for(lock, test_support::kPatience, [&] {
+            for (std::size_t i = 0; i < told.size(); ++i)
+                if (!ended[i] && told[i] && told[i]->kind == server::SignInLimiter::Verdict::Kind::Through) return true;
+            return false;
         });
     }
     std::optional<server::SignInLimiter::Verdict> Told(std::size_t index) {
         std::lock_guard lock(mutex);
         return told.at(index);
+    }
+    bool WaitForCount(server::SignInLimiter::Verdict::Kind kind, int count) {
+        std::unique_lock lock(mutex);
+        return toldOne.wait_for(lock, test_support::kPatience, [&] {
+            return std::count_if(told.begin(), told.end(), [kind](const auto& v) { return v && v->kind == kind; }) >=
+                   count;
+        });
     }
     void Forget() {
         std::lock_guard lock(mutex);
@@ -271,6 +293,7 @@ struct Limiter {
     server::ManualClock clock{std::chrono::system_clock::now()};
     std::unique_ptr<server::SignInLimiter> limiter;
     std::mutex mutex;
+    std::condition_variable toldOne;
     std::vector<std::optional<server::SignInLimiter::Verdict>> told =
         std::vector<std::optional<server::SignInLimiter::Verdict>>(12);
 };
@@ -299,6 +322,7 @@ TEST(SignInTriesAtOnce, TwelveRightPasswordsAtOnceAreAllLetInAndNoneIsCountedAsF
     // Each right password that ends lets a waiting try through.
     std::vector<bool> ended(12, false);
     for (int round = 0; round < 12; ++round) {
+        ASSERT_TRUE(l.WaitForThrough(ended)) << "no try let through in round " << round;
         std::size_t next = 12;
         for (std::size_t i = 0; i < 12 && next == 12; ++i) {
             if (!ended[i] && l.Told(i) && l.Told(i)->kind == Kind::Through) next = i;
@@ -325,6 +349,7 @@ TEST(SignInTriesAtOnce, WrongPasswordsAtOnceGetNoMoreChecksThanOneAfterTheOther)
     ASSERT_EQ(l.Counted(Kind::Through), 6);
     // The six checked fail: the sixth failure locks the id, and the waiting tries are told so, unchecked.
     for (int i = 0; i < 6; ++i) l.limiter->Finished("alice", "203.0.113.5", false);
+    ASSERT_TRUE(l.WaitForCount(Kind::Locked, 6));
     EXPECT_EQ(l.Counted(Kind::Through), 6);
     EXPECT_EQ(l.Counted(Kind::Locked), 6);
     for (std::size_t i = 6; i < 12; ++i) EXPECT_EQ(l.Told(i)->seconds, 1) << i;
@@ -334,6 +359,7 @@ TEST(SignInTriesAtOnce, WaitingTriesAreTurnedAwayWhenTheLimiterStops) {
     Limiter l(FiveFreeFailures());
     for (std::size_t i = 0; i < 8; ++i) l.Begin(i, "alice");
     l.limiter->Stop();
+    ASSERT_TRUE(l.WaitForCount(Kind::Busy, 2));
     EXPECT_EQ(l.Counted(Kind::Through), 6);
     EXPECT_EQ(l.Counted(Kind::Busy), 2);
     // The checks under way still end without harm.
