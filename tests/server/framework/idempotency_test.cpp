@@ -402,9 +402,11 @@ TEST(IdempotencyKeysClearing, WritesBesideTheClearingAreAllKeptAndCounted) {
     keys.SetClearingObserver([&](server::IdempotencyKeys::ClearingStep step, int64_t batchKeys) {
         using Step = server::IdempotencyKeys::ClearingStep;
         if (step == Step::kBatchDeleted && !std::exchange(heldOne, true)) {
-            // The first batch waits inside its write for the writes beside it, so that they commit with it.
+            // The first batch waits inside its write for the writes beside it, so that they commit with it. On
+            // PostgreSQL writes do not queue behind one another: they run beside the held batch in their own
+            // transactions, whatever their order.
             firstBatchHeld.count_down();
-            queued.WaitFor(kBeside);
+            if (world.store.dialect() == server::db::Dialect::SQLite) queued.WaitFor(kBeside);
         } else if (step == Step::kBatchCommitted && batchKeys < server::IdempotencyKeys::kClearBatch) {
             // The last batch is committed (the table no longer holds what it took) but not counted out yet.
             lastBatchCommitted.count_down();
