@@ -299,17 +299,37 @@ void Store::CheckpointLoop() {
                 if (rc == SQLITE_OK) rc = SyncFiles(*db);
                 if (rc == SQLITE_OK) rc = checkpoint();
                 if (rc != SQLITE_OK && rc != SQLITE_BUSY) throw sqlite::Error(rc, sqlite3_errmsg(db->raw()));
-                std::lock_guard gate(commitGate_);
-                rc = checkpoint();
+                {
+                    std::lock_guard lock(checkpointMutex_);
+                    startOverWaiting_.store(true, std::memory_order_relaxed);
+                }
+                if (onStartOver_) onStartOver_();
+                {
+                    std::lock_guard gate(commitGate_);
+                    rc = checkpoint();
+                    std::lock_guard lock(checkpointMutex_);
+                    startOverWaiting_.store(false, std::memory_order_relaxed);
+                }
+                logCaughtUp_.notify_all();
             }
             if (rc != SQLITE_OK && rc != SQLITE_BUSY) throw sqlite::Error(rc, sqlite3_errmsg(db->raw()));
             {
                 std::lock_guard lock(checkpointMutex_);
                 ++checkpoints_;
+                checkpointFailed_ = false;
+                // Commits held by a full log wait for the next (a reader kept this one from copying all).
+                const int logged = logPages_.load(std::memory_order_relaxed);
+                if (logged >= kHoldAfter * options_.checkpointPages && logCopied_ < logged) checkpointDue_ = true;
             }
             logCaughtUp_.notify_all();
         } catch (const std::exception& e) {
             LogQuietly(engine::LogLevel::Warning, "Checkpoint of {} failed: {}", path_.string(), e.what());
+            {
+                std::lock_guard lock(checkpointMutex_);
+                startOverWaiting_.store(false, std::memory_order_relaxed);
+                checkpointFailed_ = true;
+            }
+            logCaughtUp_.notify_all();
         }
         std::unique_lock lock(checkpointMutex_);
         if (checkpointWanted_.wait_for(lock, options_.checkpointPause, [this] { return checkpointStopping_; })) return;
@@ -666,6 +686,18 @@ void Store::CommitBatch(Batch& batch) noexcept {
     const auto started = std::chrono::steady_clock::now();
     std::exception_ptr batchError;
     bool rolledBack = false;
+    if (startOverWaiting_.load(std::memory_order_relaxed) ||
+        logPages_.load(std::memory_order_relaxed) >= kHoldAfter * options_.checkpointPages) {
+        // The log's start-over goes first: it holds commits only while it copies what came since its last copy.
+        // A log past the bound holds them until it is all copied back, so that this commit starts it over.
+        std::unique_lock lock(checkpointMutex_);
+        logCaughtUp_.wait(lock, [this] {
+            if (startOverWaiting_.load(std::memory_order_relaxed)) return false;
+            const int logged = logPages_.load(std::memory_order_relaxed);
+            return logged < kHoldAfter * options_.checkpointPages || logCopied_ >= logged || checkpointFailed_ ||
+                   checkpointStopping_;
+        });
+    }
     std::unique_lock gate(commitGate_);
     EndWriterTransaction();
     RunningWrite running(this, writer_.get());

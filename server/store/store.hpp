@@ -153,6 +153,12 @@ public:
     using QueueObserver = std::function<void(int queued)>;
     void SetQueueObserver(QueueObserver observer);
 
+    // For tests: called on the checkpoint thread each time the log's start-over begins holding new commits (a
+    // commit under way still ends first). It may read the figures but neither write nor read through the store,
+    // nor throw. Set before the first write.
+    using StartOverObserver = std::function<void()>;
+    void SetStartOverObserver(StartOverObserver observer) { onStartOver_ = std::move(observer); }
+
     // Number of commits and of writes committed so far (for measurements).
     uint64_t Commits() const;
     uint64_t WritesCommitted() const;
@@ -315,6 +321,16 @@ private:
     // Held by each commit of the write connection; the checkpoint thread holds it to copy back the last of the
     // log, so that the next commit starts the log over.
     std::mutex commitGate_;
+    // Set (under checkpointMutex_) while the checkpoint thread waits for commitGate_ or holds it to start the log
+    // over: commits that begin meanwhile wait for it (on logCaughtUp_) rather than take the gate first. A mutex is
+    // no queue: a writer committing back to back would take it again before the woken checkpoint thread runs.
+    std::atomic<bool> startOverWaiting_{false};
+    // A log this many times the size that calls for a checkpoint holds commits until it is all copied back: a
+    // writer that never syncs would otherwise outrun checkpoints that sync (on a busy disk) without end.
+    static constexpr int kHoldAfter = 2 * kStartOverAfter;
+    // The last checkpoint failed: commits are not held for the next (guarded by checkpointMutex_).
+    bool checkpointFailed_ = false;
+    StartOverObserver onStartOver_;
     // Checkpoints run on their own thread and connection, so commits wait for the WAL to be copied back (and
     // synced) into the database file only for the part that came while it was copied.
     mutable std::mutex checkpointMutex_;

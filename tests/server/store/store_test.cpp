@@ -11,11 +11,13 @@
 #include <future>
 #include <latch>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/log/log.hpp"
@@ -293,23 +295,43 @@ TEST(StoreCheckpoints, AreSpacedOutWhileWritesKeepComingAndCatchUpAfterwards) {
     EXPECT_GE(std::filesystem::file_size(temp.path), 300u * 3000u);
 }
 
-// The log starts over while a writer keeps committing back to back (it only starts over at a write that begins
-// once all of it is copied back), so it stays smaller than what was written through it.
+// A writer committing back to back does not keep the log from starting over: once the start-over holds commits,
+// the commit under way ends, the copy takes the rest of the log, and the next write starts the log over. So the
+// log's file stops growing.
 TEST(StoreCheckpoints, TheLogStartsOverWhileWritesKeepComing) {
     TempDb temp;
     auto owned = CheckpointedStore(temp, 16, std::chrono::milliseconds(1));
     server::Store& store = *owned;
+    // The writes committed and the log's starts when the first start-over began holding commits.
+    std::mutex mutex;
+    std::optional<std::pair<uint64_t, uint64_t>> held;
+    store.SetStartOverObserver([&] {
+        std::lock_guard lock(mutex);
+        if (!held) held.emplace(store.WritesCommitted(), store.LogStarts());
+    });
+    auto startedOverSinceHeld = [&] {
+        std::lock_guard lock(mutex);
+        return held && store.LogStarts() > held->second;
+    };
     const std::string row(2000, 'x');
-    for (int i = 0; i < 6000; ++i) {
+    // At most so many, so that a log that never starts over does not grow the file without end.
+    constexpr int kMost = 6000;
+    int written = 0;
+    while (!startedOverSinceHeld() && written < kMost) {
+        store.Write([&](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, row).Run(); });
+        ++written;
+    }
+    ASSERT_TRUE(startedOverSinceHeld()) << written << " writes, " << store.Checkpoints() << " checkpoints, "
+                                        << store.LogStarts() << " starts, held " << held.has_value();
+    // The one that may have been under way, the one that waited for the copy (and started the log over).
+    EXPECT_LE(store.WritesCommitted() - held->first, 2u);
+    // The log is written from its beginning again: writes of fewer pages than it held do not grow its file.
+    const std::filesystem::path log = temp.path.string() + "-wal";
+    const auto size = std::filesystem::file_size(log);
+    for (int i = 0; i < 50; ++i) {
         store.Write([&](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, row).Run(); });
     }
-    EXPECT_GE(store.LogStarts(), 1u);
-    const int64_t pageSize = store.Read([](server::db::Connection& db) {
-        auto q = db.Cached("PRAGMA page_size");
-        return q->Step() ? q->Int64(0) : 0;
-    });
-    const auto written = store.LogPagesWritten() * static_cast<uint64_t>(pageSize);
-    EXPECT_LT(std::filesystem::file_size(temp.path.string() + "-wal"), written);
+    EXPECT_EQ(std::filesystem::file_size(log), size);
 }
 
 // Bulk writes that wait for the log between their batches go on as checkpoints copy the log back (no wait lasts
