@@ -76,11 +76,20 @@ Connection::Connection(const std::filesystem::path& path, Mode mode) {
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 5000);
-    if (mode == Mode::ReadWrite) {
-        Exec("PRAGMA journal_mode=WAL");
-        Exec("PRAGMA synchronous=NORMAL");
+    // A set-up that fails (a full or read-only disk refuses the log's mode) closes what was opened: no destructor
+    // runs for a constructor that throws.
+    try {
+        if (mode == Mode::ReadWrite) {
+            Exec("PRAGMA journal_mode=WAL");
+            Exec("PRAGMA synchronous=NORMAL");
+        }
+        Exec("PRAGMA foreign_keys=ON");
+    } catch (...) {
+        cache_.clear();
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
     }
-    Exec("PRAGMA foreign_keys=ON");
 }
 
 Connection::~Connection() {

@@ -104,6 +104,11 @@ TEST(ServiceProcess, SigtermClosesRealtimeSocketsWithACloseFrameAndTheProgramEnd
 }
 
 TEST(ServiceProcess, PastTheDescriptorLimitAcceptingPausesQuietlyAndCallsAreAnsweredOnceConnectionsClose) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's runtime takes descriptors and time of its own inside the limited process: what is measured
+    // here is the optimised program.
+    GTEST_SKIP() << "measured on the build without sanitizers";
+#endif
     constexpr int kIdle = 1000;
     // This side holds the connections: its own limit must take them.
     rlimit own{};
