@@ -25,6 +25,7 @@
 #include "protocol/identity_token.hpp"
 #include "protocol/operations.hpp"
 #include "server/store/store.hpp"
+#include "tests/support/patience.hpp"
 
 namespace {
 
@@ -53,7 +54,7 @@ struct Run {
 void RunClient(int index, Run& run, ClientFigures& out) {
     // Signed in before the restarts begin, through the client the game uses.
     platform::BackendClient client;
-    client.Initialize({run.url, {}, std::chrono::seconds(30)});
+    client.Initialize({run.url, {}, test_support::kPatience});
     const auto now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
     protocol::IdentityClaims claims{fmt::format("restart-{}", index), "", now.count(), now.count() + 3600};
@@ -65,7 +66,7 @@ void RunClient(int index, Run& run, ClientFigures& out) {
         return;
     }
     const std::string token = client.AccessToken();
-    platform::HttpConnection connection(*platform::ServiceAddress::Parse(run.url), std::chrono::seconds(30));
+    platform::HttpConnection connection(*platform::ServiceAddress::Parse(run.url), test_support::kPatience);
     for (int step = 0; !run.done; ++step) {
         std::string operation;
         nlohmann::json body;
