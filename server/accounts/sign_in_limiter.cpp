@@ -206,9 +206,11 @@ void SignInLimiter::Wake(std::string_view id, std::string_view address) {
         std::lock_guard lock(mutex_);
         if (stopped_) {
             for (Waiting& w : still) decided.emplace_back(std::move(w.go), Verdict{Verdict::Kind::Busy, 0});
-        } else {
+        } else if (!still.empty()) {
             waiting_.insert(waiting_.begin(), std::make_move_iterator(still.begin()),
                             std::make_move_iterator(still.end()));
+            // The rechecker may have found none waiting while these were out and gone to sleep for good.
+            recheck_.notify_one();
         }
     }
     for (auto& [go, verdict] : decided) go(verdict);
