@@ -123,8 +123,10 @@ void AccountsModule::Stop() {
 }
 
 const std::string& AccountsModule::DummyHash() {
-    std::call_once(dummyOnce_,
-                   [this] { dummyHash_ = HashPassword(NewSessionToken(), context_->settings.passwordCost); });
+    std::call_once(dummyOnce_, [this] {
+        dummyHash_ = HashPassword(NewSessionToken(), context_->settings.passwordCost);
+        if (onPassword_) onPassword_(PasswordStep::DummyMade, dummyHash_);
+    });
     return dummyHash_;
 }
 
@@ -395,7 +397,9 @@ Answer AccountsModule::CheckPassword(const std::string& id, const std::string& p
     auto account = context_->store.Read([&](db::Connection& db) { return ReadAccount(db, kByLogin, id); });
     bool hasPassword = account && !account->passwordHash.empty();
     // An unknown id is checked against a dummy hash: it costs what a known one costs, so timing tells nothing.
-    bool matches = VerifyPassword(hasPassword ? account->passwordHash : DummyHash(), password) && hasPassword;
+    const std::string& hash = hasPassword ? account->passwordHash : DummyHash();
+    if (onPassword_) onPassword_(PasswordStep::Verifying, hash);
+    bool matches = VerifyPassword(hash, password) && hasPassword;
     limiter_->Finished(id, address, matches);
     counted = true;
     if (!matches) return Answer::Error(status::kUnauthorized, error::kUnauthorized, "bad id or password");

@@ -46,6 +46,13 @@ public:
     using SessionsEndedListener = std::function<void(const std::string& accountKey)>;
     void OnSessionsEnded(SessionsEndedListener listener) { sessionsEnded_.push_back(std::move(listener)); }
 
+    // For tests: told on the password thread once the dummy hash is made, and as each password check is about to
+    // verify, with the hash it verifies against (the dummy one for ids without a password); it may hold the check
+    // there. Set before the module is added to the service.
+    enum class PasswordStep { DummyMade, Verifying };
+    using PasswordObserver = std::function<void(PasswordStep step, const std::string& hash)>;
+    void SetPasswordObserver(PasswordObserver observer) { onPassword_ = std::move(observer); }
+
 private:
     protocol::Answer SignInFederation(const Call& call);
     void SignUp(const Call& call, Reply reply);
@@ -90,6 +97,7 @@ private:
     std::unordered_map<std::string, CachedSession> cache_;
     uint64_t cacheGeneration_ = 0;
 
+    PasswordObserver onPassword_;
     std::once_flag dummyOnce_;
     std::string dummyHash_;
     std::unique_ptr<SignInLimiter> limiter_;

@@ -1,86 +1,114 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <iostream>
+#include <condition_variable>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/backend/http_connection.hpp"
 #include "protocol/operations.hpp"
+#include "server/clock.hpp"
+#include "tests/server/accounts/password_checks.hpp"
 #include "tests/support/backend_service_fixture.hpp"
+#include "tests/support/patience.hpp"
 
 using nlohmann::json;
 using test_support::BackendService;
-using test_support::BackendServiceOptions;
 namespace op = protocol::op;
-using namespace std::chrono_literals;
 
-// Wrong passwords from many loops at once must not hold up anybody else's calls. The bound is far above what the
-// service does (p99 within 20 ms, measured in bench/backend_signin_flood.cpp with loops that never pause) so that a
-// busy machine does not make it fail, and far below the second and more that such a flood cost while hashes ran
-// on the I/O threads. The loops pause a few milliseconds between tries (still thousands of tries a second) so that
-// they do not starve a shared machine of CPU themselves.
-TEST(SignInFlood, PublicCallsKeepTheirLatencyWhileWrongPasswordsPourIn) {
-    constexpr int kLoops = 32;
-    constexpr auto kFlood = 1500ms;
-    constexpr auto kP99Bound = 500ms;
-    BackendServiceOptions options;
-    options.configure = [](server::ServiceSettings& s) { s.passwordCost = server::PasswordCost::Interactive; };
-    BackendService backend(options);
+// Wrong passwords from many loops at once must not hold up anybody else's calls: hashes run on the password threads,
+// never on the I/O threads. Every password thread is held inside a check and the password queue is full while public
+// calls are made, so the test holds however fast the machine is (the latency itself is measured in
+// bench/backend_signin_flood.cpp).
+TEST(SignInFlood, PublicCallsAreAnsweredWhileEveryPasswordThreadIsBusy) {
+    constexpr int kThreads = 2;
+    constexpr int kQueue = 4;
+    constexpr int kLoops = 16;
+    constexpr int kAnswersPerLoop = 10;
+    constexpr int kFreeFailures = 5;
     const std::vector<std::string> ids = {"target0", "target1", "target2", "target3"};
+    // Locks never run out here, so the checks the flood gets are counted exactly.
+    server::ManualClock clock{std::chrono::system_clock::now()};
+    test_support::PasswordChecks checks;
+    BackendService backend(checks.Options(
+        [](server::ServiceSettings& s) {
+            s.passwordThreads = kThreads;
+            s.passwordQueue = kQueue;
+            // Fewer I/O threads than loops: hashes on them would leave none for anybody else.
+            s.ioThreads = 2;
+            s.signInLimits.freeFailuresPerId = kFreeFailures;
+            s.signInLimits.freeFailuresPerAddress = 1000;
+        },
+        &clock));
     for (const auto& id : ids) backend.SignUp(id, "password1");
+    ASSERT_TRUE(checks.WaitForDummy());
     auto address = *platform::ServiceAddress::Parse(backend.url());
 
-    std::atomic<bool> stop{false};
-    std::atomic<int> limited{0}, refused{0}, unexpected{0}, attempts{0};
-    std::vector<std::thread> loops;
-    for (int i = 0; i < kLoops; ++i) {
-        loops.emplace_back([&, i] {
-            platform::HttpConnection connection(address, 20s);
-            const std::string body = json{{"id", ids[i % ids.size()]}, {"password", "wrong-pass"}}.dump();
-            while (!stop) {
-                std::string error;
-                auto reply = connection.Post(protocol::PathOf(op::kSignIn), body, "", error);
-                ++attempts;
-                int status = reply ? reply->status : 0;
-                if (status == 429) {
-                    ++limited;
-                } else if (status == 401) {
-                    ++refused;
-                } else if (status != 503) {
-                    ++unexpected;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int busy = 0, limited = 0, refused = 0, unexpected = 0;
+    checks.Hold();
+    auto loop = [&](int i) {
+        platform::HttpConnection connection(address, test_support::kPatience);
+        const std::string body = json{{"id", ids[i % ids.size()]}, {"password", "wrong-pass"}}.dump();
+        for (int answers = 0; answers < kAnswersPerLoop;) {
+            std::string error;
+            auto reply = connection.Post(protocol::PathOf(op::kSignIn), body, "", error);
+            int status = reply ? reply->status : 0;
+            if (status == 503) {
+                {
+                    std::lock_guard lock(mutex);
+                    ++busy;
                 }
-                std::this_thread::sleep_for(5ms);
+                changed.notify_all();
+                // Told to try again later: not before the held checks go.
+                checks.WaitForRelease();
+                continue;
             }
-        });
-    }
+            ++answers;
+            std::lock_guard lock(mutex);
+            if (status == 429) {
+                ++limited;
+            } else if (status == 401) {
+                ++refused;
+            } else {
+                ++unexpected;
+                ADD_FAILURE() << "sign-in answered " << status << " " << (reply ? reply->body : error);
+            }
+        }
+    };
 
-    platform::HttpConnection probe(address, 20s);
-    std::vector<std::chrono::steady_clock::duration> latencies;
-    auto end = std::chrono::steady_clock::now() + kFlood;
-    while (std::chrono::steady_clock::now() < end) {
-        std::string error;
-        auto start = std::chrono::steady_clock::now();
-        auto reply = probe.Post(protocol::PathOf(op::kServerTime), "{}", "", error);
-        latencies.push_back(std::chrono::steady_clock::now() - start);
-        EXPECT_TRUE(reply && reply->status == 200) << error;
-        std::this_thread::sleep_for(5ms);
+    // Every loop's first try is let through (fewer per id than a lock allows). The first ones take the password
+    // threads (any job a thread was still ending is over by then); of the others the queue takes four and the rest
+    // are refused at once.
+    std::vector<std::thread> loops;
+    for (int i = 0; i < kThreads; ++i) loops.emplace_back(loop, i);
+    EXPECT_TRUE(checks.WaitForHeld(kThreads));
+    for (int i = kThreads; i < kLoops; ++i) loops.emplace_back(loop, i);
+    {
+        std::unique_lock lock(mutex);
+        EXPECT_TRUE(changed.wait_for(lock, test_support::kPatience, [&] { return busy >= kLoops - kThreads - kQueue; }))
+            << busy << " refused while the password threads were held";
+        EXPECT_EQ(busy, kLoops - kThreads - kQueue);
+        EXPECT_EQ(limited + refused + unexpected, 0);
     }
-    stop = true;
+    platform::HttpConnection probe(address, test_support::kPatience);
+    for (int i = 0; i < 20; ++i) {
+        std::string error;
+        auto reply = probe.Post(protocol::PathOf(op::kServerTime), "{}", "", error);
+        EXPECT_EQ(reply ? reply->status : 0, 200) << error;
+        if (!reply) break;
+    }
+    checks.Release();
     for (auto& t : loops) t.join();
 
-    ASSERT_GE(latencies.size(), 50u);
-    std::sort(latencies.begin(), latencies.end());
-    auto p99 = latencies[latencies.size() * 99 / 100];
-    auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    std::cout << "server.time during the flood: p50 " << ms(latencies[latencies.size() / 2]) << " ms, p99 " << ms(p99)
-              << " ms; " << attempts << " sign-ins: " << limited << " answered 429, " << refused << " 401" << std::endl;
-    EXPECT_LE(p99, kP99Bound) << "p99 " << ms(p99) << " ms";
-    EXPECT_EQ(unexpected.load(), 0);
-    // Few tries get a password check: those beyond the checks under way wait for them (a loop's next try with
-    // them, so the flood slows down) and are refused by the lock that follows without one.
-    EXPECT_GT(limited.load(), 0);
-    EXPECT_LE(refused.load(), 100);
+    // Each id gets the checks that can fail before it locks and no more: the tries beyond them wait for their
+    // outcome and are then refused by the lock without a check.
+    const int checked = static_cast<int>(checks.Verified().size());
+    EXPECT_EQ(checked, static_cast<int>(ids.size()) * (kFreeFailures + 1));
+    EXPECT_EQ(refused, checked);
+    EXPECT_EQ(limited, kLoops * kAnswersPerLoop - checked);
+    EXPECT_EQ(unexpected, 0);
 }

@@ -13,8 +13,10 @@
 
 #include "protocol/error_codes.hpp"
 #include "protocol/operations.hpp"
+#include "server/accounts/secrets.hpp"
 #include "server/accounts/sign_in_limiter.hpp"
 #include "server/clock.hpp"
+#include "tests/server/accounts/password_checks.hpp"
 #include "tests/support/backend_service_fixture.hpp"
 #include "tests/support/patience.hpp"
 #include "tests/support/test_database.hpp"
@@ -164,7 +166,10 @@ TEST(SignInAddressLimits, AForgedForwardedAddressFromAnUntrustedPeerIsIgnored) {
 }
 
 TEST(SignInRetryHeader, TheWaitAlsoTravelsAsRetryAfter) {
+    // A clock that stands still: the one-second lock must not end between the two calls on a busy machine.
+    server::ManualClock clock{std::chrono::system_clock::now()};
     BackendServiceOptions options;
+    options.clock = &clock;
     options.configure = [](server::ServiceSettings& s) { s.signInLimits.freeFailuresPerId = 0; };
     BackendService backend(options);
     backend.Post(op::kSignIn, {{"id", "someone"}, {"password", "wrong-pass"}});
@@ -177,62 +182,107 @@ TEST(SignInRetryHeader, TheWaitAlsoTravelsAsRetryAfter) {
     EXPECT_NE(raw.find("Retry-After: 1\r\n"), std::string::npos) << raw;
 }
 
+namespace {
+
+// The parameters of an Argon2id hash string (algorithm, version, memory, passes, lanes), which fix what verifying
+// against it costs; the salt and the hash itself follow them.
+std::string CostOf(const std::string& hash) {
+    std::size_t at = 0;
+    for (int i = 0; i < 3 && at != std::string::npos; ++i) at = hash.find('$', at + 1);
+    return at == std::string::npos ? hash : hash.substr(0, at);
+}
+
+}  // namespace
+
 TEST(SignInCost, UnknownIdsCostWhatKnownOnesCost) {
-    // Real password hashes: with an unknown id answered at once, timing would tell which ids exist.
-    BackendServiceOptions options;
-    options.configure = [](server::ServiceSettings& s) {
+    // Real cost: an unknown id answered without a verification, or against a cheaper hash, would let the time of
+    // the answer tell which ids exist.
+    test_support::PasswordChecks checks;
+    BackendService backend(checks.Options([](server::ServiceSettings& s) {
         s.passwordCost = server::PasswordCost::Interactive;
         s.signInLimits.freeFailuresPerId = 100;
         s.signInLimits.freeFailuresPerAddress = 100;
-    };
-    BackendService backend(options);
+    }));
+    const std::string configured = CostOf(server::HashPassword("password1", server::PasswordCost::Interactive));
+    ASSERT_NE(configured, CostOf(server::HashPassword("password1", server::PasswordCost::Minimal)));
     backend.SignUp("alice", "password1");
-    auto timed = [&](const std::string& id) {
-        auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(backend.Post(op::kSignIn, {{"id", id}, {"password", "wrong-pass"}}).status, 401);
-        return std::chrono::steady_clock::now() - start;
-    };
-    std::vector<std::chrono::steady_clock::duration> known, unknown;
-    for (int i = 0; i < 7; ++i) {
-        known.push_back(timed("alice"));
-        unknown.push_back(timed("nobody" + std::to_string(i)));
+    const std::string stored = backend.service().store().Read([](server::db::Connection& db) {
+        auto q = db.Cached("SELECT password_hash FROM accounts WHERE login_id = 'alice'");
+        return q->Step() ? q->Text(0) : std::string();
+    });
+    for (const std::string id : {"alice", "nobody", "nobody-else", "alice"}) {
+        checks.Forget();
+        EXPECT_EQ(backend.Post(op::kSignIn, {{"id", id}, {"password", "wrong-pass"}}).status, 401) << id;
+        auto verified = checks.Verified();
+        ASSERT_EQ(verified.size(), 1u) << id << " got " << verified.size() << " password verifications";
+        EXPECT_EQ(CostOf(verified[0]), configured) << id;
+        if (id == "alice") {
+            EXPECT_EQ(verified[0], stored);
+        } else {
+            EXPECT_NE(verified[0], stored) << id;
+        }
     }
-    // The fastest of each: a busy machine only ever adds time, so the minimum is the cost of the work itself.
-    const auto knownCost = *std::min_element(known.begin(), known.end());
-    const auto unknownCost = *std::min_element(unknown.begin(), unknown.end());
-    EXPECT_GT(unknownCost * 2, knownCost) << "unknown " << unknownCost.count() << " known " << knownCost.count();
-    EXPECT_GT(knownCost * 2, unknownCost) << "unknown " << unknownCost.count() << " known " << knownCost.count();
 }
 
 TEST(SignInQueue, ChecksBeyondTheQueueAreRefusedAtOnce) {
-    BackendServiceOptions options;
-    options.configure = [](server::ServiceSettings& s) {
-        s.passwordCost = server::PasswordCost::Interactive;
+    constexpr int kCalls = 16;
+    test_support::PasswordChecks checks;
+    BackendService backend(checks.Options([](server::ServiceSettings& s) {
         s.passwordThreads = 1;
         s.passwordQueue = 1;
-        s.ioThreads = 8;
+        s.ioThreads = 4;
         s.signInLimits.freeFailuresPerId = 100;
         s.signInLimits.freeFailuresPerAddress = 100;
+    }));
+    // The dummy hash is made on the password thread first; from then on the queue is the sign-ins' alone.
+    ASSERT_TRUE(checks.WaitForDummy());
+    checks.Hold();
+
+    std::mutex mutex;
+    std::condition_variable answered;
+    std::vector<std::optional<test_support::TestReply>> replies(kCalls);
+    auto signIn = [&](int i) {
+        auto reply = backend.Post(op::kSignIn, {{"id", "id" + std::to_string(i)}, {"password", "wrong-pass"}});
+        {
+            std::lock_guard lock(mutex);
+            replies[static_cast<std::size_t>(i)] = reply;
+        }
+        answered.notify_all();
     };
-    BackendService backend(options);
-    std::atomic<int> refused{0}, checked{0}, other{0};
+    auto countAnswered = [&] {
+        return std::count_if(replies.begin(), replies.end(), [](const auto& r) { return r.has_value(); });
+    };
     std::vector<std::thread> callers;
-    for (int i = 0; i < 16; ++i) {
-        callers.emplace_back([&, i] {
-            auto reply = backend.Post(op::kSignIn, {{"id", "id" + std::to_string(i)}, {"password", "wrong-pass"}});
-            if (reply.status == 503 && reply.body.value("retryAfter", 0) == 1) {
-                ++refused;
-            } else if (reply.status == 401) {
-                ++checked;
-            } else {
-                ++other;
-            }
-        });
+    // The first holds the only password thread; of the others, one waits in the queue and the rest are refused.
+    callers.emplace_back(signIn, 0);
+    EXPECT_TRUE(checks.WaitForHeld(1));
+    for (int i = 1; i < kCalls; ++i) callers.emplace_back(signIn, i);
+    {
+        std::unique_lock lock(mutex);
+        EXPECT_TRUE(answered.wait_for(lock, test_support::kPatience, [&] { return countAnswered() >= kCalls - 2; }))
+            << countAnswered() << " answered while the password thread was held";
+        EXPECT_EQ(countAnswered(), kCalls - 2);
+        for (const auto& reply : replies) {
+            if (!reply) continue;
+            EXPECT_EQ(reply->status, 503) << reply->body.dump();
+            EXPECT_EQ(reply->body.value("retryAfter", 0), 1) << reply->body.dump();
+        }
     }
+    std::vector<int> refused;
+    for (int i = 0; i < kCalls; ++i)
+        if (replies[static_cast<std::size_t>(i)]) refused.push_back(i);
+    checks.Release();
     for (auto& t : callers) t.join();
-    EXPECT_GE(refused.load(), 1);
-    EXPECT_GE(checked.load(), 1);
-    EXPECT_EQ(other.load(), 0);
+    // The running check and the queued one end as checks do; the refused ones were never checked.
+    EXPECT_EQ(replies[0]->status, 401);
+    EXPECT_EQ(std::count_if(replies.begin(), replies.end(), [](const auto& r) { return r && r->status == 401; }), 2);
+    EXPECT_EQ(checks.Verified().size(), 2u);
+    // Tried again with the password thread free, each is checked.
+    for (int i : refused) {
+        EXPECT_EQ(backend.Post(op::kSignIn, {{"id", "id" + std::to_string(i)}, {"password", "wrong-pass"}}).status, 401)
+            << i;
+    }
+    EXPECT_EQ(checks.Verified().size(), static_cast<std::size_t>(kCalls));
 }
 
 namespace {
