@@ -65,10 +65,21 @@ double CpuSeconds(pid_t pid) {
     return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
+// Whether the log comes to hold more than `than` lines with the text, before only a hang could have kept them away.
+bool WaitForLines(const std::filesystem::path& log, const std::string& holding, int64_t than = 0) {
+    const auto giveUp = std::chrono::steady_clock::now() + test_support::kPatience;
+    while (CountLines(ReadAll(log), holding) <= than) {
+        if (std::chrono::steady_clock::now() >= giveUp) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 uint16_t PortOf(const std::string& url) { return static_cast<uint16_t>(std::stoi(url.substr(url.rfind(':') + 1))); }
 
+// Its time-out outlasts both waits of the descriptor test: the call waiting there is answered only after them.
 std::optional<platform::HttpReply> ServerTime(const std::string& url) {
-    platform::HttpConnection connection(*platform::ServiceAddress::Parse(url), std::chrono::seconds(60));
+    platform::HttpConnection connection(*platform::ServiceAddress::Parse(url), 2 * test_support::kPatience);
     std::string error;
     return connection.Post(protocol::PathOf(protocol::op::kServerTime), "{}", {}, error, {}, platform::Resend::Never);
 }
@@ -105,9 +116,9 @@ TEST(ServiceProcess, SigtermClosesRealtimeSocketsWithACloseFrameAndTheProgramEnd
 
 TEST(ServiceProcess, PastTheDescriptorLimitAcceptingPausesQuietlyAndCallsAreAnsweredOnceConnectionsClose) {
 #if defined(__SANITIZE_ADDRESS__)
-    // The sanitizer's runtime takes descriptors and time of its own inside the limited process: what is measured
-    // here is the optimised program.
-    GTEST_SKIP() << "measured on the build without sanitizers";
+    // This build has UBSan beside ASan. Its check of a virtual call opens a pipe to see whether the object's vtable
+    // can be read; with no descriptor free that fails, the check reports an invalid vptr and halts the service.
+    GTEST_SKIP() << "the sanitizer runtime needs free descriptors in the service";
 #endif
     constexpr int kIdle = 1000;
     // This side holds the connections: its own limit must take them.
@@ -136,26 +147,32 @@ TEST(ServiceProcess, PastTheDescriptorLimitAcceptingPausesQuietlyAndCallsAreAnsw
         idle.back()->connect({asio::ip::make_address("127.0.0.1"), port});
     }
     const std::string failed = "Accepting a connection failed";
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (CountLines(ReadAll(log), failed) == 0 && std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_GE(CountLines(ReadAll(log), failed), 1) << ReadAll(log).substr(0, 2000);
+    ASSERT_TRUE(WaitForLines(log, failed)) << ReadAll(log).substr(0, 2000);
 
-    // Out of descriptors with connections waiting, for a while: a listener that tried again at once would spin
-    // on a core and write a line per try.
+    // Out of descriptors with connections waiting until the listener has told of its refused tries once more, a
+    // second or more on: a listener that tried again at once would spin on a core and write a line per try. The
+    // lines and the time used are judged over however long that took, so a slow machine only lengthens the span.
     const auto from = std::chrono::steady_clock::now();
     const double cpuFrom = CpuSeconds(service.pid());
     const int64_t linesFrom = CountLines(ReadAll(log), failed);
+    const std::string summary = "tries refused in the last";
+    const int64_t summariesFrom = CountLines(ReadAll(log), summary);
     auto waiting = std::async(std::launch::async, [&] { return ServerTime(service.url()); });
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(WaitForLines(log, summary, summariesFrom)) << ReadAll(log).substr(0, 2000);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
     const double cpu = CpuSeconds(service.pid()) - cpuFrom;
     const std::string lines = ReadAll(log);
     const int64_t written = CountLines(lines, failed) - linesFrom;
     EXPECT_LE(written, static_cast<int64_t>(seconds) + 2) << "over " << seconds << " s";
     EXPECT_LE(cpu, 0.25 * seconds) << "over " << seconds << " s";
-    EXPECT_NE(lines.find("tries refused in the last"), std::string::npos) << lines.substr(0, 2000);
+    // Each summary covers a second or more, by the service's own clock.
+    std::istringstream each(lines);
+    for (std::string line; std::getline(each, line);) {
+        const std::size_t at = line.find(summary);
+        if (at != std::string::npos) {
+            EXPECT_GE(std::stod(line.substr(at + summary.size())), 1.0) << line;
+        }
+    }
 
     // Once the idle connections go, the waiting call and new ones are answered.
     idle.clear();
