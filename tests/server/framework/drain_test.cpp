@@ -57,7 +57,7 @@ private:
 // One call over a connection of its own; absent when no answer came.
 std::optional<platform::HttpReply> Call(uint16_t port, std::string_view operation) {
     platform::HttpConnection connection(*platform::ServiceAddress::Parse("http://127.0.0.1:" + std::to_string(port)),
-                                        std::chrono::seconds(60));
+                                        test_support::kPatience);
     std::string error;
     return connection.Post(protocol::PathOf(operation), "{}", {}, error, {}, platform::Resend::Never);
 }
@@ -113,7 +113,7 @@ TEST(ServiceDrain, FiftyCallsInFlightAreEachAnsweredBeforeTheServiceStops) {
     EXPECT_EQ(status, 503);
     EXPECT_EQ(ready.value("status", ""), "draining");
 
-    auto drained = std::async(std::launch::async, [&] { return backend.service().Drain(std::chrono::seconds(60)); });
+    auto drained = std::async(std::launch::async, [&] { return backend.service().Drain(test_support::kPatience); });
     // The drain cannot end while the calls are held: it waits for them.
     EXPECT_EQ(drained.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
     held.ReleaseAll();
@@ -159,7 +159,7 @@ TEST(ServiceDrain, ConnectionsWaitingForARequestAreClosedAndADrainWithNothingInF
     http::read(idle, buffer, answer);
     ASSERT_EQ(answer.result_int(), 200);
 
-    EXPECT_TRUE(backend.service().Drain(std::chrono::seconds(60)));
+    EXPECT_TRUE(backend.service().Drain(test_support::kPatience));
     beast::error_code ec;
     char byte = 0;
     idle.read_some(asio::buffer(&byte, 1), ec);
@@ -179,7 +179,7 @@ TEST(ServiceDrain, RealtimeSocketsAreClosedWithACloseFrameSayingTheServiceGoesAw
     ws.read(buffer);
     ASSERT_TRUE(nlohmann::json::parse(beast::buffers_to_string(buffer.data()))["ok"].get<bool>());
 
-    auto drained = std::async(std::launch::async, [&] { return backend.service().Drain(std::chrono::seconds(60)); });
+    auto drained = std::async(std::launch::async, [&] { return backend.service().Drain(test_support::kPatience); });
     buffer.clear();
     beast::error_code ec;
     ws.read(buffer, ec);

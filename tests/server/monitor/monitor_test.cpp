@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "engine/log/log.hpp"
 #include "protocol/operations.hpp"
@@ -53,6 +57,21 @@ double Metric(const std::string& text, const std::string& series) {
         if (line.rfind(series + " ", 0) == 0) return std::stod(line.substr(series.size() + 1));
     }
     return -1;
+}
+
+// The metrics once every series named has reached its value. A call is counted after its answer has left, on the
+// thread that sent it, so the client may read the metrics before that thread gets there; only a hang keeps a count
+// away past the patience.
+std::string MetricsOnceCounted(uint16_t port, const std::vector<std::pair<std::string, double>>& atLeast) {
+    const auto giveUp = std::chrono::steady_clock::now() + test_support::kPatience;
+    for (;;) {
+        std::string text = Get(port, "/metrics").body;
+        const bool counted = std::all_of(atLeast.begin(), atLeast.end(), [&](const auto& series) {
+            return Metric(text, series.first) >= series.second;
+        });
+        if (counted || std::chrono::steady_clock::now() >= giveUp) return text;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 int ModeOf(const std::filesystem::path& path) {
@@ -130,12 +149,13 @@ TEST(ServiceMonitor, MetricsMoveWhenARequestIsAnswered) {
     EXPECT_EQ(backend.Post("no.such.operation").status, 404);
     backend.SignUp("metered");
 
-    const auto after = Get(backend.port(), "/metrics").body;
+    const std::string unknown = "tamer_requests_total{operation=\"unknown\",status=\"404\"}";
+    const auto after = MetricsOnceCounted(backend.port(), {{answered, answeredBefore + 2}, {unknown, 1}});
     EXPECT_EQ(Metric(after, answered), answeredBefore + 2) << after;
     EXPECT_EQ(Metric(after, timed), answeredBefore + 2);
     EXPECT_EQ(Metric(after, "tamer_request_seconds_bucket{operation=\"server.time\",le=\"+Inf\"}"), answeredBefore + 2);
     // A name nobody registered is counted as unknown, so made-up names never grow the list.
-    EXPECT_GE(Metric(after, "tamer_requests_total{operation=\"unknown\",status=\"404\"}"), 1);
+    EXPECT_GE(Metric(after, unknown), 1);
     EXPECT_EQ(after.find("no.such.operation"), std::string::npos);
     // Signing up writes: a commit of the store was timed and its writes counted.
     EXPECT_GT(Metric(after, "tamer_store_commit_seconds_count"), commitsBefore);
