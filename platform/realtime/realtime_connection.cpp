@@ -82,6 +82,7 @@ public:
     }
 
     Status status() const { return status_.load(); }
+    uint64_t SignInCount() const { return signIns_.load(); }
 
     std::string AccountId() const {
         std::lock_guard lock(identityMutex_);
@@ -206,6 +207,7 @@ private:
             accountId_ = answer.result.value("accountId", "");
             nickname_ = answer.result.value("nickname", "");
         }
+        ++signIns_;
         status_ = Status::Ready;
         for (auto& text : waiting_) writes_.push_back(std::move(text));
         waiting_.clear();
@@ -325,6 +327,7 @@ private:
     std::atomic<Status> status_{Status::Disconnected};
     std::atomic<uint64_t> generation_{0};
     std::atomic<int64_t> nextId_{1};
+    std::atomic<uint64_t> signIns_{0};
 
     // Network thread only.
     std::unique_ptr<Socket> ws_;
@@ -358,6 +361,7 @@ RealtimeConnection::~RealtimeConnection() { impl_->Stop(); }
 void RealtimeConnection::Connect() { impl_->Connect(); }
 void RealtimeConnection::Reset() { impl_->Reset(); }
 RealtimeConnection::Status RealtimeConnection::status() const { return impl_->status(); }
+uint64_t RealtimeConnection::SignInCount() const { return impl_->SignInCount(); }
 void RealtimeConnection::Send(json frame) { impl_->Send(std::move(frame)); }
 
 void RealtimeConnection::Request(json frame, std::function<void(const rt::Answer&)> done) {

@@ -59,6 +59,8 @@ public:
     void Reset();
     Status status() const;
     bool IsReady() const { return status() == Status::Ready; }
+    // Connections that have signed in so far: each reconnect adds one, however briefly the socket was down.
+    uint64_t SignInCount() const;
 
     // Queues a frame; it goes out once signed in. The frame's "id" is left as given.
     void Send(nlohmann::json frame);

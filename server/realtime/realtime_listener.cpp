@@ -2,8 +2,6 @@
 
 #include <boost/asio/strand.hpp>
 
-#include "server/realtime/realtime_socket.hpp"
-
 namespace server::realtime {
 
 namespace asio = boost::asio;
@@ -17,6 +15,7 @@ RealtimeListener::RealtimeListener(RealtimeService& service, const std::string& 
     acceptor_.bind(endpoint);
     acceptor_.listen(asio::socket_base::max_listen_connections);
     port_ = acceptor_.local_endpoint().port();
+    idleChecks_.emplace(io_.get_executor(), service_);
     Accept();
     for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { io_.run(); });
 }

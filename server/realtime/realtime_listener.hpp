@@ -3,11 +3,13 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "server/realtime/realtime_service.hpp"
+#include "server/realtime/realtime_socket.hpp"
 
 namespace server::realtime {
 
@@ -28,6 +30,8 @@ private:
     RealtimeService& service_;
     boost::asio::io_context io_;
     boost::asio::ip::tcp::acceptor acceptor_;
+    // Goes before the context it waits on.
+    std::optional<RealtimeIdleChecks> idleChecks_;
     uint16_t port_ = 0;
     std::vector<std::thread> threads_;
     bool stopped_ = false;

@@ -172,6 +172,7 @@ CREATE TABLE IF NOT EXISTS chat_reports(
     }
     if (ioThreads_ <= 0) ioThreads_ = std::max(1, service.settings().ioThreads);
     work_.emplace(boost::asio::make_work_guard(*io_));
+    idleChecks_ = std::make_unique<realtime::RealtimeIdleChecks>(io_->get_executor(), *realtime_);
     for (int i = 0; i < ioThreads_; ++i) threads_.emplace_back([this] { io_->run(); });
     service.SetUpgradeHandler(
         std::string(protocol::realtime::kPath), [this](boost::beast::tcp_stream&& stream, HttpRequest&& request) {
@@ -210,6 +211,7 @@ void RealtimeModule::Stop() {
     io_->stop();
     for (auto& t : threads_) t.join();
     threads_.clear();
+    idleChecks_.reset();
     io_.reset();
 }
 

@@ -17,7 +17,8 @@ namespace server {
 class Service;
 namespace realtime {
 class RedisRealtimeBus;
-}
+class RealtimeIdleChecks;
+}  // namespace realtime
 
 // The realtime socket of the service (chat and presence) at protocol::realtime::kPath on the service's port.
 // Block lists and reports are kept in the store; accounts come from the accounts module. Upgraded connections
@@ -50,6 +51,8 @@ private:
     std::unique_ptr<Accounts> accounts_;
     std::unique_ptr<Records> records_;
     std::unique_ptr<realtime::RealtimeService> realtime_;
+    // On the realtime threads; goes before the context it waits on.
+    std::unique_ptr<realtime::RealtimeIdleChecks> idleChecks_;
     // Shares the realtime events with the other instances (when the service has Redis).
     std::unique_ptr<realtime::RedisRealtimeBus> bus_;
     // Held by the HTTP threads while they hand a connection over or close ended sessions, so that Stop never

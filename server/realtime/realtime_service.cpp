@@ -1,5 +1,7 @@
 #include "server/realtime/realtime_service.hpp"
 
+#include <algorithm>
+
 #include "engine/log/log.hpp"
 #include "engine/text/rich_text.hpp"
 #include "protocol/realtime_presence.hpp"
@@ -237,8 +239,51 @@ SessionId RealtimeService::Open(RealtimeSink sink) {
     session->sink = std::move(sink);
     session->flood = FloodGuard(settings_.flood);
     std::lock_guard lock(mutex_);
+    session->heardAt = now_();
     sessions_[session->id] = session;
     return session->id;
+}
+
+void RealtimeService::Heard(SessionId id) {
+    std::lock_guard lock(mutex_);
+    if (Session* session = Local(id)) HeardFrom(*session);
+    ++heard_;
+}
+
+void RealtimeService::HeardFrom(Session& session) {
+    session.heardAt = now_();
+    session.pinged = false;
+}
+
+void RealtimeService::CheckIdle() {
+    std::vector<SessionPtr> pinged;
+    std::vector<SessionPtr> idle;
+    {
+        std::lock_guard lock(mutex_);
+        const RealtimeTime now = now_();
+        for (const auto& [id, session] : sessions_) {
+            const auto silent = now - session->heardAt;
+            if (silent >= settings_.idleTimeout) {
+                idle.push_back(session);
+            } else if (!session->pinged && silent >= settings_.idleTimeout / 2) {
+                session->pinged = true;
+                pinged.push_back(session);
+            }
+        }
+        for (const auto& session : idle) {
+            engine::Log::Info("Realtime session {} closed: nothing arrived from it for {} ms.", session->id,
+                              settings_.idleTimeout.count());
+            Detach(*session);
+        }
+    }
+    Flush();
+    for (const auto& session : pinged) session->sink.ping();
+    for (const auto& session : idle) session->sink.drop();
+}
+
+std::chrono::milliseconds RealtimeService::IdleCheckInterval() const {
+    // An eighth: a pinged peer has at least three eighths of the idle time to answer.
+    return std::max(std::chrono::milliseconds(1), settings_.idleTimeout / 8);
 }
 
 void RealtimeService::SocketOpened() {
@@ -325,6 +370,7 @@ void RealtimeService::ReceiveLocked(SessionId id, std::string_view text) {
     auto it = sessions_.find(id);
     if (it == sessions_.end()) return;
     SessionPtr session = it->second;
+    HeardFrom(*session);
     if (!frame) {
         Refuse(*session, nullptr, rt::code::kBadFrame, error);
         return;

@@ -48,10 +48,14 @@ struct RealtimeSettings {
     std::size_t maxBlocksPerAccount = 500;
 };
 
-// Where a session's outgoing frames go: send queues one text (never blocks), close ends the connection.
+// Where a session's outgoing frames go: send queues one text (never blocks), close ends the connection, ping asks the
+// peer for an answer (the transport reports it through Heard), drop ends the connection at once, without a closing
+// handshake that a peer answering nothing would not answer either.
 struct RealtimeSink {
     std::function<void(std::shared_ptr<const std::string>)> send;
     std::function<void()> close;
+    std::function<void()> ping;
+    std::function<void()> drop;
 };
 
 // The realtime chat module and presence bus, independent of the transport: a connection opens a session, hands
@@ -92,6 +96,12 @@ public:
     SessionId Open(RealtimeSink sink);
     void Receive(SessionId session, std::string_view text);
     void Close(SessionId session);
+    // Something other than a frame arrived from the session's peer (the answer to a ping); frames count as well.
+    void Heard(SessionId session);
+    // Pings each session that nothing has arrived from for half the idle time, once, and drops those silent for all
+    // of it, by the service's clock. The transport calls it every IdleCheckInterval.
+    void CheckIdle();
+    std::chrono::milliseconds IdleCheckInterval() const;
 
     // Ends every connection (the service is stopping).
     void CloseAll();
@@ -113,6 +123,8 @@ public:
     const RealtimeSettings& settings() const { return settings_; }
     // Frames relayed so far (chat lines, whispers and presence messages delivered to receivers).
     uint64_t DeliveredCount() const { return delivered_.load(); }
+    // Calls of Heard so far (answers to pings and other control frames).
+    uint64_t HeardCount() const { return heard_.load(); }
 
 private:
     struct Session : std::enable_shared_from_this<Session> {
@@ -124,6 +136,9 @@ private:
         RealtimeTime verifiedAt{};
         int badFrames = 0;
         int failedSignIns = 0;
+        // When something last arrived from the peer, and whether it has been pinged since.
+        RealtimeTime heardAt{};
+        bool pinged = false;
         bool filterOn = false;
         std::string replacement = "*";
         FloodGuard flood;
@@ -137,6 +152,7 @@ private:
     };
 
     void ReceiveLocked(SessionId session, std::string_view text);
+    void HeardFrom(Session& session);
     void Dispatch(Lock& lock, const SessionPtr& session, const protocol::realtime::Frame& frame);
     void HandleAuth(Lock& lock, const SessionPtr& session, const protocol::realtime::Frame& frame);
     void HandleChannelList(Lock& lock, const SessionPtr& session, const protocol::realtime::Frame& frame);
@@ -237,6 +253,7 @@ private:
     PresenceRegistry presence_;
     uint64_t channelIds_ = 0;
     std::atomic<uint64_t> delivered_{0};
+    std::atomic<uint64_t> heard_{0};
     std::atomic<bool> stopping_{false};
     std::mutex socketsMutex_;
     std::condition_variable socketsGone_;

@@ -27,9 +27,12 @@ void RealtimeSocket::Configure() {
     const auto& settings = service_.settings();
     websocket::stream_base::timeout timeout{};
     timeout.handshake_timeout = settings.signInDeadline;
-    timeout.idle_timeout = settings.idleTimeout;
-    timeout.keep_alive_pings = true;
+    // The service's idle check pings silent peers and drops them, on the service's clock.
+    timeout.idle_timeout = websocket::stream_base::none();
+    timeout.keep_alive_pings = false;
     ws_.set_option(timeout);
+    // Called within reads, which hold the socket.
+    ws_.control_callback([this](websocket::frame_type, beast::string_view) { service_.Heard(session_); });
     ws_.read_message_max(protocol::realtime::kMaxFrameBytes);
     ws_.text(true);
 }
@@ -61,11 +64,14 @@ void RealtimeSocket::OnAccept(beast::error_code ec) {
                               [self, text = std::move(text)]() mutable { self->Send(std::move(text)); });
         }
     };
-    sink.close = [weak] {
-        if (auto self = weak.lock()) {
-            boost::asio::post(self->ws_.get_executor(), [self] { self->Shutdown(); });
-        }
+    auto onSocket = [weak](void (RealtimeSocket::*step)()) {
+        return [weak, step] {
+            if (auto self = weak.lock()) boost::asio::post(self->ws_.get_executor(), [self, step] { (*self.*step)(); });
+        };
     };
+    sink.close = onSocket(&RealtimeSocket::Shutdown);
+    sink.ping = onSocket(&RealtimeSocket::Ping);
+    sink.drop = onSocket(&RealtimeSocket::Drop);
     session_ = service_.Open(std::move(sink));
     signInTimer_.expires_after(service_.settings().signInDeadline);
     signInTimer_.async_wait(
@@ -106,10 +112,7 @@ void RealtimeSocket::Send(std::shared_ptr<const std::string> text) {
     if (closing_ || finished_) return;
     if (queue_.size() >= kMaxQueuedFrames) {
         engine::Log::Warning("Realtime connection closed: the peer is not reading its frames.");
-        queue_.clear();
-        closing_ = true;
-        Finish();
-        beast::get_lowest_layer(ws_).close();
+        Drop();
         return;
     }
     queue_.push_back(std::move(text));
@@ -135,6 +138,19 @@ void RealtimeSocket::OnWrite(beast::error_code ec, std::size_t) {
     }
 }
 
+void RealtimeSocket::Ping() {
+    if (closing_ || finished_ || pinging_) return;
+    pinging_ = true;
+    ws_.async_ping({}, [self = shared_from_this()](beast::error_code) { self->pinging_ = false; });
+}
+
+void RealtimeSocket::Drop() {
+    queue_.clear();
+    closing_ = true;
+    Finish();
+    beast::get_lowest_layer(ws_).close();
+}
+
 void RealtimeSocket::Shutdown() {
     closing_ = true;
     if (!queue_.empty()) return;  // the close follows the last write
@@ -149,6 +165,20 @@ void RealtimeSocket::Finish() {
     finished_ = true;
     signInTimer_.cancel();
     if (session_ != 0) service_.Close(session_);
+}
+
+RealtimeIdleChecks::RealtimeIdleChecks(const boost::asio::any_io_executor& executor, RealtimeService& service)
+    : service_(service), timer_(executor) {
+    Arm();
+}
+
+void RealtimeIdleChecks::Arm() {
+    timer_.expires_after(service_.IdleCheckInterval());
+    timer_.async_wait([this](beast::error_code ec) {
+        if (ec) return;
+        service_.CheckIdle();
+        Arm();
+    });
 }
 
 }  // namespace server::realtime

@@ -33,6 +33,9 @@ public:
 
 private:
     void Configure();
+    void Ping();
+    // Ends the connection at once: its peer does not read, or answers nothing.
+    void Drop();
     void OnAccept(boost::beast::error_code ec);
     void Read();
     void OnRead(boost::beast::error_code ec, std::size_t bytes);
@@ -51,8 +54,22 @@ private:
     std::deque<std::shared_ptr<const std::string>> queue_;
     bool closing_ = false;
     bool finished_ = false;
+    bool pinging_ = false;
     // Counted among the service's open connections (from the handshake on).
     bool counted_ = false;
+};
+
+// Runs the service's idle check every IdleCheckInterval on the executor's threads, from construction until the
+// executor's context stops.
+class RealtimeIdleChecks {
+public:
+    RealtimeIdleChecks(const boost::asio::any_io_executor& executor, RealtimeService& service);
+
+private:
+    void Arm();
+
+    RealtimeService& service_;
+    boost::asio::steady_timer timer_;
 };
 
 }  // namespace server::realtime

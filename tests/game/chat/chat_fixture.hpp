@@ -34,7 +34,8 @@ namespace rt = protocol::realtime;
 
 // Another player's client speaking the game's chat format straight through the platform client.
 struct OtherClient {
-    explicit OtherClient(platform::RealtimeEndpoint endpoint) : connection(std::move(endpoint)), chat(connection) {
+    explicit OtherClient(platform::RealtimeEndpoint endpoint)
+        : connection(WithPatience(std::move(endpoint))), chat(connection) {
         chat.onChat = [this](const rt::ChatEvent& e) {
             if (e.error.IsSuccess()) lines.push_back(e);
         };
@@ -87,6 +88,12 @@ struct OtherClient {
         info.ChattingType = 1;
         info.Msg = text;
         return chat.Whisper(to, info.ToWireText());
+    }
+
+    // Its calls may be answered slowly on a busy machine; only a hang should time them out.
+    static platform::RealtimeEndpoint WithPatience(platform::RealtimeEndpoint endpoint) {
+        endpoint.requestTimeout = test_support::kPatience;
+        return endpoint;
     }
 
     platform::RealtimeConnection connection;

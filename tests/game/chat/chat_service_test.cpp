@@ -26,6 +26,9 @@ protected:
         platform::RealtimeEndpoint e;
         e.port = backend.port();
         e.token = [token] { return token; };
+        // The game's calls (an unblock from the list) may be answered slowly on a busy machine; only a hang should
+        // time them out.
+        e.requestTimeout = test_support::kPatience;
         return e;
     }
 

@@ -356,10 +356,13 @@ TEST_F(OtherPlayersOnline, AChatReconnectKeepsThePresenceChannelAndTheOtherPlaye
     ASSERT_TRUE(StepUntil([&] { return Shown("bob") != nullptr; }, &bob));
     engine::Ref<OtherPlayer> shown(Shown("bob"));
 
-    // The chat drops the shared socket to reconnect, as its keep-alive does when a line cannot be sent.
+    // The chat drops the shared socket to reconnect, as its keep-alive does when a line cannot be sent; presence is
+    // connected again once a new socket has signed in.
+    const uint64_t signIns = services->connection()->SignInCount();
     services->chat()->ResetConnection();
-    ASSERT_TRUE(StepUntil([&] { return !services->connection()->IsReady(); }));
-    ASSERT_TRUE(StepUntil([&] { return sync->chatClient->IsConnected(); }));
+    ASSERT_TRUE(
+        StepUntil([&] { return services->connection()->SignInCount() > signIns && sync->chatClient->IsConnected(); }));
+    EXPECT_EQ(services->connection()->SignInCount(), signIns + 1) << "one reconnect";
     for (int frame = 0; frame < 20; ++frame) world->Step();
     EXPECT_EQ(sync->serverStatus.state, SyncServerState::ChannelConnect);
     ASSERT_TRUE(sync->serverStatus.channel);

@@ -89,7 +89,8 @@ TEST_F(RealtimeNoticeTest, AnOperatorsNoticesReachARunningGameInOrderAndTheQuitt
     endpoint.port = backend->port();
     const std::string token = opToken;
     endpoint.token = [token] { return token; };
-    endpoint.requestTimeout = std::chrono::seconds(5);
+    // A call's answer may be slow on a busy machine; only a hang should time it out.
+    endpoint.requestTimeout = test_support::kPatience;
     platform::RealtimeConnection connection(endpoint);
     platform::RealtimeChatClient operatorChat(connection);
     game::UIChatting* chat = game::UIChatting::instance().get();
@@ -99,17 +100,17 @@ TEST_F(RealtimeNoticeTest, AnOperatorsNoticesReachARunningGameInOrderAndTheQuitt
                chat->chatServices->connection()->status() == platform::RealtimeConnection::Status::Ready;
     }));
 
-    // Two chat lines in one burst arrive one a frame, oldest first.
+    // Two chat lines in one burst arrive one a frame, oldest first; the notice of an unknown kind between them has
+    // been taken by the time the second shows.
     ASSERT_TRUE(operatorChat.SendNotification(R"({"saveType":0,"msg":"첫째"})").success);
-    ASSERT_TRUE(operatorChat.SendNotification(R"({"saveType":0,"msg":"둘째"})").success);
     ASSERT_TRUE(operatorChat.SendNotification(R"({"saveType":9,"msg":"모르는 종류"})").success);
+    ASSERT_TRUE(operatorChat.SendNotification(R"({"saveType":0,"msg":"둘째"})").success);
     ASSERT_TRUE(UntilInRealTime([&] { return HasLine("둘째"); }));
     const auto lines = SystemLines();
     auto first = std::find(lines.begin(), lines.end(), "첫째");
     auto second = std::find(lines.begin(), lines.end(), "둘째");
     ASSERT_NE(first, lines.end());
     EXPECT_LT(first, second);
-    world->Step(3);
     EXPECT_FALSE(HasLine("모르는 종류")) << "an unknown kind does nothing";
 
     // The notice kind asks the service again at once, even within the window's five minutes.

@@ -8,7 +8,6 @@
 #include "platform/realtime/realtime_presence_client.hpp"
 #include "protocol/operations.hpp"
 #include "protocol/realtime_presence.hpp"
-#include "server/realtime/realtime_module.hpp"
 #include "tests/support/backend_service_fixture.hpp"
 #include "tests/support/patience.hpp"
 
@@ -44,7 +43,8 @@ protected:
         RealtimeEndpoint e;
         e.port = backend.port();
         e.token = [token] { return token; };
-        e.requestTimeout = std::chrono::seconds(5);
+        // A call's answer may be slow on a busy machine; only a hang should time it out.
+        e.requestTimeout = test_support::kPatience;
         return e;
     }
 
@@ -204,20 +204,17 @@ TEST_F(RealtimeClientTest, ALoggedOutTokenNoLongerSignsIn) {
 
 TEST_F(RealtimeClientTest, LoggingOutOrBeingBlockedClosesTheOpenSocketAtOnce) {
     auto cat = backend.Player("cat-id", "cat");
-    // Before the sockets sign in: the periodic token check of a signed-in socket comes a full period after that.
-    const auto signedIn = std::chrono::steady_clock::now();
     ChatSide amy(Endpoint(amyToken));
     ChatSide bob(Endpoint(bobToken));
     ChatSide catSide(Endpoint(cat.accessToken));
     amy.JoinFirst();
     bob.JoinFirst();
     catSide.JoinFirst();
-    // Sooner than the periodic token check could have closed it.
+    // The periodic token check runs on a frame the socket sends, and these send none after their join: only the
+    // logout's or the block's own check can close them.
     auto closedSoon = [&](ChatSide& side) {
-        bool closed = PollUntil([&] { side.chat.Poll(); },
-                                [&] { return side.connection.status() == RealtimeConnection::Status::Disconnected; });
-        return closed &&
-               std::chrono::steady_clock::now() - signedIn < server::realtime::RealtimeSettings{}.tokenRecheck;
+        return PollUntil([&] { side.chat.Poll(); },
+                         [&] { return side.connection.status() == RealtimeConnection::Status::Disconnected; });
     };
 
     ASSERT_EQ(backend.Post(protocol::op::kLogout, nlohmann::json::object(), amyToken).status, 200);

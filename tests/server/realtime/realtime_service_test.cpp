@@ -43,6 +43,8 @@ struct Peer {
     SessionId id = 0;
     std::deque<json> frames;
     bool closed = false;
+    int pings = 0;
+    bool dropped = false;
 };
 
 class RealtimeServiceTest : public ::testing::Test {
@@ -68,6 +70,8 @@ protected:
         RealtimeSink sink;
         sink.send = [p](std::shared_ptr<const std::string> text) { p->frames.push_back(json::parse(*text)); };
         sink.close = [p] { p->closed = true; };
+        sink.ping = [p] { ++p->pings; };
+        sink.drop = [p] { p->dropped = true; };
         peer->id = service.Open(sink);
         return peer;
     }
@@ -429,6 +433,44 @@ TEST_F(RealtimeServiceTest, ManyBadFramesInARowCloseTheConnection) {
     EXPECT_TRUE(amy->closed);
     EXPECT_EQ(service.SessionCount(), 0u);
     service.Receive(amy->id, "garbage");
+}
+
+TEST_F(RealtimeServiceTest, ASilentConnectionIsPingedAtHalfTheIdleTimeAndDroppedAtAllOfIt) {
+    ASSERT_EQ(Settings().idleTimeout, 60s);
+    auto amy = SignIn("tok-amy");
+    auto bob = SignIn("tok-bob");
+    auto checkAfter = [&](std::chrono::seconds later) {
+        now += later;
+        service.CheckIdle();
+    };
+    checkAfter(29s);
+    EXPECT_EQ(amy->pings + bob->pings, 0) << "heard from within half the idle time";
+    checkAfter(1s);
+    EXPECT_EQ(amy->pings, 1);
+    EXPECT_EQ(bob->pings, 1);
+    checkAfter(0s);
+    EXPECT_EQ(amy->pings, 1) << "pinged once while silent";
+    // At 30 s amy answers the ping; at 45 s bob sends a frame, which counts as much.
+    service.Heard(amy->id);
+    checkAfter(15s);
+    Send(*bob, rt::BareRequest(rt::op::kPresenceList, 2));
+    checkAfter(15s);
+    EXPECT_EQ(amy->pings, 2) << "silent again for half the idle time";
+    EXPECT_EQ(bob->pings, 1);
+    checkAfter(29s);
+    EXPECT_FALSE(amy->dropped) << "59 s of silence";
+    EXPECT_EQ(bob->pings, 2);
+    checkAfter(1s);
+    EXPECT_TRUE(amy->dropped);
+    EXPECT_FALSE(bob->dropped);
+    EXPECT_FALSE(amy->closed) << "dropped, without a closing handshake";
+    EXPECT_EQ(service.SessionCount(), 1u);
+    // Signed out for the others too.
+    bob->frames.clear();
+    Send(*bob, rt::WhisperRequest{"amy", "there?"}.ToJson(0));
+    auto whispers = Take(*bob, rt::op::kWhisper);
+    ASSERT_EQ(whispers.size(), 1u);
+    EXPECT_EQ(whispers[0]["error"]["category"], rt::code::kNotFound);
 }
 
 TEST_F(RealtimeServiceTest, ARevokedTokenEndsTheSession) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -76,9 +78,27 @@ public:
                *result == boost::asio::error::connection_reset;
     }
 
+    // Reads until done() holds, answering the service's pings meanwhile (no other frame is expected); false when
+    // the connection ended first or the test is stuck. The read stays pending for the next call.
+    bool AnswerPingsUntil(const std::function<bool()>& done) {
+        if (!reading_) {
+            reading_ = true;
+            ws_.async_read(pending_, [this](beast::error_code ec, std::size_t) { readEnded_ = ec; });
+        }
+        auto giveUp = std::chrono::steady_clock::now() + test_support::kPatience;
+        while (!done() && !readEnded_ && std::chrono::steady_clock::now() < giveUp) {
+            io_.restart();
+            io_.run_for(std::chrono::milliseconds(10));
+        }
+        return done() && !readEnded_;
+    }
+
 private:
     boost::asio::io_context io_;
     websocket::stream<tcp::socket> ws_;
+    beast::flat_buffer pending_;
+    bool reading_ = false;
+    std::optional<beast::error_code> readEnded_;
 };
 
 class RealtimeSocketTest : public ::testing::Test {
@@ -157,9 +177,11 @@ protected:
         }
         return service.SessionCount() == count;
     }
+    // The service's clock, which only the test moves: its idle checks see no time pass but what the test lets.
+    std::atomic<RealtimeTime> now{RealtimeTime{} + std::chrono::hours(1)};
     OneAccount accounts;
     MemoryRealtimeRecords records;
-    RealtimeService service{Settings(), accounts, records};
+    RealtimeService service{Settings(), accounts, records, [this] { return now.load(); }};
     RealtimeListener listener{service, "127.0.0.1", 0};
 };
 
@@ -180,7 +202,15 @@ TEST_F(RealtimeDeadlineTest, SignedInPeersThatAnswerPingsStayAndSilentOnesAreClo
     RawPeer silent(listener.port());
     silent.Send(rt::AuthRequest{"tok"}.ToJson(1).dump());
     ASSERT_TRUE(silent.Read()["ok"].get<bool>());
-    // Nothing but pings travels for more than twice the idle time; only the peer that stopped reading goes.
-    EXPECT_FALSE(live.ClosedWithin(2 * kIdle + std::chrono::milliseconds(500)));
-    EXPECT_TRUE(SessionsDropTo(1));
+    // Twice the idle time passes in halves with nothing but pings: each half the service pings whoever has been
+    // silent since the last, only the peer that reads answers, and the one that stopped reading goes at the idle
+    // time.
+    for (uint64_t half = 1; half <= 4; ++half) {
+        now = now.load() + kIdle / 2;
+        service.CheckIdle();
+        ASSERT_TRUE(live.AnswerPingsUntil([&] { return service.HeardCount() == half; })) << "half " << half;
+        EXPECT_EQ(service.SessionCount(), half < 2 ? 2u : 1u) << "half " << half;
+    }
+    EXPECT_TRUE(silent.ClosedWithin(test_support::kPatience));
+    EXPECT_EQ(service.HeardCount(), 4u) << "only the live peer answered";
 }
