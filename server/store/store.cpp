@@ -347,10 +347,10 @@ bool Store::LogBehind() const {
     return logged - logCopied_ >= kBehindAfter * options_.checkpointPages;
 }
 
-void Store::WaitForLog(std::chrono::milliseconds most) {
-    if (dialect_ != db::Dialect::SQLite) return;
+bool Store::WaitForLog(std::chrono::milliseconds most) {
+    if (dialect_ != db::Dialect::SQLite) return true;
     std::unique_lock lock(checkpointMutex_);
-    logCaughtUp_.wait_for(lock, most, [this] { return checkpointStopping_ || !LogBehind(); });
+    return logCaughtUp_.wait_for(lock, most, [this] { return checkpointStopping_ || !LogBehind(); });
 }
 
 Store::~Store() {

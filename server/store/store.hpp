@@ -136,8 +136,8 @@ public:
     // (clearing many rows): waits, at most `most`, while the log holds a few checkpoints' worth of pages not copied
     // back yet, or is due to start over and not all copied. The log's start-over holds every commit while it copies
     // and syncs what is left, so bulk pages written meanwhile would make the other writes wait. At once on
-    // PostgreSQL.
-    void WaitForLog(std::chrono::milliseconds most);
+    // PostgreSQL. False when `most` passed with the log still behind.
+    bool WaitForLog(std::chrono::milliseconds most);
 
     // A commit is under way (a write submitted now waits for it and for its own batch); on PostgreSQL, a write is.
     bool Busy() const { return busy_.load(std::memory_order_relaxed); }

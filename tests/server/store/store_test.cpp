@@ -136,7 +136,9 @@ TEST(StoreWrites, WritesQueuedWhileABatchRunsJoinItsCommitAndAFailingOneIsUndone
 // (while leadFor lasts) or hands the lead on after its own. Either way each write returns only once it is committed
 // (its row is seen at once from a read connection), a failing one is undone alone, and none is lost or merged.
 TEST(StoreWrites, ALeaderGoesOnCommittingWhatQueuedAndEachWriterReturnsOnceItsWriteIsCommitted) {
-    for (const auto leadFor : {std::chrono::microseconds(0), std::chrono::microseconds(10'000'000)}) {
+    // A lead that lasts longer than any commit of the queued writes takes, however busy the machine.
+    const auto longLead = std::chrono::duration_cast<std::chrono::microseconds>(test_support::kPatience);
+    for (const auto leadFor : {std::chrono::microseconds(0), longLead}) {
         SCOPED_TRACE(leadFor.count());
         TempDb temp;
         server::Store::Options options;
@@ -279,12 +281,16 @@ TEST(StoreCheckpoints, AreSpacedOutWhileWritesKeepComingAndCatchUpAfterwards) {
     auto owned = CheckpointedStore(temp, 4, std::chrono::milliseconds(100));
     server::Store& store = *owned;
     const std::string row(3000, 'x');
+    // Only the checkpoints run between the two times are counted, and they are read before the time ends: however
+    // the threads are scheduled, checkpoints a pause apart fit no more than that many times into it.
+    const uint64_t checkpointsBefore = store.Checkpoints();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 300; ++i) {
         store.Write([&](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, row).Run(); });
     }
+    const uint64_t checkpoints = store.Checkpoints() - checkpointsBefore;
     const auto pauses = (std::chrono::steady_clock::now() - start) / std::chrono::milliseconds(100);
-    EXPECT_LE(store.Checkpoints(), static_cast<uint64_t>(pauses) + 1);
+    EXPECT_LE(checkpoints, static_cast<uint64_t>(pauses) + 1);
 
     // Every row is in the database file itself once the checkpoint thread has caught up (the time only ends a
     // test whose checkpoints stopped).
@@ -351,8 +357,7 @@ TEST(StoreCheckpoints, BulkWritesWaitingForTheLogGoOnAsItIsCopiedBack) {
         }
     });
     constexpr int kBatches = 100;
-    const auto limit = std::chrono::seconds(20);
-    std::chrono::steady_clock::duration longest{};
+    int caughtUp = 0;
     for (int batch = 0; batch < kBatches; ++batch) {
         store.Write([&](server::db::Connection& db) {
             auto q = db.Cached("INSERT INTO t(v) VALUES(?)");
@@ -361,13 +366,12 @@ TEST(StoreCheckpoints, BulkWritesWaitingForTheLogGoOnAsItIsCopiedBack) {
                 q->Bind(1, row).Run();
             }
         });
-        const auto start = std::chrono::steady_clock::now();
-        store.WaitForLog(limit);
-        longest = std::max(longest, std::chrono::steady_clock::now() - start);
+        if (!store.WaitForLog(std::chrono::duration_cast<std::chrono::milliseconds>(test_support::kPatience))) break;
+        ++caughtUp;
     }
     bulkDone = true;
     writer.join();
-    EXPECT_LT(longest, limit) << "each wait for the log returned once checkpoints had copied it back";
+    EXPECT_EQ(caughtUp, kBatches) << "each wait for the log returned once checkpoints had copied it back";
     EXPECT_GE(store.LogStarts(), 1u);
     EXPECT_EQ(store.Read([](server::db::Connection& db) { return RowsOfT(db); }), kBatches * 8 + beside);
 }
@@ -445,13 +449,25 @@ TEST(StorePostgres, AWriteRunAgainAfterAConflictKeepsOnlyWhatItsLastRunLeftToDoA
     server::Store second(temp.location());
     std::atomic<int> afterCommits{0};
     std::atomic<int> runs{0};
+    // One write of each store is made to overlap the other's: the first store's reads the counter, the second's
+    // reads it after that, and only then does the first store's go on to set it. So at least one conflict.
+    std::atomic<bool> firstToHold{true}, secondToHold{true};
+    std::latch firstRead(1), secondRead(1);
     // Each write reads the counter and sets it one higher: writes that overlap conflict, and are run again.
     auto Increment = [&](server::Store& store) {
         store.Write([&](server::db::Connection& db) {
             ++runs;
+            const bool holdsFirst = &store == &first && firstToHold.exchange(false);
+            const bool holdsSecond = &store == &second && secondToHold.exchange(false);
+            if (holdsSecond) firstRead.wait();
             auto q = db.Cached("SELECT n FROM counter");
             q->Step();
             const int64_t n = q->Int64(0);
+            if (holdsFirst) {
+                firstRead.count_down();
+                secondRead.wait();
+            }
+            if (holdsSecond) secondRead.count_down();
             std::this_thread::sleep_for(std::chrono::microseconds(200));
             db.Cached("UPDATE counter SET n = ?")->Bind(1, n + 1).Run();
             store.AfterCommit([&] { ++afterCommits; });
@@ -481,7 +497,7 @@ TEST(StorePostgres, AWriteRunAgainAfterAConflictKeepsOnlyWhatItsLastRunLeftToDoA
     });
     EXPECT_EQ(n, kWriters * kEach);
     EXPECT_EQ(afterCommits, kWriters * kEach);
-    // Not a measure, but the point of the case: some writes did meet.
+    // The point of the case: the writes made to meet conflicted, and one of them ran again.
     EXPECT_GT(runs, kWriters * kEach);
 }
 
