@@ -47,6 +47,8 @@ public:
                                   std::string& error, const std::string& idempotencyKey = {},
                                   Resend resend = Resend::Allowed);
     void Close();
+    // The bound of every call from the next one on.
+    void SetTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
 
     static constexpr int kResends = 2;
 

@@ -216,7 +216,7 @@ TEST(BackendClientWire, MalformedAnswersAreAbsentAndUnreachableServiceFails) {
         BackendClient client;
         platform::BackendClientOptions options;
         options.url = canned.url();
-        options.timeout = std::chrono::seconds(5);
+        options.timeout = test_support::kPatience;
         ASSERT_TRUE(client.Initialize(options).success);
         auto r = client.GetServerTime();
         EXPECT_FALSE(r.success) << c.what;
@@ -257,7 +257,7 @@ TEST(BackendClientWire, AKeptConnectionClosedByTheServiceIsReopenedForTheNextCal
     // The canned service promises keep-alive but closes each connection after its answer, as an idle timeout does.
     CannedServer canned("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: keep-alive\r\n\r\n{}");
     BackendClient client;
-    client.Initialize({canned.url(), {}, std::chrono::seconds(5)});
+    client.Initialize({canned.url(), {}, test_support::kPatience});
     for (int i = 0; i < 3; ++i) {
         auto r = client.GetServerTime();
         EXPECT_TRUE(r.success) << i << " " << r.ToString();
@@ -278,7 +278,9 @@ TEST(BackendClientWire, AServiceThatNeverAnswersFailsAtTheTimeoutAndTheNextCallS
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
     EXPECT_FALSE(error.empty());
 
-    // Then every connection (the abandoned one first) is answered; the next call opens a fresh one and succeeds.
+    // Then every connection (the abandoned one first) is answered; the next call opens a fresh one and succeeds
+    // (bounded now so that only a hang outlasts it: the answering thread may be slow to run).
+    connection.SetTimeout(std::chrono::duration_cast<std::chrono::milliseconds>(test_support::kPatience));
     std::thread answering([&] {
         for (int i = 0; i < 2; ++i) {
             boost::system::error_code ec;
@@ -301,7 +303,7 @@ TEST(BackendClientWire, RequestsCarryTheirHeadAndBodyAndAHeaderWithAControlChara
     boost::asio::ip::tcp::acceptor listener(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
     platform::HttpConnection connection(
         *platform::ServiceAddress::Parse("http://127.0.0.1:" + std::to_string(listener.local_endpoint().port())),
-        std::chrono::seconds(5));
+        test_support::kPatience);
     std::string received;
     std::thread answering([&] {
         boost::system::error_code ec;
