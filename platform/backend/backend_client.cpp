@@ -271,6 +271,11 @@ std::size_t BackendClient::PendingDeferred() const {
     return inFlight_;
 }
 
+std::size_t BackendClient::UnansweredDeferred() const {
+    std::lock_guard lock(queueMutex_);
+    return inFlight_ - std::min(inFlight_, finished_.size());
+}
+
 bool BackendClient::IsSignedIn() const {
     std::lock_guard lock(tokenMutex_);
     return !accessToken_.empty();

@@ -72,6 +72,9 @@ public:
     // the next one, so a handler always runs on a later frame than its request.
     void Poll();
     std::size_t PendingDeferred() const;
+    // Of those, the ones the service has not answered yet (queued or under way): for tests that step a frame only
+    // once the answers asked for are in.
+    std::size_t UnansweredDeferred() const;
 
     // Session.
     bool IsSignedIn() const;

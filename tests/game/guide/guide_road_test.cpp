@@ -88,25 +88,13 @@ TEST_F(GuideRoadTest, ANewCharacterChoosesItsControlWalksToTheElderAndTalksUnder
     ASSERT_TRUE(StepUntil([] { return !Guide().movePointObjects.empty(); }, 1));
     EXPECT_FALSE(Guide().isLocked);
     EXPECT_FALSE(ui->isLockKeyboard());
-    const engine::Vector2 point(Guide().movePointObjects.front()->transform()->position());
-    ASSERT_TRUE(WalkUntil(
-        *tamer, [&] { return point; }, [] { return Guide().guideStep >= 3; }, 20))
-        << Where(*tamer);
 
     // By the elder: the guide points at the talk button, then at the dialogue's answer.
-    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_02_08"));
-    ASSERT_TRUE(StepUntil([] { return Guide().guideStep == 4 && PointedCopy(); }, 2));
-    ASSERT_TRUE(Tap(PointedCopy()));
-    ASSERT_TRUE(Dialogue().isOpen) << "the copied talk button talks to the elder";
-    for (int i = 0; i < 20 && Dialogue().slots.empty(); ++i) TapSkip();
-    ASSERT_TRUE(StepUntil([] { return Guide().guideStep == 6 && PointedCopy(); }, 3));
+    ASSERT_TRUE(WalkToTheElder(*tamer, 20));
+    ASSERT_TRUE(TalkToTheElderUnderTheGuide());
     EXPECT_TRUE(Guide().isLocked);
-    auto* answer = PointedCopy()->GetComponent<game::UIDialogueSlot>();
-    ASSERT_TRUE(answer && answer->GetButtonComponent());
-    ASSERT_TRUE(Tap(answer->GetButtonComponent()->gameObject()));
-    // The elder's closing line, then the guide hands the item in.
-    for (int i = 0; i < 20 && Dialogue().isOpen; ++i) TapSkip();
-    ASSERT_TRUE(StepUntil([&] { return Main(*tamer).IntKey == 1; }, 3));
+    // The answer, the elder's closing line, then the guide hands the item in.
+    ASSERT_TRUE(AnswerTheElderUnderTheGuide(*tamer));
     EXPECT_FALSE(Guide().isGuideActive);
     EXPECT_FALSE(Guide().isLocked);
     EXPECT_FALSE(ui->isLockKeyboard());
@@ -132,13 +120,7 @@ TEST_F(GuideRoadTest, AnElderWhoWandersOffWhileTheTalkButtonIsPointedAtIsTakenUp
     ASSERT_TRUE(Tap(Named(&chooser, "btn_confirm")));
     ASSERT_TRUE(StepUntil([] { return Speech().IsOpen(); }, 3));
     ASSERT_TRUE(ReadTheDialogue(nullptr));
-    ASSERT_TRUE(StepUntil([] { return !Guide().movePointObjects.empty(); }, 1));
-    const engine::Vector2 point(Guide().movePointObjects.front()->transform()->position());
-    ASSERT_TRUE(WalkUntil(
-        *tamer, [&] { return point; }, [] { return Guide().guideStep >= 3; }, 20))
-        << Where(*tamer);
-    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_02_08"));
-    ASSERT_TRUE(StepUntil([] { return Guide().guideStep == 4 && PointedCopy(); }, 2));
+    ASSERT_TRUE(WalkToTheElder(*tamer, 20));
     // The elder steps out of reach before the press: the press opens no talk.
     game::UIPlayerController& controls = *game::HudScreens::Get().playerController;
     game::Npc* elder = FindNpc(1);

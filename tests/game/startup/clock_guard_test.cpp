@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "engine/app/application.hpp"
@@ -36,6 +37,18 @@ protected:
         return game::Player::localPlayer.get();
     }
 
+    // The service's own program run apart on a folder of its own, its clock the machine's; the test is skipped on a
+    // build without the program.
+    void StartStandalone() {
+#ifndef TAMER_SERVER_BINARY
+        GTEST_SKIP() << "built without the service's program";
+#else
+        standalone.emplace(TAMER_SERVER_BINARY, folder / "standalone");
+        ASSERT_FALSE(standalone->url().empty()) << standalone->Console();
+#endif
+    }
+    std::optional<test_support::StandaloneService> standalone;
+
     static game::UIDeviceClockPopup* ClockPopup() {
         return dynamic_cast<game::UIDeviceClockPopup*>(game::DeviceClockScreen::Installed());
     }
@@ -49,11 +62,9 @@ protected:
 // the clock far from the service's, warns once, keeps what was played with one save and tells the player the clock
 // is ahead, whose button ends the game; the saves asked for until then keep nothing more and say nothing more.
 TEST_F(ClockGuardTest, ADeviceClockTwoHoursAheadOfAStandaloneServiceIsNamedOnceAfterItsSave) {
-#ifndef TAMER_SERVER_BINARY
-    GTEST_SKIP() << "built without the service's program";
-#else
-    test_support::StandaloneService service(TAMER_SERVER_BINARY, folder / "standalone");
-    ASSERT_FALSE(service.url().empty()) << service.Console();
+    StartStandalone();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const test_support::StandaloneService& service = *standalone;
     // The device's clock is the machine's, as the service's is.
     serverClock.Set(std::chrono::system_clock::now());
     game::Player* player = EnterPlay("Clock1", service.url(), service.identityKey());
@@ -81,17 +92,14 @@ TEST_F(ClockGuardTest, ADeviceClockTwoHoursAheadOfAStandaloneServiceIsNamedOnceA
 
     ASSERT_TRUE(Tap(ClockPopup()->QuitButton.get()));
     EXPECT_TRUE(engine::Application::quitRequested());
-#endif
 }
 
 // A device clock two days ahead of a service run apart at the start: the clock is named before anything of the time
 // away is granted, and back on the right clock nothing of it is kept or granted either.
 TEST_F(ClockGuardTest, ADeviceClockTwoDaysAheadOfAStandaloneServiceKeepsNoOfflineReward) {
-#ifndef TAMER_SERVER_BINARY
-    GTEST_SKIP() << "built without the service's program";
-#else
-    test_support::StandaloneService service(TAMER_SERVER_BINARY, folder / "standalone");
-    ASSERT_FALSE(service.url().empty()) << service.Console();
+    StartStandalone();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const test_support::StandaloneService& service = *standalone;
     serverClock.Set(std::chrono::system_clock::now());
     game::Player* player = EnterPlay("Clock2", service.url(), service.identityKey());
     ASSERT_NE(player, nullptr);
@@ -122,17 +130,14 @@ TEST_F(ClockGuardTest, ADeviceClockTwoDaysAheadOfAStandaloneServiceKeepsNoOfflin
     EXPECT_EQ(player->enchantStone, stones);
     EXPECT_EQ(player->level, level);
     EXPECT_EQ(player->experience, experience);
-#endif
 }
 
 // A device clock a year behind a service run apart: the service refuses the sign-in proof, which carries the
 // device's time, and the player is told the clock is behind, not that the server cannot be reached.
 TEST_F(ClockGuardTest, ADeviceClockAYearBehindAStandaloneServiceIsNamedAtTheSignIn) {
-#ifndef TAMER_SERVER_BINARY
-    GTEST_SKIP() << "built without the service's program";
-#else
-    test_support::StandaloneService service(TAMER_SERVER_BINARY, folder / "standalone");
-    ASSERT_FALSE(service.url().empty()) << service.Console();
+    StartStandalone();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const test_support::StandaloneService& service = *standalone;
     serverClock.Set(std::chrono::system_clock::now() - std::chrono::days(365));
     StartGame(service.url(), service.identityKey());
     ASSERT_TRUE(StepUntil([] { return ClockPopupOpen() || (Panels() && Shown(Panels()->OfflineServerPanel)); }));
@@ -141,7 +146,6 @@ TEST_F(ClockGuardTest, ADeviceClockAYearBehindAStandaloneServiceIsNamedAtTheSign
     EXPECT_FALSE(Shown(Panels()->OfflineServerPanel));
     ASSERT_TRUE(Tap(ClockPopup()->QuitButton.get()));
     EXPECT_TRUE(engine::Application::quitRequested());
-#endif
 }
 
 // On the built-in service, whose clock is the device's: two days ahead pays the time away once; set back behind

@@ -326,6 +326,41 @@ protected:
             if (copy) return copy.get();
         return nullptr;
     }
+    // The first guide's walk: once it marks a point on the ground, walks there (for at most `seconds`) until the
+    // guide takes the elder up, reads its line there, and waits for it to point at the talk button.
+    ::testing::AssertionResult WalkToTheElder(game::Player& tamer, double seconds) {
+        if (!StepUntil([] { return !Guide().movePointObjects.empty(); }, 2))
+            return ::testing::AssertionFailure() << "no point marked on the ground";
+        const engine::Vector2 point(Guide().movePointObjects.front()->transform()->position());
+        if (!WalkUntil(
+                tamer, [&] { return point; }, [] { return Guide().guideStep >= 3; }, seconds))
+            return ::testing::AssertionFailure() << "the guide never took the elder up; " << Where(tamer);
+        if (!ReadTheDialogue("UIGuidQuest_02_08")) return ::testing::AssertionFailure() << "no line by the elder";
+        if (!StepUntil([] { return Guide().guideStep == 4 && PointedCopy(); }, 2))
+            return ::testing::AssertionFailure() << "the talk button is not pointed at";
+        return ::testing::AssertionSuccess();
+    }
+    // By the elder: taps the talk button the guide points at and the lines up to the choices, until the guide points
+    // at the answer.
+    ::testing::AssertionResult TalkToTheElderUnderTheGuide() {
+        if (!Tap(PointedCopy())) return ::testing::AssertionFailure() << "the talk button's copy takes no tap";
+        if (!Dialogue().isOpen) return ::testing::AssertionFailure() << "the copied talk button talks to the elder";
+        for (int i = 0; i < 20 && Dialogue().slots.empty(); ++i) TapSkip();
+        if (!StepUntil([] { return Guide().guideStep == 6 && PointedCopy(); }, 3))
+            return ::testing::AssertionFailure() << "the answer is not pointed at";
+        return ::testing::AssertionSuccess();
+    }
+    // Taps the answer the guide points at and the elder's closing line, until the first main mission is next.
+    ::testing::AssertionResult AnswerTheElderUnderTheGuide(game::Player& tamer) {
+        auto* answer = PointedCopy()->GetComponent<game::UIDialogueSlot>();
+        if (!answer || !answer->GetButtonComponent()) return ::testing::AssertionFailure() << "no answer pointed at";
+        if (!Tap(answer->GetButtonComponent()->gameObject()))
+            return ::testing::AssertionFailure() << "the answer takes no tap";
+        for (int i = 0; i < 20 && Dialogue().isOpen; ++i) TapSkip();
+        if (!StepUntil([&] { return Main(tamer).IntKey == 1; }, 3))
+            return ::testing::AssertionFailure() << "the first main mission is not next";
+        return ::testing::AssertionSuccess();
+    }
     // Taps the copy the guide points at, after checking that it lies over the real control and that the
     // instruction line names the words the control shows.
     bool TapPointed(engine::GameObject* real) {

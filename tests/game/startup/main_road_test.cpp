@@ -162,22 +162,9 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     // Then a marked point on the ground leads to the elder; the guide points at the talk button and the answer.
     ASSERT_TRUE(GuideSpeaksOn(*tamer, 15));
     ASSERT_TRUE(ReadTheDialogue(nullptr));
-    ASSERT_TRUE(StepUntil([] { return !Guide().movePointObjects.empty(); }, 2));
-    const engine::Vector2 talkPoint(Guide().movePointObjects.front()->transform()->position());
-    ASSERT_TRUE(WalkUntil(
-        *tamer, [&] { return talkPoint; }, [] { return Guide().guideStep >= 3; }, 30))
-        << Where(*tamer);
-    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_02_08"));
-    ASSERT_TRUE(StepUntil([] { return Guide().guideStep == 4 && PointedCopy(); }, 2));
-    ASSERT_TRUE(Tap(PointedCopy()));
-    ASSERT_TRUE(Dialogue().isOpen) << "the copied talk button talks to the elder";
-    for (int i = 0; i < 20 && Dialogue().slots.empty(); ++i) TapSkip();
-    ASSERT_TRUE(StepUntil([] { return Guide().guideStep == 6 && PointedCopy(); }, 3));
-    auto* answer = PointedCopy()->GetComponent<UIDialogueSlot>();
-    ASSERT_TRUE(answer && answer->GetButtonComponent());
-    ASSERT_TRUE(Tap(answer->GetButtonComponent()->gameObject()));
-    for (int i = 0; i < 20 && Dialogue().isOpen; ++i) TapSkip();
-    ASSERT_TRUE(StepUntil([&] { return Main(*tamer).IntKey == 1; }, 3)) << "the first main mission is next";
+    ASSERT_TRUE(WalkToTheElder(*tamer, 30));
+    ASSERT_TRUE(TalkToTheElderUnderTheGuide());
+    ASSERT_TRUE(AnswerTheElderUnderTheGuide(*tamer));
 
     // The elder's first mission, through the talk button and the dialogue window.
     Npc* elder = nullptr;

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 #include "engine/app/application.hpp"
 #include "engine/app/data_folder.hpp"
@@ -55,6 +57,7 @@
 #include "tests/support/backend_service_fixture.hpp"
 #include "tests/support/guide_skip.hpp"
 #include "tests/support/headless_world.hpp"
+#include "tests/support/patience.hpp"
 
 namespace startup_test {
 
@@ -195,7 +198,8 @@ public:
         game::StartupServices services;
         services.client = client.get();
         services.clientOptions.url = backendUrl.empty() ? url : backendUrl;
-        services.clientOptions.timeout = std::chrono::milliseconds(2000);
+        // Only a hang outlasts it: a call a busy machine answers slowly is not taken for a service that is gone.
+        services.clientOptions.timeout = test_support::kPatience;
         services.gameServices = identity.get();
         services.savedGames = games.get();
         services.buildPlayScreen = playScreen;
@@ -210,12 +214,23 @@ public:
     bool StepUntil(const std::function<bool()>& done, double seconds = 20) {
         for (double t = 0; t < seconds; t += world->frameDelta()) {
             if (done()) return true;
+            AwaitAnswers();
             // Input for the coming frame, as the game's loop reads it.
             engine::Input::BeginFrame(static_cast<float>(world->frameDelta()));
             world->Step();
             serverClock.Set(world->wallClock().UtcNow());
         }
         return done();
+    }
+
+    // Until the service has answered what the game asked for in the background (only a hang outlasts the
+    // patience): the seconds a test steps are the game's own time, not the time a busy machine takes to answer.
+    void AwaitAnswers() {
+        if (!client) return;
+        const auto giveUp = std::chrono::steady_clock::now() + test_support::kPatience;
+        while (client->UnansweredDeferred() > 0 && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
 
     static bool Shown(const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeInHierarchy(); }
