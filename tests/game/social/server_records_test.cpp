@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <chrono>
 
 #include "protocol/typed_value.hpp"
+#include "server/clock.hpp"
 #include "tests/game/social/social_fixture.hpp"
 
 namespace {
@@ -11,7 +12,16 @@ using namespace game;
 using social_test::GameClient;
 using social_test::SocialTest;
 
-class ServerRecordsTest : public SocialTest {};
+// Held apart so that it is made before the service that reads it.
+struct ServiceClockHolder {
+    server::ManualClock serviceClock{std::chrono::system_clock::now()};
+};
+
+// The service's clock moves only when a test moves it, so rows written in turn are stamped as the test says.
+class ServerRecordsTest : protected ServiceClockHolder, public SocialTest {
+protected:
+    ServerRecordsTest() : SocialTest(&serviceClock) {}
+};
 
 TEST_F(ServerRecordsTest, TokenIsRefreshedEverySevenHoursOfPlay) {
     GameClient& a = Join("Alpha");
@@ -53,8 +63,9 @@ TEST_F(ServerRecordsTest, OtherUsersStatusIsThatOfTheNewestCharacterAndNeedsASel
     BackEndPlayerStatus older;
     older.damage = 10;
     SaveCharacterRows(beta, older);
+    // The newer rows are stamped later by the service.
     world.wallClock().Advance(std::chrono::seconds(2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    serviceClock.Advance(std::chrono::seconds(2));
     BackEndPlayerStatus newer;
     newer.damage = 99;
     SaveCharacterRows(beta, newer);

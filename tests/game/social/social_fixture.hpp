@@ -63,7 +63,13 @@ struct GameClient {
 // time: switching puts its client, nickname, own guild, character and windows in the link's and windows' places.
 class SocialTest : public uifw_test::UiFrameworkFixture {
 protected:
-    SocialTest() {
+    // The service's clock is the system's unless a test gives it one it moves.
+    explicit SocialTest(const server::Clock* serviceClock = nullptr)
+        : backend([serviceClock] {
+              test_support::BackendServiceOptions options;
+              options.clock = serviceClock;
+              return options;
+          }()) {
         static int counter = 0;
         folder = std::filesystem::temp_directory_path() /
                  ("tamer-social-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
