@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/apps/game_process.hpp"
+#include "tests/support/patience.hpp"
 
 namespace {
 
@@ -69,7 +70,7 @@ protected:
     std::string Console() const { return ReadFile(folder / "console.txt"); }
     // Until the game's log says it holds the folder and has started (it writes nothing there before), or it ended.
     bool WaitUntilStarted(tamer_tests::GameProcess& game) {
-        const auto until = Steady::now() + std::chrono::seconds(60);
+        const auto until = Steady::now() + test_support::kPatience;
         while (Steady::now() < until && !game.Wait({})) {
             if (ReadFile(folder / "tamer.log").find("starting") != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -109,7 +110,7 @@ TEST_F(DataFolderTest, ASecondCopyOnAFolderInUseSaysSoAndTouchesNothing) {
         ScopedEnv locale("LC_ALL", c.locale);
         tamer_tests::GameProcess second(folder, "Second1", "6", {"--quit-in-play"});
         ASSERT_TRUE(second.started());
-        auto status = second.Wait(std::chrono::seconds(60));
+        auto status = second.Wait(test_support::kPatience);
         ASSERT_TRUE(status);
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << Console();
         const std::string said = Console();
@@ -133,7 +134,7 @@ TEST_F(DataFolderTest, ACopyKilledHardNeverBlocksTheNextStart) {
     ASSERT_TRUE(fs::exists(folder / "tamer.lock"));
     tamer_tests::GameProcess next(folder, "Killed1", "5", {"--quit-in-play"});
     ASSERT_TRUE(next.started());
-    auto status = next.Wait(std::chrono::seconds(60));
+    auto status = next.Wait(test_support::kPatience);
     ASSERT_TRUE(status) << Console();
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << Console();
     EXPECT_NE(ReadFile(folder / "tamer.log").find("enters play."), std::string::npos) << Console();
@@ -150,7 +151,7 @@ TEST_F(DataFolderTest, ANewFolderIsTheUsersOnlyAndLitterOfAStoppedRunIsCleared) 
         tamer_tests::GameProcess game(data, "Modes1", "5", {"--quit-in-play"}, folder / "console.txt");
         ::umask(old);
         ASSERT_TRUE(game.started());
-        status = game.Wait(std::chrono::seconds(60));
+        status = game.Wait(test_support::kPatience);
     }
     ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << Console();
 
@@ -174,7 +175,7 @@ TEST_F(DataFolderTest, ANewFolderIsTheUsersOnlyAndLitterOfAStoppedRunIsCleared) 
     for (const auto& f : litter) std::ofstream(f) << "half";
     tamer_tests::GameProcess again(data, "Modes1", "5", {"--quit-in-play"});
     ASSERT_TRUE(again.started());
-    auto ended = again.Wait(std::chrono::seconds(60));
+    auto ended = again.Wait(test_support::kPatience);
     ASSERT_TRUE(ended);
     EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << ReadFile(data / "console.txt");
     for (const auto& f : litter) EXPECT_FALSE(fs::exists(f)) << f;
