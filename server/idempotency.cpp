@@ -160,7 +160,13 @@ void IdempotencyKeys::Release(int64_t account, TimePoint now) {
 }
 
 bool IdempotencyKeys::TakeShare(int64_t account, int64_t day, Share& share) {
-    return store_.Write([&](db::Connection& db) {
+    // What the write counted, given to the share once it is committed: a write refused as conflicting runs again
+    // from its start and must find the share as it was (granted twice, one grant would never be counted).
+    struct Grant {
+        int64_t keys = 0;
+        int64_t bytes = 0;
+    };
+    const std::optional<Grant> granted = store_.Write([&](db::Connection& db) -> std::optional<Grant> {
         // The account's counts move on to today: yesterday's become the earlier ones, older ones are dropped.
         int64_t rowDay = day, dayKeys = 0, dayBytes = 0, earlierKeys = 0, earlierBytes = 0;
         {
@@ -186,7 +192,7 @@ bool IdempotencyKeys::TakeShare(int64_t account, int64_t day, Share& share) {
         const int64_t bytesLeft = limits_.bytes - dayBytes - earlierBytes;
         const int64_t moreKeys = share.keys > 0 ? 0 : std::clamp<int64_t>(keysLeft, 0, kShareKeys);
         const int64_t moreBytes = share.bytes > 0 ? 0 : std::clamp<int64_t>(bytesLeft, 0, kShareBytes - share.bytes);
-        if (share.keys + moreKeys <= 0 || share.bytes + moreBytes <= 0) return false;
+        if (share.keys + moreKeys <= 0 || share.bytes + moreBytes <= 0) return std::nullopt;
         auto q = db.Cached(
             "INSERT INTO kept_answer_holdings(account, day, day_keys, day_bytes, earlier_keys, earlier_bytes) "
             "VALUES(?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (account) DO UPDATE SET day = excluded.day, "
@@ -195,10 +201,12 @@ bool IdempotencyKeys::TakeShare(int64_t account, int64_t day, Share& share) {
         q->Bind(1, account).Bind(2, rowDay).Bind(3, dayKeys + moreKeys).Bind(4, dayBytes + moreBytes);
         q->Bind(5, earlierKeys).Bind(6, earlierBytes);
         q->Run();
-        share.keys += moreKeys;
-        share.bytes += moreBytes;
-        return true;
+        return Grant{moreKeys, moreBytes};
     });
+    if (!granted) return false;
+    share.keys += granted->keys;
+    share.bytes += granted->bytes;
+    return true;
 }
 
 void IdempotencyKeys::Keep(db::Connection& db, int64_t account, std::string_view key, int64_t fingerprint,
@@ -209,15 +217,15 @@ void IdempotencyKeys::Keep(db::Connection& db, int64_t account, std::string_view
         "INSERT INTO kept_answers(day, account, key, fingerprint, status, answer) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
     q->Bind(1, today).Bind(2, account).Bind(3, key).Bind(4, fingerprint).Bind(5, answer.status).Bind(6, text);
     q->Run();
-    if (store_.dialect() == db::Dialect::SQLite) {
-        store_.AfterCommit([this] { kept_.fetch_add(1, std::memory_order_relaxed); });
-    }
-    {
+    // Counted once the answer is committed: a write run again, or undone, spends nothing of the share.
+    const auto bytes = static_cast<int64_t>(key.size() + text.size());
+    store_.AfterCommit([this, account, today, bytes] {
+        if (store_.dialect() == db::Dialect::SQLite) kept_.fetch_add(1, std::memory_order_relaxed);
         Shares& shares = SharesOf(account);
         std::lock_guard lock(shares.mutex);
         Share& mine = shares.byAccount[account];
-        if (mine.day == today) mine.bytes -= static_cast<int64_t>(key.size() + text.size());
-    }
+        if (mine.day == today) mine.bytes -= bytes;
+    });
     // Keys of the day before yesterday are cleared off this write, on the clearing thread.
     int64_t before = clearedBefore_.load(std::memory_order_relaxed);
     if (before < today - 1 && clearedBefore_.compare_exchange_strong(before, today - 1)) {

@@ -296,9 +296,11 @@ Answer Router::RunOnce(const Entry& entry, const Request& request, const Call& c
         try {
             return run();
         } catch (const db::Error& e) {
+            if (!lookAfter || !e.IsConstraint()) throw;
+            // A copy of a key answered before: the kept answer is its answer, and its own not kept is no failure.
+            if (auto answer = keptAfter()) return std::move(*answer);
             // A key used again after it expired, whose old answer is not cleared yet, holds the index: it goes (or
             // the clearing took it meanwhile), and the call runs once more.
-            if (!lookAfter || !e.IsConstraint() || keptAfter()) throw;
             keys_.ForgetExpired(account, request.idempotencyKey, context_.clock.Now());
             return run();
         }
@@ -306,9 +308,10 @@ Answer Router::RunOnce(const Entry& entry, const Request& request, const Call& c
         if (auto answer = keptAfter()) return std::move(*answer);
         return std::move(refused.answer);
     } catch (...) {
-        Answer refusal = AnswerForException(request.operation);
+        // The key answered meanwhile (a copy racing with this one, or this call's own commit that reached the
+        // database before its connection was lost) answers as kept, and nothing failed that is worth a line.
         if (auto answer = keptAfter()) return std::move(*answer);
-        return refusal;
+        return AnswerForException(request.operation);
     }
 }
 

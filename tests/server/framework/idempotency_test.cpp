@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/log/log.hpp"
 #include "platform/backend/backend_client.hpp"
 #include "platform/backend/http_connection.hpp"
 #include "protocol/error_codes.hpp"
@@ -73,6 +74,18 @@ protected:
             .body["rows"]
             .size();
     }
+    // A game log sent to `service` with an Idempotency-Key (a write that answers little and holds no row limit).
+    static test_support::TestReply KeyedLog(BackendService& service, const std::string& key,
+                                            const test_support::TestAccount& who) {
+        platform::HttpConnection connection(*platform::ServiceAddress::Parse(service.url()));
+        std::string error;
+        const json body = {{"logType", "GachaEnd"}, {"fields", {{"Data", key}}}};
+        auto reply = connection.Post(protocol::PathOf(op::kGameLogInsert), body.dump(), who.accessToken, error, key);
+        EXPECT_TRUE(reply) << error;
+        test_support::TestReply out;
+        if (reply) out = {reply->status, protocol::ParseBody(reply->body).value};
+        return out;
+    }
     static json Purchase(const std::string& product) {
         return {{"table", "account_purchase"}, {"columns", {{"ProductId", product}}}};
     }
@@ -92,6 +105,39 @@ TEST_F(IdempotencyTest, ARepeatedKeyIsAnsweredAsTheFirstTimeWithoutActingAgain) 
     clock.Advance(std::chrono::hours(24));
     EXPECT_EQ(Keyed(Purchase("gem_100"), "key-1", alice).body, first.body);
     EXPECT_EQ(Rows(alice), 1u);
+}
+
+TEST_F(IdempotencyTest, AResendAnsweredFromItsKeptAnswerLogsNoError) {
+    auto first = Keyed(Purchase("gem_100"), "resent", alice);
+    ASSERT_EQ(first.status, 200) << first.body.dump();
+    engine::LogCapture log;
+    auto again = Keyed(Purchase("gem_100"), "resent", alice);
+    EXPECT_EQ(again.status, 200);
+    EXPECT_EQ(again.body, first.body);
+    // Copies sent at once, of a key answered before and of a new one.
+    {
+        constexpr int kCopies = 6;
+        std::latch start(kCopies);
+        std::vector<std::thread> senders;
+        std::vector<test_support::TestReply> replies(kCopies);
+        for (int i = 0; i < kCopies; ++i) {
+            senders.emplace_back([&, i] {
+                start.arrive_and_wait();
+                replies[static_cast<std::size_t>(i)] =
+                    Keyed(Purchase("gem_500"), i % 2 ? "resent-at-once" : "resent", alice);
+            });
+        }
+        for (auto& t : senders) t.join();
+        for (int i = 0; i < kCopies; ++i) {
+            const auto& reply = replies[static_cast<std::size_t>(i)];
+            // The first key came with another body: refused as such, every time.
+            EXPECT_EQ(reply.status, i % 2 ? 200 : 422) << i << " " << reply.body.dump();
+        }
+    }
+    EXPECT_EQ(Rows(alice), 2u);
+    for (const auto& line : log.Lines()) {
+        EXPECT_LT(line.level, engine::LogLevel::Warning) << line.message;
+    }
 }
 
 TEST_F(IdempotencyTest, KeysAreRefusedWhenReusedForAnotherRequestOrMalformed) {
@@ -219,14 +265,7 @@ TEST_F(IdempotencyTest, AnAccountHoldsABoundedNumberOfKeptAnswers) {
     auto carol = bounded.Player("carol", "Carol");
     auto dave = bounded.Player("dave", "Dave");
     auto log = [&](const std::string& key, const test_support::TestAccount& who) {
-        platform::HttpConnection connection(*platform::ServiceAddress::Parse(bounded.url()));
-        std::string error;
-        const json body = {{"logType", "GachaEnd"}, {"fields", {{"Data", key}}}};
-        auto reply = connection.Post(protocol::PathOf(op::kGameLogInsert), body.dump(), who.accessToken, error, key);
-        EXPECT_TRUE(reply) << error;
-        test_support::TestReply out;
-        if (reply) out = {reply->status, protocol::ParseBody(reply->body).value};
-        return out;
+        return KeyedLog(bounded, key, who);
     };
     auto logs = [&](const test_support::TestAccount& who) {
         return bounded.service().store().Read([&](server::db::Connection& db) {
@@ -249,6 +288,47 @@ TEST_F(IdempotencyTest, AnAccountHoldsABoundedNumberOfKeptAnswers) {
     carol = bounded.SignIn("carol", "password1");
     EXPECT_EQ(log("log-6", carol).status, 200);
     EXPECT_EQ(logs(carol), 6);
+}
+
+TEST_F(IdempotencyTest, TheBoundHoldsForOneAccountsCallsFromManyThreadsAtOnce) {
+    constexpr int kBound = 300;
+    constexpr int kThreads = 10;
+    test_support::BackendServiceOptions options = Options();
+    options.configure = [](server::ServiceSettings& s) { s.keptAnswersPerAccount = kBound; };
+    BackendService bounded(options);
+    auto carol = bounded.Player("carol", "Carol");
+    std::atomic<int> accepted{0};
+    // Each thread sends keys of its own until it is refused; all begin together.
+    auto sendUntilRefused = [&](const std::string& prefix) {
+        for (int k = 0;; ++k) {
+            const auto reply = KeyedLog(bounded, prefix + "-" + std::to_string(k), carol);
+            if (reply.status == 429) return;
+            if (reply.status != 200) {
+                ADD_FAILURE() << reply.status << " " << reply.body.dump();
+                return;
+            }
+            ++accepted;
+        }
+    };
+    {
+        std::latch start(kThreads);
+        std::vector<std::thread> senders;
+        for (int i = 0; i < kThreads; ++i) {
+            senders.emplace_back([&, i] {
+                start.arrive_and_wait();
+                sendUntilRefused("t" + std::to_string(i));
+            });
+        }
+        for (auto& t : senders) t.join();
+    }
+    // What this instance still held of the bound when its last thread was refused goes now, one call at a time.
+    sendUntilRefused("after");
+    const int64_t kept = bounded.service().store().Read([](server::db::Connection& db) {
+        auto q = db.Cached("SELECT COUNT(*) FROM kept_answers");
+        return q->Step() ? q->Int64(0) : -1;
+    });
+    EXPECT_EQ(kept, kBound);
+    EXPECT_EQ(accepted.load(), kBound);
 }
 
 TEST_F(IdempotencyTest, AnAccountsKeptAnswersAreBoundedInBytes) {
