@@ -351,6 +351,7 @@ void Statement::AfterResult() {
         result_ = nullptr;
         throw Error("40000", "the transaction was rolled back instead of committed");
     }
+    if (rollback_ && !ends_) db_.NoteSavepointRestored();
     db_.NoteChanges(result_);
 }
 

@@ -192,6 +192,9 @@ public:
     }
     // A statement sent before the COMMIT failed; `result` tells whether the server itself refused it.
     void NoteRefused(pg_result* result);
+    // A ROLLBACK TO a savepoint succeeded: the refusals it undid no longer abort the transaction, whose COMMIT may
+    // then be applied.
+    void NoteSavepointRestored() { refusedBeforeCommit_ = false; }
 
     pg_conn* raw() const { return conn_; }
     // Counts reconnections: statements prepared before one are prepared again.

@@ -732,11 +732,10 @@ TEST(StorePostgres, AServerRestartedUnderSixteenWritersFailsNoCallOnceItIsBackAn
     std::filesystem::remove_all(state);
 }
 
-TEST(StorePostgres, AWriteTheServerEndedBeforeItsCommitRunsOnceMoreButNotOneEndedAtItsCommit) {
-    test_support::TestDatabase temp;
-    if (!temp.postgres()) GTEST_SKIP() << "runs on PostgreSQL (TAMER_TEST_STORE)";
-    server::Store store(temp.location());
-    // Rows whose insert ends the connection it came on: at once, or when its transaction commits.
+namespace {
+
+// Table t, and tables whose insert ends the connection it came on: at once, or when its transaction commits.
+void AddEndingTables(server::Store& store) {
     store.Migrate(R"sql(
 CREATE TABLE t(v INTEGER);
 CREATE TABLE ends_at_once(v INTEGER);
@@ -747,6 +746,15 @@ CREATE TRIGGER ends_at_once AFTER INSERT ON ends_at_once FOR EACH ROW EXECUTE FU
 CREATE CONSTRAINT TRIGGER ends_at_commit AFTER INSERT ON ends_at_commit DEFERRABLE INITIALLY DEFERRED
     FOR EACH ROW EXECUTE FUNCTION end_own_connection();
 )sql");
+}
+
+}  // namespace
+
+TEST(StorePostgres, AWriteTheServerEndedBeforeItsCommitRunsOnceMoreButNotOneEndedAtItsCommit) {
+    test_support::TestDatabase temp;
+    if (!temp.postgres()) GTEST_SKIP() << "runs on PostgreSQL (TAMER_TEST_STORE)";
+    server::Store store(temp.location());
+    AddEndingTables(store);
     int runs = 0;
     // The server refused the insert before the COMMIT: nothing was applied, so the write runs again on a new
     // connection (where it takes the other table).
@@ -769,6 +777,44 @@ CREATE CONSTRAINT TRIGGER ends_at_commit AFTER INSERT ON ends_at_commit DEFERRAB
     // The store goes on on a new connection.
     store.Write([](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(2)")->Run(); });
     EXPECT_EQ(store.Read(RowsOfT), 2);
+}
+
+// A refusal undone by its savepoint leaves the transaction whole: its COMMIT may be applied like any other.
+TEST(StorePostgres, AWriteWhoseInnerWriteWasRefusedIsNotRunAgainWhenTheServerEndsItAtItsCommit) {
+    test_support::TestDatabase temp;
+    if (!temp.postgres()) GTEST_SKIP() << "runs on PostgreSQL (TAMER_TEST_STORE)";
+    server::Store store(temp.location());
+    AddEndingTables(store);
+    store.Migrate("CREATE TABLE once(v INTEGER UNIQUE)");
+    store.Write([](server::db::Connection& db) { db.Cached("INSERT INTO once(v) VALUES(1)")->Run(); });
+    int runs = 0;
+    int refused = 0;
+    EXPECT_THROW(store.Write([&](server::db::Connection& db) {
+        ++runs;
+        db.Cached("INSERT INTO t(v) VALUES(1)")->Run();
+        try {
+            store.Write([](server::db::Connection& inner) {
+                auto q = inner.Cached("INSERT INTO once(v) VALUES(1)");
+                q->Run();
+                // Read at once, so that the refusal comes before the write goes on.
+                inner.Changes();
+            });
+        } catch (const server::db::Error& e) {
+            EXPECT_TRUE(e.IsConstraint()) << e.what();
+            ++refused;
+        }
+        db.Cached("INSERT INTO ends_at_commit(v) VALUES(1)")->Run();
+    }),
+                 server::db::Error);
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(runs, 1) << "a write whose commit may have been applied is never run again";
+    // The store goes on on a new connection.
+    store.Write([](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(2)")->Run(); });
+    EXPECT_EQ(store.Read([](server::db::Connection& db) {
+        auto q = db.Cached("SELECT COUNT(*) FROM t WHERE v = 2");
+        return q->Step() ? q->Int64(0) : -1;
+    }),
+              1);
 }
 
 TEST(StorePostgres, ATextWithANulIsRefusedRatherThanCut) {
