@@ -122,27 +122,99 @@ void Store::Nested::Release() {
 
 Store::Store(const std::filesystem::path& location) : Store(location, Options{}) {}
 
+namespace {
+
+bool IsWordStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool IsSchemeChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; }
+bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// The text holds a URL's scheme: a word and a ":" at its start (spaces before it aside).
+bool BeginsWithScheme(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+    const auto colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !IsWordStart(text.front())) return false;
+    return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon), IsSchemeChar);
+}
+
+// The text begins with PostgreSQL's scheme names, "postgresql" or "postgres" in any case, as a word of its own.
+bool BeginsWithPostgres(std::string_view text) {
+    for (const std::string_view name : {std::string_view("postgresql"), std::string_view("postgres")}) {
+        if (text.size() < name.size()) continue;
+        const bool same = std::equal(name.begin(), name.end(), text.begin(),
+                                     [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+        if (same && (text.size() == name.size() || !std::isalnum(static_cast<unsigned char>(text[name.size()])))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A location that names no file, as it may be told: any password it may hold (between a user's ":" and the last
+// "@", or a `password=` parameter) left out, whatever its form.
+std::string Masked(std::string_view location) {
+    std::string text(location);
+    // password=VALUE, as a URL's parameter or a connection string's word.
+    for (std::size_t at = 0; (at = text.find("password=", at)) != std::string::npos;) {
+        if (at > 0 && std::isalnum(static_cast<unsigned char>(text[at - 1]))) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < text.size() && text[end] != '&' && !IsSpace(text[end])) ++end;
+        if (end < text.size()) ++end;
+        if (end == text.size() && at > 0 && (text[at - 1] == '&' || text[at - 1] == '?' || IsSpace(text[at - 1]))) {
+            --at;
+        }
+        text.erase(at, end - at);
+    }
+    const auto at = text.rfind('@');
+    const auto first = text.find(':');
+    if (at == std::string::npos || first == std::string::npos || first > at) return text;
+    // The user's ":" is the first after a "://", or after a scheme's own ":"; where neither tells the user from the
+    // scheme ("user:pass@host", "name:user:pass@host"), all from the first ":" goes.
+    std::size_t from = first;
+    if (const auto slashes = text.find("://"); slashes != std::string::npos && slashes < at) {
+        from = text.find(':', slashes + 3);
+        if (from == std::string::npos || from > at) return text;
+    } else if (BeginsWithScheme(text)) {
+        const auto second = text.find(':', first + 1);
+        if (second != std::string::npos && second < at) {
+            from = second;
+        } else if (first + 1 < text.size() && text[first + 1] == '/') {
+            return text;
+        }
+    }
+    text.erase(from, at - from);
+    return text;
+}
+
+}  // namespace
+
 std::optional<std::string> LocationProblem(std::string_view location) {
     constexpr std::string_view kForms = "a SQLite file's path or postgresql://USER[:PASSWORD]@HOST[:PORT]/NAME";
     if (location.empty()) return fmt::format("no database is named: give {}", kForms);
+    // What looks like a URL, or holds a password, is never taken for a file's name: a mistyped URL would otherwise
+    // open an empty database in a folder named after it, password and all.
+    if (IsSpace(location.front()) || IsSpace(location.back())) {
+        return fmt::format("the database \"{}\" has spaces around it: give {}", Masked(location), kForms);
+    }
     if (pg::IsUrl(location)) {
         if (pg::ParseUrl(location)) return std::nullopt;
         return fmt::format("the database {} is not a well-formed PostgreSQL URL: give {}", pg::Redacted(location),
                            kForms);
     }
-    // Text before a first ":" that has no "/" in it and reads as a URL's scheme ("mysql:", a mistyped
-    // "postgresql:/") names no file.
-    const auto colon = location.find(':');
-    if (colon == std::string_view::npos || colon == 0 ||
-        location.substr(0, colon).find('/') != std::string_view::npos ||
-        !std::isalpha(static_cast<unsigned char>(location.front()))) {
-        return std::nullopt;
+    if (BeginsWithPostgres(location)) {
+        return fmt::format(
+            "the database {} is a mistyped PostgreSQL URL: give {} (a file whose name begins so "
+            "is given as ./NAME)",
+            Masked(location), kForms);
     }
-    for (const char c : location.substr(0, colon)) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return std::nullopt;
+    if (location.find("://") != std::string_view::npos || BeginsWithScheme(location) ||
+        location.find("password=") != std::string_view::npos) {
+        return fmt::format("the database {} is neither a SQLite file's path nor a PostgreSQL URL: give {}",
+                           Masked(location), kForms);
     }
-    return fmt::format("the database {} is neither a SQLite file's path nor a PostgreSQL URL: give {}",
-                       pg::Redacted(location), kForms);
+    return std::nullopt;
 }
 
 Store::Store(const std::filesystem::path& location, Options options) : path_(location), options_(options) {

@@ -212,6 +212,23 @@ TEST(ServiceDatabaseLocation, OnlyAPathOrAWellFormedPostgresUrlIsTakenAndNoPassw
         {"a password with a ? in it", "mysql://root:hunter22?x@db-host/tamer", false, "mysql://root@db-host/tamer"},
         {"a SQLite URI", "file:service.db", false, "neither a SQLite file's path nor a PostgreSQL URL"},
         {"nothing", "", false, "no database is named"},
+        {"a colon left out", "postgres//tamer:hunter22@db-host/tamer", false, "postgres//tamer@db-host/tamer"},
+        {"the scheme's name alone before the slashes", "postgresql//db-host/tamer", false, "postgresql//db-host/tamer"},
+        {"the scheme's name in capitals", "PostgreSQL:/tamer:hunter22@db-host/tamer", false,
+         "PostgreSQL:/tamer@db-host/tamer"},
+        {"a file named as the scheme", "postgres.db", false, "postgres.db is a mistyped PostgreSQL URL"},
+        {"a URL after a space", " postgresql://tamer:hunter22@db-host/tamer", false,
+         "\" postgresql://tamer@db-host/tamer\" has spaces around it"},
+        {"a URL before a line's end", "postgresql://tamer:hunter22@db-host/tamer\n", false, "has spaces around it"},
+        {"a path before a space", (dir / "c.db ").string(), false, "has spaces around it"},
+        {"a URL inside a path", "data/postgresql://tamer:hunter22@db-host/tamer", false,
+         "data/postgresql://tamer@db-host/tamer"},
+        {"a password with a slash in it", "mysql://root:hunter22/x@db-host/tamer", false, "mysql://root@db-host/tamer"},
+        {"a user and password without a scheme", "root:hunter22@db-host/tamer", false, "root@db-host/tamer"},
+        {"a connection string with a password", "host=db-host password=hunter22 dbname=tamer", false,
+         "host=db-host dbname=tamer"},
+        {"a file named as the scheme, as such", "./postgres.db", true, ""},
+        {"a name that only begins with the scheme's letters", "postgresdata.db", true, ""},
         {"an absolute path", (dir / "a" / "service.db").string(), true, ""},
         {"a path with a colon past a slash", (dir / "b:c.db").string(), true, ""},
         {"a relative path", "service.db", true, ""},
@@ -226,15 +243,24 @@ TEST(ServiceDatabaseLocation, OnlyAPathOrAWellFormedPostgresUrlIsTakenAndNoPassw
         if (c.taken) continue;
         EXPECT_TRUE(Has(*problem, c.shows)) << *problem;
         EXPECT_FALSE(Has(*problem, "hunter22")) << *problem;
-        // Neither the service nor the command line goes on with it, and no file or folder named after it appears.
+        // Neither the service nor the command line goes on with it (given as an option or in a settings file), no
+        // line of the log tells its password, and no file or folder named after it appears.
         if (!c.location.empty()) {
             const Parsed parsed = Parse({"--db", c.location});
             EXPECT_EQ(parsed.exit, 2) << parsed.err;
             EXPECT_TRUE(Has(parsed.err, c.shows)) << parsed.err;
             EXPECT_FALSE(Has(parsed.err, "hunter22")) << parsed.err;
+            const auto file = dir.parent_path() / ("tamer-database-setting-" + std::to_string(::getpid()) + ".json");
+            std::ofstream(file) << nlohmann::json{{"database", c.location}}.dump();
+            const Parsed fromFile = Parse({"--settings", file.string()});
+            std::filesystem::remove(file);
+            EXPECT_EQ(fromFile.exit, 2) << fromFile.err;
+            EXPECT_TRUE(Has(fromFile.err, c.shows)) << fromFile.err;
+            EXPECT_FALSE(Has(fromFile.err, "hunter22")) << fromFile.err;
         }
         const auto before = std::filesystem::current_path();
         std::filesystem::current_path(dir);
+        engine::LogCapture log;
         try {
             server::Store store(c.location);
             ADD_FAILURE() << "taken";
@@ -242,6 +268,15 @@ TEST(ServiceDatabaseLocation, OnlyAPathOrAWellFormedPostgresUrlIsTakenAndNoPassw
             EXPECT_TRUE(Has(e.what(), c.shows)) << e.what();
             EXPECT_FALSE(Has(e.what(), "hunter22")) << e.what();
         }
+        server::ServiceSettings settings;
+        settings.database = c.location;
+        try {
+            server::Service service(settings);
+            ADD_FAILURE() << "served";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_FALSE(Has(e.what(), "hunter22")) << e.what();
+        }
+        for (const auto& line : log.Lines()) EXPECT_FALSE(Has(line.message, "hunter22")) << line.message;
         std::filesystem::current_path(before);
         EXPECT_TRUE(std::filesystem::is_empty(dir));
     }
