@@ -303,6 +303,8 @@ void Store::AfterCommit(int walPages) {
             std::lock_guard lock(checkpointMutex_);
             logStarts_.fetch_add(1, std::memory_order_relaxed);
             logCopied_ = 0;
+            holdGivenUp_ = false;
+            holdGivenUpTold_ = false;
         }
         logCaughtUp_.notify_all();
     }
@@ -350,12 +352,18 @@ void Store::CheckpointLoop() {
                     sqlite3_wal_checkpoint_v2(db->raw(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
                 if (rc == SQLITE_OK) {
                     std::lock_guard lock(checkpointMutex_);
-                    if (logStarts_.load(std::memory_order_relaxed) == starts) logCopied_ = std::max(copied, 0);
+                    if (logStarts_.load(std::memory_order_relaxed) == starts) {
+                        logCopied_ = std::max(copied, 0);
+                        // The checkpoints get on again: a log past its bound holds commits again.
+                        if (holdGivenUp_ && logCopied_ > holdGivenUpAt_) holdGivenUp_ = false;
+                        if (logCopied_ >= logPages_.load(std::memory_order_relaxed)) holdGivenUpTold_ = false;
+                    }
                 }
                 return rc;
             };
             int rc = checkpoint();
-            if (rc == SQLITE_OK &&
+            // A log pinned by a reader cannot start over: commits are not held in vain for a try.
+            if (rc == SQLITE_OK && !HoldGivenUp() &&
                 logPages_.load(std::memory_order_relaxed) >= kStartOverAfter * options_.checkpointPages) {
                 // The log starts over only at a write that begins once all of it is copied, which a writer
                 // committing back to back never leaves room for: the log would grow for as long as the writes
@@ -406,6 +414,11 @@ void Store::CheckpointLoop() {
         std::unique_lock lock(checkpointMutex_);
         if (checkpointWanted_.wait_for(lock, options_.checkpointPause, [this] { return checkpointStopping_; })) return;
     }
+}
+
+bool Store::HoldGivenUp() const {
+    std::lock_guard lock(checkpointMutex_);
+    return holdGivenUp_;
 }
 
 int Store::LogLeft() const {
@@ -761,14 +774,27 @@ void Store::CommitBatch(Batch& batch) noexcept {
     if (startOverWaiting_.load(std::memory_order_relaxed) ||
         logPages_.load(std::memory_order_relaxed) >= kHoldAfter * options_.checkpointPages) {
         // The log's start-over goes first: it holds commits only while it copies what came since its last copy.
-        // A log past the bound holds them until it is all copied back, so that this commit starts it over.
+        // A log past the bound holds them until it is all copied back, so that this commit starts it over; for
+        // logHoldMost at most, as a reader that keeps a read open keeps what came after its start from being copied.
         std::unique_lock lock(checkpointMutex_);
-        logCaughtUp_.wait(lock, [this] {
+        const bool free = logCaughtUp_.wait_for(lock, options_.logHoldMost, [this] {
             if (startOverWaiting_.load(std::memory_order_relaxed)) return false;
             const int logged = logPages_.load(std::memory_order_relaxed);
             return logged < kHoldAfter * options_.checkpointPages || logCopied_ >= logged || checkpointFailed_ ||
-                   checkpointStopping_;
+                   checkpointStopping_ || holdGivenUp_;
         });
+        const int logged = logPages_.load(std::memory_order_relaxed);
+        if (!free && logged >= kHoldAfter * options_.checkpointPages && logCopied_ < logged) {
+            holdGivenUp_ = true;
+            holdGivenUpAt_ = logCopied_;
+            if (!std::exchange(holdGivenUpTold_, true)) {
+                lock.unlock();
+                LogQuietly(engine::LogLevel::Warning,
+                           "The write-ahead log of {} is {} pages and not copied back after {} ms (a reader keeps a "
+                           "read open): commits go on and the log grows until the reader ends",
+                           description_, logged, options_.logHoldMost.count());
+            }
+        }
     }
     std::unique_lock gate(commitGate_);
     EndWriterTransaction();

@@ -49,6 +49,10 @@ public:
         // Rest between two checkpoints: commits meanwhile only mark one due, so a busy writer neither wakes the
         // checkpoint thread on every commit nor has the WAL synced after every few frames.
         std::chrono::milliseconds checkpointPause{10};
+        // How long commits wait, at most, for a log past its bound to be copied back (a reader that keeps a read
+        // open keeps its part of the log from being copied). Then they go on and the log grows until the next
+        // checkpoint gets on, or the reader ends.
+        std::chrono::milliseconds logHoldMost{2000};
         // PostgreSQL: write connections (opened as needed), and how often a conflicting write is run at most.
         int writeConnections = 16;
         int writeTries = 30;
@@ -300,6 +304,7 @@ private:
     static constexpr int kBehindAfter = 4;
     std::condition_variable logCaughtUp_;
     bool LogBehind() const;
+    bool HoldGivenUp() const;
     // Pages of the log not copied back yet (as of the last checkpoint).
     int LogLeft() const;
     std::atomic<uint64_t> logPagesWritten_{0};
@@ -330,6 +335,12 @@ private:
     static constexpr int kHoldAfter = 2 * kStartOverAfter;
     // The last checkpoint failed: commits are not held for the next (guarded by checkpointMutex_).
     bool checkpointFailed_ = false;
+    // Commits waited logHoldMost for a log past its bound and went on: they are not held again until a checkpoint
+    // copies more than the pages copied then (`holdGivenUpAt_`), or the log starts over; a hold given up is logged
+    // once until then (guarded by checkpointMutex_).
+    bool holdGivenUp_ = false;
+    int holdGivenUpAt_ = 0;
+    bool holdGivenUpTold_ = false;
     StartOverObserver onStartOver_;
     // Checkpoints run on their own thread and connection, so commits wait for the WAL to be copied back (and
     // synced) into the database file only for the part that came while it was copied.

@@ -376,6 +376,55 @@ TEST(StoreCheckpoints, BulkWritesWaitingForTheLogGoOnAsItIsCopiedBack) {
     EXPECT_EQ(store.Read([](server::db::Connection& db) { return RowsOfT(db); }), kBatches * 8 + beside);
 }
 
+// A reader that keeps a read open keeps the log from being copied back past where its read began: commits held for
+// a log past its bound go on after a while rather than wait for the reader, and say so once; once the reader ends,
+// the log is copied back and starts over.
+TEST(StoreCheckpoints, ALogPinnedByAReaderHoldsCommitsOnlyForAWhile) {
+    TempDb temp;
+    server::Store::Options options;
+    options.checkpointPages = 4;
+    options.checkpointPause = std::chrono::milliseconds(1);
+    options.logHoldMost = std::chrono::milliseconds(20);
+    server::Store store(temp.path, options);
+    store.Migrate("CREATE TABLE t(v TEXT)");
+    const std::string row(3000, 'x');
+    auto write = [&] {
+        store.Write([&](server::db::Connection& db) { db.Cached("INSERT INTO t(v) VALUES(?)")->Bind(1, row).Run(); });
+    };
+    write();
+    const uint64_t startsBefore = store.LogStarts();
+    const uint64_t pagesBefore = store.LogPagesWritten();
+    auto reader = std::make_unique<server::sqlite::Connection>(temp.path, server::sqlite::Connection::Mode::ReadOnly);
+    reader->Exec("BEGIN");
+    ASSERT_EQ(RowsOfT(*reader), 1);
+    engine::LogCapture log;
+    // Far past the log's bound (32 times the pages that call for a checkpoint), on a thread of their own: a write
+    // held for as long as the reader reads would never return.
+    constexpr int kWrites = 400;
+    auto writes = std::async(std::launch::async, [&] {
+        for (int i = 0; i < kWrites; ++i) write();
+    });
+    const bool returned = writes.wait_for(test_support::kPatience) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "a write was held for as long as the reader read";
+    EXPECT_GE(store.LogPagesWritten() - pagesBefore, 2u * 32u * 4u);
+    EXPECT_EQ(store.LogStarts(), startsBefore) << "the log cannot start over under the reader";
+    EXPECT_EQ(log.Count("a reader keeps a read open"), 1);
+    reader.reset();
+    writes.wait();
+    // Without the reader the log is copied back (the checkpoint thread goes on until it is), and a write then starts
+    // it over.
+    int more = 0;
+    const auto deadline = std::chrono::steady_clock::now() + test_support::kPatience;
+    while (store.LogStarts() == startsBefore && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        write();
+        ++more;
+    }
+    EXPECT_GT(store.LogStarts(), startsBefore);
+    EXPECT_EQ(store.Read(RowsOfT), 1 + kWrites + more);
+    EXPECT_EQ(log.Count("a reader keeps a read open"), 1);
+}
+
 // Writes of two services sharing one database (two instances behind one address) take turns: a check and the
 // change it allows stay one step, so a limit checked inside a write holds across both.
 TEST(StoreWrites, ChecksInsideWritesHoldAcrossTwoStoresOnOneDatabase) {
