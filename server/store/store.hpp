@@ -19,8 +19,9 @@
 
 namespace server {
 
-// Why the location names neither a SQLite file (a path) nor a PostgreSQL database (a well-formed postgresql:// or
-// postgres:// URL); none when it names one. The text never holds the location's password.
+// Why the location names neither a SQLite file (a path that reads as no URL and holds no password) nor a PostgreSQL
+// database (a well-formed postgresql:// or postgres:// URL); none when it names one. The text never holds the
+// location's password.
 std::optional<std::string> LocationProblem(std::string_view location);
 
 // The service's database: a SQLite file (the default), or PostgreSQL when the location is a postgresql:// URL.
@@ -337,7 +338,7 @@ private:
     bool checkpointFailed_ = false;
     // Commits waited logHoldMost for a log past its bound and went on: they are not held again until a checkpoint
     // copies more than the pages copied then (`holdGivenUpAt_`), or the log starts over; a hold given up is logged
-    // once until then (guarded by checkpointMutex_).
+    // once until the log is all copied back or starts over (guarded by checkpointMutex_).
     bool holdGivenUp_ = false;
     int holdGivenUpAt_ = 0;
     bool holdGivenUpTold_ = false;
