@@ -147,13 +147,13 @@ TEST_F(RewardRulesTest, OnceTheServicesClockIsReadItsRewardDayDecides) {
 // A save of the last version holds the day of the year of its claim: that day is still claimed, any other is not.
 TEST_F(RewardRulesTest, AClaimDaySavedAsTheDayOfTheYearIsReadAsTheLatestSuchDay) {
     SetNow(Utc(2025, 1, 1, 12));
-    player->dungeons = {{Player::dailyRewardIndex, 1, 3, 0}};
+    player->dungeons = {{Player::dailyRewardIndex, 1, 1, 0}};
     EXPECT_TRUE(player->IsDailyRewardClaimed()) << "claimed this morning";
     EXPECT_FALSE(player->ReceiveDailyReward());
-    player->dungeons = {{Player::dailyRewardIndex, 366, 3, 0}};
+    player->dungeons = {{Player::dailyRewardIndex, 366, 1, 0}};
     EXPECT_FALSE(player->IsDailyRewardClaimed()) << "claimed on the last day of 2024";
     EXPECT_TRUE(player->ReceiveDailyReward());
-    EXPECT_EQ(DailyRecord()->PlayCount, 4);
+    EXPECT_EQ(DailyRecord()->PlayCount, 2);
     EXPECT_GT(DailyRecord()->DayNo, 366) << "kept from now on as a day that goes on rising";
 }
 
