@@ -101,4 +101,33 @@ TEST_F(DayCountClockTest, TheDateMovedAheadAndBackOnTheBuiltInServicePaysEachDay
     }
 }
 
+// The device clock nine minutes ahead of the service's or behind it, inside what the clock check allows, around the
+// reward day's turn at 03:00 UTC: each start claims what it is offered, and the service's day decides, so four
+// starts in six minutes pay one reward before the turn and one after it.
+TEST_F(DayCountClockTest, ADeviceClockNineMinutesOffAroundTheDaysTurnPaysOncePerServiceDay) {
+    serverClock.Set(Utc(2025, 3, 10, 2, 40));
+    ASSERT_TRUE(NewTamer("Days2"));
+    struct Step {
+        const char* why;
+        Time service;
+        std::chrono::minutes deviceAhead;
+        bool paid;
+    };
+    const Step steps[] = {
+        {"02:56, the device behind", Utc(2025, 3, 10, 2, 56), -9min, true},
+        {"02:58, the device ahead and past 03:00", Utc(2025, 3, 10, 2, 58), 9min, false},
+        {"03:01, the device behind and before 03:00", Utc(2025, 3, 10, 3, 1), -9min, true},
+        {"03:02, the device ahead", Utc(2025, 3, 10, 3, 2), 9min, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.why);
+        serverClock.Set(step.service);
+        deviceAhead = step.deviceAhead;
+        bool offered = false;
+        EXPECT_EQ(Session(offered), step.paid ? 1 : 0);
+        EXPECT_EQ(offered, step.paid);
+        EXPECT_FALSE(BackEndServerManager::clockQuitRequested) << "nine minutes is inside the clock check";
+    }
+}
+
 }  // namespace

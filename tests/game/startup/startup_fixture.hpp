@@ -182,11 +182,11 @@ public:
         ResetGameState();
         engine::DataFolder::SetOverride(folder);
         world = std::make_unique<tamer_test::HeadlessWorld>();
-        // The device's clock goes on from where the service's is.
-        world->clock().Advance(
-            std::chrono::duration<double>(serverClock.Now() - engine::ManualWallClock::FromEpochSeconds(
-                                                                  tamer_test::HeadlessWorld::kDefaultUtcStart))
-                .count());
+        // The device's clock goes on from where the service's is (and as far ahead of it as the test sets).
+        world->clock().Advance(std::chrono::duration<double>(serverClock.Now() + deviceAhead -
+                                                             engine::ManualWallClock::FromEpochSeconds(
+                                                                 tamer_test::HeadlessWorld::kDefaultUtcStart))
+                                   .count());
         world->wallClock().Set(serverClock.Now() + deviceAhead);
         client = std::make_unique<platform::BackendClient>();
         std::ofstream(folder / "gameservices.json") << json{{"playerId", kPlayerId}, {"displayName", "P"}}.dump();
