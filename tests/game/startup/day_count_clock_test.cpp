@@ -8,6 +8,7 @@
 #include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_daily_reward.hpp"
 #include "game/shop/ui/ui_offline_reward_popup.hpp"
+#include "game/startup/ui/certify_login_ui.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"
 
 namespace {
@@ -25,6 +26,11 @@ Time Utc(int year, unsigned month, unsigned day, int hour, int minute = 0) {
 class DayCountClockTest : public startup_test::PlayScreenFlowTest {
 protected:
     static UIDailyReward& Daily() { return *ShopScreens::Get().dailyReward; }
+    static UIAccountSaveWarningPopup* Warning() {
+        for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            for (auto* found : root->GetComponentsInChildren<UIAccountSaveWarningPopup>(true)) return found;
+        return nullptr;
+    }
     static int32_t Claims() {
         const DungeonSlot* record = Player::localPlayer->GetDungeonSlot(Player::dailyRewardIndex);
         return record ? record->PlayCount : 0;
@@ -67,8 +73,11 @@ protected:
     int32_t Session(bool& offered) {
         offered = StartAndSeeTheOffer();
         const int32_t paid = PressClaim();
-        // The save the game's schedule makes as play goes on.
-        EXPECT_TRUE(Player::localPlayer->PlayerLocalSave(SaveTiming::Force));
+        // The account-save warning comes after the daily reward; agreed to, the exit popup saves and quits.
+        StepUntil([] { return Warning() && Shown(Warning()->Panel); }, 2);
+        if (Warning() && Shown(Warning()->Panel)) {
+            EXPECT_TRUE(Tap(ButtonIn(Warning()->Panel.get(), "AgreeButton")));
+        }
         EXPECT_TRUE(SaveAndQuit());
         return paid;
     }
