@@ -5,11 +5,13 @@
 
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/player/player.hpp"
+#include "game/data/game_util.hpp"
 #include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/ui_daily_reward.hpp"
 #include "game/shop/ui/ui_offline_reward_popup.hpp"
 #include "game/startup/ui/certify_login_ui.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"
+#include "tests/support/standalone_service.hpp"
 
 namespace {
 
@@ -36,9 +38,12 @@ protected:
         return record ? record->PlayCount : 0;
     }
 
+    // Against the fixture's service unless a service's address and identity key are given.
+    std::string serviceUrl, serviceKey;
+
     Player* NewTamer(const std::string& name) {
-        StartService();
-        Player* tamer = EnterPlay(name);
+        if (serviceUrl.empty()) StartService();
+        Player* tamer = EnterPlay(name, serviceUrl, serviceKey);
         if (!tamer) return nullptr;
         tamer->level = 12;
         return SaveAndQuit() ? tamer : nullptr;
@@ -46,7 +51,7 @@ protected:
 
     // Starts into play and answers whether the daily reward was offered; the offline reward is closed on the way.
     bool StartAndSeeTheOffer() {
-        StartGame();
+        StartGame(serviceUrl, serviceKey);
         if (!PressStart() || !StepUntil([] { return static_cast<bool>(Player::localPlayer); })) return false;
         return StepUntil(
             [this] {
@@ -137,6 +142,41 @@ TEST_F(DayCountClockTest, ADeviceClockNineMinutesOffAroundTheDaysTurnPaysOncePer
         EXPECT_EQ(offered, step.paid);
         EXPECT_FALSE(BackEndServerManager::clockQuitRequested) << "nine minutes is inside the clock check";
     }
+}
+
+// Against the service's own program run apart, whose clock is the machine's, with the device clock nine minutes
+// behind it or ahead of it between the starts: a reward is paid only when the service's reward day has come since the
+// last claim, and the day kept is the service's.
+TEST_F(DayCountClockTest, AgainstAStandaloneServiceADeviceClockNineMinutesOffClaimsTheServicesDay) {
+#ifndef TAMER_SERVER_BINARY
+    GTEST_SKIP() << "built without the service's program";
+#else
+    test_support::StandaloneService service(TAMER_SERVER_BINARY, folder / "standalone");
+    ASSERT_FALSE(service.url().empty()) << service.Console();
+    serviceUrl = service.url();
+    serviceKey = service.identityKey();
+    serverClock.Set(std::chrono::system_clock::now());
+    ASSERT_TRUE(NewTamer("Days3"));
+    int32_t claimedDay = 0;
+    for (const auto ahead : {-9min, 9min, -9min, 9min}) {
+        SCOPED_TRACE(ahead.count());
+        deviceAhead = ahead;
+        serverClock.Set(std::chrono::system_clock::now());
+        const int32_t serviceDay = GameUtil::GetRewardDay(std::chrono::system_clock::now());
+        bool offered = false;
+        const int32_t paid = Session(offered);
+        const bool due = serviceDay > claimedDay;
+        // A start across the service's 03:00 may see the next day come.
+        if (GameUtil::GetRewardDay(std::chrono::system_clock::now()) != serviceDay) continue;
+        EXPECT_EQ(paid, due ? 1 : 0);
+        EXPECT_EQ(offered, due);
+        const DungeonSlot* record = Player::localPlayer->GetDungeonSlot(Player::dailyRewardIndex);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->DayNo, serviceDay);
+        claimedDay = record->DayNo;
+        EXPECT_FALSE(BackEndServerManager::clockQuitRequested);
+    }
+#endif
 }
 
 }  // namespace
