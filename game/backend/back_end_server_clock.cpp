@@ -62,9 +62,15 @@ BackEndServerManager::LocalTime BackEndServerManager::GetBackServerUtcTime() {
     return ReadServerUtcTime().value_or(engine::Clock::UtcNow());
 }
 
-int32_t BackEndServerManager::ServerMinutesSince2021() {
-    return GameUtil::GetMinutesSince2021(bLoadServerTime ? ServerUtcTime() : engine::Clock::UtcNow());
+BackEndServerManager::LocalTime BackEndServerManager::ServerUtcNow() {
+    return bLoadServerTime ? ServerUtcTime() : engine::Clock::UtcNow();
 }
+
+int32_t BackEndServerManager::ServerMinutesSince2021() { return GameUtil::GetMinutesSince2021(ServerUtcNow()); }
+
+int32_t BackEndServerManager::ServerRewardDay() { return GameUtil::GetRewardDay(ServerUtcNow()); }
+
+int32_t BackEndServerManager::ServerUtcDay() { return GameUtil::GetUtcDay(ServerUtcNow()); }
 
 bool BackEndServerManager::CheckTime() {
     if (!bLoadServerTime) return true;

@@ -132,9 +132,15 @@ public:
     static LocalTime ServerBackEndTime();
     static LocalTime ServerUtcTime();
     static LocalTime GetBackServerUtcTime();
-    // Whole minutes since 2021 on the service's clock once it has been read (the device's before): the offline
-    // reward's span and the saves' minute stamps, so a device clock moved away from the service's gains no span.
+    // The service's clock once it has been read (the device's before): the clock of everything counted over time.
+    static LocalTime ServerUtcNow();
+    // Whole minutes since 2021 on that clock: the offline reward's span and the saves' minute stamps, so a device
+    // clock moved away from the service's gains no span.
     static int32_t ServerMinutesSince2021();
+    // Today on that clock, as days since 1970: the reward day (turning at 03:00 UTC) of the daily reward and the
+    // dungeon plays, and the UTC day of the season pass; a device clock moved either way changes neither.
+    static int32_t ServerRewardDay();
+    static int32_t ServerUtcDay();
     // False when the device clock is too far from the server's. The first such answer keeps the progress played
     // with one save, then tells the player the clock is off and ends the game; later ones are quiet.
     static bool CheckTime();

@@ -1,5 +1,6 @@
 #include "game/data/game_util.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -55,6 +56,26 @@ int32_t GameUtil::GetDaysSince1970() {
 }
 
 int32_t GameUtil::GetDayOfYear() { return engine::Clock::ToUtc(engine::Clock::UtcNow() - hours(3)).dayOfYear; }
+
+int32_t GameUtil::GetRewardDay(system_clock::time_point utc) { return GetUtcDay(utc - hours(3)); }
+
+int32_t GameUtil::GetUtcDay(system_clock::time_point utc) {
+    return ToInt32(floor<days>(utc).time_since_epoch().count());
+}
+
+int32_t GameUtil::ReadStoredDay(int32_t stored, int32_t today) {
+    constexpr int32_t longestYear = 366;
+    if (stored <= 0) return 0;
+    if (stored > longestYear) return stored;
+    const sys_days date{days(today)};
+    const year thisYear = year_month_day(date).year();
+    const sys_days newYear{thisYear / January / 1};
+    const auto dayOfYear = static_cast<int32_t>((date - newYear).count()) + 1;
+    if (stored <= dayOfYear) return today - (dayOfYear - stored);
+    const sys_days lastNewYear{(thisYear - years(1)) / January / 1};
+    const auto lastYearLength = static_cast<int32_t>((newYear - lastNewYear).count());
+    return ToInt32(lastNewYear.time_since_epoch().count()) + std::min(stored, lastYearLength) - 1;
+}
 
 int64_t GameUtil::GetNeedExperienceByLevel(int32_t level) {
     double l = level;

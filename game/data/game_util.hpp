@@ -41,6 +41,13 @@ public:
     static int32_t GetDaysSince1970();
     // Day of the year (1..366) of UTC now minus 3 hours: the game day turns at 03:00 UTC.
     static int32_t GetDayOfYear();
+    // The day numbers of the counts kept per day: whole days since 1970 of the instant, which keep rising through
+    // the turn of the year. The reward day turns at 03:00 UTC, the UTC day at midnight.
+    static int32_t GetRewardDay(std::chrono::system_clock::time_point utc);
+    static int32_t GetUtcDay(std::chrono::system_clock::time_point utc);
+    // A stored day number as a day since 1970, beside `today` (one too): 0 (or less) is no day yet; saves of the last
+    // version hold a day of the year (1..366), read as the latest day up to today that has it.
+    static int32_t ReadStoredDay(int32_t stored, int32_t today);
 
     // Experience needed to pass the level.
     static int64_t GetNeedExperienceByLevel(int32_t level);

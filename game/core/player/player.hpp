@@ -558,6 +558,9 @@ public:
     // Adds kills to the daily pass; false when they do not count today.
     bool SeasonPass_MonsterKill(int32_t kills);
     bool ReceiveDailyReward();
+    // Today's daily reward is claimed: the day of the last claim is today's reward day on the service's clock or
+    // later (a day claimed on a clock moved ahead stays claimed when it is moved back).
+    bool IsDailyRewardClaimed() const;
     void TryGetOfflineReward();
 
     // Gacha draws (game/shop/player/player_gacha.cpp).

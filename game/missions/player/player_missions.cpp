@@ -317,16 +317,16 @@ void Player::ResetCachedMissionRelicStat() {
     cachedMissionRelicStat = ScriptableMissionRelic::Instance().GetTotalRelicStat(*this, missionRelicCount);
 }
 
-// The main mission slot's item at start-up; when the table no longer has it, the last main mission's first item is
-// accepted in its place.
+// The main mission slot's item at start-up; when the table no longer has it, the item it led to is accepted in its
+// place, so a removed item neither skips missions nor strands the player.
 const BaseMissionItemInfo* Player::ResumeMainMission(ProgressMissionSlot& main) {
     ScriptableMissionItem& items = ScriptableMissionItem::Instance();
     const BaseMissionItemInfo* item = items.Find(main.IntKey);
     if (!item) {
-        const MainMissionInfo* last = MainMissionInfo::GetLastMainMission();
-        if (last && !last->missionIntKeys.empty()) {
-            MissionAccept(last->missionIntKeys.front(), &main);
-            item = items.Find(last->missionIntKeys.front());
+        const int32_t next = ScriptableMission::Instance().MainLineItemAfterMissing(main.IntKey, items);
+        if (next > 0) {
+            MissionAccept(next, &main);
+            item = items.Find(next);
         }
     }
     return item;

@@ -123,6 +123,20 @@ int32_t ScriptableMission::GetMainMissionIndex(const ProgressMissionSlot* slot) 
     return item ? GetMainMissionIndex(item->missionIntKey) : 0;
 }
 
+int32_t ScriptableMission::MainLineItemAfterMissing(int32_t missingItemKey, const ScriptableMissionItem& items) const {
+    std::vector<int32_t> line;
+    for (const MainMissionInfo& main : mainInfos)
+        for (int32_t key : main.missionIntKeys)
+            if (items.Find(key)) line.push_back(key);
+    if (line.empty()) return 0;
+    size_t before = line.size();
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] < missingItemKey && (before == line.size() || line[i] > line[before])) before = i;
+    if (before == line.size()) return line.front();
+    // Past the line's last item there is nothing further to lead to: the last one is played again.
+    return before + 1 < line.size() ? line[before + 1] : line.back();
+}
+
 std::string ScriptableMission::GetChapterText(int32_t chapterIndex) {
     return engine::Format(GameUtil::GetLocalizedText("UIConstChapter"), chapterIndex + 1);
 }

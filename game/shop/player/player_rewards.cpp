@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "engine/core/clock.hpp"
 #include "engine/log/log.hpp"
 #include "engine/text/format.hpp"
+#include "game/backend/back_end_server_manager.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
@@ -13,13 +13,6 @@
 #include "game/shop/scriptable_shop.hpp"
 
 namespace game {
-
-namespace {
-
-// The season pass counts its days by the plain UTC calendar, unlike the daily reward's day that starts at 03:00.
-int32_t UtcDayOfYear() { return engine::Clock::UtcDateTime().dayOfYear; }
-
-}  // namespace
 
 SeasonPassSlot* Player::GetSeasonPassSlot(SeasonPassType type) {
     for (SeasonPassSlot& slot : seasonPassList) {
@@ -60,7 +53,10 @@ void Player::GetSeasonPassReward(const ShopSeasonPassInfo* pass, bool isBMPass) 
         if (progress < step->GoalValue) return;
         ++slot->FreePassCount;
         slot->Progress = 0;
-        slot->DayNo = UtcDayOfYear();
+        // The season pass counts its days by the plain UTC calendar, unlike the daily reward's day that starts at
+        // 03:00; a day already claimed later (on a clock since moved back) is kept.
+        const int32_t today = BackEndServerManager::ServerUtcDay();
+        slot->DayNo = std::max(GameUtil::ReadStoredDay(slot->DayNo, today), today);
     }
     if (ItemInfoPtr item = step->ItemData.itemInfo()) {
         AddItem(item.get(), step->ItemData.amount, false, true);
@@ -74,7 +70,8 @@ void Player::GetSeasonPassReward(const ShopSeasonPassInfo* pass, bool isBMPass) 
 bool Player::SeasonPass_MonsterKill(int32_t kills) {
     SeasonPassSlot* slot = GetSeasonPassSlot(SeasonPassType::Daily);
     if (!slot) return false;
-    if (UtcDayOfYear() == slot->DayNo) {
+    const int32_t today = BackEndServerManager::ServerUtcDay();
+    if (GameUtil::ReadStoredDay(slot->DayNo, today) >= today) {
         slot->Progress = 0;
         return false;
     }
@@ -84,10 +81,22 @@ bool Player::SeasonPass_MonsterKill(int32_t kills) {
     return true;
 }
 
+namespace {
+
+bool ClaimedBy(const DungeonSlot* record, int32_t today) {
+    return record && GameUtil::ReadStoredDay(record->DayNo, today) >= today;
+}
+
+}  // namespace
+
+bool Player::IsDailyRewardClaimed() const {
+    return ClaimedBy(GetDungeonSlot(dailyRewardIndex), BackEndServerManager::ServerRewardDay());
+}
+
 bool Player::ReceiveDailyReward() {
-    const int32_t today = GameUtil::GetDayOfYear();
+    const int32_t today = BackEndServerManager::ServerRewardDay();
     const DungeonSlot* record = GetDungeonSlot(dailyRewardIndex);
-    if (record && record->DayNo == today) return false;
+    if (ClaimedBy(record, today)) return false;
     const std::vector<DailyRewardInfo>* days = RewardScreens::GetDailyRewardInfos();
     if (!days) return false;
     if (days->empty()) {

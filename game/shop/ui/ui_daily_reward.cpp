@@ -45,8 +45,7 @@ void UIDailyReward_Slot::VisitFields(engine::FieldVisitor& v) {
 void UIDailyReward::TryOpen() {
     Player* player = Player::localPlayer.get();
     if (!player || player->level < RewardMinLevel) return;
-    const DungeonSlot* record = player->GetDungeonSlot(Player::dailyRewardIndex);
-    if (record && record->DayNo == GameUtil::GetDayOfYear()) return;
+    if (player->IsDailyRewardClaimed()) return;
     if (!ShopScreens::Get().dailyReward) return;
     // It opens on the next frame at the earliest: what comes in the same step (the level-up that brought it, its
     // notice, the offline reward) is in place by then and goes first.
@@ -58,8 +57,7 @@ void UIDailyReward::Update() {
     waitingTurn = false;
     // Claimed meanwhile (on another screen, or a day's turn came while it waited): nothing to offer.
     Player* player = Player::localPlayer.get();
-    const DungeonSlot* record = player ? player->GetDungeonSlot(Player::dailyRewardIndex) : nullptr;
-    if (!player || (record && record->DayNo == GameUtil::GetDayOfYear())) return;
+    if (!player || player->IsDailyRewardClaimed()) return;
     Open();
 }
 
@@ -74,7 +72,7 @@ void UIDailyReward::Open() {
     canReceive = true;
     int32_t claimed = 0;
     if (const DungeonSlot* record = player->GetDungeonSlot(Player::dailyRewardIndex)) {
-        canReceive = record->DayNo != GameUtil::GetDayOfYear();
+        canReceive = !player->IsDailyRewardClaimed();
         if (record->PlayCount < static_cast<int32_t>(dailyRewardInfos.size())) claimed = record->PlayCount;
     }
     RefreshDailyReward(claimed);
@@ -109,7 +107,7 @@ void UIDailyReward::OnClickReward() {
     Player* player = Player::localPlayer.get();
     if (!player) return;
     const DungeonSlot* record = player->GetDungeonSlot(Player::dailyRewardIndex);
-    if (record && record->DayNo == GameUtil::GetDayOfYear()) {
+    if (player->IsDailyRewardClaimed()) {
         ShowYellow("UIConst_DailyReward_03");
         return;
     }

@@ -50,7 +50,10 @@ const DungeonSlot* Player::GetDungeonSlot(int32_t index) const {
 
 int32_t Player::DungeonPlayCount(int32_t index) const {
     const DungeonSlot* slot = GetDungeonSlot(index);
-    return slot && slot->DayNo == GameUtil::GetDayOfYear() ? slot->PlayCount : 0;
+    if (!slot) return 0;
+    // A record of a later day (kept on a clock since moved back) still holds today's plays.
+    const int32_t today = BackEndServerManager::ServerRewardDay();
+    return GameUtil::ReadStoredDay(slot->DayNo, today) >= today ? slot->PlayCount : 0;
 }
 
 int32_t Player::GetDungeonEventEnterAddCount(int32_t index) const {
@@ -109,15 +112,19 @@ bool Player::CheckDungeonTime() const {
 }
 
 void Player::DungeonPlayCountAdd(int32_t index, int32_t score) {
-    const int32_t today = GameUtil::GetDayOfYear();
+    const int32_t today = BackEndServerManager::ServerRewardDay();
     DungeonSlot* slot = GetDungeonSlot(index);
     if (!slot) {
         dungeons.push_back({index, today, 0, 0});
         slot = &dungeons.back();
     }
-    if (slot->DayNo != today) {
+    // The count starts again on a later day only; the record's day never goes back.
+    const int32_t recorded = GameUtil::ReadStoredDay(slot->DayNo, today);
+    if (recorded < today) {
         slot->PlayCount = 0;
         slot->DayNo = today;
+    } else {
+        slot->DayNo = recorded;
     }
     ++slot->PlayCount;
     if (score != 0) slot->Score += score;

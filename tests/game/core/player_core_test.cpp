@@ -130,8 +130,48 @@ TEST_F(PlayerCoreTest, StartUpRepairsMissionsMissingFromTheTable) {
     p->progressMissions = {{777, 3}, {40, 1}, {555, 0}, {41, 2}};
     world->Step();
     ASSERT_EQ(p->progressMissions.size(), 2u);
-    EXPECT_EQ(p->progressMissions[0].IntKey, 31);  // the main entry takes the last main mission's first item
+    EXPECT_EQ(p->progressMissions[0].IntKey, 31);  // past the line's last item: that item
     EXPECT_EQ(p->progressMissions[1].IntKey, 40);
+}
+
+// A save standing on a main-line item the tables no longer hold resumes at the item it led to, found from the keys
+// still on the line; it never skips a mission and never moves a save whose item is still there.
+TEST_F(PlayerCoreTest, AMainSlotOnARemovedItemResumesAtTheItemItLedTo) {
+    // The main line as shipped before its item 19 (between 18 and 3) was taken out: keys rise within a mission.
+    const std::vector<std::pair<int32_t, std::vector<int32_t>>> line = {
+        {1, {14, 15, 1}}, {2, {16, 2}}, {3, {17, 18, 3, 4}}, {4, {5}}, {5, {25}}};
+    const auto install = [&line] {
+        mission_test::Install();
+        for (const auto& [mission, items] : line) {
+            for (int32_t key : items)
+                mission_test::Add(mission_test::Items().killMonsterMissionItemInfos,
+                                  mission_test::Make<KillMonsterMissionItemInfo>(mission, key));
+            mission_test::AddMain(mission, items);
+        }
+    };
+    struct Case {
+        const char* what;
+        int32_t saved;
+        int32_t resumed;
+    };
+    const Case cases[] = {
+        {"the removed item leads to the next of its mission", 19, 3},
+        {"an item still there stays", 18, 18},
+        {"a removed item after a mission's last leads to the next mission", 6, 25},
+        {"past the line's end, its last item", 40, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        actors_test::ResetGameState();
+        install();
+        Player* p = MakeLocalPlayer();
+        p->level = 30;
+        p->progressMissions = {{c.saved, 1}};
+        world->Step();
+        ASSERT_FALSE(p->progressMissions.empty());
+        EXPECT_EQ(p->progressMissions[0].IntKey, c.resumed);
+        engine::Object::DestroyImmediate(p->gameObject());
+    }
 }
 
 TEST_F(PlayerCoreTest, MissingMainMissionWithoutAMainLineEntersTheDefaultField) {

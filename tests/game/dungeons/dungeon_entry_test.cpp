@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "engine/text/format.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "tests/game/dungeons/dungeon_fixture.hpp"
@@ -30,7 +32,7 @@ TEST_F(DungeonEntryTest, TheEntryRuleAsATable) {
     tables.push_back(Table(23, 3, true, 30));  // above the player's level
     ScriptableDungeonBase::SetTablesForTests(std::move(tables));
     MakeBackendLink();
-    const int32_t today = GameUtil::GetDayOfYear();
+    const int32_t today = BackEndServerManager::ServerRewardDay();
     struct Case {
         const char* why;
         int32_t key;
@@ -84,7 +86,7 @@ TEST_F(DungeonEntryTest, TheEntryRuleAsATable) {
 }
 
 TEST_F(DungeonEntryTest, CountingAPlayRestartsTheDayAndKeepsTheScore) {
-    const int32_t today = GameUtil::GetDayOfYear();
+    const int32_t today = BackEndServerManager::ServerRewardDay();
     player->DungeonPlayCountAdd(Player::summonDungeonIndex, 5);
     ASSERT_NE(SummonSlot(), nullptr);
     EXPECT_EQ(SummonSlot()->PlayCount, 1);
@@ -97,6 +99,30 @@ TEST_F(DungeonEntryTest, CountingAPlayRestartsTheDayAndKeepsTheScore) {
     EXPECT_EQ(SummonSlot()->Score, 11);
     EXPECT_EQ(SummonSlot()->DayNo, today);
     EXPECT_EQ(player->dungeons.size(), 1u);
+}
+
+// Plays counted on a clock moved ahead still count when it is moved back, through the turn of the year too, and
+// the record keeps its day; a save of the last version holds the day of the year, still today's when it is.
+TEST_F(DungeonEntryTest, PlaysCountedOnAClockMovedAheadStillCountWhenItIsMovedBack) {
+    const auto utc = [](int year, unsigned month, unsigned day) {
+        return std::chrono::sys_days{std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}} +
+               std::chrono::hours(12);
+    };
+    world->wallClock().Set(utc(2025, 1, 1));
+    const int32_t ahead = BackEndServerManager::ServerRewardDay();
+    for (int i = 0; i < 3; ++i) player->DungeonPlayCountAdd(Player::summonDungeonIndex, 0);
+    world->wallClock().Set(utc(2024, 12, 31));
+    EXPECT_EQ(player->DungeonPlayCount(Player::summonDungeonIndex), 3);
+    player->DungeonPlayCountAdd(Player::summonDungeonIndex, 0);
+    EXPECT_EQ(SummonSlot()->PlayCount, 4);
+    EXPECT_EQ(SummonSlot()->DayNo, ahead);
+    world->wallClock().Set(utc(2025, 1, 2));
+    EXPECT_EQ(player->DungeonPlayCount(Player::summonDungeonIndex), 0);
+
+    player->dungeons = {{Player::summonDungeonIndex, 2, 3, 0}};
+    EXPECT_EQ(player->DungeonPlayCount(Player::summonDungeonIndex), 3) << "2 January's plays";
+    player->dungeons = {{Player::summonDungeonIndex, 1, 3, 0}};
+    EXPECT_EQ(player->DungeonPlayCount(Player::summonDungeonIndex), 0) << "1 January's plays";
 }
 
 TEST_F(DungeonEntryTest, TheDailyPauseClosesFrom0350To0459Korea) {

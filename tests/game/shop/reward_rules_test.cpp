@@ -42,6 +42,7 @@ protected:
         world->Step();
     }
     ~RewardRulesTest() override {
+        BackEndServerManager::ResetStaticMember();
         RewardScreens::ResetForTests();
         BackEndServerManager::ServerEventCacheClear();
     }
@@ -71,8 +72,8 @@ TEST_F(RewardRulesTest, TheDailyRewardPaysOncePerRewardDayThatBeginsAtThreeUtc) 
         {"the night after the year's last day still counts to it", Utc(2024, 12, 31, 12, 0), Utc(2025, 1, 1, 2, 0),
          false},
         {"the year's first reward day begins at 03:00", Utc(2024, 12, 31, 12, 0), Utc(2025, 1, 1, 3, 0), true},
-        {"the same day of the year, a year later, counts as claimed", Utc(2024, 3, 10, 12, 0), Utc(2025, 3, 11, 12, 0),
-         false},
+        {"the same day of the year, a year later, is a new day", Utc(2024, 3, 10, 12, 0), Utc(2025, 3, 11, 12, 0),
+         true},
     };
     for (const Case& c : cases) {
         player->dungeons.clear();
@@ -87,6 +88,73 @@ TEST_F(RewardRulesTest, TheDailyRewardPaysOncePerRewardDayThatBeginsAtThreeUtc) 
         ASSERT_NE(DailyRecord(), nullptr);
         EXPECT_EQ(DailyRecord()->PlayCount, c.secondPaid ? 2 : 1) << c.why;
     }
+}
+
+// A claim on a clock moved ahead keeps its day when the clock is moved back: nothing pays until a later day, through
+// the turn of the year too.
+TEST_F(RewardRulesTest, ADayClaimedOnAClockMovedAheadStaysClaimedWhenItIsMovedBack) {
+    struct Case {
+        const char* why;
+        Time claimed;
+        Time back;
+        Time next;
+    };
+    const Case cases[] = {
+        {"a day ahead, then back", Utc(2025, 6, 11, 12), Utc(2025, 6, 10, 12), Utc(2025, 6, 12, 3)},
+        {"into the next year, then back", Utc(2025, 1, 1, 12), Utc(2024, 12, 31, 12), Utc(2025, 1, 2, 3)},
+        {"a week ahead, then back", Utc(2025, 6, 17, 12), Utc(2025, 6, 10, 12), Utc(2025, 6, 18, 3)},
+    };
+    for (const Case& c : cases) {
+        player->dungeons.clear();
+        SetNow(c.claimed);
+        ASSERT_TRUE(player->ReceiveDailyReward()) << c.why;
+        SetNow(c.back);
+        EXPECT_TRUE(player->IsDailyRewardClaimed()) << c.why;
+        EXPECT_FALSE(player->ReceiveDailyReward()) << c.why;
+        SetNow(c.claimed);
+        EXPECT_FALSE(player->ReceiveDailyReward()) << c.why;
+        SetNow(c.next);
+        EXPECT_TRUE(player->ReceiveDailyReward()) << c.why;
+        EXPECT_EQ(DailyRecord()->PlayCount, 2) << c.why;
+    }
+}
+
+// Once the service's clock has been read, its day decides and the device's does not: a device clock nine minutes
+// ahead or behind around 03:00 UTC claims one reward per day of the service's.
+TEST_F(RewardRulesTest, OnceTheServicesClockIsReadItsRewardDayDecides) {
+    struct Case {
+        const char* why;
+        Time service;
+        minutes deviceAhead;
+        bool paid;
+    };
+    const Case cases[] = {
+        {"02:55, the device behind", Utc(2025, 6, 10, 2, 55), minutes(-9), true},
+        {"02:57, the device ahead, past 03:00", Utc(2025, 6, 10, 2, 57), minutes(9), false},
+        {"03:01, the device behind, before 03:00", Utc(2025, 6, 10, 3, 1), minutes(-9), true},
+        {"03:02, the device ahead", Utc(2025, 6, 10, 3, 2), minutes(9), false},
+    };
+    BackEndServerManager::bLoadServerTime = true;
+    for (const Case& c : cases) {
+        BackEndServerManager::BackEndTime = c.service;
+        BackEndServerManager::backEndTimeRealtime = engine::Clock::GameTime();
+        SetNow(c.service + c.deviceAhead);
+        EXPECT_EQ(player->ReceiveDailyReward(), c.paid) << c.why;
+    }
+    EXPECT_EQ(DailyRecord()->PlayCount, 2);
+}
+
+// A save of the last version holds the day of the year of its claim: that day is still claimed, any other is not.
+TEST_F(RewardRulesTest, AClaimDaySavedAsTheDayOfTheYearIsReadAsTheLatestSuchDay) {
+    SetNow(Utc(2025, 1, 1, 12));
+    player->dungeons = {{Player::dailyRewardIndex, 1, 1, 0}};
+    EXPECT_TRUE(player->IsDailyRewardClaimed()) << "claimed this morning";
+    EXPECT_FALSE(player->ReceiveDailyReward());
+    player->dungeons = {{Player::dailyRewardIndex, 366, 1, 0}};
+    EXPECT_FALSE(player->IsDailyRewardClaimed()) << "claimed on the last day of 2024";
+    EXPECT_TRUE(player->ReceiveDailyReward());
+    EXPECT_EQ(DailyRecord()->PlayCount, 2);
+    EXPECT_GT(DailyRecord()->DayNo, 366) << "kept from now on as a day that goes on rising";
 }
 
 TEST_F(RewardRulesTest, TheDailyCycleGoesOnAcrossMissedDaysAndStartsAgainAfterItsLastDay) {
@@ -217,6 +285,18 @@ TEST_F(RewardRulesTest, DailyPassKillsCountFromTheDayAfterAFreeClaimUpToTwoThous
     SetNow(Utc(2025, 7, 2, 0, 0));
     EXPECT_TRUE(player->SeasonPass_MonsterKill(3));
     EXPECT_EQ(slot->Progress, 3);
+    // A free claim on a clock moved a day ahead: moved back, the kills count nothing until the day after it.
+    SetNow(Utc(2025, 7, 3, 10));
+    slot->Progress = 2000;
+    player->GetSeasonPassReward(&Pass(SeasonPassType::Daily), false);
+    EXPECT_EQ(slot->FreePassCount, 2);
+    SetNow(Utc(2025, 7, 2, 10));
+    EXPECT_FALSE(player->SeasonPass_MonsterKill(3));
+    SetNow(Utc(2025, 7, 3, 23));
+    EXPECT_FALSE(player->SeasonPass_MonsterKill(3));
+    EXPECT_EQ(slot->Progress, 0);
+    SetNow(Utc(2025, 7, 4, 0));
+    EXPECT_TRUE(player->SeasonPass_MonsterKill(3));
     // Without a daily pass record kills count nowhere.
     player->seasonPassList.clear();
     EXPECT_FALSE(player->SeasonPass_MonsterKill(3));

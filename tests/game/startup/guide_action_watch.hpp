@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,13 +52,19 @@ private:
     static const game::GuideMissionItemInfo* GuideItem(int32_t key) {
         return dynamic_cast<const game::GuideMissionItemInfo*>(game::ScriptableMissionItem::Instance().Find(key));
     }
-    int32_t SlimesHeld() const {
+    // The tamer's record of the slime: none before the first is caught, then the copies held beside it.
+    std::optional<int32_t> SlimeRecord() const {
         const game::SummonSlot* slime = tamer_.FindSummonSlot(game::GuideMissionItemInfo::SlimeCustomMonsterKey);
-        return slime ? slime->amount + 1 : 0;
+        return slime ? std::optional<int32_t>(slime->amount) : std::nullopt;
+    }
+    // A catch makes the record, or adds a copy to it.
+    bool SlimeCaughtSinceAccept() const {
+        const std::optional<int32_t> now = SlimeRecord();
+        return now && (!slimeAtAccept_ || *now > *slimeAtAccept_);
     }
     void OnAccepted(const game::MissionAcceptMessage& message) {
         if (!GuideItem(message.missionItemKey)) return;
-        slimesAtAccept_ = SlimesHeld();
+        slimeAtAccept_ = SlimeRecord();
         inTownAtAccept_ = game::StageManager::Instance().IsStageMode();
     }
     // What the guide's type asks of the player; empty when it was done.
@@ -83,7 +90,7 @@ private:
                            ? ""
                            : "no summon stone of the tamer's own is chosen";
             case GuideType::GetSlime:
-                return SlimesHeld() > slimesAtAccept_ ? "" : "no slime was caught";
+                return SlimeCaughtSinceAccept() ? "" : "no slime was caught";
             case GuideType::MovePortal:
                 return !inTownAtAccept_ && game::StageManager::Instance().IsStageMode()
                            ? ""
@@ -118,7 +125,7 @@ private:
     }
 
     game::Player& tamer_;
-    int32_t slimesAtAccept_ = 0;
+    std::optional<int32_t> slimeAtAccept_;
     bool inTownAtAccept_ = false;
 };
 

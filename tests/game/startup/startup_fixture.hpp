@@ -182,12 +182,12 @@ public:
         ResetGameState();
         engine::DataFolder::SetOverride(folder);
         world = std::make_unique<tamer_test::HeadlessWorld>();
-        // The device's clock goes on from where the service's is.
-        world->clock().Advance(
-            std::chrono::duration<double>(serverClock.Now() - engine::ManualWallClock::FromEpochSeconds(
-                                                                  tamer_test::HeadlessWorld::kDefaultUtcStart))
-                .count());
-        world->wallClock().Set(serverClock.Now());
+        // The device's clock goes on from where the service's is (and as far ahead of it as the test sets).
+        world->clock().Advance(std::chrono::duration<double>(serverClock.Now() + deviceAhead -
+                                                             engine::ManualWallClock::FromEpochSeconds(
+                                                                 tamer_test::HeadlessWorld::kDefaultUtcStart))
+                                   .count());
+        world->wallClock().Set(serverClock.Now() + deviceAhead);
         client = std::make_unique<platform::BackendClient>();
         std::ofstream(folder / "gameservices.json") << json{{"playerId", kPlayerId}, {"displayName", "P"}}.dump();
         identity = std::make_unique<platform::PlatformIdentity>(folder / "gameservices.json",
@@ -218,7 +218,7 @@ public:
             // Input for the coming frame, as the game's loop reads it.
             engine::Input::BeginFrame(static_cast<float>(world->frameDelta()));
             world->Step();
-            serverClock.Set(world->wallClock().UtcNow());
+            serverClock.Set(world->wallClock().UtcNow() - deviceAhead);
         }
         return done();
     }
@@ -270,7 +270,7 @@ public:
     void Wait(std::chrono::seconds s) {
         world->clock().Advance(static_cast<double>(s.count()));
         world->Step();
-        serverClock.Set(world->wallClock().UtcNow());
+        serverClock.Set(world->wallClock().UtcNow() - deviceAhead);
     }
 
     // A new account through the nickname panel, into play.
@@ -321,6 +321,8 @@ public:
     // The service's clock follows the device's (the world's wall clock) unless a test moves one of them alone.
     server::ManualClock serverClock{
         engine::ManualWallClock::FromEpochSeconds(tamer_test::HeadlessWorld::kDefaultUtcStart)};
+    // How far the device's clock is ahead of the service's (behind when negative) from each start on.
+    std::chrono::system_clock::duration deviceAhead{};
     std::filesystem::path folder;
     std::string url;
     std::unique_ptr<test_support::BackendService> backend;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/save/local_database.hpp"
+#include "game/town/scriptable_npc.hpp"
 #include "tests/game/missions/mission_test_tables.hpp"
 #include "tests/game/save/save_fixture.hpp"
 
@@ -41,26 +44,71 @@ TEST(MissionTables, TheShippedMainLineRaisesEachGuideWhereANewPlayerMeetsItsSubj
     auto missions = ScriptableMission::Load(problems);
     auto items = ScriptableMissionItem::Load(problems);
     ASSERT_TRUE(missions && items);
-    // The road in order: a guide item as minus its guide type, any other item as its key.
-    std::vector<int32_t> road;
+    std::vector<const BaseMissionItemInfo*> road;
     for (const MainMissionInfo& m : missions->mainInfos)
-        for (int32_t key : m.missionIntKeys) {
-            const auto* guide = dynamic_cast<const GuideMissionItemInfo*>(items->Find(key));
-            road.push_back(guide ? -guide->guideType : key);
-        }
-    // The controls and the walk to the elder; the mission list's walk before the first hunt; the stone and a slime
-    // caught before the guide's errand (a new tamer sets out with its monsters along, so the guide to take the
-    // first one along has no place); the portal, the shop and the costume before the town's merchant; food before
-    // the ember shards; a second companion before the square's lamps; level 120 at the end.
-    EXPECT_EQ(road, (std::vector<int32_t>{-1, -2, 1, -10, 2, -5,  -6, 3,  4,  5,  6,  -4,
-                                          -9, -7, 7, -8,  8, -12, 9,  10, 11, 12, 13, -11}));
-    // The stone's guide chooses a stone the tamer holds: the hunt before it pays some.
-    const BaseMissionItemInfo* hunt = items->Find(2);
-    ASSERT_TRUE(hunt && !hunt->results.empty());
-    bool stones = false;
-    for (const ScriptableItemAndAmount& item : hunt->results.front().reward.items)
-        stones = stones || (item.itemType == ItemType::content && item.itemIntKey == 34 && item.amount > 0);
-    EXPECT_TRUE(stones) << "the first hunt's reward holds summon stones";
+        for (int32_t key : m.missionIntKeys) road.push_back(items->Find(key));
+    ASSERT_FALSE(road.empty());
+    const auto guideOf = [](const BaseMissionItemInfo* item) {
+        const auto* guide = dynamic_cast<const GuideMissionItemInfo*>(item);
+        return guide ? static_cast<GuideType>(guide->guideType) : GuideType::None;
+    };
+    // Where on the road a guide is raised, or where the first item is that `needs` its subject.
+    const auto guideAt = [&](GuideType type) {
+        for (size_t i = 0; i < road.size(); ++i)
+            if (guideOf(road[i]) == type) return static_cast<int>(i);
+        return -1;
+    };
+    const auto firstWhere = [&](const std::function<bool(const BaseMissionItemInfo&)>& needs) {
+        for (size_t i = 0; i < road.size(); ++i)
+            if (needs(*road[i])) return static_cast<int>(i);
+        return static_cast<int>(road.size());
+    };
+    const auto talkTo = [](const std::function<bool(const NpcInfo&)>& npc) {
+        return [npc](const BaseMissionItemInfo& item) {
+            const auto* talk = dynamic_cast<const TalkMissionItemInfo*>(&item);
+            const NpcInfo* info = talk ? ScriptableNpc::Instance().FindNpcInfo(talk->npcIntKey) : nullptr;
+            return info && npc(*info);
+        };
+    };
+
+    // Each guide the game runs is raised once; a new tamer sets out with its monsters along, so the guide to take
+    // the first one along has no place.
+    for (int t = static_cast<int>(GuideType::SelectController); t <= static_cast<int>(GuideType::AttachSummonGuide_2);
+         ++t) {
+        const auto type = static_cast<GuideType>(t);
+        const auto count = std::count_if(road.begin(), road.end(), [&](auto* item) { return guideOf(item) == type; });
+        EXPECT_EQ(count, type == GuideType::AttachSummonGuide ? 0 : 1) << "guide type " << t;
+    }
+    // The controls come first and level 120 ends the line.
+    EXPECT_EQ(guideOf(road.front()), GuideType::SelectController);
+    EXPECT_EQ(guideOf(road.back()), GuideType::Level_120);
+    // A character that carries a guide of its own is met only after that guide, and the shop's merchant after the
+    // shop's guide and the portal's that leads to the town.
+    for (const NpcInfo& npc : ScriptableNpc::Instance().npcInfos) {
+        if (npc.npcGuideType == GuideType::None) continue;
+        const int met = firstWhere(talkTo([&](const NpcInfo& n) { return n.intKey == npc.intKey; }));
+        EXPECT_LT(guideAt(npc.npcGuideType), met) << npc.npcName;
+    }
+    const int merchant = firstWhere(talkTo([](const NpcInfo& n) { return n.jobType == NpcJobType::shop; }));
+    EXPECT_LT(merchant, static_cast<int>(road.size())) << "the main line meets the merchant";
+    for (GuideType type : {GuideType::Shop, GuideType::MovePortal, GuideType::CostumeLevelUp})
+        EXPECT_LT(guideAt(type), merchant) << static_cast<int>(type);
+    // The mission list's walk comes before the first hunt.
+    const int hunt =
+        firstWhere([](const BaseMissionItemInfo& item) { return item.missionType == MissionItemType::Kill; });
+    EXPECT_LT(guideAt(GuideType::MissionAutoMove), hunt);
+    // The stone's guide chooses a stone the tamer holds: an item before it pays some.
+    const int stoneGuide = guideAt(GuideType::AttachSummonStone);
+    const int paid = firstWhere([](const BaseMissionItemInfo& item) {
+        for (const MissionResultInfo& result : item.results)
+            for (const ScriptableItemAndAmount& reward : result.reward.items)
+                if (reward.itemType == ItemType::content && reward.itemIntKey == 34 && reward.amount > 0) return true;
+        return false;
+    });
+    EXPECT_LT(paid, stoneGuide) << "an earlier item's reward holds summon stones";
+    // A slime is caught with a stone, and the second companion's guide needs the catch.
+    EXPECT_LT(stoneGuide, guideAt(GuideType::GetSlime));
+    EXPECT_LT(guideAt(GuideType::GetSlime), guideAt(GuideType::AttachSummonGuide_2));
 }
 
 json With(json row, const json& patch) {

@@ -118,6 +118,49 @@ TEST_F(GameUtilClock, RewardDayTurnsAtThreeUtc) {
     EXPECT_EQ(GameUtil::GetDayOfYear(), 366);
 }
 
+// The day numbers kept per day rise by one at each turn of the day, the year's included, whatever the calendar.
+TEST(GameUtilDays, DayNumbersRiseByOneAtEachTurnThroughTheYearsEnd) {
+    struct Case {
+        const char* why;
+        std::chrono::system_clock::time_point before;
+    };
+    const Case cases[] = {
+        {"the reward day's turn at 03:00", Utc(2024, 6, 10, 3)},
+        {"into a new year", Utc(2025, 1, 1, 3)},
+        {"out of a leap day", Utc(2024, 3, 1, 3)},
+        {"into a leap year's last day", Utc(2024, 12, 31, 3)},
+    };
+    for (const Case& c : cases) {
+        const int32_t day = GameUtil::GetRewardDay(c.before);
+        EXPECT_EQ(GameUtil::GetRewardDay(c.before - std::chrono::seconds(1)), day - 1) << c.why;
+        EXPECT_EQ(GameUtil::GetRewardDay(c.before + std::chrono::hours(23)), day) << c.why;
+        EXPECT_EQ(GameUtil::GetUtcDay(c.before - std::chrono::hours(3)), day) << c.why;
+        EXPECT_EQ(GameUtil::GetUtcDay(c.before - std::chrono::hours(3) - std::chrono::seconds(1)), day - 1) << c.why;
+        EXPECT_EQ(GameUtil::ReadStoredDay(day, day + 5), day) << "a day number is read as it is";
+    }
+}
+
+// A stored day of the year (what the last version kept) is read as the latest day up to today that has it.
+TEST(GameUtilDays, AStoredDayOfTheYearIsTheLatestSuchDayUpToToday) {
+    const auto day = [](int year, int month, int date) { return GameUtil::GetUtcDay(Utc(year, month, date)); };
+    struct Case {
+        const char* why;
+        int32_t stored;
+        int32_t today;
+        int32_t read;
+    };
+    const Case cases[] = {
+        {"today", 45, day(2025, 2, 14), day(2025, 2, 14)},
+        {"earlier this year", 1, day(2025, 2, 14), day(2025, 1, 1)},
+        {"later in the year: last year's", 46, day(2025, 2, 14), day(2024, 2, 15)},
+        {"the last day of a leap year", 366, day(2025, 1, 1), day(2024, 12, 31)},
+        {"day 366 after a common year: its last day", 366, day(2026, 1, 3), day(2025, 12, 31)},
+        {"none yet", 0, day(2025, 2, 14), 0},
+        {"below none", -4, day(2025, 2, 14), 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GameUtil::ReadStoredDay(c.stored, c.today), c.read) << c.why;
+}
+
 TEST_F(GameUtilClock, MinutesSince2021AndDaysSince1970) {
     wall.Set(Utc(2021, 1, 1));
     EXPECT_EQ(GameUtil::GetMinutesSince2021(), 0);
