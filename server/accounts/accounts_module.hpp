@@ -59,9 +59,9 @@ private:
     void SignIn(const Call& call, Reply reply);
     // The parts of sign-up and sign-in that hash, run on the password pool.
     protocol::Answer CreateAccount(const std::string& id, const std::string& password);
-    // Sets `counted` once the outcome is told to the limiter.
+    // Sets `counted` once the outcome is told to the limiter (`shared`: as the try's verdict said).
     protocol::Answer CheckPassword(const std::string& id, const std::string& password, const std::string& address,
-                                   bool& counted);
+                                   bool shared, bool& counted);
     // Hash that ids without a password are checked against, so that they cost what a real check costs.
     const std::string& DummyHash();
     protocol::Answer SignInWithRefreshToken(const Call& call);
@@ -86,11 +86,13 @@ private:
     std::vector<SessionsEndedListener> sessionsEnded_;
 
     // Sessions checked recently, by token hash, so that most calls need no read of the store. Entries are
-    // dropped whenever the account changes; the generation keeps a check that read the store before such a
-    // change from remembering what it read.
+    // dropped whenever the account changes (here, or as another instance tells), and read again from the store
+    // once their recheck time has come; the generation keeps a check that read the store before such a change
+    // from remembering what it read.
     struct CachedSession {
         Session session;
         int64_t accessExpires = 0;
+        TimePoint recheckAt{};
     };
     // Shared by the checks of every I/O thread, held alone only to change the entries.
     std::shared_mutex cacheMutex_;
