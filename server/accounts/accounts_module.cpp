@@ -145,12 +145,10 @@ void AccountsModule::Register(Service& service) {
     context_->authenticator = this;
     if (redis::Client* shared = context_->redis) {
         // Sessions are remembered per instance: a logout, a block or a changed nickname on one instance must
-        // end what every other one remembers of the account at once, not when its token expires.
-        origin_ = NewSessionToken().substr(0, 16);
-        sessionTopic_ = context_->settings.redisPrefix + "sessions";
-        sessionNews_ = std::make_unique<redis::Subscriber>(
-            shared->url(), std::vector<std::string>{sessionTopic_},
-            [this](std::string_view, std::string_view message) { HearOtherInstances(message); },
+        // end what every other one remembers of the account at once, not at its recheck.
+        sessionNews_ = std::make_unique<SessionNews>(
+            *shared, context_->settings.redisPrefix + "sessions",
+            [this](std::string_view kind, std::string_view value) { HearOtherInstances(kind, value); },
             [this] {
                 // News missed while Redis was away: nothing remembered may be trusted.
                 std::lock_guard lock(cacheMutex_);
@@ -209,25 +207,15 @@ void AccountsModule::InvalidateSessions(int64_t accountId) {
 }
 
 void AccountsModule::TellOtherInstances(std::string_view kind, const std::string& value) {
-    if (!sessionNews_) return;
-    try {
-        context_->redis->Run({"PUBLISH", sessionTopic_, origin_ + " " + std::string(kind) + " " + value});
-    } catch (const redis::Error& e) {
-        engine::Log::Warning("Other instances could not be told of a session change: {}", e.what());
-    }
+    if (sessionNews_) sessionNews_->Tell(kind, value);
 }
 
-void AccountsModule::HearOtherInstances(std::string_view message) {
-    // "ORIGIN cache ACCOUNT_ID" or "ORIGIN ended ACCOUNT_KEY"; this instance's own news are already applied.
-    const auto first = message.find(' ');
-    const auto second = first == std::string_view::npos ? first : message.find(' ', first + 1);
-    if (second == std::string_view::npos || message.substr(0, first) == origin_) return;
-    const std::string_view kind = message.substr(first + 1, second - first - 1);
-    const std::string value(message.substr(second + 1));
+void AccountsModule::HearOtherInstances(std::string_view kind, std::string_view value) {
     if (kind == "cache") {
-        DropCached(std::strtoll(value.c_str(), nullptr, 10));
+        DropCached(std::strtoll(std::string(value).c_str(), nullptr, 10));
     } else if (kind == "ended") {
-        for (const auto& listener : sessionsEnded_) listener(value);
+        const std::string accountKey(value);
+        for (const auto& listener : sessionsEnded_) listener(accountKey);
     }
 }
 

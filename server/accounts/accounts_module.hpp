@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/accounts/password_pool.hpp"
+#include "server/accounts/session_news.hpp"
 #include "server/accounts/sign_in_limiter.hpp"
 #include "server/call.hpp"
 #include "server/module.hpp"
@@ -80,7 +81,7 @@ private:
     // With Redis: tells the other instances to forget the account's remembered sessions ("cache") or that its
     // sessions ended ("ended"), and hears what they tell.
     void TellOtherInstances(std::string_view kind, const std::string& value);
-    void HearOtherInstances(std::string_view message);
+    void HearOtherInstances(std::string_view kind, std::string_view value);
 
     ServiceContext* context_ = nullptr;
     std::vector<SessionsEndedListener> sessionsEnded_;
@@ -103,9 +104,7 @@ private:
     std::once_flag dummyOnce_;
     std::string dummyHash_;
     std::unique_ptr<SignInLimiter> limiter_;
-    std::string origin_;
-    std::string sessionTopic_;
-    std::unique_ptr<redis::Subscriber> sessionNews_;
+    std::unique_ptr<SessionNews> sessionNews_;
     // Last, so that it stops (and its jobs finish) before anything they use goes.
     std::unique_ptr<PasswordPool> passwords_;
 };
