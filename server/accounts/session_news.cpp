@@ -36,8 +36,7 @@ void SessionNews::Stop() {
     subscriber_->Stop();
     std::lock_guard lock(mutex_);
     if (!waiting_.empty()) {
-        engine::Log::Warning("{} session changes were not told to the other instances before the stop",
-                             waiting_.size());
+        engine::Log::Warning("Session changes not told to the other instances before the stop: {}", waiting_.size());
         waiting_.clear();
     }
 }

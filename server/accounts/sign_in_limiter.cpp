@@ -78,6 +78,7 @@ int64_t Millis(TimePoint t) {
 
 std::optional<int64_t> SignInLimiter::Shared(std::string_view mode, std::string_view id, std::string_view address,
                                              TimePoint now, std::string_view what) {
+    if (std::chrono::steady_clock::now().time_since_epoch().count() < redisPausedUntil_.load()) return std::nullopt;
     const std::string idKey = prefix_ + "signin:id:" + std::string(id);
     const std::string addressKey = address.empty() ? std::string() : prefix_ + "signin:address:" + std::string(address);
     const std::string args[] = {std::to_string(Millis(now)),
@@ -91,6 +92,7 @@ std::optional<int64_t> SignInLimiter::Shared(std::string_view mode, std::string_
             ->Eval(kSharedLimits, {idKey, addressKey}, {mode, args[0], args[1], args[2], args[3], args[4], args[5]})
             .Int();
     } catch (const redis::Error& e) {
+        redisPausedUntil_ = (std::chrono::steady_clock::now() + kRedisPause).time_since_epoch().count();
         engine::Log::Warning("{} did not reach Redis, so this instance counts sign-in tries meanwhile: {}", what,
                              e.what());
         return std::nullopt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -53,6 +55,9 @@ public:
     // Turns away the tries still waiting (Busy) and every one that would wait from now on.
     void Stop();
 
+    // After Redis could not be reached, tries are counted here this long without asking it, so that a Redis that
+    // stalls holds up a try now and then rather than every one.
+    static constexpr std::chrono::seconds kRedisPause{2};
     // Entries kept at most; beyond it, entries that lock nothing are forgotten first.
     static constexpr std::size_t kMaxEntries = 100000;
     // Tries waiting at once at most; beyond it a try that would wait is turned away.
@@ -105,6 +110,8 @@ private:
     SignInLimits limits_;
     const Clock& clock_;
     redis::Client* redis_;
+    // Until when (steady clock) Redis is not asked again, after it could not be reached.
+    std::atomic<std::chrono::steady_clock::rep> redisPausedUntil_{0};
     std::string prefix_;
     std::mutex mutex_;
     Table ids_;

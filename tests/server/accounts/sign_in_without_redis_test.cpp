@@ -74,15 +74,23 @@ TEST(SignInWithoutRedis, RightAndWrongPasswordsAnswerAsWithoutRedisAndTheLimitsC
         backend.SignUp("alice", "password1");
         EXPECT_EQ(Tries(backend, clock), alone);
     }
-    OwnRedis redis;
-    server::ManualClock clock(std::chrono::system_clock::now());
-    BackendService backend(Options(redis.url(), clock));
-    backend.SignUp("alice", "password1");
-    EXPECT_EQ(SignIn(backend, "password1"), 200);
-    redis.Kill();
-    EXPECT_EQ(Tries(backend, clock), alone);
-    // Sign-ups go on too.
-    backend.SignUp("bob", "password1");
+    // Redis killed, or stalled (it takes the connections and answers nothing).
+    for (bool killed : {true, false}) {
+        OwnRedis redis;
+        server::ManualClock clock(std::chrono::system_clock::now());
+        BackendService backend(Options(redis.url(), clock));
+        backend.SignUp("alice", "password1");
+        EXPECT_EQ(SignIn(backend, "password1"), 200);
+        if (killed) {
+            redis.Kill();
+        } else {
+            redis.Stall();
+        }
+        EXPECT_EQ(Tries(backend, clock), alone) << (killed ? "killed" : "stalled");
+        // Sign-ups go on too.
+        backend.SignUp("bob", "password1");
+        redis.Resume();
+    }
 }
 
 TEST(SignInWithoutRedis, ACheckThatBeganInRedisEndsOnTheInstanceWhenRedisGoesMeanwhile) {
