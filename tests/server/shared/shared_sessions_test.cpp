@@ -10,7 +10,9 @@
 #include "protocol/error_codes.hpp"
 #include "protocol/operations.hpp"
 #include "server/clock.hpp"
+#include "server/shared/redis.hpp"
 #include "tests/support/backend_service_fixture.hpp"
+#include "tests/support/cuttable_relay.hpp"
 #include "tests/support/own_redis.hpp"
 #include "tests/support/patience.hpp"
 #include "tests/support/test_database.hpp"
@@ -22,8 +24,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Three instances on one PostgreSQL database, sharing a Redis server of the test's own that it stalls, on one clock
-// that only the test moves.
+// Three instances on one PostgreSQL database, sharing a Redis server of the test's own that it stalls (the first
+// instance reaching it through a relay the test may cut), on one clock that only the test moves.
 class SharedSessions : public ::testing::Test {
 protected:
     static constexpr int kRecheckSeconds = 5;
@@ -32,12 +34,15 @@ protected:
         if (!test_support::PostgresTestUrl()) GTEST_SKIP() << "several instances need PostgreSQL (TAMER_TEST_STORE)";
         if (!test_support::OwnRedis::Available()) GTEST_SKIP() << "no redis-server here";
         redis = std::make_unique<test_support::OwnRedis>();
+        std::string error;
+        relay = std::make_unique<test_support::CuttableRelay>(
+            static_cast<uint16_t>(server::redis::Url::Parse(redis->url(), error)->port));
         for (int i = 0; i < 3; ++i) {
             BackendServiceOptions options;
             options.clock = &clock;
             options.configure = [this, i](server::ServiceSettings& s) {
                 if (i > 0) s.database = instances[0]->settings().database;
-                s.redis = redis->url();
+                s.redis = i == 0 ? "redis://127.0.0.1:" + std::to_string(relay->port()) : redis->url();
                 s.redisPrefix = "sessions_" + std::to_string(::getpid()) + ":";
                 s.instance = i;
                 s.sessionRecheckSeconds = kRecheckSeconds;
@@ -53,6 +58,7 @@ protected:
     void TearDown() override {
         // Redis answers again before the instances stop.
         if (redis) redis->Resume();
+        if (relay) relay->Mend();
         instances.clear();
     }
 
@@ -70,6 +76,7 @@ protected:
 
     server::ManualClock clock{std::chrono::system_clock::now()};
     std::unique_ptr<test_support::OwnRedis> redis;
+    std::unique_ptr<test_support::CuttableRelay> relay;
     std::vector<std::unique_ptr<BackendService>> instances;
     test_support::TestAccount player;
     test_support::TestAccount operatorAccount;
@@ -87,13 +94,15 @@ TEST_F(SharedSessions, ABlockDuringARedisStallIsRefusedOnEveryInstanceWithinTheR
     EXPECT_EQ(UserInfoEverywhere(), std::vector<int>(3, 403));
 }
 
-TEST_F(SharedSessions, ABlockRedisMissedIsToldToTheOtherInstancesOnceItAnswersAgain) {
-    redis->Stall();
-    ASSERT_EQ(Block(), 200);
-    EXPECT_EQ(UserInfo(*instances[0]), 403);
-    redis->Resume();
-    // No time passes on the service's clock: only the news, sent again once Redis answers, end what the others
+TEST_F(SharedSessions, ABlockTheBlockingInstanceCouldNotTellIsToldOnceItReachesRedisAgain) {
+    // Only the first instance loses Redis: the others' subscriptions stay, and nothing makes them doubt what they
     // remember.
+    relay->Cut();
+    ASSERT_EQ(Block(), 200);
+    EXPECT_EQ(UserInfoEverywhere(), (std::vector<int>{403, 200, 200}));
+    relay->Mend();
+    // No time passes on the service's clock: only the news, sent again once the first instance reaches Redis, end
+    // what the others remember.
     const auto giveUp = std::chrono::steady_clock::now() + test_support::kPatience;
     while (UserInfoEverywhere() != std::vector<int>(3, 403) && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(10ms);
