@@ -2,8 +2,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -37,20 +40,44 @@ protected:
         std::string error;
         relay = std::make_unique<test_support::CuttableRelay>(
             static_cast<uint16_t>(server::redis::Url::Parse(redis->url(), error)->port));
-        for (int i = 0; i < 3; ++i) {
+        const std::string prefix = "sessions_" + std::to_string(::getpid()) + ":";
+        auto start = [&](int i) {
             BackendServiceOptions options;
             options.clock = &clock;
-            options.configure = [this, i](server::ServiceSettings& s) {
+            options.configure = [this, i, prefix](server::ServiceSettings& s) {
                 if (i > 0) s.database = instances[0]->settings().database;
                 s.redis = i == 0 ? "redis://127.0.0.1:" + std::to_string(relay->port()) : redis->url();
-                s.redisPrefix = "sessions_" + std::to_string(::getpid()) + ":";
+                s.redisPrefix = prefix;
                 s.instance = i;
                 s.sessionRecheckSeconds = kRecheckSeconds;
             };
             instances.push_back(std::make_unique<BackendService>(options));
-        }
+        };
+        // The accounts are made on the first instance before the others start, once its news of them (one for
+        // each new grant) have gone out: none of them reaches the others later, to end what they remember.
+        std::mutex mutex;
+        std::condition_variable heard;
+        int news = 0;
+        server::redis::Subscriber listener(*server::redis::Url::Parse(redis->url(), error),
+                                           std::vector<std::string>{prefix + "sessions"},
+                                           [&](std::string_view, std::string_view) {
+                                               {
+                                                   std::lock_guard lock(mutex);
+                                                   ++news;
+                                               }
+                                               heard.notify_all();
+                                           });
+        listener.Start();
+        start(0);
         player = instances[0]->SignUp("nora");
         operatorAccount = instances[0]->Operator();
+        {
+            std::unique_lock lock(mutex);
+            ASSERT_TRUE(heard.wait_for(lock, test_support::kPatience, [&] { return news >= 2; }));
+        }
+        listener.Stop();
+        start(1);
+        start(2);
         // Each instance remembers the player's session.
         for (auto& instance : instances) ASSERT_EQ(UserInfo(*instance), 200);
     }
