@@ -83,6 +83,8 @@ const std::vector<NumericSetting>& NumericSettings() {
         {"drainSeconds", "", "", 0, 3600, [](ServiceSettings& s) -> Field { return &s.drainSeconds; }},
         {"accessTokenSeconds", "", "", 60, 3650 * kDaySeconds,
          [](ServiceSettings& s) -> Field { return &s.accessTokenSeconds; }},
+        {"sessionRecheckSeconds", "", "", 0, 3600,
+         [](ServiceSettings& s) -> Field { return &s.sessionRecheckSeconds; }},
         {"refreshTokenSeconds", "", "", 60, 3650 * kDaySeconds,
          [](ServiceSettings& s) -> Field { return &s.refreshTokenSeconds; }},
         {"passwordThreads", "", "", 1, 64, [](ServiceSettings& s) -> Field { return &s.passwordThreads; }},

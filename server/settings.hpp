@@ -78,6 +78,9 @@ struct ServiceSettings {
     // long before it stops.
     int drainSeconds = 30;
     int64_t accessTokenSeconds = 24 * 3600;
+    // An instance remembers a checked session this long before it reads it from the database again, so that a
+    // block or logout it was not told of (Redis away) holds there within this time (0: read on every call).
+    int64_t sessionRecheckSeconds = 5;
     int64_t refreshTokenSeconds = 30 * 24 * 3600;
     PasswordCost passwordCost = PasswordCost::Interactive;
     // Password hashes are computed on threads of their own, so that sign-ins never hold up other calls (and

@@ -145,12 +145,10 @@ void AccountsModule::Register(Service& service) {
     context_->authenticator = this;
     if (redis::Client* shared = context_->redis) {
         // Sessions are remembered per instance: a logout, a block or a changed nickname on one instance must
-        // end what every other one remembers of the account at once, not when its token expires.
-        origin_ = NewSessionToken().substr(0, 16);
-        sessionTopic_ = context_->settings.redisPrefix + "sessions";
-        sessionNews_ = std::make_unique<redis::Subscriber>(
-            shared->url(), std::vector<std::string>{sessionTopic_},
-            [this](std::string_view, std::string_view message) { HearOtherInstances(message); },
+        // end what every other one remembers of the account at once, not at its recheck.
+        sessionNews_ = std::make_unique<SessionNews>(
+            *shared, context_->settings.redisPrefix + "sessions",
+            [this](std::string_view kind, std::string_view value) { HearOtherInstances(kind, value); },
             [this] {
                 // News missed while Redis was away: nothing remembered may be trusted.
                 std::lock_guard lock(cacheMutex_);
@@ -209,47 +207,41 @@ void AccountsModule::InvalidateSessions(int64_t accountId) {
 }
 
 void AccountsModule::TellOtherInstances(std::string_view kind, const std::string& value) {
-    if (!sessionNews_) return;
-    try {
-        context_->redis->Run({"PUBLISH", sessionTopic_, origin_ + " " + std::string(kind) + " " + value});
-    } catch (const redis::Error& e) {
-        engine::Log::Warning("Other instances could not be told of a session change: {}", e.what());
-    }
+    if (sessionNews_) sessionNews_->Tell(kind, value);
 }
 
-void AccountsModule::HearOtherInstances(std::string_view message) {
-    // "ORIGIN cache ACCOUNT_ID" or "ORIGIN ended ACCOUNT_KEY"; this instance's own news are already applied.
-    const auto first = message.find(' ');
-    const auto second = first == std::string_view::npos ? first : message.find(' ', first + 1);
-    if (second == std::string_view::npos || message.substr(0, first) == origin_) return;
-    const std::string_view kind = message.substr(first + 1, second - first - 1);
-    const std::string value(message.substr(second + 1));
+void AccountsModule::HearOtherInstances(std::string_view kind, std::string_view value) {
     if (kind == "cache") {
-        DropCached(std::strtoll(value.c_str(), nullptr, 10));
+        DropCached(std::strtoll(std::string(value).c_str(), nullptr, 10));
     } else if (kind == "ended") {
-        for (const auto& listener : sessionsEnded_) listener(value);
+        const std::string accountKey(value);
+        for (const auto& listener : sessionsEnded_) listener(accountKey);
     }
 }
 
 std::variant<Session, Answer> AccountsModule::Check(std::string_view token) {
     if (token.size() > 256) return Answer::Error(status::kUnauthorized, error::kUnauthorized, "invalid session token");
     std::string hash = HashToken(token);
-    int64_t now = UnixSeconds(context_->clock.Now());
+    const TimePoint at = context_->clock.Now();
+    const int64_t now = UnixSeconds(at);
+    // Past its recheck time a remembered session is read again: a change another instance could not tell of
+    // (Redis away or stalled) holds here within that time.
+    auto stale = [&](const CachedSession& c) { return c.accessExpires < now || at >= c.recheckAt; };
     uint64_t generation = 0;
-    bool expired = false;
+    bool dropStale = false;
     {
         std::shared_lock lock(cacheMutex_);
         auto it = cache_.find(hash);
         if (it != cache_.end()) {
-            if (it->second.accessExpires >= now) return it->second.session;
-            expired = true;
+            if (!stale(it->second)) return it->second.session;
+            dropStale = true;
         }
         generation = cacheGeneration_;
     }
-    if (expired) {
+    if (dropStale) {
         std::lock_guard lock(cacheMutex_);
         // Another check may have dropped or renewed it meanwhile.
-        if (auto it = cache_.find(hash); it != cache_.end() && it->second.accessExpires < now) cache_.erase(it);
+        if (auto it = cache_.find(hash); it != cache_.end() && stale(it->second)) cache_.erase(it);
         generation = cacheGeneration_;
     }
     int64_t expires = 0;
@@ -274,7 +266,10 @@ std::variant<Session, Answer> AccountsModule::Check(std::string_view token) {
         std::lock_guard lock(cacheMutex_);
         constexpr std::size_t kMaxCachedSessions = 100000;
         if (cache_.size() >= kMaxCachedSessions) cache_.clear();
-        if (generation == cacheGeneration_) cache_[hash] = CachedSession{*session, expires};
+        if (generation == cacheGeneration_) {
+            cache_[hash] =
+                CachedSession{*session, expires, at + std::chrono::seconds(context_->settings.sessionRecheckSeconds)};
+        }
     }
     return checked;
 }
@@ -374,33 +369,34 @@ void AccountsModule::SignIn(const Call& call, Reply reply) {
                         using Kind = SignInLimiter::Verdict::Kind;
                         if (verdict.kind == Kind::Locked) return reply(TooManyFailures(verdict.seconds));
                         if (verdict.kind == Kind::Busy) return reply(PasswordChecksBusy());
-                        bool queued = passwords_->Submit([this, id, password, address, reply]() {
+                        const bool shared = verdict.shared;
+                        bool queued = passwords_->Submit([this, id, password, address, shared, reply]() {
                             Answer answer;
                             bool counted = false;
                             try {
-                                answer = CheckPassword(id, password, address, counted);
+                                answer = CheckPassword(id, password, address, shared, counted);
                             } catch (...) {
-                                if (!counted) limiter_->Abandoned(id, address);
+                                if (!counted) limiter_->Abandoned(id, address, shared);
                                 answer = AnswerForException(op::kSignIn);
                             }
                             reply(std::move(answer));
                         });
                         if (!queued) {
-                            limiter_->Abandoned(id, address);
+                            limiter_->Abandoned(id, address, shared);
                             reply(PasswordChecksBusy());
                         }
                     });
 }
 
 Answer AccountsModule::CheckPassword(const std::string& id, const std::string& password, const std::string& address,
-                                     bool& counted) {
+                                     bool shared, bool& counted) {
     auto account = context_->store.Read([&](db::Connection& db) { return ReadAccount(db, kByLogin, id); });
     bool hasPassword = account && !account->passwordHash.empty();
     // An unknown id is checked against a dummy hash: it costs what a known one costs, so timing tells nothing.
     const std::string& hash = hasPassword ? account->passwordHash : DummyHash();
     if (onPassword_) onPassword_(PasswordStep::Verifying, hash);
     bool matches = VerifyPassword(hash, password) && hasPassword;
-    limiter_->Finished(id, address, matches);
+    limiter_->Finished(id, address, matches, shared);
     counted = true;
     if (!matches) return Answer::Error(status::kUnauthorized, error::kUnauthorized, "bad id or password");
     if (account->blocked) return BlockedAnswer(account->blockReason);

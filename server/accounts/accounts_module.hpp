@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/accounts/password_pool.hpp"
+#include "server/accounts/session_news.hpp"
 #include "server/accounts/sign_in_limiter.hpp"
 #include "server/call.hpp"
 #include "server/module.hpp"
@@ -59,9 +60,9 @@ private:
     void SignIn(const Call& call, Reply reply);
     // The parts of sign-up and sign-in that hash, run on the password pool.
     protocol::Answer CreateAccount(const std::string& id, const std::string& password);
-    // Sets `counted` once the outcome is told to the limiter.
+    // Sets `counted` once the outcome is told to the limiter (`shared`: as the try's verdict said).
     protocol::Answer CheckPassword(const std::string& id, const std::string& password, const std::string& address,
-                                   bool& counted);
+                                   bool shared, bool& counted);
     // Hash that ids without a password are checked against, so that they cost what a real check costs.
     const std::string& DummyHash();
     protocol::Answer SignInWithRefreshToken(const Call& call);
@@ -80,17 +81,19 @@ private:
     // With Redis: tells the other instances to forget the account's remembered sessions ("cache") or that its
     // sessions ended ("ended"), and hears what they tell.
     void TellOtherInstances(std::string_view kind, const std::string& value);
-    void HearOtherInstances(std::string_view message);
+    void HearOtherInstances(std::string_view kind, std::string_view value);
 
     ServiceContext* context_ = nullptr;
     std::vector<SessionsEndedListener> sessionsEnded_;
 
     // Sessions checked recently, by token hash, so that most calls need no read of the store. Entries are
-    // dropped whenever the account changes; the generation keeps a check that read the store before such a
-    // change from remembering what it read.
+    // dropped whenever the account changes (here, or as another instance tells), and read again from the store
+    // once their recheck time has come; the generation keeps a check that read the store before such a change
+    // from remembering what it read.
     struct CachedSession {
         Session session;
         int64_t accessExpires = 0;
+        TimePoint recheckAt{};
     };
     // Shared by the checks of every I/O thread, held alone only to change the entries.
     std::shared_mutex cacheMutex_;
@@ -101,9 +104,7 @@ private:
     std::once_flag dummyOnce_;
     std::string dummyHash_;
     std::unique_ptr<SignInLimiter> limiter_;
-    std::string origin_;
-    std::string sessionTopic_;
-    std::unique_ptr<redis::Subscriber> sessionNews_;
+    std::unique_ptr<SessionNews> sessionNews_;
     // Last, so that it stops (and its jobs finish) before anything they use goes.
     std::unique_ptr<PasswordPool> passwords_;
 };

@@ -76,7 +76,9 @@ int64_t Millis(TimePoint t) {
 }
 }  // namespace
 
-int64_t SignInLimiter::Shared(std::string_view mode, std::string_view id, std::string_view address, TimePoint now) {
+std::optional<int64_t> SignInLimiter::Shared(std::string_view mode, std::string_view id, std::string_view address,
+                                             TimePoint now, std::string_view what) {
+    if (std::chrono::steady_clock::now().time_since_epoch().count() < redisPausedUntil_.load()) return std::nullopt;
     const std::string idKey = prefix_ + "signin:id:" + std::string(id);
     const std::string addressKey = address.empty() ? std::string() : prefix_ + "signin:address:" + std::string(address);
     const std::string args[] = {std::to_string(Millis(now)),
@@ -85,9 +87,22 @@ int64_t SignInLimiter::Shared(std::string_view mode, std::string_view id, std::s
                                 std::to_string(limits_.firstLockSeconds),
                                 std::to_string(limits_.maxLockSeconds),
                                 std::to_string(2 * limits_.maxLockSeconds)};
-    return redis_
-        ->Eval(kSharedLimits, {idKey, addressKey}, {mode, args[0], args[1], args[2], args[3], args[4], args[5]})
-        .Int();
+    try {
+        return redis_
+            ->Eval(kSharedLimits, {idKey, addressKey}, {mode, args[0], args[1], args[2], args[3], args[4], args[5]})
+            .Int();
+    } catch (const redis::Error& e) {
+        redisPausedUntil_ = (std::chrono::steady_clock::now() + kRedisPause).time_since_epoch().count();
+        engine::Log::Warning("{} did not reach Redis, so this instance counts sign-in tries meanwhile: {}", what,
+                             e.what());
+        return std::nullopt;
+    }
+}
+
+bool SignInLimiter::LockedHere(std::string_view id, std::string_view address, TimePoint now) {
+    std::lock_guard lock(mutex_);
+    return Wait(ids_, id, limits_.freeFailuresPerId, now) > 0 ||
+           (!address.empty() && Wait(addresses_, address, limits_.freeFailuresPerAddress, now) > 0);
 }
 
 int64_t SignInLimiter::Wait(Table& table, std::string_view key, int freeFailures, TimePoint now) const {
@@ -136,24 +151,38 @@ int64_t SignInLimiter::Reserve(std::string_view id, std::string_view address, Ti
     return 0;
 }
 
-SignInLimiter::Verdict SignInLimiter::VerdictOf(int64_t reserved) {
-    if (reserved > 0) return {Verdict::Kind::Locked, reserved};
-    return {reserved == 0 ? Verdict::Kind::Through : Verdict::Kind::Busy, 0};
+SignInLimiter::Verdict SignInLimiter::VerdictOf(int64_t reserved, bool shared) {
+    if (reserved > 0) return {Verdict::Kind::Locked, reserved, shared};
+    return {reserved == 0 ? Verdict::Kind::Through : Verdict::Kind::Busy, 0, shared};
+}
+
+bool SignInLimiter::ReserveHereOrWait(std::string_view id, std::string_view address, Go& go, int64_t& reserved) {
+    std::lock_guard lock(mutex_);
+    reserved = Reserve(id, address, clock_.Now());
+    if (reserved != kHeld || stopped_ || waiting_.size() >= kMaxWaiting) return false;
+    waiting_.push_back({std::string(id), std::string(address), std::move(go), false});
+    return true;
 }
 
 void SignInLimiter::Begin(std::string_view id, std::string_view address, Go go) {
-    // Redis is asked outside the lock; a check ending meanwhile is made up for by the rechecks.
-    int64_t reserved = redis_ ? Shared("begin", id, address, clock_.Now()) : 0;
-    {
-        std::lock_guard lock(mutex_);
-        if (!redis_) reserved = Reserve(id, address, clock_.Now());
-        if (reserved == kHeld && !stopped_ && waiting_.size() < kMaxWaiting) {
-            waiting_.push_back({std::string(id), std::string(address), std::move(go)});
-            recheck_.notify_one();
+    // Redis is asked outside the lock; a check ending meanwhile is made up for by the rechecks. An id or address
+    // this instance locked while Redis was away stays locked here.
+    if (redis_ && !LockedHere(id, address, clock_.Now())) {
+        if (auto reserved = Shared("begin", id, address, clock_.Now(), "A sign-in try")) {
+            {
+                std::lock_guard lock(mutex_);
+                if (*reserved == kHeld && !stopped_ && waiting_.size() < kMaxWaiting) {
+                    waiting_.push_back({std::string(id), std::string(address), std::move(go), true});
+                    recheck_.notify_one();
+                    return;
+                }
+            }
+            go(VerdictOf(*reserved, true));
             return;
         }
     }
-    go(VerdictOf(reserved));
+    int64_t reserved = 0;
+    if (!ReserveHereOrWait(id, address, go, reserved)) go(VerdictOf(reserved, false));
 }
 
 void SignInLimiter::Wake(std::string_view id, std::string_view address) {
@@ -161,52 +190,49 @@ void SignInLimiter::Wake(std::string_view id, std::string_view address) {
         return (id.empty() && address.empty()) || w.id == id || (!address.empty() && w.address == address);
     };
     std::vector<std::pair<Go, Verdict>> decided;
-    if (!redis_) {
+    std::vector<Waiting> asked;
+    {
         std::lock_guard lock(mutex_);
         const TimePoint now = clock_.Now();
-        // In the order they came, so that the first to wait is the first let through.
+        // In the order they came, so that the first to wait is the first let through. Those held by the shared
+        // counts are asked again in Redis, outside the lock.
         for (auto it = waiting_.begin(); it != waiting_.end();) {
-            const int64_t reserved = concerned(*it) ? Reserve(it->id, it->address, now) : kHeld;
+            if (!concerned(*it)) {
+                ++it;
+                continue;
+            }
+            if (it->shared) {
+                asked.push_back(std::move(*it));
+                it = waiting_.erase(it);
+                continue;
+            }
+            const int64_t reserved = Reserve(it->id, it->address, now);
             if (reserved == kHeld) {
                 ++it;
                 continue;
             }
-            decided.emplace_back(std::move(it->go), VerdictOf(reserved));
+            decided.emplace_back(std::move(it->go), VerdictOf(reserved, false));
             it = waiting_.erase(it);
         }
-    } else {
-        std::vector<Waiting> asked;
-        {
-            std::lock_guard lock(mutex_);
-            for (auto it = waiting_.begin(); it != waiting_.end();) {
-                if (!concerned(*it)) {
-                    ++it;
-                    continue;
-                }
-                asked.push_back(std::move(*it));
-                it = waiting_.erase(it);
-            }
+    }
+    std::vector<Waiting> still;
+    for (Waiting& w : asked) {
+        const auto reserved = Shared("begin", w.id, w.address, clock_.Now(), "A waiting sign-in try");
+        if (!reserved) {
+            int64_t here = 0;
+            if (!ReserveHereOrWait(w.id, w.address, w.go, here))
+                decided.emplace_back(std::move(w.go), VerdictOf(here, false));
+        } else if (*reserved == kHeld) {
+            still.push_back(std::move(w));
+        } else {
+            decided.emplace_back(std::move(w.go), VerdictOf(*reserved, true));
         }
-        std::vector<Waiting> still;
-        for (Waiting& w : asked) {
-            int64_t reserved = kHeld;
-            try {
-                reserved = Shared("begin", w.id, w.address, clock_.Now());
-            } catch (const redis::Error& e) {
-                engine::Log::Warning("A waiting sign-in try could not be counted in Redis: {}", e.what());
-                decided.emplace_back(std::move(w.go), Verdict{Verdict::Kind::Busy, 0});
-                continue;
-            }
-            if (reserved == kHeld) {
-                still.push_back(std::move(w));
-            } else {
-                decided.emplace_back(std::move(w.go), VerdictOf(reserved));
-            }
-        }
+    }
+    if (!still.empty()) {
         std::lock_guard lock(mutex_);
         if (stopped_) {
-            for (Waiting& w : still) decided.emplace_back(std::move(w.go), Verdict{Verdict::Kind::Busy, 0});
-        } else if (!still.empty()) {
+            for (Waiting& w : still) decided.emplace_back(std::move(w.go), Verdict{Verdict::Kind::Busy, 0, true});
+        } else {
             waiting_.insert(waiting_.begin(), std::make_move_iterator(still.begin()),
                             std::make_move_iterator(still.end()));
             // The rechecker may have found none waiting while these were out and gone to sleep for good.
@@ -261,35 +287,41 @@ void SignInLimiter::Release(Table& table, std::string_view key) {
     if (it->second.pending == 0 && it->second.failures == 0) table.erase(it);
 }
 
-void SignInLimiter::Finished(std::string_view id, std::string_view address, bool success) {
+void SignInLimiter::CountHere(std::string_view id, std::string_view address, bool success, TimePoint now) {
+    if (success) {
+        if (auto it = ids_.find(id); it != ids_.end()) {
+            it->second.failures = 0;
+            it->second.lockedUntil = {};
+        }
+        return;
+    }
+    Fail(EntryOf(ids_, id, now), limits_.freeFailuresPerId, now);
+    if (!address.empty()) Fail(EntryOf(addresses_, address, now), limits_.freeFailuresPerAddress, now);
+}
+
+void SignInLimiter::Finished(std::string_view id, std::string_view address, bool success, bool shared) {
     const TimePoint now = clock_.Now();
-    if (redis_) {
-        Shared(success ? "success" : "failure", id, address, now);
+    if (shared) {
+        // A failure Redis could not be told of counts here; a success also ends what this instance counted.
+        const bool told = Shared(success ? "success" : "failure", id, address, now, "A sign-in outcome").has_value();
+        if (!told || success) {
+            std::lock_guard lock(mutex_);
+            CountHere(id, address, success, now);
+        }
     } else {
         std::lock_guard lock(mutex_);
-        if (success) {
-            Entry& e = EntryOf(ids_, id, now);
-            e.failures = 0;
-            e.lockedUntil = {};
-        } else {
-            Fail(EntryOf(ids_, id, now), limits_.freeFailuresPerId, now);
-            if (!address.empty()) Fail(EntryOf(addresses_, address, now), limits_.freeFailuresPerAddress, now);
-        }
+        CountHere(id, address, success, now);
         Release(ids_, id);
         if (!address.empty()) Release(addresses_, address);
     }
     Wake(id, address);
 }
 
-void SignInLimiter::Abandoned(std::string_view id, std::string_view address) {
-    if (redis_) {
+void SignInLimiter::Abandoned(std::string_view id, std::string_view address, bool shared) {
+    if (shared) {
         // Called while a failure is being handled: a lost Redis connection must not add another. The try's
         // reservation then lapses with its entry.
-        try {
-            Shared("abandon", id, address, TimePoint{});
-        } catch (const redis::Error& e) {
-            engine::Log::Warning("A sign-in try was not released in Redis: {}", e.what());
-        }
+        Shared("abandon", id, address, TimePoint{}, "An unchecked sign-in try");
     } else {
         std::lock_guard lock(mutex_);
         Release(ids_, id);

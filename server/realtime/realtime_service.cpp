@@ -111,7 +111,7 @@ void RealtimeService::TakeState(const json& state) {
     }
     for (const auto& session : unknown) {
         Detach(*session);
-        QueueClose(*session);
+        QueueClose(*session, CloseReason::GoingAway);
     }
     for (const auto& [sid, member] : members_) {
         if (InstanceOf(sid) == instance_ && !Local(sid)) Emit(json{{"t", "out"}, {"s", sid}});
@@ -223,7 +223,7 @@ void RealtimeService::ApplyInstanceGone(int instance, bool stillHere) {
         for (auto& [sid, session] : sessions_) all.push_back(session);
         for (auto& session : all) {
             Detach(*session);
-            QueueClose(*session);
+            QueueClose(*session, CloseReason::GoingAway);
         }
     }
     std::vector<SessionId> theirs;
@@ -310,7 +310,7 @@ void RealtimeService::CloseAll() {
         for (auto& session : all) Detach(*session);
     }
     Flush();
-    for (auto& session : all) session->sink.close();
+    for (auto& session : all) session->sink.close(CloseReason::GoingAway);
 }
 
 void RealtimeService::RecheckAccount(std::string_view accountId) {
@@ -335,7 +335,7 @@ void RealtimeService::RecheckAccount(std::string_view accountId) {
             SendAnswer(*session, rt::Answer::Error(0, std::string(rt::op::kAuth), rt::code::kUnauthorized,
                                                    "the session has ended; sign in again"));
             Detach(*session);
-            QueueClose(*session);
+            QueueClose(*session, CloseReason::Refused);
         }
     }
     Flush();
@@ -385,7 +385,7 @@ void RealtimeService::ReceiveLocked(SessionId id, std::string_view text) {
             SendAnswer(*session, rt::Answer::Error(frame->id, frame->op, rt::code::kUnauthorized,
                                                    "the session has ended; sign in again"));
             Detach(*session);
-            QueueClose(*session);
+            QueueClose(*session, CloseReason::Refused);
             return;
         }
         session->verifiedAt = now_();
@@ -459,7 +459,7 @@ void RealtimeService::Refuse(Session& session, const rt::Frame* frame, std::stri
     if (++session.badFrames >= settings_.maxBadFrames) {
         engine::Log::Warning("Realtime session {} closed after {} refused frames.", session.id, session.badFrames);
         Detach(session);
-        QueueClose(session);
+        QueueClose(session, CloseReason::Refused);
     }
 }
 
@@ -469,16 +469,16 @@ void RealtimeService::SendAnswer(Session& session, const rt::Answer& answer) {
 
 void RealtimeService::SendFrame(const Session& session, std::shared_ptr<const std::string> text) {
     if (!session.open) return;
-    outbox_.emplace_back(std::const_pointer_cast<Session>(session.shared_from_this()), std::move(text));
+    outbox_.push_back({std::const_pointer_cast<Session>(session.shared_from_this()), std::move(text)});
 }
 
-void RealtimeService::QueueClose(const Session& session) {
+void RealtimeService::QueueClose(const Session& session, CloseReason reason) {
     // After the frames already queued for it, such as the refusal that explains the close.
-    outbox_.emplace_back(std::const_pointer_cast<Session>(session.shared_from_this()), nullptr);
+    outbox_.push_back({std::const_pointer_cast<Session>(session.shared_from_this()), nullptr, reason});
 }
 
 void RealtimeService::Flush() {
-    std::vector<std::pair<SessionPtr, std::shared_ptr<const std::string>>> frames;
+    std::vector<Outgoing> frames;
     std::vector<std::string> events;
     {
         std::lock_guard lock(mutex_);
@@ -486,11 +486,11 @@ void RealtimeService::Flush() {
         events.swap(events_);
     }
     for (auto& event : events) bus_->Publish(std::move(event));
-    for (auto& [session, text] : frames) {
-        if (text) {
-            session->sink.send(std::move(text));
+    for (auto& frame : frames) {
+        if (frame.text) {
+            frame.session->sink.send(std::move(frame.text));
         } else {
-            session->sink.close();
+            frame.session->sink.close(frame.close);
         }
     }
 }
@@ -557,7 +557,7 @@ void RealtimeService::HandleAuth(Lock& lock, const SessionPtr& session, const rt
         SendAnswer(*session, rt::Answer::Error(frame.id, frame.op, rt::code::kUnauthorized, "the token is not valid"));
         if (++session->failedSignIns >= settings_.maxFailedSignIns) {
             Detach(*session);
-            QueueClose(*session);
+            QueueClose(*session, CloseReason::Refused);
         }
         return;
     }

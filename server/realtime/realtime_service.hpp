@@ -48,12 +48,17 @@ struct RealtimeSettings {
     std::size_t maxBlocksPerAccount = 500;
 };
 
+// Why the service ends a connection: its peer broke a rule (bad frames, failed sign-ins, a session that ended), or
+// the service is going away from it (stopping, or instances lost sight of each other) and its client may come
+// straight back.
+enum class CloseReason { Refused, GoingAway };
+
 // Where a session's outgoing frames go: send queues one text (never blocks), close ends the connection, ping asks the
 // peer for an answer (the transport reports it through Heard), drop ends the connection at once, without a closing
 // handshake that a peer answering nothing would not answer either.
 struct RealtimeSink {
     std::function<void(std::shared_ptr<const std::string>)> send;
-    std::function<void()> close;
+    std::function<void(CloseReason)> close;
     std::function<void()> ping;
     std::function<void()> drop;
 };
@@ -197,7 +202,7 @@ private:
                 std::string_view message);
     void SendAnswer(Session& session, const protocol::realtime::Answer& answer);
     void SendFrame(const Session& session, std::shared_ptr<const std::string> text);
-    void QueueClose(const Session& session);
+    void QueueClose(const Session& session, CloseReason reason);
     // Hands the frames in the outbox to their connections; called without the lock.
     void Flush();
     bool Blocks(const std::string& accountId, const std::string& senderId) const;
@@ -220,7 +225,13 @@ private:
     mutable std::mutex mutex_;
     // Frames decided under the lock and handed to their connections after it is released, so that one line's
     // fan-out does not hold up everybody else's frames.
-    std::vector<std::pair<std::shared_ptr<Session>, std::shared_ptr<const std::string>>> outbox_;
+    struct Outgoing {
+        std::shared_ptr<Session> session;
+        // A frame, or none for the close.
+        std::shared_ptr<const std::string> text;
+        CloseReason close = CloseReason::Refused;
+    };
+    std::vector<Outgoing> outbox_;
     std::atomic<SessionId> nextSession_{1};
     std::map<SessionId, SessionPtr> sessions_;
     // Every signed-in session of every instance on the bus, with its account and nickname.

@@ -69,7 +69,10 @@ void RealtimeSocket::OnAccept(beast::error_code ec) {
             if (auto self = weak.lock()) boost::asio::post(self->ws_.get_executor(), [self, step] { (*self.*step)(); });
         };
     };
-    sink.close = onSocket(&RealtimeSocket::Shutdown);
+    sink.close = [weak](CloseReason reason) {
+        if (auto self = weak.lock())
+            boost::asio::post(self->ws_.get_executor(), [self, reason] { self->Close(reason); });
+    };
     sink.ping = onSocket(&RealtimeSocket::Ping);
     sink.drop = onSocket(&RealtimeSocket::Drop);
     session_ = service_.Open(std::move(sink));
@@ -151,12 +154,18 @@ void RealtimeSocket::Drop() {
     beast::get_lowest_layer(ws_).close();
 }
 
+void RealtimeSocket::Close(CloseReason reason) {
+    if (!closing_) closeReason_ = reason;
+    Shutdown();
+}
+
 void RealtimeSocket::Shutdown() {
     closing_ = true;
     if (!queue_.empty()) return;  // the close follows the last write
     if (finished_) return;
     Finish();
-    ws_.async_close(service_.Stopping() ? websocket::close_code::going_away : websocket::close_code::policy_error,
+    const bool goingAway = service_.Stopping() || closeReason_ == CloseReason::GoingAway;
+    ws_.async_close(goingAway ? websocket::close_code::going_away : websocket::close_code::policy_error,
                     [self = shared_from_this()](beast::error_code) {});
 }
 

@@ -42,6 +42,8 @@ private:
     void Send(std::shared_ptr<const std::string> text);
     void Write();
     void OnWrite(boost::beast::error_code ec, std::size_t bytes);
+    // Ends the connection for the service's reason, after the frames queued before.
+    void Close(CloseReason reason);
     void Shutdown();
     void Finish();
     void CloseUnlessSignedIn(boost::beast::error_code ec);
@@ -53,6 +55,8 @@ private:
     boost::asio::steady_timer signInTimer_;
     std::deque<std::shared_ptr<const std::string>> queue_;
     bool closing_ = false;
+    // Why it closes, as the first close asked (a sign-in deadline missed is a refusal).
+    CloseReason closeReason_ = CloseReason::Refused;
     bool finished_ = false;
     bool pinging_ = false;
     // Counted among the service's open connections (from the handshake on).

@@ -233,3 +233,21 @@ TEST_F(AccountsTest, SessionChecksSeeEveryChangeOfTheAccountAtOnce) {
     ASSERT_EQ(backend.Post(op::kLogout, {}, fresh).status, 200);
     EXPECT_TRUE(std::holds_alternative<protocol::Answer>(check.Check(fresh)));
 }
+
+TEST(AccountsClock, ABlockThisInstanceWasNotToldOfHoldsOnceItsRememberedSessionIsReadAgain) {
+    server::ManualClock clock(std::chrono::system_clock::now());
+    test_support::BackendServiceOptions options;
+    options.clock = &clock;
+    options.configure = [](server::ServiceSettings& s) { s.sessionRecheckSeconds = 5; };
+    BackendService backend(options);
+    auto a = backend.SignUp("nell");
+    ASSERT_EQ(backend.Post(op::kUserInfo, {}, a.accessToken).status, 200);
+    // Blocked in the database by someone who could not tell this instance (another one, with Redis away).
+    backend.service().store().Write([&](server::db::Connection& db) {
+        db.Cached("UPDATE accounts SET blocked = 1 WHERE inDate = ?")->Bind(1, a.key).Run();
+    });
+    clock.Advance(std::chrono::seconds(5));
+    auto reply = backend.Post(op::kUserInfo, {}, a.accessToken);
+    EXPECT_EQ(reply.status, 403);
+    EXPECT_EQ(reply.errorCode(), protocol::error::kBlockedUser);
+}

@@ -307,6 +307,10 @@ struct Limiter {
             toldOne.notify_all();
         });
     }
+    // Ends a try let through, in the counts its verdict named.
+    void Finish(const std::string& id, bool success) {
+        limiter->Finished(id, "203.0.113.5", success, redis != nullptr);
+    }
     // A waiting try may be let through by the limiter's own recheck rather than by the call that freed its place,
     // so its verdict can come a moment after that call returns: wait for it, as long as only a hang outlasts.
     bool WaitForThrough(const std::vector<bool>& ended) {
@@ -379,7 +383,7 @@ TEST(SignInTriesAtOnce, TwelveRightPasswordsAtOnceAreAllLetInAndNoneIsCountedAsF
         }
         ASSERT_LT(next, 12u) << "no try let through in round " << round;
         ended[next] = true;
-        l.limiter->Finished("alice", "203.0.113.5", true);
+        l.Finish("alice", true);
     }
     EXPECT_EQ(l.Counted(Kind::Through), 12);
     // Nothing was counted against the id: five wrong passwords after are still free, the sixth locks.
@@ -387,7 +391,7 @@ TEST(SignInTriesAtOnce, TwelveRightPasswordsAtOnceAreAllLetInAndNoneIsCountedAsF
     for (std::size_t i = 0; i < 6; ++i) {
         l.Begin(i, "alice");
         ASSERT_EQ(l.Told(i)->kind, Kind::Through) << i;
-        l.limiter->Finished("alice", "203.0.113.5", false);
+        l.Finish("alice", false);
     }
     l.Begin(6, "alice");
     EXPECT_EQ(l.Told(6)->kind, Kind::Locked);
@@ -398,7 +402,7 @@ TEST(SignInTriesAtOnce, WrongPasswordsAtOnceGetNoMoreChecksThanOneAfterTheOther)
     for (std::size_t i = 0; i < 12; ++i) l.Begin(i, "alice");
     ASSERT_EQ(l.Counted(Kind::Through), 6);
     // The six checked fail: the sixth failure locks the id, and the waiting tries are told so, unchecked.
-    for (int i = 0; i < 6; ++i) l.limiter->Finished("alice", "203.0.113.5", false);
+    for (int i = 0; i < 6; ++i) l.Finish("alice", false);
     ASSERT_TRUE(l.WaitForCount(Kind::Locked, 6));
     EXPECT_EQ(l.Counted(Kind::Through), 6);
     EXPECT_EQ(l.Counted(Kind::Locked), 6);
@@ -413,7 +417,7 @@ TEST(SignInTriesAtOnce, WaitingTriesAreTurnedAwayWhenTheLimiterStops) {
     EXPECT_EQ(l.Counted(Kind::Through), 6);
     EXPECT_EQ(l.Counted(Kind::Busy), 2);
     // The checks under way still end without harm.
-    for (int i = 0; i < 6; ++i) l.limiter->Finished("alice", "203.0.113.5", true);
+    for (int i = 0; i < 6; ++i) l.Finish("alice", true);
 }
 
 TEST(SignInTriesAtOnce, TwelveRightSignInsOfOneIdAtOnceAllSucceed) {

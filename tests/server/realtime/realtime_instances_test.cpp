@@ -50,6 +50,7 @@ struct Peer {
     SessionId id = 0;
     std::deque<json> frames;
     bool closed = false;
+    CloseReason closedFor = CloseReason::Refused;
 
     std::vector<json> Take(std::string_view op) {
         std::vector<json> out;
@@ -83,7 +84,10 @@ protected:
         Peer* p = peer.get();
         RealtimeSink sink;
         sink.send = [p](std::shared_ptr<const std::string> text) { p->frames.push_back(json::parse(*text)); };
-        sink.close = [p] { p->closed = true; };
+        sink.close = [p](CloseReason reason) {
+            p->closed = true;
+            p->closedFor = reason;
+        };
         peer->id = On(instance).Open(sink);
         peers[p] = instance;
         Send(*peer, rt::AuthRequest{"tok-" + name}.ToJson(1));
@@ -194,11 +198,13 @@ TEST_F(RealtimeInstances, AnInstanceNotHeardFromIsGoneWithItsSessions) {
     On(0).Tick();
     bus.Pump();
     // Instance 1 is gone: amy is told bob left, bob is no longer online, and bob's own connection is closed
-    // (his instance learnt the others dropped it, so his client signs in again elsewhere).
+    // (his instance learnt the others dropped it, so his client signs in again elsewhere), as going away: he broke
+    // no rule.
     auto left = amy->Take(rt::op::kLeft);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0]["nickname"], "bob");
     EXPECT_TRUE(bob->closed);
+    EXPECT_EQ(bob->closedFor, CloseReason::GoingAway);
     Send(*amy, rt::WhisperRequest{"bob", "still there?"}.ToJson(0));
     auto whispers = amy->Take(rt::op::kWhisper);
     ASSERT_EQ(whispers.size(), 1u);
@@ -287,8 +293,10 @@ TEST_F(RealtimeInstances, AfterMissingItsOwnSignInsAnInstanceClosesTheConnection
     bus.services = {&On(0), &On(1)};
     On(1).RequestState();
     bus.Pump();
-    // Nobody but instance 1 knew bob: his connection ends, and his client signs in again.
+    // Nobody but instance 1 knew bob: his connection ends, going away (he broke no rule), and his client signs in
+    // again.
     EXPECT_TRUE(bob->closed);
+    EXPECT_EQ(bob->closedFor, CloseReason::GoingAway);
     auto again = SignIn(1, "bob");
     Send(*amy, rt::WhisperRequest{"bob", "there now?"}.ToJson(0));
     EXPECT_EQ(again->Take(rt::op::kWhisper).size(), 1u);

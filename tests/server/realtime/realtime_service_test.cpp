@@ -43,6 +43,7 @@ struct Peer {
     SessionId id = 0;
     std::deque<json> frames;
     bool closed = false;
+    CloseReason closedFor = CloseReason::Refused;
     int pings = 0;
     bool dropped = false;
 };
@@ -69,7 +70,10 @@ protected:
         Peer* p = peer.get();
         RealtimeSink sink;
         sink.send = [p](std::shared_ptr<const std::string> text) { p->frames.push_back(json::parse(*text)); };
-        sink.close = [p] { p->closed = true; };
+        sink.close = [p](CloseReason reason) {
+            p->closed = true;
+            p->closedFor = reason;
+        };
         sink.ping = [p] { ++p->pings; };
         sink.drop = [p] { p->dropped = true; };
         peer->id = service.Open(sink);
@@ -431,6 +435,7 @@ TEST_F(RealtimeServiceTest, ManyBadFramesInARowCloseTheConnection) {
     auto amy = SignIn("tok-amy");
     for (int i = 0; i < 5; ++i) service.Receive(amy->id, "garbage");
     EXPECT_TRUE(amy->closed);
+    EXPECT_EQ(amy->closedFor, CloseReason::Refused);
     EXPECT_EQ(service.SessionCount(), 0u);
     service.Receive(amy->id, "garbage");
 }
@@ -482,6 +487,7 @@ TEST_F(RealtimeServiceTest, ARevokedTokenEndsTheSession) {
     Send(*amy, rt::BareRequest(rt::op::kPresenceList, 3));
     EXPECT_EQ(Next(*amy)["code"], rt::code::kUnauthorized);
     EXPECT_TRUE(amy->closed);
+    EXPECT_EQ(amy->closedFor, CloseReason::Refused);
     EXPECT_EQ(service.SessionCount(), 0u);
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "protocol/realtime_frames.hpp"
+#include "server/realtime/realtime_bus.hpp"
 #include "server/realtime/realtime_listener.hpp"
 #include "server/realtime/realtime_service.hpp"
 #include "tests/support/patience.hpp"
@@ -58,6 +59,19 @@ public:
         ws_.read(buffer, ec);
         return ec == websocket::error::closed || ec == boost::asio::error::eof ||
                ec == boost::asio::error::connection_reset;
+    }
+
+    // The code of the service's closing handshake (reading until it comes), or nothing when the connection ended
+    // without one.
+    std::optional<uint16_t> CloseCode() {
+        beast::flat_buffer buffer;
+        beast::error_code ec;
+        while (!ec) {
+            buffer.clear();
+            ws_.read(buffer, ec);
+        }
+        if (ec != websocket::error::closed) return std::nullopt;
+        return static_cast<uint16_t>(ws_.reason().code);
     }
 
     // True when the service closes the connection before the time is up; reading meanwhile answers its pings.
@@ -213,4 +227,30 @@ TEST_F(RealtimeDeadlineTest, SignedInPeersThatAnswerPingsStayAndSilentOnesAreClo
     }
     EXPECT_TRUE(silent.ClosedWithin(test_support::kPatience));
     EXPECT_EQ(service.HeardCount(), 4u) << "only the live peer answered";
+}
+
+namespace {
+
+// A bus that carries nothing anywhere: the test delivers what the other instances would have said.
+class SilentBus : public RealtimeBus {
+public:
+    void Publish(std::string) override {}
+};
+
+}  // namespace
+
+TEST_F(RealtimeSocketTest, AConnectionEndedForLostInstancesGoesAwayWhileARefusedOneIsAPolicyViolation) {
+    SilentBus bus;
+    service.ConnectBus(bus, 0);
+    RawPeer lost(listener.port());
+    lost.Send(rt::AuthRequest{"tok"}.ToJson(1).dump());
+    ASSERT_TRUE(lost.Read()["ok"].get<bool>());
+    // The other instances took this one for gone (its Redis stalled) and dropped its sessions: its connections end,
+    // though their peers broke no rule, and their clients come straight back.
+    service.Deliver(R"({"t":"gone","i":0})");
+    EXPECT_EQ(lost.CloseCode(), static_cast<uint16_t>(websocket::close_code::going_away));
+
+    RawPeer flood(listener.port());
+    for (int i = 0; i < 3; ++i) flood.Send("garbage");
+    EXPECT_EQ(flood.CloseCode(), static_cast<uint16_t>(websocket::close_code::policy_error));
 }
