@@ -295,11 +295,16 @@ TEST_F(SharedInstances, ARankingRedisLostIsFilledAgainFromTheStoreAndNeitherRead
         // Rewards from a board that is not whole would go to whoever is on it.
         auto sent = via->Call(operatorAccount, op::kOperatorRankPostSend, reward);
         EXPECT_EQ(sent.status, 503) << sent.body.dump();
+        // The instance stays in the balancer's rotation (every other call goes on) and names the ranking.
         const std::string ready = Readiness(via->backend());
-        EXPECT_EQ(ready.rfind("HTTP/1.1 503", 0), 0u) << ready;
-        EXPECT_NE(ready.find("\"rankings\""), std::string::npos) << ready;
+        EXPECT_EQ(ready.rfind("HTTP/1.1 200", 0), 0u) << ready;
+        EXPECT_NE(ready.find("\"rankings\":\"the ranking account_overall_ranking is being filled again"),
+                  std::string::npos)
+            << ready;
+        EXPECT_EQ(via->Call(best, op::kTableInsert, {{"table", kRankingTable}, {"columns", {{"Overall", 1}}}}).status,
+                  200);
     }
-    // A new score before the board is whole would take a seq below the stored ones: it waits for the board too.
+    // A new score waits for the board too.
     EXPECT_EQ(second.SetScore(late, kRanking, kRankingTable, 450).status, 503);
 
     // One instance fills it; the other finds it whole.
@@ -311,6 +316,7 @@ TEST_F(SharedInstances, ARankingRedisLostIsFilledAgainFromTheStoreAndNeitherRead
         EXPECT_EQ(TopNicknames(*via, last, kRanking), before);
         const std::string ready = Readiness(via->backend());
         EXPECT_EQ(ready.rfind("HTTP/1.1 200", 0), 0u) << ready;
+        EXPECT_EQ(ready.find("\"rankings\""), std::string::npos) << ready;
     }
 
     ASSERT_EQ(second.SetScore(late, kRanking, kRankingTable, 450).status, 200);
