@@ -17,6 +17,7 @@
 #include "protocol/operations.hpp"
 #include "protocol/typed_value.hpp"
 #include "server/features/account_lookup.hpp"
+#include "server/features/rank_scores.hpp"
 #include "server/features/redis_rank_board.hpp"
 #include "server/params.hpp"
 #include "server/service.hpp"
@@ -355,79 +356,6 @@ std::optional<std::vector<RankedAccount>> RankingsModule::Ranked(std::string_vie
 
 namespace {
 
-constexpr std::string_view kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS feature_rank_scores (
-    ranking TEXT NOT NULL,
-    account TEXT NOT NULL,
-    score INTEGER NOT NULL,
-    seq INTEGER NOT NULL,
-    PRIMARY KEY (ranking, account)
-) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS feature_rank_scores_order ON feature_rank_scores (ranking, score DESC, seq);
-)sql";
-
-// The seqs come from the store, in the write that stores the score: a later update of an account commits after
-// the earlier one and so gets the larger seq, whichever instance makes it, and no write waits on Redis. The
-// counter starts past the seqs stored before it was kept here. On PostgreSQL a sequence, which concurrent writes
-// share without waiting for each other; on SQLite, whose writes take turns, a row.
-constexpr std::string_view kSeqSchemaPostgres = R"sql(
-CREATE SEQUENCE IF NOT EXISTS feature_rank_seq;
-SELECT setval('feature_rank_seq', stored.top) FROM (SELECT MAX(seq) AS top FROM feature_rank_scores) AS stored
-WHERE stored.top IS NOT NULL AND NOT (SELECT is_called FROM feature_rank_seq);
-)sql";
-constexpr std::string_view kSeqSchemaSqlite = R"sql(
-CREATE TABLE IF NOT EXISTS feature_rank_seq (last INTEGER NOT NULL);
-INSERT INTO feature_rank_seq (last) SELECT COALESCE(MAX(seq), 0) FROM feature_rank_scores
-WHERE NOT EXISTS (SELECT 1 FROM feature_rank_seq);
-)sql";
-
-uint64_t NextSeq(db::Connection& db) {
-    if (db.dialect() == db::Dialect::PostgreSQL) {
-        auto q = db.Cached("SELECT nextval('feature_rank_seq')");
-        q->Step();
-        return static_cast<uint64_t>(q->Int64(0));
-    }
-    db.Cached("UPDATE feature_rank_seq SET last = last + 1")->Run();
-    auto q = db.Cached("SELECT last FROM feature_rank_seq");
-    q->Step();
-    return static_cast<uint64_t>(q->Int64(0));
-}
-
-// One part of a ranking's stored scores within its bounds, best first: the part after `after`, at most `count`.
-// Equal scores after `after` are read first, then lower ones: each an exact range of the index, however many
-// accounts share a score.
-std::vector<RankedAccount> StoredPart(db::Connection& db, std::string_view uuid, int64_t maxScore,
-                                      const std::optional<RankedAccount>& after, std::size_t count) {
-    std::vector<RankedAccount> rows;
-    auto take = [&](db::Statement& q) {
-        while (q.Step()) rows.push_back(RankedAccount{q.Text(0), q.Int64(1), static_cast<uint64_t>(q.Int64(2)), 0});
-    };
-    const auto limit = static_cast<int64_t>(count);
-    if (!after) {
-        auto q = db.Cached(
-            "SELECT account, score, seq FROM feature_rank_scores WHERE ranking = ?1 AND score <= ?2 AND score >= 0 "
-            "ORDER BY score DESC, seq LIMIT ?3");
-        q->Bind(1, uuid).Bind(2, maxScore).Bind(3, limit);
-        take(*q);
-        return rows;
-    }
-    {
-        auto q = db.Cached(
-            "SELECT account, score, seq FROM feature_rank_scores WHERE ranking = ?1 AND score = ?2 AND seq > ?3 "
-            "ORDER BY seq LIMIT ?4");
-        q->Bind(1, uuid).Bind(2, after->score).Bind(3, static_cast<int64_t>(after->seq)).Bind(4, limit);
-        take(*q);
-    }
-    if (rows.size() < count) {
-        auto q = db.Cached(
-            "SELECT account, score, seq FROM feature_rank_scores WHERE ranking = ?1 AND score < ?2 AND score >= 0 "
-            "ORDER BY score DESC, seq LIMIT ?3");
-        q->Bind(1, uuid).Bind(2, after->score).Bind(3, limit - static_cast<int64_t>(rows.size()));
-        take(*q);
-    }
-    return rows;
-}
-
 json RankRow(const RankedAccount& entry, const std::string& nickname) {
     return json{{"rank", protocol::ToTyped(entry.rank)},
                 {"score", protocol::ToTyped(entry.score)},
@@ -453,8 +381,7 @@ json RankRows(db::Connection& db, const std::vector<RankedAccount>& entries) {
 
 void RankingsModule::Register(Service& service) {
     Store& store = service.store();
-    store.Migrate(kSchema);
-    store.Migrate(store.dialect() == db::Dialect::PostgreSQL ? kSeqSchemaPostgres : kSeqSchemaSqlite);
+    MigrateRankScores(store);
 
     redis::Client* redis = service.context().redis;
     for (auto& entry : rankings_) {
@@ -483,7 +410,7 @@ void RankingsModule::Register(Service& service) {
                                              q->Int64(0), def.maxScore);
                     }
                 }
-                return StoredPart(db, uuid, def.maxScore, after, part);
+                return StoredRankPart(db, uuid, def.maxScore, after, part);
             });
         };
     }
@@ -561,7 +488,7 @@ void RankingsModule::Register(Service& service) {
             if (auto refused = ranking->definition.Refuses(before, *score)) {
                 throw Refusal(status::kBadRequest, error::kBadParameter, *refused);
             }
-            if (seq == 0) seq = NextSeq(db);
+            if (seq == 0) seq = NextRankSeq(db);
             auto up = db.Cached(
                 "INSERT INTO feature_rank_scores (ranking, account, score, seq) VALUES (?1, ?2, ?3, ?4) "
                 "ON CONFLICT (ranking, account) DO UPDATE SET score = excluded.score, seq = excluded.seq");
