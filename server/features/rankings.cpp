@@ -395,15 +395,16 @@ void RankingsModule::Register(Service& service) {
         } else {
             ranking->board = std::make_unique<MemoryRankBoard>();
         }
-        ranking->stored = [&store, &uuid, &def = ranking->definition,
-                           part =
-                               std::max<std::size_t>(options_.readPart, 1)](const std::optional<RankedAccount>& after) {
+        const std::size_t part = std::max<std::size_t>(options_.readPart, 1);
+        ranking->stored = [&store, &uuid, &def = ranking->definition, part](const std::optional<RankedAccount>& after) {
             return store.Read([&](db::Connection& db) {
                 // Scores the ranking cannot hold (stored before it had its bounds) stay off the board: the account's
                 // next update starts it over.
                 if (!after) {
+                    // Two ranges of the index, never a walk over the ranking.
                     auto q = db.Cached(
-                        "SELECT COUNT(*) FROM feature_rank_scores WHERE ranking = ?1 AND (score < 0 OR score > ?2)");
+                        "SELECT (SELECT COUNT(*) FROM feature_rank_scores WHERE ranking = ?1 AND score < 0) + "
+                        "(SELECT COUNT(*) FROM feature_rank_scores WHERE ranking = ?1 AND score > ?2)");
                     q->Bind(1, std::string_view(uuid)).Bind(2, def.maxScore);
                     if (q->Step() && q->Int64(0) > 0) {
                         engine::Log::Warning("Ranking {}: {} stored scores outside 0 to {} are left out", uuid,
