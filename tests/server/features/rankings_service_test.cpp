@@ -186,6 +186,33 @@ TEST(RankingService, ABoardFilledFromTheStoreInSmallPartsKeepsTheOrderOfManyEqua
     EXPECT_EQ(before, (std::vector<std::string>{"p0", "p1", "p3", "p4", "p6", "p8", "p2", "p7", "p5"}));
 }
 
+TEST(RankingService, ScoresStoredBeforeTheStoreCountedSeqsStayAheadOfEqualScoresMadeAfter) {
+    test_support::TestDatabase database;
+    test_support::BackendServiceOptions options;
+    options.configure = [&](server::ServiceSettings& settings) {
+        settings.database = database.location();
+        settings.redis = database.redis();
+        settings.redisPrefix = database.redisPrefix();
+    };
+    {
+        FeatureService s(options);
+        auto early = s.Player("early");
+        ASSERT_EQ(s.SetScore(early, kOverall, kOverallTable, 40).status, 200);
+        // As a store written before it counted the seqs: a seq handed out elsewhere, and no counter.
+        s.backend().service().store().Write([](server::db::Connection& db) {
+            db.Cached("UPDATE feature_rank_scores SET seq = 1000")->Run();
+            db.Exec(db.dialect() == server::db::Dialect::PostgreSQL ? "DROP SEQUENCE feature_rank_seq"
+                                                                    : "DROP TABLE feature_rank_seq");
+        });
+    }
+    if (!database.redis().empty()) test_support::DeleteRedisKeys(database.redis(), database.redisPrefix());
+    FeatureService s(options);
+    auto late = s.Player("late");
+    ASSERT_EQ(s.SetScore(late, kOverall, kOverallTable, 40).status, 200);
+    auto top = s.Call(late, op::kRankTop, {{"rank", kOverall}, {"limit", 10}});
+    EXPECT_EQ(Nicknames(top.body["rows"]), (std::vector<std::string>{"early", "late"}));
+}
+
 TEST(RankingService, GapAnswersTheRanksAroundMine) {
     FeatureService s;
     std::vector<TestAccount> players;
