@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,6 +128,49 @@ TEST_F(SharedInstances, RankOfMeIsTheSameFromEveryInstance) {
     auto mine = third.Call(players[0], op::kRankMine, {{"rank", kRanking}});
     ASSERT_EQ(mine.status, 200) << mine.body.dump();
     EXPECT_EQ(TypedText(mine.body["rows"][0], "rank"), "5");
+}
+
+TEST_F(SharedInstances, ConcurrentUpdatesOfOneAccountThroughBothInstancesLeaveTheBoardAsTheStoreHasIt) {
+    FeatureService first(FirstInstance());
+    FeatureService second(AnotherInstance(first.backend(), 1));
+    constexpr const char* kRanking = "account_overall_ranking";
+    constexpr const char* kRankingTable = "ranking_overall";
+    auto amy = first.Player("amy");
+    ASSERT_EQ(first.SetScore(amy, kRanking, kRankingTable, 1).status, 200);
+    const std::string row = TypedText(first.Call(amy, op::kTableMine, {{"table", kRankingTable}}).body["rows"][0],
+                                      "inDate");
+    // The updates race through both instances: whichever commits last is what the store, the row and the board
+    // hold, wherever its seq was taken.
+    constexpr int kThreads = 8;
+    constexpr int kEach = 15;
+    std::latch start(kThreads);
+    std::vector<std::thread> senders;
+    for (int t = 0; t < kThreads; ++t) {
+        senders.emplace_back([&, t] {
+            FeatureService& via = t % 2 == 0 ? first : second;
+            start.arrive_and_wait();
+            for (int k = 0; k < kEach; ++k) {
+                via.Call(amy, op::kRankUpdate,
+                         {{"rank", kRanking},
+                          {"table", kRankingTable},
+                          {"inDate", row},
+                          {"columns", {{"Overall", 100 * (t + 1) + k}}}});
+            }
+        });
+    }
+    for (auto& t : senders) t.join();
+    const std::string stored = std::to_string(first.backend().service().store().Read([](server::db::Connection& db) {
+        auto q = db.Cached("SELECT score FROM feature_rank_scores WHERE ranking = ?1");
+        q->Bind(1, std::string_view(kRanking));
+        return q->Step() ? q->Int64(0) : -1;
+    }));
+    EXPECT_EQ(TypedText(first.Call(amy, op::kTableMine, {{"table", kRankingTable}}).body["rows"][0], "Overall"),
+              stored);
+    for (FeatureService* via : {&first, &second}) {
+        auto mine = via->Call(amy, op::kRankMine, {{"rank", kRanking}});
+        ASSERT_EQ(mine.status, 200) << mine.body.dump();
+        EXPECT_EQ(TypedText(mine.body["rows"][0], "score"), stored);
+    }
 }
 
 TEST_F(SharedInstances, SignInFailuresCountOnceForAllInstances) {
