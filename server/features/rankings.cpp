@@ -152,6 +152,7 @@ std::string UnreadyReason(std::string_view uuid) {
 RankingsModule::~RankingsModule() { Stop(); }
 
 void RankingsModule::Stop() {
+    stopping_ = true;
     {
         std::lock_guard lock(keeperMutex_);
         keeperStopping_ = true;
@@ -396,7 +397,10 @@ void RankingsModule::Register(Service& service) {
             ranking->board = std::make_unique<MemoryRankBoard>();
         }
         const std::size_t part = std::max<std::size_t>(options_.readPart, 1);
-        ranking->stored = [&store, &uuid, &def = ranking->definition, part](const std::optional<RankedAccount>& after) {
+        ranking->stored = [this, &store, &uuid, &def = ranking->definition,
+                           part](const std::optional<RankedAccount>& after) {
+            // Its lease runs out and another instance fills the board.
+            if (stopping_) throw std::runtime_error("the service is stopping");
             return store.Read([&](db::Connection& db) {
                 // Scores the ranking cannot hold (stored before it had its bounds) stay off the board: the account's
                 // next update starts it over.

@@ -106,6 +106,8 @@ private:
     mutable std::condition_variable keeperWake_;
     mutable bool keeperWanted_ = false;
     bool keeperStopping_ = false;
+    // Set once the service stops: a fill under way ends at its next part rather than hold the stop.
+    std::atomic<bool> stopping_{false};
     std::thread keeper_;
 };
 
