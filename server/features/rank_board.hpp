@@ -24,8 +24,8 @@ struct RankPage {
     std::size_t total = 0;
 };
 
-// A read or a new seq of a board that is not whole (a shared board gone with its server, or being filled again
-// from the stored scores): it answers nothing rather than part of the ranking.
+// A read of a board that is not whole (a shared board gone with its server, restored from an older copy, or being
+// filled again from the stored scores): it answers nothing rather than part of the ranking.
 class RankBoardUnready : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
