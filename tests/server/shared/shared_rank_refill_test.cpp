@@ -38,18 +38,21 @@ constexpr const char* kRanking = "account_overall_ranking";
 constexpr const char* kRankingTable = "ranking_overall";
 
 // An instance on the given Redis whose shared boards are looked at only when the test asks (CheckBoards).
-BackendServiceOptions OnRedis(std::string url, std::string prefix) {
+BackendServiceOptions OnRedis(std::string url, std::string prefix,
+                              std::chrono::milliseconds stallAfter = std::chrono::milliseconds(1000)) {
     BackendServiceOptions options;
     options.configure = [url = std::move(url), prefix = std::move(prefix)](server::ServiceSettings& s) {
         s.redis = url;
         s.redisPrefix = prefix;
     };
-    options.addModules = [](server::Service& s) {
+    options.addModules = [stallAfter](server::Service& s) {
         s.AddModule(std::make_unique<server::AccountsModule>());
         s.AddModule(std::make_unique<server::TablesModule>());
+        server::RankingsModule::Options onRequest;
+        onRequest.checkEvery = std::chrono::milliseconds::zero();
+        onRequest.stallAfter = stallAfter;
         s.AddModule(std::make_unique<server::RankingsModule>(
-            server::LoadRankingDefinitions(s.settings().contentDir / "rankings.json"),
-            server::RankingsModule::Options{std::chrono::milliseconds::zero()}));
+            server::LoadRankingDefinitions(s.settings().contentDir / "rankings.json"), onRequest));
         s.AddModule(std::make_unique<server::PostsModule>());
     };
     return options;
@@ -234,6 +237,41 @@ TEST(SharedRankRefill, ARedisThatStallsHoldsNeitherTheRankUpdatesWriteNorOtherWr
     // What did not reach the board meanwhile is set again at the next look.
     Rankings(s).CheckBoards();
     EXPECT_EQ(BoardScore(s, a), "700");
+}
+
+TEST(SharedRankRefill, OnceALookAtRedisHangsTheRankingsCallsAreRefusedAtOnceNamingRedis) {
+    OwnRedis redis;
+    if (!redis.available()) GTEST_SKIP() << "no redis-server here";
+    // Any look under way counts as hanging, so that the test needs no clock.
+    FeatureService s(OnRedis(redis.url(), "hanging:", std::chrono::milliseconds::zero()));
+    auto a = s.Player("alpha");
+    ASSERT_EQ(s.SetScore(a, kRanking, kRankingTable, 100).status, 200);
+    ASSERT_TRUE(redis.Run("pause"));
+    std::thread look([&] { Rankings(s).CheckBoards(); });
+    // The gauge counts the rankings refused, read without asking Redis.
+    auto refusing = [&] {
+        const std::string text =
+            s.backend().Raw("GET /metrics HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        const std::string series = "\ntamer_rank_boards_refusing ";
+        const auto at = text.find(series);
+        return at == std::string::npos ? 0.0 : std::stod(text.substr(at + series.size()));
+    };
+    const auto giveUp = std::chrono::steady_clock::now() + test_support::kPatience;
+    while (refusing() < 1 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GE(refusing(), 1);
+    auto update = s.SetScore(a, kRanking, kRankingTable, 200);
+    EXPECT_EQ(update.status, 503) << update.body.dump();
+    EXPECT_NE(update.body.dump().find("Redis does not answer"), std::string::npos) << update.body.dump();
+    auto top = s.Call(a, op::kRankTop, {{"rank", kRanking}});
+    EXPECT_EQ(top.status, 503) << top.body.dump();
+    ASSERT_TRUE(redis.Run("resume"));
+    look.join();
+    EXPECT_TRUE(Rankings(s).CheckBoards());
+    EXPECT_EQ(BoardScore(s, a), "100") << "the refused update changed nothing";
+    ASSERT_EQ(s.SetScore(a, kRanking, kRankingTable, 200).status, 200);
+    EXPECT_EQ(BoardScore(s, a), "200");
 }
 
 }  // namespace
