@@ -137,8 +137,8 @@ TEST_F(SharedInstances, ConcurrentUpdatesOfOneAccountThroughBothInstancesLeaveTh
     constexpr const char* kRankingTable = "ranking_overall";
     auto amy = first.Player("amy");
     ASSERT_EQ(first.SetScore(amy, kRanking, kRankingTable, 1).status, 200);
-    const std::string row = TypedText(first.Call(amy, op::kTableMine, {{"table", kRankingTable}}).body["rows"][0],
-                                      "inDate");
+    const std::string row =
+        TypedText(first.Call(amy, op::kTableMine, {{"table", kRankingTable}}).body["rows"][0], "inDate");
     // The updates race through both instances: whichever commits last is what the store, the row and the board
     // hold, wherever its seq was taken.
     constexpr int kThreads = 8;
