@@ -253,12 +253,12 @@ struct AskedRedisBoard {
             rows.push_back({fmt::format("bench-{}", i), static_cast<int64_t>(random() % kTopScore),
                             static_cast<uint64_t>(i + 1), 0});
         }
-        board->Fill([&rows] { return rows; });
+        board->Fill(server::StoredInParts(rows, 10000));
         for (int i = 0; i < kAsking * 4; ++i) asked.push_back(rows[random() % rows.size()].account);
     }
     ~AskedRedisBoard() {
         // The benchmark's keys go with it (a server it was given stays as it was).
-        for (const char* part : {":order", ":members", ":seq", ":whole", ":filling"}) {
+        for (const char* part : {":order", ":members", ":whole", ":filling"}) {
             try {
                 client->Run({"UNLINK", key + part});
             } catch (const std::exception&) {

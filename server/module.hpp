@@ -18,8 +18,9 @@ public:
     virtual void Register(Service& service) = 0;
     // Called when the service stops, while the I/O threads still run: close long-lived connections.
     virtual void Stop() {}
-    // Why the module cannot serve its calls now (named by /ready); nothing when it can.
-    virtual std::optional<std::string> Unready() { return std::nullopt; }
+    // Why the module cannot serve some of its calls now while the rest of the service goes on (named in /ready's
+    // body, which still answers 200); nothing when it serves them all.
+    virtual std::optional<std::string> Degraded() { return std::nullopt; }
 };
 
 }  // namespace server

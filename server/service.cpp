@@ -233,7 +233,9 @@ std::optional<Page> Service::ServePage(std::string_view path) {
     if (path != "/ready") return std::nullopt;
     // A stopping instance is taken out of the balancer's rotation while it answers its last calls.
     if (http_->Draining()) return json(503, {{"status", "draining"}});
-    // Ready when what every call needs answers: the store, Redis when the instances share one, and every module.
+    // Ready when what the game's calls need answers: the store. What only some calls need (Redis, a ranking
+    // board being filled again) is named without taking the instance out of the balancer's rotation: those calls
+    // answer 503 with the reason, the others go on.
     nlohmann::json body = {{"status", "ready"}};
     bool ready = true;
     try {
@@ -248,16 +250,11 @@ std::optional<Page> Service::ServePage(std::string_view path) {
             redis_->Run({"PING"});
             body["redis"] = "ok";
         } catch (const std::exception& e) {
-            ready = false;
             body["redis"] = e.what();
         }
     }
-    // And what a module cannot serve now (a ranking board being filled again).
     for (auto& m : modules_) {
-        if (auto why = m->Unready()) {
-            ready = false;
-            body[std::string(m->Name())] = *why;
-        }
+        if (auto why = m->Degraded()) body[std::string(m->Name())] = *why;
     }
     if (!ready) body["status"] = "not ready";
     return json(ready ? 200 : 503, std::move(body));

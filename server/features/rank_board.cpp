@@ -1,17 +1,34 @@
 #include "server/features/rank_board.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 
 namespace server {
 
+RankBoard::Stored StoredInParts(std::vector<RankedAccount> rows, std::size_t part) {
+    std::sort(rows.begin(), rows.end(), [](const RankedAccount& a, const RankedAccount& b) {
+        return a.score > b.score || (a.score == b.score && a.seq < b.seq);
+    });
+    return [rows = std::move(rows), part = std::max<std::size_t>(part, 1)](const std::optional<RankedAccount>& after) {
+        auto first = rows.begin();
+        if (after) {
+            first = std::partition_point(rows.begin(), rows.end(), [&](const RankedAccount& e) {
+                return e.score > after->score || (e.score == after->score && e.seq <= after->seq);
+            });
+        }
+        const auto last = first + static_cast<std::ptrdiff_t>(std::min<std::size_t>(part, rows.end() - first));
+        return std::vector<RankedAccount>(first, last);
+    };
+}
+
 bool MemoryRankBoard::Fill(const Stored& stored) {
-    const std::vector<RankedAccount> bestFirst = stored();
-    uint64_t maxSeq = 0;
-    for (const RankedAccount& e : bestFirst) maxSeq = std::max(maxSeq, e.seq);
+    std::vector<RankedAccount> bestFirst;
+    for (std::vector<RankedAccount> part = stored(std::nullopt); !part.empty(); part = stored(bestFirst.back())) {
+        bestFirst.insert(bestFirst.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+    }
     std::unique_lock lock(mutex_);
     index_.Build(bestFirst);
-    nextSeq_ = maxSeq + 1;
     return true;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -25,8 +24,8 @@ struct RankPage {
     std::size_t total = 0;
 };
 
-// A read or a new seq of a board that is not whole (a shared board gone with its server, or being filled again
-// from the stored scores): it answers nothing rather than part of the ranking.
+// A read of a board that is not whole (a shared board gone with its server, restored from an older copy, or being
+// filled again from the stored scores): it answers nothing rather than part of the ranking.
 class RankBoardUnready : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -35,8 +34,10 @@ public:
 // Where one ranking's order is kept: in this process, or shared by every instance (Redis). Thread-safe.
 class RankBoard {
 public:
-    // Reads the stored scores, best first, in one consistent read of the store.
-    using Stored = std::function<std::vector<RankedAccount>()>;
+    // Reads the stored scores best first, a part at a time: the part that ranks after `after` (from the best when
+    // absent); an empty part once none is left. Each part is one short read of the store, so that a ranking of
+    // millions is never one long read; an update committed between two parts reaches the board by Set.
+    using Stored = std::function<std::vector<RankedAccount>(const std::optional<RankedAccount>& after)>;
 
     virtual ~RankBoard() = default;
     // Makes the board whole from the stored scores (read only when it is not); false when it is not whole yet
@@ -44,9 +45,6 @@ public:
     virtual bool Fill(const Stored& stored) = 0;
     // Why the board is not whole; nothing when it is.
     virtual std::optional<std::string> Unready() const = 0;
-    // A number ordering equal scores: larger than every number handed out or loaded before. Throws
-    // RankBoardUnready while nothing says what the stored scores' largest is.
-    virtual uint64_t NextSeq() = 0;
     // Sets the account's score unless a later update (a larger seq) is already there.
     virtual void Set(const std::string& account, int64_t score, uint64_t seq) = 0;
     // The account with `gap` ranks above and below it; absent when it has no score. Throws RankBoardUnready.
@@ -55,13 +53,15 @@ public:
     virtual RankPage Slice(int64_t firstRank, std::size_t count) const = 0;
 };
 
+// Reads scores held in memory (in any order) as a board reads the store's: best first, `part` at a time.
+RankBoard::Stored StoredInParts(std::vector<RankedAccount> rows, std::size_t part);
+
 // The board in this process: an order-statistic index.
 class MemoryRankBoard final : public RankBoard {
 public:
     // Builds the index from the stored scores, each time it is called (once, at start).
     bool Fill(const Stored& stored) override;
     std::optional<std::string> Unready() const override { return std::nullopt; }
-    uint64_t NextSeq() override { return nextSeq_++; }
     void Set(const std::string& account, int64_t score, uint64_t seq) override;
     std::optional<RankPage> Around(const std::string& account, int gap) const override;
     RankPage Slice(int64_t firstRank, std::size_t count) const override;
@@ -69,7 +69,6 @@ public:
 private:
     mutable std::shared_mutex mutex_;
     RankIndex index_;
-    std::atomic<uint64_t> nextSeq_{1};
 };
 
 }  // namespace server

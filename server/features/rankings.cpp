@@ -17,6 +17,7 @@
 #include "protocol/operations.hpp"
 #include "protocol/typed_value.hpp"
 #include "server/features/account_lookup.hpp"
+#include "server/features/rank_scores.hpp"
 #include "server/features/redis_rank_board.hpp"
 #include "server/params.hpp"
 #include "server/service.hpp"
@@ -29,6 +30,19 @@ using protocol::Answer;
 namespace status = protocol::status;
 namespace error = protocol::error;
 
+namespace {
+
+// What the last look found of a shared board.
+enum class Look { kWhole, kFilling, kUnreachable };
+
+// An update committed in the store that did not reach the shared board.
+struct MissedUpdate {
+    int64_t score = 0;
+    uint64_t seq = 0;
+};
+
+}  // namespace
+
 struct RankingsModule::Ranking {
     RankingDefinition definition;
     std::unique_ptr<RankBoard> board;
@@ -36,8 +50,15 @@ struct RankingsModule::Ranking {
     RedisRankBoard* shared = nullptr;
     // Reads the stored scores the board holds.
     RankBoard::Stored stored;
-    // An update committed in the store did not reach the shared board: it is filled again.
-    std::atomic<bool> missed{false};
+    // Read by the calls without asking Redis; written by the looks and by calls that found the board otherwise.
+    std::atomic<Look> look{Look::kWhole};
+    // The updates committed in the store that did not reach the shared board, the latest of each account: set
+    // again by the next look (a fill under way, another instance's too, may have read the store before them).
+    std::mutex missedMutex;
+    std::map<std::string, MissedUpdate, std::less<>> missed;
+    // More were missed than are kept: the board is filled again as a whole.
+    bool tooManyMissed = false;
+    std::atomic<bool> anyMissed{false};
     // The last look at the shared board failed (looked at under RankingsModule::checking_).
     bool unreachable = false;
 };
@@ -131,6 +152,7 @@ std::string UnreadyReason(std::string_view uuid) {
 RankingsModule::~RankingsModule() { Stop(); }
 
 void RankingsModule::Stop() {
+    stopping_ = true;
     {
         std::lock_guard lock(keeperMutex_);
         keeperStopping_ = true;
@@ -159,6 +181,88 @@ void RankingsModule::KeepBoards() {
     }
 }
 
+namespace {
+
+int64_t SteadyNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Marks a look at Redis under way for as long as it lasts.
+class Looking {
+public:
+    explicit Looking(std::atomic<int64_t>& since) : since_(since) { since_ = SteadyNanos(); }
+    ~Looking() { since_ = 0; }
+    Looking(const Looking&) = delete;
+    Looking& operator=(const Looking&) = delete;
+
+private:
+    std::atomic<int64_t>& since_;
+};
+
+}  // namespace
+
+bool RankingsModule::Stalled() const {
+    const int64_t since = lookingSince_.load();
+    return since != 0 && std::chrono::nanoseconds(SteadyNanos() - since) > options_.stallAfter;
+}
+
+void RankingsModule::Missed(Ranking& ranking, const std::string& account, int64_t score, uint64_t seq) const {
+    {
+        std::lock_guard lock(ranking.missedMutex);
+        if (!ranking.tooManyMissed) {
+            MissedUpdate& kept = ranking.missed[account];
+            if (kept.seq <= seq) kept = MissedUpdate{score, seq};
+            if (ranking.missed.size() > kMaxMissed) {
+                ranking.missed.clear();
+                ranking.tooManyMissed = true;
+            }
+        }
+        ranking.anyMissed = true;
+    }
+    WakeKeeper();
+}
+
+void RankingsModule::SetMissed(Ranking& ranking) {
+    std::map<std::string, MissedUpdate, std::less<>> missed;
+    bool refill = false;
+    {
+        std::lock_guard lock(ranking.missedMutex);
+        missed.swap(ranking.missed);
+        refill = std::exchange(ranking.tooManyMissed, false);
+    }
+    // What is not set yet (Redis failed part-way) is kept for the next look, with what was missed meanwhile.
+    auto keep = [&] {
+        std::lock_guard lock(ranking.missedMutex);
+        if (refill) ranking.tooManyMissed = true;
+        if (!ranking.tooManyMissed) {
+            for (auto& [account, update] : missed) {
+                MissedUpdate& kept = ranking.missed[account];
+                if (kept.seq <= update.seq) kept = update;
+            }
+        }
+        ranking.anyMissed = ranking.tooManyMissed || !ranking.missed.empty();
+    };
+    try {
+        if (refill) {
+            engine::Log::Warning(
+                "Ranking {} missed more updates than are kept while Redis did not answer: filling it "
+                "again",
+                ranking.definition.uuid);
+            // A fill under way stops too: the next one reads the store after the missed updates.
+            ranking.shared->Forget();
+            refill = false;
+        }
+        for (auto it = missed.begin(); it != missed.end(); it = missed.erase(it)) {
+            ranking.shared->Set(it->first, it->second.score, it->second.seq);
+        }
+    } catch (...) {
+        keep();
+        throw;
+    }
+    keep();
+}
+
 bool RankingsModule::CheckBoards() {
     // One look at a time in this process; an instance's look that finds another instance filling leaves it be.
     std::lock_guard checking(checking_);
@@ -166,15 +270,26 @@ bool RankingsModule::CheckBoards() {
     for (auto& [uuid, ranking] : rankings_) {
         if (!ranking->shared) continue;
         try {
-            if (ranking->missed) {
-                engine::Log::Warning("Ranking {} missed an update while Redis did not answer: filling it again", uuid);
-                ranking->shared->Forget();
-                ranking->missed = false;
+            bool filled = false;
+            {
+                Looking looking(lookingSince_);
+                if (ranking->anyMissed) {
+                    engine::Log::Info("Ranking {}: setting again the updates Redis missed", uuid);
+                    SetMissed(*ranking);
+                }
+                filled = !ranking->board->Unready();
             }
-            if (!ranking->board->Fill(ranking->stored)) whole = false;
+            if (!filled) {
+                ranking->look = Look::kFilling;
+                // Not watched as a stall: a fill of millions of scores takes a while.
+                filled = ranking->board->Fill(ranking->stored);
+            }
+            ranking->look = filled ? Look::kWhole : Look::kFilling;
+            if (!filled || ranking->anyMissed) whole = false;
             ranking->unreachable = false;
         } catch (const std::exception& e) {
             whole = false;
+            ranking->look = Look::kUnreachable;
             // Once while Redis stays away, not at every look.
             if (!std::exchange(ranking->unreachable, true)) {
                 engine::Log::Warning("Ranking {}: the shared board could not be looked at: {}", uuid, e.what());
@@ -184,15 +299,22 @@ bool RankingsModule::CheckBoards() {
     return whole;
 }
 
-std::optional<std::string> RankingsModule::Unready() {
+std::optional<std::string> RankingsModule::Refusing(const Ranking& ranking) const {
+    if (!ranking.shared) return std::nullopt;
+    const std::string& uuid = ranking.definition.uuid;
+    if (ranking.look == Look::kUnreachable || Stalled()) {
+        return fmt::format("the ranking {} does not answer now: Redis does not answer", uuid);
+    }
+    if (ranking.look == Look::kFilling) return UnreadyReason(uuid);
+    if (ranking.anyMissed) {
+        return fmt::format("the ranking {} is being brought up to date with updates Redis missed", uuid);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> RankingsModule::Degraded() {
     for (auto& [uuid, ranking] : rankings_) {
-        std::optional<std::string> why;
-        try {
-            if (ranking->board->Unready()) why = UnreadyReason(uuid);
-        } catch (const std::exception& e) {
-            why = fmt::format("the ranking {} does not answer: {}", uuid, e.what());
-        }
-        if (why) {
+        if (auto why = Refusing(*ranking)) {
             WakeKeeper();
             return why;
         }
@@ -201,16 +323,23 @@ std::optional<std::string> RankingsModule::Unready() {
 }
 
 template <typename F>
-auto RankingsModule::Reading(const Ranking& ranking, F&& read) const -> decltype(read()) {
+auto RankingsModule::Reading(Ranking& ranking, F&& read) const -> decltype(read()) {
+    if (auto why = Refusing(ranking)) {
+        WakeKeeper();
+        throw Refusal(status::kUnavailable, error::kUnavailable, *why);
+    }
     try {
         return read();
     } catch (const RankBoardUnready&) {
+        ranking.look = Look::kFilling;
         WakeKeeper();
         throw Refusal(status::kUnavailable, error::kUnavailable, UnreadyReason(ranking.definition.uuid));
     } catch (const redis::Error& e) {
         engine::Log::Warning("Ranking {}: Redis did not answer: {}", ranking.definition.uuid, e.what());
+        ranking.look = Look::kUnreachable;
+        WakeKeeper();
         throw Refusal(status::kUnavailable, error::kUnavailable,
-                      fmt::format("the ranking {} does not answer now", ranking.definition.uuid));
+                      fmt::format("the ranking {} does not answer now: {}", ranking.definition.uuid, e.what()));
     }
 }
 
@@ -221,23 +350,12 @@ RankingsModule::Ranking* RankingsModule::Find(std::string_view uuid) const {
 
 std::optional<std::vector<RankedAccount>> RankingsModule::Ranked(std::string_view uuid, int64_t firstRank,
                                                                  std::size_t count) const {
-    const Ranking* ranking = Find(uuid);
+    Ranking* ranking = Find(uuid);
     if (!ranking) return std::nullopt;
     return Reading(*ranking, [&] { return ranking->board->Slice(firstRank, count).entries; });
 }
 
 namespace {
-
-constexpr std::string_view kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS feature_rank_scores (
-    ranking TEXT NOT NULL,
-    account TEXT NOT NULL,
-    score INTEGER NOT NULL,
-    seq INTEGER NOT NULL,
-    PRIMARY KEY (ranking, account)
-) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS feature_rank_scores_order ON feature_rank_scores (ranking, score DESC, seq);
-)sql";
 
 json RankRow(const RankedAccount& entry, const std::string& nickname) {
     return json{{"rank", protocol::ToTyped(entry.rank)},
@@ -264,7 +382,7 @@ json RankRows(db::Connection& db, const std::vector<RankedAccount>& entries) {
 
 void RankingsModule::Register(Service& service) {
     Store& store = service.store();
-    store.Migrate(kSchema);
+    MigrateRankScores(store);
 
     redis::Client* redis = service.context().redis;
     for (auto& entry : rankings_) {
@@ -278,35 +396,49 @@ void RankingsModule::Register(Service& service) {
         } else {
             ranking->board = std::make_unique<MemoryRankBoard>();
         }
-        ranking->stored = [&store, &uuid, &def = ranking->definition] {
-            std::vector<RankedAccount> rows;
-            store.Read([&](db::Connection& db) {
-                auto q = db.Cached(
-                    "SELECT account, score, seq FROM feature_rank_scores WHERE ranking = ?1 ORDER BY score DESC, "
-                    "seq");
-                q->Bind(1, std::string_view(uuid));
-                while (q->Step())
-                    rows.push_back(RankedAccount{q->Text(0), q->Int64(1), static_cast<uint64_t>(q->Int64(2)), 0});
+        const std::size_t part = std::max<std::size_t>(options_.readPart, 1);
+        ranking->stored = [this, &store, &uuid, &def = ranking->definition,
+                           part](const std::optional<RankedAccount>& after) {
+            // Its lease runs out and another instance fills the board.
+            if (stopping_) throw std::runtime_error("the service is stopping");
+            return store.Read([&](db::Connection& db) {
+                // Scores the ranking cannot hold (stored before it had its bounds) stay off the board: the account's
+                // next update starts it over.
+                if (!after) {
+                    // Two ranges of the index, never a walk over the ranking.
+                    auto q = db.Cached(
+                        "SELECT (SELECT COUNT(*) FROM feature_rank_scores WHERE ranking = ?1 AND score < 0) + "
+                        "(SELECT COUNT(*) FROM feature_rank_scores WHERE ranking = ?1 AND score > ?2)");
+                    q->Bind(1, std::string_view(uuid)).Bind(2, def.maxScore);
+                    if (q->Step() && q->Int64(0) > 0) {
+                        engine::Log::Warning("Ranking {}: {} stored scores outside 0 to {} are left out", uuid,
+                                             q->Int64(0), def.maxScore);
+                    }
+                }
+                return StoredRankPart(db, uuid, def.maxScore, after, part);
             });
-            // Scores the ranking cannot hold (stored before it had its bounds) stay off the board: the account's
-            // next update starts it over.
-            const auto outside = std::remove_if(rows.begin(), rows.end(), [&def](const RankedAccount& e) {
-                return e.score < 0 || e.score > def.maxScore;
-            });
-            if (outside != rows.end()) {
-                engine::Log::Warning("Ranking {}: {} stored scores outside 0 to {} are left out", uuid,
-                                     rows.end() - outside, def.maxScore);
-                rows.erase(outside, rows.end());
-            }
-            return rows;
         };
-        if (!ranking->board->Fill(ranking->stored)) {
-            engine::Log::Info("Ranking {}: another instance fills the shared board", uuid);
-        }
+    }
+    // The shared boards are looked at once before the service serves (filled when they are not whole, unless
+    // another instance fills them); a Redis that does not answer leaves the rankings refusing their calls, not the
+    // service unstarted.
+    CheckBoards();
+    for (auto& [uuid, ranking] : rankings_) {
+        if (!ranking->shared) ranking->board->Fill(ranking->stored);
     }
     if (redis && options_.checkEvery > std::chrono::milliseconds::zero()) {
         keeper_ = std::thread([this] { KeepBoards(); });
     }
+    service.metrics().AddGauge("tamer_rank_boards_refusing",
+                               "Rankings whose calls are refused now: the shared board (Redis) is lost, being filled "
+                               "again, behind updates it missed, or Redis does not answer.",
+                               [this] {
+                                   double refusing = 0;
+                                   for (const auto& entry : rankings_) {
+                                       if (Refusing(*entry.second)) ++refusing;
+                                   }
+                                   return refusing;
+                               });
 
     Router& router = service.router();
 
@@ -326,6 +458,12 @@ void RankingsModule::Register(Service& service) {
             throw Refusal(status::kBadRequest, error::kBadParameter, fmt::format("{} must be an integer", column));
         }
         const std::string& account = call.session->accountKey;
+        // Refused before anything is written: a board that is not whole would take the score all the same (the
+        // fill keeps the later update), but its reads and rewards would not.
+        if (auto why = Refusing(*ranking)) {
+            WakeKeeper();
+            throw Refusal(status::kUnavailable, error::kUnavailable, *why);
+        }
 
         struct Written {
             int64_t score;
@@ -355,7 +493,7 @@ void RankingsModule::Register(Service& service) {
             if (auto refused = ranking->definition.Refuses(before, *score)) {
                 throw Refusal(status::kBadRequest, error::kBadParameter, *refused);
             }
-            if (seq == 0) seq = Reading(*ranking, [&] { return ranking->board->NextSeq(); });
+            if (seq == 0) seq = NextRankSeq(db);
             auto up = db.Cached(
                 "INSERT INTO feature_rank_scores (ranking, account, score, seq) VALUES (?1, ?2, ?3, ?4) "
                 "ON CONFLICT (ranking, account) DO UPDATE SET score = excluded.score, seq = excluded.seq");
@@ -368,15 +506,16 @@ void RankingsModule::Register(Service& service) {
         });
 
         // The index follows what is committed: inside an enclosing write (a call with an idempotency key) the
-        // score is not stored until that write commits, and is never stored when it is undone.
-        // One that does not reach the shared board has it filled again from the store.
+        // score is not stored until that write commits, and is never stored when it is undone. An update that does
+        // not reach the shared board (Redis failed, or is known not to answer now) is set again by the next look.
         call.context.store.AfterCommit([this, ranking, account, written] {
+            if (ranking->shared && Stalled()) return Missed(*ranking, account, written.score, written.seq);
             try {
                 ranking->board->Set(account, written.score, written.seq);
-            } catch (const std::exception&) {
-                ranking->missed = true;
-                WakeKeeper();
-                throw;
+            } catch (const std::exception& e) {
+                engine::Log::Warning("Ranking {}: an update did not reach Redis, set again at the next look: {}",
+                                     ranking->definition.uuid, e.what());
+                Missed(*ranking, account, written.score, written.seq);
             }
         });
         return Answer::Success();

@@ -52,35 +52,35 @@ redis.call('HSET', KEYS[2], ARGV[1], ARGV[3])
 return 1
 )lua");
 
-// KEYS: seq. The next seq; nothing while the counter is gone with the board (it would start over below the
-// stored seqs) until a filler raised it again.
-const redis::Script kNextSeq(R"lua(
-if redis.call('EXISTS', KEYS[1]) == 0 then return false end
-return redis.call('INCR', KEYS[1])
-)lua");
+// What every script that judges the board begins with: the board is whole only while its `whole` key names the
+// run of the server the script runs on, read there and then (a server restarted from an older copy of itself
+// holds the `whole` key of the run that wrote the copy, with the scores of that moment).
+constexpr std::string_view kWholeNow = R"lua(
+local function whole_now(key)
+    local run = string.match(redis.call('INFO', 'server'), 'run_id:(%x+)')
+    return run ~= nil and redis.call('GET', key) == run, run
+end
+)lua";
 
-// KEYS: whole, filling. ARGV: run id, token, lease. 1: the board is whole (filled on this run); 2: the token holds
-// the lease now; 0: another filler holds it.
-const redis::Script kTake(R"lua(
-if redis.call('GET', KEYS[1]) == ARGV[1] then return 1 end
-if redis.call('SET', KEYS[2], ARGV[2], 'NX', 'PX', ARGV[3]) then return 2 end
+redis::Script Judging(std::string_view body) { return redis::Script(std::string(kWholeNow) + std::string(body)); }
+
+// KEYS: whole. 1 while the board is whole.
+const redis::Script kWhole = Judging(R"lua(
+if whole_now(KEYS[1]) then return 1 end
 return 0
 )lua");
 
-// KEYS: filling, seq. ARGV: token, lease, the stored seqs' largest. While the token holds the lease: renews it and
-// raises the counter to the largest stored seq.
-const redis::Script kRaise(R"lua(
-if redis.call('GET', KEYS[1]) ~= ARGV[1] then return 0 end
-redis.call('PEXPIRE', KEYS[1], ARGV[2])
-local top = tonumber(redis.call('GET', KEYS[2]) or '0')
-if tonumber(ARGV[3]) > top then top = tonumber(ARGV[3]) end
-redis.call('SET', KEYS[2], string.format('%d', top))
-return 1
+// KEYS: whole, filling. ARGV: token, lease. 1: the board is whole; 2: the token holds the lease now; 0: another
+// filler holds it.
+const redis::Script kTake = Judging(R"lua(
+if whole_now(KEYS[1]) then return 1 end
+if redis.call('SET', KEYS[2], ARGV[1], 'NX', 'PX', ARGV[2]) then return 2 end
+return 0
 )lua");
 
 // KEYS: filling, order, members. ARGV: token, lease, then (score, member, account)... While the token holds the
 // lease: renews it and adds the stored scores, each unless the board holds a later update of its account (made
-// while the board was filled, or loaded by a filler before).
+// while the board was filled, or loaded from an earlier part or by a filler before).
 const redis::Script kLoad(R"lua(
 if redis.call('GET', KEYS[1]) ~= ARGV[1] then return 0 end
 redis.call('PEXPIRE', KEYS[1], ARGV[2])
@@ -95,18 +95,19 @@ end
 return 1
 )lua");
 
-// KEYS: filling, whole. ARGV: token, run id. While the token holds the lease: the board is whole.
-const redis::Script kFinish(R"lua(
+// KEYS: filling, whole. ARGV: token. While the token holds the lease: the board is whole on this run.
+const redis::Script kFinish = Judging(R"lua(
 if redis.call('GET', KEYS[1]) ~= ARGV[1] then return 0 end
-redis.call('SET', KEYS[2], ARGV[2])
+local _, run = whole_now(KEYS[2])
+redis.call('SET', KEYS[2], run)
 redis.call('DEL', KEYS[1])
 return 1
 )lua");
 
 // KEYS: order, members, whole. ARGV: account. The account's 0-based place and the number of ranked accounts; an
 // empty list when it has no score; nothing when the board is not whole.
-const redis::Script kPlace(R"lua(
-if redis.call('EXISTS', KEYS[3]) == 0 then return false end
+const redis::Script kPlace = Judging(R"lua(
+if not whole_now(KEYS[3]) then return false end
 local m = redis.call('HGET', KEYS[2], ARGV[1])
 if not m then return {} end
 return {redis.call('ZRANK', KEYS[1], m), redis.call('ZCARD', KEYS[1])}
@@ -114,8 +115,8 @@ return {redis.call('ZRANK', KEYS[1], m), redis.call('ZCARD', KEYS[1])}
 
 // KEYS: order, whole. ARGV: first, last (0-based places). The number ranked and the members with their scores;
 // nothing when the board is not whole.
-const redis::Script kRange(R"lua(
-if redis.call('EXISTS', KEYS[2]) == 0 then return false end
+const redis::Script kRange = Judging(R"lua(
+if not whole_now(KEYS[2]) then return false end
 return {redis.call('ZCARD', KEYS[1]), redis.call('ZRANGE', KEYS[1], ARGV[1], ARGV[2], 'WITHSCORES')}
 )lua");
 
@@ -133,7 +134,6 @@ RedisRankBoard::RedisRankBoard(redis::Client& redis, std::string key)
       name_(key),
       order_(key + ":order"),
       members_(key + ":members"),
-      seq_(key + ":seq"),
       whole_(key + ":whole"),
       filling_(std::move(key) + ":filling") {}
 
@@ -142,24 +142,20 @@ void RedisRankBoard::ThrowUnready() const {
 }
 
 bool RedisRankBoard::Fill(const Stored& stored) {
-    const std::string run = redis_.RunId();
-    if (redis_.Run({"GET", whole_}).text == run) return true;
     const std::string token = FillerToken();
     const std::string lease(kLease);
-    // Looked at again with the hold taken, so that a filler that just finished is not followed by another.
-    const int64_t taken = redis_.Eval(kTake, {whole_, filling_}, {run, token, lease}).Int();
+    // Looked at with the hold taken, so that a filler that just finished is not followed by another.
+    const int64_t taken = redis_.Eval(kTake, {whole_, filling_}, {token, lease}).Int();
     if (taken == 1) return true;
     // Another instance fills it; should it die, its lease runs out and the next Fill takes over.
     if (taken == 0) return false;
     engine::Log::Info("Ranking board {} is not whole on Redis: filling it from the database", name_);
-    const std::vector<RankedAccount> bestFirst = stored();
-    uint64_t top = 0;
-    for (const RankedAccount& e : bestFirst) top = std::max(top, e.seq);
     const auto lost = [&] {
         engine::Log::Warning("Ranking board {}: another filler took over, or Redis lost the board meanwhile", name_);
         return false;
     };
-    if (redis_.Eval(kRaise, {filling_, seq_}, {token, lease, std::to_string(top)}).Int() != 1) return lost();
+    // Each part read is loaded before the next is read, and every load renews the lease: however many parts the
+    // ranking has, the lease never waits for more than one part's read.
     std::vector<std::string> args{token, lease};
     auto flush = [&] {
         std::vector<std::string_view> views(args.begin(), args.end());
@@ -167,31 +163,28 @@ bool RedisRankBoard::Fill(const Stored& stored) {
         args.resize(2);
         return held;
     };
-    for (const RankedAccount& e : bestFirst) {
-        args.push_back(std::to_string(-e.score));
-        args.push_back(Member(e.seq, e.account));
-        args.push_back(e.account);
-        if (args.size() >= 2 + 3 * kLoadChunk && !flush()) return lost();
+    std::size_t loaded = 0;
+    for (std::vector<RankedAccount> part = stored(std::nullopt); !part.empty(); part = stored(part.back())) {
+        for (const RankedAccount& e : part) {
+            args.push_back(std::to_string(-e.score));
+            args.push_back(Member(e.seq, e.account));
+            args.push_back(e.account);
+            if (args.size() >= 2 + 3 * kLoadChunk && !flush()) return lost();
+        }
+        if (args.size() > 2 && !flush()) return lost();
+        loaded += part.size();
     }
-    if (args.size() > 2 && !flush()) return lost();
-    if (redis_.Eval(kFinish, {filling_, whole_}, {token, run}).Int() != 1) return lost();
-    engine::Log::Info("Ranking board {} is whole again: {} accounts", name_, bestFirst.size());
+    if (redis_.Eval(kFinish, {filling_, whole_}, {token}).Int() != 1) return lost();
+    engine::Log::Info("Ranking board {} is whole again: {} accounts", name_, loaded);
     return true;
 }
 
 std::optional<std::string> RedisRankBoard::Unready() const {
-    const std::string run = redis_.RunId();
-    if (redis_.Run({"GET", whole_}).text == run) return std::nullopt;
+    if (redis_.Eval(kWhole, {whole_}, {}).Int() == 1) return std::nullopt;
     return fmt::format("the ranking {} is being filled again from the database", name_);
 }
 
-void RedisRankBoard::Forget() { redis_.Run({"DEL", whole_}); }
-
-uint64_t RedisRankBoard::NextSeq() {
-    const redis::Reply next = redis_.Eval(kNextSeq, {seq_}, {});
-    if (next.IsNil()) ThrowUnready();
-    return static_cast<uint64_t>(next.Int());
-}
+void RedisRankBoard::Forget() { redis_.Run({"DEL", whole_, filling_}); }
 
 void RedisRankBoard::Set(const std::string& account, int64_t score, uint64_t seq) {
     redis_.Eval(kSet, {order_, members_}, {account, std::to_string(-score), Member(seq, account)});

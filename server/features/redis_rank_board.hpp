@@ -15,8 +15,9 @@ namespace server {
 // The store holds the record of the scores; the board is whole while its `whole` key names the Redis server's run:
 // a server that restarted (empty, or from an older copy) or was flushed leaves it absent or naming another run,
 // and the board is filled again from the store. One instance fills it at a time, holding the `filling` key for a
-// lease it renews with every part it loads; when that instance dies the lease runs out and another fills it over.
-// Reads check the `whole` key in the script that reads, so none answers part of a board.
+// lease it renews with every part it loads (the store is read a part at a time, each part loaded before the next
+// is read); when that instance dies the lease runs out and another fills it over. Reads compare the `whole` key
+// with the run of the server in the script that reads, so none answers part of a board or an older copy of it.
 class RedisRankBoard final : public RankBoard {
 public:
     // `key` names the ranking's keys on the server (the service's prefix and the ranking's id).
@@ -24,13 +25,12 @@ public:
 
     bool Fill(const Stored& stored) override;
     std::optional<std::string> Unready() const override;
-    uint64_t NextSeq() override;
     void Set(const std::string& account, int64_t score, uint64_t seq) override;
     std::optional<RankPage> Around(const std::string& account, int gap) const override;
     RankPage Slice(int64_t firstRank, std::size_t count) const override;
 
     // Makes every instance take the board for not whole, so that it is filled again (after updates it may have
-    // missed).
+    // missed); a fill under way then stops at its next part, so that the next one reads the store anew.
     void Forget();
 
     // The ranking's keys on the server.
@@ -47,7 +47,6 @@ private:
     std::string name_;     // the ranking's key, for messages
     std::string order_;    // sorted set
     std::string members_;  // hash: account -> member
-    std::string seq_;      // counter
     std::string whole_;    // the run id of the server the board was filled on
     std::string filling_;  // the filler's token, for its lease
 };

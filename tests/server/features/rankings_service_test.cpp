@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "server/accounts/accounts_module.hpp"
+#include "server/features/rankings.hpp"
+#include "server/service.hpp"
+#include "server/tables/tables_module.hpp"
 #include "tests/server/features/feature_fixture.hpp"
 
 namespace {
@@ -141,6 +145,72 @@ TEST(RankingService, EqualScoresRankTheEarlierFirst) {
     ASSERT_EQ(s.SetScore(b, kOverall, kOverallTable, 40).status, 200);
     auto top = s.Call(a, op::kRankTop, {{"rank", kOverall}, {"limit", 10}});
     EXPECT_EQ(Nicknames(top.body["rows"]), (std::vector<std::string>{"bravo", "alpha"}));
+}
+
+TEST(RankingService, ABoardFilledFromTheStoreInSmallPartsKeepsTheOrderOfManyEqualScores) {
+    test_support::TestDatabase database;
+    // The store read two scores at a time: every part boundary falls among equal scores somewhere.
+    test_support::BackendServiceOptions options;
+    options.configure = [&](server::ServiceSettings& settings) {
+        settings.database = database.location();
+        settings.redis = database.redis();
+        settings.redisPrefix = database.redisPrefix();
+    };
+    options.addModules = [](server::Service& service) {
+        service.AddModule(std::make_unique<server::AccountsModule>());
+        service.AddModule(std::make_unique<server::TablesModule>());
+        server::RankingsModule::Options parts;
+        parts.readPart = 2;
+        service.AddModule(std::make_unique<server::RankingsModule>(
+            server::LoadRankingDefinitions(service.settings().contentDir / "rankings.json"), parts));
+    };
+    std::vector<std::string> before;
+    {
+        FeatureService s(options);
+        const int scores[] = {50, 50, 30, 50, 50, 10, 50, 30, 50};
+        for (int i = 0; i < 9; ++i) {
+            auto who = s.Player("p" + std::to_string(i));
+            ASSERT_EQ(s.SetScore(who, kOverall, kOverallTable, scores[i]).status, 200);
+        }
+        auto top = s.Call(s.Player("reader"), op::kRankTop, {{"rank", kOverall}, {"limit", 20}});
+        before = Nicknames(top.body["rows"]);
+        ASSERT_EQ(before.size(), 9u);
+    }
+    // Filled anew from the store (a shared board too: Redis forgot it).
+    if (!database.redis().empty()) test_support::DeleteRedisKeys(database.redis(), database.redisPrefix());
+    FeatureService s(options);
+    auto reader = s.backend().SignIn("reader", "password1");
+    auto top = s.Call(reader, op::kRankTop, {{"rank", kOverall}, {"limit", 20}});
+    ASSERT_EQ(top.status, 200) << top.body.dump();
+    EXPECT_EQ(Nicknames(top.body["rows"]), before);
+    EXPECT_EQ(before, (std::vector<std::string>{"p0", "p1", "p3", "p4", "p6", "p8", "p2", "p7", "p5"}));
+}
+
+TEST(RankingService, ScoresStoredBeforeTheStoreCountedSeqsStayAheadOfEqualScoresMadeAfter) {
+    test_support::TestDatabase database;
+    test_support::BackendServiceOptions options;
+    options.configure = [&](server::ServiceSettings& settings) {
+        settings.database = database.location();
+        settings.redis = database.redis();
+        settings.redisPrefix = database.redisPrefix();
+    };
+    {
+        FeatureService s(options);
+        auto early = s.Player("early");
+        ASSERT_EQ(s.SetScore(early, kOverall, kOverallTable, 40).status, 200);
+        // As a store written before it counted the seqs: a seq handed out elsewhere, and no counter.
+        s.backend().service().store().Write([](server::db::Connection& db) {
+            db.Cached("UPDATE feature_rank_scores SET seq = 1000")->Run();
+            db.Exec(db.dialect() == server::db::Dialect::PostgreSQL ? "DROP SEQUENCE feature_rank_seq"
+                                                                    : "DROP TABLE feature_rank_seq");
+        });
+    }
+    if (!database.redis().empty()) test_support::DeleteRedisKeys(database.redis(), database.redisPrefix());
+    FeatureService s(options);
+    auto late = s.Player("late");
+    ASSERT_EQ(s.SetScore(late, kOverall, kOverallTable, 40).status, 200);
+    auto top = s.Call(late, op::kRankTop, {{"rank", kOverall}, {"limit", 10}});
+    EXPECT_EQ(Nicknames(top.body["rows"]), (std::vector<std::string>{"early", "late"}));
 }
 
 TEST(RankingService, GapAnswersTheRanksAroundMine) {

@@ -106,7 +106,7 @@ TEST(ServiceMonitor, HealthAndReadinessAnswerWhileTheStoreAnswers) {
     EXPECT_EQ(Get(backend.port(), "/api/" + std::string(protocol::op::kServerTime)).status, 405);
 }
 
-TEST(ServiceMonitor, ReadinessFailsNamingRedisWhenItStopsAnswering) {
+TEST(ServiceMonitor, ReadinessNamesRedisWhenItStopsAnsweringAndKeepsTheInstanceInTheRotation) {
     if (std::system("command -v redis-server >/dev/null 2>&1") != 0) GTEST_SKIP() << "no redis-server here";
     const auto state = FreshFolder("tamer-ready-redis");
     const auto script = (tamer_test::TestSourceDir().parent_path() / "scripts" / "test-redis").string();
@@ -120,16 +120,28 @@ TEST(ServiceMonitor, ReadinessFailsNamingRedisWhenItStopsAnswering) {
     };
     {
         test_support::BackendService backend(options);
+        auto amy = backend.Player("amy", "amy");
         EXPECT_EQ(Get(backend.port(), "/ready").status, 200);
+        const std::string refusing = "tamer_rank_boards_refusing";
+        EXPECT_EQ(Metric(Get(backend.port(), "/metrics").body, refusing), 0);
         ASSERT_EQ(std::system((script + " stop " + state.string()).c_str()), 0);
+        // A ranking's calls need Redis: refused with the reason, and counted.
+        const auto top = backend.Post(protocol::op::kRankTop, {{"rank", "account_overall_ranking"}}, amy.accessToken);
+        EXPECT_EQ(top.status, 503) << top.body.dump();
+        EXPECT_NE(top.body.dump().find("Redis"), std::string::npos) << top.body.dump();
+        EXPECT_GE(Metric(Get(backend.port(), "/metrics").body, refusing), 1);
+        // The game's other calls need the store alone: the instance stays in the balancer's rotation.
         const auto ready = Get(backend.port(), "/ready");
-        EXPECT_EQ(ready.status, 503);
+        EXPECT_EQ(ready.status, 200) << ready.body;
         const auto body = nlohmann::json::parse(ready.body);
-        EXPECT_EQ(body["status"], "not ready");
+        EXPECT_EQ(body["status"], "ready");
         EXPECT_EQ(body["store"], "ok");
         EXPECT_NE(body["redis"], "ok");
-        // Alive all the same: the process serves, what it needs does not.
+        EXPECT_NE(body.value("rankings", ""), "") << ready.body;
         EXPECT_EQ(Get(backend.port(), "/health").status, 200);
+        const auto written = backend.Post(
+            protocol::op::kTableInsert, {{"table", "ranking_overall"}, {"columns", {{"Overall", 5}}}}, amy.accessToken);
+        EXPECT_EQ(written.status, 200) << written.body.dump();
     }
     std::filesystem::remove_all(state);
 }

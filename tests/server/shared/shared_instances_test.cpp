@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,6 +128,49 @@ TEST_F(SharedInstances, RankOfMeIsTheSameFromEveryInstance) {
     auto mine = third.Call(players[0], op::kRankMine, {{"rank", kRanking}});
     ASSERT_EQ(mine.status, 200) << mine.body.dump();
     EXPECT_EQ(TypedText(mine.body["rows"][0], "rank"), "5");
+}
+
+TEST_F(SharedInstances, ConcurrentUpdatesOfOneAccountThroughBothInstancesLeaveTheBoardAsTheStoreHasIt) {
+    FeatureService first(FirstInstance());
+    FeatureService second(AnotherInstance(first.backend(), 1));
+    constexpr const char* kRanking = "account_overall_ranking";
+    constexpr const char* kRankingTable = "ranking_overall";
+    auto amy = first.Player("amy");
+    ASSERT_EQ(first.SetScore(amy, kRanking, kRankingTable, 1).status, 200);
+    const std::string row =
+        TypedText(first.Call(amy, op::kTableMine, {{"table", kRankingTable}}).body["rows"][0], "inDate");
+    // The updates race through both instances: whichever commits last is what the store, the row and the board
+    // hold, wherever its seq was taken.
+    constexpr int kThreads = 8;
+    constexpr int kEach = 15;
+    std::latch start(kThreads);
+    std::vector<std::thread> senders;
+    for (int t = 0; t < kThreads; ++t) {
+        senders.emplace_back([&, t] {
+            FeatureService& via = t % 2 == 0 ? first : second;
+            start.arrive_and_wait();
+            for (int k = 0; k < kEach; ++k) {
+                via.Call(amy, op::kRankUpdate,
+                         {{"rank", kRanking},
+                          {"table", kRankingTable},
+                          {"inDate", row},
+                          {"columns", {{"Overall", 100 * (t + 1) + k}}}});
+            }
+        });
+    }
+    for (auto& t : senders) t.join();
+    const std::string stored = std::to_string(first.backend().service().store().Read([](server::db::Connection& db) {
+        auto q = db.Cached("SELECT score FROM feature_rank_scores WHERE ranking = ?1");
+        q->Bind(1, std::string_view(kRanking));
+        return q->Step() ? q->Int64(0) : -1;
+    }));
+    EXPECT_EQ(TypedText(first.Call(amy, op::kTableMine, {{"table", kRankingTable}}).body["rows"][0], "Overall"),
+              stored);
+    for (FeatureService* via : {&first, &second}) {
+        auto mine = via->Call(amy, op::kRankMine, {{"rank", kRanking}});
+        ASSERT_EQ(mine.status, 200) << mine.body.dump();
+        EXPECT_EQ(TypedText(mine.body["rows"][0], "score"), stored);
+    }
 }
 
 TEST_F(SharedInstances, SignInFailuresCountOnceForAllInstances) {
@@ -295,11 +339,16 @@ TEST_F(SharedInstances, ARankingRedisLostIsFilledAgainFromTheStoreAndNeitherRead
         // Rewards from a board that is not whole would go to whoever is on it.
         auto sent = via->Call(operatorAccount, op::kOperatorRankPostSend, reward);
         EXPECT_EQ(sent.status, 503) << sent.body.dump();
+        // The instance stays in the balancer's rotation (every other call goes on) and names the ranking.
         const std::string ready = Readiness(via->backend());
-        EXPECT_EQ(ready.rfind("HTTP/1.1 503", 0), 0u) << ready;
-        EXPECT_NE(ready.find("\"rankings\""), std::string::npos) << ready;
+        EXPECT_EQ(ready.rfind("HTTP/1.1 200", 0), 0u) << ready;
+        EXPECT_NE(ready.find("\"rankings\":\"the ranking account_overall_ranking is being filled again"),
+                  std::string::npos)
+            << ready;
+        EXPECT_EQ(via->Call(best, op::kTableInsert, {{"table", kRankingTable}, {"columns", {{"Overall", 1}}}}).status,
+                  200);
     }
-    // A new score before the board is whole would take a seq below the stored ones: it waits for the board too.
+    // A new score waits for the board too.
     EXPECT_EQ(second.SetScore(late, kRanking, kRankingTable, 450).status, 503);
 
     // One instance fills it; the other finds it whole.
@@ -311,6 +360,7 @@ TEST_F(SharedInstances, ARankingRedisLostIsFilledAgainFromTheStoreAndNeitherRead
         EXPECT_EQ(TopNicknames(*via, last, kRanking), before);
         const std::string ready = Readiness(via->backend());
         EXPECT_EQ(ready.rfind("HTTP/1.1 200", 0), 0u) << ready;
+        EXPECT_EQ(ready.find("\"rankings\""), std::string::npos) << ready;
     }
 
     ASSERT_EQ(second.SetScore(late, kRanking, kRankingTable, 450).status, 200);

@@ -50,14 +50,14 @@ protected:
 
     // What a Redis server restarted empty (or flushed) holds of the ranking: nothing.
     void Flush() {
-        for (const char* part : {":order", ":members", ":seq", ":whole", ":filling"}) redis_->Run({"DEL", key_ + part});
+        for (const char* part : {":order", ":members", ":whole", ":filling"}) redis_->Run({"DEL", key_ + part});
     }
 
-    // Reads the stored scores, counting the reads.
+    // Reads the stored scores a part of two at a time, counting the reads of the whole ranking.
     RedisRankBoard::Stored Counted(std::vector<RankedAccount> rows) {
-        return [this, rows] {
-            ++storeReads_;
-            return rows;
+        return [this, parts = server::StoredInParts(std::move(rows), 2)](const std::optional<RankedAccount>& after) {
+            if (!after) ++storeReads_;
+            return parts(after);
         };
     }
 
@@ -73,10 +73,9 @@ TEST_F(SharedRankBoard, ABoardRedisLostAnswersNoReadUntilItIsFilledAgainAsItWas)
     EXPECT_FALSE(board->Unready());
 
     Flush();
-    // No part of a board: not an empty ranking, not "no rank" for a ranked account, no seq below the stored ones.
+    // No part of a board: not an empty ranking, not "no rank" for a ranked account.
     EXPECT_THROW(board->Slice(1, 10), RankBoardUnready);
     EXPECT_THROW(board->Around("cat", 1), RankBoardUnready);
-    EXPECT_THROW(board->NextSeq(), RankBoardUnready);
     ASSERT_TRUE(board->Unready());
     EXPECT_NE(board->Unready()->find("filled again"), std::string::npos) << *board->Unready();
 
@@ -87,7 +86,6 @@ TEST_F(SharedRankBoard, ABoardRedisLostAnswersNoReadUntilItIsFilledAgainAsItWas)
     ASSERT_TRUE(around);
     EXPECT_EQ(Accounts(*around), (std::vector<std::string>{"bob=400", "cat=400", "dan=100"}));
     EXPECT_EQ(around->total, 4u);
-    EXPECT_GT(board->NextSeq(), 4u);
 }
 
 TEST_F(SharedRankBoard, ABoardRedisRestoredFromAnOlderRunIsFilledAgain) {
@@ -98,6 +96,9 @@ TEST_F(SharedRankBoard, ABoardRedisRestoredFromAnOlderRunIsFilledAgain) {
     redis_->Run({"HDEL", key_ + ":members", "dan"});
     redis_->Run({"SET", key_ + ":whole", "an-older-run"});
     EXPECT_TRUE(board->Unready());
+    // Nothing is read from the older copy, though every key of a board is there.
+    EXPECT_THROW(board->Slice(1, 10), RankBoardUnready);
+    EXPECT_THROW(board->Around("amy", 1), RankBoardUnready);
 
     ASSERT_TRUE(board->Fill(Counted(Stored())));
     EXPECT_FALSE(board->Unready());
@@ -144,14 +145,56 @@ TEST_F(SharedRankBoard, UpdatesMadeWhileItIsFilledAreKeptOverTheStoredScores) {
 TEST_F(SharedRankBoard, AFillerWhoseHoldWasTakenOverLeavesTheBoardUnmarked) {
     auto board = Board();
     // While it reads the store its lease runs out and another filler takes the hold.
-    const auto overtaken = [&] {
+    const auto overtaken = [&](const std::optional<RankedAccount>& after) {
         redis_->Run({"SET", key_ + ":filling", "another-filler"});
-        return Stored();
+        return after ? std::vector<RankedAccount>{} : Stored();
     };
     EXPECT_FALSE(board->Fill(overtaken));
     EXPECT_TRUE(board->Unready());
     EXPECT_THROW(board->Slice(1, 10), RankBoardUnready);
     EXPECT_EQ(redis_->Run({"GET", key_ + ":filling"}).text, "another-filler");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SharedRankBoard, ARankingWhoseReadOutlastsTheLeaseIsFilledOnceAndNeverTakenOver) {
+    // Each part of the read takes most of a lease: a lease not renewed since the part before has run out by the
+    // next one, and another instance then fills the board over (its lease marked here by a hold far longer than
+    // a filler's own, which a renewal shortens again).
+    constexpr const char* kUnrenewed = "3600000";
+    std::vector<RankedAccount> many;
+    for (int i = 0; i < 9; ++i) many.push_back({"p" + std::to_string(i), 900 - 100 * i, uint64_t(i + 1), 0});
+    auto board = Board();
+    auto other = Board();
+    int parts = 0;
+    int takenOver = 0;
+    auto slowParts = server::StoredInParts(many, 2);
+    const auto slow = [&](const std::optional<RankedAccount>& after) {
+        if (!after) ++storeReads_;
+        if (parts++ > 0) {
+            const int64_t left = redis_->Run({"PTTL", key_ + ":filling"}).Int();
+            if (left > 15000) {
+                redis_->Run({"DEL", key_ + ":filling"});
+                if (other->Fill(Counted(many))) ++takenOver;
+            }
+        }
+        redis_->Run({"PEXPIRE", key_ + ":filling", kUnrenewed});
+        return slowParts(after);
+    };
+    EXPECT_TRUE(board->Fill(slow));
+    EXPECT_EQ(takenOver, 0);
+    EXPECT_EQ(storeReads_, 1);
+    EXPECT_GT(parts, 4);
+    EXPECT_FALSE(board->Unready());
+    const auto page = board->Slice(1, 20);
+    EXPECT_EQ(page.total, many.size());
+    ASSERT_EQ(page.entries.size(), many.size());
+    EXPECT_EQ(page.entries.back().account, "p8");
+    // The others find it whole.
+    EXPECT_TRUE(other->Fill(Counted(many)));
+    EXPECT_EQ(storeReads_, 1);
 }
 
 }  // namespace
