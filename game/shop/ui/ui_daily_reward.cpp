@@ -17,6 +17,7 @@
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
+#include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/ui/start_popups.hpp"
 #include "game/ui/system_message.hpp"
 #include "game/ui/widget_kit.hpp"
@@ -55,6 +56,9 @@ void UIDailyReward::TryOpen() {
 
 void UIDailyReward::Update() {
     if (!waitingTurn || StartPopups::EarlierPending(StartPopups::Kind::dailyReward)) return;
+    // What brought it is told first: the notice of a hand-in's rewards and level-up ends before the window opens.
+    if (const UICommonRewardPopup* notice = ShopScreens::Get().commonRewardPopup.get(); notice && notice->isShowing)
+        return;
     waitingTurn = false;
     // Claimed meanwhile (on another screen, or a day's turn came while it waited): nothing to offer.
     Player* player = Player::localPlayer.get();
