@@ -179,8 +179,8 @@ TEST_F(StartPopupsTest, TheHandInsNoticeEndsBeforeTheDailyRewardItsLevelUpBrings
     tamer->experience = 0;
     MissionScreens::Get().missionSuccessPopup->Open("mission");
     UICommonRewardPopup& notice = *ShopScreens::Get().commonRewardPopup;
-    notice.AddCommonRewardInfo(std::make_shared<UICommonRewardPopup::CommonRewardInfo>(
-        UICommonRewardPopup::CommonRewardInfo{{}, "500"}));
+    notice.AddCommonRewardInfo(
+        std::make_shared<UICommonRewardPopup::CommonRewardInfo>(UICommonRewardPopup::CommonRewardInfo{{}, "500"}));
     tamer->GainExperience(tamer->GetNeedExperience(), tamer->level, false);
     ASSERT_EQ(tamer->level, UIDailyReward::RewardMinLevel);
     bool together = false;
