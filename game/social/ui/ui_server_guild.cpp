@@ -283,6 +283,9 @@ void UIServerGuild::GuildInfoClose() {
     shownGuildInDate.clear();
     shownGuild = nullptr;
     widgets::Show(GuildInfoPanel, false);
+    // The guild list under the page is drawn again, as the player sees it now: a request accepted while the page
+    // was open makes the guild the player's own.
+    if (GuildPanel && GuildPanel->activeSelf()) GuildPanelOpen();
 }
 
 void UIServerGuild::RefreshButtonOn() {

@@ -353,7 +353,8 @@ TEST_F(GuildWindowTest, OneOpeningAfterTheApprovalAndAfterLeavingShowsTheGuildAs
     GameClient& beta = Join("Beta");
     GameClient& gamma = Join("Gamma");
 
-    // Each applicant finds the guild in the list, one member strong, and asks to join.
+    // Each applicant finds the guild in the list, one member strong, and asks to join; Gamma stays on the guild's
+    // page meanwhile.
     for (GameClient* who : {&beta, &gamma}) {
         Use(*who);
         Window().GuildPanelOpen();
@@ -364,6 +365,7 @@ TEST_F(GuildWindowTest, OneOpeningAfterTheApprovalAndAfterLeavingShowsTheGuildAs
         Tap(row->GuildInfoButton.get());
         Tap(Window().GuildJoinButton);
         EXPECT_TRUE(Said(TakeMessages(), "UIConst_Guild55", UISystemMessage::kYellow));
+        if (who == &gamma) break;
         Tap(ButtonIn(Window().GuildInfoPanel.get(), "btn_close"));
         Tap(ButtonIn(GuildPanel(), "btn_close"));
     }
@@ -388,6 +390,17 @@ TEST_F(GuildWindowTest, OneOpeningAfterTheApprovalAndAfterLeavingShowsTheGuildAs
     EXPECT_TRUE(Shown(Window().ManagerPanel));
     EXPECT_EQ(ShownMembers(Window().memberManagerScroll), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}))
         << "the open member list missed the accepted tamers";
+
+    // Gamma closes the page it waited on: the list under it is Gamma's guild's now, of three.
+    Use(gamma);
+    Tap(ButtonIn(Window().GuildInfoPanel.get(), "btn_close"));
+    EXPECT_FALSE(Shown(Window().CreateButton));
+    EXPECT_TRUE(Shown(Window().MyGuildButton));
+    {
+        auto* row = Window().guildContent->GetChild(0)->gameObject()->GetComponent<UIGuildSlot>();
+        EXPECT_EQ(row->GuildMemberCountText->text(),
+                  engine::Format("{0} {1}", 3, GameUtil::GetLocalizedText("UIConst_Guild31")));
+    }
 
     // Beta opens the window once: the guild is Beta's, and its row counts three.
     Use(beta);
