@@ -56,14 +56,14 @@ void UIDailyReward::TryOpen() {
 
 void UIDailyReward::Update() {
     if (!waitingTurn || StartPopups::EarlierPending(StartPopups::Kind::dailyReward)) return;
-    // What brought it is told first: the notice of a hand-in's rewards and level-up ends before the window opens.
-    if (const UICommonRewardPopup* notice = ShopScreens::Get().commonRewardPopup.get(); notice && notice->isShowing)
-        return;
     waitingTurn = false;
     // Claimed meanwhile (on another screen, or a day's turn came while it waited): nothing to offer.
     Player* player = Player::localPlayer.get();
     const DungeonSlot* record = player ? player->GetDungeonSlot(Player::dailyRewardIndex) : nullptr;
     if (!player || (record && record->DayNo == GameUtil::GetDayOfYear())) return;
+    // The notice of what brought it (a hand-in's rewards and level-up) has been read meanwhile; it gives way to the
+    // window rather than lying over it.
+    if (UICommonRewardPopup* notice = ShopScreens::Get().commonRewardPopup.get()) notice->EndShowing();
     Open();
 }
 

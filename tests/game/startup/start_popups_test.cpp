@@ -167,8 +167,8 @@ TEST_F(StartPopupsTest, TheDailyRewardALevelUpBringsWaitsForTheMissionBannerAndN
     EXPECT_TRUE(told) << "no message told what the day gave";
 }
 
-// The hand-in that brings level 10 in the game's own window: its rewards and level-up are told first, and the daily
-// reward opens only once that notice is gone, never under it.
+// The hand-in that brings level 10 in the game's own window: its rewards and level-up are told while the banner
+// shows, and the notice gives way as the daily reward opens, never lying over its window.
 TEST_F(StartPopupsTest, TheHandInsNoticeEndsBeforeTheDailyRewardItsLevelUpBringsOpens) {
     StartService();
     Player* tamer = EnterPlay("Ten2");
