@@ -153,13 +153,6 @@ void UICommonRewardPopup::AddLevelUpInfo(int32_t level, int32_t levelCount) {
     StartShowing();
 }
 
-void UICommonRewardPopup::EndShowing() {
-    isShowing = false;
-    isLevelUpShown = false;
-    rewardInfos.clear();
-    widgets::Show(panel.get(), false);
-}
-
 void UICommonRewardPopup::Update() {
     if (!isShowing) return;
     showTime += engine::Time::deltaTime();

@@ -69,8 +69,6 @@ public:
     // The gems of the mailbox's unclaimed level rewards whose level lies above fromLevel and up to toLevel.
     static int64_t MailboxGemsReached(int32_t fromLevel, int32_t toLevel);
     void ShowRewardInfos();
-    // Hides the popup at once with what it was telling, as a window it would cover opens.
-    void EndShowing();
     void Update() override;
     // Over a window whose frame reaches its place, the popup shows beside the frame instead, made as small as the
     // room there asks, so that it hides nothing the window shows.

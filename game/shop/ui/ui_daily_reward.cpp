@@ -17,7 +17,6 @@
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
-#include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/ui/start_popups.hpp"
 #include "game/ui/system_message.hpp"
 #include "game/ui/widget_kit.hpp"
@@ -61,9 +60,6 @@ void UIDailyReward::Update() {
     Player* player = Player::localPlayer.get();
     const DungeonSlot* record = player ? player->GetDungeonSlot(Player::dailyRewardIndex) : nullptr;
     if (!player || (record && record->DayNo == GameUtil::GetDayOfYear())) return;
-    // The notice of what brought it (a hand-in's rewards and level-up) has been read meanwhile; it gives way to the
-    // window rather than lying over it.
-    if (UICommonRewardPopup* notice = ShopScreens::Get().commonRewardPopup.get()) notice->EndShowing();
     Open();
 }
 

@@ -8,7 +8,6 @@
 #include "engine/input/scripted_input_device.hpp"
 #include "engine/text/format.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "engine/ui/ui_system.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/game_util.hpp"
 #include "game/guide/ui/guide_screens.hpp"
@@ -165,35 +164,6 @@ TEST_F(StartPopupsTest, TheDailyRewardALevelUpBringsWaitsForTheMissionBannerAndN
         }
     }
     EXPECT_TRUE(told) << "no message told what the day gave";
-}
-
-// The hand-in that brings level 10 in the game's own window: its rewards and level-up are told while the banner
-// shows, and the notice gives way as the daily reward opens, never lying over its window.
-TEST_F(StartPopupsTest, TheHandInsNoticeEndsBeforeTheDailyRewardItsLevelUpBringsOpens) {
-    StartService();
-    Player* tamer = EnterPlay("Ten2");
-    ASSERT_TRUE(tamer);
-    engine::ui::UISystem::Of(&engine::SceneManager::GetActiveScene())->SetScreenSize({540, 960});
-    StepUntil([] { return false; }, 2);
-    tamer->level = UIDailyReward::RewardMinLevel - 1;
-    tamer->experience = 0;
-    MissionScreens::Get().missionSuccessPopup->Open("mission");
-    UICommonRewardPopup& notice = *ShopScreens::Get().commonRewardPopup;
-    notice.AddCommonRewardInfo(
-        std::make_shared<UICommonRewardPopup::CommonRewardInfo>(UICommonRewardPopup::CommonRewardInfo{{}, "500"}));
-    tamer->GainExperience(tamer->GetNeedExperience(), tamer->level, false);
-    ASSERT_EQ(tamer->level, UIDailyReward::RewardMinLevel);
-    bool together = false;
-    ASSERT_TRUE(StepUntil(
-        [&] {
-            const bool daily = ShopScreens::Get().dailyReward->IsShow();
-            together = together || (daily && notice.isShowing);
-            return daily;
-        },
-        10))
-        << "the daily reward never came";
-    EXPECT_FALSE(together) << "the daily reward opened under the hand-in's notice";
-    EXPECT_FALSE(notice.isShowing);
 }
 
 }  // namespace
