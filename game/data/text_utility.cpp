@@ -1,7 +1,10 @@
 #include "game/data/text_utility.hpp"
 
+#include <fmt/format.h>
+
 #include <optional>
 
+#include "engine/core/clock.hpp"
 #include "engine/text/format.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/level_based_stat_info.hpp"
@@ -130,6 +133,22 @@ std::string TextUtility::GetTimeSpanText(std::chrono::system_clock::time_point s
     if (wholeHours >= 1) return engine::Format(GameUtil::GetLocalizedText("UIConst_Time_02"), wholeHours);
     if (minutes >= 2) return engine::Format(GameUtil::GetLocalizedText("UIConst_Time_03"), minutes);
     return engine::Format(GameUtil::GetLocalizedText("UIConst_Time_04"), std::string("60"));
+}
+
+std::string TextUtility::ServiceWindowOnDevice(int fromMinute, int toMinute) {
+    using namespace std::chrono;
+    const system_clock::time_point now = engine::Clock::UtcNow();
+    const engine::DateTime here = engine::Clock::ToLocal(now);
+    const engine::DateTime service = engine::Clock::ToUtc(now + hours(9));
+    if (here.hour == service.hour && here.minute == service.minute) return {};
+    // The service's midnight of today, as a moment.
+    const system_clock::time_point midnight = floor<days>(now + hours(9)) - hours(9);
+    auto clock = [&](int minute) {
+        const engine::DateTime t = engine::Clock::ToLocal(midnight + minutes(minute));
+        return fmt::format("{:02}:{:02}", t.hour, t.minute);
+    };
+    return " " + engine::Format(GameUtil::GetLocalizedText("UIConst_ServiceWindow_Device"), clock(fromMinute),
+                                clock(toMinute));
 }
 
 }  // namespace game

@@ -35,6 +35,9 @@ public:
     static std::vector<std::string> SplitLines(std::string_view text);
     static std::string GetTimeSpanText(std::chrono::system_clock::time_point start,
                                        std::chrono::system_clock::time_point end, bool isLocalTime);
+    // A daily window of the service's clock (UTC+9, minutes after its midnight) as the device's clock reads it today,
+    // as a text to follow a message that gives the window on the service's clock; empty when both clocks agree.
+    static std::string ServiceWindowOnDevice(int fromMinute, int toMinute);
 };
 
 }  // namespace game

@@ -229,14 +229,19 @@ std::variant<Session, Answer> AccountsModule::Check(std::string_view token) {
     auto stale = [&](const CachedSession& c) { return c.accessExpires < now || at >= c.recheckAt; };
     uint64_t generation = 0;
     bool dropStale = false;
+    std::optional<Session> remembered;
     {
         std::shared_lock lock(cacheMutex_);
         auto it = cache_.find(hash);
         if (it != cache_.end()) {
-            if (!stale(it->second)) return it->second.session;
-            dropStale = true;
+            if (!stale(it->second)) remembered = it->second.session;
+            dropStale = !remembered;
         }
         generation = cacheGeneration_;
+    }
+    if (remembered) {
+        NoteSeen(remembered->accountId);
+        return *remembered;
     }
     if (dropStale) {
         std::lock_guard lock(cacheMutex_);
@@ -263,15 +268,39 @@ std::variant<Session, Answer> AccountsModule::Check(std::string_view token) {
         return s;
     });
     if (auto* session = std::get_if<Session>(&checked)) {
-        std::lock_guard lock(cacheMutex_);
-        constexpr std::size_t kMaxCachedSessions = 100000;
-        if (cache_.size() >= kMaxCachedSessions) cache_.clear();
-        if (generation == cacheGeneration_) {
-            cache_[hash] =
-                CachedSession{*session, expires, at + std::chrono::seconds(context_->settings.sessionRecheckSeconds)};
+        {
+            std::lock_guard lock(cacheMutex_);
+            constexpr std::size_t kMaxCachedSessions = 100000;
+            if (cache_.size() >= kMaxCachedSessions) cache_.clear();
+            if (generation == cacheGeneration_) {
+                cache_[hash] = CachedSession{*session, expires,
+                                             at + std::chrono::seconds(context_->settings.sessionRecheckSeconds)};
+            }
         }
+        NoteSeen(session->accountId);
     }
     return checked;
+}
+
+void AccountsModule::NoteSeen(int64_t accountId) {
+    const auto now = context_->clock.Now();
+    const int64_t nowUnix = UnixSeconds(now);
+    {
+        std::lock_guard lock(seenMutex_);
+        constexpr std::size_t kMaxSeen = 100000;
+        if (seen_.size() >= kMaxSeen) seen_.clear();
+        int64_t& last = seen_[accountId];
+        if (nowUnix - last < kSeenEverySeconds) return;
+        last = nowUnix;
+    }
+    try {
+        context_->store.Write([&](db::Connection& db) {
+            auto touch = db.Cached("UPDATE accounts SET last_login = ? WHERE id = ?");
+            touch->Bind(1, FormatUtc(now)).Bind(2, accountId).Run();
+        });
+    } catch (const std::exception& e) {
+        engine::Log::Debug("The last call of account {} was not recorded: {}", accountId, e.what());
+    }
 }
 
 Answer AccountsModule::Grant(int64_t accountId, int statusCode) {
@@ -301,6 +330,11 @@ Answer AccountsModule::Grant(int64_t accountId, int statusCode) {
         return k->Step() ? k->Text(0) : std::string();
     });
     InvalidateSessions(accountId);
+    {
+        // The sign-in has just moved last_login.
+        std::lock_guard lock(seenMutex_);
+        seen_[accountId] = nowUnix;
+    }
     return Answer::Success({{"access_token", access}, {"refresh_token", refresh}, {"gamerInDate", key}}, statusCode);
 }
 

@@ -78,6 +78,9 @@ private:
 
     void SessionsEnded(const std::string& accountKey);
     void DropCached(int64_t accountId);
+    // A call of the account: its last_login moves to now, at most once a minute, so that it tells when the account
+    // was last seen rather than when it last signed in. A store that refuses the write only leaves it older.
+    void NoteSeen(int64_t accountId);
     // With Redis: tells the other instances to forget the account's remembered sessions ("cache") or that its
     // sessions ended ("ended"), and hears what they tell.
     void TellOtherInstances(std::string_view kind, const std::string& value);
@@ -99,6 +102,11 @@ private:
     std::shared_mutex cacheMutex_;
     std::unordered_map<std::string, CachedSession> cache_;
     uint64_t cacheGeneration_ = 0;
+
+    // When each account's last_login was last moved, in Unix seconds, on this instance.
+    static constexpr int64_t kSeenEverySeconds = 60;
+    std::mutex seenMutex_;
+    std::unordered_map<int64_t, int64_t> seen_;
 
     PasswordObserver onPassword_;
     std::once_flag dummyOnce_;

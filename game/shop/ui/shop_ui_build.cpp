@@ -27,6 +27,15 @@ engine::ui::Text* Label(engine::Transform* parent, const std::string& name, cons
                           boxSize, offset);
 }
 
+engine::ui::Text* NameLabel(engine::Transform* parent, int32_t size, int32_t minSize, engine::Vector2 anchor,
+                            engine::Vector2 boxSize, engine::Vector2 offset) {
+    engine::ui::Text* name = Label(parent, "txt_name", "", size, anchor, boxSize, offset);
+    name->resizeTextForBestFit = true;
+    name->resizeTextMinSize = minSize;
+    name->resizeTextMaxSize = size;
+    return name;
+}
+
 engine::ui::Button* Press(engine::Transform* parent, const std::string& name, const std::string& label,
                           engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 offset,
                           std::function<void()> onClick) {

@@ -34,6 +34,9 @@ engine::GameObject* Fill(engine::Transform* parent, const std::string& name, eng
 engine::ui::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text, int32_t size,
                         engine::Vector2 anchor, engine::Vector2 boxSize, engine::Vector2 offset,
                         engine::Color color = engine::Color::white());
+// A row's name, made smaller down to minSize where its box holds it no other way, so that it always shows whole.
+engine::ui::Text* NameLabel(engine::Transform* parent, int32_t size, int32_t minSize, engine::Vector2 anchor,
+                            engine::Vector2 boxSize, engine::Vector2 offset);
 engine::ui::Button* Press(engine::Transform* parent, const std::string& name, const std::string& label,
                           engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 offset,
                           std::function<void()> onClick);

@@ -261,7 +261,7 @@ void UINpcShop::OnRefresh() {
         auto* slot = row->AddComponent<UINpcShop_Slot>();
         engine::Transform* s = row->transform();
         slot->img_icon = widgets::Icon(s, "img_icon", {0, 0.5f}, {80, 80}, {15, 0});
-        slot->txt_name = shop_ui::Label(s, "txt_name", "", 24, {0, 1}, {280, 44}, {110, -8});
+        slot->txt_name = shop_ui::NameLabel(s, 24, 16, {0, 1}, {280, 44}, {110, -8});
         slot->txt_amount = shop_ui::Label(s, "txt_amount", "", 20, {0, 0}, {280, 36}, {110, 8});
         engine::ui::Button* select =
             shop_ui::Press(s, "btn_select", "", {1, 0.5f}, {200, 84}, {-15, 0}, [slot] { slot->OnClickSelect(); });

@@ -47,7 +47,7 @@ UIShopPopup_packageItem* BuildPackageItem(engine::Transform* parent) {
     auto* item = row->AddComponent<UIShopPopup_packageItem>();
     engine::Transform* s = row->transform();
     item->img_icon = widgets::Icon(s, "img_icon", {0, 0.5f}, {100, 100}, {20, 0});
-    item->txt_name = shop_ui::Label(s, "txt_name", "", 26, {0, 1}, {320, 44}, {140, -10});
+    item->txt_name = shop_ui::NameLabel(s, 26, 16, {0, 1}, {320, 44}, {140, -10});
     item->obj_sale = shop_ui::Box(s, "obj_sale", {0, 0.5f}, {320, 36}, {140, -10}, {0, 0, 0, 0.35f});
     item->txt_sale = shop_ui::Label(item->obj_sale->transform(), "txt_sale", "", 20, {0.5f, 0.5f}, {320, 36}, {0, 0});
     item->txt_time = shop_ui::Label(s, "txt_time", "", 20, {0, 0}, {320, 34}, {140, 10});
@@ -111,7 +111,7 @@ UIShopPopup_gem* CreateGemTab(engine::Transform* parent) {
         auto* item = slot->AddComponent<UIShopPopup_gemItem>();
         item->gemInex = gems[i]->intKey;
         engine::Transform* s = slot->transform();
-        item->txt_name = shop_ui::Label(s, "txt_name", "", 24, {0.5f, 1}, {300, 40}, {0, -8});
+        item->txt_name = shop_ui::NameLabel(s, 24, 16, {0.5f, 1}, {300, 40}, {0, -8});
         item->img_icon = widgets::Icon(s, "img_icon", {0.5f, 0.5f}, {80, 80}, {0, 20});
         item->obj_sale = shop_ui::Box(s, "obj_sale", {0.5f, 0.5f}, {260, 34}, {0, -42}, {0, 0, 0, 0.4f});
         item->txt_sale =
@@ -189,7 +189,8 @@ UIShopPopup_etc* CreateEtcTab(engine::Transform* parent, engine::Transform* popu
         item->infoIntKey = etcs[i]->intKey;
         engine::Transform* s = slot->transform();
         item->img_icon = widgets::Icon(s, "img_icon", {0, 0.5f}, {90, 90}, {20, 0});
-        item->txt_name = shop_ui::Label(s, "txt_name", "", 26, {0, 0.5f}, {300, 50}, {130, 0});
+        // Two lines fit beside the icon: "Bundle of 10 enchant stones" reads whole.
+        item->txt_name = shop_ui::NameLabel(s, 26, 18, {0, 0.5f}, {300, 110}, {130, 0});
         engine::ui::Button* buy =
             shop_ui::Press(s, "btn_buy", "", {1, 0.5f}, {200, 70}, {-20, 0}, [item] { item->OnClickSlot(); });
         item->img_price = widgets::Icon(buy->transform(), "img_price", {0, 0.5f}, {40, 40}, {10, 0});

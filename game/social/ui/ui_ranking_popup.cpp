@@ -13,6 +13,7 @@
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/core/game_utils.hpp"
 #include "game/data/game_util.hpp"
+#include "game/data/text_utility.hpp"
 #include "game/social/ui/ui_user_info_popup.hpp"
 #include "game/ui/system_message.hpp"
 
@@ -52,7 +53,8 @@ void UIRankingPopup::OpenRanking(const std::string& tableKey, const std::string&
     const auto now = engine::Clock::UtcNow();
     if (engine::Clock::ToUtc(now + std::chrono::hours(9)).hour == 4) {
         if (UISystemMessage* m = UISystemMessage::Instance())
-            m->CreateMessagePopup(GameUtil::GetLocalizedText("UIConst_Rank_06"));
+            m->CreateMessagePopup(GameUtil::GetLocalizedText("UIConst_Rank_06") +
+                                  TextUtility::ServiceWindowOnDevice(4 * 60, 5 * 60));
         return;
     }
     if (RankingNameText) RankingNameText->SetText(title);

@@ -86,8 +86,11 @@ void UIServerGuild::GuildPanelOpen() {
     if (!Player::localPlayer || !m) return;
     // A player already in a guild sees it as theirs from the first opening on, and one whose request another
     // player accepted meanwhile sees the guild as theirs at the next opening.
-    if (!m->MyGuildInfo) m->GetMyGuildInfo();
+    const bool knewGuild = m->MyGuildInfo != nullptr;
+    if (!knewGuild) m->GetMyGuildInfo();
     const bool hasGuild = m->MyGuildInfo != nullptr;
+    // A guild joined since the last look has grown by this player at least: the list's counts are older than that.
+    if (!knewGuild && hasGuild) guildRefreshTime = {};
     widgets::Show(CreateButton, !hasGuild);
     widgets::Show(MyGuildButton, hasGuild);
     GuildListRefresh();
@@ -280,6 +283,9 @@ void UIServerGuild::GuildInfoClose() {
     shownGuildInDate.clear();
     shownGuild = nullptr;
     widgets::Show(GuildInfoPanel, false);
+    // The guild list under the page is drawn again, as the player sees it now: a request accepted while the page
+    // was open makes the guild the player's own.
+    if (GuildPanel && GuildPanel->activeSelf()) GuildPanelOpen();
 }
 
 void UIServerGuild::RefreshButtonOn() {
@@ -330,6 +336,9 @@ void UIServerGuild::GuildExit() {
         SayTerm(r.statusCode == "412" ? "UIConst_Guild48" : "UIConst_Guild49", UISystemMessage::kRed);
     }
     widgets::Show(GuildInfoPanel, false);
+    // The guild list under the page is drawn again: a player who left is offered a guild of their own, and the
+    // guild's row counts one fewer.
+    if (r.IsSuccess() && GuildPanel && GuildPanel->activeSelf()) GuildPanelOpen();
 }
 
 std::vector<GuildUserInfo> UIServerGuild::GuildMemberOrder(const std::vector<GuildUserInfo>& members) {
@@ -507,6 +516,8 @@ void UIServerGuild::JoinApply(const GuildJoinUserInfo& request) {
     Say(engine::EscapeRichText(req.nickName) + " " + GameUtil::GetLocalizedText("UIConst_Guild59"),
         UISystemMessage::kYellow);
     joinRefreshTime = {};
+    // The guild list counts the accepted member at its next opening.
+    guildRefreshTime = {};
     GuildJoinPanelOpen();
     Log::Debug("정보 맴버 로드");
     BackEndServerManager* m = BackEndServerManager::instance();
@@ -517,6 +528,8 @@ void UIServerGuild::JoinApply(const GuildJoinUserInfo& request) {
         m->MyGuildInfo->memberCount = static_cast<int32_t>(members->size());
         m->MyGuildInfo->members = std::move(members);
         MyGuildOpen();
+        // The member list the requests were opened from takes in the accepted member at once.
+        if (ManagerPanel && ManagerPanel->activeSelf()) GuildManagerPanelOpen();
     }
 }
 

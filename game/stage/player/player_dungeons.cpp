@@ -15,6 +15,7 @@
 #include "game/core/screens/term_message.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
+#include "game/data/text_utility.hpp"
 #include "game/dungeons/dungeon_result_line.hpp"
 #include "game/dungeons/race/race_ranking.hpp"
 #include "game/dungeons/tables/scriptable_dungeon_kinds.hpp"
@@ -105,7 +106,8 @@ bool Player::CheckDungeonTime() const {
     const auto hour = std::chrono::duration_cast<std::chrono::hours>(sinceMidnight).count();
     const auto minute = std::chrono::duration_cast<std::chrono::minutes>(sinceMidnight).count() % 60;
     if (hour == 4 || (hour == 3 && minute > 49)) {
-        ShowTermMessage("UIConst_Dungeon_4");
+        ShowSystemMessage(GameUtil::GetLocalizedText("UIConst_Dungeon_4") +
+                          TextUtility::ServiceWindowOnDevice(3 * 60 + 50, 5 * 60));
         return false;
     }
     return true;

@@ -137,6 +137,17 @@ TEST_F(DungeonEntryTest, TheDailyPauseClosesFrom0350To0459Korea) {
         world->wallClock().Set(engine::ManualWallClock::FromEpochSeconds(utc));
         EXPECT_EQ(player->CheckDungeonTime(), c.open) << c.hour << ":" << c.minute;
     }
+    // The refusal gives the service's hours, and the same hours on a device whose clock reads otherwise.
+    world->wallClock().Set(
+        engine::ManualWallClock::FromEpochSeconds(tamer_test::HeadlessWorld::kDefaultUtcStart + 19 * 3600));
+    world->wallClock().SetLocalOffset(std::chrono::hours(0));
+    ASSERT_FALSE(player->CheckDungeonTime());
+    EXPECT_EQ(messages().back(),
+              Text("UIConst_Dungeon_4") + " " +
+                  engine::Format(Text("UIConst_ServiceWindow_Device"), std::string("18:50"), std::string("20:00")));
+    world->wallClock().SetLocalOffset(std::chrono::hours(9));
+    ASSERT_FALSE(player->CheckDungeonTime());
+    EXPECT_EQ(messages().back(), Text("UIConst_Dungeon_4"));
 }
 
 TEST_F(DungeonEntryTest, TrainerFightsOnlyTheNextTrainer) {

@@ -151,6 +151,18 @@ TEST_F(EquipmentTest, AttachingWearsTheWeaponChangesTheStatsAndRefusesASecondWit
     EXPECT_EQ(LastMessage(), game::GameUtil::GetLocalizedText("UIConst_Common_6"));
 }
 
+TEST_F(EquipmentTest, ATapOnTheDimmedAttachButtonOfAWeaponNotOwnedSaysSoAndKeepsThePopup) {
+    ASSERT_GE(weapons.size(), 2u);
+    Own(0, 1, 1);
+    player->AttachEquipment(weapons[0], EquipType::weapon, true);
+    OpenPopupOnCell(1);
+    ASSERT_TRUE(popup->obj_disableAttach->activeInHierarchy()) << "the attach button is dimmed";
+    Press("obj_attachButton");
+    EXPECT_TRUE(popup->IsShow()) << "the dimmed button closed the popup";
+    EXPECT_EQ(player->AttachEquipIndex, weapons[0]->intKey);
+    EXPECT_EQ(LastMessage(), game::GameUtil::GetLocalizedText("UIConst_EquipPopup_NotOwned"));
+}
+
 TEST_F(EquipmentTest, AnEmptyCardSlotOpensNothing) {
     Own(0, 5, 1);
     OpenPopupOnCell(0);

@@ -8,9 +8,11 @@
 #include <map>
 
 #include "engine/text/format.hpp"
+#include "engine/text/localization.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/slider.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/data/game_util.hpp"
@@ -541,6 +543,32 @@ TEST_F(ShopFlowTest, ThePackageDetailListsEachPackageOnTheSameRowsAndItsIconsOpe
     ASSERT_TRUE(Tap(Find(detail, "panel/frame/btn_buy")));
     EXPECT_FALSE(detail->IsShow());
     EXPECT_TRUE(ShopScreens::Get().purchaseAuth->IsShow() || UIPurchaseAuth::IsPurchaseAuth());
+}
+
+// Every row name of the shop's tabs shows whole in both languages: a long English name such as "Bundle of 10 enchant
+// stones" is neither cut below its box nor wider than it.
+TEST_F(ShopFlowTest, EveryShopRowNameShowsWholeInBothLanguages) {
+    for (const char* language : {"ko", "en"}) {
+        ASSERT_TRUE(engine::Localization::SetLanguage(language, false));
+        for (int tab : {1, 2, 3}) {
+            OpenShopTab(tab);
+            engine::ui::UISystem::Of(&engine::SceneManager::GetActiveScene())->ForceUpdateCanvases();
+            int names = 0;
+            auto* page = ShopScreens::Get().shopPopup->contents[static_cast<size_t>(tab)].get();
+            for (auto* text : page->gameObject()->GetComponentsInChildren<engine::ui::Text>(false)) {
+                if (text->gameObject()->name != "txt_name" || text->visibleText().empty()) continue;
+                ++names;
+                EXPECT_EQ(text->shownLineCount(), text->lineCount())
+                    << language << " tab " << tab << ": \"" << text->visibleText() << "\" is cut below its box";
+                const engine::Vector2 laid = text->MeasureFor(text->rectTransform()->rect().width);
+                EXPECT_LE(laid.x, text->rectTransform()->rect().width + 1.0f)
+                    << language << " tab " << tab << ": \"" << text->visibleText() << "\" is wider than its box";
+            }
+            EXPECT_GT(names, 0) << language << " tab " << tab;
+            ShopScreens::Get().shopPopup->Close();
+        }
+    }
+    engine::Localization::SetLanguage("ko", false);
 }
 
 }  // namespace

@@ -341,6 +341,94 @@ TEST_F(GuildWindowTest, TwoTamersApplyApproveAndBothSeeTheGuildOfTwo) {
     EXPECT_EQ(ShownMembers(Window().memberInfoScroll), (std::vector<std::string>{"Alpha", "Beta"}));
 }
 
+// Two tamers joining a third's guild, each in their own game and each looking at the guild list first: after the
+// approval the first opening of the window is already the member's, with the guild's count of now; the master's
+// open member list takes in the accepted tamer at once; leaving turns the list's button back into the create button.
+TEST_F(GuildWindowTest, OneOpeningAfterTheApprovalAndAfterLeavingShowsTheGuildAsItIsNow) {
+    GameClient& alpha = Join("Alpha");
+    CreateGuildNamed("Wolves");
+    TakeMessages();
+    Tap(ButtonIn(Window().GuildInfoPanel.get(), "btn_close"));
+    Tap(ButtonIn(GuildPanel(), "btn_close"));
+    GameClient& beta = Join("Beta");
+    GameClient& gamma = Join("Gamma");
+
+    // Each applicant finds the guild in the list, one member strong, and asks to join; Gamma stays on the guild's
+    // page meanwhile.
+    for (GameClient* who : {&beta, &gamma}) {
+        Use(*who);
+        Window().GuildPanelOpen();
+        ASSERT_EQ(Window().guildContent->childCount(), 1);
+        auto* row = Window().guildContent->GetChild(0)->gameObject()->GetComponent<UIGuildSlot>();
+        EXPECT_EQ(row->GuildMemberCountText->text(),
+                  engine::Format("{0} {1}", 1, GameUtil::GetLocalizedText("UIConst_Guild31")));
+        Tap(row->GuildInfoButton.get());
+        Tap(Window().GuildJoinButton);
+        EXPECT_TRUE(Said(TakeMessages(), "UIConst_Guild55", UISystemMessage::kYellow));
+        if (who == &gamma) break;
+        Tap(ButtonIn(Window().GuildInfoPanel.get(), "btn_close"));
+        Tap(ButtonIn(GuildPanel(), "btn_close"));
+    }
+
+    // The master accepts both with the member list open under the requests.
+    Use(alpha);
+    Window().GuildPanelOpen();
+    Tap(Window().MyGuildButton);
+    Tap(Window().ManagerButton);
+    EXPECT_EQ(ShownMembers(Window().memberManagerScroll), (std::vector<std::string>{"Alpha"}));
+    Tap(ButtonIn(Window().ManagerPanel.get(), "JoinRequestButton"));
+    for (int accepted = 0; accepted < 2; ++accepted) {
+        ui->ForceUpdateCanvases();
+        UIRecvGuildSlot* request = nullptr;
+        for (engine::GameObject* v : Window().joinRequestScroll.rowViews())
+            if (v->activeSelf() && !request) request = v->GetComponent<UIRecvGuildSlot>();
+        ASSERT_NE(request, nullptr);
+        Tap(request->ApplyButton.get());
+    }
+    TakeMessages();
+    Tap(ButtonIn(Window().JoinManagerPanel.get(), "btn_close"));
+    EXPECT_TRUE(Shown(Window().ManagerPanel));
+    EXPECT_EQ(ShownMembers(Window().memberManagerScroll), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}))
+        << "the open member list missed the accepted tamers";
+
+    // Gamma closes the page it waited on: the list under it is Gamma's guild's now, of three.
+    Use(gamma);
+    Tap(ButtonIn(Window().GuildInfoPanel.get(), "btn_close"));
+    EXPECT_FALSE(Shown(Window().CreateButton));
+    EXPECT_TRUE(Shown(Window().MyGuildButton));
+    {
+        auto* row = Window().guildContent->GetChild(0)->gameObject()->GetComponent<UIGuildSlot>();
+        EXPECT_EQ(row->GuildMemberCountText->text(),
+                  engine::Format("{0} {1}", 3, GameUtil::GetLocalizedText("UIConst_Guild31")));
+    }
+
+    // Beta opens the window once: the guild is Beta's, and its row counts three.
+    Use(beta);
+    Window().GuildPanelOpen();
+    EXPECT_FALSE(Shown(Window().CreateButton));
+    EXPECT_TRUE(Shown(Window().MyGuildButton));
+    ASSERT_EQ(Window().guildContent->childCount(), 1);
+    auto* row = Window().guildContent->GetChild(0)->gameObject()->GetComponent<UIGuildSlot>();
+    EXPECT_EQ(row->GuildMemberCountText->text(),
+              engine::Format("{0} {1}", 3, GameUtil::GetLocalizedText("UIConst_Guild31")));
+    Tap(Window().MyGuildButton);
+    EXPECT_TRUE(Shown(Window().GuildExitButton));
+    EXPECT_EQ(Window().GuildMemberCountText->text(), "3/100");
+
+    // Beta leaves: the list under the page offers creating a guild again, and the guild counts two.
+    Tap(Window().GuildExitButton);
+    EXPECT_TRUE(Said(TakeMessages(), "UIConst_Guild50", UISystemMessage::kYellow));
+    EXPECT_FALSE(Shown(Window().GuildInfoPanel));
+    ASSERT_TRUE(Shown(GuildPanel()));
+    EXPECT_TRUE(Shown(Window().CreateButton));
+    EXPECT_FALSE(Shown(Window().MyGuildButton));
+    row = Window().guildContent->GetChild(0)->gameObject()->GetComponent<UIGuildSlot>();
+    EXPECT_EQ(row->GuildMemberCountText->text(),
+              engine::Format("{0} {1}", 2, GameUtil::GetLocalizedText("UIConst_Guild31")));
+    Tap(Window().CreateButton);
+    EXPECT_TRUE(Shown(Window().CreatePanel));
+}
+
 TEST(GuildRecords, MemberOrderIsMasterThenViceMastersThenMembersByName) {
     auto m = [](const char* n, GuildPosition p) {
         GuildUserInfo u;

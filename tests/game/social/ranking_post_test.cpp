@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/core/clock.hpp"
+#include "engine/text/format.hpp"
 #include "game/social/account_character_index.hpp"
 #include "protocol/typed_value.hpp"
 #include "tests/game/social/social_fixture.hpp"
@@ -93,9 +94,22 @@ TEST_F(RankingAndPostTest, RankingsAreNotShownWhileTheyAreSettled) {
     ServerTableUtil::UpdateRankingScore("account_overall_ranking", 5000, false);
     world.wallClock().Set(engine::ManualWallClock::FromEpochSeconds(1'767'209'400));  // 04:30 UTC+9
     ASSERT_EQ(engine::Clock::ToUtc(engine::Clock::UtcNow() + std::chrono::hours(9)).hour, 4);
-    alpha.ranking->OpenStageRanking();
-    EXPECT_TRUE(Said(TakeMessages(), "UIConst_Rank_06", engine::Color::white()));
-    EXPECT_FALSE(Shown(alpha.ranking->RankPanel));
+    // The hours are the service's: a device on another clock is also told them on its own clock, as its top bar
+    // reads the time.
+    struct Case {
+        int offsetHours;
+        std::string deviceWindow;
+    };
+    for (const Case& c : {Case{9, ""}, Case{0, "19:00"}, Case{-5, "14:00"}}) {
+        world.wallClock().SetLocalOffset(std::chrono::hours(c.offsetHours));
+        alpha.ranking->OpenStageRanking();
+        std::string expected = GameUtil::GetLocalizedText("UIConst_Rank_06");
+        if (!c.deviceWindow.empty())
+            expected += " " + engine::Format(GameUtil::GetLocalizedText("UIConst_ServiceWindow_Device"), c.deviceWindow,
+                                             c.offsetHours == 0 ? "20:00" : "15:00");
+        EXPECT_TRUE(SaidText(TakeMessages(), expected)) << "device at UTC" << c.offsetHours;
+        EXPECT_FALSE(Shown(alpha.ranking->RankPanel));
+    }
 }
 
 TEST(RankingPopup, ShownScoresDivideTruncateAndStayAtLeastZero) {

@@ -92,6 +92,42 @@ TEST(GuildService, CreatedGuildReadsBackEveryWay) {
     EXPECT_FALSE(TypedText(members.body["rows"][0], "lastLogin").empty());
 }
 
+// A member's last login in the member list tells when the member was last seen: a member playing since a sign-in
+// long ago, whose game keeps calling, reads as seen now; one who stopped calling keeps the time of the last call.
+TEST(GuildService, AMembersLastLoginFollowsItsCallsWithinAMinute) {
+    server::ManualClock clock(std::chrono::system_clock::now());
+    test_support::BackendServiceOptions options;
+    options.clock = &clock;
+    FeatureService s(options);
+    auto master = s.Player("master");
+    auto member = s.Player("member");
+    const std::string guild = s.Call(master, op::kGuildCreate, {{"guildName", "Owls"}}).body.value("inDate", "");
+    ASSERT_EQ(s.Call(member, op::kGuildApply, {{"guildInDate", guild}}).status, 200);
+    ASSERT_EQ(s.Call(master, op::kGuildApprove, {{"gamerInDate", member.key}}).status, 200);
+    auto lastLogin = [&](const TestAccount& who) {
+        auto reply = s.Call(master, op::kGuildMembers, {{"guildInDate", guild}});
+        for (const json& row : reply.body["rows"])
+            if (TypedText(row, "gamerInDate") == who.key) return TypedText(row, "lastLogin");
+        return std::string();
+    };
+    const std::string signedIn = lastLogin(member);
+    ASSERT_FALSE(signedIn.empty());
+
+    // Thirteen minutes of play: the member's game calls now and then.
+    for (int minute = 1; minute <= 13; ++minute) {
+        clock.Advance(std::chrono::minutes(1));
+        ASSERT_EQ(s.Call(member, op::kGuildMine).status, 200);
+    }
+    EXPECT_EQ(lastLogin(member), server::FormatUtc(clock.Now()))
+        << "the member playing now reads as signed in " << signedIn;
+    // Calls within the minute after move nothing; a stopped game keeps the time of its last call.
+    const std::string seen = lastLogin(member);
+    clock.Advance(std::chrono::seconds(30));
+    ASSERT_EQ(s.Call(member, op::kGuildMine).status, 200);
+    clock.Advance(std::chrono::minutes(10));
+    EXPECT_EQ(lastLogin(member), seen);
+}
+
 TEST(GuildService, CreationRefusals) {
     GuildWorld w;
     struct Case {

@@ -297,6 +297,8 @@ void UIEquipPopup::OnClickAttachButton() {
     Close();
 }
 
+void UIEquipPopup::OnClickDisabledAttach() { ShowText("UIConst_EquipPopup_NotOwned"); }
+
 void UIEquipPopup::OnClickDetachButton() {
     Player* player = Player::localPlayer.get();
     if (!player) return;

@@ -111,6 +111,8 @@ public:
     void OnClickRight();
     void OnClickResetEquip();
     void OnClickAttachButton();
+    // A tap on the cover of the attach button while the definition is not owned: it says why nothing is worn.
+    void OnClickDisabledAttach();
     void OnClickDetachButton();
     void OnClickMix();
     bool OnClickEnchantButton();

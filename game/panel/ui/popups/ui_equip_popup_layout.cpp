@@ -68,6 +68,7 @@ void UIEquipPopup::RegisterMethods() {
     MethodRegistry::Register<UIEquipPopup>("OnClickResetEquip", &UIEquipPopup::OnClickResetEquip);
     MethodRegistry::Register<UIEquipPopup>("OnClickAttachButton", &UIEquipPopup::OnClickAttachButton);
     MethodRegistry::Register<UIEquipPopup>("OnClickDetachButton", &UIEquipPopup::OnClickDetachButton);
+    MethodRegistry::Register<UIEquipPopup>("OnClickDisabledAttach", &UIEquipPopup::OnClickDisabledAttach);
     MethodRegistry::Register<UIEquipPopup>("OnClickMix", &UIEquipPopup::OnClickMix);
 }
 
@@ -161,6 +162,9 @@ UIEquipPopup* UIEquipPopup::Create(engine::Transform* parent) {
     popup->obj_attachButton = attach->gameObject();
     engine::ui::Image* attachCover = PanelLayout::Panel(attach->transform(), "obj_disableAttach", PanelLayout::Dim);
     popup->obj_disableAttach = attachCover->gameObject();
+    // The cover takes the tap itself, so that the dimmed button neither wears nor closes anything.
+    attachCover->gameObject()->AddComponent<engine::ui::Button>()->onClick.AddPersistentListener(
+        popup, "OnClickDisabledAttach");
     engine::ui::Button* detach =
         PanelLayout::Button(e, "obj_attaching", T("UIConst_EquipPopup_Detach"), popup, "OnClickDetachButton", 22);
     Controls::Place(detach->gameObject(), {1, 0}, {1, 0}, {1, 0}, {200, 70}, {-24, 24});
