@@ -23,22 +23,6 @@ void EnterCreateField(Player& player) {
     player.WarpPosition(engine::Vector2(saved));
 }
 
-// A tamer past the first missions who was saved in a field goes on from there: the first plain field of that map the
-// tamer may enter. False when the saved place lies in none, or the field cannot be entered.
-bool EnterSavedField(Player& player) {
-    const engine::Vector3 saved = player.transform()->position();
-    const int32_t map = MapCustomColliderController::Instance().GetFieldMap(saved);
-    if (map < 0) return false;
-    for (const StageFieldInfo& field : ScriptableStage::Instance().fieldInfos) {
-        if (field.stageType != StageType::field || field.mapIndex != map || !player.EnableEnterField(&field, false))
-            continue;
-        if (!StageManager::Instance().EnterDefaultField(field, true, false)) return false;
-        player.WarpPosition(engine::Vector2(saved));
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 void Player::OnStartLocalPlayer() {
@@ -75,7 +59,7 @@ void Player::OnStartLocalPlayer() {
             const engine::Vector3 here = transform()->position();
             if (MapCustomColliderController::Instance().IsStageMap(here))
                 stage.EnterStageField(here, false);
-            else if (!EnterSavedField(*this))
+            else
                 GoToHome();
         } else {
             EnterCreateField(*this);

@@ -125,38 +125,4 @@ TEST_F(TalkAndTaps, ANewTamerArrivesWhereTheCameraCentresOnItAndARestartGoesOnWh
     EXPECT_NEAR(At(tamer).y, std::nearbyint(left.y), 0.01f);
 }
 
-// Past the first missions the tamer's place in the meadow is kept as well: a restart goes on there, not at the
-// town's gate.
-TEST_F(TalkAndTaps, ATamerPastTheFirstMissionsWhoQuitInTheMeadowGoesOnThereAfterARestart) {
-    StartService();
-    Player* tamer = EnterPlay("Taps4");
-    ASSERT_TRUE(tamer);
-    ASSERT_TRUE(StepUntil([] { return GameUIManager::Instance() && ControllerButton("btn_auto"); }));
-    // A hunt of the main line well past the first missions, as a level-10 tamer has.
-    const KillMonsterMissionItemInfo* later = nullptr;
-    for (const auto& item : ScriptableMissionItem::Instance().killMonsterMissionItemInfos)
-        if (!later && item.missionIntKey >= 5) later = &item;
-    ASSERT_NE(later, nullptr);
-    tamer->progressMissions[Player::mainMissionSlotIndex].IntKey = later->intKey;
-    tamer->progressMissions[Player::mainMissionSlotIndex].Progress = 0;
-    tamer->level = 10;
-
-    const engine::Vector2 arrival = At(tamer);
-    ASSERT_TRUE(WalkTo(
-        *tamer, [&] { return arrival + engine::Vector2(5, 0); }, 0.5f));
-    const engine::Vector2 left = At(tamer);
-    ASSERT_TRUE(SaveAndQuitAtTheExitPopup());
-
-    StartGame();
-    ASSERT_TRUE(PressStart());
-    ASSERT_TRUE(StepUntil([] { return Player::localPlayer && GameUIManager::Instance(); }));
-    Frames(0.5);
-    tamer = Player::localPlayer.get();
-    ASSERT_EQ(tamer->progressMissions[Player::mainMissionSlotIndex].IntKey, later->intKey);
-    EXPECT_FALSE(MapCustomColliderController::Instance().IsStageMap({At(tamer).x, At(tamer).y, 0}))
-        << "sent to the town";
-    EXPECT_NEAR(At(tamer).x, std::nearbyint(left.x), 0.01f) << "restored where it was saved";
-    EXPECT_NEAR(At(tamer).y, std::nearbyint(left.y), 0.01f);
-}
-
 }  // namespace
