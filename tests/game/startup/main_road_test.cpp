@@ -174,15 +174,6 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     EXPECT_EQ(Dialogue().txt_title->text(), elder->GetName());
     ASSERT_TRUE(ChooseFirst());
     EXPECT_TRUE(Announced(1));
-    // The mission list's guide opens the next mission: the mission tab, then a look at its first Go button.
-    ASSERT_TRUE(GuideSpeaksOn(*tamer, 16));
-    UILeftWindow* left = HudScreens::Of(*ui).leftWindow.get();
-    const bool listOpen = left->IsOpenMissionTab();
-    ASSERT_TRUE(ReadTheDialogue(listOpen ? "UIGuidQuest_09_02" : "UIGuidQuest_09_03"));
-    if (!listOpen) {
-        ASSERT_TRUE(TapPointed(left->btn_tabs[1]->gameObject()));
-    }
-    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_09_07"));
     ASSERT_TRUE(StepUntil([&] { return Main(*tamer).IntKey == 2; }, 3)) << "the first kill mission";
     EXPECT_EQ(TrackerLine(0), Objective(2)) << "the tracker at the left follows the main mission";
 
@@ -458,8 +449,25 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     UICostumePopup* costumePopup = PanelScreens::Of(*ui).costumePopup.get();
     EXPECT_TRUE(costumePopup->IsShow()) << "the copied button shows the costume";
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_06_05"));
+    // In the town the mission list's guide opens the merchant's mission: the mission tab, then a look at its first
+    // Go button, which walks there at its first press once the guide is done.
+    ASSERT_TRUE(GuideSpeaksOn(*tamer, 16));
+    EXPECT_FALSE(costumePopup->IsShow()) << "the guide starts with every window shut";
+    UILeftWindow* left = HudScreens::Of(*ui).leftWindow.get();
+    const bool listOpen = left->IsOpenMissionTab();
+    ASSERT_TRUE(ReadTheDialogue(listOpen ? "UIGuidQuest_09_02" : "UIGuidQuest_09_03"));
+    if (!listOpen) {
+        ASSERT_TRUE(TapPointed(left->btn_tabs[1]->gameObject()));
+    }
+    ASSERT_TRUE(StepUntil([] { return PointedCopy() != nullptr; }, 2)) << "the first row's Go is pointed at";
+    engine::GameObject* pointedGo = PointedCopy();
+    ASSERT_TRUE(left->GetFirstMissionButton());
+    EXPECT_EQ(ScreenRect(pointedGo).center().y, ScreenRect(left->GetFirstMissionButton()->gameObject()).center().y);
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_09_07"));
     ASSERT_TRUE(StepUntil([&] { return Main(*tamer).IntKey == 7; }, 3)) << "on to the merchant";
-    ASSERT_TRUE(TapAndStep(Named(costumePopup, "btn_close")));
+    const engine::Vector2 beforeGo = At(tamer);
+    ASSERT_TRUE(TapAndStep(left->GetFirstMissionButton()->gameObject(), 1.0));
+    EXPECT_GT(engine::Vector2::Distance(At(tamer), beforeGo), 1.0f) << "the Go the guide taught walks at once";
     if (Shown(Bottom()->panel)) {
         ASSERT_TRUE(CloseBottomPanel());
     }
@@ -670,7 +678,8 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     ASSERT_TRUE(StepUntil([&] { return Main(*tamer).IntKey == 9; }, 3)) << "on to the square's lamps";
 
     // Every guide of the line so far was met, and each handed its item in only after what it asked was done.
-    EXPECT_EQ(watch.handedIn, (std::vector<int32_t>{14, 15, 16, 17, 18, 21, 22, 23, 20, 24}));
+    EXPECT_EQ(watch.handedIn, (std::vector<int32_t>{14, 15, 17, 18, 21, 22, 23, 16, 20, 24}));
+    EXPECT_EQ(watch.lit, watch.handedIn) << "every guide's lit controls were looked at as it ended";
     for (const std::string& fault : watch.faults) ADD_FAILURE() << fault;
 
     // Quit through the exit popup.

@@ -48,12 +48,12 @@ TEST(MissionTables, TheShippedMainLineRaisesEachGuideWhereANewPlayerMeetsItsSubj
             const auto* guide = dynamic_cast<const GuideMissionItemInfo*>(items->Find(key));
             road.push_back(guide ? -guide->guideType : key);
         }
-    // The controls and the walk to the elder; the mission list's walk before the first hunt; the stone and a slime
-    // caught before the guide's errand (a new tamer sets out with its monsters along, so the guide to take the
-    // first one along has no place); the portal, the shop and the costume before the town's merchant; food before
-    // the ember shards; a second companion before the square's lamps; level 120 at the end.
-    EXPECT_EQ(road, (std::vector<int32_t>{-1, -2, 1, -10, 2, -5,  -6, 3,  4,  5,  6,  -4,
-                                          -9, -7, 7, -8,  8, -12, 9,  10, 11, 12, 13, -11}));
+    // The controls and the walk to the elder; the stone and a slime caught before the guide's errand (a new tamer
+    // sets out with its monsters along, so the guide to take the first one along has no place); the portal, the
+    // shop, the costume and the mission list's walk (in the town, where its Go walks) before the town's merchant;
+    // food before the ember shards; a second companion before the square's lamps; level 120 at the end.
+    EXPECT_EQ(road, (std::vector<int32_t>{-1, -2,  1, 2,  -5, -6,  3, 4,  5,  6,  -4, -9,
+                                          -7, -10, 7, -8, 8,  -12, 9, 10, 11, 12, 13, -11}));
     // The stone's guide chooses a stone the tamer holds: the hunt before it pays some.
     const BaseMissionItemInfo* hunt = items->Find(2);
     ASSERT_TRUE(hunt && !hunt->results.empty());
