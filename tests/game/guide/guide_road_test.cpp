@@ -395,7 +395,7 @@ TEST_F(MainLineGuideTest, WithNoMonsterAlongTheMonsterGuideAttachesTheFirstOne) 
     StartService();
     game::Player* tamer = EnterPlay("Guide3");
     ASSERT_TRUE(tamer);
-    ASSERT_TRUE(TakeOff(*tamer, {1, 4}));
+    ASSERT_TRUE(TakeOff(*tamer, {1}));
     Guide().SetUIControllerType(static_cast<int32_t>(game::GuideType::AttachSummonGuide), false);
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_03_01"));
     ASSERT_TRUE(TapPointed(BottomTabButton(2)));
@@ -505,11 +505,11 @@ TEST_F(MainLineGuideTest, OnTheWayToTheMerchantThePortalTheShopAndTheCostumeGuid
     ASSERT_TRUE(GuideOf(game::GuideType::MissionAutoMove));
 }
 
-TEST_F(MainLineGuideTest, BeforeTheSquaresLampsTheSecondCompanionGuideAttachesAMonsterTakenOff) {
+TEST_F(MainLineGuideTest, BeforeTheSquaresLampsTheSecondCompanionGuideAttachesTheMonsterWaitingAtHome) {
     StartService();
     game::Player* tamer = EnterPlay("Guide12");
     ASSERT_TRUE(tamer);
-    ASSERT_TRUE(TakeOff(*tamer, {4}));
+    ASSERT_FALSE(tamer->HasAttachSummonSlot(4)) << "a new tamer's second monster waits at home";
     ASSERT_TRUE(Meet(*tamer, 24, game::GuideType::AttachSummonGuide_2));
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_12_01"));
     ASSERT_TRUE(TapPointed(BottomTabButton(2)));
@@ -527,6 +527,8 @@ TEST_F(MainLineGuideTest, WithBothMonstersAlongTheSecondCompanionGuideOnlyTalks)
     StartService();
     game::Player* tamer = EnterPlay("Guide12b");
     ASSERT_TRUE(tamer);
+    // Taken along already, as a tamer may before the guide.
+    tamer->SetAttachSummonSlotItemSetting(1, 4);
     ASSERT_TRUE(Meet(*tamer, 24, game::GuideType::AttachSummonGuide_2));
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_12_02"));
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_12_07"));
