@@ -58,15 +58,15 @@ bool CreateFirstCharacter(const std::string& name) {
 }
 
 void GiveFirstSummons(Player& tamer) {
-    // A tamer who owns no monster yet starts with two, both attached: they come out beside it on the first
-    // frames, one per automatic pass of the idle screen. Later starts keep what the tamer owns and attached.
+    // A tamer who owns no monster yet starts with two: the slime attached, which comes out beside it on the first
+    // frames, and a second one waiting at home for the main line's guide to take it along. Later starts keep what
+    // the tamer owns and attached.
     if (!tamer.summons.empty()) return;
     ScriptableMonster& monsters = ScriptableMonster::Instance();
     for (int32_t key : {1, 4}) {
         if (const MonsterInfo* info = monsters.GetMonsterInfo(key)) tamer.AddSummonItem(*info, 1, false, 0, false);
     }
     tamer.SetAttachSummonSlotItemSetting(0, 1);
-    tamer.SetAttachSummonSlotItemSetting(1, 4);
 }
 
 void TakeServerRecord(Player& p, const ServerCharacterInfo& info, bool fromCloud, ServerCharacterInfo& kept) {

@@ -11,6 +11,7 @@
 #include "engine/ui/text.hpp"
 #include "game/data/game_util.hpp"
 #include "game/ui/button_click_event.hpp"
+#include "game/ui/system_message.hpp"
 
 namespace game {
 
@@ -24,6 +25,8 @@ void UIAlarmPopup::Open(const std::string& description, bool closable, std::func
 void UIAlarmPopup::Open(const std::string& title, const std::string& description, bool closable,
                         std::function<void()> callback) {
     if (panel) panel->SetActive(true);
+    // What the messages told before answered something else: the question is read alone.
+    if (UISystemMessage* messages = UISystemMessage::Instance()) messages->PutAwayShown();
     confirmAction = std::move(callback);
     if (txt_title) txt_title->SetText(title);
     if (txt_desc) txt_desc->SetText(description);

@@ -45,6 +45,8 @@ namespace {
 constexpr engine::Vector2 kFieldStart{0.0f, -60.0f};
 // The least room a message takes to show and rise a little, UI units.
 constexpr float kLeastBand = 110.0f;
+// The least a message rises in a band, UI units: a band that leaves it less is no band for it.
+constexpr float kLeastRise = 10.0f;
 
 engine::ui::Image* Backing(const SystemMessagePopup& popup);
 
@@ -52,6 +54,19 @@ engine::ui::Image* Backing(const SystemMessagePopup& popup);
 engine::Rect WorldBox(const engine::ui::RectTransform& rect) {
     const auto c = rect.GetWorldCorners();
     return engine::Rect(c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
+}
+
+// The parts kept clear that show, as world boxes.
+std::vector<engine::Rect> KeptClear(const engine::Transform& root, const engine::Transform& area) {
+    std::vector<engine::Rect> out;
+    for (const UIKeepClear* clear : root.gameObject()->GetComponentsInChildren<UIKeepClear>(false)) {
+        const auto* rect = clear->GetComponent<engine::ui::RectTransform>();
+        if (!rect || !clear->isActiveAndEnabled() || (clear->shows && !clear->shows()) ||
+            clear->transform()->IsChildOf(&area))
+            continue;
+        out.push_back(WorldBox(*rect));
+    }
+    return out;
 }
 
 // The window open over the middle of the screen under the messages, and its frame; false when none is.
@@ -106,12 +121,7 @@ bool BandBesideOpenWindow(const engine::Transform& area, engine::Transform*& lay
     if (screen.height <= 0 || !OpenWindowFrame(area, screen, layer, frame)) return false;
     // The bands above and below the frame, in world y, each short of the parts the messages keep clear of.
     float aboveFrom = frame.yMax(), aboveTo = screen.yMax(), belowFrom = screen.yMin(), belowTo = frame.yMin();
-    for (const UIKeepClear* clear : root->gameObject()->GetComponentsInChildren<UIKeepClear>(false)) {
-        const auto* rect = clear->GetComponent<engine::ui::RectTransform>();
-        if (!rect || !clear->isActiveAndEnabled() || (clear->shows && !clear->shows()) ||
-            clear->transform()->IsChildOf(&area))
-            continue;
-        const engine::Rect box = WorldBox(*rect);
+    for (const engine::Rect& box : KeptClear(*root, area)) {
         if (box.yMin() < aboveTo && box.yMax() > aboveFrom) aboveTo = std::max(aboveFrom, box.yMin());
         if (box.yMin() < belowTo && box.yMax() > belowFrom) belowFrom = std::min(belowTo, box.yMax());
     }
@@ -130,6 +140,54 @@ bool BandBesideOpenWindow(const engine::Transform& area, engine::Transform*& lay
     from -= half;
     to -= half;
     return true;
+}
+
+float UISystemMessage::Lift() const {
+    // A message of two lines starts as far from the band's edge as its own half height, so that it clears it too.
+    const SystemMessagePopup* newest = activePopups_.empty() ? nullptr : activePopups_.back().get();
+    const engine::ui::Image* back = newest ? Backing(*newest) : nullptr;
+    return std::max(kLeastBand * 0.25f, back ? back->rectTransform()->rect().height * 0.5f + 4.0f : 0.0f);
+}
+
+float UISystemMessage::LeastBand() const { return std::max(kLeastBand, 2.0f * Lift() + kLeastRise); }
+
+// Over the field the messages rise from just below the middle; a part kept clear above them (the mission banner,
+// the unfolded top menu) ends their rise below it.
+bool UISystemMessage::BandOverTheField(float& from, float& to) const {
+    const engine::Transform* root = transform()->parent();
+    const auto* rootRect = root ? root->gameObject()->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!rootRect || !systemMessagePopup) return false;
+    const engine::Rect screen = WorldBox(*rootRect);
+    if (screen.height <= 0) return false;
+    const float units = rootRect->rect().height / screen.height;
+    const float half = rootRect->rect().height * 0.5f;
+    const float lift = Lift();
+    from = kFieldStart.y - lift;
+    const float fullTop = kFieldStart.y + systemMessagePopup->DESTROY_POS + lift;
+    to = fullTop;
+    for (const engine::Rect& box : KeptClear(*root, *transform())) {
+        const float bottom = (box.yMin() - screen.yMin()) * units - half;
+        const float top = (box.yMax() - screen.yMin()) * units - half;
+        if (top > kFieldStart.y && bottom < to) to = std::max(kFieldStart.y, bottom);
+    }
+    return to < fullTop && to - from >= LeastBand();
+}
+
+bool UISystemMessage::FindBand(engine::Transform*& layer, float& from, float& to) const {
+    if (BandBesideOpenWindow(*transform(), layer, from, to, LeastBand())) return true;
+    layer = nullptr;
+    return BandOverTheField(from, to);
+}
+
+void UISystemMessage::PutAwayShown() {
+    for (const engine::Ref<SystemMessagePopup>& p : activePopups_) {
+        if (!p) continue;
+        p->isDestroyed = true;
+        p->gameObject()->SetActive(false);
+    }
+    activePopups_.clear();
+    canShowNext_ = true;
+    ShowMessagePopup();
 }
 
 void UISystemMessage::ShowMessagePopup() {
@@ -160,7 +218,7 @@ void UISystemMessage::ShowMessagePopup() {
     auto* area = GetComponent<engine::ui::RectTransform>();
     popup->FitRise(*systemMessagePopup, 1);
     activePopups_.emplace_back(popup);
-    if (area && BandBesideOpenWindow(*transform(), layer, from, to, kLeastBand)) {
+    if (area && FindBand(layer, from, to)) {
         RiseBeside(layer, from, to);
     } else if (area && activePopups_.size() == 1) {
         area->SetAnchoredPosition(kFieldStart);
@@ -197,12 +255,9 @@ void UISystemMessage::MakeRoomForNewest() {
 void UISystemMessage::RiseBeside(engine::Transform* layer, float from, float to) {
     auto* area = GetComponent<engine::ui::RectTransform>();
     if (!area || !systemMessagePopup) return;
-    // A message of two lines starts as far from the frame as its own half height, so that it clears it too.
-    const SystemMessagePopup* newest = activePopups_.empty() ? nullptr : activePopups_.back().get();
-    const engine::ui::Image* back = newest ? Backing(*newest) : nullptr;
-    const float lift = std::max(kLeastBand * 0.25f, back ? back->rectTransform()->rect().height * 0.5f + 4.0f : 0.0f);
+    const float lift = Lift();
     // The rise, its fade and its speed shortened alike, so that a message shows as long in a narrow band.
-    const float rise = to - from - 2.0f * lift;
+    const float rise = std::max(to - from - 2.0f * lift, kLeastRise);
     const float share = std::clamp(rise / systemMessagePopup->DESTROY_POS, 0.0f, 1.0f);
     area->SetAnchoredPosition({0.0f, from + lift});
     for (const engine::Ref<SystemMessagePopup>& p : activePopups_)
@@ -216,7 +271,7 @@ void UISystemMessage::LateUpdate() {
     if (activePopups_.empty()) return;
     float from = 0, to = 0;
     engine::Transform* layer = nullptr;
-    if (!BandBesideOpenWindow(*transform(), layer, from, to, kLeastBand)) {
+    if (!FindBand(layer, from, to)) {
         besideLayer_ = nullptr;
         return;
     }

@@ -75,6 +75,9 @@ public:
     const std::vector<engine::Ref<SystemMessagePopup>>& activePopups() const { return activePopups_; }
     const std::vector<engine::Ref<SystemMessagePopup>>& popups() const { return popups_; }
     bool canShowNext() const { return canShowNext_; }
+    // Takes the messages on screen away at once: a question opening stands alone, not beside the answer to the one
+    // before it.
+    void PutAwayShown();
 
     // Builds the message area under a parent with its popup template.
     static UISystemMessage* Create(engine::Transform* parent);
@@ -91,6 +94,13 @@ private:
     void RiseBeside(engine::Transform* layer, float from, float to);
     // Speeds the burst of the older messages so that they clear the one just shown.
     void MakeRoomForNewest();
+    // How far the newest message starts from its band's edge, and the least band it shows in.
+    float Lift() const;
+    float LeastBand() const;
+    // The band beside an open window, or over the field short of a part kept clear; false for the full rise over
+    // the field.
+    bool FindBand(engine::Transform*& layer, float& from, float& to) const;
+    bool BandOverTheField(float& from, float& to) const;
 
     std::vector<MessageInfo> messageQueue_;
     // The window the messages rise beside; none over the field.

@@ -10,6 +10,7 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/chat/ui/ui_chatting_simple.hpp"
 #include "game/core/objects/game_object_pool.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/observer/observer_messages.hpp"
@@ -38,6 +39,11 @@
 namespace game {
 
 using engine::ui::Controls;
+
+namespace {
+// How far the instruction's middle stands from the chat strip's edge: half the box and a gap.
+constexpr float MessageClearance = 80.0f;
+}  // namespace
 
 engine::Ref<UIGuideManager>& UIGuideManager::Instance() {
     static engine::Ref<UIGuideManager> one;
@@ -386,8 +392,10 @@ UIGuideManager* UIGuideManager::Create(engine::Transform* parent) {
     ring->gameObject()->SetActive(false);
     manager->originalGuideEffect = ring->gameObject();
 
-    // Above the dialogue window and its choices, which the guide's copies and the message must not cover.
-    manager->guideMessage = UIGuideMessage::Create(root->transform(), 560);
+    // Above the dialogue window and its choices, which the guide's copies and the message must not cover, and clear
+    // of the chat strip both where it sits over the field and where it rises over the unfolded bottom panel.
+    manager->guideMessage =
+        UIGuideMessage::Create(root->transform(), 560, -(UIChatting_Simple::RaisedTop - MessageClearance));
     return manager;
 }
 

@@ -37,7 +37,7 @@ void UIGuideMessage::SetMessagePosition(bool top) {
     if (!trans_dialogue) return;
     const engine::Vector2 anchor = top ? engine::Vector2(0.5f, 1) : engine::Vector2(0.5f, 0);
     trans_dialogue->SetAnchors(anchor, anchor);
-    trans_dialogue->SetAnchoredPosition(top ? engine::Vector2(0, -620) : engine::Vector2(0, 200));
+    trans_dialogue->SetAnchoredPosition(top ? engine::Vector2(0, topY) : engine::Vector2(0, bottomY));
 }
 
 void UIGuideMessage::LateUpdate() {
@@ -54,14 +54,16 @@ void UIGuideMessage::LateUpdate() {
     }
 }
 
-UIGuideMessage* UIGuideMessage::Create(engine::Transform* parent, float height) {
+UIGuideMessage* UIGuideMessage::Create(engine::Transform* parent, float bottomY, float topY) {
     engine::GameObject* root = Controls::CreateUIObject("UIGuideMessage", parent);
     Controls::Place(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     auto* message = root->AddComponent<UIGuideMessage>();
+    message->bottomY = bottomY;
+    message->topY = topY;
     engine::GameObject* panel = Controls::CreateUIObject("panel", root->transform());
     Controls::Place(panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     engine::GameObject* box = Controls::CreateUIObject("trans_dialogue", panel->transform());
-    Controls::Place(box, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 64}, {0, height});
+    Controls::Place(box, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 64}, {0, bottomY});
     // The box is as wide as the measured text, with a margin on each side.
     engine::ui::Text* size = Controls::CreateText(box->transform(), "txt_sizeText", "", 24, engine::Color(0, 0, 0, 0));
     Controls::Place(size->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 56});

@@ -33,6 +33,9 @@ public:
     bool isShowing = false;
     bool isTopPosition = false;
     int widthCheckFrames = 0;
+    // Where the box's middle stands: above the bottom of the parent, and below its top.
+    float bottomY = 200.0f;
+    float topY = -620.0f;
 
     void ShowMessage(const std::string& text);
     void HideMessage();
@@ -41,8 +44,8 @@ public:
 
     void LateUpdate() override;
 
-    // The box's middle stands this far above the bottom of the parent, in canvas units.
-    static UIGuideMessage* Create(engine::Transform* parent, float height = 200);
+    // The box's middle stands `bottomY` above the bottom of the parent, or `topY` from its top, in canvas units.
+    static UIGuideMessage* Create(engine::Transform* parent, float bottomY = 200, float topY = -620);
 };
 
 // A timer on the pointing effect: runs its action once the delay has passed, then disables itself.

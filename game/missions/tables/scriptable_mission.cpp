@@ -124,6 +124,15 @@ int32_t ScriptableMission::GetMainMissionIndex(const ProgressMissionSlot* slot) 
 }
 
 int32_t ScriptableMission::MainLineItemAfterMissing(int32_t missingItemKey, const ScriptableMissionItem& items) const {
+    // Items taken off the line whose keys saves may still hold, and the item each led to. The mission list's guide
+    // stood before the first hunt (16), where its Go could not walk; it is taught in the town now under a new key,
+    // and a save standing on its old place goes on with that hunt.
+    struct Retired {
+        int32_t key, ledTo;
+    };
+    static constexpr Retired kRetired[] = {{16, 2}};
+    for (const Retired& r : kRetired)
+        if (r.key == missingItemKey && items.Find(r.ledTo)) return r.ledTo;
     std::vector<int32_t> line;
     for (const MainMissionInfo& main : mainInfos)
         for (int32_t key : main.missionIntKeys)

@@ -52,9 +52,10 @@ public:
     int32_t GetMainMissionIndex(int32_t missionIntKey) const;
     int32_t GetMainMissionIndex(const ProgressMissionSlot* slot) const;
     static std::string GetChapterText(int32_t chapterIndex);
-    // Where a main-line item the item table no longer has led: the item that follows, in the line's order, the
-    // nearest lower key still on the line (a mission's items are keyed in the order they come), or the line's first
-    // item when none is lower; 0 when the line holds no item the item table has.
+    // Where a main-line item the item table no longer has led: for an item retired from a known place, the item
+    // that followed it there; else the item that follows, in the line's order, the nearest lower key still on the
+    // line (a mission's items are keyed in the order they come), or the line's first item when none is lower; 0 when
+    // the line holds no item the item table has.
     int32_t MainLineItemAfterMissing(int32_t missingItemKey, const ScriptableMissionItem& items) const;
     bool CanAccept(const Player& player, const BaseMissionInfo& mission, bool checkLevel) const;
     const BaseMissionInfo* Find(int32_t key) const;

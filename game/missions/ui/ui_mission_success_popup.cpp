@@ -9,6 +9,7 @@
 #include "engine/ui/text.hpp"
 #include "game/core/tween/tween_controller.hpp"
 #include "game/data/game_util.hpp"
+#include "game/ui/system_message.hpp"
 #include "game/ui/tween/property_tweens.hpp"
 
 namespace game {
@@ -76,6 +77,8 @@ UIMissionSuccessPopup* UIMissionSuccessPopup::Create(engine::Transform* parent) 
     // Under the map's name and above the reward list that the same success brings up in the middle.
     Controls::Place(root, {0, 1}, {1, 1}, {0.5f, 1}, {0, 130}, {0, -196});
     auto* popup = root->AddComponent<UIMissionSuccessPopup>();
+    // Messages keep off the banner while it tells its success: none lies on its words.
+    root->AddComponent<UIKeepClear>()->shows = [popup] { return popup->IsShow(); };
 
     engine::GameObject* panel = Controls::CreateUIObject("panel", root->transform());
     Controls::Place(panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});

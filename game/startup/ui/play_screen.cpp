@@ -39,6 +39,7 @@
 #include "game/missions/ui/mission_screens.hpp"
 #include "game/missions/ui/missions_ui.hpp"
 #include "game/missions/ui/ui_auto_move_alarm.hpp"
+#include "game/missions/ui/ui_mission_success_popup.hpp"
 #include "game/monsters/scriptable_monster.hpp"
 #include "game/panel/ui/bottom/ui_bottom.hpp"
 #include "game/panel/ui/bottom/ui_bottom_menu_tab.hpp"
@@ -152,17 +153,18 @@ void StackPlayScreen(GameUIManager& manager) {
         if (layer && layer->GetSiblingIndex() > controls->GetSiblingIndex())
             layer->SetSiblingIndex(controls->GetSiblingIndex());
     }
-    // The chat strip and the left window go with the play controls too: every window covers them.
+    // The chat strip and the left window go with the play controls too: every window covers them. So does the
+    // mission banner over the tracker: a window the player has open keeps its title and close button in view.
     int next = controls->GetSiblingIndex() + 1;
     UIChatting* chat = UIChatting::instance().get();
     Transform* withControls[] = {LayerOf(uiRoot, chat ? chat->simpleChatting.get() : nullptr),
-                                 LayerOf(uiRoot, HudScreens::Of(manager).leftWindow.get())};
+                                 LayerOf(uiRoot, HudScreens::Of(manager).leftWindow.get()),
+                                 LayerOf(uiRoot, MissionScreens::Of(manager).missionSuccessPopup.get())};
     for (Transform* layer : withControls)
         if (layer && layer->GetSiblingIndex() > next) layer->SetSiblingIndex(next++);
-    // Over the windows: what was just received (the reward popup, and over it the fanfare, which also plays over the
-    // mission banner), so that no window opened with them hides them; then the guide with its lock and the controls
-    // it points at, its dialogue, the idle screen, then the exit popup, the confirmation popup and the system
-    // messages on top.
+    // Over the windows: what was just received (the reward popup, and over it the fanfare), so that no window opened
+    // with them hides them; then the guide with its lock and the controls it points at, its dialogue, the idle screen,
+    // then the exit popup, the confirmation popup and the system messages on top.
     const Component* top[] = {ShopScreens::Of(manager).commonRewardPopup.get(),
                               CraftingScreens::Of(manager).monsterGetPopup.get(),
                               GuideScreens::Of(manager).guideManager.get(),

@@ -36,6 +36,7 @@
 #include "game/startup/ui/ui_option.hpp"
 #include "game/startup/ui/ui_review_popup.hpp"
 #include "game/ui/hud_screens.hpp"
+#include "game/ui/system_message.hpp"
 #include "game/ui/ui_left_window.hpp"
 #include "game/ui/ui_player_controller.hpp"
 #include "tests/game/startup/main_road_fixture.hpp"
@@ -264,6 +265,16 @@ protected:
         return StepUntil(
             [&] { return Guide().isGuideActive && Guide().uiControllerType == static_cast<int32_t>(type); }, 3);
     }
+    // Whether a message with the text waits or shows.
+    static bool Toasted(const std::string& text) {
+        game::UISystemMessage* messages = game::UISystemMessage::Instance();
+        if (!messages) return false;
+        for (const game::MessageInfo& m : messages->messageQueue())
+            if (m.message == text) return true;
+        for (const auto& popup : messages->activePopups())
+            if (popup && popup->text && popup->text->text() == text) return true;
+        return false;
+    }
     bool NextItemIs(game::Player& tamer, int32_t itemKey) {
         return StepUntil([&] { return Main(tamer).IntKey == itemKey; }, 3);
     }
@@ -293,21 +304,20 @@ protected:
     }
 };
 
-TEST_F(MainLineGuideTest, AfterTheEldersTalkTheMissionListGuidePointsAtItsTabAndItsMoveButton) {
+TEST_F(MainLineGuideTest, InTownTheMissionListGuidePointsAtItsTabAndItsMoveButtonWhoseFirstPressWalks) {
     StartService();
     game::Player* tamer = EnterPlay("Guide10");
     ASSERT_TRUE(tamer);
     GameUIManager* ui = GameUIManager::Instance();
+    // As the road brings a tamer here: into the town after its costume guide, past the levels that keep it out.
+    tamer->level = 8;
+    const engine::Vector2 home = tamer->GetHomePosition();
+    ASSERT_TRUE(game::StageManager::Instance().EnterStageField({home.x, home.y, 0}, true));
     // The left window shows the drop list, not the missions.
     ASSERT_TRUE(TapAndStep(game::HudScreens::Of(*ui).leftWindow->btn_tabs[2]->gameObject()));
     ASSERT_FALSE(game::HudScreens::Of(*ui).leftWindow->IsOpenMissionTab());
-    game::Npc* elder = nullptr;
-    ASSERT_TRUE(StepUntil([&] { return (elder = FindNpc(1)) != nullptr; }, 2));
-    ASSERT_TRUE(TalkTo(*tamer, *elder));
-    ASSERT_TRUE(ChooseFirst());
+    ASSERT_TRUE(Meet(*tamer, 26, game::GuideType::MissionAutoMove));
 
-    ASSERT_TRUE(GuideOf(game::GuideType::MissionAutoMove)) << "the next mission opens with the guide";
-    EXPECT_EQ(Main(*tamer).IntKey, 16);
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_09_03"));
     ASSERT_TRUE(TapPointed(game::HudScreens::Of(*ui).leftWindow->btn_tabs[1]->gameObject()));
     EXPECT_TRUE(game::HudScreens::Of(*ui).leftWindow->IsOpenMissionTab()) << "the copied tab opens the missions";
@@ -316,9 +326,17 @@ TEST_F(MainLineGuideTest, AfterTheEldersTalkTheMissionListGuidePointsAtItsTabAnd
     world->Step(2);
     EXPECT_EQ(PointedCopy()->GetComponent<engine::ui::Button>(), nullptr);
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_09_07"));
-    ASSERT_TRUE(NextItemIs(*tamer, 2)) << "the guide hands its item in: the hunt begins";
+    ASSERT_TRUE(NextItemIs(*tamer, 7)) << "the guide hands its item in: the merchant's talk is next";
     EXPECT_FALSE(Guide().isGuideActive);
     EXPECT_FALSE(Guide().isLocked);
+
+    // The button it taught, pressed on the row it pointed at, walks the tamer to the merchant at once.
+    engine::ui::Button* go = game::HudScreens::Of(*ui).leftWindow->GetFirstMissionButton();
+    ASSERT_TRUE(go);
+    const engine::Vector2 from = At(tamer);
+    ASSERT_TRUE(TapAndStep(go->gameObject(), 1.0));
+    EXPECT_FALSE(Toasted(game::GameUtil::GetLocalizedText("UIConst_MissionPopup_19"))) << "Go is refused";
+    EXPECT_GT(engine::Vector2::Distance(At(tamer), from), 1.0f) << "Go does not walk";
 }
 
 TEST_F(MainLineGuideTest, AfterTheFirstHuntTheStoneGuideChoosesAStoneAndTheSlimeGuideWaitsForACatch) {
@@ -377,7 +395,7 @@ TEST_F(MainLineGuideTest, WithNoMonsterAlongTheMonsterGuideAttachesTheFirstOne) 
     StartService();
     game::Player* tamer = EnterPlay("Guide3");
     ASSERT_TRUE(tamer);
-    ASSERT_TRUE(TakeOff(*tamer, {1, 4}));
+    ASSERT_TRUE(TakeOff(*tamer, {1}));
     Guide().SetUIControllerType(static_cast<int32_t>(game::GuideType::AttachSummonGuide), false);
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_03_01"));
     ASSERT_TRUE(TapPointed(BottomTabButton(2)));
@@ -483,15 +501,15 @@ TEST_F(MainLineGuideTest, OnTheWayToTheMerchantThePortalTheShopAndTheCostumeGuid
     ASSERT_TRUE(TapPointed(firstCostume->btn_detailButton->gameObject()));
     EXPECT_TRUE(game::PanelScreens::Get().costumePopup->IsShow()) << "the copied button shows the costume";
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_06_05"));
-    ASSERT_TRUE(NextItemIs(*tamer, 7)) << "on to the merchant";
-    EXPECT_FALSE(Guide().isGuideActive);
+    ASSERT_TRUE(NextItemIs(*tamer, 26)) << "in town, the mission list's guide before the merchant";
+    ASSERT_TRUE(GuideOf(game::GuideType::MissionAutoMove));
 }
 
-TEST_F(MainLineGuideTest, BeforeTheSquaresLampsTheSecondCompanionGuideAttachesAMonsterTakenOff) {
+TEST_F(MainLineGuideTest, BeforeTheSquaresLampsTheSecondCompanionGuideAttachesTheMonsterWaitingAtHome) {
     StartService();
     game::Player* tamer = EnterPlay("Guide12");
     ASSERT_TRUE(tamer);
-    ASSERT_TRUE(TakeOff(*tamer, {4}));
+    ASSERT_FALSE(tamer->HasAttachSummonSlot(4)) << "a new tamer's second monster waits at home";
     ASSERT_TRUE(Meet(*tamer, 24, game::GuideType::AttachSummonGuide_2));
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_12_01"));
     ASSERT_TRUE(TapPointed(BottomTabButton(2)));
@@ -509,6 +527,8 @@ TEST_F(MainLineGuideTest, WithBothMonstersAlongTheSecondCompanionGuideOnlyTalks)
     StartService();
     game::Player* tamer = EnterPlay("Guide12b");
     ASSERT_TRUE(tamer);
+    // Taken along already, as a tamer may before the guide.
+    tamer->SetAttachSummonSlotItemSetting(1, 4);
     ASSERT_TRUE(Meet(*tamer, 24, game::GuideType::AttachSummonGuide_2));
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_12_02"));
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_12_07"));

@@ -51,6 +51,7 @@
 #include "game/crafting/ui/ui_item_setting_popup.hpp"
 #include "game/crafting/ui/ui_mix_monster_popup.hpp"
 #include "game/crafting/ui/ui_monster_get_popup.hpp"
+#include "game/crafting/ui/ui_skill_item_detail_popup.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
@@ -63,6 +64,9 @@
 #include "game/dungeons/ui/ui_race_pvp_popups.hpp"
 #include "game/dungeons/ui/ui_stage_status.hpp"
 #include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
+#include "game/guide/ui/guide_screens.hpp"
+#include "game/guide/ui/ui_guide_manager.hpp"
+#include "game/guide/ui/ui_guide_message.hpp"
 #include "game/missions/tables/scriptable_mission.hpp"
 #include "game/missions/tables/scriptable_mission_item.hpp"
 #include "game/missions/tables/scriptable_mission_relic.hpp"
@@ -78,6 +82,7 @@
 #include "game/panel/ui/party/ui_party_popup.hpp"
 #include "game/panel/ui/popups/ui_card_detail_popup.hpp"
 #include "game/panel/ui/popups/ui_content_item_detail_popup.hpp"
+#include "game/panel/ui/popups/ui_costume_popup.hpp"
 #include "game/panel/ui/popups/ui_equip_popup.hpp"
 #include "game/panel/ui/popups/ui_summon_popup.hpp"
 #include "game/props/ui/item_pickup_alarm.hpp"
@@ -470,6 +475,9 @@ protected:
         }
         if (UIChatting* chat = UIChatting::instance().get(); chat && chat->detailChatting)
             chat->detailChatting->ClosePanel();
+        // The guide's instruction line goes with the guide that showed it.
+        if (UIGuideManager* guide = GuideScreens::Get().guideManager.get(); guide && guide->guideMessage)
+            guide->guideMessage->HideMessage();
         // The left window goes back to the mission tracker it starts on.
         if (GameUIManager* ui = GameUIManager::Instance();
             ui && HudScreens::Of(*ui).leftWindow && HudScreens::Of(*ui).leftWindow->currentTab != LeftWindowTab::Quest)
@@ -639,11 +647,20 @@ protected:
             const Box both = Intersect(a, b);
             return both.width() > 2.0f && both.height() > 2.0f;
         };
+        // The mission banner passes under the windows the player has open (its own rule, below): its place is over
+        // the field and the tracker only.
+        const UIMissionSuccessPopup* banner = MissionScreens::Get().missionSuccessPopup.get();
+        auto inBanner = [&](const Drawn& d) {
+            return banner && d.graphic->transform()->IsChildOf(banner->transform());
+        };
+        auto inWindow = [&](const Drawn& d) {
+            return window && d.graphic->transform()->IsChildOf(window->transform());
+        };
         for (const Drawn& d : drawn) {
             if (!d.text || d.alpha < 0.3f || d.text->visibleText().empty() || !inNotice(d)) continue;
             for (const Drawn& over : drawn) {
                 if (over.order <= d.order || !over.image || over.alpha < 0.3f || inNotice(over) ||
-                    !overlap(over.box, d.box))
+                    !overlap(over.box, d.box) || inBanner(d))
                     continue;
                 out.push_back("a notice drawn under " + PathOf(over.graphic->transform()) + ": " +
                               PathOf(d.text->transform()) + " \"" + d.text->visibleText() + "\"");
@@ -670,6 +687,38 @@ protected:
                     continue;
                 out.push_back("a notice drawn over another: " + PathOf(over.graphic->transform()) + " over " +
                               PathOf(d.text->transform()) + " \"" + d.text->visibleText() + "\"");
+                break;
+            }
+        }
+        // Nor is the banner drawn over any part of the open window.
+        for (const Drawn& b : drawn) {
+            if (b.alpha < 0.3f || !inBanner(b)) continue;
+            for (const Drawn& w : drawn) {
+                if (w.order >= b.order || w.alpha < 0.3f || !inWindow(w) || !overlap(b.box, w.box)) continue;
+                out.push_back("the mission banner's " + PathOf(b.graphic->transform()) + " is drawn over " +
+                              PathOf(w.graphic->transform()) + " of the open window");
+                break;
+            }
+        }
+        // A message keeps off the banner while both show: neither lies on the other's words. And every message
+        // past its popping-in shows, whole-sized, for the reader.
+        const UISystemMessage* messages = UISystemMessage::Instance();
+        for (const auto& popup : messages ? messages->activePopups() : std::vector<engine::Ref<SystemMessagePopup>>{}) {
+            if (!popup || !popup->gameObject()->activeInHierarchy() || !popup->isSizeUpEnd) continue;
+            const float scale = popup->transform()->localScale().x;
+            if (!std::isfinite(scale) || !std::isfinite(popup->GetPositionY()) || scale < 0.5f) {
+                out.push_back("the message \"" + popup->text->text() + "\" does not show (scale " +
+                              std::to_string(scale) + ")");
+                continue;
+            }
+            for (const Drawn& m : drawn) {
+                if (m.alpha < 0.3f || !m.graphic->transform()->IsChildOf(popup->transform())) continue;
+                for (const Drawn& b : drawn) {
+                    if (b.alpha < 0.3f || !inBanner(b) || !overlap(m.box, b.box)) continue;
+                    out.push_back("the message \"" + popup->text->text() + "\" lies on the mission banner's " +
+                                  PathOf(b.graphic->transform()));
+                    break;
+                }
                 break;
             }
         }
@@ -714,7 +763,7 @@ protected:
                                   PathOf(w.graphic->transform()) + " of the fanfare");
                     continue;
                 }
-                if (!window || !w.graphic->transform()->IsChildOf(window->transform())) continue;
+                if (!window || !w.graphic->transform()->IsChildOf(window->transform()) || inBanner(n)) continue;
                 const auto* control = w.image ? w.graphic->GetComponent<engine::ui::Selectable>() : nullptr;
                 const bool shows = w.text && !w.text->visibleText().empty();
                 if (!shows && !(control && control->IsInteractable())) continue;
@@ -724,6 +773,41 @@ protected:
                               " of the open window");
             }
         }
+        return out;
+    }
+
+    // The guide's instruction line lies on none of the chat strip's words, wherever the strip stands.
+    static std::vector<std::string> GuideHintProblems(const std::vector<Drawn>& drawn) {
+        std::vector<std::string> out;
+        UIGuideManager* guide = GuideScreens::Get().guideManager.get();
+        UIChatting* chat = UIChatting::instance().get();
+        UIGuideMessage* hint = guide ? guide->guideMessage.get() : nullptr;
+        if (!hint || !hint->panel || !hint->panel->activeInHierarchy() || !chat || !chat->simpleChatting) return out;
+        for (const Drawn& h : drawn) {
+            if (h.alpha < 0.3f || !h.graphic->transform()->IsChildOf(hint->panel->transform())) continue;
+            for (const Drawn& c : drawn) {
+                if (c.alpha < 0.3f || !c.graphic->transform()->IsChildOf(chat->simpleChatting->transform())) continue;
+                const Box both = Intersect(h.box, c.box);
+                if (both.width() <= 2.0f || both.height() <= 2.0f) continue;
+                out.push_back("the guide's hint " + PathOf(h.graphic->transform()) + " lies over the chat strip's " +
+                              PathOf(c.graphic->transform()));
+                break;
+            }
+        }
+        return out;
+    }
+
+    // A question waiting for its answer is read alone: no message told before it still shows beside it.
+    static std::vector<std::string> QuestionProblems() {
+        std::vector<std::string> out;
+        GameUIManager* ui = GameUIManager::Instance();
+        UIAlarmPopup* question = ui ? HudScreens::Of(*ui).alarmPopup.get() : nullptr;
+        const UISystemMessage* messages = UISystemMessage::Instance();
+        if (!question || !question->IsOpen() || !messages) return out;
+        for (const auto& popup : messages->activePopups())
+            if (popup && popup->gameObject()->activeInHierarchy())
+                out.push_back("the message \"" + popup->text->text() + "\" shows beside the question \"" +
+                              question->txt_desc->text() + "\"");
         return out;
     }
 
@@ -910,6 +994,8 @@ protected:
         for (std::string& p : WorldProblems()) out.push_back(std::move(p));
         for (std::string& p : WorldUnderScreenProblems(drawn)) out.push_back(std::move(p));
         for (std::string& p : NoticeProblems(drawn, window)) out.push_back(std::move(p));
+        for (std::string& p : GuideHintProblems(drawn)) out.push_back(std::move(p));
+        for (std::string& p : QuestionProblems()) out.push_back(std::move(p));
         for (std::string& p : StandingPartsProblems(drawn)) out.push_back(std::move(p));
         for (std::string& p : TrackerProblems()) out.push_back(std::move(p));
         // A switched session is checked for its words: where they lie is checked in each language's own run.
@@ -1392,6 +1478,68 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        nullptr,
                        // Whole, and as it fades out over the tracker.
                        {1.5, 2.05, 2.15, 2.25, 2.35, 2.45}});
+    // A mission handed in while a guide has a window open: the banner passes under it, the window's title and close
+    // button stay in view.
+    screens.push_back({"the mission banner as a guide shows a costume's information",
+                       [] {
+                           PanelScreens::Of(UI()).costumePopup->Open(0);
+                           MissionScreens::Get().missionSuccessPopup->Open(
+                               ScriptableMissionItem::Instance().Find(23)->GetName());
+                           return true;
+                       },
+                       [] { return Of(PanelScreens::Of(UI()).costumePopup.get()); },
+                       {0.1, 0.6, 1.2, 1.8}});
+    screens.push_back({"the mission banner as a guide shows a food's information",
+                       [] {
+                           UIItemSettingPopup* settings = CraftingScreens::Get().itemSettingPopup.get();
+                           settings->Open();
+                           settings->OnClickTab(0);
+                           engine::ui::Button* detail = settings->GetFoodFirstItemDetailButton();
+                           if (!detail || !Tap(detail->gameObject())) return false;
+                           MissionScreens::Get().missionSuccessPopup->Open(
+                               ScriptableMissionItem::Instance().Find(20)->GetName());
+                           return CraftingScreens::Get().skillItemDetailPopup->IsShow();
+                       },
+                       [] { return Of(CraftingScreens::Get().skillItemDetailPopup.get()); },
+                       {0.1, 0.6, 1.2, 1.8}});
+    // The elder's first talk handed in: its banner, its reward, the level it brings and the next mission's
+    // acceptance message, all at once.
+    screens.push_back({"the first talk handed in with its level and the next mission accepted",
+                       [gold, player] {
+                           MissionScreens::Get().missionSuccessPopup->Open(
+                               ScriptableMissionItem::Instance().Find(1)->GetName());
+                           ShopScreens::Get().commonRewardPopup->AddCommonRewardInfo(gold, 50);
+                           ShopScreens::Get().commonRewardPopup->AddLevelUpInfo(player->level + 1, 1);
+                           ShopScreens::Get().commonRewardPopup->ShowRewardInfos();
+                           UISystemMessage::Instance()->CreateMessagePopup(
+                               engine::Format(GameUtil::GetLocalizedText("UIConst_AcceptMission"),
+                                              ScriptableMissionItem::Instance().Find(2)->GetName()),
+                               engine::Color::white());
+                           return true;
+                       },
+                       nullptr,
+                       {0.1, 0.4, 0.7, 1.0, 1.3, 1.6, 1.9, 2.2}});
+    // The guide's instruction line over the play, after the bottom panel it pointed into has closed, and while
+    // the panel is open with the chat strip raised over it.
+    screens.push_back({"the guide's instruction line after the bottom panel closes",
+                       [this] {
+                           UIGuideMessage* hint = GuideScreens::Get().guideManager->guideMessage.get();
+                           hint->ShowMessage(GameUtil::GetLocalizedText("UIGuidQuest_06_02"));
+                           if (!Tap(PanelScreens::Of(UI()).bottom->menuTab->tabButtons[0]->gameObject())) return false;
+                           Settle(0.3);
+                           PanelScreens::Of(UI()).bottom->Close();
+                           return true;
+                       },
+                       nullptr,
+                       {0.1, 0.5}});
+    screens.push_back({"the guide's instruction line over the open bottom panel",
+                       [] {
+                           UIGuideMessage* hint = GuideScreens::Get().guideManager->guideMessage.get();
+                           hint->ShowMessage(GameUtil::GetLocalizedText("UIGuidQuest_06_03"));
+                           return Tap(PanelScreens::Of(UI()).bottom->menuTab->tabButtons[0]->gameObject());
+                       },
+                       nullptr,
+                       {0.1, 0.5}});
     // A mission handed in: its banner, its reward and the next mission's acceptance message come together.
     screens.push_back({"a mission handed in and the next accepted",
                        [gold] {
@@ -1534,6 +1682,30 @@ void ScreenLayoutIn::CheckEveryScreenIn(const char* language, const std::string&
                        },
                        [] { return Of(StartupScreens::Of(UI()).topMenu.get()); },
                        {0.1, 0.4, 0.9, 1.4, 1.9}});
+    // Home refused with the guild window open under the unfolded menu: the refusal reads over the window.
+    screens.push_back({"the guild window telling why Home is refused",
+                       [this] {
+                           if (!OpenMenuAndTap("btn_guild")) return false;
+                           Settle(0.3);
+                           if (!Tap(ButtonIn(Of(StartupScreens::Of(UI()).topMenu.get()), "btn_home"))) return false;
+                           Settle(0.3);
+                           return Tap(ButtonIn(HudScreens::Of(UI()).alarmPopup->gameObject(), "btn_confirm"));
+                       },
+                       [] { return Of(UIServerGuild::instance().get()); },
+                       {0.1, 0.4, 0.9, 1.4, 1.9}});
+    // Home asked again while the refusal of the first answer still rises: the question stands alone.
+    screens.push_back({"Home asked again just after its refusal",
+                       [this] {
+                           if (!OpenMenuAndTap("btn_home")) return false;
+                           Settle(0.3);
+                           if (!Tap(ButtonIn(HudScreens::Of(UI()).alarmPopup->gameObject(), "btn_confirm")))
+                               return false;
+                           Settle(0.4);
+                           return Tap(ButtonIn(Of(StartupScreens::Of(UI()).topMenu.get()), "btn_home"));
+                       },
+                       [] { return HudScreens::Of(UI()).alarmPopup->panel.get(); },
+                       {0.1, 0.5},
+                       true});
     screens.push_back({"the guild's creation telling the gems short, the top menu unfolded",
                        [this] {
                            if (!OpenMenuAndTap("btn_guild")) return false;

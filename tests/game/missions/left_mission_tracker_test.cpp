@@ -102,10 +102,8 @@ TEST_F(LeftMissionTracker, AWalkCountsThePlacesReachedNotItsBitSet) {
 
 TEST_F(LeftMissionTracker, TheTrackerFollowsTheMainMissionAsItAdvancesAndRestsWhileHidden) {
     ASSERT_TRUE(TapTab(LeftWindowTab::Quest));
-    // The elder's talk completes the first main mission; the next one shows at once after its opening guide.
+    // The elder's talk completes the first main mission; the next one shows at once.
     player->MissionExcute(1, 1, false);
-    ASSERT_EQ(player->progressMissions[0].IntKey, 16);
-    player->MissionExcute(16, 1, false);
     ASSERT_EQ(player->progressMissions[0].IntKey, 2);
     EXPECT_EQ(Rows(), (std::vector<Row>{{Line(2, false), 0, false, 0}}));
     player->MissionExcute(2, 1, false);

@@ -32,13 +32,11 @@ TEST_F(MissionFlow, TheFirstMainMissionsArePlayedAtTheElderAndInTheMeadow) {
     ASSERT_TRUE(Choose(0));
     for (int i = 0; i < 4 && Dialogue().isOpen; ++i) Tap(Dialogue().obj_skipButton.get());
     EXPECT_FALSE(Dialogue().isOpen);
-    ASSERT_EQ(Main(*player).IntKey, 16) << "the talk completes main mission 1 and the next one is accepted";
-    EXPECT_EQ(accepted.received.back().missionItemKey, 16) << "its first item is the mission list's guide";
+    ASSERT_EQ(Main(*player).IntKey, 2) << "the talk completes main mission 1 and the next one is accepted";
+    EXPECT_EQ(accepted.received.back().missionItemKey, 2) << "its first item is the hunt";
     EXPECT_TRUE(Banner().IsShow());
     EXPECT_EQ(Banner().txt_missionName->text(), GameUtil::GetLocalizedText("MissionItemName_1"));
     EXPECT_EQ(elder->missionMark, Npc::NpcMarkState::none);
-    SkipGuideItems();
-    ASSERT_EQ(Main(*player).IntKey, 2);
 
     // Main mission 2: three slimes; a fire slime does not count.
     Kill(MakeMonster(2));

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/app/player_prefs.hpp"
+#include "engine/ui/button.hpp"
 #include "game/core/observer/observer_manager.hpp"
 #include "game/core/observer/observer_messages.hpp"
 #include "game/core/player/player.hpp"
@@ -27,11 +30,46 @@
 
 namespace road_test {
 
+// The controls a guide lights for the player to press: each copy the guide puts over a control, with whether a
+// press reached it. Kept on the guide's own object, so that it looks at every frame the game plays.
+struct LitControls {
+    struct Lit {
+        int32_t guideType = 0;
+        std::string name;
+        bool pressed = false;
+    };
+    std::vector<std::shared_ptr<Lit>> lit;
+};
+
+class LitControlLook : public engine::Component {
+public:
+    std::shared_ptr<LitControls> seen;
+    void Update() override {
+        game::UIGuideManager* guide = game::UIGuideManager::Instance().get();
+        if (!guide || !seen) return;
+        for (const auto& copy : guide->cloneObjects) {
+            if (!copy || looked_.count(copy.get())) continue;
+            looked_.insert(copy.get());
+            // A copy without a button only points: it is not there to be pressed.
+            const auto buttons = copy->GetComponentsInChildren<engine::ui::Button>(true);
+            if (buttons.empty()) continue;
+            auto one = std::make_shared<LitControls::Lit>(LitControls::Lit{guide->uiControllerType, copy->name, false});
+            seen->lit.push_back(one);
+            for (engine::ui::Button* b : buttons) b->onClick.AddListener([one] { one->pressed = true; });
+        }
+    }
+
+private:
+    std::set<const engine::GameObject*> looked_;
+};
+
 // Watches every guide item as the player's main line hands it in, and checks that the player did what its guide
 // asks: a guide that credits what was not done leaves a line naming the item and what was missing.
 class GuideActionWatch {
 public:
     explicit GuideActionWatch(game::Player& tamer) : tamer_(tamer) {
+        if (game::UIGuideManager* guide = game::UIGuideManager::Instance().get())
+            guide->gameObject()->AddComponent<LitControlLook>()->seen = lit_;
         game::ObserverManager& hub = game::ObserverManager::Instance();
         hub.AddObserver<game::MissionAcceptMessage>(game::ObserverCallback(this, &GuideActionWatch::OnAccepted));
         hub.AddObserver<game::MissionClearMessage>(game::ObserverCallback(this, &GuideActionWatch::OnCleared));
@@ -47,6 +85,8 @@ public:
 
     std::vector<std::string> faults;
     std::vector<int32_t> handedIn;
+    // The guide items whose lit controls were looked at as they ended.
+    std::vector<int32_t> lit;
 
 private:
     static const game::GuideMissionItemInfo* GuideItem(int32_t key) {
@@ -122,10 +162,18 @@ private:
         handedIn.push_back(message.missionItemKey);
         const std::string missing = Missing(*item);
         if (!missing.empty()) faults.push_back("item " + std::to_string(message.missionItemKey) + ": " + missing);
+        // Every control the guide lit was pressed before it ended.
+        for (const auto& l : lit_->lit)
+            if (l->guideType == item->guideType && !l->pressed)
+                faults.push_back("item " + std::to_string(message.missionItemKey) + ": the guide ended with " +
+                                 l->name + " lit and never pressed");
+        std::erase_if(lit_->lit, [&](const auto& l) { return l->guideType == item->guideType; });
+        lit.push_back(message.missionItemKey);
     }
 
     game::Player& tamer_;
     std::optional<int32_t> slimeAtAccept_;
+    std::shared_ptr<LitControls> lit_ = std::make_shared<LitControls>();
     bool inTownAtAccept_ = false;
 };
 

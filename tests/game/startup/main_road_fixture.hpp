@@ -222,6 +222,8 @@ protected:
                    const std::function<bool()>& done, double seconds) {
         engine::Input::SetDevice(&keys);
         bool ok = false;
+        engine::Vector2 last = At(&tamer);
+        double still = 0;
         for (double t = 0; t < seconds; t += 0.1) {
             if ((ok = done())) break;
             // A guide that starts on the way is skipped, unless this player follows the guides.
@@ -234,7 +236,15 @@ protected:
                         next = corner;
                         break;
                     }
-            Steer(next - At(&tamer));
+            engine::Vector2 way = next - At(&tamer);
+            // Held against a corner (a trunk, a monster in the way) for a while short of the goal: a step to the
+            // side, as a player gets round it.
+            still = engine::Vector2::Distance(At(&tamer), last) < 0.05f ? still + 0.1 : 0;
+            last = At(&tamer);
+            if (still >= 1.0 && engine::Vector2::Distance(target(), At(&tamer)) > 2.5f)
+                way = engine::Vector2(-way.y, way.x);
+            if (still >= 1.5) still = 0;
+            Steer(way);
             if ((ok = StepUntil(done, 0.1))) break;
         }
         Steer({});

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
+#include "engine/render/camera.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/input_field.hpp"
 #include "game/chat/ui/ui_chatting.hpp"
@@ -16,6 +18,7 @@
 #include "game/dungeons/ui/ui_dungeon_result_popup.hpp"
 #include "game/dungeons/ui/ui_summon_dungeon_popup.hpp"
 #include "game/guide/ui/select_controller_tutorial.hpp"
+#include "game/missions/model/move_mission_point.hpp"
 #include "game/missions/ui/mission_screens.hpp"
 #include "game/missions/ui/ui_mission_popup.hpp"
 #include "game/missions/ui/ui_mission_popup_detail.hpp"
@@ -143,7 +146,9 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     EXPECT_EQ(Link()->MyNickName, "Road1") << "signed in on the service under the nickname";
     EXPECT_FALSE(client->AccessToken().empty());
     ASSERT_EQ(StageManager::Instance().stageIndex, 1) << "the default field is the meadow";
-    ASSERT_EQ(tamer->attachSummons.size(), 2u) << "a new tamer starts with two attached monsters";
+    ASSERT_EQ(tamer->summons.size(), 2u) << "a new tamer starts with two monsters";
+    ASSERT_TRUE(tamer->HasAttachSummonSlot(1) && !tamer->HasAttachSummonSlot(4))
+        << "the slime along, the second waiting at home";
     engine::Input::SetDevice(&keys);
     UIOption::useStoneIntKey = 0;
     UIOption::useFoodIntKey = 0;
@@ -174,15 +179,6 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     EXPECT_EQ(Dialogue().txt_title->text(), elder->GetName());
     ASSERT_TRUE(ChooseFirst());
     EXPECT_TRUE(Announced(1));
-    // The mission list's guide opens the next mission: the mission tab, then a look at its first Go button.
-    ASSERT_TRUE(GuideSpeaksOn(*tamer, 16));
-    UILeftWindow* left = HudScreens::Of(*ui).leftWindow.get();
-    const bool listOpen = left->IsOpenMissionTab();
-    ASSERT_TRUE(ReadTheDialogue(listOpen ? "UIGuidQuest_09_02" : "UIGuidQuest_09_03"));
-    if (!listOpen) {
-        ASSERT_TRUE(TapPointed(left->btn_tabs[1]->gameObject()));
-    }
-    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_09_07"));
     ASSERT_TRUE(StepUntil([&] { return Main(*tamer).IntKey == 2; }, 3)) << "the first kill mission";
     EXPECT_EQ(TrackerLine(0), Objective(2)) << "the tracker at the left follows the main mission";
 
@@ -283,7 +279,7 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
         }
         return nullptr;
     };
-    const int32_t companion = 4;
+    const int32_t companion = 1;
     ASSERT_TRUE(tamer->HasAttachSummonSlot(companion));
     UISummonPopup* summonPopup = PanelScreens::Of(*ui).summonPopup.get();
     ASSERT_TRUE(TapAndStep(Named(entryOf(companion), "btn_slot")));
@@ -312,10 +308,21 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     EXPECT_EQ(TrackerLine(0), Objective(4));
     auto& maps = MapCustomColliderController::Instance();
     ASSERT_EQ(maps.moveMissionPoints.size(), 2u) << "a marker on each place of the walk";
-    for (const engine::Vector2 point : {engine::Vector2(324, 54.5f), engine::Vector2(338, 46)}) {
+    const engine::Vector2 rings[] = {At(maps.moveMissionPoints[0].get()), At(maps.moveMissionPoints[1].get())};
+    for (const engine::Vector2 point : rings) {
         ASSERT_TRUE(WalkTo(
             *tamer, [point] { return point; }, 1.0f))
             << point.x;
+        // From each ring the other lies in view on the phone's upright screen, clear of its edges: a player never
+        // searches the meadow for it.
+        const float halfHeight = engine::Camera::main()->orthographicSize;
+        const float halfWidth = halfHeight * 540.0f / 960.0f;
+        for (const engine::Vector2 other : rings) {
+            EXPECT_LT(std::abs(other.x - point.x), 0.8f * halfWidth)
+                << "the ring at " << other.x << " from " << point.x;
+            EXPECT_LT(std::abs(other.y - point.y), 0.6f * halfHeight)
+                << "the ring at " << other.y << " from " << point.y;
+        }
     }
     EXPECT_TRUE(Announced(4));
     ASSERT_EQ(Main(*tamer).IntKey, 5);
@@ -458,8 +465,25 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     UICostumePopup* costumePopup = PanelScreens::Of(*ui).costumePopup.get();
     EXPECT_TRUE(costumePopup->IsShow()) << "the copied button shows the costume";
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_06_05"));
+    // In the town the mission list's guide opens the merchant's mission: the mission tab, then a look at its first
+    // Go button, which walks there at its first press once the guide is done.
+    ASSERT_TRUE(GuideSpeaksOn(*tamer, 26));
+    EXPECT_FALSE(costumePopup->IsShow()) << "the guide starts with every window shut";
+    UILeftWindow* left = HudScreens::Of(*ui).leftWindow.get();
+    const bool listOpen = left->IsOpenMissionTab();
+    ASSERT_TRUE(ReadTheDialogue(listOpen ? "UIGuidQuest_09_02" : "UIGuidQuest_09_03"));
+    if (!listOpen) {
+        ASSERT_TRUE(TapPointed(left->btn_tabs[1]->gameObject()));
+    }
+    ASSERT_TRUE(StepUntil([] { return PointedCopy() != nullptr; }, 2)) << "the first row's Go is pointed at";
+    engine::GameObject* pointedGo = PointedCopy();
+    ASSERT_TRUE(left->GetFirstMissionButton());
+    EXPECT_EQ(ScreenRect(pointedGo).center().y, ScreenRect(left->GetFirstMissionButton()->gameObject()).center().y);
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_09_07"));
     ASSERT_TRUE(StepUntil([&] { return Main(*tamer).IntKey == 7; }, 3)) << "on to the merchant";
-    ASSERT_TRUE(TapAndStep(Named(costumePopup, "btn_close")));
+    const engine::Vector2 beforeGo = At(tamer);
+    ASSERT_TRUE(TapAndStep(left->GetFirstMissionButton()->gameObject(), 1.0));
+    EXPECT_GT(engine::Vector2::Distance(At(tamer), beforeGo), 1.0f) << "the Go the guide taught walks at once";
     if (Shown(Bottom()->panel)) {
         ASSERT_TRUE(CloseBottomPanel());
     }
@@ -663,14 +687,22 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
         << Where(*tamer);
     ASSERT_TRUE(TalkTo(*tamer, *merchant)) << Where(*tamer);
     ASSERT_TRUE(ChooseFirst());
-    // Main mission 8 opens with the second companion's guide: with both monsters along it only talks.
+    // Main mission 8 opens with the second companion's guide: the summon tab, the monster waiting at home and its
+    // attach button.
     ASSERT_TRUE(GuideSpeaksOn(*tamer, 24));
-    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_12_02"));
+    ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_12_01"));
+    ASSERT_TRUE(TapPointed(BottomTabButton(BottomTabType::skill)));
+    UIBottomSkillListSlot* waiting = Bottom()->GetMonsterSlot_EnableAttach();
+    ASSERT_TRUE(waiting && waiting->GetIntKey() == 4) << "the second monster waits to be taken along";
+    ASSERT_TRUE(TapPointed(waiting->gameObject()));
+    ASSERT_TRUE(TapPointed(PanelScreens::Of(*ui).summonPopup->btn_attachButton->gameObject()));
+    EXPECT_TRUE(tamer->HasAttachSummonSlot(4)) << "the copied button takes it along";
     ASSERT_TRUE(ReadTheDialogue("UIGuidQuest_12_07"));
     ASSERT_TRUE(StepUntil([&] { return Main(*tamer).IntKey == 9; }, 3)) << "on to the square's lamps";
 
     // Every guide of the line so far was met, and each handed its item in only after what it asked was done.
-    EXPECT_EQ(watch.handedIn, (std::vector<int32_t>{14, 15, 16, 17, 18, 21, 22, 23, 20, 24}));
+    EXPECT_EQ(watch.handedIn, (std::vector<int32_t>{14, 15, 17, 18, 21, 22, 23, 26, 20, 24}));
+    EXPECT_EQ(watch.lit, watch.handedIn) << "every guide's lit controls were looked at as it ended";
     for (const std::string& fault : watch.faults) ADD_FAILURE() << fault;
 
     // Quit through the exit popup.
@@ -708,7 +740,7 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     EXPECT_NE(again->GetEquipmentSlot(kept.drawnWeapon), nullptr) << "the drawn weapon is still owned";
     EXPECT_EQ(again->summons.size(), kept.summons) << "the first monsters are not given twice";
     EXPECT_TRUE(again->HasAttachSummonSlot(1));
-    EXPECT_TRUE(again->HasAttachSummonSlot(companion));
+    EXPECT_TRUE(again->HasAttachSummonSlot(4)) << "the second companion stays along";
     EXPECT_EQ(Missions(*again), kept.missions);
     EXPECT_EQ(Holdings(*again), kept.holdings);
     EXPECT_EQ(Quests(*again), kept.quests) << "the quest slots come back as they were saved";

@@ -168,9 +168,7 @@ void PersonRoad::PlayTheFirstMissions(const char* language, const std::string& n
     FollowGo(*tamer);
     ASSERT_TRUE(WalkUpAndTalk(*tamer, *elder));
     ASSERT_TRUE(TalkThrough());
-    // The mission list's guide opens the next mission; this player skips it with its skip button.
-    ASSERT_TRUE(SkipGuide());
-    ASSERT_EQ(Main(*tamer).IntKey, 2) << "the elder's greeting is done";
+    ASSERT_TRUE(StepUntil([&] { return Main(*tamer).IntKey == 2; }, 3)) << "the elder's greeting is done";
     EXPECT_EQ(TrackerLine(0), Objective(2));
 
     // Three slimes, hunted on automatic play where the herd grazes, then reported to the elder.
@@ -181,6 +179,11 @@ void PersonRoad::PlayTheFirstMissions(const char* language, const std::string& n
     ASSERT_TRUE(HuntOnAuto([&] { return Main(*tamer).Progress >= 3; }, 400)) << Main(*tamer).Progress;
     EXPECT_EQ(TrackerLine(0), Objective(2, true));
     FollowGo(*tamer);
+    // The road's NPCs are brought out again as the tamer comes back into their part of the meadow.
+    ASSERT_TRUE(WalkTo(
+        *tamer, [] { return engine::Vector2(308, 51); }, 3.0f))
+        << Where(*tamer);
+    ASSERT_TRUE(StepUntil([&] { return (elder = FindNpc(1)) != nullptr; }, 2));
     ASSERT_TRUE(WalkUpAndTalk(*tamer, *elder));
     ASSERT_TRUE(TalkThrough());
     // The summon stone's guide opens the next mission, skipped; the slime guide that follows waits for a catch:

@@ -162,12 +162,12 @@ TEST_F(SignInChainTest, OnePressSignsInCreatesTheCharacterNamedAfterTheNicknameA
     EXPECT_EQ(p->gameObject()->name, "Hero77");
     EXPECT_EQ(p->level, 1);
     {
-        // Stored with its first two monsters, attached, before its first frame of play: a stop in between leaves
-        // no character without them.
+        // Stored with its first two monsters, the first attached, before its first frame of play: a stop in
+        // between leaves no character without them.
         Player* stored = game::LocalDatabase::LoadCharacter("Hero77");
         ASSERT_NE(stored, nullptr);
         EXPECT_EQ(stored->summons.size(), 2u);
-        EXPECT_EQ(stored->attachSummons.size(), 2u);
+        EXPECT_EQ(stored->attachSummons.size(), 1u);
         engine::Object::Destroy(stored->gameObject());
     }
     world->Step(2);

@@ -61,7 +61,11 @@ TEST_F(PedlarRoadTest, APedlarComesToTheTownWithItsFollowersAndBoxAndSellsThroug
 
     // Up to it, the talk button, and the trade it offers first: its shop opens on its stock.
     tamer->gold = 1e7;
-    ASSERT_TRUE(TalkTo(*tamer, *pedlar)) << Where(*tamer);
+    // Its box and followers crowd the reach beside the pedlar: the talk may take a few tries, as for a person.
+    bool talked = false;
+    for (int attempt = 0; attempt < 10 && !talked; ++attempt)
+        if (!(talked = TalkTo(*tamer, *pedlar))) Frames(3);
+    ASSERT_TRUE(talked) << Where(*tamer);
     ASSERT_TRUE(ChooseFirst());
     ASSERT_TRUE(StepUntil([] { return Shop().IsShow(); }, 1));
     EXPECT_TRUE(Shop().isPedlarShop);

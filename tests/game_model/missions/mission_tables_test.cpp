@@ -91,12 +91,11 @@ TEST(MissionTables, TheShippedMainLineRaisesEachGuideWhereANewPlayerMeetsItsSubj
     }
     const int merchant = firstWhere(talkTo([](const NpcInfo& n) { return n.jobType == NpcJobType::shop; }));
     EXPECT_LT(merchant, static_cast<int>(road.size())) << "the main line meets the merchant";
-    for (GuideType type : {GuideType::Shop, GuideType::MovePortal, GuideType::CostumeLevelUp})
+    for (GuideType type :
+         {GuideType::Shop, GuideType::MovePortal, GuideType::CostumeLevelUp, GuideType::MissionAutoMove})
         EXPECT_LT(guideAt(type), merchant) << static_cast<int>(type);
-    // The mission list's walk comes before the first hunt.
-    const int hunt =
-        firstWhere([](const BaseMissionItemInfo& item) { return item.missionType == MissionItemType::Kill; });
-    EXPECT_LT(guideAt(GuideType::MissionAutoMove), hunt);
+    // The mission list's walk is taught in the town, where its Go walks: after the portal that leads there.
+    EXPECT_LT(guideAt(GuideType::MovePortal), guideAt(GuideType::MissionAutoMove));
     // The stone's guide chooses a stone the tamer holds: an item before it pays some.
     const int stoneGuide = guideAt(GuideType::AttachSummonStone);
     const int paid = firstWhere([](const BaseMissionItemInfo& item) {
@@ -122,6 +121,22 @@ struct TableDefect {
     json doc;
     const char* field;
 };
+
+TEST(MissionTables, ASaveOnTheMissionListGuidesOldPlaceGoesOnWithTheHuntItLedTo) {
+    ContentProblems problems;
+    auto missions = ScriptableMission::Load(problems);
+    auto items = ScriptableMissionItem::Load(problems);
+    ASSERT_TRUE(missions && items);
+    // The guide once stood first in the second main mission, before its hunt; saves may still stand on it.
+    ASSERT_EQ(items->Find(16), nullptr);
+    const int32_t resumed = missions->MainLineItemAfterMissing(16, *items);
+    ASSERT_GE(missions->mainInfos.size(), 2u);
+    const std::vector<int32_t>& second = missions->mainInfos[1].missionIntKeys;
+    EXPECT_NE(std::find(second.begin(), second.end(), resumed), second.end()) << "resumed at item " << resumed;
+    const BaseMissionItemInfo* hunt = items->Find(resumed);
+    ASSERT_NE(hunt, nullptr);
+    EXPECT_EQ(hunt->missionType, MissionItemType::Kill);
+}
 
 TEST(MissionTables, DataErrorsAreReportedWithTheirRowAndField) {
     const json kill = {{"missionIntKey", 1}, {"intKey", 5}, {"results", json::array({json::object()})}};
