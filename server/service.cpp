@@ -83,6 +83,7 @@ Service::Service(ServiceSettings settings, const Clock* clock)
       clock_(clock ? *clock : systemClock_),
       ids_(clock_, settings_.instance),
       store_(std::make_unique<Store>(settings_.database, StoreOptions(settings_))),
+      storeProbe_(std::make_unique<StoreProbe>(*store_)),
       context_{settings_, clock_, ids_, *store_},
       router_(context_) {
     engine::Log::Info("Keeping the service's rows in {}", store_->description());
@@ -258,12 +259,11 @@ std::optional<Page> Service::ServePage(std::string_view path) {
     // Ready when what every call needs answers: the store, Redis when the instances share one, and every module.
     nlohmann::json body = {{"status", "ready"}};
     bool ready = true;
-    try {
-        store_->Read([](db::Connection& db) { db.Cached("SELECT 1")->Step(); });
-        body["store"] = "ok";
-    } catch (const std::exception& e) {
+    if (auto problem = storeProbe_->Problem()) {
         ready = false;
-        body["store"] = e.what();
+        body["store"] = *problem;
+    } else {
+        body["store"] = "ok";
     }
     if (redis_) {
         try {

@@ -19,6 +19,7 @@
 #include "server/settings.hpp"
 #include "server/shared/redis.hpp"
 #include "server/store/store.hpp"
+#include "server/store_probe.hpp"
 
 namespace server {
 
@@ -50,6 +51,8 @@ public:
     // in time.
     bool Drain(std::chrono::milliseconds limit);
     bool Running() const { return running_; }
+    // The drain has begun.
+    bool Draining() const { return http_ && http_->Draining(); }
     uint16_t port() const { return port_; }
     // "http://127.0.0.1:PORT"
     std::string Url() const;
@@ -87,6 +90,7 @@ private:
     const Clock& clock_;
     IdGenerator ids_;
     std::unique_ptr<Store> store_;
+    std::unique_ptr<StoreProbe> storeProbe_;
     std::unique_ptr<redis::Client> redis_;
     ServiceContext context_;
     Router router_;

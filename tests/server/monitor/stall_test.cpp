@@ -2,6 +2,7 @@
 // writes. The limits on the waits are set far beyond the tests' patience, so only the program's own bounds (the
 // signals, the stop's bound) can end what the tests wait for.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
@@ -75,6 +77,8 @@ private:
     tcp::acceptor acceptor_;
 };
 
+uint16_t PortOf(const std::string& url) { return static_cast<uint16_t>(std::stoi(url.substr(url.rfind(':') + 1))); }
+
 // GET of a page over a connection of its own, waiting for the answer within the patience; 0 without one.
 int PageStatus(const std::string& url, const std::string& path) {
     asio::io_context io;
@@ -92,6 +96,23 @@ int PageStatus(const std::string& url, const std::string& path) {
     http::response<http::string_body> response;
     http::read(socket, buffer, response, ec);
     return ec ? 0 : static_cast<int>(response.result_int());
+}
+
+// Whether the loopback connection from `client` to `server` has nothing left in the server's receive queue (the
+// program read all that was sent), as the kernel's table of TCP sockets tells.
+bool ReadByPeer(uint16_t server, uint16_t client) {
+    std::ifstream table("/proc/net/tcp");
+    const std::string local = fmt::format("0100007F:{:04X}", server);
+    const std::string remote = fmt::format("0100007F:{:04X}", client);
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, from, to, state, queues;
+        fields >> slot >> from >> to >> state >> queues;
+        if (from == local && to == remote) return queues.substr(queues.find(':') + 1) == "00000000";
+    }
+    return false;
 }
 
 struct SilentCase {
@@ -184,19 +205,26 @@ TEST(ServiceStall, AStoppedDatabaseHoldsOnlyTheWriteWaitingForItAndTheStopEndsWi
         }
     } resume{stopped};
 
-    // A write sent once on a connection of its own: its answer waits for the stopped server.
-    platform::HttpConnection writer(address, 2 * kPatience);
-    std::thread write([&] {
-        std::string error;
-        writer.Post(protocol::PathOf(protocol::op::kGameLogInsert),
-                    R"({"logType": "stall", "fields": {"Data": "waits"}})", token, error, {}, platform::Resend::Never);
-    });
+    // A write sent once on a connection of its own: its answer waits for the stopped server. It is read by the
+    // service (its bytes left the socket's queue) before /health is asked for.
+    asio::io_context io;
+    tcp::socket writer(io);
+    writer.connect({asio::ip::make_address("127.0.0.1"), PortOf(service.url())});
+    const std::string body = R"({"logType": "stall", "fields": {"Data": "waits"}})";
+    const std::string request = "POST " + protocol::PathOf(protocol::op::kGameLogInsert) +
+                                " HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
+                                "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    asio::write(writer, asio::buffer(request));
+    const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+    while (!ReadByPeer(PortOf(service.url()), writer.local_endpoint().port()) &&
+           std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     EXPECT_EQ(PageStatus(service.url(), "/health"), 200);
     ::kill(service.pid(), SIGTERM);
     int status = 0;
     const bool ended = EndsInTime(service, status);
     EXPECT_TRUE(ended) << ReadAll(log);
     EXPECT_NE(ReadAll(log).find("The stop took longer than the drain time"), std::string::npos) << ReadAll(log);
-    write.join();
     std::filesystem::remove_all(dir);
 }
