@@ -435,7 +435,9 @@ private:
         // their largest answer.
         std::string().swap(body_);
         if (!ec && drain_) return Drain();
-        if (ec || !keepAlive_ || shared_->stopped || shared_->draining) return Shutdown();
+        // An answer that told the client the connection stays (written before the drain began) keeps it: the
+        // client may be sending its next request on it now, to be answered with "Connection: close".
+        if (ec || !keepAlive_ || shared_->stopped) return Shutdown();
         Read();
     }
 

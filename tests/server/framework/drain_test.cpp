@@ -202,7 +202,7 @@ TEST(ServiceDrain, ARequestOnAKeptConnectionDuringTheDrainIsAnsweredAndItsConnec
     http::read(kept, buffer, during, ec);
     ASSERT_FALSE(ec) << ec.message();
     EXPECT_EQ(during.result_int(), 200);
-    EXPECT_FALSE(during.keep_alive());
+    EXPECT_FALSE(during.keep_alive()) << during.base() << during.body();
     char byte = 0;
     kept.read_some(asio::buffer(&byte, 1), ec);
     EXPECT_TRUE(ec == asio::error::eof || ec == asio::error::connection_reset) << ec.message();
