@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/log/log.hpp"
 #include "protocol/realtime_frames.hpp"
 #include "tests/support/backend_service_fixture.hpp"
 
@@ -228,16 +229,16 @@ TEST(ServiceDrain, TheDrainTimeCountsFromItsStartEvenWhileAConnectionsThreadIsHe
     const uint16_t port = backend.port();
     auto call = std::async(std::launch::async, [port] { return Call(port, "test.holding"); });
     entered.wait();
-    const auto started = std::chrono::steady_clock::now();
+    engine::LogCapture log;
     auto drained =
         std::async(std::launch::async, [&] { return backend.service().Drain(std::chrono::milliseconds(1)); });
-    // Once the drain has begun and its whole time has passed, the held call is let go: a drain whose time began
-    // only after the connections' threads were reached would still find it answered in time.
-    const auto giveUp = started + test_support::kPatience;
-    while (!backend.service().Draining() && std::chrono::steady_clock::now() < giveUp) {
+    // The drain gives the held call up once its time has passed, while the call still holds its thread: a drain
+    // whose time began only once the connections' threads had been reached would wait for the call first.
+    const auto giveUp = std::chrono::steady_clock::now() + test_support::kPatience;
+    while (!log.Contains("The drain time ran out") && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_TRUE(log.Contains("The drain time ran out with 1 calls unanswered"));
     release.count_down();
     EXPECT_FALSE(drained.get());
     call.get();
