@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -51,6 +52,10 @@ void Router::Register(std::string_view operation, Access access, Handler handler
 
 void Router::RegisterAsync(std::string_view operation, Access access, AsyncHandler handler) {
     Add(operation, Entry{access, {}, std::move(handler)});
+}
+
+void Router::RegisterLocal(std::string_view operation, Access access, Handler handler) {
+    Add(operation, Entry{access, std::move(handler), {}, true});
 }
 
 const Router::Entry* Router::Find(std::string_view operation) const {
@@ -137,6 +142,9 @@ Answer AnswerForException(std::string_view operation) {
     } catch (const db::Error& e) {
         // A lost database is logged by the store, once, not with every call that meets it.
         if (!e.IsLost()) engine::Log::Error("Operation {} failed in the store: {}", operation, e.what());
+        if (e.IsLost()) {
+            return Answer::Error(status::kUnavailable, error::kUnavailable, "the database does not answer now");
+        }
         if (e.IsBusy()) return Answer::Error(status::kUnavailable, error::kUnavailable, "the store is busy");
         return Answer::Error(status::kInternalError, error::kInternal, "the store failed");
     } catch (const std::exception& e) {
@@ -147,6 +155,12 @@ Answer AnswerForException(std::string_view operation) {
 
 void Router::Run(const Entry& entry, const Request& request, Reply reply) {
     const std::string_view operation = request.operation;
+    // On PostgreSQL an I/O thread runs no call that may use the store, its token's check included.
+    if (request.waiting != Waiting::Allowed && !entry.local && !entry.async &&
+        context_.store.dialect() == db::Dialect::PostgreSQL) {
+        if (HandOver(entry, request, nullptr, reply, true)) return;
+        return reply(Answer::Error(status::kUnavailable, error::kUnavailable, "the service is busy"));
+    }
     std::optional<Session> session;
     if (entry.access != Access::Public) {
         std::string_view token = BearerToken(request.authorization);
@@ -188,6 +202,12 @@ void Router::Run(const Entry& entry, const Request& request, Reply reply) {
     RunHere(entry, keyed, call, reply);
 }
 
+namespace {
+Answer WaitedTooLong() {
+    return Answer::Error(status::kUnavailable, error::kUnavailable, "the service is busy: the call waited too long");
+}
+}  // namespace
+
 void Router::RunHere(const Entry& entry, const Request& request, const Call& call, Reply& reply) {
     Answer answer;
     try {
@@ -198,7 +218,7 @@ void Router::RunHere(const Entry& entry, const Request& request, const Call& cal
     reply(std::move(answer));
 }
 
-bool Router::HandOver(const Entry& entry, const Request& request, const Session* session, Reply& reply) {
+bool Router::HandOver(const Entry& entry, const Request& request, const Session* session, Reply& reply, bool whole) {
     struct Held {
         std::string operation, authorization, clientAddress, idempotencyKey;
         nlohmann::json body;
@@ -210,9 +230,13 @@ bool Router::HandOver(const Entry& entry, const Request& request, const Session*
                                             std::string(request.clientAddress), std::string(request.idempotencyKey),
                                             request.body, request.fingerprint,
                                             session ? std::optional<Session>(*session) : std::nullopt, reply});
-    return waiting_.Submit([this, &entry, held] {
+    const auto queued = std::chrono::steady_clock::now();
+    const auto patience = std::chrono::seconds(context_.settings.databasePoolSeconds);
+    return waiting_.Submit([this, &entry, held, queued, patience, whole] {
+        if (std::chrono::steady_clock::now() - queued > patience) return held->reply(WaitedTooLong());
         Request copy{held->operation,     held->authorization,  held->body,
                      held->clientAddress, held->idempotencyKey, held->fingerprint};
+        if (whole) return Run(entry, copy, std::move(held->reply));
         Call call{held->operation, held->body, held->session ? &*held->session : nullptr, context_,
                   held->clientAddress};
         RunHere(entry, copy, call, held->reply);

@@ -34,6 +34,9 @@ public:
     void Register(std::string_view operation, Access access, Handler handler);
     // Registers an operation whose answer may come later from another thread (work kept off the I/O threads).
     void RegisterAsync(std::string_view operation, Access access, AsyncHandler handler);
+    // Registers an operation answered from the instance's own state, never the store's: it is run on the I/O
+    // thread that read it whatever the database does.
+    void RegisterLocal(std::string_view operation, Access access, Handler handler);
     bool Has(std::string_view operation) const;
     // The names of every registered operation.
     std::vector<std::string> Operations() const;
@@ -43,8 +46,10 @@ public:
     void Stop();
 
     // Whether the calling thread may wait for a commit. An I/O thread that serves other connections too must not:
-    // their calls, reads among them, would wait behind the commit.
-    enum class Waiting { Allowed, Elsewhere };
+    // their calls, reads among them, would wait behind the commit. One that serves only this call (Alone) may,
+    // but not on PostgreSQL, whose server may stop answering: there every call that may use the store waits on a
+    // thread of the router's own, so that a stalled statement holds only its own call.
+    enum class Waiting { Allowed, Alone, Elsewhere };
 
     // Answers through `reply`: at once, or later for operations registered with RegisterAsync, or for a call that
     // may write when the store was committing or the caller may not wait (it waits for its commit on a thread of
@@ -58,6 +63,7 @@ private:
         Access access;
         Handler handler;
         AsyncHandler async;
+        bool local = false;
     };
     void Add(std::string_view operation, Entry entry);
     // The operation's entry, or null. Entries are never removed and map nodes stay in place, so the pointer stays
@@ -78,8 +84,10 @@ private:
     protocol::Answer RunOnce(const Entry& entry, const Request& request, const Call& call);
     // Runs the handler (a keyed call's with its kept answer) on the calling thread and answers.
     void RunHere(const Entry& entry, const Request& request, const Call& call, Reply& reply);
-    // Hands a call to a waiting thread with copies of what it reads; false when all are taken.
-    bool HandOver(const Entry& entry, const Request& request, const Session* session, Reply& reply);
+    // Hands a call to a waiting thread with copies of what it reads; false when all are taken. `whole`: the
+    // waiting thread runs all of it, its token's check included. A call that waited for a thread past the pool's
+    // limit is answered 503 without running.
+    bool HandOver(const Entry& entry, const Request& request, const Session* session, Reply& reply, bool whole = false);
     ServiceContext& context_;
     IdempotencyKeys keys_;
     // Threads on which calls that may write wait for the store, so that the I/O thread that read them goes on

@@ -67,13 +67,23 @@ uint16_t ListenNamed(HttpServer& server, std::string_view key, const std::string
     }
 }
 
+// The store's limits on its waits for the database, from the settings.
+Store::Options StoreOptions(const ServiceSettings& settings) {
+    Store::Options options;
+    options.connectWait = std::chrono::seconds(settings.databaseConnectSeconds);
+    options.answerWait = std::chrono::seconds(settings.databaseStatementSeconds);
+    options.poolWait = std::chrono::seconds(settings.databasePoolSeconds);
+    return options;
+}
+
 }  // namespace
 
 Service::Service(ServiceSettings settings, const Clock* clock)
     : settings_(std::move(settings)),
       clock_(clock ? *clock : systemClock_),
       ids_(clock_, settings_.instance),
-      store_(std::make_unique<Store>(settings_.database)),
+      store_(std::make_unique<Store>(settings_.database, StoreOptions(settings_))),
+      storeProbe_(std::make_unique<StoreProbe>(*store_)),
       context_{settings_, clock_, ids_, *store_},
       router_(context_) {
     engine::Log::Info("Keeping the service's rows in {}", store_->description());
@@ -83,6 +93,8 @@ Service::Service(ServiceSettings settings, const Clock* clock)
         std::string error;
         auto url = redis::Url::Parse(settings_.redis, error);
         if (!url) throw std::invalid_argument("--redis: " + error);
+        url->connectWait = std::chrono::milliseconds(settings_.redisConnectMillis);
+        url->commandWait = std::chrono::milliseconds(settings_.redisCommandMillis);
         redis_ = std::make_unique<redis::Client>(std::move(*url));
         context_.redis = redis_.get();
         engine::Log::Info("Sharing with the other instances through Redis at {}", redis::Redacted(settings_.redis));
@@ -201,15 +213,26 @@ void Service::Stop() {
 }
 
 void Service::BeginDrain() {
+    BeginDrainUntil(std::chrono::steady_clock::now() + std::chrono::seconds(settings_.drainSeconds));
+}
+
+void Service::BeginDrainUntil(std::chrono::steady_clock::time_point deadline) {
     if (!running_ || http_->Draining()) return;
-    http_->Drain();
+    http_->Drain(deadline);
     engine::Log::Info("Draining: no new connection is taken; {} calls being answered", http_->RequestsInFlight());
 }
 
 bool Service::Drain(std::chrono::milliseconds limit) {
     if (!running_) return true;
-    BeginDrain();
-    const bool answered = http_->WaitForAnswers(std::chrono::steady_clock::now() + limit);
+    // Every step of the drain counts against its one limit, from its start.
+    const auto started = std::chrono::steady_clock::now();
+    const auto deadline = started + limit;
+    BeginDrainUntil(deadline);
+    // Kept-alive connections are handed back: a request read on one is answered with "Connection: close", and the
+    // idle ones are closed only after the pause, when a balancer has taken the instance out and sends no more.
+    http_->WaitForClosed(std::min(deadline, started + std::chrono::milliseconds(settings_.drainIdleMillis)));
+    http_->CloseIdle(deadline);
+    const bool answered = http_->WaitForAnswers(deadline);
     if (answered) {
         engine::Log::Info("Drained: every call read has been answered");
     } else {
@@ -238,12 +261,11 @@ std::optional<Page> Service::ServePage(std::string_view path) {
     // answer 503 with the reason, the others go on.
     nlohmann::json body = {{"status", "ready"}};
     bool ready = true;
-    try {
-        store_->Read([](db::Connection& db) { db.Cached("SELECT 1")->Step(); });
-        body["store"] = "ok";
-    } catch (const std::exception& e) {
+    if (auto problem = storeProbe_->Problem()) {
         ready = false;
-        body["store"] = e.what();
+        body["store"] = *problem;
+    } else {
+        body["store"] = "ok";
     }
     if (redis_) {
         try {

@@ -19,6 +19,7 @@
 #include "server/settings.hpp"
 #include "server/shared/redis.hpp"
 #include "server/store/store.hpp"
+#include "server/store_probe.hpp"
 
 namespace server {
 
@@ -40,14 +41,18 @@ public:
     // Binds the listener and starts the I/O threads; answers the bound port.
     uint16_t Start();
     void Stop();
-    // Takes no connection any more and /ready answers 503 from now on; connections waiting for a request close,
-    // calls already read are still answered. Returns once the listener is closed; call it from a thread of the
+    // Takes no connection any more and /ready answers 503 from now on; calls read from now on are still answered,
+    // each with its connection closed after it. Returns once the listener is closed; call it from a thread of the
     // caller's own (as Drain).
     void BeginDrain();
-    // A stop that loses no call: begins the drain, waits until every call read has been answered or `limit` has
-    // passed, then stops (realtime sockets get a close frame). Answers whether every call was answered in time.
+    // A stop that loses no call: begins the drain, leaves the connections waiting for a request open for
+    // drainIdleMillis (or until they all closed), closes them, waits until every call read has been answered, then
+    // stops (realtime sockets get a close frame); all of it within `limit`. Answers whether every call was answered
+    // in time.
     bool Drain(std::chrono::milliseconds limit);
     bool Running() const { return running_; }
+    // The drain has begun.
+    bool Draining() const { return http_ && http_->Draining(); }
     uint16_t port() const { return port_; }
     // "http://127.0.0.1:PORT"
     std::string Url() const;
@@ -75,6 +80,8 @@ public:
     }
 
 private:
+    // BeginDrain, waiting for the listener's close at most until `deadline`.
+    void BeginDrainUntil(std::chrono::steady_clock::time_point deadline);
     // The health, readiness and metrics pages.
     std::optional<Page> ServePage(std::string_view path);
 
@@ -83,6 +90,7 @@ private:
     const Clock& clock_;
     IdGenerator ids_;
     std::unique_ptr<Store> store_;
+    std::unique_ptr<StoreProbe> storeProbe_;
     std::unique_ptr<redis::Client> redis_;
     ServiceContext context_;
     Router router_;

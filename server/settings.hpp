@@ -77,6 +77,19 @@ struct ServiceSettings {
     // On SIGTERM the service takes no connection any more and answers the calls it has read for at most this
     // long before it stops.
     int drainSeconds = 30;
+    // During the drain a kept-alive connection waiting for a request stays open this long (a request on it is
+    // answered and the connection closed after it), so that a balancer is not cut off on a connection it is sending
+    // a request on: by then it has taken the stopping instance out of its rotation.
+    int64_t drainIdleMillis = 5000;
+    // How long the service waits for PostgreSQL: an opening of a connection, a statement's answer (the server
+    // refuses a lock wait of that length itself), and a call for a free connection of the pool. A wait past its
+    // limit answers the call 503.
+    int databaseConnectSeconds = 5;
+    int databaseStatementSeconds = 10;
+    int databasePoolSeconds = 5;
+    // How long the service waits for Redis: an opening of a connection, and a command's reply.
+    int64_t redisConnectMillis = 2000;
+    int64_t redisCommandMillis = 5000;
     int64_t accessTokenSeconds = 24 * 3600;
     // An instance remembers a checked session this long before it reads it from the database again, so that a
     // block or logout it was not told of (Redis away) holds there within this time (0: read on every call).

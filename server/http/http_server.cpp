@@ -19,8 +19,6 @@
 #include <cerrno>
 #include <condition_variable>
 #include <functional>
-#include <future>
-#include <latch>
 #include <limits>
 #include <optional>
 #include <set>
@@ -137,8 +135,15 @@ struct HttpServer::Shared {
     std::atomic<bool> draining{false};
     // Requests read and not answered yet.
     std::atomic<int> inFlight{0};
+    // Open connections not handed to an upgrade handler.
+    std::atomic<int> plainOpen{0};
+    // Told when the last request in flight is answered and when a connection closes.
     std::mutex answeredMutex;
     std::condition_variable answered;
+    void Notify() {
+        std::lock_guard lock(answeredMutex);
+        answered.notify_all();
+    }
     std::chrono::seconds idleTimeout{60};
     std::vector<asio::ip::address> trustedProxies;
     PageHandler pages;
@@ -153,9 +158,13 @@ public:
     HttpSession(tcp::socket&& socket, std::shared_ptr<HttpServer::Shared> shared, std::size_t context)
         : stream_(std::move(socket)), shared_(std::move(shared)), context_(context) {
         ++shared_->connections[context_];
+        ++shared_->plainOpen;
     }
     ~HttpSession() {
-        if (!upgraded_) --shared_->connections[context_];
+        if (!upgraded_) {
+            --shared_->connections[context_];
+            if (--shared_->plainOpen == 0 && shared_->draining) shared_->Notify();
+        }
         EndRequest();
     }
 
@@ -302,6 +311,7 @@ private:
             beast::error_code ignored;
             stream_.socket().non_blocking(false, ignored);
             upgraded_ = true;
+            --shared_->plainOpen;
             // Its line in the access log is written as it is handed over: the handshake's answer is the handler's.
             status_ = static_cast<int>(http::status::switching_protocols);
             Answered();
@@ -329,7 +339,7 @@ private:
         // The answer may come from another thread (password checks run on a pool of their own); it is sent from
         // this connection's strand, and the next request is read only after it. A context that serves other
         // connections too does not wait for a commit.
-        const auto waiting = shared_->connections[context_] > 1 ? Router::Waiting::Elsewhere : Router::Waiting::Allowed;
+        const auto waiting = shared_->connections[context_] > 1 ? Router::Waiting::Elsewhere : Router::Waiting::Alone;
         shared_->router.Handle(
             View(request.method_string()), View(request.target()), View(request[http::field::authorization]),
             request.body(), clientAddress_,
@@ -425,17 +435,16 @@ private:
         // their largest answer.
         std::string().swap(body_);
         if (!ec && drain_) return Drain();
-        if (ec || !keepAlive_ || shared_->stopped || shared_->draining) return Shutdown();
+        // An answer that told the client the connection stays (written before the drain began) keeps it: the
+        // client may be sending its next request on it now, to be answered with "Connection: close".
+        if (ec || !keepAlive_ || shared_->stopped) return Shutdown();
         Read();
     }
 
     void EndRequest() {
         if (!inRequest_) return;
         inRequest_ = false;
-        if (shared_->inFlight.fetch_sub(1) == 1) {
-            std::lock_guard lock(shared_->answeredMutex);
-            shared_->answered.notify_all();
-        }
+        if (shared_->inFlight.fetch_sub(1) == 1) shared_->Notify();
     }
 
     void Answered() {
@@ -623,7 +632,26 @@ void AcceptLoop(std::shared_ptr<HttpServer::Shared> shared) {
 }
 }  // namespace
 
-void HttpServer::Drain() {
+namespace {
+// Counts down the connections still to be dealt with; waited for up to a deadline (a connection's thread may be
+// held by a call that waits for a dependency).
+struct Countdown {
+    explicit Countdown(std::size_t n) : left(n) {}
+    void Done() {
+        std::lock_guard lock(mutex);
+        if (--left == 0) zero.notify_all();
+    }
+    bool WaitUntil(std::chrono::steady_clock::time_point deadline) {
+        std::unique_lock lock(mutex);
+        return zero.wait_until(lock, deadline, [this] { return left == 0; });
+    }
+    std::mutex mutex;
+    std::condition_variable zero;
+    std::size_t left;
+};
+}  // namespace
+
+void HttpServer::Drain(std::chrono::steady_clock::time_point deadline) {
     if (shared_->stopped || shared_->draining.exchange(true)) return;
     // Closed on its strand, where the accept loop runs; without running contexts (never listened) at once.
     auto close = [shared = shared_] {
@@ -633,14 +661,17 @@ void HttpServer::Drain() {
     };
     if (shared_->tickers.empty()) {
         close();
-    } else {
-        std::promise<void> closed;
-        asio::post(shared_->acceptor.get_executor(), [&closed, close] {
-            close();
-            closed.set_value();
-        });
-        closed.get_future().wait();
+        return;
     }
+    auto closed = std::make_shared<Countdown>(1);
+    asio::post(shared_->acceptor.get_executor(), [closed, close] {
+        close();
+        closed->Done();
+    });
+    closed->WaitUntil(deadline);
+}
+
+bool HttpServer::CloseIdle(std::chrono::steady_clock::time_point deadline) {
     std::vector<std::shared_ptr<HttpSession>> open;
     {
         std::lock_guard lock(shared_->mutex);
@@ -650,14 +681,20 @@ void HttpServer::Drain() {
     }
     // Each idle connection is closed on its own strand before the drain goes on: a stop right after would halt
     // the contexts with the closings still queued, and the idle connections would stay open and unanswered.
-    auto left = std::make_shared<std::latch>(static_cast<std::ptrdiff_t>(open.size()));
-    for (auto& session : open) session->CloseIfIdle([left] { left->count_down(); });
-    left->wait();
+    auto left = std::make_shared<Countdown>(open.size());
+    for (auto& session : open) session->CloseIfIdle([left] { left->Done(); });
+    return open.empty() || left->WaitUntil(deadline);
 }
 
 bool HttpServer::WaitForAnswers(std::chrono::steady_clock::time_point deadline) {
     std::unique_lock lock(shared_->answeredMutex);
     return shared_->answered.wait_until(lock, deadline, [this] { return shared_->inFlight.load() == 0; });
+}
+
+bool HttpServer::WaitForClosed(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(shared_->answeredMutex);
+    return shared_->answered.wait_until(
+        lock, deadline, [this] { return shared_->inFlight.load() == 0 && shared_->plainOpen.load() == 0; });
 }
 
 void HttpServer::Stop() {

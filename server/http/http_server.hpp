@@ -68,12 +68,17 @@ public:
     void SetUpgradeHandler(const std::string& path, UpgradeHandler handler);
     // Stops accepting and closes every open HTTP connection.
     void Stop();
-    // Stops accepting (returns once the listener is closed) and closes the connections that wait for a request;
-    // a request being read or answered is still answered, and its connection closed after the answer. Called from
-    // a thread that is not one of the listener's.
-    void Drain();
+    // Stops accepting (returns once the listener is closed, or at `deadline`). Open connections stay: each request
+    // read from now on is still answered, with `Connection: close`, and its connection closed after the answer.
+    // Called from a thread that is not one of the listener's.
+    void Drain(std::chrono::steady_clock::time_point deadline);
+    // Closes the connections that wait for a request; returns once each is closed, or at `deadline`.
+    bool CloseIdle(std::chrono::steady_clock::time_point deadline);
     // Waits until every request read so far has been answered, or until `deadline`; answers whether all were.
     bool WaitForAnswers(std::chrono::steady_clock::time_point deadline);
+    // Waits until every request is answered and every connection but the upgraded ones closed, or until
+    // `deadline`; answers whether they were.
+    bool WaitForClosed(std::chrono::steady_clock::time_point deadline);
     bool Draining() const;
 
     std::chrono::seconds idleTimeout{60};

@@ -100,7 +100,7 @@ void InfoModule::Register(Service& service) {
         }
     });
     auto& r = service.router();
-    r.Register(protocol::op::kServerTime, Access::Public, [](const Call& call) {
+    r.RegisterLocal(protocol::op::kServerTime, Access::Public, [](const Call& call) {
         return Answer::Success({{"utcTime", FormatUtc(call.context.clock.Now(), 3)}});
     });
     r.Register(protocol::op::kEventList, Access::Account, [](const Call& call) {

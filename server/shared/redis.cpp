@@ -1,9 +1,12 @@
 #include "server/shared/redis.hpp"
 
+#include <fmt/format.h>
 #include <hiredis/hiredis.h>
 #include <sys/socket.h>
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 
 #include "engine/log/log.hpp"
 
@@ -111,9 +114,14 @@ int64_t Reply::Int() const {
     return value;
 }
 
-Connection::Connection(const Url& url) {
-    const timeval timeout{2, 0};
-    context_ = redisConnectWithTimeout(url.host.c_str(), url.port, timeout);
+namespace {
+timeval TimeOf(std::chrono::milliseconds wait) {
+    return timeval{static_cast<time_t>(wait.count() / 1000), static_cast<suseconds_t>(wait.count() % 1000 * 1000)};
+}
+}  // namespace
+
+Connection::Connection(const Url& url) : commandWait_(url.commandWait) {
+    context_ = redisConnectWithTimeout(url.host.c_str(), url.port, TimeOf(url.connectWait));
     if (!context_ || context_->err) {
         std::string why = context_ ? context_->errstr : "out of memory";
         if (context_) redisFree(context_);
@@ -121,8 +129,7 @@ Connection::Connection(const Url& url) {
         throw Error("Cannot reach Redis at " + url.host + ":" + std::to_string(url.port) + ": " + why);
     }
     // Commands wait at most this long for their reply; a subscribed connection waits for messages without end.
-    const timeval commandTimeout{5, 0};
-    redisSetTimeout(context_, commandTimeout);
+    redisSetTimeout(context_, TimeOf(commandWait_));
     if (!url.password.empty()) {
         if (url.user.empty()) {
             Run({"AUTH", url.password});
@@ -148,10 +155,7 @@ Reply Connection::Run(const std::vector<std::string_view>& args) {
     }
     auto* r = static_cast<redisReply*>(
         redisCommandArgv(context_, static_cast<int>(argv.size()), argv.data(), lengths.data()));
-    if (!r) {
-        broken_ = true;
-        throw Error(std::string("Redis connection lost: ") + context_->errstr);
-    }
+    if (!r) Lost();
     if (r->type == REDIS_REPLY_ERROR) {
         std::string message(r->str, r->len);
         freeReplyObject(r);
@@ -164,14 +168,23 @@ Reply Connection::Run(const std::vector<std::string_view>& args) {
 
 Reply Connection::Next() {
     void* raw = nullptr;
-    if (redisGetReply(context_, &raw) != REDIS_OK || !raw) {
-        broken_ = true;
-        throw Error(std::string("Redis connection lost: ") + context_->errstr);
-    }
+    if (redisGetReply(context_, &raw) != REDIS_OK || !raw) Lost();
     auto* r = static_cast<redisReply*>(raw);
     Reply out = Convert(r);
     freeReplyObject(r);
     return out;
+}
+
+void Connection::Lost() {
+    broken_ = true;
+    // A socket's time limit shows as a read that would have blocked.
+    timedOut_ = context_->err == REDIS_ERR_IO && (errno == EAGAIN || errno == EWOULDBLOCK ||
+                                                  std::string_view(context_->errstr) == std::strerror(EAGAIN));
+    if (timedOut_) {
+        throw Error(
+            fmt::format("Redis did not answer within {:g} s", static_cast<double>(commandWait_.count()) / 1000));
+    }
+    throw Error(std::string("Redis connection lost: ") + context_->errstr);
 }
 
 void Connection::WaitWithoutTimeout() {
@@ -207,7 +220,8 @@ void Client::Give(std::unique_ptr<Connection> connection) {
 
 Reply Client::Run(const std::vector<std::string_view>& args) {
     // A pooled connection the server has closed meanwhile fails at once: the command is tried once more on a
-    // new connection (only then, so a command is never sent twice to a server that received it).
+    // new connection (only then, so a command is never sent twice to a server that received it). One that got no
+    // reply in time is not: the server may have taken the command, and a stalled one would be waited for twice.
     for (int attempt = 0;; ++attempt) {
         auto connection = Take();
         try {
@@ -215,7 +229,7 @@ Reply Client::Run(const std::vector<std::string_view>& args) {
             Give(std::move(connection));
             return reply;
         } catch (const Error&) {
-            const bool lost = connection->Broken();
+            const bool lost = connection->Broken() && !connection->TimedOut();
             Give(std::move(connection));
             if (!lost || attempt > 0) throw;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +24,9 @@ struct Url {
     std::string user;
     std::string password;
     int db = 0;
+    // How long a connection waits for the server to take it, and a command for its reply (not part of the URL).
+    std::chrono::milliseconds connectWait{2000};
+    std::chrono::milliseconds commandWait{5000};
 
     // Absent (with the reason in `error`) for text that is not such a URL.
     static std::optional<Url> Parse(std::string_view text, std::string& error);
@@ -80,10 +84,16 @@ public:
     // Makes a blocked Next() return with an error (from another thread).
     void Interrupt();
     bool Broken() const { return broken_; }
+    // The last command's reply did not come within the limit (the connection is broken then).
+    bool TimedOut() const { return timedOut_; }
 
 private:
+    [[noreturn]] void Lost();
+
     redisContext* context_ = nullptr;
+    std::chrono::milliseconds commandWait_;
     bool broken_ = false;
+    bool timedOut_ = false;
 };
 
 // Commands from any thread over a small pool of connections; a broken connection is replaced on the next

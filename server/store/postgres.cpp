@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 
@@ -82,12 +83,31 @@ bool WordAt(const std::vector<Token>& tokens, std::size_t i, std::string_view wo
 
 db::Error::Kind KindOf(std::string_view state) {
     if (state.substr(0, 2) == "23") return db::Error::Kind::Constraint;
-    // Serialization failures, deadlocks, lost connections, lack of resources, shutdowns: a later try may pass.
+    // Serialization failures, deadlocks, lost connections, lack of resources, shutdowns, a lock or a statement
+    // waited for past its limit: a later try may pass.
     if (state == "40001" || state == "40P01" || state.substr(0, 2) == "08" || state.substr(0, 2) == "53" ||
-        state.substr(0, 3) == "57P" || state.empty()) {
+        state.substr(0, 3) == "57P" || state == "55P03" || state == "57014" || state.empty()) {
         return db::Error::Kind::Busy;
     }
     return db::Error::Kind::Other;
+}
+
+using Steady = std::chrono::steady_clock;
+
+// Waits until the socket is ready for `events`, or `deadline`; false when the deadline came first. A failed poll
+// answers true: the next libpq call tells what is wrong.
+bool AwaitSocket(int socket, short events, Steady::time_point deadline) {
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Steady::now()).count();
+        if (left <= 0) return false;
+        pollfd ready{socket, events, 0};
+        const int n = ::poll(&ready, 1, static_cast<int>(std::min<int64_t>(left, 60000)));
+        if (n > 0 || (n < 0 && errno != EINTR)) return true;
+    }
+}
+
+std::string Within(std::chrono::milliseconds limit) {
+    return fmt::format("no answer within {:g} s", static_cast<double>(limit.count()) / 1000);
 }
 
 }  // namespace
@@ -321,7 +341,7 @@ void Statement::Execute() {
     }
     if (prepare) {
         name_ = db_.NextStatementName();
-        PGresult* prepared = PQprepare(conn, name_.c_str(), sql_.c_str(), 0, nullptr);
+        PGresult* prepared = db_.RunCommand(PQsendPrepare(conn, name_.c_str(), sql_.c_str(), 0, nullptr), sql_);
         if (PQresultStatus(prepared) != PGRES_COMMAND_OK) {
             db_.NoteRefused(prepared);
             db_.Throw(prepared, sql_);
@@ -332,7 +352,8 @@ void Statement::Execute() {
     std::vector<const char*> values(values_.size());
     for (std::size_t i = 0; i < values_.size(); ++i) values[i] = values_[i] ? values_[i]->c_str() : nullptr;
     if (commit_) db_.NoteCommit(0);
-    result_ = PQexecPrepared(conn, name_.c_str(), parameters_, values.data(), nullptr, nullptr, 0);
+    result_ =
+        db_.RunCommand(PQsendQueryPrepared(conn, name_.c_str(), parameters_, values.data(), nullptr, nullptr, 0), sql_);
     const ExecStatusType status = PQresultStatus(result_);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         PGresult* failed = result_;
@@ -394,8 +415,8 @@ std::string_view Statement::TextView(int column) const {
     return {PQgetvalue(result_, row_, column), static_cast<std::size_t>(PQgetlength(result_, row_, column))};
 }
 
-Connection::Connection(std::string url, Mode mode, std::shared_ptr<Reach> reach)
-    : url_(std::move(url)), mode_(mode), reach_(std::move(reach)) {
+Connection::Connection(std::string url, Mode mode, std::shared_ptr<Reach> reach, Limits limits)
+    : url_(std::move(url)), limits_(limits), mode_(mode), reach_(std::move(reach)) {
     Open();
 }
 
@@ -407,19 +428,87 @@ Connection::~Connection() {
 void Connection::Open() {
     // As the server stood when the opening began: what it finds is told of that moment.
     const uint64_t began = reach_ ? reach_->Era() : 0;
-    conn_ = PQconnectdb(url_.c_str());
-    if (PQstatus(conn_) != CONNECTION_OK) {
-        std::string message = conn_ ? PQerrorMessage(conn_) : "out of memory";
+    // Opened step by step, so that a server that takes the connection and never answers is given up in time.
+    const auto deadline = Steady::now() + limits_.connect;
+    conn_ = PQconnectStart(url_.c_str());
+    std::string message;
+    if (!conn_) {
+        message = "out of memory";
+    } else if (PQstatus(conn_) != CONNECTION_BAD) {
+        PostgresPollingStatusType state = PGRES_POLLING_WRITING;
+        while (state != PGRES_POLLING_OK && state != PGRES_POLLING_FAILED) {
+            if (!AwaitSocket(PQsocket(conn_), state == PGRES_POLLING_READING ? POLLIN : POLLOUT, deadline)) {
+                message = Within(limits_.connect);
+                break;
+            }
+            state = PQconnectPoll(conn_);
+        }
+    }
+    if (message.empty() && (PQstatus(conn_) != CONNECTION_OK || PQsetnonblocking(conn_, 1) != 0)) {
+        message = PQerrorMessage(conn_);
+    }
+    if (!message.empty()) {
         if (conn_) PQfinish(conn_);
         conn_ = nullptr;
         while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
         if (reach_) reach_->Lost(began, message);
         throw Error("08001", "Cannot connect to " + Redacted(url_) + ": " + message, true);
     }
-    if (reach_) era_ = reach_->Opened(began);
     // "already exists, skipping" and the like: the schema's IF NOT EXISTS is meant.
     PQsetNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);
+    // The server refuses a statement's wait for a lock at the answer's limit (a number of the service's own).
+    const std::string lockLimit = fmt::format("SET lock_timeout = {}", limits_.answer.count());
+    PGresult* set = RunCommand(PQsendQuery(conn_, lockLimit.c_str()), lockLimit);
+    if (PQresultStatus(set) != PGRES_COMMAND_OK) Throw(set, lockLimit);
+    PQclear(set);
+    if (reach_) era_ = reach_->Opened(began);
+}
+
+void Connection::GiveUp(std::string_view what) {
+    const std::string why = Within(limits_.answer);
+    PQfinish(conn_);
+    conn_ = nullptr;
+    unread_.clear();
+    if (reach_) reach_->Lost(era_, why);
+    throw Error("08006", fmt::format("{} ({})", why, what.substr(0, 200)), true);
+}
+
+void Connection::Flush(std::string_view what) {
+    const auto deadline = Steady::now() + limits_.answer + std::chrono::seconds(1);
+    for (;;) {
+        const int left = PQflush(conn_);
+        if (left == 0) return;
+        if (left < 0) Throw(nullptr, what);
+        if (!AwaitSocket(PQsocket(conn_), POLLIN | POLLOUT, deadline)) GiveUp(what);
+        // What the server sends meanwhile is read, or each side would wait for the other.
+        if (PQconsumeInput(conn_) != 1) Throw(nullptr, what);
+    }
+}
+
+PGresult* Connection::NextResult(std::string_view what) {
+    while (PQisBusy(conn_)) {
+        if (!AwaitSocket(PQsocket(conn_), POLLIN, Steady::now() + limits_.answer + std::chrono::seconds(1))) {
+            GiveUp(what);
+        }
+        if (PQconsumeInput(conn_) != 1) break;  // lost: PQgetResult tells so
+    }
+    return PQgetResult(conn_);
+}
+
+PGresult* Connection::RunCommand(int sent, std::string_view what) {
+    if (sent != 1) Throw(nullptr, what);
+    Flush(what);
+    PGresult* kept = nullptr;
+    while (PGresult* result = NextResult(what)) {
+        if (kept && PQresultStatus(kept) == PGRES_FATAL_ERROR) {
+            PQclear(result);
+            continue;
+        }
+        if (kept) PQclear(kept);
+        kept = result;
+    }
+    return kept;
 }
 
 bool Connection::EndedWhileIdle() const {
@@ -475,7 +564,7 @@ void Connection::Exec(std::string_view sql) {
     const std::string text = Translate(sql);
     const bool commit = SameWord(sql, "COMMIT");
     if (commit) NoteCommit(0);
-    PGresult* result = PQexec(conn_, text.c_str());
+    PGresult* result = RunCommand(conn_ ? PQsendQuery(conn_, text.c_str()) : 0, text);
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         if (!commit) NoteRefused(result);
@@ -502,7 +591,7 @@ void Connection::BeginSerializable() {
 void Connection::SendPendingBegin() {
     const std::string begin = std::exchange(pendingBegin_, std::string());
     if (begin.empty()) return;
-    PGresult* result = PQexec(conn_, begin.c_str());
+    PGresult* result = RunCommand(conn_ ? PQsendQuery(conn_, begin.c_str()) : 0, begin);
     if (PQresultStatus(result) != PGRES_COMMAND_OK) {
         NoteRefused(result);
         Throw(result, begin);
@@ -541,8 +630,9 @@ PGresult* Connection::Sync(bool keepLast, bool failures) {
     // The outcomes in the order sent, up to the pipeline's end.
     std::vector<PGresult*> results;
     if (PQpipelineSync(conn_) == 1) {
+        Flush("the pipeline's end");
         for (;;) {
-            PGresult* r = PQgetResult(conn_);
+            PGresult* r = NextResult(sent.empty() ? std::string_view("the pipeline's end") : sent.back());
             if (!r) {
                 if (PQstatus(conn_) != CONNECTION_OK) break;
                 continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -74,6 +75,17 @@ private:
     bool lost_ = false;
 };
 
+// How long a connection waits for the server. A server that does not answer (stopped, or a silent address) fails
+// the wait, and the connection is closed and opened anew for its next use.
+struct Limits {
+    // An opening, from its first packet to the server's word that the session is ready.
+    std::chrono::milliseconds connect{5000};
+    // A statement's answer, counted from the last the server sent: a long result that keeps arriving is no stall. The
+    // server itself refuses a statement that waits this long for a lock (a row another session holds), and the
+    // connection waits a second longer so that the refusal comes first and the connection stays open.
+    std::chrono::milliseconds answer{10000};
+};
+
 class Connection;
 
 // A statement prepared on the server (once per connection, again after a reconnect). Values travel as text of
@@ -135,7 +147,8 @@ class Connection final : public db::Connection {
 public:
     enum class Mode { Writer, Reader };
     // `reach`: shared by the connections of one store, told of losses and openings (none: nothing is logged).
-    explicit Connection(std::string url, Mode mode = Mode::Writer, std::shared_ptr<Reach> reach = nullptr);
+    explicit Connection(std::string url, Mode mode = Mode::Writer, std::shared_ptr<Reach> reach = nullptr,
+                        Limits limits = {});
     ~Connection() override;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -203,6 +216,14 @@ public:
     // Takes the rows changed from a command's result.
     void NoteChanges(pg_result* result);
     [[noreturn]] void Throw(pg_result* result, std::string_view what) const;
+    // Sends what libpq holds for the server and waits for every result of the command sent (`sent`: libpq's answer
+    // to sending it): answers the first failure's result, else the last one's, as PQexec would, but within the
+    // limits.
+    pg_result* RunCommand(int sent, std::string_view what);
+    // The next result of what was sent, waited for within the answer's limit (null once a command's results end).
+    pg_result* NextResult(std::string_view what);
+    // Sends all libpq holds for the server, within the answer's limit.
+    void Flush(std::string_view what);
     // Remembers a serialization failure or deadlock reported by the result.
     void NoteConflict(pg_result* result) const;
 
@@ -214,8 +235,12 @@ private:
     bool EndedWhileIdle() const;
     // A new use (a write's transaction, a read): what was answered and sent is counted afresh.
     void StartCounting();
+    // The server did not answer in time: the connection is closed (its state is unknown) and the wait fails as a
+    // lost connection.
+    [[noreturn]] void GiveUp(std::string_view what);
 
     std::string url_;
+    Limits limits_;
     Mode mode_;
     std::shared_ptr<Reach> reach_;
     uint64_t era_ = 0;

@@ -268,8 +268,13 @@ void Store::OpenPostgres() {
                     parts.user.empty() ? "the system user" : parts.user);
     // Every connection of the store tells one watch of losing the server and finding it again.
     auto reach = std::make_shared<pg::Reach>(description_);
-    openWriter_ = [url, reach] { return std::make_unique<pg::Connection>(url, pg::Connection::Mode::Writer, reach); };
-    openReader_ = [url, reach] { return std::make_unique<pg::Connection>(url, pg::Connection::Mode::Reader, reach); };
+    const pg::Limits limits{options_.connectWait, options_.answerWait};
+    openWriter_ = [url, reach, limits] {
+        return std::make_unique<pg::Connection>(url, pg::Connection::Mode::Writer, reach, limits);
+    };
+    openReader_ = [url, reach, limits] {
+        return std::make_unique<pg::Connection>(url, pg::Connection::Mode::Reader, reach, limits);
+    };
     // The first write connection is opened at once, so that a database out of reach fails the start.
     ReleaseWriter(AcquireWriter());
     Read([this](db::Connection& db) {
@@ -468,6 +473,11 @@ void Store::Migrate(std::string_view sql) {
     Write([&](db::Connection& db) { db.Exec(sql); });
 }
 
+std::string Store::PoolTimeout(std::string_view kind) const {
+    return fmt::format("no {} connection of the database came free within {:g} s", kind,
+                       static_cast<double>(options_.poolWait.count()) / 1000);
+}
+
 db::Connection* Store::AcquireWriter() {
     std::unique_lock lock(writersMutex_);
     if (freeWriters_.empty() && static_cast<int>(writers_.size()) < std::max(1, options_.writeConnections)) {
@@ -488,7 +498,9 @@ db::Connection* Store::AcquireWriter() {
         writers_[slot] = std::move(opened);
         return db;
     }
-    writerFree_.wait(lock, [this] { return !freeWriters_.empty(); });
+    if (!writerFree_.wait_for(lock, options_.poolWait, [this] { return !freeWriters_.empty(); })) {
+        throw db::Error(db::Error::Kind::Busy, PoolTimeout("write"));
+    }
     auto* db = freeWriters_.back();
     freeWriters_.pop_back();
     return db;
@@ -902,7 +914,9 @@ db::Connection* Store::AcquireReader() {
         readers_.push_back(openReader_());
         return readers_.back().get();
     }
-    readerFree_.wait(lock, [this] { return !freeReaders_.empty(); });
+    if (!readerFree_.wait_for(lock, options_.poolWait, [this] { return !freeReaders_.empty(); })) {
+        throw db::Error(db::Error::Kind::Busy, PoolTimeout("read"));
+    }
     auto* db = freeReaders_.back();
     freeReaders_.pop_back();
     return db;

@@ -57,6 +57,11 @@ public:
         // PostgreSQL: write connections (opened as needed), and how often a conflicting write is run at most.
         int writeConnections = 16;
         int writeTries = 30;
+        // PostgreSQL: how long an opening waits for the server, a statement for its answer (see pg::Limits), and a
+        // call for a connection of the pool to come free; a wait past its limit fails the call as busy.
+        std::chrono::milliseconds connectWait{5000};
+        std::chrono::milliseconds answerWait{10000};
+        std::chrono::milliseconds poolWait{5000};
     };
     // `location`: a SQLite file, or a postgresql:// URL; anything else (LocationProblem) throws
     // std::invalid_argument.
@@ -248,6 +253,8 @@ private:
     // with concurrent ones; `exclusive` takes the schema's lock instead (schema changes).
     void SubmitPostgres(std::function<void(db::Connection&)> work, bool exclusive);
     db::Connection* AcquireWriter();
+    // Why a call found no free connection of the pool in time.
+    std::string PoolTimeout(std::string_view kind) const;
     void ReleaseWriter(db::Connection* db);
     // Runs the batch's writes in one transaction; writes that queue meanwhile join it (up to maxBatch). Whatever
     // fails in it fails the writes not committed with that error (each job's error), never the leader's hand-over.

@@ -30,6 +30,12 @@ struct StandaloneOptions {
     std::vector<std::string> extraArgs;
     // The program's limit of open descriptors, when set.
     int openFiles = 0;
+    // Whether the constructor waits until the program names its address (false for a program that is not to come
+    // up, or not yet).
+    bool awaitListening = true;
+    // The database, when not a SQLite file in the folder; settings beside the identity key.
+    std::string database{};
+    nlohmann::json settings = nlohmann::json::object();
 };
 
 class StandaloneService {
@@ -39,7 +45,9 @@ public:
         : folder_(folder) {
         std::filesystem::create_directories(folder_);
         identityKey_ = protocol::NewIdentityKeyHex();
-        std::ofstream(folder_ / "settings.json") << nlohmann::json{{"identityKey", identityKey_}}.dump();
+        nlohmann::json settings = options.settings;
+        settings["identityKey"] = identityKey_;
+        std::ofstream(folder_ / "settings.json") << settings.dump();
         std::vector<std::string> args;
         if (options.openFiles > 0) {
             // The shell lowers the limit and becomes the program (same process).
@@ -47,7 +55,8 @@ public:
         }
         for (const std::string& arg :
              {binary.string(), std::string("--listen"), std::string("127.0.0.1:0"), std::string("--db"),
-              (folder_ / "service.db").string(), std::string("--settings"), (folder_ / "settings.json").string()}) {
+              options.database.empty() ? (folder_ / "service.db").string() : options.database,
+              std::string("--settings"), (folder_ / "settings.json").string()}) {
             args.push_back(arg);
         }
         args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
@@ -63,7 +72,7 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         // The program names its address once it listens.
         const auto until = std::chrono::steady_clock::now() + kPatience;
-        while (pid_ > 0 && url_.empty() && std::chrono::steady_clock::now() < until) {
+        while (options.awaitListening && pid_ > 0 && url_.empty() && std::chrono::steady_clock::now() < until) {
             std::ifstream in(out);
             std::string line;
             while (std::getline(in, line))
@@ -77,10 +86,23 @@ public:
     int Terminate() {
         if (pid_ <= 0) return -1;
         ::kill(pid_, SIGTERM);
+        return WaitForExit();
+    }
+    // Waits for the program to end (after a signal the test sent itself); answers its wait status (-1 when it was
+    // not running).
+    int WaitForExit() {
+        if (pid_ <= 0) return -1;
         int status = 0;
         ::waitpid(pid_, &status, 0);
         pid_ = -1;
         return status;
+    }
+    // Whether the program ended by now, without waiting; its wait status then in `status`.
+    bool Ended(int& status) {
+        if (pid_ <= 0) return false;
+        if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        pid_ = -1;
+        return true;
     }
     pid_t pid() const { return pid_; }
     StandaloneService(const StandaloneService&) = delete;

@@ -8,8 +8,10 @@
 #include <future>
 #include <latch>
 #include <mutex>
+#include <thread>
 #include <vector>
 
+#include "engine/log/log.hpp"
 #include "protocol/realtime_frames.hpp"
 #include "tests/support/backend_service_fixture.hpp"
 
@@ -146,7 +148,10 @@ TEST(ServiceDrain, ACallNeverAnsweredIsGivenUpWhenTheDrainTimeRunsOut) {
 }
 
 TEST(ServiceDrain, ConnectionsWaitingForARequestAreClosedAndADrainWithNothingInFlightEndsAtOnce) {
-    test_support::BackendService backend;
+    test_support::BackendServiceOptions options;
+    // No pause before the connections waiting for a request are closed.
+    options.configure = [](server::ServiceSettings& s) { s.drainIdleMillis = 0; };
+    test_support::BackendService backend(options);
     asio::io_context io;
     tcp::socket idle(io);
     idle.connect({asio::ip::make_address("127.0.0.1"), backend.port()});
@@ -164,6 +169,79 @@ TEST(ServiceDrain, ConnectionsWaitingForARequestAreClosedAndADrainWithNothingInF
     char byte = 0;
     idle.read_some(asio::buffer(&byte, 1), ec);
     EXPECT_TRUE(ec == asio::error::eof || ec == asio::error::connection_reset) << ec.message();
+}
+
+TEST(ServiceDrain, ARequestOnAKeptConnectionDuringTheDrainIsAnsweredAndItsConnectionClosedAfterIt) {
+    test_support::BackendServiceOptions options;
+    // Connections waiting for a request stay open for as long as the drain may last.
+    options.configure = [](server::ServiceSettings& s) {
+        s.drainIdleMillis = std::chrono::duration_cast<std::chrono::milliseconds>(test_support::kPatience).count();
+    };
+    test_support::BackendService backend(options);
+    asio::io_context io;
+    tcp::socket kept(io);
+    kept.connect({asio::ip::make_address("127.0.0.1"), backend.port()});
+    const std::string request =
+        "POST " + protocol::PathOf(protocol::op::kServerTime) + " HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\n{}";
+    asio::write(kept, asio::buffer(request));
+    beast::flat_buffer buffer;
+    http::response<http::string_body> first;
+    http::read(kept, buffer, first);
+    ASSERT_EQ(first.result_int(), 200);
+    EXPECT_TRUE(first.keep_alive());
+
+    auto drained = std::async(std::launch::async, [&] { return backend.service().Drain(test_support::kPatience); });
+    // Draining once the listener refuses connections; the kept one is still open, and a balancer may send on it.
+    const auto giveUp = std::chrono::steady_clock::now() + test_support::kPatience;
+    while (!Refused(backend.port()) && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(Refused(backend.port()));
+    asio::write(kept, asio::buffer(request));
+    http::response<http::string_body> during;
+    beast::error_code ec;
+    http::read(kept, buffer, during, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    EXPECT_EQ(during.result_int(), 200);
+    EXPECT_FALSE(during.keep_alive()) << during.base() << during.body();
+    char byte = 0;
+    kept.read_some(asio::buffer(&byte, 1), ec);
+    EXPECT_TRUE(ec == asio::error::eof || ec == asio::error::connection_reset) << ec.message();
+    // With its last connection closed the drain ends without the rest of the pause.
+    EXPECT_TRUE(drained.get());
+}
+
+TEST(ServiceDrain, TheDrainTimeCountsFromItsStartEvenWhileAConnectionsThreadIsHeld) {
+    // A call that holds the one I/O thread (as a handler waiting for a dependency would) until the test lets it go.
+    std::latch entered(1);
+    std::latch release(1);
+    test_support::BackendServiceOptions options;
+    options.configure = [](server::ServiceSettings& s) { s.ioThreads = 1; };
+    options.addModules = [&](server::Service& s) {
+        s.AddDefaultModules();
+        s.router().Register("test.holding", server::Access::Public, [&](const server::Call&) {
+            entered.count_down();
+            release.wait();
+            return protocol::Answer::Success({{"held", true}});
+        });
+    };
+    test_support::BackendService backend(options);
+    const uint16_t port = backend.port();
+    auto call = std::async(std::launch::async, [port] { return Call(port, "test.holding"); });
+    entered.wait();
+    engine::LogCapture log;
+    auto drained =
+        std::async(std::launch::async, [&] { return backend.service().Drain(std::chrono::milliseconds(1)); });
+    // The drain gives the held call up once its time has passed, while the call still holds its thread: a drain
+    // whose time began only once the connections' threads had been reached would wait for the call first.
+    const auto giveUp = std::chrono::steady_clock::now() + test_support::kPatience;
+    while (!log.Contains("The drain time ran out") && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(log.Contains("The drain time ran out with 1 calls unanswered"));
+    release.count_down();
+    EXPECT_FALSE(drained.get());
+    call.get();
 }
 
 TEST(ServiceDrain, RealtimeSocketsAreClosedWithACloseFrameSayingTheServiceGoesAway) {

@@ -315,6 +315,15 @@ TEST(ServiceSettingsFile, AKeyThatNamesNoSettingOrAValueOfTheWrongKindStopsWithI
         {"a drain time below 0", R"({"drainSeconds": -1})", "drainSeconds must be a whole number from 0 to 3600"},
         {"a drain time of more than an hour", R"({"drainSeconds": 3601})",
          "drainSeconds must be a whole number from 0 to 3600"},
+        {"a statement's wait of none", R"({"databaseStatementSeconds": 0})",
+         "databaseStatementSeconds must be a whole number from 1 to 3600"},
+        {"a connection's wait of more than an hour", R"({"databaseConnectSeconds": 3601})",
+         "databaseConnectSeconds must be a whole number from 1 to 3600"},
+        {"a pool's wait as text", R"({"databasePoolSeconds": "5"})", "databasePoolSeconds must be a whole number"},
+        {"a Redis reply's wait below its least", R"({"redisCommandMillis": 9})",
+         "redisCommandMillis must be a whole number from 10 to 3600000"},
+        {"a drain's pause below 0", R"({"drainIdleMillis": -1})",
+         "drainIdleMillis must be a whole number from 0 to 3600000"},
         {"known keys only", R"({"ioThreads": 3, "monitorAddress": "127.0.0.1", "logMaxBytes": 1000})", ""},
     };
     for (const Case& c : cases) {

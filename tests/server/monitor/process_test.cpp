@@ -106,7 +106,7 @@ TEST(ServiceProcess, SigtermClosesRealtimeSocketsWithACloseFrameAndTheProgramEnd
     ws.read(buffer, ec);
     EXPECT_EQ(ec, websocket::error::closed) << ec.message();
     EXPECT_EQ(ws.reason().code, websocket::close_code::going_away);
-    const int status = service.Terminate();
+    const int status = service.WaitForExit();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     const std::string lines = ReadAll(log);
     EXPECT_NE(lines.find("SIGTERM received"), std::string::npos) << lines;
