@@ -1,7 +1,6 @@
 #include "engine/app/storage_fault.hpp"
 
 #include <sqlite3.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -98,8 +97,6 @@ int WhyOnlyReadable(const std::filesystem::path& file) {
     // A database is written beside itself too (its log and shared memory).
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     if (::access(folder.c_str(), W_OK) != 0) return errno;
-    struct statvfs disk {};
-    if (::statvfs(file.c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY) == 0) return EACCES;
     return EROFS;
 }
 

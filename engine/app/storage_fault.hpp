@@ -36,7 +36,7 @@ StorageFault StorageFaultOfSqlite(int result, int systemErrno);
 // Words for the log: "the disk is full", "the file system is read-only", ...
 std::string DescribeStorageFault(StorageFault fault);
 // The errno that explains why `file`, which opened, can only be read: the user may not write it or its folder
-// (EACCES), or its file system is read-only (EROFS).
+// (EACCES), else its file system is read-only (EROFS).
 int WhyOnlyReadable(const std::filesystem::path& file);
 
 }  // namespace engine

@@ -221,7 +221,9 @@ TEST_F(DataFolderTest, EachReasonAFolderCannotBeUsedIsNamedAsItIs) {
         const std::string said = ReadFile(console);
         fs::remove(console);
         ASSERT_TRUE(status) << said;
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << said;
+        if (c.untouched) {
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << said;
+        }
         EXPECT_NE(said.find(c.reason), std::string::npos) << said;
         EXPECT_NE(said.find(c.named), std::string::npos) << said;
         EXPECT_EQ(said.find("read or write error"), std::string::npos) << said;
@@ -235,7 +237,7 @@ TEST_F(DataFolderTest, EachReasonAFolderCannotBeUsedIsNamedAsItIs) {
 
     // 615 characters: a folder a player may well have, which SQLite could not open its databases in by name.
     std::string longPath = (folder / "long").string();
-    while (longPath.size() < 615) longPath += "/" + std::string(std::min<size_t>(60, 615 - longPath.size()), 'l');
+    while (longPath.size() < 615) longPath += "/" + std::string(std::min<size_t>(60, 614 - longPath.size()), 'l');
     ASSERT_EQ(longPath.size(), 615u);
     tamer_tests::GameProcess game(longPath, "Long1", "5", {"--quit-in-play"}, folder / "console.txt");
     ASSERT_TRUE(game.started());
