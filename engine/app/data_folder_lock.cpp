@@ -11,11 +11,13 @@ namespace engine {
 
 namespace {
 
+int (*lockCall)(int, int) = ::flock;
+
 // 0 when the exclusive lock is taken, else the errno.
 int LockOnce(int fd) {
     int rc;
     do {
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+        rc = lockCall(fd, LOCK_EX | LOCK_NB);
     } while (rc != 0 && errno == EINTR);
     return rc == 0 ? 0 : errno;
 }
@@ -23,6 +25,8 @@ int LockOnce(int fd) {
 bool NoLocksHere(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP; }
 
 }  // namespace
+
+void DataFolderLock::SetLockCallForTests(int (*call)(int, int)) { lockCall = call ? call : ::flock; }
 
 std::filesystem::path DataFolderLock::FileIn(const std::filesystem::path& folder) { return folder / "tamer.lock"; }
 

@@ -25,6 +25,8 @@ public:
     // written, an existing one is locked through a read-only handle.
     static DataFolderLock Take(const std::filesystem::path& folder);
     static std::filesystem::path FileIn(const std::filesystem::path& folder);
+    // Tests stand in for the system's flock (null puts it back), to meet a file system that keeps no locks.
+    static void SetLockCallForTests(int (*call)(int fd, int operation));
 
     DataFolderLock() = default;
     ~DataFolderLock();
