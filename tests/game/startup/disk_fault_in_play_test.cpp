@@ -69,8 +69,9 @@ TEST_F(DiskFaultInPlayTest, ADiskThatFillsInPlayIsToldAtTheNextSave) {
         EXPECT_NE(text.find(Told("UIConst_Storage_Full", folder)), std::string::npos) << text;
         EXPECT_NE(text.find(engine::Localization::GetText("UIConst_Storage_InPlay")), std::string::npos) << text;
 
-        // Later refusals while it is open add nothing over it.
+        // Later refusals while it is open add nothing over it, and the frames go on under it.
         EXPECT_FALSE(player->PlayerLocalSave(game::SaveTiming::Force));
+        world->Step(30);
         EXPECT_EQ(PopupText(), text);
     }
     EXPECT_DOUBLE_EQ(SavedGold("Fill"), kept);
