@@ -1,16 +1,17 @@
 #include "server/embedded_service.hpp"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 #include "engine/app/atomic_file.hpp"
 #include "engine/app/private_files.hpp"
+#include "engine/app/sqlite_file_name.hpp"
 #include "engine/app/storage_fault.hpp"
 #include "engine/log/log.hpp"
 #include "protocol/identity_token.hpp"
@@ -44,11 +45,12 @@ FileProblem DatabaseProblem(const std::filesystem::path& file) {
     if (engine::DatabaseFileEmpty(file)) return {};
     sqlite3* db = nullptr;
     FileProblem problem;
-    if (int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr); rc != SQLITE_OK) {
+    if (int rc = sqlite3_open_v2(engine::SqliteFileName(file).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        rc != SQLITE_OK) {
         problem = SqliteProblem(db, rc);
     } else if (sqlite3_db_readonly(db, "main") == 1) {
         // SQLite opens a file it may not write read-only without a word; the service would fail at its first write.
-        const int systemErrno = ::access(file.c_str(), W_OK) == 0 ? EROFS : errno;
+        const int systemErrno = engine::WhyOnlyReadable(file);
         problem = {fmt::format("it can only be read ({})", std::strerror(systemErrno)),
                    engine::StorageFaultOfErrno(systemErrno)};
         if (problem.fault == StorageFault::None) problem.fault = StorageFault::ReadOnly;
@@ -72,18 +74,36 @@ FileProblem DatabaseProblem(const std::filesystem::path& file) {
     return problem;
 }
 
+// A read the system refused is the disk's fault, whatever its errno: only what was read can be damage.
+FileProblem ReadRefused(const char* what, int number) {
+    StorageFault fault = engine::StorageFaultOfErrno(number);
+    if (fault == StorageFault::None) fault = StorageFault::IoError;
+    return {fmt::format("the file cannot be {} ({})", what, std::strerror(number)), fault};
+}
+
 FileProblem KeyProblem(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return {};
-    errno = 0;
-    std::ifstream in(file);
-    if (!in) {
-        const int number = errno;
-        return {fmt::format("the file cannot be read ({})", std::strerror(number)),
-                engine::StorageFaultOfErrno(number)};
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return ReadRefused("opened", errno);
+    std::string text;
+    char buffer[512];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const int number = errno;
+            ::close(fd);
+            return ReadRefused("read", number);
+        }
+        text.append(buffer, static_cast<size_t>(got));
+        // A key is one short line: a file that runs on is no key, and is not read to its end.
+        if (text.size() > 4096) break;
     }
-    std::string key;
-    if (!std::getline(in, key)) return {"the file cannot be read"};
+    ::close(fd);
+    const std::string key = text.substr(0, text.find('\n'));
+    if (key.empty()) return {"the file cannot be read"};
     if (!protocol::DecodeIdentityKey(key)) return {"the file does not hold a valid key"};
     return {};
 }
@@ -177,6 +197,7 @@ std::unique_ptr<EmbeddedService> EmbeddedService::Start(const std::filesystem::p
     }
     auto out = std::unique_ptr<EmbeddedService>(new EmbeddedService());
     const std::filesystem::path database = settings.database;
+    settings.database = engine::SqliteFileName(database);
     try {
         out->service_ = std::make_unique<Service>(std::move(settings), clock);
         out->service_->AddDefaultModules();

@@ -202,6 +202,20 @@ const char* StorageFaultTerm(engine::StorageFault fault) {
         fault == engine::StorageFault::None ? engine::StorageFault::IoError : fault);
 }
 
+// Tells the player why the data folder cannot be made or held, and names the reason.
+void TellFolderProblem(bool headless, const std::filesystem::path& data, int error) {
+    const engine::StorageFault fault = engine::StorageFaultOfErrno(error);
+    engine::Log::Error("The data folder {} cannot be used: {} ({})", data.string(), engine::DescribeStorageFault(fault),
+                       std::strerror(error));
+    std::string shown = data.string();
+    // A path too long to be used is named by its two ends, so the reason still fits beside it.
+    constexpr size_t kEnd = 80;
+    if (fault == engine::StorageFault::NameTooLong && shown.size() > 2 * kEnd + 3)
+        shown = shown.substr(0, kEnd) + "..." + shown.substr(shown.size() - kEnd);
+    tamer_app::TellStartProblem(headless, "UIConst_Storage_Title", StorageFaultTerm(fault), shown,
+                                engine::DataFolderLock::FileIn(data).filename().string());
+}
+
 // The temporary files the game's own whole-file writes leave when a run is stopped half-way; removed only while
 // this copy holds the folder, so a live copy's file is never taken from under it.
 void RemoveStrayTemporaryFiles(const std::filesystem::path& data) {
@@ -254,8 +268,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path data = engine::DataFolder::Path();
     int folderError = 0;
     if (!engine::DataFolder::Ensure(&folderError)) {
-        tamer_app::TellStartProblem(options.headless, "UIConst_Storage_Title",
-                                    StorageFaultTerm(engine::StorageFaultOfErrno(folderError)), data.string());
+        TellFolderProblem(options.headless, data, folderError);
         return 1;
     }
     engine::DataFolderLock folderLock = engine::DataFolderLock::Take(data);
@@ -264,14 +277,19 @@ int main(int argc, char** argv) {
                                     data.string());
         return 1;
     }
-    if (folderLock.state() != engine::DataFolderLock::State::Held) {
-        engine::Log::Error("The data folder {} cannot be held: {}", data.string(), std::strerror(folderLock.error()));
-        tamer_app::TellStartProblem(options.headless, "UIConst_Storage_Title",
-                                    StorageFaultTerm(engine::StorageFaultOfErrno(folderLock.error())), data.string());
+    if (folderLock.state() == engine::DataFolderLock::State::CannotLock) {
+        TellFolderProblem(options.headless, data, folderLock.error());
         return 1;
     }
     if (!engine::Log::OpenFile(engine::DataFolder::Path() / "tamer.log"))
         engine::Log::Warning("The log file in '{}' could not be opened.", engine::DataFolder::Path().string());
+    // Nothing can keep a second copy off such a folder: the player is warned, and the game plays on.
+    if (folderLock.state() == engine::DataFolderLock::State::NotSupported) {
+        engine::Log::Warning("The data folder {} cannot be locked ({}); a second copy on it would not be refused.",
+                             data.string(), std::strerror(folderLock.error()));
+        tamer_app::TellStartProblem(options.headless, "UIConst_Storage_NoLocksTitle", "UIConst_Storage_NoLocksWarning",
+                                    data.string());
+    }
     RemoveStrayTemporaryFiles(data);
     engine::Log::Info("Tamer {} starting{}.", engine::Application::version(), options.headless ? " headless" : "");
     engine::Log::Info("Content from '{}'.", engine::ContentRoot().string());

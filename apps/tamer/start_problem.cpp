@@ -111,13 +111,14 @@ bool ShowWindow(const std::string& title, const std::string& text, const std::st
 
 }  // namespace
 
-void TellStartProblem(bool headless, std::string_view titleTerm, std::string_view textTerm, const std::string& folder) {
+void TellStartProblem(bool headless, std::string_view titleTerm, std::string_view textTerm, const std::string& folder,
+                      const std::string& file) {
     engine::PlayerPrefs::LoadWithoutWriting();
     engine::Localization::SetSystemLanguages(
         engine::Localization::LanguagesOfEnvironment([](const char* name) { return std::getenv(name); }));
     engine::Localization::Load(engine::Localization::DefaultFolder());
     const std::string title = engine::Localization::GetText(titleTerm);
-    const std::string text = engine::Format(engine::Localization::GetText(textTerm), folder);
+    const std::string text = engine::Format(engine::Localization::GetText(textTerm), folder, file);
     std::fprintf(stderr, "tamer: %s\n", text.c_str());
     if (headless) return;
     if (!ShowWindow(title, text, engine::Localization::GetText("UIConst_Button_Confirm")))

@@ -26,7 +26,13 @@ bool& StopBeforeRename() {
     return stop;
 }
 
-std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+thread_local int lastFailureErrno = 0;
+
+// The reason of a failed call, its errno kept for LastFailureErrno before anything else can change it.
+std::string ErrnoText(const char* what) {
+    lastFailureErrno = errno;
+    return std::string(what) + ": " + std::strerror(lastFailureErrno);
+}
 
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -56,6 +62,8 @@ bool Fail(const std::filesystem::path& path, const std::string& reason, std::str
 
 }  // namespace
 
+int AtomicFile::LastFailureErrno() { return lastFailureErrno; }
+
 bool AtomicFile::Write(const std::filesystem::path& path, std::string_view contents, std::string* error) {
     return WriteFile(path, contents, false, error);
 }
@@ -66,6 +74,7 @@ bool AtomicFile::WritePrivate(const std::filesystem::path& path, std::string_vie
 
 bool AtomicFile::WriteFile(const std::filesystem::path& path, std::string_view contents, bool ownerOnly,
                            std::string* error) {
+    lastFailureErrno = 0;
     if (path.filename().empty()) return Fail(path, "no file name", error);
     auto folder = path.parent_path();
     if (folder.empty()) folder = ".";
@@ -73,6 +82,7 @@ bool AtomicFile::WriteFile(const std::filesystem::path& path, std::string_view c
     try {
         CreatePrivateFolders(folder);
     } catch (const std::filesystem::filesystem_error& e) {
+        lastFailureErrno = e.code().value();
         return Fail(path, "cannot create folder: " + e.code().message(), error);
     }
 
@@ -95,8 +105,9 @@ bool AtomicFile::WriteFile(const std::filesystem::path& path, std::string_view c
     struct stat old {};
     if (!ownerOnly && ::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
     if (::close(fd) != 0) {
+        const std::string reason = ErrnoText("close failed");
         ::unlink(tempPath.c_str());
-        return Fail(path, ErrnoText("close failed"), error);
+        return Fail(path, reason, error);
     }
     if (StopBeforeRename()) {
         if (error != nullptr) *error = "stopped before rename (test)";

@@ -20,6 +20,8 @@ public:
     // readable by others (tokens, identity profiles).
     static bool WritePrivate(const std::filesystem::path& path, std::string_view contents,
                              std::string* error = nullptr);
+    // The errno behind this thread's last failed Write or WritePrivate; 0 when the failure was not the system's.
+    static int LastFailureErrno();
     // The whole file, or nullopt when it cannot be read (missing, a folder, no permission).
     static std::optional<std::string> Read(const std::filesystem::path& path, std::string* error = nullptr);
     // Removes temporary files an interrupted Write of `path` left in its folder; returns how many.

@@ -69,7 +69,8 @@ bool DataFolder::Ensure(int* error) {
         made = e.code();
     }
     if (std::filesystem::is_directory(path, ec)) return true;
-    if (!made) made = std::make_error_code(std::errc::not_a_directory);
+    // A file of that name is no folder (creating one over it only says it exists).
+    if (!made || made == std::errc::file_exists) made = std::make_error_code(std::errc::not_a_directory);
     if (error) *error = made.value();
     Log::Error("Cannot create the data folder {}: {}", path.string(), made.message());
     return false;

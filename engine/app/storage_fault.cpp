@@ -1,6 +1,7 @@
 #include "engine/app/storage_fault.hpp"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -18,6 +19,16 @@ StorageFault StorageFaultOfErrno(int error) {
             return StorageFault::NoPermission;
         case EIO:
             return StorageFault::IoError;
+        case ENOTDIR:
+            return StorageFault::NotAFolder;
+        case ENAMETOOLONG:
+            return StorageFault::NameTooLong;
+        case ELOOP:
+            return StorageFault::LinkInPlace;
+        case EISDIR:
+            return StorageFault::FolderInPlace;
+        case ENOLCK:
+            return StorageFault::NoLocks;
         default:
             return StorageFault::None;
     }
@@ -67,8 +78,26 @@ std::string DescribeStorageFault(StorageFault fault) {
             return "the user may not read or write there";
         case StorageFault::IoError:
             return "the disk reported an input/output error";
+        case StorageFault::NotAFolder:
+            return "a file stands where a folder of the path should be";
+        case StorageFault::NameTooLong:
+            return "a name or the whole path is too long";
+        case StorageFault::LinkInPlace:
+            return "a symbolic link stands where a file should be";
+        case StorageFault::FolderInPlace:
+            return "a folder stands where a file should be";
+        case StorageFault::NoLocks:
+            return "the file system keeps no locks";
     }
     return "unknown";
+}
+
+int WhyOnlyReadable(const std::filesystem::path& file) {
+    if (::access(file.c_str(), W_OK) != 0) return errno;
+    // A database is written beside itself too (its log and shared memory).
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    if (::access(folder.c_str(), W_OK) != 0) return errno;
+    return EROFS;
 }
 
 }  // namespace engine

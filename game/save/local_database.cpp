@@ -14,6 +14,7 @@
 #include "engine/log/log.hpp"
 #include "game/backend/back_end_server_manager.hpp"
 #include "game/backend/server_table_util.hpp"
+#include "game/core/screens/storage_fault_screen.hpp"
 #include "game/data/scriptable_quest.hpp"
 #include "game/save/purchase_ledger.hpp"
 #include "game/save/save_file_check.hpp"
@@ -313,6 +314,7 @@ bool LocalDatabase::RunInTransaction(const std::function<void()>& action) {
         Db().Exec("BEGIN IMMEDIATE");
     } catch (const std::exception& e) {
         engine::Log::Error("Transaction Error! {}", e.what());
+        TellIfDiskRefused(GetDatabasePath(), e);
         return false;
     }
     try {
@@ -325,8 +327,24 @@ bool LocalDatabase::RunInTransaction(const std::function<void()>& action) {
         } catch (const std::exception&) {
         }
         engine::Log::Error("Transaction Error! {}", e.what());
+        TellIfDiskRefused(GetDatabasePath(), e);
         return false;
     }
+}
+
+void LocalDatabase::TellIfDiskRefused(const std::filesystem::path& file, const std::exception& error) {
+    const auto* sqlite = dynamic_cast<const SqliteError*>(&error);
+    if (!sqlite) return;
+    const engine::StorageFault fault = engine::StorageFaultOfSqlite(sqlite->code(), sqlite->systemErrno());
+    if (fault != engine::StorageFault::None) TellStorageFault(file, fault, error.what());
+}
+
+void LocalDatabase::TellStorageFault(const std::filesystem::path& file, engine::StorageFault fault,
+                                     const std::string& reason) {
+    engine::Log::Error("{} cannot be written: {} ({}); what was saved before stays as it was.", file.string(),
+                       engine::DescribeStorageFault(fault), reason);
+    if (StorageFaultScreen* screen = StorageFaultScreen::Installed())
+        screen->ShowStorageFault({file, {}, reason, engine::DamagedFile::Outcome::LeftAsItWas, {}, fault});
 }
 
 bool LocalDatabase::CheckAccount() {
@@ -368,6 +386,7 @@ bool LocalDatabase::KeepBackup() {
         return true;
     } catch (const SqliteError& e) {
         engine::Log::Warning("The good copy of the save database could not be written: {}", e.what());
+        TellIfDiskRefused(GetBackupPath(), e);
         return false;
     }
 }

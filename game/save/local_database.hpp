@@ -62,8 +62,13 @@ public:
     static std::vector<SqlRow> ExecuteQuery(const std::string& sql, const SqlParams& params = {});
     static void ExecuteNonQuery(const std::string& sql, const SqlParams& params = {});
     static SqlValue ExecuteScalar(const std::string& sql, const SqlParams& params = {});
-    // True when the action and the commit succeeded; otherwise everything is rolled back, logged, and false.
+    // True when the action and the commit succeeded; otherwise everything is rolled back, logged, and false; a
+    // disk or folder that refused it is told to the player too.
     static bool RunInTransaction(const std::function<void()>& action);
+    // Logs a write of `file` that its disk or folder refused and tells the player through the screen installed
+    // for it (the game plays on only for them to stop: every later write would be refused too).
+    static void TellStorageFault(const std::filesystem::path& file, engine::StorageFault fault,
+                                 const std::string& reason);
     static bool CheckAccount();
     static void SetCloudSaveTime(std::chrono::system_clock::time_point utc);
     static std::chrono::system_clock::time_point GetCloudSaveTime();
@@ -130,6 +135,8 @@ public:
     static void ResetForTests();
 
 private:
+    // TellStorageFault for an error whose cause is the disk's or the folder's.
+    static void TellIfDiskRefused(const std::filesystem::path& file, const std::exception& error);
     // Logs and notes a file the disk keeps from being used; false, for Open to answer.
     static bool LeaveAsItWas(const std::filesystem::path& file, const SqliteError& error);
     static Player* ReadCharacter(const std::string& name);

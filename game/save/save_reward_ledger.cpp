@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "engine/core/clock.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/log/log.hpp"
 #include "game/core/player/player.hpp"
@@ -18,14 +19,30 @@ bool SaveRewardLedger::EnsureTable() {
 }
 
 SaveRewardLedger::Time SaveRewardLedger::LastPaid() {
-    if (!EnsureTable()) return {};
-    const SqlValue v = LocalDatabase::ExecuteScalar("SELECT paidAtSeconds FROM save_reward_paid WHERE id = 1");
-    const auto* seconds = std::get_if<int64_t>(&v);
-    return seconds ? Time(std::chrono::seconds(*seconds)) : Time{};
+    // Asked every frame: a disk that refuses the table's statement is logged once, and no reward is due meanwhile.
+    static bool refusalLogged = false;
+    try {
+        if (!EnsureTable()) return {};
+        const SqlValue v = LocalDatabase::ExecuteScalar("SELECT paidAtSeconds FROM save_reward_paid WHERE id = 1");
+        refusalLogged = false;
+        const auto* seconds = std::get_if<int64_t>(&v);
+        return seconds ? Time(std::chrono::seconds(*seconds)) : Time{};
+    } catch (const SqliteError& e) {
+        if (!refusalLogged)
+            engine::Log::Warning("The last save reward's time cannot be read ({}); none is due.", e.what());
+        refusalLogged = true;
+        return engine::Clock::UtcNow();
+    }
 }
 
 bool SaveRewardLedger::RecordPayment(const Player& player, Time paidAt) {
-    if (!EnsureTable()) {
+    bool ready = false;
+    try {
+        ready = EnsureTable();
+    } catch (const SqliteError& e) {
+        engine::Log::Error("The save reward's table cannot be made: {}", e.what());
+    }
+    if (!ready) {
         engine::Log::Error("The save reward of {} was paid but could not be saved: no save database.",
                            player.gameObject()->name);
         return false;

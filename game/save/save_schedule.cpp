@@ -56,6 +56,15 @@ bool WriteCharacter(Player& player) {
     return ok;
 }
 
+// The cloud copy is the player's other copy of their progress: a disk that stops keeping it is told as the save's.
+void TellIfCloudCopyRefused(const platform::SavedGames::WriteOutcome& failure) {
+    if (failure.fault == engine::StorageFault::None) {
+        if (!failure.error.empty()) engine::Log::Warning("The cloud copy was not written: {}", failure.error);
+        return;
+    }
+    LocalDatabase::TellStorageFault(failure.file, failure.fault, failure.error);
+}
+
 }  // namespace
 
 void LocalDatabase::AfterSuccessfulSave(const Player& player) {
@@ -137,13 +146,13 @@ void LocalDatabase::CloudSave() {
     std::string text = doc.ToJsonText();
     if (!savedGames) return;
     if (cloudSaveGame->isOpen) {
-        savedGames->CommitUpdate(*cloudSaveGame, text, {});
+        savedGames->CommitUpdate(*cloudSaveGame, text, TellIfCloudCopyRefused);
         return;
     }
     OpenSavedGame(cloudSaveGame->name, [text](const platform::SavedGame* game, const std::string& error) {
         if (!error.empty() || !game) return;
         cloudSaveGame = *game;
-        if (savedGames) savedGames->CommitUpdate(*game, text, {});
+        if (savedGames) savedGames->CommitUpdate(*game, text, TellIfCloudCopyRefused);
     });
 }
 

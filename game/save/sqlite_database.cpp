@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/app/private_files.hpp"
+#include "engine/app/sqlite_file_name.hpp"
 #include "engine/app/storage_fault.hpp"
 
 namespace game {
@@ -152,7 +153,7 @@ void SqliteStatement::Reset() {
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& path, Mode mode) : path_(path) {
     const int flags = mode == Mode::Use ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
     if (mode == Mode::Use) CreatePrivateSaveFile(path);
-    int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    int rc = sqlite3_open_v2(engine::SqliteFileName(path).c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string text = ErrorText(db_, rc, "open");
         const int systemErrno = SystemErrno(db_);
@@ -164,7 +165,7 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& path, Mode mode) : p
     if (mode == Mode::Inspect) return;
     // SQLite opens a file it may not write read-only without a word; every save would fail later.
     if (sqlite3_db_readonly(db_, "main") == 1) {
-        const int systemErrno = ::access(path.c_str(), W_OK) == 0 ? EROFS : errno;
+        const int systemErrno = engine::WhyOnlyReadable(path);
         sqlite3_close(db_);
         db_ = nullptr;
         throw SqliteError(SQLITE_READONLY, fmt::format("open: {} can only be read", path.string()), systemErrno);
@@ -226,7 +227,8 @@ std::string SqliteDatabase::IntegrityCheck() {
 void SqliteDatabase::BackupTo(const std::filesystem::path& target) {
     sqlite3* dest = nullptr;
     CreatePrivateSaveFile(target);
-    int rc = sqlite3_open_v2(target.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(engine::SqliteFileName(target).c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
     if (rc != SQLITE_OK) {
         std::string text = ErrorText(dest, rc, "open backup");
         const int systemErrno = SystemErrno(dest);

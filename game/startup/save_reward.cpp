@@ -5,12 +5,12 @@
 
 #include "engine/core/clock.hpp"
 #include "game/backend/back_end_server_manager.hpp"
+#include "game/backend/server_table_util.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/content_info.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/save/save_reward_ledger.hpp"
 #include "game/stage/stage_manager.hpp"
-#include "game/backend/server_table_util.hpp"
 
 namespace game {
 

@@ -71,14 +71,14 @@ void FileSavedGames::ReadBinaryData(const SavedGame& game, ReadHandler handler) 
 }
 
 void FileSavedGames::CommitUpdate(const SavedGame& game, const std::string& data, WriteHandler handler) {
-    std::string error;
+    WriteOutcome outcome;
     if (!game.isOpen || !IsPlainName(game.name)) {
-        error = "saved game not open";
-    } else {
-        engine::AtomicFile::Write(FileOf(game.name), data, &error);
+        outcome.error = "saved game not open";
+    } else if (outcome.file = FileOf(game.name); !engine::AtomicFile::Write(outcome.file, data, &outcome.error)) {
+        outcome.fault = engine::StorageFaultOfErrno(engine::AtomicFile::LastFailureErrno());
     }
-    Answer([handler = std::move(handler), error = std::move(error)] {
-        if (handler) handler(error);
+    Answer([handler = std::move(handler), outcome = std::move(outcome)] {
+        if (handler) handler(outcome);
     });
 }
 
@@ -112,15 +112,15 @@ void BackendSavedGames::ReadBinaryData(const SavedGame& game, ReadHandler handle
 }
 
 void BackendSavedGames::CommitUpdate(const SavedGame& game, const std::string& data, WriteHandler handler) {
-    std::string error;
+    WriteOutcome outcome;
     if (!game.isOpen) {
-        error = "saved game not open";
+        outcome.error = "saved game not open";
     } else {
         BackendResult r = client_.SaveCloudGame(game.name, data);
-        if (!r.IsSuccess()) error = r.ToString();
+        if (!r.IsSuccess()) outcome.error = r.ToString();
     }
-    Answer([handler = std::move(handler), error = std::move(error)] {
-        if (handler) handler(error);
+    Answer([handler = std::move(handler), outcome = std::move(outcome)] {
+        if (handler) handler(outcome);
     });
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/storage_fault.hpp"
+
 namespace platform {
 
 class BackendClient;
@@ -22,7 +24,14 @@ class SavedGames {
 public:
     using OpenHandler = std::function<void(const SavedGame* game, const std::string& error)>;
     using ReadHandler = std::function<void(const std::string& data, const std::string& error)>;
-    using WriteHandler = std::function<void(const std::string& error)>;
+    // How a write ended: `error` is empty once written; for a write the disk or folder refused, `fault` says why and
+    // `file` is the file that could not be written.
+    struct WriteOutcome {
+        std::string error;
+        engine::StorageFault fault = engine::StorageFault::None;
+        std::filesystem::path file;
+    };
+    using WriteHandler = std::function<void(const WriteOutcome& outcome)>;
 
     virtual ~SavedGames() = default;
     virtual void OpenWithAutomaticConflictResolution(const std::string& name, OpenHandler handler) = 0;

@@ -32,8 +32,14 @@ sqlite3_vfs* gUnix = nullptr;
 decltype(sqlite3_vfs::xOpen) gRealOpen = nullptr;
 decltype(sqlite3_vfs::xDelete) gRealDelete = nullptr;
 decltype(sqlite3_vfs::xGetLastError) gRealLastError = nullptr;
-const sqlite3_io_methods* gRealMethods = nullptr;
-sqlite3_io_methods gMethods{};
+// SQLite's own calls of each kind of file (a database, and its log and journal, which lock nothing, have kinds of
+// their own), and ours over each.
+struct Methods {
+    const sqlite3_io_methods* real = nullptr;
+    sqlite3_io_methods ours{};
+};
+std::mutex gMethodsMutex;
+std::map<const sqlite3_io_methods*, Methods*> gMethodsOf;
 
 // The kind of fault for a file name, when the fault is on and the file is inside its folder.
 bool FaultFor(const std::string& path, DiskFault::Kind* kind) {
@@ -51,45 +57,67 @@ int Fail(int result, int error) {
     return result;
 }
 
-// The name of each file opened through the fault's calls, to be checked per call.
+// The name and SQLite's own calls of each file opened through the fault's calls, to be checked per call.
+struct Opened {
+    std::string name;
+    const sqlite3_io_methods* real = nullptr;
+};
 std::mutex gNamesMutex;
-std::map<const sqlite3_file*, std::string> gNames;
+std::map<const sqlite3_file*, Opened> gNames;
 
-std::string NameOf(const sqlite3_file* file) {
+Opened OpenedAs(const sqlite3_file* file) {
     std::lock_guard lock(gNamesMutex);
     auto it = gNames.find(file);
-    return it == gNames.end() ? std::string() : it->second;
+    return it == gNames.end() ? Opened{} : it->second;
 }
 
 int Close(sqlite3_file* file) {
+    const sqlite3_io_methods* real = OpenedAs(file).real;
     {
         std::lock_guard lock(gNamesMutex);
         gNames.erase(file);
     }
-    return gRealMethods->xClose(file);
+    return real->xClose(file);
 }
 
 int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+    const Opened opened = OpenedAs(file);
     DiskFault::Kind kind;
-    if (FaultFor(NameOf(file), &kind))
+    if (FaultFor(opened.name, &kind))
         return kind == DiskFault::Kind::Full ? Fail(SQLITE_FULL, ENOSPC) : Fail(SQLITE_IOERR_WRITE, EROFS);
-    return gRealMethods->xWrite(file, data, amount, offset);
+    return opened.real->xWrite(file, data, amount, offset);
 }
 
 int Truncate(sqlite3_file* file, sqlite3_int64 size) {
+    const Opened opened = OpenedAs(file);
     DiskFault::Kind kind;
-    if (FaultFor(NameOf(file), &kind) && kind == DiskFault::Kind::ReadOnly) return Fail(SQLITE_IOERR_TRUNCATE, EROFS);
-    return gRealMethods->xTruncate(file, size);
+    if (FaultFor(opened.name, &kind) && kind == DiskFault::Kind::ReadOnly) return Fail(SQLITE_IOERR_TRUNCATE, EROFS);
+    return opened.real->xTruncate(file, size);
 }
 
 int ShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** out) {
+    const Opened opened = OpenedAs(file);
     DiskFault::Kind kind;
-    if (FaultFor(NameOf(file), &kind)) {
+    if (FaultFor(opened.name, &kind)) {
         // The shared memory beside the database is a file of its own, made and grown on first use.
         if (kind == DiskFault::Kind::Full && extend) return Fail(SQLITE_IOERR_SHMSIZE, ENOSPC);
         if (kind == DiskFault::Kind::ReadOnly) return Fail(SQLITE_READONLY_CANTINIT, EROFS);
     }
-    return gRealMethods->xShmMap(file, region, size, extend, out);
+    return opened.real->xShmMap(file, region, size, extend, out);
+}
+
+const sqlite3_io_methods* OursOver(const sqlite3_io_methods* real) {
+    std::lock_guard lock(gMethodsMutex);
+    Methods*& m = gMethodsOf[real];
+    if (!m) {
+        // Kept for the life of the process: files opened through them may outlive any fault.
+        m = new Methods{real, *real};
+        m->ours.xClose = Close;
+        m->ours.xWrite = Write;
+        m->ours.xTruncate = Truncate;
+        if (real->xShmMap) m->ours.xShmMap = ShmMap;
+    }
+    return &m->ours;
 }
 
 int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
@@ -102,20 +130,12 @@ int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int*
     }
     const int rc = gRealOpen(vfs, name, file, flags, outFlags);
     if (rc != SQLITE_OK || !file->pMethods) return rc;
-    if (!gRealMethods) {
-        gRealMethods = file->pMethods;
-        gMethods = *gRealMethods;
-        gMethods.xClose = Close;
-        gMethods.xWrite = Write;
-        gMethods.xTruncate = Truncate;
-        gMethods.xShmMap = ShmMap;
-    }
-    if (file->pMethods != gRealMethods) return rc;
+    const sqlite3_io_methods* real = file->pMethods;
     {
         std::lock_guard lock(gNamesMutex);
-        gNames[file] = name ? name : "";
+        gNames[file] = {name ? name : "", real};
     }
-    file->pMethods = &gMethods;
+    file->pMethods = OursOver(real);
     return rc;
 }
 
@@ -146,6 +166,8 @@ void Install() {
 }
 
 }  // namespace
+
+void DiskFault::Prepare() { Install(); }
 
 DiskFault::DiskFault(Kind kind, const std::filesystem::path& folder) {
     Install();

@@ -15,6 +15,9 @@ class DiskFault {
 public:
     enum class Kind { Full, ReadOnly };
     DiskFault(Kind kind, const std::filesystem::path& folder);
+    // Puts the layer under the files opened from now on, with no fault yet: a file opened before any DiskFault was
+    // made is out of its reach, as a save that plays on when the disk fills.
+    static void Prepare();
     ~DiskFault();
     DiskFault(const DiskFault&) = delete;
     DiskFault& operator=(const DiskFault&) = delete;

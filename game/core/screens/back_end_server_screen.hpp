@@ -17,12 +17,14 @@ public:
     virtual void SetBanUserText(const std::string& text) = 0;
 };
 
-// The notice that the device's clock is far from the service's, ahead or behind, whose one button ends the game.
-// The start-up and in-game screens build it; without it the game ends at once.
+// The notice that the device's clock is far from the service's, ahead or behind, or reads a time the game cannot
+// use at all, whose one button ends the game. The start-up and in-game screens build it; without it the game ends at
+// once.
 class DeviceClockScreen : public ScreenSlot<DeviceClockScreen> {
 public:
     virtual ~DeviceClockScreen() = default;
     virtual void ShowDeviceClockFarOff(bool ahead) = 0;
+    virtual void ShowDeviceClockUnusable() = 0;
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/data/game_util.hpp"
 #include "game/data/server_date.hpp"
 #include "game/save/local_database.hpp"
+#include "game/startup/device_clock.hpp"
 #include "game/startup/ui/certify_login_ui.hpp"
 #include "game/startup/ui/character_select_ui.hpp"
 #include "game/startup/ui/startup_panels.hpp"
@@ -207,6 +208,8 @@ void InGameStartUI::CreateNickNameButton() {
 
 void InGameStartUI::OnGameStartButton() {
     widgets::Show(StartPanel, false);
+    // Nothing of the account is read or written on a clock the game cannot count with.
+    if (TellIfDeviceClockUnusable()) return;
     BackEndServerManager* link = BackEndServerManager::instance();
     if (link && link->gameServices && link->gameServices->IsInitialized() && link->gameServices->IsAuthenticated()) {
         engine::Ref<InGameStartUI> self(this);

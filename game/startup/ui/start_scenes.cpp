@@ -15,6 +15,7 @@
 #include "game/startup/ui/in_game_start_ui.hpp"
 #include "game/startup/ui/startup_panels.hpp"
 #include "game/startup/ui/ui_device_clock_popup.hpp"
+#include "game/startup/ui/ui_local_damage_popup.hpp"
 #include "game/ui/system_message.hpp"
 
 namespace game {
@@ -58,6 +59,7 @@ void BuildInGame(engine::Scene& scene, const StartupServices& services) {
     InGameStartUI::Create(canvas->transform());
     UIAccountSaveWarningPopup::Create(canvas->transform());
     UISystemMessage::Create(canvas->transform());
+    UILocalDamagePopup::CreateForPlay(canvas->transform());
     UIDeviceClockPopup::Create(canvas->transform());
     if (services.onSceneBuilt) services.onSceneBuilt(scene);
 }

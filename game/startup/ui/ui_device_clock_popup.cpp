@@ -30,9 +30,13 @@ UIDeviceClockPopup* UIDeviceClockPopup::Create(engine::Transform* parent) {
 }
 
 void UIDeviceClockPopup::ShowDeviceClockFarOff(bool ahead) {
-    if (MessageText)
-        MessageText->SetText(
-            GameUtil::GetLocalizedText(ahead ? "UIConst_DeviceClock_Ahead" : "UIConst_DeviceClock_Behind"));
+    Show(ahead ? "UIConst_DeviceClock_Ahead" : "UIConst_DeviceClock_Behind");
+}
+
+void UIDeviceClockPopup::ShowDeviceClockUnusable() { Show("UIConst_DeviceClock_Unusable"); }
+
+void UIDeviceClockPopup::Show(const char* term) {
+    if (MessageText) MessageText->SetText(GameUtil::GetLocalizedText(term));
     widgets::Show(Panel.get(), true);
     // Drawn over whatever opened after it was built.
     if (engine::Transform* t = transform()) t->SetAsLastSibling();

@@ -23,10 +23,14 @@ public:
     engine::Ref<engine::GameObject> QuitButton;
 
     void ShowDeviceClockFarOff(bool ahead) override;
+    void ShowDeviceClockUnusable() override;
     bool IsOpen() const;
 
     // Builds the popup under the screen's root and installs it for the backend link.
     static UIDeviceClockPopup* Create(engine::Transform* parent);
+
+private:
+    void Show(const char* term);
 };
 
 }  // namespace game

@@ -57,6 +57,16 @@ const char* UILocalDamagePopup::StorageFaultTerm(engine::StorageFault fault) {
             return "UIConst_Storage_ReadOnly";
         case engine::StorageFault::NoPermission:
             return "UIConst_Storage_NoPermission";
+        case engine::StorageFault::NotAFolder:
+            return "UIConst_Storage_NotAFolder";
+        case engine::StorageFault::NameTooLong:
+            return "UIConst_Storage_TooLong";
+        case engine::StorageFault::LinkInPlace:
+            return "UIConst_Storage_LinkInPlace";
+        case engine::StorageFault::FolderInPlace:
+            return "UIConst_Storage_FolderInPlace";
+        case engine::StorageFault::NoLocks:
+            return "UIConst_Storage_NoLocks";
         case engine::StorageFault::None:
         case engine::StorageFault::IoError:
             break;
@@ -64,13 +74,11 @@ const char* UILocalDamagePopup::StorageFaultTerm(engine::StorageFault fault) {
     return "UIConst_Storage_IoError";
 }
 
-namespace {}  // namespace
-
 std::string UILocalDamagePopup::Describe(const engine::DamagedFile& file, const std::filesystem::path& dataFolder) {
     // The disk's fault is the folder's: it is named in full, for the player to free or open it.
     if (file.outcome == Outcome::LeftAsItWas)
         return engine::Format(GameUtil::GetLocalizedText(StorageFaultTerm(file.fault)),
-                              file.file.parent_path().string());
+                              file.file.parent_path().string(), file.file.filename().string());
     std::string entries;
     for (const auto& e : file.entries) entries += (entries.empty() ? "" : ", ") + e;
     // A copy kept where it was is named by its own path, in full, for the player to send.
@@ -129,6 +137,22 @@ void UILocalDamagePopup::Open(const std::vector<engine::DamagedFile>& files,
     widgets::Show(LoadCloudButton.get(), offerCloud);
     if (ContinueButton) ContinueButton->transform()->SetLocalPosition({offerCloud ? 130.0f : 0.0f, -215, 0});
     widgets::Show(Panel.get(), true);
+}
+
+UILocalDamagePopup* UILocalDamagePopup::CreateForPlay(engine::Transform* parent) {
+    UILocalDamagePopup* self = Create(parent);
+    StorageFaultScreen::Install(self, self->gameObject());
+    return self;
+}
+
+void UILocalDamagePopup::ShowStorageFault(const engine::DamagedFile& refused) {
+    if (IsOpen()) return;
+    Open({refused}, [](bool) { engine::Application::Quit(); });
+    // In play the save on disk is the last good one; what is played from now on would be lost.
+    if (MessageText)
+        MessageText->SetText(engine::EscapeRichText(Describe(refused, engine::Application::persistentDataPath()) +
+                                                    "\n\n" + GameUtil::GetLocalizedText("UIConst_Storage_InPlay")));
+    if (engine::Transform* t = transform()) t->SetAsLastSibling();
 }
 
 bool UILocalDamagePopup::IsOpen() const { return Panel && Panel->activeInHierarchy(); }

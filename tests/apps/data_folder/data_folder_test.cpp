@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -120,6 +122,131 @@ TEST_F(DataFolderTest, ASecondCopyOnAFolderInUseSaysSoAndTouchesNothing) {
     }
     ASSERT_EQ(::kill(first.pid(), SIGCONT), 0);
     EXPECT_FALSE(first.Wait(std::chrono::milliseconds(0))) << "the first copy ended\n" << Console();
+}
+
+// The lock goes with the folder, not with a file in it: with the lock file renamed, deleted, or a new one made in
+// its place while a copy plays (a cleaning or sync tool, a person tidying up), a second copy is still refused and
+// changes nothing, a pending store order included.
+TEST_F(DataFolderTest, ASecondCopyIsRefusedWhateverBecameOfTheLockFile) {
+    std::ofstream(folder / "store.json")
+        << R"({"nextOrder":2,"pending":[{"storeId":"gem_100","name":"gem_100","priceText":"1,200",)"
+        << R"("orderId":"order-1","receipt":"receipt-1"}]})";
+    tamer_tests::GameProcess first(folder, "Holder1", "5", {});
+    ASSERT_TRUE(first.started());
+    ASSERT_TRUE(WaitUntilStarted(first)) << Console();
+    ASSERT_EQ(::kill(first.pid(), SIGSTOP), 0);
+    const fs::path lock = folder / "tamer.lock";
+    const fs::path moved = folder / "tamer.lock.moved";
+    ASSERT_TRUE(fs::exists(lock));
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"renamed", [&] { fs::rename(lock, moved); }},
+        {"deleted", [&] { fs::remove(moved); }},
+        {"replaced by a new file", [&] { std::ofstream(lock) << ""; }},
+    };
+    ScopedEnv locale("LC_ALL", "en_US.UTF-8");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        fs::remove(folder / "console.txt");
+        const auto before = FilesOf(folder);
+        tamer_tests::GameProcess second(folder, "Second1", "6", {"--quit-in-play"});
+        ASSERT_TRUE(second.started());
+        auto status = second.Wait(test_support::kPatience);
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << Console();
+        EXPECT_NE(Console().find("already running"), std::string::npos) << Console();
+        EXPECT_EQ(FilesOf(folder), before) << "the second copy changed the folder";
+    }
+    ASSERT_EQ(::kill(first.pid(), SIGCONT), 0);
+    EXPECT_FALSE(first.Wait(std::chrono::milliseconds(0))) << "the first copy ended\n" << Console();
+}
+
+// Each reason a data folder cannot be used is named as it is, in the player's language, and nothing is made or
+// changed for it; a valid folder at a long path (past what SQLite takes as a path) is simply used.
+TEST_F(DataFolderTest, EachReasonAFolderCannotBeUsedIsNamedAsItIs) {
+    const fs::path file = folder / "a-file";
+    std::ofstream(file) << "not a folder";
+    std::string deep = (folder / "deep").string();
+    while (deep.size() < 4900) deep += "/" + std::string(200, 'd');
+    const fs::path savedAsFolder = folder / "save-is-a-folder";
+    fs::create_directories(savedAsFolder / "android.dump");
+    const fs::path linkedLock = folder / "lock-is-a-link";
+    fs::create_directories(linkedLock);
+    fs::create_symlink(folder / "elsewhere", linkedLock / "tamer.lock");
+    const fs::path closed = folder / "not-writable";
+    fs::create_directories(closed);
+    fs::permissions(closed, fs::perms::owner_read | fs::perms::owner_exec);
+
+    struct Case {
+        const char* what;
+        fs::path data;
+        const char* locale;
+        // Words of the reason the player is told, and what the folder is named by.
+        const char* reason;
+        std::string named;
+        // Refused before the game holds the folder: nothing at all is written. A save found to be a folder is met
+        // once the game holds its folder and has begun its log.
+        bool untouched = true;
+    };
+    const std::vector<Case> cases = {
+        {"a file", file, "en_US.UTF-8", "runs through a file where a folder should be", file.string()},
+        {"under a file", file / "tamer", "ko_KR.UTF-8", "폴더가 있어야 할 자리에 파일", (file / "tamer").string()},
+        {"a name over 255 bytes", folder / std::string(300, 'n'), "en_US.UTF-8", "longer than the file system allows",
+         (folder / std::string(300, 'n')).string()},
+        {"a path of 4,900 characters", deep, "ko_KR.UTF-8", "허용하는 길이보다 길어", deep.substr(0, 40)},
+        {"a folder in place of the save", savedAsFolder, "en_US.UTF-8", "is a folder where the game keeps a file",
+         savedAsFolder.string(), false},
+        {"a link as the lock file", linkedLock, "en_US.UTF-8", "tamer.lock is a symbolic link", linkedLock.string()},
+        {"a folder the user may not write", closed, "en_US.UTF-8", "not allowed to read or write", closed.string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The system lets its administrator write anywhere: the folder's rights stop no one there.
+        if (c.data == closed && ::geteuid() == 0) continue;
+        const auto before = FilesOf(folder);
+        const fs::path console = folder.parent_path() / ("console-" + std::to_string(::getpid()) + ".txt");
+        fs::remove(console);
+        std::optional<int> status;
+        {
+            ScopedEnv locale("LC_ALL", c.locale);
+            tamer_tests::GameProcess game(c.data, "Reason1", "5", {"--quit-in-play"}, console);
+            ASSERT_TRUE(game.started());
+            status = game.Wait(test_support::kPatience);
+        }
+        const std::string said = ReadFile(console);
+        fs::remove(console);
+        ASSERT_TRUE(status) << said;
+        if (c.untouched) {
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << said;
+        }
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_NE(said.find(c.named), std::string::npos) << said;
+        EXPECT_EQ(said.find("read or write error"), std::string::npos) << said;
+        EXPECT_EQ(said.find("읽기/쓰기 오류"), std::string::npos) << said;
+        if (c.untouched) {
+            EXPECT_EQ(FilesOf(folder), before) << "a file was made or changed";
+        }
+        EXPECT_TRUE(fs::is_directory(savedAsFolder / "android.dump"));
+    }
+    fs::permissions(closed, fs::perms::owner_all);
+
+    // 615 characters: a folder a player may well have, which SQLite could not open its databases in by name.
+    std::string longPath = (folder / "long").string();
+    while (longPath.size() < 615) longPath += "/" + std::string(std::min<size_t>(60, 614 - longPath.size()), 'l');
+    ASSERT_EQ(longPath.size(), 615u);
+    tamer_tests::GameProcess game(longPath, "Long1", "5", {"--quit-in-play"}, folder / "console.txt");
+    ASSERT_TRUE(game.started());
+    auto status = game.Wait(test_support::kPatience);
+    ASSERT_TRUE(status) << Console();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << Console();
+    EXPECT_NE(ReadFile(fs::path(longPath) / "tamer.log").find("enters play."), std::string::npos) << Console();
+    EXPECT_TRUE(fs::exists(fs::path(longPath) / "android.dump"));
+    EXPECT_TRUE(fs::exists(fs::path(longPath) / "backend" / "service.db"));
 }
 
 // The folder is held by the kernel for the process: a copy killed without warning holds nothing, and the next

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <filesystem>
+
 #include "tests/engine/app/temp_folder.hpp"
 
 namespace engine {
@@ -23,6 +26,32 @@ TEST(DataFolderLockTest, OneHolderAtATimeAndFreeOnceTheHolderIsGone) {
         EXPECT_EQ(DataFolderLock::Take(temp.path()).state(), DataFolderLock::State::InUse);
     }
     EXPECT_EQ(DataFolderLock::Take(temp.path()).state(), DataFolderLock::State::Held);
+}
+
+// The lock goes with the folder: a lock file renamed or deleted under the holder lets no second holder in.
+TEST(DataFolderLockTest, TheFolderStaysHeldWhateverBecomesOfItsLockFile) {
+    TempFolder temp;
+    DataFolderLock first = DataFolderLock::Take(temp.path());
+    ASSERT_EQ(first.state(), DataFolderLock::State::Held);
+    const std::filesystem::path file = DataFolderLock::FileIn(temp.path());
+    std::filesystem::rename(file, temp.path() / "elsewhere");
+    EXPECT_EQ(DataFolderLock::Take(temp.path()).state(), DataFolderLock::State::InUse);
+    std::filesystem::remove(temp.path() / "elsewhere");
+    EXPECT_EQ(DataFolderLock::Take(temp.path()).state(), DataFolderLock::State::InUse);
+}
+
+// On a file system that keeps no locks the folder is still taken, saying so, for the game to warn and play on.
+TEST(DataFolderLockTest, AFileSystemWithoutLocksIsToldApartFromAFolderInUse) {
+    TempFolder temp;
+    DataFolderLock::SetLockCallForTests([](int, int) {
+        errno = ENOLCK;
+        return -1;
+    });
+    DataFolderLock lock = DataFolderLock::Take(temp.path());
+    DataFolderLock::SetLockCallForTests(nullptr);
+    EXPECT_EQ(lock.state(), DataFolderLock::State::NotSupported);
+    EXPECT_EQ(lock.error(), ENOLCK);
+    EXPECT_TRUE(std::filesystem::exists(DataFolderLock::FileIn(temp.path())));
 }
 
 TEST(DataFolderLockTest, TheLockFileIsTheUsersOnlyWhateverTheUmask) {

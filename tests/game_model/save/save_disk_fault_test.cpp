@@ -5,8 +5,10 @@
 #include <string>
 
 #include "engine/app/damaged_file.hpp"
+#include "engine/core/clock.hpp"
 #include "engine/log/log.hpp"
 #include "game/save/local_database.hpp"
+#include "game/save/save_reward_ledger.hpp"
 #include "tests/game/save/save_fixture.hpp"
 #include "tests/support/disk_fault_vfs.hpp"
 
@@ -92,4 +94,17 @@ TEST_F(SaveStoreTest, AFirstStartOnAFullDiskIsToldTheDiskIsFullNotThatTheSaveIsD
     ASSERT_TRUE(LocalDatabase::Open());
     EXPECT_TRUE(LocalDatabase::openDamage.empty());
     EXPECT_TRUE(LocalDatabase::ServerSave(*MakePlayer("Hero")));
+}
+
+// The save reward's time is asked for every frame of play; on a disk that filled before its table was made, the
+// question is answered (no reward is due) rather than ending the game.
+TEST_F(SaveStoreTest, TheSaveRewardsTimeOnAFullDiskIsAnsweredWithNoRewardDue) {
+    LocalDatabase::connection.reset();
+    tamer_tests::DiskFault::Prepare();
+    ASSERT_TRUE(LocalDatabase::Open());
+    tamer_tests::DiskFault disk(DiskFault::Kind::Full, folder);
+    SaveRewardLedger::Time last{};
+    EXPECT_NO_THROW(last = SaveRewardLedger::LastPaid());
+    EXPECT_GT(disk.failures(), 0);
+    EXPECT_GE(last, engine::Clock::UtcNow() - std::chrono::minutes(1)) << "a reward would be due";
 }

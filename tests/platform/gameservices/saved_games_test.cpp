@@ -20,7 +20,8 @@ TEST(FileSavedGames, AnswersArriveOnALaterFrameAndDataRoundTrips) {
     games.Poll();
     ASSERT_TRUE(opened && opened->isOpen);
     std::string written = "not yet";
-    games.CommitUpdate(*opened, "{\"SaveTime\":\"\"}", [&](const std::string& e) { written = e; });
+    games.CommitUpdate(*opened, "{\"SaveTime\":\"\"}",
+                       [&](const platform::SavedGames::WriteOutcome& o) { written = o.error; });
     games.Poll();
     games.Poll();
     EXPECT_EQ(written, "");

@@ -156,6 +156,28 @@ TEST(EmbeddedStart, AFirstStartOnAFullDiskNamesTheFullDisk) {
     std::filesystem::remove_all(dataDir);
 }
 
+// The identity key cannot be read for an I/O error of its device (a file whose reads fail so, put as the key): that
+// is the disk's fault, not damage. The key is left where it is, nothing is set aside or made in its place, and the
+// player is told of the read error.
+TEST(EmbeddedStart, AnIdentityKeyThatCannotBeReadIsLeftAsItIs) {
+    auto dataDir = std::filesystem::temp_directory_path() / ("tamer-embedded-key-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir);
+    const std::filesystem::path key = dataDir / "backend" / "identity.key";
+    std::filesystem::create_directories(key.parent_path());
+    // Reading a process's memory from its start, where nothing is mapped, fails with EIO.
+    std::filesystem::create_symlink("/proc/self/mem", key);
+    std::string error;
+    std::vector<engine::DamagedFile> damage;
+    EXPECT_FALSE(server::EmbeddedService::Start(dataDir, error, &damage));
+    ASSERT_EQ(damage.size(), 1u) << error;
+    EXPECT_EQ(damage[0].outcome, engine::DamagedFile::Outcome::LeftAsItWas);
+    EXPECT_EQ(damage[0].fault, engine::StorageFault::IoError);
+    EXPECT_EQ(damage[0].file, key);
+    EXPECT_TRUE(std::filesystem::is_symlink(key)) << "the key was moved";
+    EXPECT_FALSE(AnySetAside(dataDir / "backend"));
+    std::filesystem::remove_all(dataDir);
+}
+
 // A key write that a stopped start left under its process's own name is cleared by the next start.
 TEST(EmbeddedStart, AKeyWriteLeftByAStoppedStartIsRemoved) {
     auto dataDir = std::filesystem::temp_directory_path() / ("tamer-embedded-litter-" + std::to_string(::getpid()));
