@@ -39,7 +39,8 @@ struct Methods {
     sqlite3_io_methods ours{};
 };
 std::mutex gMethodsMutex;
-std::map<const sqlite3_io_methods*, Methods*> gMethodsOf;
+// Never destroyed: files opened through these methods may still be closed while the process exits.
+auto& gMethodsOf = *new std::map<const sqlite3_io_methods*, Methods>;
 
 // The kind of fault for a file name, when the fault is on and the file is inside its folder.
 bool FaultFor(const std::string& path, DiskFault::Kind* kind) {
@@ -108,16 +109,16 @@ int ShmMap(sqlite3_file* file, int region, int size, int extend, void volatile**
 
 const sqlite3_io_methods* OursOver(const sqlite3_io_methods* real) {
     std::lock_guard lock(gMethodsMutex);
-    Methods*& m = gMethodsOf[real];
-    if (!m) {
+    auto [it, added] = gMethodsOf.try_emplace(real, Methods{real, *real});
+    if (added) {
         // Kept for the life of the process: files opened through them may outlive any fault.
-        m = new Methods{real, *real};
-        m->ours.xClose = Close;
-        m->ours.xWrite = Write;
-        m->ours.xTruncate = Truncate;
-        if (real->xShmMap) m->ours.xShmMap = ShmMap;
+        Methods& m = it->second;
+        m.ours.xClose = Close;
+        m.ours.xWrite = Write;
+        m.ours.xTruncate = Truncate;
+        if (real->xShmMap) m.ours.xShmMap = ShmMap;
     }
-    return &m->ours;
+    return &it->second.ours;
 }
 
 int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {

@@ -1174,7 +1174,11 @@ protected:
         for (int32_t slot = 0; slot < Player::attachSummonMaxCount; ++slot) {
             if (player.GetSpawnSummonIntKey(slot) >= 0) continue;
             const MonsterInfo& info = *monsters[static_cast<size_t>(slot)];
-            if (!player.FindSummonSlot(info.intKey)) player.summons.push_back(SummonSlot(info));
+            if (!player.FindSummonSlot(info.intKey)) {
+                player.summons.push_back(SummonSlot(info));
+                // The summon list draws its rows from the records: it is told of the new one as the game tells it.
+                ObserverManager::Instance().Notify(SummonListMessage());
+            }
             player.SetAttachSummonSlot(slot, info.intKey);
             player.SpawnSummon(slot, info);
         }

@@ -203,6 +203,8 @@ void PersonRoad::PlayTheFirstMissions(const char* language, const std::string& n
 
     // The guide Ide's errand: a walk to the places marked on the ground.
     FollowGo(*tamer);
+    // The NPCs may have been brought out anew since the guide was last met.
+    ASSERT_TRUE(StepUntil([&] { return (guide = FindNpc(2)) != nullptr; }, 2));
     ASSERT_TRUE(WalkUpAndTalk(*tamer, *guide));
     ASSERT_TRUE(TalkThrough());
     ASSERT_EQ(Main(*tamer).IntKey, 4);
@@ -231,6 +233,8 @@ void PersonRoad::PlayTheFirstMissions(const char* language, const std::string& n
         *tamer, [] { return engine::Vector2(320, 75); }, 3.0f));
     ASSERT_TRUE(HuntOnAuto([&] { return Main(*tamer).Progress >= 3; }, 400)) << Main(*tamer).Progress;
     FollowGo(*tamer);
+    // The NPCs may have been brought out anew since the guide was last met.
+    ASSERT_TRUE(StepUntil([&] { return (guide = FindNpc(2)) != nullptr; }, 2));
     ASSERT_TRUE(WalkUpAndTalk(*tamer, *guide));
     ASSERT_TRUE(TalkThrough());
     EXPECT_EQ(Main(*tamer).IntKey, 6) << "the jelly is handed in";
