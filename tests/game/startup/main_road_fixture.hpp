@@ -201,7 +201,9 @@ protected:
     }
 
     // Holds the arrow keys that point along a direction (none for a zero direction).
-    void Steer(engine::Vector2 direction) {
+    // With `wide`, a key is held for any part of the way along its axis (a player sliding round a corner that holds
+    // the tamer back).
+    void Steer(engine::Vector2 direction, bool wide = false) {
         auto hold = [&](engine::KeyCode key, bool on) {
             if (on == held[key]) return;
             held[key] = on;
@@ -210,7 +212,7 @@ protected:
             else
                 keys.ReleaseKey(key);
         };
-        const float dead = 0.38f * direction.magnitude();
+        const float dead = (wide ? 0.05f : 0.38f) * direction.magnitude();
         hold(engine::KeyCode::RightArrow, direction.x > dead);
         hold(engine::KeyCode::LeftArrow, direction.x < -dead);
         hold(engine::KeyCode::UpArrow, direction.y > dead);
@@ -222,8 +224,12 @@ protected:
                    const std::function<bool()>& done, double seconds) {
         engine::Input::SetDevice(&keys);
         bool ok = false;
+        engine::Vector2 was = At(&tamer);
+        int stuck = 0;
         for (double t = 0; t < seconds; t += 0.1) {
             if ((ok = done())) break;
+            stuck = engine::Vector2::Distance(was, At(&tamer)) < 0.02f ? stuck + 1 : 0;
+            was = At(&tamer);
             // A guide that starts on the way is skipped, unless this player follows the guides.
             if (engine::GameObject* skip = test_support::GuideSkipButton(); skip && !followGuides) Tap(skip);
             engine::Vector2 next = target();
@@ -234,7 +240,7 @@ protected:
                         next = corner;
                         break;
                     }
-            Steer(next - At(&tamer));
+            Steer(next - At(&tamer), stuck >= 5);
             if ((ok = StepUntil(done, 0.1))) break;
         }
         Steer({});
