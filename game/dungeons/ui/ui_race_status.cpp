@@ -263,12 +263,21 @@ UIStageStatus_damageRace* UIStageStatus_damageRace::Create(engine::Transform* pa
     widgets::BoundButton(f, "btn_exit", GameUtil::GetLocalizedText("UIConst_Dungeon_Exit"), bar, "OnClickExit",
                          {1, 0.5f}, {110, 64}, {-12, -10});
 
-    // The live ranking: three rows under the bar.
-    engine::GameObject* rank = widgets::Area(root->transform(), "damageRaceRank", {0, 1}, {360, 3 * 64}, {0, -150});
+    // The live ranking: three rows under the bar, under a caption that says what their numbers count (floors, not
+    // the damage the strip at the bottom adds up).
+    constexpr float captionHeight = 30;
+    engine::GameObject* rank =
+        widgets::Area(root->transform(), "damageRaceRank", {0, 1}, {360, captionHeight + 3 * 64}, {0, -150});
     auto* ranking = rank->AddComponent<UIStageStatus_damageRaceRank>();
+    engine::ui::Image* captionBack = Controls::CreateImage(rank->transform(), "scoreCaption", Color(0, 0, 0, 0.55f));
+    Controls::Place(captionBack->gameObject(), {0, 1}, {0, 1}, {0, 1}, {360, captionHeight - 4}, {0, 0});
+    captionBack->raycastTarget = false;
+    engine::ui::Text* caption =
+        Label(captionBack->transform(), "txt_scoreCaption", 18, {0, 0.5f}, {344, captionHeight - 4}, {8, 0}, true);
+    caption->SetText(GameUtil::GetLocalizedText("UIConst_DamageRace_ScoreCaption"));
     for (int i = 0; i < 3; ++i) {
         engine::GameObject* row = widgets::Area(rank->transform(), "slot_" + std::to_string(i), {0, 1}, {360, 58},
-                                                {0, -64.0f * static_cast<float>(i)});
+                                                {0, -captionHeight - 64.0f * static_cast<float>(i)});
         auto* slot = row->AddComponent<UIStageStatus_damageRaceRankSlot>();
         engine::ui::Image* rowBack = Controls::CreateImage(row->transform(), "back", Color(0, 0, 0, 0.55f));
         Controls::Place(rowBack->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});

@@ -144,7 +144,11 @@ void ItemPickupAlarm::ShowNextPickup() {
     pendingPickups.pop_front();
     engine::Transform* parent = slotParent ? slotParent.get() : transform();
     engine::GameObject* copy = engine::Instantiate(originalSlot->gameObject(), parent);
-    copy->transform()->SetLocalPosition({0, slotSpacing * static_cast<float>(row), 0});
+    // The row's place is its anchored position: the layout would put a local position back where the copy was.
+    if (auto* placed = copy->GetComponent<engine::ui::RectTransform>())
+        placed->SetAnchoredPosition({0, slotSpacing * static_cast<float>(row)});
+    else
+        copy->transform()->SetLocalPosition({0, slotSpacing * static_cast<float>(row), 0});
     auto* slot = copy->GetComponent<ItemPickupAlarmSlot>();
     engine::Ref<ItemPickupAlarm> self(this);
     slot->Initialize(static_cast<int32_t>(row), entry, [self](int32_t i) {

@@ -17,6 +17,7 @@
 #include "game/panel/ui/util/ui_utility.hpp"
 #include "game/shop/ui/shop_screens.hpp"
 #include "game/shop/ui/shop_ui_build.hpp"
+#include "game/shop/ui/ui_common_reward_popup.hpp"
 #include "game/ui/start_popups.hpp"
 #include "game/ui/system_message.hpp"
 #include "game/ui/widget_kit.hpp"
@@ -54,6 +55,9 @@ void UIDailyReward::TryOpen() {
 
 void UIDailyReward::Update() {
     if (!waitingTurn || StartPopups::EarlierPending(StartPopups::Kind::dailyReward)) return;
+    // The notice of what came just before (a hand-in's rewards, the level-up that brought the daily reward) is read
+    // to its end first: the window never opens with the notice beside or over it.
+    if (const UICommonRewardPopup* notice = UICommonRewardPopup::Get(); notice && notice->isShowing) return;
     waitingTurn = false;
     // Claimed meanwhile (on another screen, or a day's turn came while it waited): nothing to offer.
     Player* player = Player::localPlayer.get();

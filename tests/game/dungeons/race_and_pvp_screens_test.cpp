@@ -14,6 +14,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/camera/camera_mmo2d.hpp"
+#include "game/data/game_util.hpp"
 #include "game/data/scriptable_contents.hpp"
 #include "game/dungeons/number_text.hpp"
 #include "game/dungeons/race/race_ranking.hpp"
@@ -340,6 +341,32 @@ TEST_F(RaceAndPvpScreensTest, ThePvpCountdownNeverGoesBelowZero) {
 std::pair<engine::Vector2, engine::Vector2> ScreenBox(engine::GameObject* go) {
     const auto corners = go->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
     return {engine::Vector2(corners[0]), engine::Vector2(corners[2])};
+}
+
+// The ranking's numbers count floors, not the damage the strip at the bottom adds up: 279 damage clears floors of 5,
+// 25 and 125 and stands 124 into the 625 of the fourth, which the row reads as 3198, under a caption that says so.
+TEST_F(RaceAndPvpScreensTest, TheRaceRankingSaysItsNumbersCountFloorsOverItsRows) {
+    MakeBackendLink()->MyNickName = "Me";
+    const std::vector<RaceOpponentInfo> field = Racers({{"Top", 1500}, {"Low", 1000}});
+    ASSERT_TRUE(stage().StartDamageRaceDungeon(&field));
+    UIStageStatus_damageRace* bar = raceBar();
+    ASSERT_TRUE(bar->IsOpen());
+    stage().AddDamageRaceMonsterDamage(279);
+    UIStageStatus_damageRaceRank* ranking = bar->damageRaceRank.get();
+    world->StepSeconds(1.1);
+    ASSERT_EQ(ranking->slots[0]->txt_name->text(), "Me");
+    EXPECT_EQ(ranking->slots[0]->txt_score->text(), NumberText::Format(3198));
+
+    engine::Transform* caption = ranking->transform()->Find("scoreCaption/txt_scoreCaption");
+    ASSERT_TRUE(caption) << "nothing says what the ranking's numbers count";
+    ASSERT_TRUE(caption->gameObject()->activeInHierarchy());
+    EXPECT_EQ(caption->GetComponent<engine::ui::Text>()->text(),
+              GameUtil::GetLocalizedText("UIConst_DamageRace_ScoreCaption"));
+    uiSystem->ForceUpdateCanvases();
+    const auto [captionLow, captionHigh] = ScreenBox(caption->gameObject());
+    const auto [rowLow, rowHigh] = ScreenBox(ranking->slots[0]->gameObject());
+    EXPECT_GE(captionLow.y, rowHigh.y) << "the caption lies on the first row";
+    EXPECT_LE(captionLow.x, rowLow.x + 16) << "the caption starts where the rows do";
 }
 
 TEST_F(RaceAndPvpScreensTest, TheDuelBarLiesClearOfTheMinimapSoTheOpponentsSideShowsWhole) {

@@ -256,6 +256,35 @@ TEST_F(PropsAndDropsTest, APickUpThatWaitsThroughALanguageSwitchShowsInTheNewLan
     engine::Localization::SetLanguage("ko", false);
 }
 
+// Four things picked up at once each get a row of their own: no two names are drawn over each other, in either
+// corner the list takes.
+TEST_F(PropsAndDropsTest, PickUpsShownTogetherNeverDrawTheirNamesOverEachOther) {
+    ItemPickupAlarm* alarm = PropScreens::Of(*manager).itemPickupAlarm.get();
+    for (const bool panelOpen : {false, true}) {
+        SCOPED_TRACE(panelOpen ? "top corner" : "bottom corner");
+        alarm->SetBottomUIPosition(panelOpen);
+        for (int i = 0; i < ItemPickupAlarm::slotCount; ++i)
+            alarm->PickupItem(PickupKind::Contents, 20 + i, "Jelly" + std::to_string(i), {}, 1);
+        world->Step(ItemPickupAlarm::slotCount + 1);
+        world->StepSeconds(0.4);
+        const auto rows = alarm->ShownSlots();
+        ASSERT_EQ(rows.size(), static_cast<size_t>(ItemPickupAlarm::slotCount));
+        std::vector<engine::Rect> names;
+        for (ItemPickupAlarmSlot* row : rows) {
+            const auto corners = row->txt_name->rectTransform()->GetWorldCorners();
+            names.emplace_back(corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y);
+        }
+        for (size_t a = 0; a < names.size(); ++a)
+            for (size_t b = a + 1; b < names.size(); ++b)
+                EXPECT_FALSE(names[a].Overlaps(names[b]))
+                    << rows[a]->text << " at " << names[a].y << " and " << rows[b]->text << " at " << names[b].y;
+        // Row 0 stands on the list's line and the later rows stack upwards.
+        for (size_t i = 1; i < names.size(); ++i) EXPECT_GT(names[i].y, names[i - 1].y) << rows[i]->text;
+        world->StepSeconds(3);
+        ASSERT_TRUE(alarm->ShownSlots().empty());
+    }
+}
+
 TEST_F(PropsAndDropsTest, ARowSlidesAndFadesInAndOutAndItsPlaceIsFreeOnlyOnceItHasFaded) {
     ItemPickupAlarm* alarm = PropScreens::Of(*manager).itemPickupAlarm.get();
     alarm->PickupItem(PickupKind::Contents, 7, "Herb", {}, 1);

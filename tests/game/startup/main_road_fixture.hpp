@@ -201,7 +201,9 @@ protected:
     }
 
     // Holds the arrow keys that point along a direction (none for a zero direction).
-    void Steer(engine::Vector2 direction) {
+    // With `wide`, a key is held for any part of the way along its axis (a player sliding round a corner that holds
+    // the tamer back).
+    void Steer(engine::Vector2 direction, bool wide = false) {
         auto hold = [&](engine::KeyCode key, bool on) {
             if (on == held[key]) return;
             held[key] = on;
@@ -210,7 +212,7 @@ protected:
             else
                 keys.ReleaseKey(key);
         };
-        const float dead = 0.38f * direction.magnitude();
+        const float dead = (wide ? 0.05f : 0.38f) * direction.magnitude();
         hold(engine::KeyCode::RightArrow, direction.x > dead);
         hold(engine::KeyCode::LeftArrow, direction.x < -dead);
         hold(engine::KeyCode::UpArrow, direction.y > dead);
@@ -237,14 +239,14 @@ protected:
                         break;
                     }
             engine::Vector2 way = next - At(&tamer);
-            // Held against a corner (a trunk, a monster in the way) for a while short of the goal: a step to the
-            // side, as a player gets round it.
+            // Held against a corner (a trunk, a fence, a monster in the way): both keys of the way held after half a
+            // second, as a player slides round it, and a step to the side after a second short of the goal.
             still = engine::Vector2::Distance(At(&tamer), last) < 0.05f ? still + 0.1 : 0;
             last = At(&tamer);
             if (still >= 1.0 && engine::Vector2::Distance(target(), At(&tamer)) > 2.5f)
                 way = engine::Vector2(-way.y, way.x);
+            Steer(way, still > 0.45);
             if (still >= 1.5) still = 0;
-            Steer(way);
             if ((ok = StepUntil(done, 0.1))) break;
         }
         Steer({});

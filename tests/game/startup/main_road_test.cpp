@@ -351,8 +351,8 @@ TEST_F(MainRoadScenarioTest, ANewPlayerPlaysTheRoadFromTheFirstScreenToTheExitAn
     ASSERT_EQ(Main(*tamer).IntKey, 6) << "main mission 5's hunt is next";
     EXPECT_EQ(TrackerLine(0), Objective(6));
 
-    // The missions so far brought level 10, which offers the day's reward once the hand-in's banner is gone: the
-    // tamer claims it and closes the popup.
+    // The missions so far brought level 10, which offers the day's reward once the hand-in's banner and notice are
+    // gone: the tamer claims it and closes the popup.
     ASSERT_EQ(tamer->level, 10);
     UIDailyReward* daily = ShopScreens::Get().dailyReward.get();
     ASSERT_TRUE(daily);

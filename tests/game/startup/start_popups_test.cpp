@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/core/player/player.hpp"
 #include "game/data/game_util.hpp"
+#include "game/data/scriptable_contents.hpp"
 #include "game/guide/ui/guide_screens.hpp"
 #include "game/guide/ui/ui_guide_manager.hpp"
 #include "game/missions/ui/mission_screens.hpp"
@@ -100,11 +101,11 @@ TEST_F(StartPopupsTest, AReturningPlayerMeetsThemOneAtATimeInTheirOrderAndTheGui
     EXPECT_EQ(ShownNow(), "");
 }
 
-// A hand-in that lifts the tamer to the daily reward's level brings the mission banner, the level-up notice and the
-// daily reward at once, with the message of the next mission accepted: the banner shows first, the daily reward once
-// it is gone, and neither the level-up notice nor a message (the accepted mission's, what the daily reward gave)
-// covers the daily reward's window.
-TEST_F(StartPopupsTest, TheDailyRewardALevelUpBringsWaitsForTheMissionBannerAndNoNoticeCoversIt) {
+// A hand-in that lifts the tamer to the daily reward's level brings the mission banner, the notice of its rewards
+// and level-up and the daily reward at once, with the message of the next mission accepted: the banner and the
+// notice (the level-up page, then the rewards page) show first, the daily reward once both are gone, and no message
+// (the accepted mission's, what the daily reward gave) covers the daily reward's window.
+TEST_F(StartPopupsTest, TheDailyRewardALevelUpBringsWaitsForTheHandInsBannerAndNotice) {
     StartService();
     Player* tamer = EnterPlay("Ten1");
     ASSERT_TRUE(tamer);
@@ -112,27 +113,30 @@ TEST_F(StartPopupsTest, TheDailyRewardALevelUpBringsWaitsForTheMissionBannerAndN
     ASSERT_EQ(ShownNow(), "") << "a new tamer meets no start popup";
     tamer->level = UIDailyReward::RewardMinLevel - 1;
     tamer->experience = 0;
+    UICommonRewardPopup& notice = *ShopScreens::Get().commonRewardPopup;
     MissionScreens::Get().missionSuccessPopup->Open("mission");
+    const ContentInfo* gold = ScriptableContents::GetContentInfo(1);
+    ASSERT_TRUE(gold);
+    notice.AddCommonRewardInfo(gold, 100);
     tamer->GainExperience(tamer->GetNeedExperience(), tamer->level, false);
     // The hand-in accepts the next mission, and says so, in the same step.
     UISystemMessage* messages = UISystemMessage::Instance();
     ASSERT_TRUE(messages);
     messages->CreateMessagePopup(engine::Format(GameUtil::GetLocalizedText("UIConst_AcceptMission"), "next"));
     ASSERT_EQ(tamer->level, UIDailyReward::RewardMinLevel);
-    const UICommonRewardPopup& notice = *ShopScreens::Get().commonRewardPopup;
-    ASSERT_TRUE(notice.isShowing) << "the level-up notice shows";
+    ASSERT_TRUE(notice.isShowing && notice.isLevelUpShown) << "the level-up page shows";
     engine::GameObject* frame =
         ButtonNamed(ShopScreens::Get().dailyReward->panel, "btn_receive")->transform()->parent()->gameObject();
-    // While the banner shows, the daily reward waits; it comes once the banner is gone, and the level-up notice that
-    // may still show sits clear of its window.
-    bool together = false, covered = false, toastOver = false;
+    bool together = false, noticeOver = false, rewardsPage = false, toastOver = false;
     ASSERT_TRUE(StepUntil(
         [&] {
             const bool banner = MissionScreens::Get().missionSuccessPopup->IsShow();
             const bool daily = ShopScreens::Get().dailyReward->IsShow();
             together = together || (banner && daily);
+            noticeOver = noticeOver || (daily && notice.panel->activeInHierarchy());
+            rewardsPage = rewardsPage || (!daily && notice.isShowing && !notice.isLevelUpShown &&
+                                          notice.txt_desc->text() == GameUtil::GetLocalizedText("CommonReward_01"));
             const engine::Rect window = ScreenRect(engine::Ref<engine::GameObject>(frame));
-            covered = covered || (daily && notice.isShowing && ScreenRect(notice.panel).Overlaps(window));
             for (const auto& popup : messages->activePopups()) {
                 if (!daily || !popup || !popup->gameObject()->activeInHierarchy()) continue;
                 engine::Transform* back = popup->transform()->Find("backing");
@@ -144,9 +148,9 @@ TEST_F(StartPopupsTest, TheDailyRewardALevelUpBringsWaitsForTheMissionBannerAndN
         8))
         << "the daily reward never came";
     EXPECT_FALSE(together) << "the daily reward opened over the mission banner";
-    EXPECT_FALSE(covered) << "the level-up notice covers the daily reward";
+    EXPECT_FALSE(noticeOver) << "the notice of the hand-in shows with the daily reward";
+    EXPECT_TRUE(rewardsPage) << "the hand-in's rewards page was never shown before the daily reward";
     EXPECT_FALSE(toastOver) << "the message of the accepted mission covers the daily reward";
-    StepUntil([&] { return !notice.isShowing; }, 3);
 
     ASSERT_TRUE(Tap(ButtonNamed(ShopScreens::Get().dailyReward->panel, "btn_receive")));
     // From its first moment to its fade the message that tells what the day gave keeps off the window's frame.
