@@ -60,6 +60,21 @@ TEST_F(SummonPageTest, TheListShowsOwnedSummonsFirstAndAtLeast35Frames) {
     EXPECT_EQ(Entry(1)->txt_level->text(), "Lv.9");
 }
 
+TEST_F(SummonPageTest, TheMixStateReadsEachRowsRecordAsItIsAfterRecordsWereAddedBehindThePage) {
+    Own(1, 4, 3);
+    TapTab(BottomTabType::skill);
+    ASSERT_NE(Entry(1), nullptr);
+    // Records added without the page being told (as a mix adds its result) move the ones the rows were drawn from.
+    player->summons.reserve(player->summons.capacity() + 1);
+    for (int32_t key = 2; key <= 4; ++key) Own(key, 1, 0);
+    player->FindSummonSlot(1)->amount = 7;
+    player->FindSummonSlot(1)->level = 6;
+    Page()->SetMonsterMixState(true, true);
+    EXPECT_EQ(Entry(1)->txt_level->text(), "7");
+    Page()->SetMonsterMixState(false, true);
+    EXPECT_EQ(Entry(1)->txt_level->text(), "Lv.6");
+}
+
 TEST_F(SummonPageTest, EachMonstersPreviewIsFittedToItsOwnSpriteWithoutDrifting) {
     Own(1, 5, 0);
     Own(2, 5, 0);

@@ -63,6 +63,10 @@ void UIBottomSkillListSlot::SetSelect(const Player& player) {
 }
 
 void UIBottomSkillListSlot::SetMixSlot(bool mix) {
+    // The tamer's records may have moved since the row was drawn (a record added, a mix's result among them): the
+    // row reads its monster's record again rather than keep the place it had.
+    const Player* player = Player::localPlayer.get();
+    summonSlot = player && monsterInfo ? player->FindSummonSlot(monsterInfo->intKey) : nullptr;
     if (!summonSlot) {
         SetHasItem(false);
         if (txt_level) txt_level->SetText("");
