@@ -50,8 +50,10 @@ public:
         for (const auto& copy : guide->cloneObjects) {
             if (!copy || looked_.count(copy.get())) continue;
             looked_.insert(copy.get());
-            // A copy without a button only points: it is not there to be pressed.
-            const auto buttons = copy->GetComponentsInChildren<engine::ui::Button>(true);
+            // A copy without a button only points: it is not there to be pressed (a button the guide took off the
+            // copy stays until the frame ends).
+            auto buttons = copy->GetComponentsInChildren<engine::ui::Button>(true);
+            std::erase_if(buttons, [](const engine::ui::Button* b) { return b->IsDestroyed(); });
             if (buttons.empty()) continue;
             auto one = std::make_shared<LitControls::Lit>(LitControls::Lit{guide->uiControllerType, copy->name, false});
             seen->lit.push_back(one);

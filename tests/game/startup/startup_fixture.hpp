@@ -183,10 +183,13 @@ public:
         engine::DataFolder::SetOverride(folder);
         world = std::make_unique<tamer_test::HeadlessWorld>();
         // The device's clock goes on from where the service's is (and as far ahead of it as the test sets).
-        world->clock().Advance(std::chrono::duration<double>(serverClock.Now() + deviceAhead -
-                                                             engine::ManualWallClock::FromEpochSeconds(
-                                                                 tamer_test::HeadlessWorld::kDefaultUtcStart))
-                                   .count());
+        // In floating seconds, so that a clock the game cannot use (past 2262, wrapped round) does not overflow.
+        using Seconds = std::chrono::duration<double>;
+        world->clock().Advance(
+            (Seconds(serverClock.Now().time_since_epoch()) + Seconds(deviceAhead) -
+             Seconds(engine::ManualWallClock::FromEpochSeconds(tamer_test::HeadlessWorld::kDefaultUtcStart)
+                         .time_since_epoch()))
+                .count());
         world->wallClock().Set(serverClock.Now() + deviceAhead);
         client = std::make_unique<platform::BackendClient>();
         std::ofstream(folder / "gameservices.json") << json{{"playerId", kPlayerId}, {"displayName", "P"}}.dump();
