@@ -40,6 +40,7 @@
 #include "game/ui/ui_left_window.hpp"
 #include "game/ui/ui_player_controller.hpp"
 #include "tests/game/startup/main_road_fixture.hpp"
+#include "tests/game/ui/toasted.hpp"
 
 namespace {
 
@@ -265,16 +266,6 @@ protected:
         return StepUntil(
             [&] { return Guide().isGuideActive && Guide().uiControllerType == static_cast<int32_t>(type); }, 3);
     }
-    // Whether a message with the text waits or shows.
-    static bool Toasted(const std::string& text) {
-        game::UISystemMessage* messages = game::UISystemMessage::Instance();
-        if (!messages) return false;
-        for (const game::MessageInfo& m : messages->messageQueue())
-            if (m.message == text) return true;
-        for (const auto& popup : messages->activePopups())
-            if (popup && popup->text && popup->text->text() == text) return true;
-        return false;
-    }
     bool NextItemIs(game::Player& tamer, int32_t itemKey) {
         return StepUntil([&] { return Main(tamer).IntKey == itemKey; }, 3);
     }
@@ -335,7 +326,7 @@ TEST_F(MainLineGuideTest, InTownTheMissionListGuidePointsAtItsTabAndItsMoveButto
     ASSERT_TRUE(go);
     const engine::Vector2 from = At(tamer);
     ASSERT_TRUE(TapAndStep(go->gameObject(), 1.0));
-    EXPECT_FALSE(Toasted(game::GameUtil::GetLocalizedText("UIConst_MissionPopup_19"))) << "Go is refused";
+    EXPECT_FALSE(ui_test::Toasted(game::GameUtil::GetLocalizedText("UIConst_MissionPopup_19"))) << "Go is refused";
     EXPECT_GT(engine::Vector2::Distance(At(tamer), from), 1.0f) << "Go does not walk";
 }
 

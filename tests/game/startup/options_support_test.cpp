@@ -26,6 +26,7 @@
 #include "game/ui/system_message.hpp"
 #include "protocol/operations.hpp"
 #include "tests/game/startup/play_screen_fixture.hpp"
+#include "tests/game/ui/toasted.hpp"
 
 namespace {
 
@@ -34,17 +35,6 @@ using game::UIOption;
 
 class OptionsSupportTest : public startup_test::PlayScreenFlowTest {
 protected:
-    // Whether a toast with the text waits or shows.
-    static bool Toasted(const std::string& text) {
-        game::UISystemMessage* messages = game::UISystemMessage::Instance();
-        if (!messages) return false;
-        for (const game::MessageInfo& m : messages->messageQueue())
-            if (m.message == text) return true;
-        for (const auto& popup : messages->activePopups())
-            if (popup && popup->text && popup->text->text() == text) return true;
-        return false;
-    }
-
     static bool HasHangul(const std::string& text) {
         for (char32_t c : engine::CodePoints(text))
             if (c >= 0xAC00 && c <= 0xD7A3) return true;
@@ -98,8 +88,8 @@ TEST_F(OptionsSupportTest, ShareInquiryNoticeAndMovementButtonsDoWhatTheySay) {
     // And so again before the list is read anew.
     ASSERT_TRUE(Tap(ButtonIn(Options().gameObject(), "btn_notice")));
     EXPECT_FALSE(game::UINoticeSystem::instance()->IsOpen());
-    EXPECT_TRUE(Toasted(game::GameUtil::GetLocalizedText("UIConst_Notice_None")));
-    EXPECT_FALSE(Toasted(game::GameUtil::GetLocalizedText("UIConst_Network_13")));
+    EXPECT_TRUE(ui_test::Toasted(game::GameUtil::GetLocalizedText("UIConst_Notice_None")));
+    EXPECT_FALSE(ui_test::Toasted(game::GameUtil::GetLocalizedText("UIConst_Network_13")));
 
     // The notice button reads the operators' newest notice.
     const std::string op = backend->Operator().accessToken;

@@ -21,9 +21,12 @@
 #include "server/monitor/service_log.hpp"
 #include "server/store/store.hpp"
 #include "tests/support/backend_service_fixture.hpp"
+#include "tests/support/scratch_files.hpp"
 #include "tests/support/test_source_dir.hpp"
 
 namespace {
+
+using test_support::FreshFolder;
 
 namespace asio = boost::asio;
 namespace http = boost::beast::http;
@@ -78,12 +81,6 @@ int ModeOf(const std::filesystem::path& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return -1;
     return static_cast<int>(st.st_mode & 0777);
-}
-
-std::filesystem::path FreshFolder(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    return dir;
 }
 
 }  // namespace

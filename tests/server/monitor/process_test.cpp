@@ -22,27 +22,18 @@
 #include "platform/backend/http_connection.hpp"
 #include "protocol/operations.hpp"
 #include "protocol/realtime_frames.hpp"
+#include "tests/support/scratch_files.hpp"
 #include "tests/support/standalone_service.hpp"
 
 namespace {
+
+using test_support::FreshFolder;
+using test_support::ReadAll;
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using asio::ip::tcp;
-
-std::filesystem::path FreshFolder(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    return dir;
-}
-
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 int64_t CountLines(const std::string& text, const std::string& holding) {
     std::istringstream lines(text);

@@ -23,29 +23,20 @@
 
 #include "platform/backend/http_connection.hpp"
 #include "protocol/operations.hpp"
+#include "tests/support/scratch_files.hpp"
 #include "tests/support/standalone_service.hpp"
 #include "tests/support/test_database.hpp"
 
 namespace {
+
+using test_support::FreshFolder;
+using test_support::ReadAll;
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 using asio::ip::tcp;
 using test_support::kPatience;
-
-std::filesystem::path FreshFolder(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    return dir;
-}
-
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Whether the program ends within the patience; it is killed when it does not.
 bool EndsInTime(test_support::StandaloneService& service, int& status) {
