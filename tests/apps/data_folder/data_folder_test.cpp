@@ -80,6 +80,13 @@ protected:
         return false;
     }
 
+    // A store order the store has taken and the game has not granted yet.
+    void WritePendingOrder() const {
+        std::ofstream(folder / "store.json")
+            << R"({"nextOrder":2,"pending":[{"storeId":"gem_100","name":"gem_100","priceText":"1,200",)"
+            << R"("orderId":"order-1","receipt":"receipt-1"}]})";
+    }
+
     fs::path folder;
 };
 
@@ -87,9 +94,7 @@ protected:
 // ends with a failure, leaving every file of the folder as it was: the first copy's save, and a store order it
 // has pending. The first copy plays on.
 TEST_F(DataFolderTest, ASecondCopyOnAFolderInUseSaysSoAndTouchesNothing) {
-    std::ofstream(folder / "store.json")
-        << R"({"nextOrder":2,"pending":[{"storeId":"gem_100","name":"gem_100","priceText":"1,200",)"
-        << R"("orderId":"order-1","receipt":"receipt-1"}]})";
+    WritePendingOrder();
     tamer_tests::GameProcess first(folder, "Holder1", "5", {});
     ASSERT_TRUE(first.started());
     ASSERT_TRUE(WaitUntilStarted(first)) << Console();
@@ -128,9 +133,7 @@ TEST_F(DataFolderTest, ASecondCopyOnAFolderInUseSaysSoAndTouchesNothing) {
 // its place while a copy plays (a cleaning or sync tool, a person tidying up), a second copy is still refused and
 // changes nothing, a pending store order included.
 TEST_F(DataFolderTest, ASecondCopyIsRefusedWhateverBecameOfTheLockFile) {
-    std::ofstream(folder / "store.json")
-        << R"({"nextOrder":2,"pending":[{"storeId":"gem_100","name":"gem_100","priceText":"1,200",)"
-        << R"("orderId":"order-1","receipt":"receipt-1"}]})";
+    WritePendingOrder();
     tamer_tests::GameProcess first(folder, "Holder1", "5", {});
     ASSERT_TRUE(first.started());
     ASSERT_TRUE(WaitUntilStarted(first)) << Console();
